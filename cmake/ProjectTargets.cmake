@@ -1,0 +1,48 @@
+# Every folder of src/ is one static library made of the sources it holds, so that a
+# new type needs no edit here: add its .h/.cpp pair to the folder.
+#
+#   project_library(platform_foundation
+#     PUBLIC_DEPS ...      libraries the public headers need
+#     PRIVATE_DEPS ...     libraries only the .cpp files need (Qt, SQLite, ...)
+#     SUBDIRS a b          further folders whose sources belong to it)
+function(project_library name)
+  cmake_parse_arguments(ARG "" "" "PUBLIC_DEPS;PRIVATE_DEPS;SUBDIRS" ${ARGN})
+  set(globs "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(sub IN LISTS ARG_SUBDIRS)
+    list(APPEND globs "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp")
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  target_compile_definitions(${name} PRIVATE
+    LEXISHELF_RESOURCES_DIR="${LEXISHELF_RESOURCES_DIR}"
+    QT_NO_KEYWORDS)
+endfunction()
+
+# One test executable per folder of tests/, linking the shared test main.
+#   project_tests(foundation_tests DEPS platform_foundation [SUBDIRS ...])
+function(project_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
+  set(globs "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(sub IN LISTS ARG_SUBDIRS)
+    list(APPEND globs "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp")
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE test_main ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE
+    LEXISHELF_RESOURCES_DIR="${LEXISHELF_RESOURCES_DIR}"
+    LEXISHELF_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+    LEXISHELF_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+endfunction()
+
+function(project_bench name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE LEXISHELF_RESOURCES_DIR="${LEXISHELF_RESOURCES_DIR}")
+endfunction()

@@ -1,0 +1,43 @@
+#include "platform/foundation/MainScheduler.h"
+#include "platform/foundation/MainThread.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMainWindow>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool hasDisplay()
+{
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform && *platform)
+    return true;
+  return (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) ||
+         (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  if (!hasDisplay()) {
+    std::fprintf(stderr,
+                 "No display found. Start the application inside a desktop session, or without a "
+                 "screen with:\n  QT_QPA_PLATFORM=offscreen ./run\n");
+    return 2;
+  }
+  MainThread::markCurrentThreadAsMain();
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Lexishelf"));
+  QApplication::setQuitOnLastWindowClosed(true);
+  MainScheduler::install(makeLiveScheduler());
+
+  QMainWindow window;
+  window.setWindowTitle(QStringLiteral("Lexishelf"));
+  window.resize(1024, 720);
+  window.show();
+  return app.exec();
+}

@@ -1,0 +1,99 @@
+#include "platform/foundation/MainScheduler.h"
+
+#include "platform/foundation/MainThread.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+// Drives the queue from Qt's event loop: one precise single-shot timer armed for the
+// earliest item. A batch runs the items that were due when it began, then returns to
+// Qt so that input and painting interleave between turns.
+class LiveScheduler final : public MainScheduler {
+public:
+  LiveScheduler() : start_(std::chrono::steady_clock::now())
+  {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { runBatch(); });
+  }
+
+  double now() const override
+  {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
+
+protected:
+  void queueChanged() override
+  {
+    if (inBatch_)
+      return; // the batch re-arms when it ends
+    arm();
+  }
+
+  void wakeFromAnyThread() override
+  {
+    auto* app = QCoreApplication::instance();
+    if (!app)
+      return;
+    QMetaObject::invokeMethod(app, [this] {
+      drainForeignPosts();
+      arm();
+    }, Qt::QueuedConnection);
+  }
+
+private:
+  void arm()
+  {
+    double due = nextDueTime();
+    if (due < 0) {
+      timer_.stop();
+      return;
+    }
+    double delay = due - now();
+    int ms = delay <= 0 ? 0 : static_cast<int>(delay * 1000.0 + 0.999);
+    timer_.start(ms);
+  }
+
+  void runBatch()
+  {
+    drainForeignPosts();
+    inBatch_ = true;
+    const double batchTime = now();
+    for (;;) {
+      bool ran = false;
+      try {
+        ran = runOneDueBy(batchTime);
+      } catch (const std::exception& error) {
+        std::fprintf(stderr, "error: uncaught exception in main-queue work: %s\n", error.what());
+        ran = true;
+      } catch (...) {
+        std::fprintf(stderr, "error: uncaught exception in main-queue work\n");
+        ran = true;
+      }
+      if (!ran)
+        break;
+      endTurn();
+    }
+    inBatch_ = false;
+    arm();
+  }
+
+  std::chrono::steady_clock::time_point start_;
+  QTimer timer_;
+  bool inBatch_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<MainScheduler> makeLiveScheduler()
+{
+  MainThread::markCurrentThreadAsMain();
+  return std::make_unique<LiveScheduler>();
+}

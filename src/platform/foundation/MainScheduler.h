@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/foundation/Cancellable.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+// The one queue of main-thread work: items ordered by due time, then by the order
+// they were scheduled. DispatchQueue.main, Timer, perform-after-delay, task
+// resumption and the time operators of the streams all feed it.
+class MainScheduler {
+public:
+  virtual ~MainScheduler();
+
+  // The installed scheduler: the live one in the application, the virtual clock in
+  // tests. Installs a live scheduler on first use when none was installed.
+  static MainScheduler& main();
+  static void install(std::unique_ptr<MainScheduler> scheduler);
+
+  // Monotonic seconds; the one clock for uptime comparisons.
+  virtual double now() const = 0;
+
+  // Runs work `after` seconds from now, always on a later turn (never inside this call).
+  Cancellable schedule(double after, std::function<void()> work);
+  Cancellable post(std::function<void()> work) { return schedule(0, std::move(work)); }
+
+  // Thread-safe: appends to the queue and wakes the main thread.
+  static void postFromAnyThread(std::function<void()> work);
+
+  // Observers run after every item and after every dispatched input event.
+  void addTurnEndObserver(std::function<void()> work);
+  void endTurn();
+
+  std::size_t pendingCount() const;
+
+protected:
+  MainScheduler();
+
+  // Runs the earliest item if it is due at or before `time`; false when none is.
+  bool runOneDueBy(double time);
+  // Due time of the earliest pending item, or a negative value when the queue is empty.
+  double nextDueTime() const;
+  // Cancels every pending item without running it.
+  void clearQueue();
+  // Moves work posted from other threads into the queue.
+  void drainForeignPosts();
+  // Called when the earliest due time may have changed (the live one re-arms its timer).
+  virtual void queueChanged() {}
+  // Called from any thread after postFromAnyThread appended work.
+  virtual void wakeFromAnyThread() {}
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The test clock. Virtual time starts at 0 and moves only through advance, runNext
+// and runUntilIdle; each item ends a turn, and so does each of those calls before it
+// returns.
+class VirtualScheduler : public MainScheduler {
+public:
+  VirtualScheduler() = default;
+
+  static VirtualScheduler& current();
+
+  double now() const override { return now_; }
+
+  // Runs every item due up to now + by, in order, then sets the clock to now + by.
+  void advance(double by);
+  // Jumps to each next due time until the queue is empty; fails after maxSteps items.
+  void runUntilIdle(int maxSteps = 10000);
+  // Runs the next item, moving the clock to its due time; false when none is left.
+  bool runNext();
+
+  // Back to time 0 with an empty queue (between tests).
+  void reset();
+
+private:
+  double now_ = 0;
+};
+
+// The application's scheduler, driven by the Qt event loop.
+std::unique_ptr<MainScheduler> makeLiveScheduler();

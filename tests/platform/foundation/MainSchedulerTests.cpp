@@ -1,0 +1,99 @@
+#include "platform/foundation/MainScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+VirtualScheduler& clock() { return VirtualScheduler::current(); }
+
+TEST(MainScheduler, PostedWorkNeverRunsInsideThePostingCall)
+{
+  bool ran = false;
+  MainScheduler::main().post([&] { ran = true; });
+  EXPECT_FALSE(ran);
+  clock().runUntilIdle();
+  EXPECT_TRUE(ran);
+}
+
+TEST(MainScheduler, OrdersByDueTimeThenBySubmission)
+{
+  std::vector<std::string> order;
+  auto& s = MainScheduler::main();
+  s.schedule(2, [&] { order.push_back("b@2"); });
+  s.schedule(1, [&] { order.push_back("a@1"); });
+  s.post([&] {
+    order.push_back("p1");
+    // Scheduled while running: behind everything already queued for the same time.
+    MainScheduler::main().post([&] { order.push_back("nested"); });
+  });
+  s.post([&] { order.push_back("p2"); });
+  s.schedule(1, [&] { order.push_back("c@1"); });
+  clock().runUntilIdle();
+  EXPECT_EQ(order, (std::vector<std::string>{"p1", "p2", "nested", "a@1", "c@1", "b@2"}));
+  EXPECT_DOUBLE_EQ(clock().now(), 2.0);
+}
+
+TEST(MainScheduler, AdvanceRunsOnlyWhatIsDueAndMovesTheClock)
+{
+  int runs = 0;
+  MainScheduler::main().schedule(0.5, [&] { ++runs; });
+  MainScheduler::main().schedule(1.5, [&] { ++runs; });
+  clock().advance(1.0);
+  EXPECT_EQ(runs, 1);
+  EXPECT_DOUBLE_EQ(clock().now(), 1.0);
+  EXPECT_EQ(clock().pendingCount(), 1u);
+  clock().advance(0.5);
+  EXPECT_EQ(runs, 2);
+}
+
+TEST(MainScheduler, CancellingPendingWorkRemovesItAndLaterCancelsDoNothing)
+{
+  int runs = 0;
+  auto pending = MainScheduler::main().schedule(1, [&] { ++runs; });
+  Cancellable self;
+  self = MainScheduler::main().schedule(2, [&] {
+    ++runs;
+    self.cancel(); // cancelling the running item changes nothing
+  });
+  pending.cancel();
+  EXPECT_TRUE(pending.isCancelled());
+  clock().runUntilIdle();
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(self.isCancelled());
+  self.cancel();
+  EXPECT_FALSE(self.isCancelled());
+}
+
+TEST(MainScheduler, TurnEndObserversRunAfterEveryItemAndAtTheEndOfAdvance)
+{
+  int turns = 0;
+  MainScheduler::main().addTurnEndObserver([&] { ++turns; });
+  MainScheduler::main().post([] {});
+  MainScheduler::main().post([] {});
+  clock().advance(0);
+  EXPECT_GE(turns, 3);
+}
+
+TEST(MainScheduler, RunUntilIdleStopsARunawayQueue)
+{
+  std::function<void()> again = [&] { MainScheduler::main().schedule(1, again); };
+  MainScheduler::main().post(again);
+  EXPECT_ANY_THROW(clock().runUntilIdle(50));
+}
+
+TEST(MainScheduler, PostFromAnotherThreadLandsInTheQueue)
+{
+  bool ran = false;
+  std::thread worker([&] { MainScheduler::postFromAnyThread([&] { ran = true; }); });
+  worker.join();
+  EXPECT_FALSE(ran);
+  clock().runUntilIdle();
+  EXPECT_TRUE(ran);
+}
+
+} // namespace

@@ -1,0 +1,260 @@
+#include "platform/foundation/URL.h"
+
+#include "platform/foundation/PercentEncoding.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+
+namespace {
+
+bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isUnreservedOrSubDelimiter(char c)
+{
+  return isAlpha(c) || isDigit(c) || std::string_view("-._~!$&'()*+,;=").find(c) != std::string_view::npos;
+}
+
+// Escapes were checked once for the whole text, so '%' may pass here.
+bool isPathCharacter(char c) { return isUnreservedOrSubDelimiter(c) || c == ':' || c == '@' || c == '%'; }
+
+bool allCharacters(std::string_view text, bool (*allowed)(char))
+{
+  return std::all_of(text.begin(), text.end(), allowed);
+}
+
+// Rejects spaces, control characters and characters never allowed in a URL; encodes
+// non-ASCII UTF-8 text. None when the text cannot become a URL.
+std::optional<std::string> normalizedText(std::string_view text)
+{
+  if (text.empty() || text.size() > URL::maximumLength || !PercentEncoding::isValidUTF8(text))
+    return std::nullopt;
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c <= 0x20 || c == 0x7F || std::string_view("\"<>\\^`{|}").find(text[i]) != std::string_view::npos)
+      return std::nullopt;
+    if (c == '%' && (i + 2 >= text.size() || !PercentEncoding::isHexDigit(text[i + 1]) ||
+                     !PercentEncoding::isHexDigit(text[i + 2])))
+      return std::nullopt;
+    if (c >= 0x80)
+      result += PercentEncoding::addingPercentEncoding(text.substr(i, 1), URLCharacterSet::urlPathAllowed);
+    else
+      result += text[i];
+  }
+  return result;
+}
+
+std::optional<std::string> parseScheme(std::string_view text)
+{
+  const auto colon = text.find(':');
+  if (colon == std::string_view::npos || colon == 0 || !isAlpha(text[0]))
+    return std::nullopt;
+  std::string scheme;
+  for (char c : text.substr(0, colon)) {
+    if (!isAlpha(c) && !isDigit(c) && c != '+' && c != '-' && c != '.')
+      return std::nullopt;
+    scheme += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return scheme;
+}
+
+std::optional<int> parsePort(std::string_view text)
+{
+  int port = 0;
+  if (text.empty() || text.size() > 5 || !allCharacters(text, isDigit))
+    return std::nullopt;
+  std::from_chars(text.data(), text.data() + text.size(), port);
+  if (port > 65535)
+    return std::nullopt;
+  return port;
+}
+
+bool isIPLiteralCharacter(char c)
+{
+  return PercentEncoding::isHexDigit(c) || c == ':' || c == '.';
+}
+
+bool isHostCharacter(char c) { return isUnreservedOrSubDelimiter(c) || c == '%'; }
+bool isUserInfoCharacter(char c) { return isUnreservedOrSubDelimiter(c) || c == ':' || c == '%'; }
+bool isPathOrSlash(char c) { return isPathCharacter(c) || c == '/'; }
+bool isQueryCharacter(char c) { return isPathOrSlash(c) || c == '?'; }
+
+} // namespace
+
+std::optional<URL> URL::parse(std::string_view input)
+{
+  const auto text = normalizedText(input);
+  if (!text)
+    return std::nullopt;
+  auto scheme = parseScheme(*text);
+  if (!scheme)
+    return std::nullopt;
+  URL url;
+  url.scheme_ = std::move(*scheme);
+  std::string_view rest = std::string_view(*text).substr(url.scheme_.size() + 1);
+
+  if (const auto hash = rest.find('#'); hash != std::string_view::npos) {
+    const auto fragment = rest.substr(hash + 1);
+    if (!allCharacters(fragment, isQueryCharacter))
+      return std::nullopt;
+    url.fragment_ = std::string(fragment);
+    rest = rest.substr(0, hash);
+  }
+  if (const auto question = rest.find('?'); question != std::string_view::npos) {
+    const auto query = rest.substr(question + 1);
+    if (!allCharacters(query, isQueryCharacter))
+      return std::nullopt;
+    url.query_ = std::string(query);
+    rest = rest.substr(0, question);
+  }
+  if (rest.starts_with("//")) {
+    rest.remove_prefix(2);
+    const auto slash = std::min(rest.find('/'), rest.size());
+    if (!url.parseAuthority(rest.substr(0, slash)))
+      return std::nullopt;
+    rest = rest.substr(slash);
+  }
+  if (!allCharacters(rest, isPathOrSlash))
+    return std::nullopt;
+  url.path_ = std::string(rest);
+  const bool needsHost = url.scheme_ == "http" || url.scheme_ == "https";
+  if (needsHost && url.host_.empty())
+    return std::nullopt;
+  return url;
+}
+
+bool URL::parseAuthority(std::string_view authority)
+{
+  hasAuthority_ = true;
+  if (const auto at = authority.find('@'); at != std::string_view::npos) {
+    const auto userInfo = authority.substr(0, at);
+    if (!allCharacters(userInfo, isUserInfoCharacter))
+      return false;
+    userInfo_ = std::string(userInfo);
+    authority = authority.substr(at + 1);
+  }
+  std::string_view host = authority;
+  std::string_view portText;
+  bool hasPort = false;
+  if (authority.starts_with('[')) {
+    const auto close = authority.find(']');
+    if (close == std::string_view::npos || close == 1 ||
+        !allCharacters(authority.substr(1, close - 1), isIPLiteralCharacter))
+      return false;
+    host = authority.substr(0, close + 1);
+    if (close + 1 < authority.size()) {
+      if (authority[close + 1] != ':')
+        return false;
+      hasPort = true;
+      portText = authority.substr(close + 2);
+    }
+  } else {
+    if (const auto colon = authority.rfind(':'); colon != std::string_view::npos) {
+      hasPort = true;
+      portText = authority.substr(colon + 1);
+      host = authority.substr(0, colon);
+    }
+    if (!allCharacters(host, isHostCharacter))
+      return false;
+  }
+  if (hasPort) {
+    port_ = parsePort(portText);
+    if (!port_)
+      return false;
+  }
+  host_ = std::string(host);
+  return true;
+}
+
+URL URL::fileURL(const std::string& path)
+{
+  std::string absolute = std::filesystem::absolute(std::filesystem::path(path)).string();
+  URL url;
+  url.scheme_ = "file";
+  url.hasAuthority_ = true;
+  url.path_ = PercentEncoding::addingPercentEncoding(absolute, URLCharacterSet::urlPathAllowed);
+  return url;
+}
+
+std::string URL::absoluteString() const
+{
+  std::string text = scheme_ + ":";
+  if (hasAuthority_) {
+    text += "//";
+    if (userInfo_)
+      text += *userInfo_ + "@";
+    text += host_;
+    if (port_)
+      text += ":" + std::to_string(*port_);
+  }
+  text += path_;
+  if (query_)
+    text += "?" + *query_;
+  if (fragment_)
+    text += "#" + *fragment_;
+  return text;
+}
+
+std::optional<std::string> URL::user() const
+{
+  if (!userInfo_)
+    return std::nullopt;
+  return PercentEncoding::decodeBytes(userInfo_->substr(0, userInfo_->find(':')));
+}
+
+std::optional<std::string> URL::host() const
+{
+  if (host_.empty())
+    return std::nullopt;
+  return PercentEncoding::decodeBytes(host_);
+}
+
+std::string URL::path() const
+{
+  std::string decoded = PercentEncoding::decodeBytes(path_);
+  if (decoded.size() > 1 && decoded.back() == '/')
+    decoded.pop_back();
+  return decoded;
+}
+
+std::vector<URLQueryItem> URL::queryItems() const
+{
+  std::vector<URLQueryItem> items;
+  if (!query_ || query_->empty())
+    return items;
+  std::string_view rest = *query_;
+  while (true) {
+    const auto amp = std::min(rest.find('&'), rest.size());
+    const auto pair = rest.substr(0, amp);
+    const auto equals = pair.find('=');
+    URLQueryItem item{PercentEncoding::decodeBytes(pair.substr(0, equals)), std::nullopt};
+    if (equals != std::string_view::npos)
+      item.value = PercentEncoding::decodeBytes(pair.substr(equals + 1));
+    items.push_back(std::move(item));
+    if (amp == rest.size())
+      break;
+    rest = rest.substr(amp + 1);
+  }
+  return items;
+}
+
+std::optional<std::string> URL::fragment() const
+{
+  if (!fragment_)
+    return std::nullopt;
+  return PercentEncoding::decodeBytes(*fragment_);
+}
+
+URL URL::appendingPathComponent(std::string_view component) const
+{
+  std::string encoded = PercentEncoding::addingPercentEncoding(component, URLCharacterSet::urlPathAllowed);
+  URL url = *this;
+  if (url.path_.empty() || url.path_.back() != '/')
+    url.path_ += '/';
+  const auto firstKept = encoded.find_first_not_of('/');
+  url.path_ += firstKept == std::string::npos ? std::string() : encoded.substr(firstKept);
+  return url;
+}

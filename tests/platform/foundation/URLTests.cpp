@@ -1,0 +1,159 @@
+#include "platform/foundation/PercentEncoding.h"
+#include "platform/foundation/URL.h"
+#include "platform/foundation/URLComponents.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct GoodURL {
+  std::string text;
+  std::string scheme;
+  std::optional<std::string> host;
+  std::optional<int> port;
+  std::string path;
+  std::string absolute;
+};
+
+class URLParseGood : public testing::TestWithParam<GoodURL> {};
+
+TEST_P(URLParseGood, SplitsIntoParts)
+{
+  const auto& c = GetParam();
+  const auto url = URL::parse(c.text);
+  ASSERT_TRUE(url) << c.text;
+  EXPECT_EQ(url->scheme(), c.scheme);
+  EXPECT_EQ(url->host(), c.host);
+  EXPECT_EQ(url->port(), c.port);
+  EXPECT_EQ(url->path(), c.path);
+  EXPECT_EQ(url->absoluteString(), c.absolute);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, URLParseGood,
+    testing::Values(
+        GoodURL{"https://example.com/a/b?x=1#top", "https", "example.com", {}, "/a/b",
+                "https://example.com/a/b?x=1#top"},
+        GoodURL{"HTTP://Example.com:8080", "http", "Example.com", 8080, "", "http://Example.com:8080"},
+        GoodURL{"http://user:pw@host:0/", "http", "host", 0, "/", "http://user:pw@host:0/"},
+        GoodURL{"http://[::1]:65535/x", "http", "[::1]", 65535, "/x", "http://[::1]:65535/x"},
+        GoodURL{"mailto:someone@example.com", "mailto", {}, {}, "someone@example.com",
+                "mailto:someone@example.com"},
+        GoodURL{"file:///tmp/My%20Book.epub", "file", {}, {}, "/tmp/My Book.epub",
+                "file:///tmp/My%20Book.epub"},
+        GoodURL{"file:///tmp/dir/", "file", {}, {}, "/tmp/dir", "file:///tmp/dir/"},
+        GoodURL{"zpx://book/123?page=2", "zpx", "book", {}, "/123", "zpx://book/123?page=2"},
+        GoodURL{"https://example.com/caf\xC3\xA9", "https", "example.com", {}, "/caf\xC3\xA9",
+                "https://example.com/caf%C3%A9"}));
+
+class URLParseBad : public testing::TestWithParam<std::string> {};
+
+TEST_P(URLParseBad, GivesNoURL) { EXPECT_FALSE(URL::parse(GetParam())) << GetParam(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, URLParseBad,
+    testing::Values("", "example.com/path", "://host", "1http://host", "ht tp://host",
+                    "http://host/a b", " http://host", "http://host/\n", std::string("http://host/\0x", 15),
+                    "http://host/\x7F", "http://host/%", "http://host/%4", "http://host/%G1",
+                    "http://host:", "http://host:65536", "http://host:-1", "http://host:8o",
+                    "http://host:99999999999999999999", "http:///path", "https://", "http://a@b@c/",
+                    "http://[::1/", "http://[zz]/", "http://host/<script>", "http://host/a#b#c",
+                    "http://host/\xC3", "http://host/\xC0\xAF",
+                    "https://example.com/" + std::string(URL::maximumLength, 'a')));
+
+TEST(URL, QueryItemsAreDecodedAndKeepMissingValues)
+{
+  const auto url = URL::parse("https://h/p?a=1&flag&empty=&q=caf%C3%A9%20au%26lait&a=2");
+  ASSERT_TRUE(url);
+  const std::vector<URLQueryItem> expected{{"a", "1"}, {"flag", std::nullopt}, {"empty", ""},
+                                           {"q", "caf\xC3\xA9 au&lait"}, {"a", "2"}};
+  EXPECT_EQ(url->queryItems(), expected);
+  EXPECT_EQ(url->fragment(), std::nullopt);
+  EXPECT_TRUE(URL::parse("https://h/p")->queryItems().empty());
+}
+
+TEST(URL, FileURLRoundTripsAnyPath)
+{
+  const std::string path = "/tmp/a dir/b#c?d%e/\xC3\xA9.epub";
+  const URL url = URL::fileURL(path);
+  EXPECT_TRUE(url.isFileURL());
+  EXPECT_EQ(url.path(), path);
+  const auto reparsed = URL::parse(url.absoluteString());
+  ASSERT_TRUE(reparsed);
+  EXPECT_EQ(reparsed->path(), path);
+  EXPECT_FALSE(URL::parse("https://h/")->isFileURL());
+}
+
+TEST(URL, AppendingPathComponentEncodesAndKeepsQuery)
+{
+  const auto base = URL::parse("https://h/api?x=1");
+  EXPECT_EQ(base->appendingPathComponent("a b?#").absoluteString(), "https://h/api/a%20b%3F%23?x=1");
+  EXPECT_EQ(URL::parse("https://h/dir/")->appendingPathComponent("f").absoluteString(), "https://h/dir/f");
+  EXPECT_EQ(URL::parse("https://h")->appendingPathComponent("v1/books").absoluteString(),
+            "https://h/v1/books");
+  EXPECT_EQ(URL::fileURL("/tmp").appendingPathComponent("x.json").path(), "/tmp/x.json");
+}
+
+TEST(URL, EqualityAndHashFollowTheText)
+{
+  EXPECT_EQ(*URL::parse("HTTPS://h/a"), *URL::parse("https://h/a"));
+  EXPECT_NE(*URL::parse("https://h/a"), *URL::parse("https://h/b"));
+  EXPECT_EQ(std::hash<URL>()(*URL::parse("HTTPS://h/a")), std::hash<URL>()(*URL::parse("https://h/a")));
+}
+
+TEST(PercentEncoding, RoundTripsAndRejectsBadEscapes)
+{
+  const std::string text = "a b&c=d+e/f?\xC3\xA9%";
+  const auto encoded = PercentEncoding::addingPercentEncoding(text, URLCharacterSet::urlQueryItemAllowed);
+  EXPECT_EQ(encoded, "a%20b%26c%3Dd%2Be/f?%C3%A9%25");
+  EXPECT_EQ(PercentEncoding::removingPercentEncoding(encoded), text);
+  EXPECT_EQ(PercentEncoding::addingPercentEncoding("a/b", URLCharacterSet::urlPathComponentAllowed), "a%2Fb");
+  for (const char* bad : {"%", "%4", "%G0", "ok%zz", "%FF", "%C3"})
+    EXPECT_EQ(PercentEncoding::removingPercentEncoding(bad), std::nullopt) << bad;
+}
+
+TEST(URLComponents, BuildsURLWithEncodedQueryItems)
+{
+  URLComponents components;
+  components.scheme = "https";
+  components.host = "example.com";
+  components.path = "/search results";
+  components.queryItems = {{"q", "a&b=c+d"}, {"lang", "fr"}, {"flag", std::nullopt}};
+  const auto url = components.url();
+  ASSERT_TRUE(url);
+  EXPECT_EQ(url->absoluteString(), "https://example.com/search%20results?q=a%26b%3Dc%2Bd&lang=fr&flag");
+  EXPECT_EQ(url->queryItems(), *components.queryItems);
+}
+
+TEST(URLComponents, RoundTripsAParsedURL)
+{
+  const auto parts = URLComponents::parse("https://h:81/p%20q?x=%2F#frag%20ment");
+  ASSERT_TRUE(parts);
+  EXPECT_EQ(parts->path, "/p q");
+  EXPECT_EQ(parts->port, 81);
+  EXPECT_EQ(parts->fragment, "frag ment");
+  EXPECT_EQ(parts->url()->absoluteString(), "https://h:81/p%20q?x=/#frag%20ment");
+}
+
+TEST(URLComponents, RefusesPartsThatMakeNoURL)
+{
+  URLComponents noScheme;
+  noScheme.host = "h";
+  EXPECT_FALSE(noScheme.url());
+
+  URLComponents relativePath;
+  relativePath.scheme = "https";
+  relativePath.host = "h";
+  relativePath.path = "p";
+  EXPECT_FALSE(relativePath.url());
+
+  URLComponents badPort;
+  badPort.scheme = "https";
+  badPort.host = "h";
+  badPort.port = 70000;
+  EXPECT_FALSE(badPort.url());
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+#include "platform/foundation/Task.h"
+
+#include "platform/foundation/MainScheduler.h"
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/detail/TaskContext.h"
+
+#include <QDebug>
+
+#include <string>
+
+namespace {
+
+struct Propagator {
+  std::function<TaskLocals::Snapshot()> capture;
+  std::function<TaskLocals::Snapshot(TaskLocals::Snapshot)> install;
+};
+
+std::vector<Propagator>& propagators()
+{
+  static std::vector<Propagator> registered;
+  return registered;
+}
+
+thread_local std::shared_ptr<taskdetail::Context> runningContext;
+
+std::string describe(const std::exception_ptr& error)
+{
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& exception) {
+    return exception.what();
+  } catch (...) {
+    return "a non-standard exception";
+  }
+}
+
+} // namespace
+
+struct TaskContinuation::State {
+  std::coroutine_handle<> coroutine;
+  std::shared_ptr<taskdetail::Context> context;
+  std::atomic<bool> resumed{false};
+  std::function<void()> cancelHandler;
+};
+
+const char* CancellationError::what() const noexcept { return "CancellationError"; }
+
+void TaskLocals::registerPropagator(std::function<Snapshot()> capture, std::function<Snapshot(Snapshot)> install)
+{
+  propagators().push_back(Propagator{std::move(capture), std::move(install)});
+}
+
+namespace taskdetail {
+
+std::shared_ptr<Context> Context::make()
+{
+  auto context = std::make_shared<Context>();
+  for (const auto& propagator : propagators())
+    context->locals.push_back(propagator.capture());
+  return context;
+}
+
+const std::shared_ptr<Context>& Context::current() { return runningContext; }
+
+void Context::cancel()
+{
+  if (cancelled.exchange(true))
+    return;
+  auto waiters = std::move(cancelWaiters);
+  for (const auto& weak : waiters) {
+    auto waiter = weak.lock();
+    if (!waiter || waiter->resumed.load() || !waiter->cancelHandler)
+      continue;
+    auto handler = std::move(waiter->cancelHandler);
+    handler();
+  }
+}
+
+Step::Step(std::shared_ptr<Context> context) : previous_(std::exchange(runningContext, std::move(context)))
+{
+  const auto& all = propagators();
+  const auto& locals = runningContext->locals;
+  for (std::size_t i = 0; i < locals.size() && i < all.size(); ++i)
+    replaced_.push_back(all[i].install(locals[i]));
+}
+
+Step::~Step()
+{
+  const auto& all = propagators();
+  for (std::size_t i = replaced_.size(); i-- > 0;)
+    all[i].install(std::move(replaced_[i]));
+  runningContext = std::move(previous_);
+}
+
+void postStep(std::shared_ptr<Context> context, std::coroutine_handle<> coroutine)
+{
+  MainScheduler::main().post([context = std::move(context), coroutine] {
+    Step step(context);
+    coroutine.resume();
+  });
+}
+
+bool currentTaskIsCancelled() { return runningContext && runningContext->cancelled.load(); }
+
+std::coroutine_handle<> PromiseBase::completed(std::coroutine_handle<> self) noexcept
+{
+  if (continuation_)
+    return continuation_;
+  if (orphaned_) {
+    if (error_)
+      qDebug("Task: exception nobody awaited: %s", describe(error_).c_str());
+    self.destroy();
+  }
+  return std::noop_coroutine();
+}
+
+bool Sleep::await_ready() const { return currentTaskIsCancelled(); }
+
+void Sleep::await_suspend(std::coroutine_handle<> coroutine) const
+{
+  TaskContinuation continuation(coroutine);
+  auto wake = MainScheduler::main().schedule(seconds_, [continuation] { continuation.resume(); });
+  continuation.onCancel([continuation, wake]() mutable {
+    wake.cancel();
+    continuation.resume();
+  });
+}
+
+void Sleep::await_resume() const
+{
+  if (currentTaskIsCancelled())
+    throw CancellationError();
+}
+
+} // namespace taskdetail
+
+TaskContinuation::TaskContinuation(std::coroutine_handle<> coroutine) : state_(std::make_shared<State>())
+{
+  state_->coroutine = coroutine;
+  // A coroutine outside any task keeps the task locals of the moment it suspended.
+  state_->context = runningContext ? runningContext : taskdetail::Context::make();
+}
+
+void TaskContinuation::resume() const
+{
+  if (!state_->resumed.exchange(true))
+    taskdetail::postStep(state_->context, state_->coroutine);
+}
+
+void TaskContinuation::resumeFromAnyThread() const
+{
+  if (state_->resumed.exchange(true))
+    return;
+  MainScheduler::postFromAnyThread([state = state_] {
+    taskdetail::Step step(state->context);
+    state->coroutine.resume();
+  });
+}
+
+void TaskContinuation::onCancel(std::function<void()> handler) const
+{
+  assertMainThread("TaskContinuation::onCancel");
+  if (state_->context->cancelled.load()) {
+    handler();
+    return;
+  }
+  state_->cancelHandler = std::move(handler);
+  auto& waiters = state_->context->cancelWaiters;
+  std::erase_if(waiters, [](const auto& weak) { return weak.expired(); });
+  waiters.push_back(state_);
+}
+
+bool TaskContinuation::isCancelled() const { return state_->context->cancelled.load(); }

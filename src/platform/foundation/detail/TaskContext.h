@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/foundation/Task.h"
+
+#include <atomic>
+#include <coroutine>
+#include <memory>
+#include <vector>
+
+namespace taskdetail {
+
+// What every step of one task shares: the cancellation flag and the task locals
+// captured when the task began. The coroutines a task calls directly run inside it.
+struct Context {
+  std::atomic<bool> cancelled{false};
+  std::vector<TaskLocals::Snapshot> locals;
+  std::vector<std::weak_ptr<TaskContinuation::State>> cancelWaiters;
+
+  // A fresh context holding the calling thread's current task locals.
+  static std::shared_ptr<Context> make();
+  // The context of the step running on this thread; null outside tasks.
+  static const std::shared_ptr<Context>& current();
+
+  void cancel();
+};
+
+// Makes a context and its locals current for one step, and restores the previous
+// ones when the step suspends or ends.
+class Step {
+public:
+  explicit Step(std::shared_ptr<Context> context);
+  ~Step();
+  Step(const Step&) = delete;
+  Step& operator=(const Step&) = delete;
+
+private:
+  std::shared_ptr<Context> previous_;
+  std::vector<TaskLocals::Snapshot> replaced_;
+};
+
+void postStep(std::shared_ptr<Context> context, std::coroutine_handle<> coroutine);
+
+} // namespace taskdetail

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/lexivane/demo/DemoAccount.h"
+#include "platform/lexivane/demo/DemoBook.h"
+#include "platform/lexivane/demo/DemoHighlighter.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DemoServiceField;
+
+// The simulated remote service: accounts, books, collections, shared highlighters and
+// service locations, read from <folder>/service.json. Loading validates everything a
+// later step would trust (ids used in file names, paths, cross references) and throws
+// DemoServiceError naming the first bad field; unknown fields are ignored.
+class DemoService {
+public:
+  static DemoService load(const std::filesystem::path& directory);
+  // The demo service shipped with the application's resources.
+  static std::filesystem::path shippedDirectory();
+  // Book ids end up in file names: [A-Za-z0-9][A-Za-z0-9._-]*
+  static bool isValidBookId(std::string_view id);
+
+  const std::filesystem::path& directory() const;
+
+  const std::map<std::string, int>& brandKeys() const;
+  double latencySeconds() const;
+  double downloadRate() const; // bytes per second
+  const std::vector<int>& askwynEnabledBrands() const;
+
+  // The raw entries of service.locations, keyed by getter name.
+  const std::map<std::string, std::string>& locations() const;
+  // The entry as an address: a page of the demo folder becomes its file: URL (keeping
+  // its query and fragment), anything else is answered as written; "" when missing.
+  std::string locationAddress(const std::string& getterName) const;
+
+  const std::vector<DemoAccount>& accounts() const;
+  const DemoAccount* account(std::string_view id) const;
+  const std::vector<DemoHighlighter>& highlighters() const;
+  const DemoHighlighter* highlighter(std::string_view guid) const;
+  const std::vector<DemoBook>& books() const;
+  const DemoBook* book(std::string_view id) const;
+
+  std::filesystem::path bookFile(const DemoBook& book) const;
+  // A regular file inside the demo folder (covers, study-question pages); none when the
+  // path is missing or would leave the folder.
+  std::optional<std::filesystem::path> file(const std::string& relativePath) const;
+  std::optional<std::filesystem::path> coverFile(std::string_view bookId) const;
+
+private:
+  DemoService() = default;
+  void readSettings(const DemoServiceField& settings);
+  void readRecords(const DemoServiceField& root);
+
+  std::filesystem::path directory_;
+  std::map<std::string, int> brandKeys_;
+  double latencySeconds_ = 0.2;
+  double downloadRate_ = 1'000'000;
+  std::vector<int> askwynEnabledBrands_;
+  std::map<std::string, std::string> locations_;
+  std::vector<DemoAccount> accounts_;
+  std::vector<DemoHighlighter> highlighters_;
+  std::vector<DemoBook> books_;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// The framework's one SQLite connection, used on the main thread only. Values always
+// travel as bound parameters; SQL text is never built from data. Every failure is a
+// LexivaneError of kind storageFailure.
+class LexivaneDatabase {
+public:
+  using Value = std::variant<std::monostate, std::int64_t, double, std::string, std::vector<std::uint8_t>>;
+  using Row = std::vector<Value>;
+  // Brings the schema from the version before it to its own; runs inside a transaction.
+  using Migration = std::function<void(LexivaneDatabase&)>;
+
+  // Opens or creates the store at `file` with the framework's schema. A store that is
+  // older runs the missing migrations when `performUpgrade` is set; a newer, damaged or
+  // unreadable one fails and is left as it was.
+  LexivaneDatabase(const std::filesystem::path& file, bool performUpgrade);
+  LexivaneDatabase(const std::filesystem::path& file, bool performUpgrade, std::vector<Migration> migrations);
+  ~LexivaneDatabase();
+  LexivaneDatabase(const LexivaneDatabase&) = delete;
+  LexivaneDatabase& operator=(const LexivaneDatabase&) = delete;
+
+  const std::filesystem::path& file() const;
+  int schemaVersion() const;
+  // The version the store had before this opening upgraded it; none when nothing ran.
+  std::optional<int> upgradedFromVersion() const;
+
+  void execute(std::string_view sql, const std::vector<Value>& parameters = {});
+  std::vector<Row> query(std::string_view sql, const std::vector<Value>& parameters = {});
+  // The first column of the first row; none when there is no row.
+  std::optional<Value> queryValue(std::string_view sql, const std::vector<Value>& parameters = {});
+  // Several statements without parameters, for schema changes.
+  void executeScript(const std::string& sql);
+
+  std::int64_t lastInsertRowId() const;
+  // Rows changed by the last execute().
+  int changes() const;
+
+  // Runs `work` as one committed transaction, rolled back when it throws. A call inside
+  // another transaction becomes a savepoint of it.
+  void transaction(const std::function<void()>& work);
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};

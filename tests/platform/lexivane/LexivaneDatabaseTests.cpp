@@ -1,0 +1,248 @@
+#include "platform/lexivane/LexivaneDatabase.h"
+#include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/LexivaneSchema.h"
+
+#include "StorageTestDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace {
+
+using Value = LexivaneDatabase::Value;
+using Migration = LexivaneDatabase::Migration;
+
+std::string fileBytes(const std::filesystem::path& file)
+{
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const std::filesystem::path& file, const std::string& bytes)
+{
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::int64_t count(LexivaneDatabase& database, const std::string& sql, const std::vector<Value>& parameters = {})
+{
+  return std::get<std::int64_t>(database.queryValue(sql, parameters).value());
+}
+
+Migration script(std::string sql)
+{
+  return [sql](LexivaneDatabase& database) { database.executeScript(sql); };
+}
+
+const Migration itemTable = script("CREATE TABLE item (name)");
+
+LexivaneError openFailure(const std::filesystem::path& file, bool performUpgrade, std::vector<Migration> migrations)
+{
+  try {
+    LexivaneDatabase database(file, performUpgrade, std::move(migrations));
+  } catch (const LexivaneError& error) {
+    return error;
+  }
+  ADD_FAILURE() << "opening " << file << " succeeded";
+  return LexivaneError::notFound("");
+}
+
+TEST(LexivaneDatabase, FreshStoreHasTheWholeSchemaAndSafePragmas)
+{
+  StorageTestDirectory dir;
+  const auto file = dir.path() / "nested" / "folder" / "lexivane.sqlite";
+  {
+    LexivaneDatabase database(file, true);
+    EXPECT_EQ(database.schemaVersion(), static_cast<int>(LexivaneSchema::migrations().size()));
+    EXPECT_EQ(database.upgradedFromVersion(), 0);
+    for (const char* table :
+         {"meta", "device", "session_state", "account", "pending_token", "library_book", "asset", "package_cache",
+          "chapter_text", "collection", "collection_book", "highlighter", "highlight", "bookmark", "recent_search",
+          "flashcard_deck", "flashcard_card", "flashcard_mark", "askwyn_state", "storage_entity",
+          "storage_attribute"})
+      EXPECT_EQ(count(database, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ?1",
+                      {std::string(table)}),
+                1)
+          << table;
+    EXPECT_EQ(count(database, "SELECT count(*) FROM storage_entity WHERE id = 1 AND parent_id IS NULL"), 1);
+    EXPECT_EQ(std::get<std::string>(*database.queryValue("PRAGMA journal_mode")), "wal");
+    EXPECT_EQ(count(database, "PRAGMA foreign_keys"), 1);
+    EXPECT_EQ(count(database, "PRAGMA synchronous"), 1); // NORMAL
+  }
+  LexivaneDatabase reopened(file, true);
+  EXPECT_EQ(reopened.upgradedFromVersion(), std::nullopt);
+  EXPECT_EQ(count(reopened, "SELECT count(*) FROM storage_entity"), 1);
+}
+
+TEST(LexivaneDatabase, UpgradeRunsOnlyTheMissingMigrationsInOrderAndKeepsData)
+{
+  StorageTestDirectory dir;
+  std::vector<int> ran;
+  const auto logged = [&ran](int version, std::string sql) -> Migration {
+    return [&ran, version, sql](LexivaneDatabase& database) {
+      ran.push_back(version);
+      database.executeScript(sql);
+    };
+  };
+  {
+    LexivaneDatabase database(dir.databaseFile(), true, {logged(1, "CREATE TABLE item (name)")});
+    database.execute("INSERT INTO item (name) VALUES (?1)", {std::string("kept")});
+  }
+  LexivaneDatabase upgraded(dir.databaseFile(), true,
+                            {logged(1, "CREATE TABLE item (name)"), logged(2, "ALTER TABLE item ADD COLUMN size"),
+                             logged(3, "UPDATE item SET size = length(name)")});
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(upgraded.schemaVersion(), 3);
+  EXPECT_EQ(upgraded.upgradedFromVersion(), 1);
+  EXPECT_EQ(count(upgraded, "SELECT size FROM item WHERE name = 'kept'"), 4);
+}
+
+TEST(LexivaneDatabase, OlderStoreWithoutPermissionToUpgradeFailsAndStaysAsItWas)
+{
+  StorageTestDirectory dir;
+  { LexivaneDatabase database(dir.databaseFile(), true, {itemTable}); }
+  const auto error = openFailure(dir.databaseFile(), false, {itemTable, script("CREATE TABLE later (x)")});
+  EXPECT_EQ(error.kind(), LexivaneError::Kind::storageFailure);
+  EXPECT_NE(error.message().find("upgrade"), std::string::npos) << error.message();
+  LexivaneDatabase database(dir.databaseFile(), false, {itemTable});
+  EXPECT_EQ(database.schemaVersion(), 1);
+  EXPECT_EQ(count(database, "SELECT count(*) FROM sqlite_schema WHERE name = 'later'"), 0);
+}
+
+TEST(LexivaneDatabase, NewerSchemaIsRefusedAndLeftUntouched)
+{
+  StorageTestDirectory dir;
+  {
+    LexivaneDatabase database(dir.databaseFile(), true, {itemTable, script("CREATE TABLE later (x)")});
+    database.execute("INSERT INTO later (x) VALUES (7)");
+  }
+  const std::string before = fileBytes(dir.databaseFile());
+  const auto error = openFailure(dir.databaseFile(), true, {itemTable});
+  EXPECT_EQ(error.kind(), LexivaneError::Kind::storageFailure);
+  EXPECT_NE(error.message().find("newer"), std::string::npos) << error.message();
+  EXPECT_NE(error.message().find(dir.databaseFile().string()), std::string::npos) << error.message();
+  EXPECT_EQ(fileBytes(dir.databaseFile()), before);
+
+  LexivaneDatabase database(dir.databaseFile(), true, {itemTable, script("CREATE TABLE later (x)")});
+  EXPECT_EQ(count(database, "SELECT x FROM later"), 7);
+}
+
+TEST(LexivaneDatabase, FailedMigrationRollsBackToTheLastGoodVersion)
+{
+  const std::vector<std::pair<std::string, Migration>> failures = {
+      {"invalid SQL", script("CREATE TABLE half (x); THIS IS NOT SQL")},
+      {"migration throws", [](LexivaneDatabase& database) {
+         database.executeScript("CREATE TABLE half (x)");
+         throw LexivaneError::storageFailure("conversion failed");
+       }}};
+  for (const auto& [name, failing] : failures) {
+    SCOPED_TRACE(name);
+    StorageTestDirectory dir;
+    const auto error = openFailure(dir.databaseFile(), true, {itemTable, failing, script("CREATE TABLE third (x)")});
+    EXPECT_EQ(error.kind(), LexivaneError::Kind::storageFailure);
+    LexivaneDatabase database(dir.databaseFile(), true, {itemTable});
+    EXPECT_EQ(database.schemaVersion(), 1);
+    EXPECT_EQ(count(database, "SELECT count(*) FROM sqlite_schema WHERE name IN ('half', 'third')"), 0);
+  }
+}
+
+TEST(LexivaneDatabase, DamagedOrUnreadableStoreGivesAClearErrorAndIsNeverReplaced)
+{
+  StorageTestDirectory healthy;
+  { LexivaneDatabase database(healthy.databaseFile(), true); }
+  std::string brokenPages = fileBytes(healthy.databaseFile());
+  ASSERT_GT(brokenPages.size(), 4096u);
+  std::fill(brokenPages.begin() + 100, brokenPages.begin() + 4096, '\xff');
+
+  const std::vector<std::pair<std::string, std::string>> damaged = {
+      {"not a database", "This is a note, not a database.\n" + std::string(5000, 'x')},
+      {"broken first page", brokenPages},
+  };
+  for (const auto& [name, bytes] : damaged) {
+    SCOPED_TRACE(name);
+    StorageTestDirectory dir;
+    writeBytes(dir.databaseFile(), bytes);
+    const auto error = openFailure(dir.databaseFile(), true, LexivaneSchema::migrations());
+    EXPECT_EQ(error.kind(), LexivaneError::Kind::storageFailure);
+    EXPECT_NE(error.message().find("damaged"), std::string::npos) << error.message();
+    EXPECT_EQ(fileBytes(dir.databaseFile()), bytes);
+  }
+
+  StorageTestDirectory dir;
+  std::filesystem::create_directory(dir.databaseFile());
+  const auto error = openFailure(dir.databaseFile(), true, LexivaneSchema::migrations());
+  EXPECT_NE(error.message().find(dir.databaseFile().string()), std::string::npos) << error.message();
+  EXPECT_TRUE(std::filesystem::is_directory(dir.databaseFile()));
+}
+
+TEST(LexivaneDatabase, ValuesRoundTripWithTheirTypes)
+{
+  StorageTestDirectory dir;
+  LexivaneDatabase database(dir.databaseFile(), true, {itemTable});
+  const std::vector<Value> values = {
+      std::monostate{},
+      std::int64_t{std::numeric_limits<std::int64_t>::min()},
+      std::int64_t{std::numeric_limits<std::int64_t>::max()},
+      -2.5,
+      std::string(),
+      std::string("nul\0inside", 10),
+      std::vector<std::uint8_t>(),
+      std::vector<std::uint8_t>{0, 0, 255, 0},
+  };
+  for (const auto& value : values)
+    database.execute("INSERT INTO item (name) VALUES (?1)", {value});
+  const auto rows = database.query("SELECT name FROM item ORDER BY rowid");
+  ASSERT_EQ(rows.size(), values.size());
+  for (size_t i = 0; i < values.size(); ++i)
+    EXPECT_EQ(rows[i].at(0), values[i]) << "value " << i;
+}
+
+TEST(LexivaneDatabase, CachedStatementsKeepNoParameterFromAnEarlierCall)
+{
+  StorageTestDirectory dir;
+  LexivaneDatabase database(dir.databaseFile(), true, {itemTable});
+  EXPECT_EQ(database.queryValue("SELECT ?1", {std::string("first")}), Value(std::string("first")));
+  EXPECT_EQ(database.queryValue("SELECT ?1"), Value(std::monostate{}));
+  // A statement that failed half-way is usable again.
+  database.executeScript("CREATE TABLE unique_item (name UNIQUE)");
+  database.execute("INSERT INTO unique_item (name) VALUES (?1)", {std::string("a")});
+  EXPECT_THROW(database.execute("INSERT INTO unique_item (name) VALUES (?1)", {std::string("a")}), LexivaneError);
+  database.execute("INSERT INTO unique_item (name) VALUES (?1)", {std::string("b")});
+  EXPECT_EQ(count(database, "SELECT count(*) FROM unique_item"), 2);
+}
+
+TEST(LexivaneDatabase, TransactionCommitsAsAWholeOrNotAtAll)
+{
+  StorageTestDirectory dir;
+  {
+    LexivaneDatabase database(dir.databaseFile(), true, {itemTable});
+    const auto insert = [&](const char* name) {
+      database.execute("INSERT INTO item (name) VALUES (?1)", {std::string(name)});
+    };
+    EXPECT_THROW(database.transaction([&] {
+      insert("lost");
+      throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    database.transaction([&] {
+      insert("a");
+      try {
+        database.transaction([&] {
+          insert("inner lost");
+          throw std::runtime_error("inner stop");
+        });
+      } catch (const std::runtime_error&) {
+      }
+      database.transaction([&] { insert("b"); });
+    });
+  }
+  LexivaneDatabase reopened(dir.databaseFile(), true, {itemTable});
+  const auto rows = reopened.query("SELECT name FROM item ORDER BY rowid");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][0], Value(std::string("a")));
+  EXPECT_EQ(rows[1][0], Value(std::string("b")));
+}
+
+} // namespace

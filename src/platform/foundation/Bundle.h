@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/foundation/DefaultsValue.h"
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class URL;
+
+// A missing or unreadable Info.json, or one without the application's identifier
+// or name: the build is broken and start-up cannot go on.
+class BundleError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// The application's resources folder and its Info.json.
+class Bundle {
+public:
+  // The repository's resources folder, or the folder LEXISHELF_RESOURCES names.
+  static Bundle& main();
+  static std::string defaultResourcePath();
+
+  explicit Bundle(std::string resourcePath);
+  ~Bundle();
+
+  const std::string& resourcePath() const { return resourcePath_; }
+
+  // "name.ext" (or just "name" when ext is empty) in the resources folder or one of
+  // its subfolders; none when there is no such file. Names that would leave the
+  // folder ("..", absolute paths, '/' in name or ext) find nothing.
+  std::optional<std::string> path(std::string_view name, std::string_view ext = {},
+                                  std::string_view subdirectory = {}) const;
+  std::optional<URL> url(std::string_view name, std::string_view ext = {},
+                         std::string_view subdirectory = {}) const;
+
+  // Info.json, read on first use. Throw BundleError when it is missing or malformed.
+  const DefaultsValue::Dictionary& infoDictionary() const;
+  std::optional<DefaultsValue> object(std::string_view infoDictionaryKey) const;
+  std::string bundleIdentifier() const;
+  std::string bundleName() const;
+  std::optional<std::string> shortVersionString() const;
+  // Every scheme of every URL type, in order.
+  std::vector<std::string> urlSchemes() const;
+
+private:
+  struct Info;
+  const Info& info() const;
+
+  std::string resourcePath_;
+  mutable std::unique_ptr<Info> info_;
+};

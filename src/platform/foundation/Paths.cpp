@@ -1,0 +1,41 @@
+#include "platform/foundation/Paths.h"
+
+#include "platform/foundation/Bundle.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path homeDirectory()
+{
+  const char* home = std::getenv("HOME");
+  if (!home || !fs::path(home).is_absolute())
+    throw fs::filesystem_error("HOME is not set to an absolute path", std::make_error_code(std::errc::invalid_argument));
+  return home;
+}
+
+std::string applicationDirectory(const char* variable, const char* fallbackUnderHome)
+{
+  const char* value = std::getenv(variable);
+  // Relative values are invalid by the XDG rules and are ignored.
+  const fs::path base = value && fs::path(value).is_absolute() ? fs::path(value) : homeDirectory() / fallbackUnderHome;
+  const fs::path directory = base / Paths::applicationIdentifier();
+  fs::create_directories(directory);
+  return directory.string();
+}
+
+} // namespace
+
+namespace Paths {
+
+std::string applicationIdentifier() { return Bundle::main().bundleIdentifier(); }
+
+std::string dataDirectory() { return applicationDirectory("XDG_DATA_HOME", ".local/share"); }
+std::string configDirectory() { return applicationDirectory("XDG_CONFIG_HOME", ".config"); }
+std::string cacheDirectory() { return applicationDirectory("XDG_CACHE_HOME", ".cache"); }
+std::string stateDirectory() { return applicationDirectory("XDG_STATE_HOME", ".local/state"); }
+
+} // namespace Paths

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// The user's per-application folders, after the XDG base-directory rules: the
+// XDG_*_HOME variable when it holds an absolute path, else the usual folder under
+// HOME, each followed by the application's identifier. Created on first use; a
+// folder that cannot be created throws std::filesystem::filesystem_error.
+namespace Paths {
+
+std::string applicationIdentifier();
+
+std::string dataDirectory();
+std::string configDirectory();
+std::string cacheDirectory();
+std::string stateDirectory();
+
+} // namespace Paths

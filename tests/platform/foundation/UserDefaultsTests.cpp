@@ -1,0 +1,208 @@
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = DefaultsValue::Bytes;
+
+class UserDefaultsFile : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    directory = fs::path(Paths::configDirectory()) / "defaults-test";
+    fs::remove_all(directory);
+    fs::create_directories(directory);
+    file = directory / "defaults.json";
+  }
+
+  void writeFile(const std::string& text) { std::ofstream(file) << text; }
+
+  std::vector<fs::path> backups() const
+  {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(directory))
+      if (entry.path().filename().string().starts_with("defaults.json.damaged-"))
+        found.push_back(entry.path());
+    return found;
+  }
+
+  fs::path directory;
+  fs::path file;
+};
+
+TEST(UserDefaults, TellsTypesApart)
+{
+  UserDefaults defaults;
+  defaults.set(true, "flag");
+  defaults.set(std::int64_t{0}, "zero");
+  defaults.set("text", "text");
+  defaults.set(Bytes{1, 2, 3}, "bytes");
+
+  EXPECT_EQ(defaults.object("flag"), DefaultsValue(true));
+  EXPECT_NE(defaults.object("zero"), DefaultsValue(false));
+  EXPECT_EQ(defaults.object("absent"), std::nullopt);
+  EXPECT_EQ(defaults.data("text"), std::nullopt);
+  EXPECT_EQ(defaults.data("bytes"), (Bytes{1, 2, 3}));
+  EXPECT_EQ(defaults.string("bytes"), std::nullopt);
+  EXPECT_EQ(defaults.string("flag"), std::nullopt);
+  EXPECT_EQ(defaults.string("text"), "text");
+}
+
+TEST(UserDefaults, ReadersConvertLikeThePlatform)
+{
+  struct Case {
+    DefaultsValue value;
+    bool asBool;
+    std::int64_t asInteger;
+    double asDouble;
+  };
+  const Case cases[] = {
+      {true, true, 1, 1},          {std::int64_t{2}, true, 2, 2}, {0.5, true, 0, 0.5},
+      {"YES", true, 0, 0},         {"true", true, 0, 0},          {"12", true, 12, 12},
+      {"no", false, 0, 0},         {"2.5", false, 2, 2.5},        {Bytes{1}, false, 0, 0},
+      {std::numeric_limits<double>::quiet_NaN(), true, 0, 0},
+  };
+  UserDefaults defaults;
+  for (const auto& c : cases) {
+    defaults.set(c.value, "key");
+    EXPECT_EQ(defaults.boolForKey("key"), c.asBool) << testing::PrintToString(c.asInteger);
+    EXPECT_EQ(defaults.integer("key"), c.asInteger);
+    if (!std::isnan(defaults.doubleForKey("key"))) {
+      EXPECT_DOUBLE_EQ(defaults.doubleForKey("key"), c.asDouble);
+    }
+  }
+  EXPECT_FALSE(defaults.boolForKey("absent"));
+  EXPECT_EQ(defaults.integer("absent"), 0);
+}
+
+TEST(UserDefaults, LooksUpOwnThenGlobalThenRegistered)
+{
+  UserDefaults defaults;
+  defaults.registerDefaults({{"AppleAccentColor", 7}, {"Appearance", 1}, {"NSApplicationCrashOnExceptions", true}});
+  UserDefaults::setGlobalDomainProvider([](const std::string& key) -> std::optional<DefaultsValue> {
+    if (key == "AppleAccentColor")
+      return DefaultsValue(3);
+    return std::nullopt;
+  });
+  EXPECT_EQ(defaults.integer("AppleAccentColor"), 3);
+  EXPECT_EQ(defaults.integer("Appearance"), 1);
+  defaults.set(2, "Appearance");
+  EXPECT_EQ(defaults.integer("Appearance"), 2);
+  defaults.set(std::nullopt, "Appearance");
+  EXPECT_EQ(defaults.integer("Appearance"), 1);
+  UserDefaults::setGlobalDomainProvider(nullptr);
+  EXPECT_EQ(defaults.integer("AppleAccentColor"), 7);
+}
+
+TEST(UserDefaults, StandardIsFreshInEveryTestPartOne)
+{
+  EXPECT_EQ(UserDefaults::standard().object("leak"), std::nullopt);
+  UserDefaults::standard().set(1, "leak");
+  UserDefaults::standard().registerDefaults({{"leakRegistered", 1}});
+}
+
+TEST(UserDefaults, StandardIsFreshInEveryTestPartTwo)
+{
+  EXPECT_EQ(UserDefaults::standard().object("leak"), std::nullopt);
+  EXPECT_EQ(UserDefaults::standard().object("leakRegistered"), std::nullopt);
+  UserDefaults::standard().set(1, "leak");
+}
+
+TEST_F(UserDefaultsFile, EveryValueSurvivesARoundTripThroughTheFile)
+{
+  const DefaultsValue::Dictionary nested{{"$data", "text, not bytes"}, {"list", DefaultsValue::Array{1, "a"}}};
+  const DefaultsValue::Dictionary values{
+      {"AppDirtyExit", true},
+      {"count", std::int64_t{-42}},
+      {"big", std::numeric_limits<std::int64_t>::max()},
+      {"ratio", 2.0},
+      {"infinite", std::numeric_limits<double>::infinity()},
+      {"text", "héllo \"quoted\""},
+      {"bytes", Bytes{0, 255, 10}},
+      {"emptyBytes", Bytes{}},
+      {"LibraryToolbarSearch", DefaultsValue::Array{"one", "two"}},
+      {"nested", nested},
+  };
+  {
+    UserDefaults writer(file.string());
+    for (const auto& [key, value] : values)
+      writer.set(value, key);
+    writer.set("gone", "removed");
+    writer.removeObject("removed");
+  }
+  UserDefaults reader(file.string());
+  EXPECT_EQ(reader.damageReport(), std::nullopt);
+  for (const auto& [key, value] : values)
+    EXPECT_EQ(reader.object(key), value) << key;
+  EXPECT_EQ(reader.object("removed"), std::nullopt);
+  EXPECT_TRUE(reader.synchronize());
+}
+
+TEST_F(UserDefaultsFile, RegisteredDefaultsStayOutOfTheFile)
+{
+  {
+    UserDefaults writer(file.string());
+    writer.registerDefaults({{"registered", 1}});
+    writer.set(2, "own");
+  }
+  UserDefaults reader(file.string());
+  EXPECT_EQ(reader.object("registered"), std::nullopt);
+  EXPECT_EQ(reader.integer("own"), 2);
+}
+
+TEST_F(UserDefaultsFile, DamagedFileIsBackedUpAndReported)
+{
+  const std::string damaged = "{\"AppDirtyExit\": tr";
+  writeFile(damaged);
+  UserDefaults defaults(file.string());
+  ASSERT_TRUE(defaults.damageReport());
+  EXPECT_NE(defaults.damageReport()->find("damaged"), std::string::npos);
+  EXPECT_EQ(defaults.object("AppDirtyExit"), std::nullopt);
+
+  const auto kept = backups();
+  ASSERT_EQ(kept.size(), 1u);
+  std::ifstream in(kept.front());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+
+  defaults.set(true, "AppDirtyExit");
+  EXPECT_EQ(UserDefaults(file.string()).object("AppDirtyExit"), DefaultsValue(true));
+}
+
+TEST_F(UserDefaultsFile, UnreadableValuesAreReportedAndTheRestKept)
+{
+  writeFile(R"({"good": 1, "null": null, "badBytes": {"$data": "!!"}, "bad": {"$unknown": 1}})");
+  UserDefaults defaults(file.string());
+  ASSERT_TRUE(defaults.damageReport());
+  for (const char* key : {"null", "badBytes", "bad"})
+    EXPECT_NE(defaults.damageReport()->find(key), std::string::npos) << key;
+  EXPECT_EQ(defaults.integer("good"), 1);
+  EXPECT_EQ(backups().size(), 1u);
+  EXPECT_EQ(UserDefaults(file.string()).damageReport(), std::nullopt);
+}
+
+TEST_F(UserDefaultsFile, WrongTopLevelIsDamage)
+{
+  writeFile("[1, 2]");
+  UserDefaults defaults(file.string());
+  EXPECT_TRUE(defaults.damageReport());
+  EXPECT_EQ(backups().size(), 1u);
+}
+
+TEST_F(UserDefaultsFile, MissingFileIsAFreshStartNotDamage)
+{
+  UserDefaults defaults((directory / "sub" / "defaults.json").string());
+  EXPECT_EQ(defaults.damageReport(), std::nullopt);
+  defaults.set(1, "k");
+  EXPECT_TRUE(fs::exists(directory / "sub" / "defaults.json"));
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#include "platform/dependencies/DependencyValues.h"
+
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+struct ContextCache {
+  std::mutex mutex;
+  std::map<std::pair<RunContext, std::type_index>, DependencyValues::Stored> values;
+  bool resetRegistered = false;
+};
+
+ContextCache& cache()
+{
+  static ContextCache instance;
+  return instance;
+}
+
+thread_local DependencyValues currentScope;
+
+} // namespace
+
+DependencyValues::DependencyValues() : overrides_(std::make_shared<const Map>()) {}
+
+DependencyValues DependencyValues::current() { return currentScope; }
+
+void DependencyValues::setCurrent(DependencyValues values) { currentScope = std::move(values); }
+
+DependencyValues::Stored DependencyValues::find(std::type_index key) const
+{
+  auto found = overrides_->find(key);
+  return found == overrides_->end() ? nullptr : found->second;
+}
+
+DependencyValues::Stored DependencyValues::resolve(std::type_index key, Factory make) const
+{
+  if (Stored value = find(key))
+    return value;
+  return contextValue(key, make);
+}
+
+void DependencyValues::store(std::type_index key, Stored value)
+{
+  auto changed = std::make_shared<Map>(*overrides_);
+  (*changed)[key] = std::move(value);
+  overrides_ = std::move(changed);
+}
+
+DependencyValues::Stored DependencyValues::contextValue(std::type_index key, Factory make)
+{
+  const RunContext context = runContext();
+  auto& shared = cache();
+  {
+    std::lock_guard lock(shared.mutex);
+    if (!shared.resetRegistered) {
+      shared.resetRegistered = true;
+      TestHooks::beforeEachTest(&DependencyValues::resetCachesForTesting);
+    }
+    auto found = shared.values.find({context, key});
+    if (found != shared.values.end())
+      return found->second;
+  }
+  // Built outside the lock: a live value may read other keys while it is built. When
+  // two threads race, the first stored value is the one everybody keeps.
+  Stored built = make(context);
+  std::lock_guard lock(shared.mutex);
+  return shared.values.try_emplace({context, key}, std::move(built)).first->second;
+}
+
+void DependencyValues::resetCachesForTesting()
+{
+  auto& shared = cache();
+  std::map<std::pair<RunContext, std::type_index>, Stored> dropped;
+  {
+    std::lock_guard lock(shared.mutex);
+    dropped.swap(shared.values);
+  }
+}

@@ -56,7 +56,7 @@ std::vector<std::function<void()>> foreignPosts;
 struct MainScheduler::Impl {
   std::priority_queue<Entry, std::vector<Entry>, Later> queue;
   std::uint64_t nextSequence = 0;
-  std::vector<std::function<void()>> turnEndObservers;
+  std::vector<std::shared_ptr<Cancellable::State>> turnEndObservers;
 
   void dropCancelledHead()
   {
@@ -114,18 +114,26 @@ void MainScheduler::drainForeignPosts()
     schedule(0, std::move(work));
 }
 
-void MainScheduler::addTurnEndObserver(std::function<void()> work)
+Cancellable MainScheduler::addTurnEndObserver(std::function<void()> work)
 {
-  impl_->turnEndObservers.push_back(std::move(work));
+  auto state = std::make_shared<Cancellable::State>();
+  state->work = std::move(work);
+  state->owner = this;
+  impl_->turnEndObservers.push_back(state);
+  return Cancellable(std::move(state));
 }
 
 void MainScheduler::endTurn()
 {
+  auto& observers = impl_->turnEndObservers;
   // An observer may add observers; index so that a reallocation does not bite.
-  for (std::size_t i = 0; i < impl_->turnEndObservers.size(); ++i) {
-    auto observer = impl_->turnEndObservers[i];
+  for (std::size_t i = 0; i < observers.size(); ++i) {
+    if (observers[i]->status != Cancellable::State::Status::pending)
+      continue;
+    auto observer = observers[i]->work; // it may cancel itself while it runs
     observer();
   }
+  std::erase_if(observers, [](const auto& state) { return state->status != Cancellable::State::Status::pending; });
 }
 
 std::size_t MainScheduler::pendingCount() const

@@ -29,8 +29,9 @@ public:
   // Thread-safe: appends to the queue and wakes the main thread.
   static void postFromAnyThread(std::function<void()> work);
 
-  // Observers run after every item and after every dispatched input event.
-  void addTurnEndObserver(std::function<void()> work);
+  // Observers run after every item and after every dispatched input event, until
+  // the returned handle is cancelled.
+  Cancellable addTurnEndObserver(std::function<void()> work);
   void endTurn();
 
   std::size_t pendingCount() const;
@@ -73,6 +74,10 @@ public:
   void runUntilIdle(int maxSteps = 10000);
   // Runs the next item, moving the clock to its due time; false when none is left.
   bool runNext();
+
+  // Moves the clock without running anything, as one long item does on the live loop,
+  // so that due work runs late.
+  void stall(double by) { now_ += by > 0 ? by : 0; }
 
   // Back to time 0 with an empty queue (between tests).
   void reset();

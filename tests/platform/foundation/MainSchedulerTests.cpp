@@ -72,11 +72,27 @@ TEST(MainScheduler, CancellingPendingWorkRemovesItAndLaterCancelsDoNothing)
 TEST(MainScheduler, TurnEndObserversRunAfterEveryItemAndAtTheEndOfAdvance)
 {
   int turns = 0;
-  MainScheduler::main().addTurnEndObserver([&] { ++turns; });
+  auto observer = MainScheduler::main().addTurnEndObserver([&] { ++turns; });
   MainScheduler::main().post([] {});
   MainScheduler::main().post([] {});
   clock().advance(0);
-  EXPECT_GE(turns, 3);
+  EXPECT_EQ(turns, 3);
+  observer.cancel();
+  MainScheduler::main().endTurn();
+  EXPECT_EQ(turns, 3);
+}
+
+TEST(MainScheduler, ATurnEndObserverMayCancelItselfWhileItRuns)
+{
+  int runs = 0;
+  Cancellable observer;
+  observer = MainScheduler::main().addTurnEndObserver([&] {
+    ++runs;
+    observer.cancel();
+  });
+  MainScheduler::main().endTurn();
+  MainScheduler::main().endTurn();
+  EXPECT_EQ(runs, 1);
 }
 
 TEST(MainScheduler, RunUntilIdleStopsARunawayQueue)

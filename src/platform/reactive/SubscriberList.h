@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/reactive/Disposable.h"
+#include "platform/reactive/Observer.h"
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+// The subscribers of one source, in subscription order. A send walks a snapshot
+// taken at its start; the list is copied only when it changes (subscribe, dispose),
+// so a send allocates nothing. A disposed entry is skipped even when it is still in
+// the snapshot of a send in progress. Make it with std::make_shared.
+class SubscriberList : public std::enable_shared_from_this<SubscriberList> {
+public:
+  struct Entry;
+  using Entries = std::vector<std::shared_ptr<Entry>>;
+
+  virtual ~SubscriberList();
+
+  // A list that already ended hands the new observer its terminal event and
+  // answers null.
+  std::shared_ptr<Entry> add(std::shared_ptr<ObserverBase> observer);
+
+  template <class E>
+  void send(const E& value) const;
+  void sendError(std::exception_ptr error);
+  void sendCompleted();
+  // Ends every subscription without a terminal event (the source goes away).
+  void clear();
+
+  bool hasEnded() const { return ended_; }
+  bool isEmpty() const { return !entries_ || entries_->empty(); }
+
+protected:
+  // Called when the last subscriber leaves by disposing.
+  virtual void lastSubscriberLeft() {}
+
+private:
+  void remove(const Entry* entry);
+  std::shared_ptr<const Entries> takeAll();
+
+  std::shared_ptr<const Entries> entries_;
+  bool ended_ = false;
+  std::exception_ptr error_;
+};
+
+struct SubscriberList::Entry : Subscription {
+  std::shared_ptr<ObserverBase> observer;
+  std::weak_ptr<SubscriberList> list;
+  bool active = true;
+
+  void dispose() override;
+};
+
+// Counts nested deliveries; debug builds stop a runaway re-entrant send.
+class DeliveryDepth {
+public:
+#ifndef NDEBUG
+  DeliveryDepth() { enter(); }
+  ~DeliveryDepth() { --depth_; }
+#else
+  DeliveryDepth() = default;
+#endif
+  DeliveryDepth(const DeliveryDepth&) = delete;
+  DeliveryDepth& operator=(const DeliveryDepth&) = delete;
+
+private:
+  static void enter();
+  static int depth_;
+};
+
+template <class E>
+void SubscriberList::send(const E& value) const
+{
+  [[maybe_unused]] DeliveryDepth depth;
+  const auto snapshot = entries_;
+  if (!snapshot)
+    return;
+  for (const auto& entry : *snapshot) {
+    if (entry->active)
+      static_cast<Observer<E>&>(*entry->observer).onNext(value);
+  }
+}

@@ -4,6 +4,7 @@
 #include "platform/logging/OSLog.h"
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -62,10 +63,10 @@ void reportIssue(const std::string& message, const char* file, int line)
     logRuntimeWarning(issue);
 }
 
-void setIssueReporter(IssueReporter reporter)
+IssueReporter setIssueReporter(IssueReporter reporter)
 {
   std::lock_guard lock(reporterMutex);
-  installedReporter() = std::move(reporter);
+  return std::exchange(installedReporter(), std::move(reporter));
 }
 
 std::vector<Issue> withExpectedIssues(int count, const std::function<void()>& operation)

@@ -18,8 +18,8 @@ using IssueReporter = std::function<void(const Issue& issue)>;
 void reportIssue(const std::string& message, const char* file, int line);
 
 // The test support installs a reporter that fails the running test; an empty
-// reporter goes back to the log.
-void setIssueReporter(IssueReporter reporter);
+// reporter goes back to the log. Returns the reporter it replaces.
+IssueReporter setIssueReporter(IssueReporter reporter);
 
 // Runs `operation` and captures the issues it reports on this thread instead of
 // sending them on. When their number is not `count`, that mismatch is reported as an

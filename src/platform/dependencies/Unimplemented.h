@@ -52,21 +52,14 @@ inline constexpr bool isOptional = false;
 template <class T>
 inline constexpr bool isOptional<std::optional<T>> = true;
 
-template <class T>
-struct Throwing {
-  std::string endpoint;
-  bool await_ready() const noexcept { return true; }
-  void await_suspend(std::coroutine_handle<>) const noexcept {}
-  T await_resume() const { throw UnimplementedEndpointError(endpoint); }
-};
-
+// A coroutine that fails at once. The throw follows a trivial co_await (which makes
+// this a coroutine) rather than sitting in an awaiter: g++ 12 destroys an awaiter
+// twice when its await_resume throws.
 template <class T>
 Task<T> fail(std::string endpoint)
 {
-  if constexpr (std::is_void_v<T>)
-    co_await Throwing<void>{std::move(endpoint)};
-  else
-    co_return co_await Throwing<T>{std::move(endpoint)};
+  co_await std::suspend_never{};
+  throw UnimplementedEndpointError(std::move(endpoint));
 }
 
 template <class T>

@@ -1,5 +1,7 @@
 #include "platform/logging/FileLogger.h"
 
+#include "platform/foundation/Paths.h"
+
 #include "platform/logging/Log.h"
 #include "platform/logging/LogMessage.h"
 #include "platform/logging/detail/FileLoggerImpl.h"
@@ -7,19 +9,11 @@
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/daily_file_sink.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
 
-std::string defaultLogsDirectory()
-{
-  const char* state = std::getenv("XDG_STATE_HOME");
-  const char* home = std::getenv("HOME");
-  std::filesystem::path base = state && *state ? std::filesystem::path(state)
-                                               : std::filesystem::path(home ? home : ".") / ".local/state";
-  return (base / Log::subsystem() / "logs").string();
-}
+std::string defaultLogsDirectory() { return (std::filesystem::path(Paths::stateDirectory()) / "logs").string(); }
 
 LogLevel levelOf(spdlog::level::level_enum level)
 {

@@ -1,5 +1,6 @@
 #include "platform/logging/Log.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/logging/OSLog.h"
 
 namespace {
@@ -14,7 +15,13 @@ const OSLog& handle(const char* category)
 
 const std::string& Log::subsystem()
 {
-  static const std::string identifier = "org.lexishelf.reader";
+  static const std::string identifier = [] {
+    try {
+      return Bundle::main().bundleIdentifier();
+    } catch (const BundleError&) {
+      return std::string("org.lexishelf.reader"); // logging must work in a broken build too
+    }
+  }();
   return identifier;
 }
 

@@ -66,6 +66,28 @@ bool writeAttribute(const std::weak_ptr<LexivaneDatabase>& handle, std::int64_t 
   }
 }
 
+// Removes the children of `parentId` (only the one called `name` when given) with
+// their subtrees, deepest first. A child's id is always above its parent's, so
+// descending ids never delete a row that still has children: the cascading foreign
+// keys alone would recurse once per level, and SQLite stops that at 1000 levels.
+// Answers whether anything was removed.
+bool removeSubtrees(LexivaneDatabase& database, std::int64_t parentId, const std::string* name)
+{
+  bool removed = false;
+  database.transaction([&] {
+    const auto rows = database.query(
+        "WITH RECURSIVE subtree (id) AS ("
+        " SELECT id FROM storage_entity WHERE parent_id = ?1 AND (?2 IS NULL OR name = ?2)"
+        " UNION ALL SELECT e.id FROM storage_entity e JOIN subtree s ON e.parent_id = s.id)"
+        " SELECT id FROM subtree ORDER BY id DESC",
+        {parentId, name ? Value(*name) : Value()});
+    for (const auto& row : rows)
+      database.execute("DELETE FROM storage_entity WHERE id = ?1", {row.at(0)});
+    removed = !rows.empty();
+  });
+  return removed;
+}
+
 std::vector<std::string> splitPath(const std::string& path)
 {
   std::vector<std::string> steps;
@@ -223,9 +245,7 @@ bool StorageEntity::removeChild(const std::string& name)
   if (!database)
     return false;
   try {
-    // Attributes and descendants go with it through the cascading foreign keys.
-    database->execute("DELETE FROM storage_entity WHERE parent_id = ?1 AND name = ?2", {id_, name});
-    return database->changes() == 1;
+    return !name.empty() && removeSubtrees(*database, id_, &name);
   } catch (const LexivaneError&) {
     return false;
   }
@@ -263,7 +283,7 @@ void StorageEntity::clearStorageEntity()
   try {
     database->transaction([&] {
       database->execute("DELETE FROM storage_attribute WHERE entity_id = ?1", {id_});
-      database->execute("DELETE FROM storage_entity WHERE parent_id = ?1", {id_});
+      removeSubtrees(*database, id_, nullptr);
     });
   } catch (const LexivaneError&) {
     // Rolled back as a whole; the entity keeps what it had.

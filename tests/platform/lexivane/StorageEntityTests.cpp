@@ -172,7 +172,7 @@ TEST_F(StorageEntityTest, ChildrenAreCreatedOnceAndKeepCreationOrderAcrossRuns)
   EXPECT_EQ(names, (std::vector<std::string>{"b", "c", "0"}));
   EXPECT_EQ(root->getChild(3), nullptr);
   EXPECT_EQ(root->getChild(-1), nullptr);
-  EXPECT_EQ(*root->getChild(0), *b) << "a handle survives reopening the store";
+  EXPECT_EQ(root->getChild(0)->id(), b->id());
 }
 
 TEST_F(StorageEntityTest, FindFollowsExistingChildrenAndCreatesNothing)
@@ -202,6 +202,25 @@ TEST_F(StorageEntityTest, RemovingAChildRemovesItsWholeSubtree)
   EXPECT_EQ(rowCount("storage_entity"), 2);
   EXPECT_EQ(rowCount("storage_attribute"), 1);
   EXPECT_EQ(sibling->getText("key"), "value");
+}
+
+TEST_F(StorageEntityTest, VeryDeepSubtreesAreRemovedCompletely)
+{
+  const auto holder = root->getOrCreateChild("holder");
+  const auto buildChain = [&] {
+    auto entity = holder;
+    for (int depth = 0; depth < 1100 && entity; ++depth)
+      entity = entity->getOrCreateChild("level");
+    ASSERT_TRUE(entity);
+    ASSERT_TRUE(entity->setInt(1, "deepest"));
+  };
+  buildChain();
+  holder->clearStorageEntity();
+  EXPECT_EQ(rowCount("storage_entity"), 2);
+  buildChain();
+  EXPECT_TRUE(root->removeChild("holder"));
+  EXPECT_EQ(rowCount("storage_entity"), 1);
+  EXPECT_EQ(rowCount("storage_attribute"), 0);
 }
 
 TEST_F(StorageEntityTest, RemovedEntityHandlesAreInertAndNeverRevive)

@@ -1,0 +1,29 @@
+#include "platform/foundation/TestURLOpener.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/TestHooks.h"
+
+TestURLOpener& TestURLOpener::shared()
+{
+  static TestURLOpener* opener = [] {
+    auto* created = new TestURLOpener();
+    TestHooks::beforeEachTest([created] { created->reset(); });
+    return created;
+  }();
+  return *opener;
+}
+
+bool TestURLOpener::open(const URL& url)
+{
+  assertMainThread("URLOpener::open");
+  const bool allowed = isAllowed(url, Bundle::main().resourcePath());
+  (allowed ? opened_ : refused_).push_back(url);
+  return allowed;
+}
+
+void TestURLOpener::reset()
+{
+  opened_.clear();
+  refused_.clear();
+}

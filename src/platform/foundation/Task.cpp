@@ -141,20 +141,25 @@ TaskContinuation::TaskContinuation(std::coroutine_handle<> coroutine) : state_(s
   state_->context = runningContext ? runningContext : taskdetail::Context::make();
 }
 
+namespace {
+void continueWait(const std::shared_ptr<TaskContinuation::State>& state)
+{
+  state->cancelHandler = nullptr; // it usually holds this wait: break the cycle
+  taskdetail::Step step(state->context);
+  state->coroutine.resume();
+}
+} // namespace
+
 void TaskContinuation::resume() const
 {
   if (!state_->resumed.exchange(true))
-    taskdetail::postStep(state_->context, state_->coroutine);
+    MainScheduler::main().post([state = state_] { continueWait(state); });
 }
 
 void TaskContinuation::resumeFromAnyThread() const
 {
-  if (state_->resumed.exchange(true))
-    return;
-  MainScheduler::postFromAnyThread([state = state_] {
-    taskdetail::Step step(state->context);
-    state->coroutine.resume();
-  });
+  if (!state_->resumed.exchange(true))
+    MainScheduler::postFromAnyThread([state = state_] { continueWait(state); });
 }
 
 void TaskContinuation::onCancel(std::function<void()> handler) const

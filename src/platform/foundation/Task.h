@@ -222,7 +222,9 @@ auto runOnWorker(F fn) -> Task<std::invoke_result_t<F&>>
     void await_resume() const noexcept {}
   };
   auto outcome = std::make_shared<Outcome>();
-  co_await Job{std::make_shared<F>(std::move(fn)), outcome};
+  // A named awaiter: g++ 12 destroys a braced temporary awaiter twice.
+  Job job{std::make_shared<F>(std::move(fn)), outcome};
+  co_await job;
   if (outcome->error)
     std::rethrow_exception(outcome->error);
   if constexpr (!std::is_void_v<T>)

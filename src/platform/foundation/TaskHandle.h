@@ -91,7 +91,8 @@ struct FirstStep {
 template <class T, class F, class... Args>
 Detached runSpawned(std::shared_ptr<HandleState<T>> state, F callable, Args... args)
 {
-  co_await FirstStep{*state};
+  FirstStep firstStep{*state};
+  co_await firstStep;
   try {
     if constexpr (std::is_void_v<T>)
       co_await std::invoke(callable, args...);

@@ -87,7 +87,8 @@ void runWorkerJob(std::function<void()> job, TaskContinuation continuation)
       WorkerFlag flag;
       job();
     }
-    continuation.resume();
+    // Behind whatever the job posted, as on a real worker.
+    continuation.resumeFromAnyThread();
   });
 }
 

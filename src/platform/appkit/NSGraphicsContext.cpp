@@ -1,5 +1,6 @@
 #include "platform/appkit/NSGraphicsContext.h"
 
+#include "platform/appkit/CGContext.h"
 #include "platform/appkit/detail/GraphicsPort.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TestHooks.h"
@@ -61,3 +62,10 @@ void NSGraphicsContext::setShouldAntialias(bool antialias)
 }
 
 bool NSGraphicsContext::isFlipped() const { return port_->isFlipped(); }
+
+std::shared_ptr<CGContext> NSGraphicsContext::cgContext()
+{
+  if (!cgContext_)
+    cgContext_ = std::make_shared<CGContext>(port_);
+  return cgContext_;
+}

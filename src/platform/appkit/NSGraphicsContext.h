@@ -7,6 +7,7 @@
 namespace detail {
 class GraphicsPort;
 }
+class CGContext;
 
 // Raw values as on the platform.
 enum class NSCompositingOperation {
@@ -41,9 +42,12 @@ public:
   bool shouldAntialias() const;
   void setShouldAntialias(bool antialias);
   bool isFlipped() const;
+  // The same destination in Core Graphics terms.
+  std::shared_ptr<CGContext> cgContext();
 
   detail::GraphicsPort& port() const { return *port_; }
 
 private:
   std::shared_ptr<detail::GraphicsPort> port_;
+  std::shared_ptr<CGContext> cgContext_;
 };

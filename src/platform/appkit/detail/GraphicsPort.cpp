@@ -48,17 +48,20 @@ void GraphicsPort::fillPath(const QPainterPath& path, const CGColor& color, NSCo
   paint(operation, [&](QPainter& painter) { painter.fillPath(path, qtColor(color)); });
 }
 
-void GraphicsPort::drawUpright(const NSRect& rect, const std::function<void(QPainter&, const QRectF&)>& draw)
+void GraphicsPort::paintUpright(NSCompositingOperation operation, const NSRect& rect,
+                                const std::function<void(QPainter&, const QRectF&)>& draw)
 {
-  painter_.save();
-  if (!flipped_) {
-    painter_.translate(rect.minX(), rect.maxY());
-    painter_.scale(1, -1);
-  } else {
-    painter_.translate(rect.minX(), rect.minY());
-  }
-  draw(painter_, QRectF(0, 0, rect.width(), rect.height()));
-  painter_.restore();
+  paint(operation, [&](QPainter& painter) {
+    painter.save();
+    if (!flipped_) {
+      painter.translate(rect.minX(), rect.maxY());
+      painter.scale(1, -1);
+    } else {
+      painter.translate(rect.minX(), rect.minY());
+    }
+    draw(painter, QRectF(0, 0, rect.width(), rect.height()));
+    painter.restore();
+  });
 }
 
 void GraphicsPort::paintShadow(const ShadowSpec& shadow, const std::function<void(QPainter&)>& draw)

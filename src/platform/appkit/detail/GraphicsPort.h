@@ -24,6 +24,7 @@ struct GraphicsStateValues {
   std::optional<ShadowSpec> shadow;
   NSCompositingOperation compositingOperation = NSCompositingOperation::sourceOver;
   NSImageInterpolation imageInterpolation = NSImageInterpolation::automatic;
+  CGFloat lineWidth = 1;
 };
 
 // The painter behind a graphics context plus the kit's own state (colours, shadow,
@@ -45,10 +46,11 @@ public:
   void paint(NSCompositingOperation operation, const std::function<void(QPainter&)>& draw);
   void fillPath(const QPainterPath& path, const CGColor& color, NSCompositingOperation operation);
 
-  // Runs `draw` with a local transform under which `rect` (in the context's
-  // coordinates) is the upright rectangle handed over, so text and images are never
-  // mirrored in unflipped contexts.
-  void drawUpright(const NSRect& rect, const std::function<void(QPainter&, const QRectF&)>& draw);
+  // Paints `draw` like paint(), under a local transform in which `rect` (in the
+  // context's coordinates) is the upright rectangle handed over, so text and images
+  // are never mirrored in unflipped contexts.
+  void paintUpright(NSCompositingOperation operation, const NSRect& rect,
+                    const std::function<void(QPainter&, const QRectF&)>& draw);
 
 private:
   void paintShadow(const ShadowSpec& shadow, const std::function<void(QPainter&)>& draw);

@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-namespace unimplementeddetail {
-
-void reportEndpoint(const Declaration& endpoint)
+void reportUnimplemented(const Declaration& endpoint)
 {
   reportIssue(std::string("Unimplemented: '") + endpoint.name + "'", endpoint.file, endpoint.line);
 }
+
+namespace unimplementeddetail {
 
 void reportCallback(const Declaration& callback, const std::string& arguments)
 {

@@ -32,10 +32,11 @@ Placeholder<T> placeholder(T value)
   return {std::move(value)};
 }
 
+// Sends "Unimplemented: '<Client.endpoint>'" with the declaration's place.
+void reportUnimplemented(const Declaration& endpoint);
+
 namespace unimplementeddetail {
 
-// Sends "Unimplemented: '<Client.endpoint>'" with the declaration's place.
-void reportEndpoint(const Declaration& endpoint);
 void reportCallback(const Declaration& callback, const std::string& arguments);
 // "SessionClient.getLocations" -> "getLocations"
 std::string endpointName(const char* qualified);
@@ -104,7 +105,7 @@ struct UnimplementedEndpoint<R(Args...)> {
     using namespace unimplementeddetail;
     if constexpr (isAsync) {
       return [endpoint](Args...) -> R {
-        reportEndpoint(endpoint);
+        reportUnimplemented(endpoint);
         return fail<typename AsyncResult<R>::type>(endpointName(endpoint.name));
       };
     } else {
@@ -112,7 +113,7 @@ struct UnimplementedEndpoint<R(Args...)> {
                     "an endpoint with a result needs a declared default or a placeholder");
       return [endpoint](Args...) -> R {
         assertMainThread(endpoint.name);
-        reportEndpoint(endpoint);
+        reportUnimplemented(endpoint);
         if constexpr (!std::is_void_v<R>)
           return R{};
       };
@@ -128,14 +129,14 @@ struct UnimplementedEndpoint<R(Args...)> {
       using T = typename AsyncResult<R>::type;
       return [endpoint, result = T(std::move(value)), reports](Args...) -> R {
         if (reports)
-          reportEndpoint(endpoint);
+          reportUnimplemented(endpoint);
         return complete<T>(result);
       };
     } else {
       return [endpoint, result = R(std::move(value)), reports](Args...) -> R {
         assertMainThread(endpoint.name);
         if (reports)
-          reportEndpoint(endpoint);
+          reportUnimplemented(endpoint);
         return result;
       };
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/logging/LogFormat.h"
+#include "platform/foundation/StringFormat.h"
 #include "platform/logging/OSLogType.h"
 
 #include <memory>
@@ -25,11 +25,11 @@ private:
 };
 
 // The platform's C-style call: the format string is kept verbatim in the source and
-// its placeholders are substituted in order (LogFormat).
+// its placeholders are substituted in order (String::format).
 template <class... Args>
 void os_log(OSLogType type, const OSLog& log, const char* format, const Args&... args)
 {
-  log.write(type, LogFormat::format(format, {LogFormat::Argument(args)...}));
+  log.write(type, String::format(format, args...));
 }
 
 template <class... Args>

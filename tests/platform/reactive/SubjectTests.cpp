@@ -1,0 +1,182 @@
+#include "Recorder.h"
+
+#include "platform/foundation/FatalError.h"
+#include "platform/reactive/BehaviorRelay.h"
+#include "platform/reactive/BehaviorSubject.h"
+#include "platform/reactive/CurrentValueSubject.h"
+#include "platform/reactive/PassthroughSubject.h"
+#include "platform/reactive/PublishRelay.h"
+#include "platform/reactive/PublishSubject.h"
+#include "platform/reactive/Published.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Counter : ObservableObject {
+  Published<int> count{this, 1};
+};
+
+TEST(Published, SubscribersHearTheNewValueBeforeItIsStored)
+{
+  Counter model;
+  Events log;
+  auto willChange = model.objectWillChange().sink([&] { log.push_back("will change, holds " + describe(model.count.value())); });
+  auto values = model.count.publisher().sink([&](int value) {
+    log.push_back("got " + describe(value) + ", holds " + describe(model.count.value()));
+  });
+  model.count = 2;
+  model.count = 2;
+  EXPECT_EQ(log, (Events{"got 1, holds 1", "will change, holds 1", "got 2, holds 1", "will change, holds 2",
+                         "got 2, holds 2"}));
+  EXPECT_EQ(model.count.value(), 2);
+}
+
+TEST(Published, EndsItsSubscriptionsQuietlyWhenItGoes)
+{
+  auto model = std::make_unique<Counter>();
+  Recorder<int> recorder;
+  auto subscription = recorder.record(model->count.publisher());
+  auto stream = model->count.publisher();
+  model.reset();
+  EXPECT_EQ(recorder.events, (Events{"1"}));
+}
+
+TEST(ValueSubjects, StoreThenDeliverAndReplayTheCurrentValue)
+{
+  struct Case {
+    const char* name;
+    std::function<void(int)> send;
+    std::function<int()> value;
+    Observable<int> stream;
+  };
+  CurrentValueSubject<int> current(0);
+  BehaviorSubject<int> behavior(0);
+  BehaviorRelay<int> relay(0);
+  const Case cases[] = {
+      {"current-value subject", [&](int v) { current.send(v); }, [&] { return current.value(); }, current},
+      {"behaviour subject", [&](int v) { behavior.onNext(v); }, [&] { return behavior.value(); }, behavior},
+      {"behaviour relay", [&](int v) { relay.accept(v); }, [&] { return relay.value(); }, relay},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Events log;
+    auto first = c.stream.sink([&](int v) { log.push_back(describe(v) + "/" + describe(c.value())); });
+    c.send(5);
+    Recorder<int> late;
+    auto second = late.record(c.stream);
+    EXPECT_EQ(log, (Events{"0/0", "5/5"}));
+    EXPECT_EQ(late.events, (Events{"5"}));
+  }
+}
+
+TEST(ValueSubjects, VoidBehaviorRelayReplaysItsInitialEventOncePerSubscriber)
+{
+  BehaviorRelay<void> changed;
+  int first = 0;
+  int second = 0;
+  auto a = changed.sink([&] { ++first; });
+  auto b = changed.sink([&] { ++second; });
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+  changed.accept();
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(second, 2);
+}
+
+TEST(EventSubjects, LateSubscribersGetOnlyLaterValues)
+{
+  PassthroughSubject<int> passthrough;
+  PublishSubject<int> publish;
+  PublishRelay<int> relay;
+  PublishRelay<int> signalSource;
+  auto signal = signalSource.asSignal();
+  auto keepSignalConnected = signal.subscribe([] {});
+  const std::pair<const char*, std::function<void(int)>> sends[] = {
+      {"passthrough subject", [&](int v) { passthrough.send(v); }},
+      {"publish subject", [&](int v) { publish.onNext(v); }},
+      {"publish relay", [&](int v) { relay.accept(v); }},
+      {"signal", [&](int v) { signalSource.accept(v); }},
+  };
+  const Observable<int> streams[] = {passthrough, publish, relay, signal};
+  for (std::size_t i = 0; i < std::size(sends); ++i) {
+    SCOPED_TRACE(sends[i].first);
+    sends[i].second(1);
+    Recorder<int> late;
+    auto subscription = late.record(streams[i]);
+    sends[i].second(2);
+    EXPECT_EQ(late.events, (Events{"2"}));
+  }
+}
+
+TEST(Delivery, FollowsSubscriptionOrderOverASnapshotTakenAtSendStart)
+{
+  PublishRelay<int> relay;
+  Events log;
+  Disposable third;
+  Disposable added;
+  auto first = relay.subscribe([&](int v) {
+    log.push_back("A" + describe(v));
+    if (v == 1) {
+      added = relay.subscribe([&](int w) { log.push_back("D" + describe(w)); });
+      third.dispose();
+    }
+  });
+  auto second = relay.subscribe([&](int v) { log.push_back("B" + describe(v)); });
+  third = relay.subscribe([&](int v) { log.push_back("C" + describe(v)); });
+  relay.accept(1);
+  relay.accept(2);
+  EXPECT_EQ(log, (Events{"A1", "B1", "A2", "B2", "D2"}));
+}
+
+TEST(Delivery, ReentrantSendsAreDeliveredDepthFirst)
+{
+  BehaviorRelay<int> relay(0);
+  Events log;
+  auto a = relay.skip(1).subscribe([&](int v) {
+    log.push_back("A" + describe(v));
+    if (v == 1)
+      relay.accept(2);
+  });
+  auto b = relay.skip(1).subscribe([&](int v) { log.push_back("B" + describe(v)); });
+  relay.accept(1);
+  EXPECT_EQ(log, (Events{"A1", "A2", "B2", "B1"}));
+  EXPECT_EQ(relay.value(), 2);
+}
+
+#ifndef NDEBUG
+TEST(Delivery, AFeedbackLoopBetweenStreamsStopsWithAFatalError)
+{
+  PublishRelay<int> ping;
+  PublishRelay<int> pong;
+  auto forth = ping.subscribe([&](int v) { pong.accept(v + 1); });
+  auto back = pong.subscribe([&](int v) { ping.accept(v + 1); });
+  EXPECT_THROW(ping.accept(0), FatalErrorRaised);
+  // The depth count unwound with the exception: a short chain still works.
+  back.dispose();
+  int heard = 0;
+  auto last = pong.subscribe([&] { ++heard; });
+  ping.accept(0);
+  EXPECT_EQ(heard, 1);
+}
+#endif
+
+TEST(Subjects, CompletedSubjectsHandNewSubscribersTheirEndAtOnce)
+{
+  PublishSubject<int> completed;
+  completed.onCompleted();
+  BehaviorSubject<int> failed(3);
+  failed.onError(std::make_exception_ptr(TestError()));
+  Recorder<int> a;
+  Recorder<int> b;
+  auto x = a.record(completed);
+  auto y = b.record(failed);
+  completed.onNext(1);
+  EXPECT_EQ(a.events, (Events{"done"}));
+  EXPECT_EQ(b.events, (Events{"error"}));
+}
+
+} // namespace

@@ -77,7 +77,8 @@ std::optional<DefaultsValue> decodeSpecialDouble(const json& text)
 std::optional<DefaultsValue> decodeObject(const json& object)
 {
   if (object.size() == 1) {
-    const auto& [tag, inner] = *object.items().begin();
+    const std::string& tag = object.begin().key();
+    const json& inner = object.begin().value();
     if (tag == "$data")
       return decodeBytes(inner);
     if (tag == "$double")

@@ -5,6 +5,7 @@
 #include "platform/reactive/Observable.h"
 #include "platform/reactive/SinkBase.h"
 
+#include <functional>
 #include <optional>
 
 // Receives the outcome of one spawned task; once disposed it cancels the task and
@@ -46,12 +47,15 @@ private:
   std::optional<TaskHandle<>> task_;
 };
 
-template <class T, class F>
+// The callable is type-erased before it reaches the coroutine frame, whose type must
+// not depend on a local lambda's type.
+template <class T>
 class TaskProducer final : public Producer<ElementOf<T>> {
 public:
   using E = ElementOf<T>;
+  using MakeTask = std::function<Task<T>()>;
 
-  explicit TaskProducer(F makeTask) : makeTask_(std::move(makeTask)) {}
+  explicit TaskProducer(MakeTask makeTask) : makeTask_(std::move(makeTask)) {}
 
   Disposable subscribe(const std::shared_ptr<Observer<E>>& observer) override
   {
@@ -62,7 +66,7 @@ public:
 
 private:
   // The spawned task owns the sink until it ends.
-  static Task<> run(std::shared_ptr<TaskSink<E>> sink, F makeTask)
+  static Task<> run(std::shared_ptr<TaskSink<E>> sink, MakeTask makeTask)
   {
     std::exception_ptr error;
     try {
@@ -79,7 +83,7 @@ private:
       sink->fail(error);
   }
 
-  const F makeTask_;
+  const MakeTask makeTask_;
 };
 
 // One value then completion, or one error: the outcome of an asynchronous call.
@@ -93,6 +97,6 @@ public:
   template <class F>
   static Single fromTask(F makeTask)
   {
-    return Single(std::make_shared<TaskProducer<T, F>>(std::move(makeTask)));
+    return Single(std::make_shared<TaskProducer<T>>(std::move(makeTask)));
   }
 };

@@ -1,0 +1,37 @@
+#include "Recorder.h"
+
+#include "platform/foundation/NotificationCenter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NotificationPublisher, DeliversMatchingPostsSynchronouslyUntilCancelled)
+{
+  auto& center = NotificationCenter::defaultCenter();
+  int book = 0;
+  int otherBook = 0;
+  Events anySender;
+  Events fromBook;
+  auto a = center.publisher("BookRemovedFromDeviceNotification").sink([&](const Notification& n) {
+    anySender.push_back(n.name);
+  });
+  auto b = center.publisher("BookRemovedFromDeviceNotification", &book).sink([&](const Notification& n) {
+    fromBook.push_back(n.objectIdentity == &book ? "book" : "other");
+  });
+  center.post("BookRemovedFromDeviceNotification", &book);
+  EXPECT_EQ(anySender.size(), 1u);
+  EXPECT_EQ(fromBook, (Events{"book"}));
+  center.post("BookRemovedFromDeviceNotification", &otherBook);
+  center.post("BookDownloadCanceledNotification", &book);
+  EXPECT_EQ(anySender.size(), 2u);
+  EXPECT_EQ(fromBook, (Events{"book"}));
+
+  a.cancel();
+  b.cancel();
+  center.post("BookRemovedFromDeviceNotification", &book);
+  EXPECT_EQ(anySender.size(), 2u);
+  EXPECT_EQ(fromBook.size(), 1u);
+}
+
+} // namespace

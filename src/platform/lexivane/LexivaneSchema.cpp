@@ -2,6 +2,9 @@
 
 namespace {
 
+// Checks spell out their alternatives with OR: an IN list builds a temporary table on
+// every insert, which costs a setter more than its whole commit.
+//
 // Ids that become handles or tokens (storage entities, highlights, bookmarks) use
 // AUTOINCREMENT so that a removed row's id is never handed to a new row: a stale
 // handle must not start naming someone else's data.
@@ -32,7 +35,7 @@ CREATE TABLE account (
 CREATE TABLE pending_token (
   token TEXT PRIMARY KEY,
   account_id TEXT NOT NULL,
-  kind TEXT NOT NULL CHECK (kind IN ('signin', 'sso')),
+  kind TEXT NOT NULL CHECK (kind = 'signin' OR kind = 'sso'),
   authorised INTEGER NOT NULL DEFAULT 0,
   expires_at REAL NOT NULL);
 
@@ -125,7 +128,7 @@ CREATE INDEX bookmark_by_book ON bookmark (account_id, book_id);
 CREATE TABLE recent_search (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   account_id TEXT NOT NULL,
-  scope TEXT NOT NULL CHECK (scope IN ('toc', 'book', 'library')),
+  scope TEXT NOT NULL CHECK (scope = 'toc' OR scope = 'book' OR scope = 'library'),
   book_id TEXT,
   query TEXT NOT NULL,
   used_at REAL NOT NULL);
@@ -179,7 +182,7 @@ INSERT INTO storage_entity (id, parent_id, name) VALUES (1, NULL, '');
 CREATE TABLE storage_attribute (
   entity_id INTEGER NOT NULL REFERENCES storage_entity (id) ON DELETE CASCADE,
   key TEXT NOT NULL,
-  type TEXT NOT NULL CHECK (type IN ('bool', 'int', 'float', 'text', 'binary')),
+  type TEXT NOT NULL CHECK (type = 'bool' OR type = 'int' OR type = 'float' OR type = 'text' OR type = 'binary'),
   int_value INTEGER,
   real_value,
   text_value TEXT,

@@ -20,15 +20,14 @@ constexpr const char* selectText =
 constexpr const char* selectBlob =
     "SELECT blob_value FROM storage_attribute WHERE entity_id = ?1 AND key = ?2 AND type = 'binary'";
 
-// The first column of the first row of a query about entity `id` (parameter 1); none
-// when there is no row or the store is gone or failing.
-std::optional<Value> queryFirst(const std::weak_ptr<LexivaneDatabase>& handle, std::int64_t id, const char* sql,
-                                   std::vector<Value> parameters)
+// The first column of the first row; none when there is no row or the store is gone
+// or failing.
+std::optional<Value> queryFirst(const std::weak_ptr<LexivaneDatabase>& handle, const char* sql,
+                                const std::vector<Value>& parameters)
 {
   const auto database = handle.lock();
   if (!database)
     return std::nullopt;
-  parameters.insert(parameters.begin(), Value{id});
   try {
     return database->queryValue(sql, parameters);
   } catch (const LexivaneError&) {
@@ -39,14 +38,14 @@ std::optional<Value> queryFirst(const std::weak_ptr<LexivaneDatabase>& handle, s
 std::optional<std::int64_t> readInteger(const std::weak_ptr<LexivaneDatabase>& handle, std::int64_t id,
                                         const std::string& key, const char* type)
 {
-  const auto value = queryFirst(handle, id, selectInt, {key, std::string(type)});
+  const auto value = queryFirst(handle, selectInt, {id, key, std::string(type)});
   if (const auto* number = value ? std::get_if<std::int64_t>(&*value) : nullptr)
     return *number;
   return std::nullopt;
 }
 
-// One statement, so the write is its own committed transaction; it stores nothing
-// when the entity row is gone.
+// One statement, so the write is its own committed transaction. The foreign key
+// refuses it when the entity row is gone.
 bool writeAttribute(const std::weak_ptr<LexivaneDatabase>& handle, std::int64_t id, const std::string& key,
                     const char* type, Value integer, Value real, Value text, Value bytes)
 {
@@ -56,7 +55,7 @@ bool writeAttribute(const std::weak_ptr<LexivaneDatabase>& handle, std::int64_t 
   try {
     database->execute(
         "INSERT INTO storage_attribute (entity_id, key, type, int_value, real_value, text_value, blob_value) "
-        "SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7 WHERE EXISTS (SELECT 1 FROM storage_entity WHERE id = ?1) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
         "ON CONFLICT (entity_id, key) DO UPDATE SET type = excluded.type, int_value = excluded.int_value, "
         "real_value = excluded.real_value, text_value = excluded.text_value, blob_value = excluded.blob_value",
         {id, key, std::string(type), std::move(integer), std::move(real), std::move(text), std::move(bytes)});
@@ -125,7 +124,7 @@ std::int64_t StorageEntity::getInt(const std::string& key) const
 
 double StorageEntity::getFloat(const std::string& key) const
 {
-  const auto value = queryFirst(database_, id_, selectReal, {key});
+  const auto value = queryFirst(database_, selectReal, {id_, key});
   if (!value)
     return 0.0;
   if (const auto* real = std::get_if<double>(&*value))
@@ -136,14 +135,14 @@ double StorageEntity::getFloat(const std::string& key) const
 
 std::string StorageEntity::getText(const std::string& key) const
 {
-  const auto value = queryFirst(database_, id_, selectText, {key});
+  const auto value = queryFirst(database_, selectText, {id_, key});
   const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
   return text ? *text : std::string();
 }
 
 std::vector<std::uint8_t> StorageEntity::getBinary(const std::string& key) const
 {
-  const auto value = queryFirst(database_, id_, selectBlob, {key});
+  const auto value = queryFirst(database_, selectBlob, {id_, key});
   const auto* bytes = value ? std::get_if<std::vector<std::uint8_t>>(&*value) : nullptr;
   return bytes ? *bytes : std::vector<std::uint8_t>();
 }
@@ -175,7 +174,7 @@ bool StorageEntity::setBinary(const std::vector<std::uint8_t>& value, const std:
 
 bool StorageEntity::hasAttribute(const std::string& key) const
 {
-  return queryFirst(database_, id_, "SELECT 1 FROM storage_attribute WHERE entity_id = ?1 AND key = ?2", {key})
+  return queryFirst(database_, "SELECT 1 FROM storage_attribute WHERE entity_id = ?1 AND key = ?2", {id_, key})
       .has_value();
 }
 
@@ -253,7 +252,7 @@ bool StorageEntity::removeChild(const std::string& name)
 
 std::int64_t StorageEntity::childCount() const
 {
-  const auto count = queryFirst(database_, id_, "SELECT count(*) FROM storage_entity WHERE parent_id = ?1", {});
+  const auto count = queryFirst(database_, "SELECT count(*) FROM storage_entity WHERE parent_id = ?1", {id_});
   return count ? std::get<std::int64_t>(*count) : 0;
 }
 
@@ -262,7 +261,7 @@ std::shared_ptr<StorageEntity> StorageEntity::getChild(std::int64_t index) const
   if (index < 0)
     return nullptr;
   const auto id = queryFirst(
-      database_, id_, "SELECT id FROM storage_entity WHERE parent_id = ?1 ORDER BY id LIMIT 1 OFFSET ?2", {index});
+      database_, "SELECT id FROM storage_entity WHERE parent_id = ?1 ORDER BY id LIMIT 1 OFFSET ?2", {id_, index});
   if (!id)
     return nullptr;
   return std::shared_ptr<StorageEntity>(new StorageEntity(database_, std::get<std::int64_t>(*id)));
@@ -270,7 +269,7 @@ std::shared_ptr<StorageEntity> StorageEntity::getChild(std::int64_t index) const
 
 std::string StorageEntity::name() const
 {
-  const auto name = queryFirst(database_, id_, "SELECT name FROM storage_entity WHERE id = ?1", {});
+  const auto name = queryFirst(database_, "SELECT name FROM storage_entity WHERE id = ?1", {id_});
   const auto* text = name ? std::get_if<std::string>(&*name) : nullptr;
   return text ? *text : std::string();
 }

@@ -9,7 +9,6 @@
 #include <map>
 #include <system_error>
 #include <type_traits>
-#include <utility>
 
 namespace {
 

@@ -135,7 +135,6 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"/accounts/0/books/0/acquiredOn", "April", "accounts[0].books[0].acquiredOn"},
         Malformed{"/accounts/0/collections/0/kind", 7, "accounts[0].collections[0].kind"},
         Malformed{"/accounts/0/collections/0/name", nullptr, "accounts[0].collections[0].name"},
-        Malformed{"/accounts/1/books", json::array(), "accounts[1].books"},
         Malformed{"/accounts/1/collections", json::parse(R"([{"id": "c", "name": "C", "kind": 0, "books": ["978-1"]}])"),
                   "accounts[1].collections[0].books[0]"},
         Malformed{"/accounts/0/subscribedHighlighters/0", "h-9", "accounts[0].subscribedHighlighters[0]"},

@@ -42,21 +42,21 @@ def cover(title, author, background, accent):
     return _png(image)
 
 
-def bars(spec):
-    """A labelled bar chart: spec has title, labels, values, color."""
+def bars(plan):
+    """A labelled bar chart: plan has title, labels, values, color."""
     width, height, margin = 640, 400, 60
     image = Image.new("RGB", (width, height), (255, 255, 255))
     draw = ImageDraw.Draw(image)
     font = _font("DejaVuSans.ttf", 16)
-    draw.text((margin, 16), spec["title"], font=_font("DejaVuSans-Bold.ttf", 20), fill=(30, 30, 30))
+    draw.text((margin, 16), plan["title"], font=_font("DejaVuSans-Bold.ttf", 20), fill=(30, 30, 30))
     top, bottom = 70, height - margin
     draw.line((margin, bottom, width - 20, bottom), fill=(60, 60, 60), width=2)
-    slot = (width - margin - 20) / len(spec["values"])
-    peak = max(spec["values"])
-    for index, (label, value) in enumerate(zip(spec["labels"], spec["values"])):
+    slot = (width - margin - 20) / len(plan["values"])
+    peak = max(plan["values"])
+    for index, (label, value) in enumerate(zip(plan["labels"], plan["values"])):
         left = margin + index * slot + slot * 0.15
         draw.rectangle((left, bottom - (bottom - top) * value / peak, left + slot * 0.7, bottom),
-                       fill=_rgb(spec["color"]))
+                       fill=_rgb(plan["color"]))
         draw.text((left, bottom + 8), label, font=font, fill=(30, 30, 30))
         draw.text((left, bottom - (bottom - top) * value / peak - 22), str(value), font=font, fill=(30, 30, 30))
     return _png(image)
@@ -80,13 +80,13 @@ class Random:
         return self.next() % n
 
 
-def plate(spec):
+def plate(plan):
     """A grainy landscape study: sky, hills and sea in bands with noise, like a scanned
     plate. The grain keeps it from compressing to nothing, as real plates do."""
-    width, height = spec.get("width", 560), spec.get("height", 360)
-    random = Random(spec["seed"])
-    sky, land, sea = (_rgb(c) for c in spec["palette"])
-    horizon = [int(height * 0.45 + 30 * ((x * 7 + spec["seed"]) % 97) / 97 - 15 * (x % 53) / 53) for x in range(width)]
+    width, height = plan.get("width", 560), plan.get("height", 360)
+    random = Random(plan["seed"])
+    sky, land, sea = (_rgb(c) for c in plan["palette"])
+    horizon = [int(height * 0.45 + 30 * ((x * 7 + plan["seed"]) % 97) / 97 - 15 * (x % 53) / 53) for x in range(width)]
     pixels = bytearray()
     for y in range(height):
         for x in range(width):
@@ -96,5 +96,5 @@ def plate(spec):
     return _png(Image.frombytes("RGB", (width, height), bytes(pixels)))
 
 
-def figure(spec):
-    return {"bars": bars, "plate": plate}[spec["kind"]](spec)
+def figure(plan):
+    return {"bars": bars, "plate": plate}[plan["kind"]](plan)

@@ -51,24 +51,24 @@ def paragraph(random):
 ORDINALS = ["First", "Second", "Third", "Fourth", "Fifth", "Sixth", "Seventh", "Eighth", "Ninth", "Tenth"]
 
 
-def journal(spec):
+def journal(plan):
     """Book source text: parts of chapters of dated sections."""
-    random = Random(spec["seed"])
-    plates = iter(spec.get("plates", []))
+    random = Random(plan["seed"])
+    plates = iter(plan.get("plates", []))
     lines, day = [], 0
-    for part in range(spec["parts"]):
+    for part in range(plan["parts"]):
         place = PLACES[part % len(PLACES)]
         lines += [f"# Part {part + 1}: The {ORDINALS[part % 10]} Season, at {place.title()} {{#part{part + 1} part}}", "",
                   paragraph(random), ""]
-        for chapter in range(spec["chaptersPerPart"]):
-            number = part * spec["chaptersPerPart"] + chapter + 1
+        for chapter in range(plan["chaptersPerPart"]):
+            number = part * plan["chaptersPerPart"] + chapter + 1
             lines += [f"## Chapter {number}: {PLACES[(number * 7) % len(PLACES)].title()} {{#ch{number:03d}}}", ""]
             plate = next(plates, None) if chapter == 0 else None
             if plate:
                 lines += [f"@figure {plate['name']} | {plate['caption']} | {plate['alt']} {{#fig-{plate['name'][:-4]}}}", ""]
-            for section in range(spec["sectionsPerChapter"]):
+            for section in range(plan["sectionsPerChapter"]):
                 day += 1
                 lines += [f"### Day {day} {{#day{day:04d}}}", ""]
-                for _ in range(spec["paragraphsPerSection"]):
+                for _ in range(plan["paragraphsPerSection"]):
                     lines += [paragraph(random), ""]
     return "\n".join(lines)

@@ -1,5 +1,6 @@
 #include "platform/lexivane/demo/DemoService.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/lexivane/demo/DemoServiceError.h"
 #include "platform/lexivane/demo/DemoServiceField.h"
 
@@ -410,7 +411,7 @@ void DemoService::readRecords(const DemoServiceField& root)
 
 fs::path DemoService::shippedDirectory()
 {
-  return fs::path(LEXISHELF_RESOURCES_DIR) / "demo-service";
+  return fs::path(Bundle::main().resourcePath()) / "demo-service";
 }
 
 bool DemoService::isValidBookId(std::string_view id)

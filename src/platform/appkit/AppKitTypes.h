@@ -104,3 +104,12 @@ struct NSRange {
 
 inline constexpr std::size_t NSNotFound = std::numeric_limits<std::ptrdiff_t>::max();
 inline NSRange NSMakeRange(std::size_t location, std::size_t length) { return {location, length}; }
+
+// Tag of the construction path that scene factories use (views and controllers made
+// "from a storyboard").
+struct NSCoder {};
+
+enum class NSUserInterfaceLayoutDirection { leftToRight = 0, rightToLeft = 1 };
+
+inline const NSSize NSViewNoIntrinsicMetricSize{-1, -1};
+inline constexpr CGFloat NSViewNoIntrinsicMetric = -1;

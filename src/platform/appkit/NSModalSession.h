@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class NSWindow;
+
+using NSModalResponse = long;
+inline constexpr NSModalResponse NSModalResponseStop = -1000;
+inline constexpr NSModalResponse NSModalResponseAbort = -1001;
+inline constexpr NSModalResponse NSModalResponseContinue = -1002;
+inline constexpr NSModalResponse NSModalResponseOK = 1;
+inline constexpr NSModalResponse NSModalResponseCancel = 0;
+
+// Application-modal sessions. Live, a session runs a nested event loop until it is
+// stopped; sessions nest and stopping ends the innermost. Under test nothing blocks:
+// the next scripted answer runs against the window, then the main queue runs until
+// the session stops; a session nobody stops, or one with no script, fails the test.
+class NSModalSession {
+public:
+  // What a session asked, as tests read it.
+  struct Record {
+    std::string title;
+    std::vector<std::string> texts;
+    std::vector<std::string> buttons;
+  };
+
+  static NSModalResponse runModal(const std::shared_ptr<NSWindow>& window, Record asked);
+  static void stopModal(NSModalResponse code = NSModalResponseStop);
+  static void abortModal();
+  // The window of the innermost session.
+  static std::shared_ptr<NSWindow> modalWindow();
+  // Closing the window of a running session stops it.
+  static void windowWillClose(const NSWindow& window);
+};

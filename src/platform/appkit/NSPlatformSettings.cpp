@@ -1,0 +1,258 @@
+#include "platform/appkit/NSPlatformSettings.h"
+
+#include "platform/appkit/ApplicationAppearance.h"
+#include "platform/appkit/NSColor.h"
+#include "platform/appkit/detail/Geometry.h"
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/TestHooks.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QStyleHints>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+QVariant unwrap(QVariant value)
+{
+  while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
+    value = value.value<QDBusVariant>().variant();
+  return value;
+}
+
+// The portal's colour scheme: 1 prefers dark. None when no portal answers.
+std::optional<bool> portalPrefersDark()
+{
+  QDBusInterface portal("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+                        "org.freedesktop.portal.Settings", QDBusConnection::sessionBus());
+  if (!portal.isValid())
+    return std::nullopt;
+  QDBusMessage reply = portal.call("Read", "org.freedesktop.appearance", "color-scheme");
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    return std::nullopt;
+  return unwrap(reply.arguments().first()).toUInt() == 1;
+}
+
+std::optional<CGColor> portalAccentColor()
+{
+  QDBusInterface portal("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+                        "org.freedesktop.portal.Settings", QDBusConnection::sessionBus());
+  if (!portal.isValid())
+    return std::nullopt;
+  QDBusMessage reply = portal.call("Read", "org.freedesktop.appearance", "accent-color");
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    return std::nullopt;
+  // (ddd) in 0...1; out-of-range components mean "unset".
+  const QDBusArgument argument = unwrap(reply.arguments().first()).value<QDBusArgument>();
+  double r = -1, g = -1, b = -1;
+  argument.beginStructure();
+  argument >> r >> g >> b;
+  argument.endStructure();
+  if (r < 0 || r > 1 || g < 0 || g > 1 || b < 0 || b > 1)
+    return std::nullopt;
+  return CGColor{r, g, b, 1};
+}
+
+bool atSpiScreenReaderEnabled()
+{
+  QDBusInterface properties("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
+                            QDBusConnection::sessionBus());
+  if (!properties.isValid())
+    return false;
+  QDBusMessage reply = properties.call("Get", "org.a11y.Status", "ScreenReaderEnabled");
+  return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+         unwrap(reply.arguments().first()).toBool();
+}
+
+bool paletteLooksDark()
+{
+  const QColor window = QGuiApplication::palette().color(QPalette::Window);
+  return window.lightnessF() < 0.5;
+}
+
+std::vector<PlatformScreen> desktopScreens()
+{
+  std::vector<PlatformScreen> result;
+  const auto screens = QGuiApplication::screens();
+  QScreen* primary = QGuiApplication::primaryScreen();
+  if (!primary)
+    return result;
+  const CGFloat height = primary->geometry().height();
+  auto add = [&](QScreen* screen) {
+    result.push_back({detail::Geometry::screenRect(screen->geometry(), height),
+                      detail::Geometry::screenRect(screen->availableGeometry(), height), screen->devicePixelRatio()});
+  };
+  add(primary);
+  for (QScreen* screen : screens)
+    if (screen != primary)
+      add(screen);
+  return result;
+}
+
+std::string installedSystemFontFamily()
+{
+  if (QFontDatabase::families().contains("Roboto"))
+    return "Roboto";
+  return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString();
+}
+
+// Follows desktop changes that reach Qt as application events.
+class DesktopWatcher : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (watched == qApp && (event->type() == QEvent::ApplicationPaletteChange ||
+                            event->type() == QEvent::ThemeChange))
+      NSPlatformSettings::shared().setSystemAppearanceIsDark(portalPrefersDark().value_or(paletteLooksDark()));
+    return false;
+  }
+};
+
+} // namespace
+
+NSPlatformSettings& NSPlatformSettings::shared()
+{
+  static NSPlatformSettings* settings = [] {
+    auto* created = new NSPlatformSettings;
+    TestHooks::beforeEachTest([created] { created->resetToDefaults(); });
+    return created;
+  }();
+  return *settings;
+}
+
+NSPlatformSettings::NSPlatformSettings() { resetToDefaults(); }
+
+void NSPlatformSettings::resetToDefaults()
+{
+  fullKeyboardAccess_ = true;
+  screenReader_ = false;
+  layoutDirection_.reset();
+  accentColor_.reset();
+  doubleClickInterval_ = 0.5;
+  screens_ = {PlatformScreen{{0, 0, 1920, 1080}, {0, 0, 1920, 1050}, 1}};
+  systemFontFamily_ = "Roboto";
+  liveScreens_ = false;
+  ApplicationAppearance::setSystemIsDark(false);
+}
+
+void NSPlatformSettings::setFullKeyboardAccessEnabled(bool enabled)
+{
+  fullKeyboardAccess_ = enabled;
+  changed();
+}
+
+void NSPlatformSettings::setScreenReaderRunning(bool running)
+{
+  screenReader_ = running;
+  changed();
+}
+
+NSUserInterfaceLayoutDirection NSPlatformSettings::userInterfaceLayoutDirection() const
+{
+  if (layoutDirection_)
+    return *layoutDirection_;
+  if (runContext() == RunContext::live && qApp)
+    return QGuiApplication::layoutDirection() == Qt::RightToLeft ? NSUserInterfaceLayoutDirection::rightToLeft
+                                                                  : NSUserInterfaceLayoutDirection::leftToRight;
+  return NSUserInterfaceLayoutDirection::leftToRight;
+}
+
+void NSPlatformSettings::setUserInterfaceLayoutDirection(std::optional<NSUserInterfaceLayoutDirection> direction)
+{
+  layoutDirection_ = direction;
+  changed();
+}
+
+bool NSPlatformSettings::systemAppearanceIsDark() const { return ApplicationAppearance::systemIsDark(); }
+
+void NSPlatformSettings::setSystemAppearanceIsDark(bool dark)
+{
+  assertMainThread("NSPlatformSettings::setSystemAppearanceIsDark");
+  if (dark == systemAppearanceIsDark())
+    return;
+  ApplicationAppearance::setSystemIsDark(dark);
+  changed();
+}
+
+void NSPlatformSettings::setAccentColor(std::optional<CGColor> color)
+{
+  accentColor_ = color;
+  NSColor::setSystemAccentColor(color);
+  changed();
+}
+
+void NSPlatformSettings::setDoubleClickInterval(double seconds)
+{
+  doubleClickInterval_ = seconds;
+  changed();
+}
+
+std::vector<PlatformScreen> NSPlatformSettings::screens() const
+{
+  return liveScreens_ ? desktopScreens() : screens_;
+}
+
+void NSPlatformSettings::setScreens(std::vector<PlatformScreen> screens)
+{
+  screens_ = std::move(screens);
+  liveScreens_ = false;
+  changed();
+}
+
+CGFloat NSPlatformSettings::primaryScreenHeight() const
+{
+  auto all = screens();
+  return all.empty() ? 0 : all.front().frame.height();
+}
+
+void NSPlatformSettings::setSystemFontFamily(std::string family)
+{
+  systemFontFamily_ = std::move(family);
+  changed();
+}
+
+int NSPlatformSettings::addObserver(std::function<void()> changed)
+{
+  observers_.emplace_back(nextObserver_, std::move(changed));
+  return nextObserver_++;
+}
+
+void NSPlatformSettings::removeObserver(int id)
+{
+  std::erase_if(observers_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void NSPlatformSettings::changed()
+{
+  auto copy = observers_;
+  for (auto& [id, observer] : copy)
+    observer();
+}
+
+void NSPlatformSettings::startDesktopReaders()
+{
+  assertMainThread("NSPlatformSettings::startDesktopReaders");
+  if (runContext() != RunContext::live)
+    return;
+  if (const char* access = std::getenv("LEXISHELF_FULL_KEYBOARD_ACCESS"))
+    fullKeyboardAccess_ = std::strcmp(access, "0") != 0;
+  screenReader_ = atSpiScreenReaderEnabled();
+  doubleClickInterval_ = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 1000.0;
+  liveScreens_ = true;
+  systemFontFamily_ = installedSystemFontFamily();
+  accentColor_ = portalAccentColor();
+  NSColor::setSystemAccentColor(accentColor_);
+  ApplicationAppearance::setSystemIsDark(portalPrefersDark().value_or(paletteLooksDark()));
+  qApp->installEventFilter(new DesktopWatcher(qApp));
+  changed();
+}

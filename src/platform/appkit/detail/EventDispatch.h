@@ -1,0 +1,13 @@
+#pragma once
+
+class NSEvent;
+class NSWindow;
+
+namespace detail {
+
+// Sends an event to its window with it as the current event, then ends the
+// scheduler's turn so that layout and display follow at once.
+void dispatchEvent(NSWindow& window, const NSEvent& event);
+void setCurrentEvent(const NSEvent* event);
+
+} // namespace detail

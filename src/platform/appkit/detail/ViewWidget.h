@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class NSView;
+class QPainter;
+
+namespace detail {
+
+// The widget behind every view: paints the view's layer and drawing, and turns Qt's
+// input into events of the view's window. Placed absolutely by the view.
+class ViewWidget : public QWidget {
+public:
+  explicit ViewWidget(NSView& view);
+
+  NSView& view() const { return view_; }
+  // Paints the view alone (not its subviews) as a paint event would.
+  void paintView(QPainter& painter);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool) override { return false; }
+
+private:
+  NSView& view_;
+};
+
+} // namespace detail

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/appkit/NSModalSession.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Scripted answers for modal sessions under test, used in the order queued, and the
+// records of what each session asked. A script left unused at the end of a test
+// fails it.
+class ModalScripts {
+public:
+  using Script = std::function<void(NSWindow& window)>;
+
+  static void push(Script script);
+  static void answer(NSModalResponse code);
+  static void pressEscape();
+  static void pressReturn();
+  static void closeWindow();
+
+  static bool hasScript();
+  static Script next();
+  static void recordSession(NSModalSession::Record record);
+  static const std::vector<NSModalSession::Record>& records();
+
+  // How a test failure outside a test body is reported; the default aborts.
+  static void setFailureReporter(std::function<void(const std::string&)> reporter);
+  static void reportFailure(const std::string& message);
+};

@@ -1,0 +1,76 @@
+#include "KitTestSupport.h"
+
+#include "platform/appkit/NSEvent.h"
+#include "platform/appkit/NSModalSession.h"
+#include "platform/appkit/testing/ModalScripts.h"
+#include "platform/foundation/FatalError.h"
+#include "platform/foundation/MainScheduler.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A dialog that answers Cancel on Escape, on a later turn as controls do.
+class Dialog : public NSWindow {
+public:
+  using NSWindow::NSWindow;
+  void keyDown(const NSEvent& event) override
+  {
+    if (event.keyCode() == NSKeyCode::escape)
+      MainScheduler::main().post([] { NSModalSession::stopModal(NSModalResponseCancel); });
+  }
+};
+
+TEST(ModalSession, ScriptedAnswersRunInOrderAndAreRecorded)
+{
+  auto dialog = make<Dialog>(NSRect{0, 0, 200, 100});
+  ModalScripts::answer(NSModalResponseOK);
+  ModalScripts::pressEscape();
+  EXPECT_EQ(NSModalSession::runModal(dialog, {"Delete Book?", {"It goes for good."}, {"Delete", "Cancel"}}),
+            NSModalResponseOK);
+  EXPECT_EQ(NSModalSession::runModal(dialog, {"Second", {}, {}}), NSModalResponseCancel);
+  ASSERT_EQ(ModalScripts::records().size(), 2u);
+  EXPECT_EQ(ModalScripts::records()[0].title, "Delete Book?");
+  EXPECT_EQ(ModalScripts::records()[0].buttons, (std::vector<std::string>{"Delete", "Cancel"}));
+  EXPECT_EQ(NSModalSession::modalWindow(), nullptr);
+}
+
+TEST(ModalSession, MainQueueWorkAndTimersRunInsideAndStopEndsTheInnermost)
+{
+  auto outer = make<Dialog>(NSRect{0, 0, 200, 100});
+  auto inner = make<Dialog>(NSRect{0, 0, 100, 50});
+  std::vector<std::string> order;
+  ModalScripts::push([&](NSWindow&) {
+    MainScheduler::main().schedule(1.0, [&] {
+      order.push_back("timer in outer");
+      ModalScripts::answer(7);
+      order.push_back("inner answered " + std::to_string(NSModalSession::runModal(inner, {"Inner", {}, {}})));
+      order.push_back(NSModalSession::modalWindow() == outer ? "outer again" : "wrong window");
+      NSModalSession::stopModal();
+    });
+  });
+  EXPECT_EQ(NSModalSession::runModal(outer, {"Outer", {}, {}}), NSModalResponseStop);
+  EXPECT_EQ(order, (std::vector<std::string>{"timer in outer", "inner answered 7", "outer again"}));
+}
+
+TEST(ModalSession, MissingScriptOrUnstoppedSessionFails)
+{
+  auto dialog = make<Dialog>(NSRect{0, 0, 200, 100});
+  EXPECT_THROW(NSModalSession::runModal(dialog, {"Nobody Answers", {}, {}}), FatalErrorRaised);
+  ModalScripts::push([](NSWindow&) {});
+  try {
+    NSModalSession::runModal(dialog, {"Still Open", {}, {}});
+    FAIL() << "a session left running must fail";
+  } catch (const FatalErrorRaised& error) {
+    EXPECT_NE(error.message.find("Still Open"), std::string::npos);
+  }
+}
+
+TEST(ModalSession, ClosingTheWindowStopsItsSession)
+{
+  auto dialog = make<Dialog>(NSRect{0, 0, 200, 100});
+  ModalScripts::closeWindow();
+  EXPECT_EQ(NSModalSession::runModal(dialog, {"Close Me", {}, {}}), NSModalResponseStop);
+}
+
+} // namespace

@@ -9,6 +9,7 @@ int DeliveryDepth::depth_ = 0;
 
 void DeliveryDepth::enter()
 {
+  assertMainThread("stream send");
   // Deep re-entrant sends are almost always a feedback loop between two streams.
   if (depth_ + 1 >= 64)
     fatalError("stream deliveries nested 64 deep: a feedback loop between streams?");

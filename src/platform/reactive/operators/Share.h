@@ -11,11 +11,12 @@
 template <class E>
 class ShareConnection final : public SubscriberList, public Observer<E> {
 public:
-  ShareConnection(std::shared_ptr<Producer<E>> upstream, bool replay) : upstream_(std::move(upstream)), replay_(replay) {}
+  explicit ShareConnection(bool replay) : replay_(replay) {}
 
   bool isOver() const { return disconnected_ || hasEnded(); }
 
-  Disposable join(const std::shared_ptr<Observer<E>>& observer)
+  // The upstream is passed in rather than kept: the upstream owns this connection.
+  Disposable join(const std::shared_ptr<Observer<E>>& observer, Producer<E>* upstream)
   {
     auto entry = add(observer);
     if (!entry)
@@ -28,8 +29,8 @@ public:
     if (!connected_ && entry->active) {
       connected_ = true;
       auto self = std::static_pointer_cast<ShareConnection>(shared_from_this());
-      if (upstream_)
-        upstreamSubscription_ = upstream_->subscribe(self).weak();
+      if (upstream)
+        upstreamSubscription_ = upstream->subscribe(self).weak();
     }
     return Disposable(entry);
   }
@@ -52,7 +53,6 @@ private:
       upstream->dispose();
   }
 
-  const std::shared_ptr<Producer<E>> upstream_;
   const bool replay_;
   bool connected_ = false;
   bool disconnected_ = false;
@@ -68,9 +68,9 @@ public:
   Disposable subscribe(const std::shared_ptr<Observer<E>>& observer) override
   {
     if (!connection_ || connection_->isOver())
-      connection_ = std::make_shared<ShareConnection<E>>(upstream_, replay_);
+      connection_ = std::make_shared<ShareConnection<E>>(replay_);
     auto connection = connection_;
-    return connection->join(observer);
+    return connection->join(observer, upstream_.get());
   }
 
 private:

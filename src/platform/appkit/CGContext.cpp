@@ -102,7 +102,7 @@ void CGContext::setShadow(NSSize offset, CGFloat blur, const CGColor& color)
   if (blur <= 0 && offset == NSSize{})
     port_->state().shadow.reset();
   else
-    port_->state().shadow = detail::ShadowSpec{color, offset, blur};
+    port_->state().shadow = detail::ShadowStyle{color, offset, blur};
 }
 
 void CGContext::draw(const CGImage& image, const NSRect& in)

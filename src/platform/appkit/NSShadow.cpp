@@ -12,5 +12,5 @@ void NSShadow::set() const
   if (!context)
     return;
   const CGColor color = shadowColor_ ? shadowColor_->cgColor() : CGColor{0, 0, 0, 0};
-  context->port().state().shadow = detail::ShadowSpec{color, shadowOffset_, shadowBlurRadius_};
+  context->port().state().shadow = detail::ShadowStyle{color, shadowOffset_, shadowBlurRadius_};
 }

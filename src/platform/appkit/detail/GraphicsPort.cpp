@@ -64,7 +64,7 @@ void GraphicsPort::paintUpright(NSCompositingOperation operation, const NSRect& 
   });
 }
 
-void GraphicsPort::paintShadow(const ShadowSpec& shadow, const std::function<void(QPainter&)>& draw)
+void GraphicsPort::paintShadow(const ShadowStyle& shadow, const std::function<void(QPainter&)>& draw)
 {
   QPointF origin;
   QImage image = shadowImage(renderLayerLike(painter_, draw), qtColor(shadow.color), shadow.blurRadius, origin);

@@ -12,7 +12,7 @@
 
 namespace detail {
 
-struct ShadowSpec {
+struct ShadowStyle {
   CGColor color;
   NSSize offset;
   CGFloat blurRadius = 0;
@@ -21,7 +21,7 @@ struct ShadowSpec {
 struct GraphicsStateValues {
   CGColor fill;
   CGColor stroke;
-  std::optional<ShadowSpec> shadow;
+  std::optional<ShadowStyle> shadow;
   NSCompositingOperation compositingOperation = NSCompositingOperation::sourceOver;
   NSImageInterpolation imageInterpolation = NSImageInterpolation::automatic;
   CGFloat lineWidth = 1;
@@ -53,7 +53,7 @@ public:
                     const std::function<void(QPainter&, const QRectF&)>& draw);
 
 private:
-  void paintShadow(const ShadowSpec& shadow, const std::function<void(QPainter&)>& draw);
+  void paintShadow(const ShadowStyle& shadow, const std::function<void(QPainter&)>& draw);
 
   QPainter& painter_;
   bool flipped_;

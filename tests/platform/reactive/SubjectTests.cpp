@@ -180,3 +180,28 @@ TEST(Subjects, CompletedSubjectsHandNewSubscribersTheirEndAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Bind, FeedsRelaysAndSubjects)
+{
+  PublishRelay<int> source;
+  BehaviorRelay<int> relay(0);
+  PublishSubject<int> subject;
+  PassthroughSubject<int> passthrough;
+  Recorder<int> fromSubject;
+  Recorder<int> fromPassthrough;
+  auto a = fromSubject.record(subject);
+  auto b = fromPassthrough.record(passthrough);
+  auto c = source.bind(relay);
+  auto d = source.bind(subject);
+  auto e = source.bind(passthrough);
+  source.accept(4);
+  c.dispose();
+  source.accept(5);
+  EXPECT_EQ(relay.value(), 4);
+  EXPECT_EQ(fromSubject.events, (Events{"4", "5"}));
+  EXPECT_EQ(fromPassthrough.events, (Events{"4", "5"}));
+}
+
+} // namespace

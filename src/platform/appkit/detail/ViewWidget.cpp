@@ -52,7 +52,12 @@ QPainterPath layerOutline(const QRectF& rect, const CALayer& layer, bool flipped
 
 void paintBackground(QPainter& painter, const QRectF& rect, const CALayer& layer, bool flipped)
 {
-  if (auto color = layer.backgroundColor(); color && color->alpha > 0)
+  auto color = layer.backgroundColor();
+  if (!color || color->alpha <= 0)
+    return;
+  if (layer.cornerRadius() <= 0)
+    painter.fillRect(rect, qtColor(*color));
+  else
     painter.fillPath(layerOutline(rect, layer, flipped), qtColor(*color));
 }
 
@@ -74,7 +79,7 @@ void paintBorder(QPainter& painter, const QRectF& rect, const CALayer& layer, bo
 void paintSublayers(QPainter& painter, const CALayer& layer, const NSRect& hostBounds, bool flipped)
 {
   for (const auto& sublayer : layer.sublayers()) {
-    auto shown = sublayer->presentation();
+    auto shown = sublayer->hasAnimations() ? sublayer->presentation() : sublayer;
     if (shown->isHidden())
       continue;
     const QRectF rect = Geometry::widgetRect(shown->frame(), hostBounds, flipped);
@@ -113,12 +118,14 @@ void ViewWidget::paintView(QPainter& painter)
   auto layer = view.layer();
   if (layer && view.wantsUpdateLayer())
     view.updateLayer();
-  std::shared_ptr<CALayer> shown = layer ? layer->presentation() : nullptr;
+  // Only running animations need a presentation copy.
+  std::shared_ptr<CALayer> shown = layer && layer->hasAnimations() ? layer->presentation() : layer;
   if (shown && shown->isHidden())
     return;
   painter.save();
   if (shown) {
-    painter.setTransform(layerTransform(shown->transform(), rect.height()), true);
+    if (!CATransform3DIsIdentity(shown->transform()))
+      painter.setTransform(layerTransform(shown->transform(), rect.height()), true);
     paintBackground(painter, rect, *shown, flipped);
   }
   if (!(layer && view.wantsUpdateLayer())) {

@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+
 namespace {
 QImage render(QWidget& widget)
 {
@@ -27,9 +29,10 @@ FrameCapture FrameCapture::of(NSView& view)
   capture.width_ = image.width();
   capture.height_ = image.height();
   capture.argb_.resize(std::size_t(image.width()) * std::size_t(image.height()));
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      capture.argb_[std::size_t(y) * std::size_t(image.width()) + std::size_t(x)] = image.pixel(x, y);
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+    std::copy(line, line + image.width(), capture.argb_.begin() + std::ptrdiff_t(y) * image.width());
+  }
   return capture;
 }
 

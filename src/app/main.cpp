@@ -1,3 +1,4 @@
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/MainThread.h"
 
@@ -31,12 +32,19 @@ int main(int argc, char** argv)
   }
   MainThread::markCurrentThreadAsMain();
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Lexishelf"));
+  QString name;
+  try {
+    name = QString::fromStdString(Bundle::main().bundleName());
+  } catch (const BundleError& error) {
+    std::fprintf(stderr, "Cannot start: %s\n", error.what());
+    return 1;
+  }
+  QApplication::setApplicationName(name);
   QApplication::setQuitOnLastWindowClosed(true);
   MainScheduler::install(makeLiveScheduler());
 
   QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Lexishelf"));
+  window.setWindowTitle(name);
   window.resize(1024, 720);
   window.show();
   return app.exec();

@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include <chrono>
-#include <cstdio>
 #include <exception>
 
 namespace {
@@ -71,10 +70,10 @@ private:
       try {
         ran = runOneDueBy(batchTime);
       } catch (const std::exception& error) {
-        std::fprintf(stderr, "error: uncaught exception in main-queue work: %s\n", error.what());
+        reportUncaughtError(error.what());
         ran = true;
       } catch (...) {
-        std::fprintf(stderr, "error: uncaught exception in main-queue work\n");
+        reportUncaughtError("an exception of unknown type");
         ran = true;
       }
       if (!ran)

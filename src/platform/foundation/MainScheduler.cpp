@@ -3,8 +3,11 @@
 #include "platform/foundation/FatalError.h"
 #include "platform/foundation/MainThread.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <atomic>
 #include <mutex>
-#include <queue>
 #include <string>
 #include <vector>
 
@@ -29,19 +32,6 @@ bool Cancellable::isPending() const { return state_ && state_->status == State::
 
 namespace {
 
-struct Entry {
-  double due;
-  std::uint64_t sequence;
-  std::shared_ptr<Cancellable::State> state;
-};
-
-struct Later {
-  bool operator()(const Entry& a, const Entry& b) const
-  {
-    return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
-  }
-};
-
 std::unique_ptr<MainScheduler>& installedScheduler()
 {
   static std::unique_ptr<MainScheduler> scheduler;
@@ -50,18 +40,47 @@ std::unique_ptr<MainScheduler>& installedScheduler()
 
 std::mutex foreignMutex;
 std::vector<std::function<void()>> foreignPosts;
+// Lets the main thread skip the lock when nothing was posted from elsewhere.
+std::atomic<bool> hasForeignPosts{false};
 
 } // namespace
 
+// Items grouped by due time; within a group they keep the order they were scheduled
+// in, which gives the (due time, sequence) order without a heap. Work posted for the
+// same moment, the common case, shares one group.
 struct MainScheduler::Impl {
-  std::priority_queue<Entry, std::vector<Entry>, Later> queue;
-  std::uint64_t nextSequence = 0;
+  struct Group {
+    std::vector<std::shared_ptr<Cancellable::State>> items;
+    std::size_t head = 0;
+  };
+  std::map<double, Group> groups;
   std::vector<std::shared_ptr<Cancellable::State>> turnEndObservers;
+
+  void push(double due, std::shared_ptr<Cancellable::State> state) { groups[due].items.push_back(std::move(state)); }
+
+  Cancellable::State& front() { return *groups.begin()->second.items[groups.begin()->second.head]; }
+
+  std::shared_ptr<Cancellable::State> popFront()
+  {
+    auto first = groups.begin();
+    auto state = std::move(first->second.items[first->second.head++]);
+    if (first->second.head == first->second.items.size())
+      groups.erase(first);
+    return state;
+  }
 
   void dropCancelledHead()
   {
-    while (!queue.empty() && queue.top().state->status != Cancellable::State::Status::pending)
-      queue.pop();
+    while (!groups.empty() && front().status != Cancellable::State::Status::pending)
+      popFront();
+  }
+
+  template <class F>
+  void forEachQueued(F&& visit)
+  {
+    for (auto& [due, group] : groups)
+      for (std::size_t i = group.head; i < group.items.size(); ++i)
+        visit(*group.items[i]);
   }
 };
 
@@ -87,9 +106,30 @@ Cancellable MainScheduler::schedule(double after, std::function<void()> work)
   auto state = std::make_shared<Cancellable::State>();
   state->work = std::move(work);
   state->owner = this;
-  impl_->queue.push(Entry{now() + (after > 0 ? after : 0), impl_->nextSequence++, state});
+  impl_->push(now() + (after > 0 ? after : 0), state);
   queueChanged();
   return Cancellable(std::move(state));
+}
+
+namespace {
+std::function<void(const std::string&)>& uncaughtErrorHandler()
+{
+  static std::function<void(const std::string&)> handler;
+  return handler;
+}
+} // namespace
+
+void MainScheduler::setUncaughtErrorHandler(std::function<void(const std::string& what)> handler)
+{
+  uncaughtErrorHandler() = std::move(handler);
+}
+
+void MainScheduler::reportUncaughtError(const std::string& what)
+{
+  if (uncaughtErrorHandler())
+    uncaughtErrorHandler()(what);
+  else
+    std::fprintf(stderr, "error: uncaught exception in main-queue work: %s\n", what.c_str());
 }
 
 void MainScheduler::postFromAnyThread(std::function<void()> work)
@@ -97,6 +137,7 @@ void MainScheduler::postFromAnyThread(std::function<void()> work)
   {
     std::lock_guard lock(foreignMutex);
     foreignPosts.push_back(std::move(work));
+    hasForeignPosts.store(true, std::memory_order_release);
   }
   auto& scheduler = installedScheduler();
   if (scheduler)
@@ -105,10 +146,13 @@ void MainScheduler::postFromAnyThread(std::function<void()> work)
 
 void MainScheduler::drainForeignPosts()
 {
+  if (!hasForeignPosts.load(std::memory_order_acquire))
+    return;
   std::vector<std::function<void()>> posts;
   {
     std::lock_guard lock(foreignMutex);
     posts.swap(foreignPosts);
+    hasForeignPosts.store(false, std::memory_order_release);
   }
   for (auto& work : posts)
     schedule(0, std::move(work));
@@ -139,41 +183,40 @@ void MainScheduler::endTurn()
 std::size_t MainScheduler::pendingCount() const
 {
   std::size_t count = 0;
-  auto copy = impl_->queue;
-  while (!copy.empty()) {
-    if (copy.top().state->status == Cancellable::State::Status::pending)
-      ++count;
-    copy.pop();
-  }
+  const_cast<Impl&>(*impl_).forEachQueued([&count](const Cancellable::State& state) {
+    count += state.status == Cancellable::State::Status::pending;
+  });
   std::lock_guard lock(foreignMutex);
   return count + foreignPosts.size();
 }
 
 void MainScheduler::clearQueue()
 {
-  while (!impl_->queue.empty()) {
-    auto& state = *impl_->queue.top().state;
-    if (state.status == Cancellable::State::Status::pending) {
-      state.status = Cancellable::State::Status::cancelled;
-      state.work = nullptr;
+  auto groups = std::move(impl_->groups);
+  impl_->groups.clear();
+  for (auto& [due, group] : groups) {
+    for (std::size_t i = group.head; i < group.items.size(); ++i) {
+      auto& state = *group.items[i];
+      if (state.status == Cancellable::State::Status::pending) {
+        state.status = Cancellable::State::Status::cancelled;
+        state.work = nullptr;
+      }
     }
-    impl_->queue.pop();
   }
 }
 
 double MainScheduler::nextDueTime() const
 {
   const_cast<Impl&>(*impl_).dropCancelledHead();
-  return impl_->queue.empty() ? -1.0 : impl_->queue.top().due;
+  return impl_->groups.empty() ? -1.0 : impl_->groups.begin()->first;
 }
 
 bool MainScheduler::runOneDueBy(double time)
 {
   impl_->dropCancelledHead();
-  if (impl_->queue.empty() || impl_->queue.top().due > time)
+  if (impl_->groups.empty() || impl_->groups.begin()->first > time)
     return false;
-  auto state = impl_->queue.top().state;
-  impl_->queue.pop();
+  auto state = impl_->popFront();
   state->status = Cancellable::State::Status::running;
   auto work = std::move(state->work);
   state->work = nullptr;
@@ -243,6 +286,7 @@ void VirtualScheduler::reset()
   {
     std::lock_guard lock(foreignMutex);
     foreignPosts.clear();
+    hasForeignPosts.store(false);
   }
   clearQueue();
   now_ = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 // The one queue of main-thread work: items ordered by due time, then by the order
 // they were scheduled. DispatchQueue.main, Timer, perform-after-delay, task
@@ -25,6 +26,12 @@ public:
   // Runs work `after` seconds from now, always on a later turn (never inside this call).
   Cancellable schedule(double after, std::function<void()> work);
   Cancellable post(std::function<void()> work) { return schedule(0, std::move(work)); }
+
+  // What the live scheduler does with an exception that escapes a work item (it never
+  // unwinds through the event loop): by default a line on standard error; the logging
+  // layer installs its error log.
+  static void setUncaughtErrorHandler(std::function<void(const std::string& what)> handler);
+  static void reportUncaughtError(const std::string& what);
 
   // Thread-safe: appends to the queue and wakes the main thread.
   static void postFromAnyThread(std::function<void()> work);

@@ -17,10 +17,14 @@ void markCurrentThreadAsMain() { mainThreadId.store(std::this_thread::get_id());
 
 bool isMainThread()
 {
-  std::thread::id expected{};
-  // The first thread that asks becomes the main thread when nobody marked one.
-  mainThreadId.compare_exchange_strong(expected, std::this_thread::get_id());
-  return mainThreadId.load() == std::this_thread::get_id();
+  const auto self = std::this_thread::get_id();
+  auto main = mainThreadId.load(std::memory_order_relaxed);
+  if (main == std::thread::id{}) {
+    // The first thread that asks becomes the main thread when nobody marked one.
+    mainThreadId.compare_exchange_strong(main, self);
+    main = mainThreadId.load();
+  }
+  return main == self;
 }
 
 void setWorkerFlag(bool running) { workerRunning = running; }

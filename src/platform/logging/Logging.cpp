@@ -1,6 +1,9 @@
 #include "platform/logging/Logging.h"
 
+#include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/TestHooks.h"
+#include "platform/logging/Log.h"
+#include "platform/logging/OSLog.h"
 #include "platform/logging/FileLogger.h"
 #include "platform/logging/LogMessage.h"
 #include "platform/logging/LogScrubber.h"
@@ -117,6 +120,9 @@ void Logging::start()
   std::call_once(started, [] {
     std::atexit(&Logging::shutdown);
     previousTerminateHandler = std::set_terminate(&flushThenTerminate);
+    MainScheduler::setUncaughtErrorHandler([](const std::string& what) {
+      os_log(OSLogType::error, Log::error(), "uncaught exception in main-queue work: %{public}@", what);
+    });
   });
 }
 

@@ -1,3 +1,4 @@
+#include "platform/foundation/MainScheduler.h"
 #include "platform/logging/FileLogger.h"
 #include "platform/logging/Log.h"
 #include "platform/logging/LogCapture.h"
@@ -177,6 +178,22 @@ TEST(Logging, AsynchronousLinesAreAllWrittenByShutdown)
   Logging::shutdown();
   EXPECT_FALSE(Logging::isAsynchronous());
   EXPECT_EQ(contents(directory / fileNameFor(now)), expected);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Logging, ExceptionsEscapingMainQueueWorkGoToTheErrorLog)
+{
+  Logging::start();
+  LogCapture capture;
+  MainScheduler::reportUncaughtError("disk full");
+  auto lines = capture.lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].logger, "org.lexishelf.reader.error");
+  EXPECT_EQ(lines[0].level, "error");
+  EXPECT_EQ(lines[0].message, "uncaught exception in main-queue work: disk full");
 }
 
 } // namespace

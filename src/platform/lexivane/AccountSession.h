@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Task.h"
+#include "platform/lexivane/DemoTokenStore.h"
+#include "platform/lexivane/JQBridgeSessionRecord.h"
+#include "platform/lexivane/JQUserRecord.h"
+#include "platform/lexivane/ProgressEvent.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class DemoService;
+class HighlighterStore;
+class JQAppConfig;
+class JQLink;
+class LexivaneDatabase;
+struct DemoAccount;
+
+// Which demo account is signed in, and the ways in and out: one-time tokens of the demo
+// sign-in page and single-sign-on links. A new account's local data is seeded from the
+// demo service on its first sign-in and kept across sign-outs. Every asynchronous
+// member answers after the service's simulated latency.
+class AccountSession : public std::enable_shared_from_this<AccountSession> {
+public:
+  AccountSession(std::weak_ptr<LexivaneDatabase> database, std::shared_ptr<const DemoService> service,
+                 std::shared_ptr<JQAppConfig> config, std::shared_ptr<DemoTokenStore> tokens,
+                 std::shared_ptr<HighlighterStore> highlighters, std::function<Date()> clock);
+
+  // Null while signed out.
+  const DemoAccount* account() const;
+  bool isSignedIn() const { return account() != nullptr; }
+  // Takes up the account the last run left signed in; one the demo service no longer
+  // has is signed out without a word. Posts nothing.
+  void restore();
+
+  // Throw taskFailed(4, 401) for a token that is unknown, used, expired or of the
+  // other kind, and taskFailed(4, 409) while another account is signed in.
+  Task<> signIn(std::string jwt, ProgressHandler progress);
+  Task<> signIn(std::shared_ptr<JQLink> link);
+  Task<> validateSSO(std::shared_ptr<JQLink> link);
+  Task<> signOut();
+
+  // Throw notSignedIn while signed out.
+  Task<JQUserRecord> getData();
+  Task<> setTermsOfUseFlag(bool accepted);
+  Task<JQBridgeSessionRecord> getBridgeSession();
+  // `address` unchanged, after the latency; with `requireAccount`, notSignedIn while
+  // signed out.
+  Task<std::string> redirect(std::string address, bool requireAccount);
+
+private:
+  static Task<> redeem(std::shared_ptr<AccountSession> self, DemoTokenStore::Kind kind, std::string token,
+                       std::optional<std::string> claimedAccount, ProgressHandler progress);
+  static Task<> validate(std::shared_ptr<AccountSession> self, std::shared_ptr<JQLink> link);
+  static Task<> signOutAfterLatency(std::shared_ptr<AccountSession> self);
+  static Task<JQUserRecord> dataAfterLatency(std::shared_ptr<AccountSession> self);
+  static Task<> storeTermsAfterLatency(std::shared_ptr<AccountSession> self, bool accepted);
+  static Task<JQBridgeSessionRecord> bridgeAfterLatency(std::shared_ptr<AccountSession> self);
+  static Task<std::string> redirectAfterLatency(std::shared_ptr<AccountSession> self, std::string address,
+                                                bool requireAccount);
+
+  taskdetail::Sleep latency(double share = 1.0) const;
+  std::shared_ptr<LexivaneDatabase> openDatabase() const;
+  const DemoAccount& requireAccount() const;
+  void completeSignIn(DemoTokenStore::Kind kind, const std::string& token,
+                      const std::optional<std::string>& claimedAccount);
+  void becomeSignedIn(LexivaneDatabase& database, const DemoAccount& account);
+  void mirror(LexivaneDatabase& database, const DemoAccount& account);
+  void seed(LexivaneDatabase& database, const DemoAccount& account);
+  void reportSignedIn(bool signedIn) const;
+
+  std::weak_ptr<LexivaneDatabase> database_;
+  std::shared_ptr<const DemoService> service_;
+  std::shared_ptr<JQAppConfig> config_;
+  std::shared_ptr<DemoTokenStore> tokens_;
+  std::shared_ptr<HighlighterStore> highlighters_;
+  std::function<Date()> clock_;
+  std::optional<std::string> accountId_;
+};

@@ -1,0 +1,114 @@
+#include "platform/lexivane/JQLink.h"
+
+#include "platform/foundation/URL.h"
+#include "platform/lexivane/DemoTokenStore.h"
+#include "platform/lexivane/demo/DemoService.h"
+
+#include <algorithm>
+#include <cctype>
+#include <regex>
+
+namespace {
+
+std::string lowered(std::string text)
+{
+  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+bool listed(const std::vector<std::string>& entries, const std::string& value)
+{
+  return std::ranges::any_of(entries, [&](const std::string& entry) {
+    return !entry.empty() && lowered(entry) == value;
+  });
+}
+
+std::string item(const URL& url, const std::string& name)
+{
+  for (const auto& query : url.queryItems())
+    if (query.name == name)
+      return query.value.value_or("");
+  return "";
+}
+
+// "/<id>" with a plain book id; "" for anything else.
+std::string bookIdIn(const std::string& path)
+{
+  if (path.size() < 2 || path.front() != '/')
+    return "";
+  const auto id = path.substr(1);
+  return DemoService::isValidBookId(id) ? id : "";
+}
+
+} // namespace
+
+std::shared_ptr<JQLink> JQLink::create(const std::string& text, const Settings& settings)
+{
+  const auto url = URL::parse(text);
+  if (!url)
+    return nullptr;
+  const auto scheme = url->scheme();
+  const auto host = lowered(url->host().value_or(""));
+  const auto path = url->path();
+  std::shared_ptr<JQLink> link;
+  const bool web = scheme == "http" || scheme == "https";
+  if (scheme == "zpx" || listed(settings.bookLinkingSchemes, scheme)) {
+    if (host == "book" && !bookIdIn(path).empty()) {
+      link.reset(new JQLink(Kind::book, text));
+      link->bookId_ = bookIdIn(path);
+    } else if (host == "library" && (path.empty() || path == "/")) {
+      link.reset(new JQLink(Kind::library, text));
+    } else if (host == "library" && path == "/search") {
+      link.reset(new JQLink(Kind::search, text));
+    } else if (host == "sso" && (path.empty() || path == "/")) {
+      link.reset(new JQLink(Kind::sso, text));
+      link->ssoAccount_ = item(*url, "account");
+      link->ssoToken_ = item(*url, "token");
+    }
+  } else if (scheme == "https" && listed(settings.bookLinkingHostnames, host) && path.starts_with("/book/") &&
+             !bookIdIn(path.substr(5)).empty()) {
+    link.reset(new JQLink(Kind::book, text));
+    link->bookId_ = bookIdIn(path.substr(5));
+  } else if (web || scheme == "mailto") {
+    link.reset(new JQLink(Kind::system, text));
+  }
+  if (link) {
+    link->searchTerms_ = item(*url, "q");
+    link->tokens_ = settings.tokens;
+  }
+  return link;
+}
+
+bool JQLink::isSSOValid() const
+{
+  return isSSORequest() && !ssoAccount_.empty() && DemoTokenStore::isWellFormed(ssoToken_);
+}
+
+bool JQLink::isSSOAuthorized() const
+{
+  const auto tokens = tokens_.lock();
+  if (!isSSOValid() || !tokens)
+    return false;
+  const auto pending = tokens->find(ssoToken_, DemoTokenStore::Kind::sso);
+  return pending && pending->authorised && pending->accountId == ssoAccount_;
+}
+
+std::string JQLink::getIsbn(bool digitsOnly) const
+{
+  if (!digitsOnly)
+    return bookId_;
+  std::string digits;
+  std::ranges::copy_if(bookId_, std::back_inserter(digits), [](unsigned char c) { return std::isdigit(c); });
+  return digits;
+}
+
+std::string JQLink::description() const
+{
+  return redacted(text_);
+}
+
+std::string JQLink::redacted(const std::string& text)
+{
+  static const std::regex secret(R"(([?&#;](access_token|token)=)[^&#;]*)", std::regex::icase);
+  return std::regex_replace(text, secret, "$1REDACTED");
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+class JQSessionConfig;
+class JQSessionDelegate;
+class Session;
+
+// Creates the process's session.
+class JQSession {
+public:
+  // Opens (creating when missing) the store, migrates it, loads the demo service and
+  // makes the result LexivaneSession::shared; a later call answers that same session.
+  // None when the data folder cannot be written, the store cannot be opened or the demo
+  // service cannot be read (the reason goes to the log).
+  static std::shared_ptr<Session> createSessionWithDelegate(const std::shared_ptr<JQSessionDelegate>& delegate,
+                                                            const JQSessionConfig& config);
+};

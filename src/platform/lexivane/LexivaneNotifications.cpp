@@ -1,0 +1,22 @@
+#include "platform/lexivane/LexivaneNotifications.h"
+
+#include "platform/foundation/MainScheduler.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/lexivane/JQAppConfig.h"
+#include "platform/lexivane/LexivaneSession.h"
+
+namespace LexivaneNotifications {
+
+void postNow(const std::string& name, NotificationObject object)
+{
+  const auto config = LexivaneSession::appConfig();
+  auto& center = config ? config->getNotificationCenter() : NotificationCenter::defaultCenter();
+  center.post(name, object);
+}
+
+void postLater(const std::string& name, NotificationObject object)
+{
+  MainScheduler::main().post([name, object = std::move(object)] { postNow(name, object); });
+}
+
+} // namespace LexivaneNotifications

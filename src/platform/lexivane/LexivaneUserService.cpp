@@ -1,0 +1,142 @@
+#include "platform/lexivane/LexivaneUserService.h"
+
+#include "platform/foundation/MainThread.h"
+#include "platform/lexivane/AccountSession.h"
+#include "platform/lexivane/HighlighterStore.h"
+#include "platform/lexivane/JQLink.h"
+#include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/LexivaneSession.h"
+#include "platform/lexivane/Session.h"
+#include "platform/lexivane/User.h"
+#include "platform/lexivane/demo/DemoAccount.h"
+
+namespace {
+
+LexivaneError noSession()
+{
+  return LexivaneError::taskFailed(JQTaskErrorDomainEnum::service, 503, "The reading framework has no session");
+}
+
+// Fails like the service would: on a later turn.
+template <class T>
+Task<T> failWithoutSession()
+{
+  auto wait = Task<>::sleep(0);
+  co_await wait;
+  throw noSession();
+}
+
+} // namespace
+
+LexivaneUserService::LexivaneUserService() : session_(LexivaneSession::shared()) {}
+
+namespace {
+
+const DemoAccount* signedIn(const std::shared_ptr<Session>& session)
+{
+  assertMainThread("LexivaneUserService");
+  return session ? session->accounts()->account() : nullptr;
+}
+
+} // namespace
+
+std::string LexivaneUserService::email() const
+{
+  const auto* account = signedIn(session_);
+  return account ? account->email : "";
+}
+
+std::string LexivaneUserService::firstName() const
+{
+  const auto* account = signedIn(session_);
+  return account ? account->firstName : "";
+}
+
+std::string LexivaneUserService::lastName() const
+{
+  const auto* account = signedIn(session_);
+  return account ? account->lastName : "";
+}
+
+bool LexivaneUserService::isReferenceUser() const
+{
+  const auto* account = signedIn(session_);
+  return account && account->isReferenceUser;
+}
+
+std::string LexivaneUserService::anonymousUserGuid() const
+{
+  assertMainThread("LexivaneUserService::anonymousUserGuid");
+  return session_ ? session_->user()->anonymousUserGuid() : "";
+}
+
+std::string LexivaneUserService::tovarinUserGuid() const
+{
+  const auto* account = signedIn(session_);
+  return account ? account->guid : "";
+}
+
+bool LexivaneUserService::isSignedIn() const
+{
+  return signedIn(session_) != nullptr;
+}
+
+Task<JQUserRecord> LexivaneUserService::getData()
+{
+  return session_ ? session_->accounts()->getData() : failWithoutSession<JQUserRecord>();
+}
+
+Task<> LexivaneUserService::setTermsOfUseFlag(bool accepted)
+{
+  return session_ ? session_->accounts()->setTermsOfUseFlag(accepted) : failWithoutSession<void>();
+}
+
+Task<> LexivaneUserService::signIn(std::string jwt, ProgressHandler progress)
+{
+  return session_ ? session_->accounts()->signIn(std::move(jwt), std::move(progress)) : failWithoutSession<void>();
+}
+
+Task<> LexivaneUserService::signIn(std::shared_ptr<JQLink> link)
+{
+  return session_ ? session_->accounts()->signIn(std::move(link)) : failWithoutSession<void>();
+}
+
+Task<> LexivaneUserService::validateSSO(std::shared_ptr<JQLink> link)
+{
+  return session_ ? session_->accounts()->validateSSO(std::move(link)) : failWithoutSession<void>();
+}
+
+bool LexivaneUserService::isSSOLink(const std::shared_ptr<JQLink>& link) const
+{
+  const auto* account = signedIn(session_);
+  return account && link && link->isSSORequest() && link->ssoAccount() == account->id;
+}
+
+Task<std::string> LexivaneUserService::ssoRedirect(std::string address)
+{
+  return session_ ? session_->accounts()->redirect(std::move(address), false) : failWithoutSession<std::string>();
+}
+
+Task<> LexivaneUserService::signOut()
+{
+  return session_ ? session_->accounts()->signOut() : failWithoutSession<void>();
+}
+
+Task<JQBridgeSessionRecord> LexivaneUserService::getBridgeSession()
+{
+  return session_ ? session_->accounts()->getBridgeSession() : failWithoutSession<JQBridgeSessionRecord>();
+}
+
+Observable<std::vector<std::shared_ptr<JQHighlighter>>> LexivaneUserService::observeHighlighters() const
+{
+  assertMainThread("LexivaneUserService::observeHighlighters");
+  using List = std::vector<std::shared_ptr<JQHighlighter>>;
+  return session_ ? session_->highlighters()->observe() : Observable<List>::just(List{});
+}
+
+void LexivaneUserService::createHighlighter(const std::string& label, JQHighlighterColorEnum color, bool shared)
+{
+  assertMainThread("LexivaneUserService::createHighlighter");
+  if (session_)
+    session_->highlighters()->create(label, color, shared);
+}

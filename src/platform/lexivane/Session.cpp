@@ -1,0 +1,174 @@
+#include "platform/lexivane/Session.h"
+
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/UUID.h"
+#include "platform/lexivane/AccountSession.h"
+#include "platform/lexivane/DemoTokenStore.h"
+#include "platform/lexivane/HighlighterStore.h"
+#include "platform/lexivane/JQAppAnalytics.h"
+#include "platform/lexivane/JQAppConfig.h"
+#include "platform/lexivane/JQHtmlZip.h"
+#include "platform/lexivane/JQLink.h"
+#include "platform/lexivane/JQNetworkLocations.h"
+#include "platform/lexivane/JQSessionConfig.h"
+#include "platform/lexivane/LexivaneDatabase.h"
+#include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/LexivaneLog.h"
+#include "platform/lexivane/LinkProcessor.h"
+#include "platform/lexivane/StorageEntity.h"
+#include "platform/lexivane/User.h"
+#include "platform/lexivane/demo/DemoService.h"
+#include "platform/lexivane/demo/DemoSignInPage.h"
+#include "platform/logging/OSLog.h"
+
+#include <charconv>
+#include <utility>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void prepareDataFolder(const fs::path& folder)
+{
+  std::error_code error;
+  fs::create_directories(folder / "Library", error);
+  if (error || ::access(folder.c_str(), W_OK) != 0)
+    throw LexivaneError::storageFailure("The data folder " + folder.string() + " cannot be written");
+}
+
+Task<std::shared_ptr<JQNetworkLocations>> locationsAfterTurn(std::shared_ptr<const DemoService> service)
+{
+  auto wait = Task<>::sleep(0);
+  co_await wait;
+  co_return std::make_shared<JQNetworkLocations>(*service);
+}
+
+} // namespace
+
+Session::Session(LexivaneEnvironment environment, std::shared_ptr<JQAppConfig> config)
+    : environment_(std::move(environment)), config_(std::move(config))
+{
+}
+
+Session::~Session() = default;
+
+std::shared_ptr<Session> Session::open(LexivaneEnvironment environment, std::shared_ptr<JQAppConfig> config,
+                                       bool performUpgrade)
+{
+  assertMainThread("JQSession::createSessionWithDelegate");
+  std::shared_ptr<Session> session(new Session(std::move(environment), std::move(config)));
+  prepareDataFolder(session->environment_.dataDirectory);
+  session->service_ = std::make_shared<const DemoService>(DemoService::load(session->environment_.demoServiceDirectory));
+  session->openStore(performUpgrade);
+  const auto& clock = session->environment_.clock;
+  session->tokens_ = std::make_shared<DemoTokenStore>(session->database_, session->service_, clock);
+  session->highlighters_ =
+      std::make_shared<HighlighterStore>(session->database_, session->service_, session->config_, clock);
+  session->accounts_ = std::make_shared<AccountSession>(session->database_, session->service_, session->config_,
+                                                        session->tokens_, session->highlighters_, clock);
+  session->user_ = std::make_shared<User>(session->deviceGuid(), session->accounts_);
+  session->linkProcessor_ = std::make_shared<LinkProcessor>();
+  DemoSignInPage::serve(session->service_, session->tokens_);
+  return session;
+}
+
+void Session::openStore(bool performUpgrade)
+{
+  database_ = std::make_shared<LexivaneDatabase>(environment_.dataDirectory / "lexivane.sqlite", performUpgrade);
+  const auto analytics = config_->getAppAnalytics();
+  if (!analytics)
+    return;
+  if (database_->upgradedFromVersion().value_or(0) > 0)
+    analytics->logLexivaneEvent("legacy_data_migration", {});
+  analytics->setLexivaneCrashContextString("lexivane_version", JQSessionConfig(config_).getLexivaneVersion());
+}
+
+std::string Session::deviceGuid()
+{
+  std::string guid;
+  database_->transaction([&] {
+    if (auto stored = database_->queryValue("SELECT anonymous_guid FROM device WHERE id = 1")) {
+      guid = std::get<std::string>(*stored);
+      return;
+    }
+    guid = UUID().uuidString();
+    database_->execute("INSERT INTO device (id, anonymous_guid, created_at) VALUES (1, ?, ?)",
+                       {guid, environment_.clock().timeIntervalSince1970()});
+  });
+  return guid;
+}
+
+std::shared_ptr<StorageEntity> Session::appStorage() const
+{
+  return database_ ? StorageEntity::root(database_) : nullptr;
+}
+
+JQBrandKeyEnum Session::brand() const
+{
+  const auto text = config_->getAppBrand();
+  const auto& keys = service_->brandKeys();
+  if (const auto found = keys.find(text); found != keys.end())
+    return JQBrandKeyEnum{found->second};
+  int number = 0;
+  const auto* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, number);
+  return JQBrandKeyEnum{error == std::errc() && stop == end ? number : 0};
+}
+
+std::string Session::libraryFolder() const
+{
+  return (environment_.dataDirectory / "Library").string();
+}
+
+std::shared_ptr<JQLink> Session::createLink(const std::string& text) const
+{
+  assertMainThread("Session::createLink");
+  return JQLink::create(text, {config_->getBookLinkingUrlSchemes(), config_->getBookLinkingUrlHostnames(), tokens_});
+}
+
+std::shared_ptr<JQHtmlZip> Session::openHtmlZip(const std::string&) const
+{
+  return nullptr;
+}
+
+Task<std::shared_ptr<JQNetworkLocations>> Session::getLocations() const
+{
+  return locationsAfterTurn(service_);
+}
+
+void Session::applicationStartup()
+{
+  assertMainThread("Session::applicationStartup");
+  if (!database_)
+    return;
+  accounts_->restore();
+  tokens_->removeExpired();
+}
+
+void Session::applicationWillResignActive()
+{
+  checkpoint();
+}
+
+void Session::applicationShutdown()
+{
+  assertMainThread("Session::applicationShutdown");
+  if (!database_)
+    return;
+  checkpoint();
+  database_.reset();
+  os_log(OSLogType::info, lexivaneLog(), "Session shut down");
+}
+
+void Session::checkpoint()
+{
+  if (!database_)
+    return;
+  try {
+    database_->query("PRAGMA wal_checkpoint(TRUNCATE)");
+  } catch (const LexivaneError& error) {
+    os_log(OSLogType::error, lexivaneLog(), "Checkpoint failed: %s", error.message());
+  }
+}

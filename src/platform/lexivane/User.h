@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/foundation/Task.h"
+
+#include <memory>
+#include <string>
+
+class AccountSession;
+class AskwynService;
+class Flashcards;
+
+// The person at this device: always there, with an account part while signed in.
+class User {
+public:
+  User(std::string anonymousUserGuid, std::weak_ptr<AccountSession> accounts);
+
+  // Made once per installation and kept.
+  const std::string& anonymousUserGuid() const { return anonymousUserGuid_; }
+  // The account's guid; "" while signed out.
+  std::string tovarinUserGuid() const;
+  // The account's services; none while signed out. The flashcard and study-question
+  // services do not exist yet, so these answer none.
+  std::shared_ptr<Flashcards> flashcards() const { return nullptr; }
+  std::shared_ptr<AskwynService> askwynService() const { return nullptr; }
+  // The account guid; "" while signed out.
+  std::string getAnalyticsIdentifier() const { return tovarinUserGuid(); }
+  // The address unchanged (the demo has no redirect service); notSignedIn while signed out.
+  Task<std::string> getRedirect(std::string address) const;
+
+private:
+  std::string anonymousUserGuid_;
+  std::weak_ptr<AccountSession> accounts_;
+};

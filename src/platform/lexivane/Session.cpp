@@ -159,7 +159,6 @@ void Session::applicationShutdown()
     return;
   checkpoint();
   database_.reset();
-  os_log(OSLogType::info, lexivaneLog(), "Session shut down");
 }
 
 void Session::checkpoint()

@@ -28,13 +28,12 @@ Task<T> failWithoutSession()
 
 } // namespace
 
-LexivaneUserService::LexivaneUserService() : session_(LexivaneSession::shared()) {}
-
 namespace {
 
-const DemoAccount* signedIn(const std::shared_ptr<Session>& session)
+const DemoAccount* signedIn()
 {
   assertMainThread("LexivaneUserService");
+  const auto session = LexivaneSession::shared();
   return session ? session->accounts()->account() : nullptr;
 }
 
@@ -42,101 +41,111 @@ const DemoAccount* signedIn(const std::shared_ptr<Session>& session)
 
 std::string LexivaneUserService::email() const
 {
-  const auto* account = signedIn(session_);
+  const auto* account = signedIn();
   return account ? account->email : "";
 }
 
 std::string LexivaneUserService::firstName() const
 {
-  const auto* account = signedIn(session_);
+  const auto* account = signedIn();
   return account ? account->firstName : "";
 }
 
 std::string LexivaneUserService::lastName() const
 {
-  const auto* account = signedIn(session_);
+  const auto* account = signedIn();
   return account ? account->lastName : "";
 }
 
 bool LexivaneUserService::isReferenceUser() const
 {
-  const auto* account = signedIn(session_);
+  const auto* account = signedIn();
   return account && account->isReferenceUser;
 }
 
 std::string LexivaneUserService::anonymousUserGuid() const
 {
   assertMainThread("LexivaneUserService::anonymousUserGuid");
-  return session_ ? session_->user()->anonymousUserGuid() : "";
+  const auto session = LexivaneSession::shared();
+  return session ? session->user()->anonymousUserGuid() : "";
 }
 
 std::string LexivaneUserService::tovarinUserGuid() const
 {
-  const auto* account = signedIn(session_);
+  const auto* account = signedIn();
   return account ? account->guid : "";
 }
 
 bool LexivaneUserService::isSignedIn() const
 {
-  return signedIn(session_) != nullptr;
+  return signedIn() != nullptr;
 }
 
 Task<JQUserRecord> LexivaneUserService::getData()
 {
-  return session_ ? session_->accounts()->getData() : failWithoutSession<JQUserRecord>();
+  const auto session = LexivaneSession::shared();
+  return session ? session->accounts()->getData() : failWithoutSession<JQUserRecord>();
 }
 
 Task<> LexivaneUserService::setTermsOfUseFlag(bool accepted)
 {
-  return session_ ? session_->accounts()->setTermsOfUseFlag(accepted) : failWithoutSession<void>();
+  const auto session = LexivaneSession::shared();
+  return session ? session->accounts()->setTermsOfUseFlag(accepted) : failWithoutSession<void>();
 }
 
 Task<> LexivaneUserService::signIn(std::string jwt, ProgressHandler progress)
 {
-  return session_ ? session_->accounts()->signIn(std::move(jwt), std::move(progress)) : failWithoutSession<void>();
+  const auto session = LexivaneSession::shared();
+  return session ? session->accounts()->signIn(std::move(jwt), std::move(progress)) : failWithoutSession<void>();
 }
 
 Task<> LexivaneUserService::signIn(std::shared_ptr<JQLink> link)
 {
-  return session_ ? session_->accounts()->signIn(std::move(link)) : failWithoutSession<void>();
+  const auto session = LexivaneSession::shared();
+  return session ? session->accounts()->signIn(std::move(link)) : failWithoutSession<void>();
 }
 
 Task<> LexivaneUserService::validateSSO(std::shared_ptr<JQLink> link)
 {
-  return session_ ? session_->accounts()->validateSSO(std::move(link)) : failWithoutSession<void>();
+  const auto session = LexivaneSession::shared();
+  return session ? session->accounts()->validateSSO(std::move(link)) : failWithoutSession<void>();
 }
 
 bool LexivaneUserService::isSSOLink(const std::shared_ptr<JQLink>& link) const
 {
-  const auto* account = signedIn(session_);
+  const auto* account = signedIn();
   return account && link && link->isSSORequest() && link->ssoAccount() == account->id;
 }
 
 Task<std::string> LexivaneUserService::ssoRedirect(std::string address)
 {
-  return session_ ? session_->accounts()->redirect(std::move(address), false) : failWithoutSession<std::string>();
+  const auto session = LexivaneSession::shared();
+  return session ? session->accounts()->redirect(std::move(address), false) : failWithoutSession<std::string>();
 }
 
 Task<> LexivaneUserService::signOut()
 {
-  return session_ ? session_->accounts()->signOut() : failWithoutSession<void>();
+  const auto session = LexivaneSession::shared();
+  return session ? session->accounts()->signOut() : failWithoutSession<void>();
 }
 
 Task<JQBridgeSessionRecord> LexivaneUserService::getBridgeSession()
 {
-  return session_ ? session_->accounts()->getBridgeSession() : failWithoutSession<JQBridgeSessionRecord>();
+  const auto session = LexivaneSession::shared();
+  return session ? session->accounts()->getBridgeSession() : failWithoutSession<JQBridgeSessionRecord>();
 }
 
 Observable<std::vector<std::shared_ptr<JQHighlighter>>> LexivaneUserService::observeHighlighters() const
 {
   assertMainThread("LexivaneUserService::observeHighlighters");
   using List = std::vector<std::shared_ptr<JQHighlighter>>;
-  return session_ ? session_->highlighters()->observe() : Observable<List>::just(List{});
+  const auto session = LexivaneSession::shared();
+  return session ? session->highlighters()->observe() : Observable<List>::just(List{});
 }
 
 void LexivaneUserService::createHighlighter(const std::string& label, JQHighlighterColorEnum color, bool shared)
 {
   assertMainThread("LexivaneUserService::createHighlighter");
-  if (session_)
-    session_->highlighters()->create(label, color, shared);
+  if (const auto session = LexivaneSession::shared())
+    session->highlighters()->create(label, color, shared);
 }

@@ -2,15 +2,11 @@
 
 #include "platform/lexivane/UserService.h"
 
-class Session;
-
-// A cheap handle over the shared session's account state: every handle sees the
-// account signed in at the time of each call. Without a session it answers as signed
-// out and its asynchronous members fail.
+// A cheap handle over the shared session's account state: every call asks the shared
+// session afresh, so a handle sees the account signed in at the time of the call.
+// Without a session it answers as signed out and its asynchronous members fail.
 class LexivaneUserService : public UserService {
 public:
-  LexivaneUserService();
-
   std::string email() const override;
   std::string firstName() const override;
   std::string lastName() const override;
@@ -32,7 +28,4 @@ public:
 
   Observable<std::vector<std::shared_ptr<JQHighlighter>>> observeHighlighters() const override;
   void createHighlighter(const std::string& label, JQHighlighterColorEnum color, bool shared) override;
-
-private:
-  std::shared_ptr<Session> session_;
 };

@@ -12,6 +12,11 @@ NSAttributedString::NSAttributedString(std::string string, Attributes attributes
     runs_.push_back({string_.size(), std::move(attributes)});
 }
 
+NSAttributedString::NSAttributedString(std::shared_ptr<NSTextAttachment> attachment)
+    : NSAttributedString("\uFFFC", {{Key::attachment, std::move(attachment)}})
+{
+}
+
 void NSAttributedString::checkRange(NSRange range) const { detail::checkUtf8Range(string_, range, "NSAttributedString"); }
 
 NSAttributedString::Attributes NSAttributedString::attributes(std::size_t at, NSRange* effectiveRange) const
@@ -108,6 +113,7 @@ void NSMutableAttributedString::forEachRun(NSRange range, const std::function<vo
   const std::size_t end = splitAt(range.upperBound());
   for (std::size_t i = first; i < end; ++i)
     change(runs_[i].attributes);
+  didEdit();
 }
 
 void NSMutableAttributedString::addAttribute(const Key& key, std::any value, NSRange range)
@@ -137,6 +143,7 @@ void NSMutableAttributedString::append(const NSAttributedString& other)
 {
   string_ += other.string();
   runs_.insert(runs_.end(), other.runs().begin(), other.runs().end());
+  didEdit();
 }
 
 void NSMutableAttributedString::replaceCharacters(NSRange in, const std::string& with)
@@ -159,6 +166,18 @@ void NSMutableAttributedString::replaceCharacters(NSRange in, const std::string&
   if (!with.empty())
     runs_.insert(runs_.begin() + std::ptrdiff_t(first), Run{with.size(), std::move(inherited)});
   string_.replace(in.location, in.length, with);
+  didEdit();
+}
+
+void NSMutableAttributedString::replaceCharacters(NSRange in, const NSAttributedString& with)
+{
+  checkRange(in);
+  const std::size_t first = splitAt(in.location);
+  const std::size_t end = splitAt(in.upperBound());
+  runs_.erase(runs_.begin() + std::ptrdiff_t(first), runs_.begin() + std::ptrdiff_t(end));
+  runs_.insert(runs_.begin() + std::ptrdiff_t(first), with.runs().begin(), with.runs().end());
+  string_.replace(in.location, in.length, with.string());
+  didEdit();
 }
 
 NSRange NSMutableAttributedString::rangeOf(const std::string& text) const

@@ -5,8 +5,11 @@
 #include <any>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+class NSTextAttachment;
 
 // Options of measuring and drawing, raw values as on the platform.
 enum NSStringDrawingOptions : unsigned {
@@ -24,18 +27,22 @@ enum class NSUnderlineStyle { none = 0, single = 1 };
 // Attribute values: font → std::shared_ptr<NSFont>, foregroundColor,
 // backgroundColor, underlineColor → std::shared_ptr<NSColor>, paragraphStyle →
 // std::shared_ptr<NSParagraphStyle>, underlineStyle → NSUnderlineStyle, link → URL
-// or std::string.
+// or std::string, attachment → std::shared_ptr<NSTextAttachment> (on the attachment
+// character U+FFFC).
 class NSAttributedString {
 public:
   struct Key {
     std::string rawValue;
-    static const Key font, foregroundColor, backgroundColor, paragraphStyle, underlineStyle, underlineColor, link;
+    static const Key font, foregroundColor, backgroundColor, paragraphStyle, underlineStyle, underlineColor, link,
+        attachment;
     friend auto operator<=>(const Key&, const Key&) = default;
   };
   using Attributes = std::map<Key, std::any>;
 
   NSAttributedString() = default;
   explicit NSAttributedString(std::string string, Attributes attributes = {});
+  // The attachment character carrying the attachment.
+  explicit NSAttributedString(std::shared_ptr<NSTextAttachment> attachment);
 
   const std::string& string() const { return string_; }
   std::size_t length() const { return string_.size(); }
@@ -72,7 +79,13 @@ protected:
 class NSMutableAttributedString : public NSAttributedString {
 public:
   using NSAttributedString::NSAttributedString;
+  NSMutableAttributedString() = default;
   NSMutableAttributedString(const NSAttributedString& other) : NSAttributedString(other) {}
+  NSMutableAttributedString(const NSMutableAttributedString&) = default;
+  NSMutableAttributedString(NSMutableAttributedString&&) = default;
+  NSMutableAttributedString& operator=(const NSMutableAttributedString&) = default;
+  NSMutableAttributedString& operator=(NSMutableAttributedString&&) = default;
+  virtual ~NSMutableAttributedString() = default;
 
   void addAttribute(const Key& key, std::any value, NSRange range);
   void addAttributes(const Attributes& attributes, NSRange range);
@@ -82,8 +95,14 @@ public:
   // The new text takes the attributes of the first replaced byte (or of the byte
   // before an insertion point).
   void replaceCharacters(NSRange in, const std::string& with);
+  // The new text keeps its own attributes.
+  void replaceCharacters(NSRange in, const NSAttributedString& with);
   // The first occurrence of `text`, compared without case; NSNotFound when absent.
   NSRange rangeOf(const std::string& text) const;
+
+protected:
+  // Runs after every change of the text or its attributes.
+  virtual void didEdit() {}
 
 private:
   void forEachRun(NSRange range, const std::function<void(Attributes&)>& change);
@@ -96,3 +115,4 @@ inline const NSAttributedString::Key NSAttributedString::Key::paragraphStyle{"NS
 inline const NSAttributedString::Key NSAttributedString::Key::underlineStyle{"NSUnderline"};
 inline const NSAttributedString::Key NSAttributedString::Key::underlineColor{"NSUnderlineColor"};
 inline const NSAttributedString::Key NSAttributedString::Key::link{"NSLink"};
+inline const NSAttributedString::Key NSAttributedString::Key::attachment{"NSAttachment"};

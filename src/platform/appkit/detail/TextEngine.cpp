@@ -3,10 +3,15 @@
 #include "platform/appkit/NSColor.h"
 #include "platform/appkit/NSFont.h"
 #include "platform/appkit/NSGraphicsContext.h"
+#include "platform/appkit/NSImage.h"
 #include "platform/appkit/NSParagraphStyle.h"
+#include "platform/appkit/NSTextAttachment.h"
+#include "platform/appkit/NSTextAttachmentCell.h"
+#include "platform/appkit/detail/FocusView.h"
 #include "platform/appkit/detail/GraphicsPort.h"
 #include "platform/appkit/detail/QtColor.h"
 #include "platform/appkit/detail/QtFont.h"
+#include "platform/appkit/detail/Utf8Ranges.h"
 
 #include <QFontMetricsF>
 #include <QTextCharFormat>
@@ -18,6 +23,12 @@ namespace detail {
 namespace {
 
 using Key = NSAttributedString::Key;
+
+constexpr QChar attachmentCharacter(0xFFFC);
+// Laid out in place of an attachment character: Qt gives U+FFFC no width outside a
+// text document, while this one takes letter spacing and, like U+FFFC, allows a line
+// break on either side.
+constexpr QChar attachmentStandIn(0x3007);
 
 template <typename T> std::shared_ptr<T> valueOf(const NSAttributedString::Attributes& attributes, const Key& key)
 {
@@ -91,6 +102,36 @@ Qt::TextElideMode elideMode(NSLineBreakMode mode)
   return Qt::ElideRight;
 }
 
+// Plain text for elided lines, which cannot show attachments.
+QString withoutAttachments(QString text) { return text.remove(attachmentCharacter); }
+
+QTextCharFormat attachmentFormat(const NSAttributedString::Attributes& attributes, const NSRect& bounds)
+{
+  QTextCharFormat format = charFormat(attributes);
+  QFont font = format.font();
+  // Without merging the stand-in never pulls in a fallback face with other metrics.
+  font.setStyleStrategy(QFont::NoFontMerging);
+  const qreal advance = QFontMetricsF(font).horizontalAdvance(attachmentStandIn);
+  format.setFont(font);
+  format.setFontStyleStrategy(QFont::NoFontMerging);
+  format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+  format.setFontLetterSpacing(bounds.width() - advance);
+  format.setForeground(Qt::transparent);
+  format.setFontUnderline(false);
+  return format;
+}
+
+// The line's width without the spaces it ends in, which hang past the line's end.
+qreal visibleWidth(const QString& text, const QTextLine& line)
+{
+  int end = line.textStart() + line.textLength();
+  while (end > line.textStart() && text[end - 1].isSpace())
+    --end;
+  if (end == line.textStart() + line.textLength())
+    return line.naturalTextWidth();
+  return std::abs(line.cursorToX(end) - line.cursorToX(line.textStart()));
+}
+
 std::shared_ptr<NSParagraphStyle> styleOf(const NSAttributedString& text, std::size_t at)
 {
   if (at >= text.length())
@@ -101,12 +142,24 @@ std::shared_ptr<NSParagraphStyle> styleOf(const NSAttributedString& text, std::s
 
 } // namespace
 
-TextEngine::TextEngine(const NSAttributedString& text, NSSize size, unsigned options) : limit_(size)
+TextEngine::TextEngine(const NSAttributedString& text, NSSize size, unsigned options, int maximumNumberOfLines)
+    : string_(text.string()), limit_(size)
 {
-  layOut(text, options);
+  layOut(text, options, maximumNumberOfLines);
 }
 
 TextEngine::~TextEngine() = default;
+
+CGFloat TextEngine::lineHeight(const NSFont& font)
+{
+  QTextLayout layout(QStringLiteral(" "), qtFont(font));
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLeadingIncluded(true);
+  line.setLineWidth(1e6);
+  layout.endLayout();
+  return line.height();
+}
 
 int TextEngine::lineCount() const { return int(lines_.size()); }
 
@@ -115,16 +168,87 @@ std::string TextEngine::lineText(int index) const
   const Line& placed = lines_.at(std::size_t(index));
   if (placed.elided)
     return placed.elided->toStdString();
-  const QTextLayout& layout = *paragraphs_[std::size_t(placed.paragraph)].layout;
-  const QTextLine line = layout.lineAt(placed.index);
-  return layout.text().mid(line.textStart(), line.textLength()).toStdString();
+  const Paragraph& paragraph = paragraphs_[std::size_t(placed.paragraph)];
+  const QTextLine line = paragraph.layout->lineAt(placed.index);
+  return paragraph.text.mid(line.textStart(), line.textLength()).toStdString();
+}
+
+TextEngine::LineFragment TextEngine::lineFragment(int index) const
+{
+  const Line& placed = lines_.at(std::size_t(index));
+  const Paragraph& paragraph = paragraphs_[std::size_t(placed.paragraph)];
+  const QTextLine line = paragraph.layout->lineAt(placed.index);
+  const std::size_t start = utf8Position(paragraph, line.textStart());
+  const qreal x0 = line.cursorToX(line.textStart()), x1 = line.cursorToX(line.textStart() + line.textLength());
+  LineFragment fragment{{start, placed.end - start}, placed.y, placed.height, std::min(x0, x1),
+                        visibleWidth(paragraph.text, line)};
+  if (placed.elided) {
+    fragment.textX = line.position().x();
+    fragment.textWidth = QFontMetricsF(paragraph.font).horizontalAdvance(*placed.elided);
+  }
+  return fragment;
+}
+
+std::pair<CGFloat, CGFloat> TextEngine::horizontalExtent(int index, NSRange bytes) const
+{
+  const Line& placed = lines_.at(std::size_t(index));
+  const Paragraph& paragraph = paragraphs_[std::size_t(placed.paragraph)];
+  const QTextLine line = paragraph.layout->lineAt(placed.index);
+  const std::size_t lineStart = utf8Position(paragraph, line.textStart());
+  auto position = [&](std::size_t byte) {
+    byte = std::clamp(byte, lineStart, placed.end);
+    while (byte < string_.size() && (static_cast<unsigned char>(string_[byte]) & 0xC0) == 0x80)
+      ++byte;
+    return std::clamp(utf16Position(paragraph, byte), line.textStart(), line.textStart() + line.textLength());
+  };
+  qreal from = line.cursorToX(position(bytes.location));
+  qreal to = line.cursorToX(position(bytes.upperBound()));
+  if (from > to)
+    std::swap(from, to);
+  if (placed.elided) {
+    const LineFragment fragment = lineFragment(index);
+    from = std::min(from, fragment.textX + fragment.textWidth);
+    to = std::min(to, fragment.textX + fragment.textWidth);
+  }
+  return {from, to};
+}
+
+std::size_t TextEngine::utf8Position(const Paragraph& paragraph, int utf16Index) const
+{
+  return paragraph.start + utf8Offset(string_.substr(paragraph.start), std::size_t(utf16Index));
+}
+
+int TextEngine::utf16Position(const Paragraph& paragraph, std::size_t byteOffset) const
+{
+  const std::size_t length = std::size_t(paragraph.text.toUtf8().size());
+  return int(utf16Offset(string_.substr(paragraph.start, length), std::min(byteOffset - paragraph.start, length)));
+}
+
+void TextEngine::addFormats(Paragraph& paragraph, const NSAttributedString::Attributes& attributes, int utf16Start,
+                            const QString& piece, QList<QTextLayout::FormatRange>& formats)
+{
+  const QTextCharFormat format = charFormat(attributes);
+  auto attachment = valueOf<NSTextAttachment>(attributes, Key::attachment);
+  int from = 0;
+  for (int i = 0; attachment && i < piece.size(); ++i) {
+    if (piece[i] != attachmentCharacter)
+      continue;
+    if (i > from)
+      formats.append({utf16Start + from, i - from, format});
+    const NSRect bounds = attachment->attachmentBounds();
+    formats.append({utf16Start + i, 1, attachmentFormat(attributes, bounds)});
+    paragraph.attachments.push_back({utf16Start + i, attachment, bounds});
+    from = i + 1;
+  }
+  if (piece.size() > from)
+    formats.append({utf16Start + from, int(piece.size()) - from, format});
 }
 
 void TextEngine::addParagraph(const NSAttributedString& text, std::size_t start, std::size_t end)
 {
   Paragraph paragraph;
-  const std::string slice = text.string().substr(start, end - start);
-  paragraph.layout = std::make_unique<QTextLayout>(QString::fromStdString(slice));
+  paragraph.text = QString::fromStdString(text.string().substr(start, end - start));
+  paragraph.start = start;
   QList<QTextLayout::FormatRange> formats;
   std::size_t runStart = 0;
   int utf16Start = 0;
@@ -133,10 +257,14 @@ void TextEngine::addParagraph(const NSAttributedString& text, std::size_t start,
     runStart += run.length;
     if (from >= to)
       continue;
-    const int length = int(QString::fromStdString(text.string().substr(from, to - from)).size());
-    formats.append({utf16Start, length, charFormat(run.attributes)});
-    utf16Start += length;
+    const QString piece = QString::fromStdString(text.string().substr(from, to - from));
+    addFormats(paragraph, run.attributes, utf16Start, piece, formats);
+    utf16Start += int(piece.size());
   }
+  QString laidOut = paragraph.text;
+  for (const Attachment& attachment : paragraph.attachments)
+    laidOut[attachment.position] = attachmentStandIn;
+  paragraph.layout = std::make_unique<QTextLayout>(laidOut);
   const auto attributes = start < text.length() ? text.attributes(std::min(start, text.length() - 1))
                                                  : NSAttributedString::Attributes{};
   const QTextCharFormat base = charFormat(attributes);
@@ -147,7 +275,19 @@ void TextEngine::addParagraph(const NSAttributedString& text, std::size_t start,
   paragraphs_.push_back(std::move(paragraph));
 }
 
-void TextEngine::layOut(const NSAttributedString& text, unsigned options)
+std::pair<qreal, qreal> TextEngine::attachmentExtras(const Paragraph& paragraph, const QTextLine& line) const
+{
+  qreal above = 0, below = 0;
+  for (const Attachment& attachment : paragraph.attachments) {
+    if (attachment.position < line.textStart() || attachment.position >= line.textStart() + line.textLength())
+      continue;
+    above = std::max(above, attachment.bounds.maxY() - line.ascent());
+    below = std::max(below, -attachment.bounds.minY() - line.descent());
+  }
+  return {above, below};
+}
+
+void TextEngine::layOut(const NSAttributedString& text, unsigned options, int maximumNumberOfLines)
 {
   const bool multiLine = options & NSStringDrawingUsesLineFragmentOrigin;
   const bool truncateLast = options & NSStringDrawingTruncatesLastVisibleLine;
@@ -164,9 +304,9 @@ void TextEngine::layOut(const NSAttributedString& text, unsigned options)
   bool full = false;
   for (std::size_t p = 0; p < starts.size() && !full; ++p) {
     const std::size_t start = starts[p];
-    const std::size_t end = multiLine && p + 1 < starts.size() ? starts[p + 1] - 1 : string.size();
-    const std::string slice = string.substr(start, end - start);
-    addParagraph(text, start, multiLine ? end : string.size());
+    const std::size_t next = p + 1 < starts.size() ? starts[p + 1] : string.size();
+    const std::size_t end = p + 1 < starts.size() ? next - 1 : string.size();
+    addParagraph(text, start, end);
     Paragraph& paragraph = paragraphs_.back();
     const auto style = styleOf(text, start);
     const bool elides = truncates(style->lineBreakMode()) && limit_.width > 0;
@@ -181,25 +321,34 @@ void TextEngine::layOut(const NSAttributedString& text, unsigned options)
       QTextLine line = paragraph.layout->createLine();
       if (!line.isValid())
         break;
+      if (maximumNumberOfLines > 0 && int(lines_.size()) >= maximumNumberOfLines) {
+        full = true;
+        break;
+      }
       line.setLeadingIncluded(true);
       const qreal indent = index == 0 ? style->firstLineHeadIndent() : style->headIndent();
-      line.setLineWidth(limit_.width > 0 ? std::max<qreal>(1, limit_.width - indent) : 1e6);
-      qreal height = std::max<qreal>(line.height(), style->minimumLineHeight());
+      const qreal available = limit_.width > 0 ? std::max<qreal>(1, limit_.width - indent) : 1e6;
+      line.setLineWidth(available);
+      const auto [above, below] = attachmentExtras(paragraph, line);
+      const qreal natural = line.height() + above + below;
+      qreal height = std::max<qreal>(natural, style->minimumLineHeight());
       if (style->maximumLineHeight() > 0)
         height = std::min<qreal>(height, style->maximumLineHeight());
       if (limit_.height > 0 && y + height > limit_.height + 1e-6) {
         full = true;
         break;
       }
-      line.setPosition(QPointF(indent, y + (height - line.height())));
-      Line placed{int(p), index, y, std::nullopt};
-      if (elides) {
+      line.setPosition(QPointF(indent, y + (height - natural) + above));
+      const bool endsParagraph = line.textStart() + line.textLength() >= paragraph.text.size();
+      Line placed{int(p), index, y, height, std::nullopt,
+                  endsParagraph ? next : utf8Position(paragraph, line.textStart() + line.textLength())};
+      if (elides && line.naturalTextWidth() > available + 1e-6) {
         const QFontMetricsF metrics(paragraph.font);
-        placed.elided = metrics.elidedText(QString::fromStdString(slice), elideMode(style->lineBreakMode()),
-                                           limit_.width - indent);
+        placed.elided = metrics.elidedText(withoutAttachments(paragraph.text), elideMode(style->lineBreakMode()),
+                                           available);
         width = std::max(width, indent + metrics.horizontalAdvance(*placed.elided));
       } else {
-        width = std::max(width, indent + line.naturalTextWidth());
+        width = std::max(width, indent + visibleWidth(paragraph.text, line));
       }
       lines_.push_back(placed);
       y += height + style->lineSpacing();
@@ -210,16 +359,15 @@ void TextEngine::layOut(const NSAttributedString& text, unsigned options)
       Line& last = lines_.back();
       const Paragraph& owner = paragraphs_[std::size_t(last.paragraph)];
       const QTextLine line = owner.layout->lineAt(last.index);
-      const std::size_t ownerStart = starts[std::size_t(last.paragraph)];
-      const QString rest = QString::fromStdString(string.substr(ownerStart)).mid(line.textStart()).replace('\n', ' ');
-      last.elided = QFontMetricsF(owner.font).elidedText(rest + QString(QChar(0x2026)), Qt::ElideRight,
-                                                           limit_.width > 0 ? limit_.width : 1e6);
+      const QString rest = QString::fromStdString(string.substr(owner.start)).mid(line.textStart()).replace('\n', ' ');
+      last.elided = QFontMetricsF(owner.font).elidedText(withoutAttachments(rest) + QString(QChar(0x2026)),
+                                                           Qt::ElideRight, limit_.width > 0 ? limit_.width : 1e6);
+      last.end = string.size();
     }
   }
   if (!lines_.empty()) {
     const Line& last = lines_.back();
-    const QTextLine line = paragraphs_[std::size_t(last.paragraph)].layout->lineAt(last.index);
-    used_ = {width, line.position().y() + line.height()};
+    used_ = {width, last.y + last.height};
   }
 }
 
@@ -244,6 +392,32 @@ void TextEngine::draw(const NSRect& rect) const
       }
     }
   });
+  drawAttachments(rect);
+}
+
+void TextEngine::drawAttachments(const NSRect& rect) const
+{
+  const bool flipped = NSGraphicsContext::current()->isFlipped();
+  for (const Line& placed : lines_) {
+    if (placed.elided)
+      continue;
+    const Paragraph& paragraph = paragraphs_[std::size_t(placed.paragraph)];
+    const QTextLine line = paragraph.layout->lineAt(placed.index);
+    const qreal baseline = line.position().y() + line.ascent();
+    for (const Attachment& attachment : paragraph.attachments) {
+      if (attachment.position < line.textStart() || attachment.position >= line.textStart() + line.textLength())
+        continue;
+      const qreal x = std::min(line.cursorToX(attachment.position), line.cursorToX(attachment.position + 1));
+      const qreal top = baseline - attachment.bounds.maxY();
+      const NSSize size = attachment.bounds.size;
+      const NSRect frame(rect.minX() + x, flipped ? rect.minY() + top : rect.maxY() - top - size.height, size.width,
+                         size.height);
+      if (auto cell = attachment.attachment->attachmentCell())
+        cell->draw(frame, focusView());
+      else if (auto image = attachment.attachment->image())
+        image->draw(frame);
+    }
+  }
 }
 
 } // namespace detail

@@ -1,0 +1,17 @@
+#include "platform/appkit/NSTextAttachmentCell.h"
+
+#include "platform/appkit/NSImage.h"
+#include "platform/appkit/NSTextAttachment.h"
+
+void NSTextAttachmentCell::draw(const NSRect& withFrame, NSView*)
+{
+  if (auto owner = attachment())
+    if (auto image = owner->image())
+      image->draw(withFrame);
+}
+
+NSSize NSTextAttachmentCell::cellSize() const
+{
+  auto owner = attachment();
+  return owner && owner->image() ? owner->image()->size() : NSZeroSize;
+}

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -33,6 +34,7 @@ TEST(SessionTest, CreationRegistersTheSharedSessionOnce)
 }
 
 struct CreationFailure {
+  friend void PrintTo(const CreationFailure& entry, std::ostream* out) { *out << entry.name; }
   const char* name;
   std::function<void(DemoServiceFixture&)> damage;
 };

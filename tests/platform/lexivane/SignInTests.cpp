@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,7 @@ TEST_F(SignInTest, ATokenSignsItsAccountInOnce)
 }
 
 struct RefusedToken {
+  friend void PrintTo(const RefusedToken& entry, std::ostream* out) { *out << entry.name; }
   const char* name;
   std::function<std::string(SignInTest&)> make;
 };

@@ -1,0 +1,39 @@
+#include "platform/lexivane/NetworkMonitor.h"
+
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/TestHooks.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool offlineByEnvironment()
+{
+  const char* value = std::getenv("LEXIVANE_DEMO_OFFLINE");
+  return value && std::strcmp(value, "1") == 0;
+}
+
+} // namespace
+
+NetworkMonitor::NetworkMonitor() : online_(!offlineByEnvironment()) {}
+
+NetworkMonitor& NetworkMonitor::shared()
+{
+  static auto* monitor = [] {
+    auto* created = new NetworkMonitor();
+    TestHooks::beforeEachTest([created] {
+      created->setSimulatedOffline(offlineByEnvironment());
+      created->expensive_ = false;
+    });
+    return created;
+  }();
+  return *monitor;
+}
+
+void NetworkMonitor::setSimulatedOffline(bool offline)
+{
+  assertMainThread("NetworkMonitor::setSimulatedOffline");
+  if (online_.value() == offline)
+    online_.send(!offline);
+}

@@ -19,7 +19,9 @@ std::optional<T> as(const std::any& value)
   return std::nullopt;
 }
 
-std::optional<double> asNumber(const std::any& value)
+} // namespace
+
+std::optional<double> CALayer::numberFrom(const std::any& value)
 {
   if (auto v = as<double>(value))
     return v;
@@ -30,16 +32,12 @@ std::optional<double> asNumber(const std::any& value)
   return std::nullopt;
 }
 
-std::optional<CGColor> asColor(const std::any& value)
+std::optional<CGColor> CALayer::colorFrom(const std::any& value)
 {
   if (auto v = as<CGColor>(value))
     return v;
   return as<std::optional<CGColor>>(value).value_or(std::nullopt);
 }
-
-std::any colorValue(const std::optional<CGColor>& color) { return color ? std::any(*color) : std::any(); }
-
-} // namespace
 
 CALayer::CALayer() = default;
 
@@ -247,11 +245,11 @@ std::any CALayer::valueForKeyPath(const std::string& keyPath) const
   if (keyPath == "shadowOpacity")
     return double(v.shadowOpacity);
   if (keyPath == "borderColor")
-    return colorValue(v.borderColor);
+    return anyFrom(v.borderColor);
   if (keyPath == "backgroundColor")
-    return colorValue(v.backgroundColor);
+    return anyFrom(v.backgroundColor);
   if (keyPath == "shadowColor")
-    return colorValue(v.shadowColor);
+    return anyFrom(v.shadowColor);
   if (keyPath == "transform.translation.x")
     return v.transform.m41;
   if (keyPath == "transform.translation.y")
@@ -267,13 +265,13 @@ void CALayer::setValueForKeyPath(const std::string& keyPath, const std::any& val
 {
   auto& v = values_;
   if (keyPath == "borderColor" || keyPath == "backgroundColor" || keyPath == "shadowColor") {
-    auto color = asColor(value);
+    auto color = colorFrom(value);
     (keyPath == "borderColor" ? v.borderColor : keyPath == "backgroundColor" ? v.backgroundColor : v.shadowColor) =
         color;
     changed();
     return;
   }
-  auto number = asNumber(value);
+  auto number = numberFrom(value);
   if (!number)
     return;
   if (keyPath == "opacity")

@@ -99,6 +99,10 @@ protected:
   virtual std::shared_ptr<CALayer> copyModel() const;
   void copyModelInto(CALayer& other) const { other.values_ = values_; }
   void changed();
+  // Animation values as numbers (double, float or int) and colours (a colour or none).
+  static std::optional<double> numberFrom(const std::any& value);
+  static std::optional<CGColor> colorFrom(const std::any& value);
+  static std::any anyFrom(const std::optional<CGColor>& color) { return color ? std::any(*color) : std::any(); }
 
 private:
   struct Values {

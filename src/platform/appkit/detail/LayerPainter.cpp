@@ -1,0 +1,306 @@
+#include "platform/appkit/detail/LayerPainter.h"
+
+#include "platform/appkit/CAShapeLayer.h"
+#include "platform/appkit/NSView.h"
+#include "platform/appkit/detail/PaintContext.h"
+#include "platform/appkit/detail/QtColor.h"
+#include "platform/appkit/detail/QtPath.h"
+#include "platform/appkit/detail/QtShadow.h"
+#include "platform/appkit/detail/ViewWidget.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <tuple>
+
+namespace detail {
+
+namespace {
+
+QPainterPath roundedOutline(const QRectF& rect, qreal cornerRadius, CACornerMask corners, bool flipped)
+{
+  const qreal radius = std::min({cornerRadius, rect.width() / 2, rect.height() / 2});
+  QPainterPath path;
+  if (radius <= 0) {
+    path.addRect(rect);
+    return path;
+  }
+  auto round = [&](unsigned corner) { return corners.contains(corner) ? radius : 0.0; };
+  // The mask names corners in the layer's own sense; which are on top depends on flipping.
+  const unsigned topLeft = flipped ? CACornerMask::layerMinXMinYCorner : CACornerMask::layerMinXMaxYCorner;
+  const unsigned topRight = flipped ? CACornerMask::layerMaxXMinYCorner : CACornerMask::layerMaxXMaxYCorner;
+  const unsigned bottomLeft = flipped ? CACornerMask::layerMinXMaxYCorner : CACornerMask::layerMinXMinYCorner;
+  const unsigned bottomRight = flipped ? CACornerMask::layerMaxXMaxYCorner : CACornerMask::layerMaxXMinYCorner;
+  const qreal tl = round(topLeft), tr = round(topRight), bl = round(bottomLeft), br = round(bottomRight);
+  path.moveTo(rect.left() + tl, rect.top());
+  path.lineTo(rect.right() - tr, rect.top());
+  path.quadTo(rect.right(), rect.top(), rect.right(), rect.top() + tr);
+  path.lineTo(rect.right(), rect.bottom() - br);
+  path.quadTo(rect.right(), rect.bottom(), rect.right() - br, rect.bottom());
+  path.lineTo(rect.left() + bl, rect.bottom());
+  path.quadTo(rect.left(), rect.bottom(), rect.left(), rect.bottom() - bl);
+  path.lineTo(rect.left(), rect.top() + tl);
+  path.quadTo(rect.left(), rect.top(), rect.left() + tl, rect.top());
+  path.closeSubpath();
+  return path;
+}
+
+QPainterPath borderRing(const QRectF& rect, const CALayer& layer, qreal width, bool flipped)
+{
+  QPainterPath ring = roundedOutline(rect, layer.cornerRadius(), layer.maskedCorners(), flipped);
+  ring.addPath(roundedOutline(rect.adjusted(width, width, -width, -width), std::max(0.0, layer.cornerRadius() - width),
+                              layer.maskedCorners(), flipped));
+  ring.setFillRule(Qt::OddEvenFill);
+  return ring;
+}
+
+// Rounded fills cost a path rasterisation each; a list or grid repeats the same few
+// shapes, so they are rasterised once and then copied.
+struct ChromeKey {
+  qreal width, height, borderWidth, radius, scale;
+  QRgb color;
+  unsigned corners;
+  bool flipped;
+  auto tie() const { return std::tie(width, height, borderWidth, radius, scale, color, corners, flipped); }
+  bool operator<(const ChromeKey& other) const { return tie() < other.tie(); }
+};
+
+bool atWholePixels(const QPainter& painter, const QRectF& rect)
+{
+  const QTransform& t = painter.deviceTransform();
+  auto whole = [](qreal v) { return std::abs(v - std::round(v)) < 1e-6; };
+  return t.type() <= QTransform::TxTranslate && whole(t.dx()) && whole(t.dy()) && whole(rect.left()) &&
+         whole(rect.top());
+}
+
+void fillCached(QPainter& painter, const QRectF& rect, const ChromeKey& key,
+                const std::function<QPainterPath(const QRectF&)>& path)
+{
+  static std::map<ChromeKey, QImage> cache;
+  auto found = cache.find(key);
+  if (found == cache.end()) {
+    if (cache.size() >= 256)
+      cache.clear();
+    QImage image(int(std::ceil(rect.width() * key.scale)), int(std::ceil(rect.height() * key.scale)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(key.scale);
+    image.fill(Qt::transparent);
+    QPainter imagePainter(&image);
+    imagePainter.setRenderHint(QPainter::Antialiasing);
+    imagePainter.fillPath(path(QRectF(QPointF(0, 0), rect.size())), QColor::fromRgba(key.color));
+    imagePainter.end();
+    found = cache.emplace(key, std::move(image)).first;
+  }
+  painter.drawImage(rect.topLeft(), found->second);
+}
+
+// Fills the layer's outline (or its border ring when borderWidth > 0).
+void fillChrome(QPainter& painter, const QRectF& rect, const CALayer& layer, bool flipped, const QColor& color,
+                qreal borderWidth)
+{
+  auto path = [&](const QRectF& r) {
+    return borderWidth > 0 ? borderRing(r, layer, borderWidth, flipped)
+                           : roundedOutline(r, layer.cornerRadius(), layer.maskedCorners(), flipped);
+  };
+  if (!atWholePixels(painter, rect)) {
+    painter.fillPath(path(rect), color);
+    return;
+  }
+  const ChromeKey key{rect.width(),          rect.height(), borderWidth, layer.cornerRadius(),
+                      painter.device()->devicePixelRatioF(), color.rgba(), layer.maskedCorners().rawValue, flipped};
+  fillCached(painter, rect, key, path);
+}
+
+Qt::PenCapStyle qtCap(CAShapeLayerLineCap cap)
+{
+  switch (cap) {
+  case CAShapeLayerLineCap::round:
+    return Qt::RoundCap;
+  case CAShapeLayerLineCap::square:
+    return Qt::SquareCap;
+  case CAShapeLayerLineCap::butt:
+    break;
+  }
+  return Qt::FlatCap;
+}
+
+// The part of `path` between two fractions of its whole length, as open polylines.
+QPainterPath strokeSpan(const QPainterPath& path, qreal start, qreal end)
+{
+  const auto polygons = path.toSubpathPolygons();
+  qreal total = 0;
+  for (const auto& polygon : polygons)
+    for (qsizetype i = 1; i < polygon.size(); ++i)
+      total += QLineF(polygon[i - 1], polygon[i]).length();
+  const qreal from = std::clamp(start, 0.0, 1.0) * total, to = std::clamp(end, 0.0, 1.0) * total;
+  QPainterPath span;
+  qreal walked = 0;
+  for (const auto& polygon : polygons) {
+    bool open = false;
+    for (qsizetype i = 1; i < polygon.size(); ++i) {
+      const QLineF segment(polygon[i - 1], polygon[i]);
+      const qreal length = segment.length();
+      const qreal a = std::max(from, walked), b = std::min(to, walked + length);
+      if (length > 0 && a <= b) {
+        const QPointF p = segment.pointAt((a - walked) / length), q = segment.pointAt((b - walked) / length);
+        if (!open)
+          span.moveTo(p);
+        span.lineTo(q);
+        open = true;
+      } else {
+        open = false;
+      }
+      walked += length;
+    }
+  }
+  return span;
+}
+
+void paintShape(QPainter& painter, const CAShapeLayer& shape)
+{
+  if (!shape.path() || shape.path()->isEmpty())
+    return;
+  const QPainterPath path = qtPath(shape.path()->elements());
+  if (auto fill = shape.fillColor(); fill && fill->alpha > 0)
+    painter.fillPath(path, qtColor(*fill));
+  auto stroke = shape.strokeColor();
+  if (!stroke || stroke->alpha <= 0 || shape.lineWidth() <= 0 || shape.strokeEnd() <= shape.strokeStart())
+    return;
+  const QPen pen(qtColor(*stroke), shape.lineWidth(), Qt::SolidLine, qtCap(shape.lineCap()), Qt::MiterJoin);
+  const bool whole = shape.strokeStart() <= 0 && shape.strokeEnd() >= 1;
+  painter.strokePath(whole ? path : strokeSpan(path, shape.strokeStart(), shape.strokeEnd()), pen);
+}
+
+// Paints one sublayer and its own sublayers; the painter is in the superlayer's
+// coordinates.
+void paintLayerTree(QPainter& painter, const CALayer& model)
+{
+  auto presented = model.hasAnimations() ? model.presentation() : nullptr;
+  const CALayer& layer = presented ? *presented : model;
+  if (layer.isHidden())
+    return;
+  painter.save();
+  painter.setOpacity(painter.opacity() * layer.opacity());
+  painter.translate(layer.frame().origin.x, layer.frame().origin.y);
+  const CATransform3D& t = layer.transform();
+  if (!CATransform3DIsIdentity(t))
+    painter.setTransform(QTransform(t.m11, t.m12, t.m21, t.m22, t.m41, t.m42), true);
+  // In a layer's own coordinates the minimum-y corners are those at y = 0.
+  const QRectF rect(QPointF(0, 0), QSizeF(layer.frame().width(), layer.frame().height()));
+  LayerPainter::paintBackground(painter, rect, layer, true);
+  if (auto shape = dynamic_cast<const CAShapeLayer*>(&layer))
+    paintShape(painter, *shape);
+  for (const auto& sublayer : model.sublayers())
+    paintLayerTree(painter, *sublayer);
+  LayerPainter::paintBorder(painter, rect, layer, true);
+  painter.restore();
+}
+
+struct ShadowLook {
+  CGColor color;
+  NSSize offset;
+  CGFloat blurRadius;
+};
+
+std::optional<ShadowLook> shadowOf(const CALayer& layer)
+{
+  auto color = layer.shadowColor();
+  if (!color || color->alpha * layer.shadowOpacity() <= 0)
+    return std::nullopt;
+  return ShadowLook{color->copy(color->alpha * layer.shadowOpacity()), layer.shadowOffset(), layer.shadowRadius()};
+}
+
+// What casts the shadow: the layer's outline when it has a background, else
+// everything the view paints of itself.
+QImage shadowCaster(NSView& view, const CALayer& layer, qreal scale)
+{
+  const QSize size = view.widget().size();
+  QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(scale);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF rect(0, 0, size.width(), size.height());
+  if (auto background = layer.backgroundColor(); background && background->alpha > 0)
+    painter.fillPath(LayerPainter::outline(rect, layer, view.isFlipped()), Qt::black);
+  else
+    view.widget().paintView(painter);
+  return image;
+}
+
+} // namespace
+
+QPainterPath LayerPainter::outline(const QRectF& rect, const CALayer& layer, bool flipped)
+{
+  return roundedOutline(rect, layer.cornerRadius(), layer.maskedCorners(), flipped);
+}
+
+void LayerPainter::paintBackground(QPainter& painter, const QRectF& rect, const CALayer& layer, bool flipped)
+{
+  auto color = layer.backgroundColor();
+  if (!color || color->alpha <= 0)
+    return;
+  if (layer.cornerRadius() <= 0)
+    painter.fillRect(rect, qtColor(*color));
+  else
+    fillChrome(painter, rect, layer, flipped, qtColor(*color), 0);
+}
+
+// The border lies inside the bounds. Square borders are four plain rectangles.
+void LayerPainter::paintBorder(QPainter& painter, const QRectF& rect, const CALayer& layer, bool flipped)
+{
+  const qreal width = std::min({layer.borderWidth(), rect.width() / 2, rect.height() / 2});
+  auto color = layer.borderColor();
+  if (width <= 0 || !color || color->alpha <= 0)
+    return;
+  const QColor qcolor = qtColor(*color);
+  if (layer.cornerRadius() > 0) {
+    fillChrome(painter, rect, layer, flipped, qcolor, width);
+    return;
+  }
+  const qreal innerHeight = rect.height() - 2 * width;
+  painter.fillRect(QRectF(rect.left(), rect.top(), rect.width(), width), qcolor);
+  painter.fillRect(QRectF(rect.left(), rect.bottom() - width, rect.width(), width), qcolor);
+  painter.fillRect(QRectF(rect.left(), rect.top() + width, width, innerHeight), qcolor);
+  painter.fillRect(QRectF(rect.right() - width, rect.top() + width, width, innerHeight), qcolor);
+}
+
+void LayerPainter::paintSublayers(QPainter& painter, const CALayer& layer, const NSRect& bounds, bool flipped)
+{
+  if (layer.sublayers().empty())
+    return;
+  painter.save();
+  PaintContext::applyViewTransform(painter, bounds, flipped);
+  for (const auto& sublayer : layer.sublayers())
+    paintLayerTree(painter, *sublayer);
+  painter.restore();
+}
+
+void LayerPainter::paintSubviewShadows(QPainter& painter, const NSView& view)
+{
+  for (const auto& subview : view.subviews()) {
+    auto model = subview->layer();
+    if (!model || subview->isHidden())
+      continue;
+    auto presented = model->hasAnimations() ? model->presentation() : nullptr;
+    const CALayer& layer = presented ? *presented : *model;
+    auto look = shadowOf(layer);
+    if (!look || layer.isHidden())
+      continue;
+    const qreal scale = painter.device()->devicePixelRatioF();
+    QPointF origin;
+    const QImage shadow =
+        shadowImage(shadowCaster(*subview, layer, scale), qtColor(look->color), look->blurRadius, origin);
+    painter.save();
+    painter.setOpacity(painter.opacity() * subview->alphaValue() * layer.opacity());
+    // A positive height moves the shadow up on screen, flipped or not.
+    const QPointF at = QPointF(subview->widget().pos()) + origin + QPointF(look->offset.width, -look->offset.height);
+    painter.drawImage(at, shadow);
+    painter.restore();
+  }
+}
+
+} // namespace detail

@@ -1,15 +1,21 @@
 #include "KitTestSupport.h"
 
+#include "platform/appkit/CABasicAnimation.h"
 #include "platform/appkit/CALayer.h"
+#include "platform/appkit/CAShapeLayer.h"
 #include "platform/appkit/testing/FrameCapture.h"
+#include "platform/foundation/MainScheduler.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
 const CGColor red{1, 0, 0, 1};
 const CGColor blue{0, 0, 1, 1};
 const CGColor white{1, 1, 1, 1};
+const CGColor black{0, 0, 0, 1};
 
 ::testing::AssertionResult near(const CGColor& actual, const CGColor& expected)
 {
@@ -97,6 +103,131 @@ TEST(Painting, HiddenViewsPaintNothing)
   root->addSubview(box);
   box->setHidden(true);
   EXPECT_TRUE(near(FrameCapture::of(*window).pixel(50, 50), white));
+}
+
+std::shared_ptr<NSView> whiteRoot(std::shared_ptr<NSWindow> window, bool flipped)
+{
+  std::shared_ptr<NSView> root = flipped ? std::static_pointer_cast<NSView>(make<FlippedView>(NSRect{0, 0, 100, 100}))
+                                         : make<NSView>(NSRect{0, 0, 100, 100});
+  root->setWantsLayer(true);
+  root->layer()->setBackgroundColor(white);
+  window->setContentView(root);
+  return root;
+}
+
+// A ring of radius 30 around (50, 50), stroked red, as a sublayer of the root's layer.
+std::shared_ptr<CAShapeLayer> ring(NSView& root)
+{
+  auto shape = std::make_shared<CAShapeLayer>();
+  shape->setPath(CGPath::ellipseIn({20, 20, 60, 60}));
+  shape->setFillColor(std::nullopt);
+  shape->setStrokeColor(red);
+  shape->setLineWidth(6);
+  root.layer()->addSublayer(shape);
+  return shape;
+}
+
+// Screen pixel of the ring's point at `degrees` (counter-clockwise from +x, y up).
+CGColor ringPixel(const FrameCapture& frame, double degrees, bool flipped)
+{
+  const double radians = degrees * 3.14159265358979 / 180;
+  const double x = 50 + 30 * std::cos(radians), y = 50 + 30 * std::sin(radians);
+  return frame.pixel(int(x), int(flipped ? y : 100 - y));
+}
+
+TEST(Painting, ShapeLayerStrokesTheSpanBetweenStrokeStartAndStrokeEnd)
+{
+  // The ellipse starts at its rightmost point and runs counter-clockwise in its own
+  // coordinates, so in a flipped view the first half lies at the bottom of the screen.
+  struct Case {
+    double start, end;
+    bool flipped;
+    bool covered[4]; // at 45, 135, 225, 315 degrees
+  };
+  const Case cases[] = {
+      {0, 1, false, {true, true, true, true}},    {0, 0.5, false, {true, true, false, false}},
+      {0, 0.25, false, {true, false, false, false}}, {0.5, 1, false, {false, false, true, true}},
+      {0, 0, false, {false, false, false, false}},  {0, 0.5, true, {true, true, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.start << " to " << c.end << (c.flipped ? " flipped" : ""));
+    auto window = makeTestWindow({100, 100});
+    auto root = whiteRoot(window, c.flipped);
+    auto shape = ring(*root);
+    shape->setStrokeStart(c.start);
+    shape->setStrokeEnd(c.end);
+    auto frame = FrameCapture::of(*window);
+    const double angles[] = {45, 135, 225, 315};
+    for (int i = 0; i < 4; ++i)
+      EXPECT_TRUE(near(ringPixel(frame, angles[i], c.flipped), c.covered[i] ? red : white)) << angles[i] << " degrees";
+    EXPECT_TRUE(near(frame.pixel(50, 50), white)) << "no fill";
+  }
+}
+
+TEST(Painting, AnimatedStrokeEndPaintsItsPresentationValue)
+{
+  auto window = makeTestWindow({100, 100});
+  auto root = whiteRoot(window, false);
+  auto shape = ring(*root);
+  auto grow = std::make_shared<CABasicAnimation>("strokeEnd");
+  grow->setFromValue(0.0);
+  grow->setToValue(1.0);
+  grow->setDuration(1);
+  shape->add(grow, "animation");
+
+  VirtualScheduler::current().advance(0.5);
+  auto frame = FrameCapture::of(*window);
+  EXPECT_TRUE(near(ringPixel(frame, 135, false), red));
+  EXPECT_TRUE(near(ringPixel(frame, 225, false), white));
+}
+
+TEST(Painting, LayerShadowFallsOutsideTheViewInTheUnflippedSenseOfItsOffset)
+{
+  // The child covers screen rows 30 to 70; a shadow offset of 10 points shows in the
+  // 10 rows beyond one edge, painted by the parent since Qt clips the child.
+  struct Case {
+    bool flipped;
+    double offsetHeight;
+    int shadowRow, clearRow;
+  };
+  const Case cases[] = {{false, -10, 75, 25}, {false, 10, 25, 75}, {true, -10, 75, 25}, {true, 10, 25, 75}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.flipped ? "flipped" : "unflipped") << " offset " << c.offsetHeight);
+    auto window = makeTestWindow({100, 100});
+    auto root = whiteRoot(window, c.flipped);
+    auto card = backedView({30, 30, 40, 40}, blue);
+    card->layer()->setCornerRadius(4);
+    card->layer()->setShadowColor(black);
+    card->layer()->setShadowOpacity(1);
+    card->layer()->setShadowRadius(0);
+    card->layer()->setShadowOffset({0, c.offsetHeight});
+    root->addSubview(card);
+    auto frame = FrameCapture::of(*window);
+    EXPECT_TRUE(near(frame.pixel(50, c.shadowRow), black));
+    EXPECT_TRUE(near(frame.pixel(50, c.clearRow), white));
+    EXPECT_TRUE(near(frame.pixel(50, 50), blue)) << "the view paints over its shadow";
+  }
+}
+
+TEST(Painting, RoundedBackgroundsOfEqualLayersPaintAlikeWhereverTheyAre)
+{
+  // Equal rounded layers share one rasterised fill; each must still land at its own
+  // place, with its own colour.
+  auto window = makeTestWindow({100, 100});
+  auto root = whiteRoot(window, false);
+  auto first = backedView({0, 0, 40, 40}, red);
+  auto second = backedView({50, 50, 40, 40}, red);
+  auto third = backedView({50, 0, 40, 40}, blue);
+  for (const auto& view : {first, second, third}) {
+    view->layer()->setCornerRadius(10);
+    root->addSubview(view);
+  }
+  auto frame = FrameCapture::of(*window);
+  EXPECT_TRUE(near(frame.pixel(20, 80), red));
+  EXPECT_TRUE(near(frame.pixel(70, 30), red));
+  EXPECT_TRUE(near(frame.pixel(70, 80), blue));
+  EXPECT_TRUE(near(frame.pixel(51, 51), white)) << "corner of the second stays round";
+  EXPECT_TRUE(near(frame.pixel(1, 61), white)) << "corner of the first stays round";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/appkit/NSTrackingArea.h"
 #include "platform/appkit/NSViewAnimator.h"
 #include "platform/appkit/NSWindow.h"
+#include "platform/appkit/detail/AppearanceScope.h"
 #include "platform/appkit/detail/Geometry.h"
 #include "platform/appkit/detail/ViewWidget.h"
 #include "platform/foundation/MainThread.h"
@@ -483,7 +484,7 @@ std::shared_ptr<NSAppearance> NSView::effectiveAppearance() const
   for (const NSView* view = this; view; view = view->superview_)
     if (view->appearance_)
       return view->appearance_;
-  return ApplicationAppearance::effectiveAppearance();
+  return window_ ? window_->effectiveAppearance() : ApplicationAppearance::effectiveAppearance();
 }
 
 void NSView::deliverAppearanceChange(const NSAppearance*)
@@ -492,6 +493,8 @@ void NSView::deliverAppearanceChange(const NSAppearance*)
   const bool changed = lastEffectiveAppearance_ && lastEffectiveAppearance_ != now;
   lastEffectiveAppearance_ = now;
   if (changed) {
+    // Colours the view re-resolves here follow its own appearance.
+    detail::AppearanceScope scope(now);
     viewDidChangeEffectiveAppearance();
     setNeedsDisplay(true);
   }

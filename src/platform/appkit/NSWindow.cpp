@@ -1,5 +1,6 @@
 #include "platform/appkit/NSWindow.h"
 
+#include "platform/appkit/ApplicationAppearance.h"
 #include "platform/appkit/NSEvent.h"
 #include "platform/appkit/NSPlatformSettings.h"
 #include "platform/appkit/NSTrackingArea.h"
@@ -44,6 +45,21 @@ void installLayoutPass()
   });
 }
 
+// A change of the application's effective appearance reaches the views of every
+// window, then every window repaints.
+void followApplicationAppearance()
+{
+  static ApplicationAppearance::Observation* observation = nullptr;
+  if (observation)
+    return;
+  observation = new ApplicationAppearance::Observation(ApplicationAppearance::observeEffectiveAppearance([] {
+    auto all = windows();
+    for (NSWindow* window : all)
+      if (std::find(windows().begin(), windows().end(), window) != windows().end())
+        window->setAppearance(window->appearance()); // delivers the change to its views
+  }));
+}
+
 void collectViews(const std::shared_ptr<NSView>& view, std::vector<std::shared_ptr<NSView>>& out)
 {
   out.push_back(view);
@@ -59,6 +75,7 @@ NSWindow::NSWindow(NSRect contentRect) : frame_(contentRect)
 {
   assertMainThread("NSWindow");
   installLayoutPass();
+  followApplicationAppearance();
   host_ = std::make_unique<detail::WindowHost>(*this);
   const CGFloat primaryHeight = NSPlatformSettings::shared().primaryScreenHeight();
   host_->setGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(contentRect, primaryHeight)));
@@ -110,6 +127,20 @@ void NSWindow::setTitle(std::string title)
 {
   title_ = std::move(title);
   host_->setWindowTitle(QString::fromStdString(title_));
+}
+
+void NSWindow::setAppearance(std::shared_ptr<NSAppearance> appearance)
+{
+  assertMainThread("NSWindow::setAppearance");
+  appearance_ = std::move(appearance);
+  if (contentView_)
+    contentView_->deliverAppearanceChange(nullptr);
+  host_->update();
+}
+
+std::shared_ptr<NSAppearance> NSWindow::effectiveAppearance() const
+{
+  return appearance_ ? appearance_ : ApplicationAppearance::effectiveAppearance();
 }
 
 void NSWindow::setFrame(NSRect frame, bool)

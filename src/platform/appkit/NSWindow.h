@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class NSAppearance;
 class NSEvent;
 class NSTrackingArea;
 class NSView;
@@ -31,6 +32,11 @@ public:
   NSRect frame() const { return frame_; }
   void setFrame(NSRect frame, bool display = true);
   void setContentSize(NSSize size);
+
+  // Appearance: the window's own, else the application's.
+  std::shared_ptr<NSAppearance> appearance() const { return appearance_; }
+  void setAppearance(std::shared_ptr<NSAppearance> appearance);
+  std::shared_ptr<NSAppearance> effectiveAppearance() const;
 
   bool isVisible() const { return visible_; }
   void orderFront(const std::any& sender);
@@ -89,6 +95,7 @@ private:
   std::unique_ptr<detail::WindowHost> host_;
   std::shared_ptr<NSView> contentView_;
   std::string title_;
+  std::shared_ptr<NSAppearance> appearance_;
   NSRect frame_;
   bool visible_ = false;
   std::weak_ptr<NSResponder> firstResponder_;

@@ -1,0 +1,185 @@
+#include "KitTestSupport.h"
+
+#include "platform/appkit/NSEvent.h"
+#include "platform/appkit/detail/NativeHostView.h"
+#include "platform/appkit/detail/WindowHost.h"
+#include "platform/appkit/testing/TestEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWheelEvent>
+
+namespace {
+
+using detail::NativeHostView;
+
+// Records the wheel events the view's scrollWheel sees; forwards them up the chain
+// instead of to the native widget when asked, as a web view inside a scroll view does.
+class WheelHostView : public NativeHostView {
+public:
+  using NativeHostView::NativeHostView;
+  void scrollWheel(const NSEvent& event) override
+  {
+    seen.push_back(event.scrollingDeltaY());
+    if (forwardUp)
+      NSView::scrollWheel(event);
+    else
+      NativeHostView::scrollWheel(event);
+  }
+  std::vector<CGFloat> seen;
+  bool forwardUp = false;
+};
+
+class WheelRecorder : public NSView {
+public:
+  using NSView::NSView;
+  void scrollWheel(const NSEvent& event) override { seen.push_back(event.scrollingDeltaY()); }
+  std::vector<CGFloat> seen;
+};
+
+class WheelCounter : public QWidget {
+public:
+  void wheelEvent(QWheelEvent* event) override
+  {
+    deltas.push_back(event->pixelDelta().y());
+    event->accept();
+  }
+  std::vector<int> deltas;
+};
+
+class LineEditInWindow : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    window = makeTestWindow({300, 200});
+    container = make<WheelRecorder>(NSRect{0, 0, 300, 200});
+    window->setContentView(container);
+    auto edit = std::make_unique<QLineEdit>();
+    lineEdit = edit.get();
+    host = make<WheelHostView>(NSRect{20, 150, 200, 30}, std::move(edit));
+    container->addSubview(host);
+    other = make<FocusView>(NSRect{20, 20, 100, 30});
+    container->addSubview(other);
+    // Qt sends focus events only to the widgets of an active, shown window.
+    window->host().show();
+    QApplication::setActiveWindow(&window->host());
+    window->makeKeyWindow();
+  }
+
+  void TearDown() override { window->host().hide(); }
+
+  void sendWheel(QWidget& target, int deltaY)
+  {
+    const QPointF at(5, 5);
+    QWheelEvent wheel(at, target.mapToGlobal(at), QPoint(0, deltaY), QPoint(0, deltaY), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&target, &wheel);
+  }
+
+  std::shared_ptr<NSWindow> window;
+  std::shared_ptr<WheelRecorder> container;
+  std::shared_ptr<WheelHostView> host;
+  std::shared_ptr<FocusView> other;
+  QLineEdit* lineEdit = nullptr;
+};
+
+TEST_F(LineEditInWindow, TheNativeWidgetFillsTheViewAndFollowsItsFrame)
+{
+  EXPECT_EQ(lineEdit->size(), QSize(200, 30));
+  host->setFrameSize({180, 24});
+  EXPECT_EQ(lineEdit->size(), QSize(180, 24));
+}
+
+TEST_F(LineEditInWindow, QtFocusingTheNativeWidgetMakesItsViewFirstResponder)
+{
+  ASSERT_TRUE(window->makeFirstResponder(other));
+  lineEdit->setFocus(Qt::MouseFocusReason); // what Qt does on a click
+  EXPECT_EQ(window->firstResponder(), host);
+  EXPECT_EQ(other->resigned, 1);
+  EXPECT_TRUE(lineEdit->hasFocus());
+}
+
+TEST_F(LineEditInWindow, FirstResponderChangesMoveQtFocusInAndOut)
+{
+  ASSERT_TRUE(window->makeFirstResponder(host));
+  EXPECT_TRUE(lineEdit->hasFocus());
+  ASSERT_TRUE(window->makeFirstResponder(other));
+  EXPECT_FALSE(lineEdit->hasFocus());
+  EXPECT_EQ(window->firstResponder(), other) << "the native widget's focus-out does not undo the change";
+}
+
+TEST_F(LineEditInWindow, FocusLeavingForAWidgetOutsideTheViewHandsFirstResponderToTheWindow)
+{
+  ASSERT_TRUE(window->makeFirstResponder(host));
+  window->host().setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(window->firstResponder(), window);
+}
+
+TEST_F(LineEditInWindow, ARefusedChangeGivesQtFocusBackToTheFirstResponder)
+{
+  ASSERT_TRUE(window->makeFirstResponder(other));
+  other->allowResign = false;
+  lineEdit->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(window->firstResponder(), other);
+  EXPECT_FALSE(lineEdit->hasFocus());
+}
+
+TEST_F(LineEditInWindow, KeysTypeIntoTheNativeWidgetAndTabLeavesItThroughTheKeyViewLoop)
+{
+  ASSERT_TRUE(window->makeFirstResponder(host));
+  QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  QApplication::sendEvent(lineEdit, &a);
+  EXPECT_EQ(lineEdit->text(), "a");
+
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(lineEdit, &tab);
+  EXPECT_EQ(window->firstResponder(), other);
+}
+
+TEST_F(LineEditInWindow, WheelEventsPassThroughScrollWheelFirst)
+{
+  auto counter = std::make_unique<WheelCounter>();
+  auto* scrolling = counter.get();
+  auto scroller = make<WheelHostView>(NSRect{150, 20, 100, 100}, std::move(counter));
+  container->addSubview(scroller);
+  struct Case {
+    const char* name;
+    WheelHostView* view;
+    QWidget* widget;
+    bool forwardUp;
+    std::vector<int> widgetSees;
+    std::vector<CGFloat> containerSees;
+  };
+  const Case cases[] = {
+      {"a scrolling widget takes it", scroller.get(), scrolling, false, {30}, {}},
+      {"an override hands it up the chain", scroller.get(), scrolling, true, {}, {30}},
+      {"what the widget leaves goes up the chain", host.get(), lineEdit, false, {}, {30}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.view->seen.clear();
+    c.view->forwardUp = c.forwardUp;
+    scrolling->deltas.clear();
+    container->seen.clear();
+    sendWheel(*c.widget, 30);
+    EXPECT_EQ(c.view->seen, std::vector<CGFloat>{30});
+    EXPECT_EQ(scrolling->deltas, c.widgetSees);
+    EXPECT_EQ(container->seen, c.containerSees);
+  }
+}
+
+TEST_F(LineEditInWindow, ScrollEventsMadeByCodeReachTheNativeWidget)
+{
+  auto counter = std::make_unique<WheelCounter>();
+  auto* widget = counter.get();
+  auto view = make<NativeHostView>(NSRect{150, 20, 100, 100}, std::move(counter));
+  container->addSubview(view);
+  TestEvents::scroll(*view, {50, 50}, NSEventPhase::began, 0, 12);
+  EXPECT_EQ(widget->deltas, std::vector<int>{12});
+  EXPECT_TRUE(container->seen.empty()) << "the native widget took it";
+}
+
+} // namespace

@@ -134,7 +134,8 @@ NSEventPhase EventTranslation::wheelPhase(Qt::ScrollPhase qtPhase, double now)
   case Qt::NoScrollPhase:
     break;
   }
-  const bool quiet = lastPlainWheel < 0 || now - lastPlainWheel >= 0.3;
+  // A clock that went back (a test's fresh clock) starts over as after quiet.
+  const bool quiet = lastPlainWheel < 0 || now < lastPlainWheel || now - lastPlainWheel >= 0.3;
   lastPlainWheel = now;
   return quiet ? NSEventPhase::began : NSEventPhase::changed;
 }

@@ -128,7 +128,7 @@ void NSView::attach(NSView* superview, std::size_t at)
   for (auto& sibling : superview->subviews_)
     sibling->widget_->raise();
   placeWidget();
-  widget_->setVisible(!hidden_);
+  widget_->setVisible(!hidden_ && !superview->showsSnapshot_);
   setWindowRecursively(superview->window_);
   markWindowForLayout();
 }
@@ -401,13 +401,30 @@ void NSView::setWantsLayer(bool wantsLayer)
   if (!wantsLayer) {
     layer_->setChangeHandler(nullptr);
     layer_.reset();
+    showsSnapshot_ = false;
+    for (auto& subview : subviews_)
+      subview->widget_->setVisible(!subview->hidden_);
   } else {
     layer_ = std::make_shared<CALayer>();
     layer_->setFrame(bounds());
-    layer_->setChangeHandler([this] { setNeedsDisplay(true); });
+    layer_->setChangeHandler([this] { layerChanged(); });
   }
   applyOpacity();
   setNeedsDisplay(true);
+}
+
+void NSView::layerChanged()
+{
+  setNeedsDisplay(true);
+  // Child widgets cannot follow a transform: while the layer is transformed the view
+  // paints a transformed snapshot of its subtree instead of the live children.
+  auto shown = layer_->hasAnimations() ? layer_->presentation() : layer_;
+  const bool transformed = !CATransform3DIsIdentity(shown->transform());
+  if (transformed == showsSnapshot_)
+    return;
+  showsSnapshot_ = transformed;
+  for (auto& subview : subviews_)
+    subview->widget_->setVisible(!subview->hidden_ && !showsSnapshot_);
 }
 
 void NSView::setShadow(std::shared_ptr<NSShadow> shadow)
@@ -443,7 +460,7 @@ void NSView::setHidden(bool hidden)
   if (hidden == hidden_)
     return;
   hidden_ = hidden;
-  widget_->setVisible(!hidden && superview_);
+  widget_->setVisible(!hidden && superview_ && !superview_->showsSnapshot_);
   if (hidden && window_) {
     // Hiding the first responder (or its ancestor) hands first responder to the window.
     auto first = std::dynamic_pointer_cast<NSView>(window_->firstResponder());

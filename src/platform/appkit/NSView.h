@@ -180,6 +180,7 @@ private:
   void placeSubviewWidgets();
   void markWindowForLayout();
   void applyOpacity();
+  void layerChanged();
   void deliverAppearanceChange(const NSAppearance* inherited);
   NSPoint toWindow(NSPoint point) const;
   NSPoint fromWindow(NSPoint point) const;
@@ -196,6 +197,7 @@ private:
   bool needsDisplay_ = true;
   bool hidden_ = false;
   bool usesCoreImageFilters_ = false;
+  bool showsSnapshot_ = false; // the layer is transformed: the subtree paints as one image
   CGFloat alphaValue_ = 1;
   std::optional<NSUserInterfaceLayoutDirection> layoutDirection_;
   std::optional<std::string> toolTip_;

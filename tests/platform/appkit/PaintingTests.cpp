@@ -230,4 +230,31 @@ TEST(Painting, RoundedBackgroundsOfEqualLayersPaintAlikeWhereverTheyAre)
   EXPECT_TRUE(near(frame.pixel(1, 61), white)) << "corner of the first stays round";
 }
 
+TEST(Painting, ATransformAnimationMovesTheWholeSubtreeAndLeavesTheLiveChildrenAfterwards)
+{
+  // The view spans x 20 to 80 with a blue child over its left half; its layer slides
+  // 20 points right, within the view's own rectangle.
+  auto window = makeTestWindow({100, 100});
+  auto root = whiteRoot(window, false);
+  auto view = backedView({20, 20, 60, 60}, red);
+  root->addSubview(view);
+  view->addSubview(backedView({0, 0, 30, 60}, blue));
+  auto slide = std::make_shared<CABasicAnimation>("transform.translation.x");
+  slide->setFromValue(0.0);
+  slide->setToValue(40.0);
+  slide->setDuration(1);
+  view->layer()->add(slide, "slide");
+
+  VirtualScheduler::current().advance(0.5);
+  auto moving = FrameCapture::of(*window);
+  EXPECT_TRUE(near(moving.pixel(25, 50), white)) << "nothing left where the child was";
+  EXPECT_TRUE(near(moving.pixel(45, 50), blue)) << "the child moved with its parent";
+  EXPECT_TRUE(near(moving.pixel(75, 50), red));
+
+  VirtualScheduler::current().advance(1);
+  auto still = FrameCapture::of(*window);
+  EXPECT_TRUE(near(still.pixel(25, 50), blue)) << "the live child is back in place";
+  EXPECT_TRUE(near(still.pixel(65, 50), red));
+}
+
 } // namespace

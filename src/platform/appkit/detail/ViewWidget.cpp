@@ -35,7 +35,7 @@ ViewWidget::ViewWidget(NSView& view) : view_(view)
   setFocusPolicy(Qt::ClickFocus);
 }
 
-void ViewWidget::paintView(QPainter& painter)
+void ViewWidget::paintView(QPainter& painter, bool withLayerTransform)
 {
   NSView& view = view_;
   view.viewWillDraw();
@@ -53,7 +53,7 @@ void ViewWidget::paintView(QPainter& painter)
     return;
   painter.save();
   if (shown) {
-    if (!CATransform3DIsIdentity(shown->transform()))
+    if (withLayerTransform && !CATransform3DIsIdentity(shown->transform()))
       painter.setTransform(layerTransform(shown->transform(), rect.height()), true);
     LayerPainter::paintBackground(painter, rect, *shown, flipped);
   }
@@ -74,8 +74,38 @@ void ViewWidget::paintEvent(QPaintEvent*)
 {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
+  if (view_.showsSnapshot_) {
+    paintSnapshot(painter);
+    return;
+  }
   paintView(painter);
   LayerPainter::paintSubviewShadows(painter, view_);
+}
+
+void ViewWidget::paintSnapshot(QPainter& painter)
+{
+  auto layer = view_.layer();
+  if (!layer)
+    return;
+  auto shown = layer->hasAnimations() ? layer->presentation() : layer;
+  if (shown->isHidden())
+    return;
+  const qreal scale = devicePixelRatioF();
+  QImage snapshot(size() * scale, QImage::Format_ARGB32_Premultiplied);
+  snapshot.setDevicePixelRatio(scale);
+  snapshot.fill(Qt::transparent);
+  {
+    QPainter snapshotPainter(&snapshot);
+    snapshotPainter.setRenderHint(QPainter::Antialiasing);
+    paintView(snapshotPainter, false);
+    LayerPainter::paintSubviewShadows(snapshotPainter, view_);
+    // The live subview widgets are hidden meanwhile; each still renders itself.
+    for (const auto& subview : view_.subviews())
+      if (!subview->isHidden())
+        subview->widget().render(&snapshotPainter, subview->widget().pos(), QRegion(), QWidget::DrawChildren);
+  }
+  painter.setTransform(layerTransform(shown->transform(), height()), true);
+  painter.drawImage(QPointF(0, 0), snapshot);
 }
 
 namespace {

@@ -15,7 +15,7 @@ public:
 
   NSView& view() const { return view_; }
   // Paints the view alone (not its subviews) as a paint event would.
-  void paintView(QPainter& painter);
+  void paintView(QPainter& painter, bool withLayerTransform = true);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -29,6 +29,10 @@ protected:
   bool focusNextPrevChild(bool) override { return false; }
 
 private:
+  // The view and its subtree painted untransformed into an image, then drawn with the
+  // layer's transform.
+  void paintSnapshot(QPainter& painter);
+
   NSView& view_;
 };
 

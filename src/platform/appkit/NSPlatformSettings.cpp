@@ -2,15 +2,12 @@
 
 #include "platform/appkit/ApplicationAppearance.h"
 #include "platform/appkit/NSColor.h"
+#include "platform/appkit/detail/DesktopSettings.h"
 #include "platform/appkit/detail/Geometry.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TestHooks.h"
 
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusReply>
-#include <QDBusVariant>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
@@ -21,57 +18,6 @@
 #include <cstring>
 
 namespace {
-
-QVariant unwrap(QVariant value)
-{
-  while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
-    value = value.value<QDBusVariant>().variant();
-  return value;
-}
-
-// The portal's colour scheme: 1 prefers dark. None when no portal answers.
-std::optional<bool> portalPrefersDark()
-{
-  QDBusInterface portal("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
-                        "org.freedesktop.portal.Settings", QDBusConnection::sessionBus());
-  if (!portal.isValid())
-    return std::nullopt;
-  QDBusMessage reply = portal.call("Read", "org.freedesktop.appearance", "color-scheme");
-  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-    return std::nullopt;
-  return unwrap(reply.arguments().first()).toUInt() == 1;
-}
-
-std::optional<CGColor> portalAccentColor()
-{
-  QDBusInterface portal("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
-                        "org.freedesktop.portal.Settings", QDBusConnection::sessionBus());
-  if (!portal.isValid())
-    return std::nullopt;
-  QDBusMessage reply = portal.call("Read", "org.freedesktop.appearance", "accent-color");
-  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-    return std::nullopt;
-  // (ddd) in 0...1; out-of-range components mean "unset".
-  const QDBusArgument argument = unwrap(reply.arguments().first()).value<QDBusArgument>();
-  double r = -1, g = -1, b = -1;
-  argument.beginStructure();
-  argument >> r >> g >> b;
-  argument.endStructure();
-  if (r < 0 || r > 1 || g < 0 || g > 1 || b < 0 || b > 1)
-    return std::nullopt;
-  return CGColor{r, g, b, 1};
-}
-
-bool atSpiScreenReaderEnabled()
-{
-  QDBusInterface properties("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
-                            QDBusConnection::sessionBus());
-  if (!properties.isValid())
-    return false;
-  QDBusMessage reply = properties.call("Get", "org.a11y.Status", "ScreenReaderEnabled");
-  return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
-         unwrap(reply.arguments().first()).toBool();
-}
 
 bool paletteLooksDark()
 {
@@ -113,7 +59,8 @@ public:
   {
     if (watched == qApp && (event->type() == QEvent::ApplicationPaletteChange ||
                             event->type() == QEvent::ThemeChange))
-      NSPlatformSettings::shared().setSystemAppearanceIsDark(portalPrefersDark().value_or(paletteLooksDark()));
+      NSPlatformSettings::shared().setSystemAppearanceIsDark(
+          detail::DesktopSettings::readPrefersDark().value_or(paletteLooksDark()));
     return false;
   }
 };
@@ -246,13 +193,14 @@ void NSPlatformSettings::startDesktopReaders()
     return;
   if (const char* access = std::getenv("LEXISHELF_FULL_KEYBOARD_ACCESS"))
     fullKeyboardAccess_ = std::strcmp(access, "0") != 0;
-  screenReader_ = atSpiScreenReaderEnabled();
+  screenReader_ = detail::DesktopSettings::readScreenReaderEnabled();
   doubleClickInterval_ = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 1000.0;
   liveScreens_ = true;
   systemFontFamily_ = installedSystemFontFamily();
-  accentColor_ = portalAccentColor();
+  accentColor_ = detail::DesktopSettings::readAccentColor();
   NSColor::setSystemAccentColor(accentColor_);
-  ApplicationAppearance::setSystemIsDark(portalPrefersDark().value_or(paletteLooksDark()));
+  ApplicationAppearance::setSystemIsDark(detail::DesktopSettings::readPrefersDark().value_or(paletteLooksDark()));
   qApp->installEventFilter(new DesktopWatcher(qApp));
+  (new detail::DesktopSettings(qApp))->listen();
   changed();
 }

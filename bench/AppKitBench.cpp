@@ -1,5 +1,6 @@
 // Laying out and drawing a window of 2,000 views offscreen; the goal is a frame in
-// under 16 ms. The argument is the cells' corner radius (0: square, plain fills).
+// under 16 ms. The arguments are the cells' corner radius (0: square, plain fills) and
+// whether every cell has a colour of its own (no two rounded cells alike).
 #include "platform/appkit/CALayer.h"
 #include "platform/appkit/NSView.h"
 #include "platform/appkit/NSWindow.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-std::shared_ptr<NSWindow> windowOfViews(int rows, int columns, CGFloat cornerRadius)
+std::shared_ptr<NSWindow> windowOfViews(int rows, int columns, CGFloat cornerRadius, bool distinct)
 {
   auto window = make<NSWindow>(NSRect{0, 0, 1000, 800});
   auto content = window->contentView();
@@ -25,7 +26,8 @@ std::shared_ptr<NSWindow> windowOfViews(int rows, int columns, CGFloat cornerRad
       cell->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::minXMargin |
                                  NSAutoresizingMaskOptions::maxXMargin});
       cell->setWantsLayer(true);
-      cell->layer()->setBackgroundColor(CGColor{0.2, 0.4, 0.8, 1});
+      const CGFloat shade = distinct ? CGFloat(r * columns + c) / (rows * columns) : 0.2;
+      cell->layer()->setBackgroundColor(CGColor{shade, 0.4, 0.8, 1});
       cell->layer()->setBorderColor(CGColor{0, 0, 0, 1});
       cell->layer()->setBorderWidth(1);
       cell->layer()->setCornerRadius(cornerRadius);
@@ -38,7 +40,7 @@ std::shared_ptr<NSWindow> windowOfViews(int rows, int columns, CGFloat cornerRad
 void BM_LayoutAndDraw2000Views(benchmark::State& state)
 {
   // 40 rows, each a row view and 49 cells: 2,000 views.
-  auto window = windowOfViews(40, 50, CGFloat(state.range(0)));
+  auto window = windowOfViews(40, 50, CGFloat(state.range(0)), state.range(1) != 0);
   bool wide = false;
   for (auto _ : state) {
     wide = !wide;
@@ -47,7 +49,7 @@ void BM_LayoutAndDraw2000Views(benchmark::State& state)
     benchmark::DoNotOptimize(frame.pixel(10, 10));
   }
 }
-BENCHMARK(BM_LayoutAndDraw2000Views)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutAndDraw2000Views)->Args({0, 0})->Args({3, 0})->Args({3, 1})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -58,7 +58,8 @@ QPainterPath borderRing(const QRectF& rect, const CALayer& layer, qreal width, b
 }
 
 // Rounded fills cost a path rasterisation each; a list or grid repeats the same few
-// shapes, so they are rasterised once and then copied.
+// shapes, so a shape met a second time is rasterised once and then copied. Shapes met
+// once are painted directly, so that many distinct shapes cost no more than before.
 struct ChromeKey {
   qreal width, height, borderWidth, radius, scale;
   QRgb color;
@@ -76,24 +77,32 @@ bool atWholePixels(const QPainter& painter, const QRectF& rect)
          whole(rect.top());
 }
 
+QImage rasterise(const QRectF& rect, const ChromeKey& key, const QPainterPath& path)
+{
+  QImage image(int(std::ceil(rect.width() * key.scale)), int(std::ceil(rect.height() * key.scale)),
+               QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(key.scale);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.fillPath(path, QColor::fromRgba(key.color));
+  return image;
+}
+
 void fillCached(QPainter& painter, const QRectF& rect, const ChromeKey& key,
                 const std::function<QPainterPath(const QRectF&)>& path)
 {
-  static std::map<ChromeKey, QImage> cache;
+  static std::map<ChromeKey, QImage> cache; // a null image: met once so far
   auto found = cache.find(key);
   if (found == cache.end()) {
-    if (cache.size() >= 256)
+    if (cache.size() >= 512)
       cache.clear();
-    QImage image(int(std::ceil(rect.width() * key.scale)), int(std::ceil(rect.height() * key.scale)),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(key.scale);
-    image.fill(Qt::transparent);
-    QPainter imagePainter(&image);
-    imagePainter.setRenderHint(QPainter::Antialiasing);
-    imagePainter.fillPath(path(QRectF(QPointF(0, 0), rect.size())), QColor::fromRgba(key.color));
-    imagePainter.end();
-    found = cache.emplace(key, std::move(image)).first;
+    cache.emplace(key, QImage());
+    painter.fillPath(path(rect), QColor::fromRgba(key.color));
+    return;
   }
+  if (found->second.isNull())
+    found->second = rasterise(rect, key, path(QRectF(QPointF(0, 0), rect.size())));
   painter.drawImage(rect.topLeft(), found->second);
 }
 

@@ -4,12 +4,14 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/lexivane/JQAppConfig.h"
 #include "platform/lexivane/LexivaneSession.h"
+#include "platform/lexivane/Session.h"
 
 namespace LexivaneNotifications {
 
 void postNow(const std::string& name, NotificationObject object)
 {
-  const auto config = LexivaneSession::appConfig();
+  const auto session = LexivaneSession::shared();
+  const auto config = session ? session->appConfig() : LexivaneSession::appConfig();
   auto& center = config ? config->getNotificationCenter() : NotificationCenter::defaultCenter();
   center.post(name, object);
 }

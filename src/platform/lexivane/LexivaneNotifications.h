@@ -4,8 +4,8 @@
 
 #include <string>
 
-// Posting the framework's notifications on the centre the configuration names (the
-// application's default centre when none is configured).
+// Posting the framework's notifications on the centre the session's configuration names
+// (the application's default centre without one).
 namespace LexivaneNotifications {
 
 // On a later main-queue turn than the caller's.

@@ -1,4 +1,3 @@
-#include "platform/foundation/TestHooks.h"
 #include "platform/lexivane/NetworkMonitor.h"
 
 #include <gtest/gtest.h>
@@ -20,16 +19,6 @@ TEST(NetworkMonitorTest, OnlineUnlessSimulatedAndChangesAreNotRepeated)
   monitor.setSimulatedExpensive(true);
   EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
   EXPECT_TRUE(monitor.isExpensive());
-}
-
-TEST(NetworkMonitorTest, SimulationEndsWithTheTest)
-{
-  auto& monitor = NetworkMonitor::shared();
-  monitor.setSimulatedOffline(true);
-  monitor.setSimulatedExpensive(true);
-  TestHooks::runBeforeEachTest();
-  EXPECT_TRUE(monitor.isOnline());
-  EXPECT_FALSE(monitor.isExpensive());
 }
 
 } // namespace

@@ -99,13 +99,3 @@ void ASWebAuthenticationSession::cancel()
   state_->page.reset();
   state_->decide(std::nullopt, ASWebAuthenticationSessionError(ASWebAuthenticationSessionError::Code::canceledLogin));
 }
-
-const URL& ASWebAuthenticationSession::url() const
-{
-  return state_->url;
-}
-
-const std::string& ASWebAuthenticationSession::callbackURLScheme() const
-{
-  return state_->callbackURLScheme;
-}

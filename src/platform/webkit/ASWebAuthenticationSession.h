@@ -35,9 +35,6 @@ public:
   // Closes the page and completes with canceledLogin, unless the session already ended.
   void cancel();
 
-  const URL& url() const;
-  const std::string& callbackURLScheme() const;
-
   struct State;
 
 private:

@@ -1,4 +1,5 @@
 #include "DrawingFixture.h"
+#include "KitTestSupport.h"
 
 #include "platform/appkit/NSColor.h"
 #include "platform/appkit/NSFont.h"
@@ -15,6 +16,8 @@
 #include "platform/appkit/NSView.h"
 #include "platform/appkit/detail/FocusView.h"
 #include "platform/appkit/detail/QtFont.h"
+#include "platform/appkit/make.h"
+#include "platform/appkit/testing/FrameCapture.h"
 #include "platform/foundation/FatalError.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +323,27 @@ TEST_F(TextLayoutTest, AttachmentCellDrawsAtItsFrameInTheViewsCoordinates)
   DrawingFixture(50, 50, true).draw([&] { NSAttributedString(attachment).draw(NSPoint{0, 0}); });
   ASSERT_EQ(cell->calls.size(), 1u);
   EXPECT_EQ(cell->calls.front().second, nullptr);
+}
+
+class AttachmentDrawingView : public NSView {
+public:
+  using NSView::NSView;
+  void draw(NSRect) override { text.draw(NSPoint{4, 4}); }
+  NSAttributedString text;
+};
+
+TEST_F(TextLayoutTest, AttachmentCellsDrawnInAViewsPaintGetThatView)
+{
+  auto window = makeTestWindow({100, 60});
+  auto view = make<AttachmentDrawingView>(NSRect(0, 0, 100, 60));
+  auto cell = std::make_shared<RecordingCell>(NSSize{10, 8});
+  auto attachment = std::make_shared<NSTextAttachment>();
+  attachment->setAttachmentCell(cell);
+  view->text = withAttachment(text("ab"), attachment, text("cd"));
+  window->setContentView(view);
+  FrameCapture::of(*window);
+  ASSERT_FALSE(cell->calls.empty());
+  EXPECT_EQ(cell->calls.back().second, view.get());
 }
 
 TEST_F(TextLayoutTest, AttachmentImagesAreDrawnWhereLaidOut)

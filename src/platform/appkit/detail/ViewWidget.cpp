@@ -6,6 +6,7 @@
 #include "platform/appkit/detail/AppearanceScope.h"
 #include "platform/appkit/detail/EventDispatch.h"
 #include "platform/appkit/detail/EventTranslation.h"
+#include "platform/appkit/detail/FocusView.h"
 #include "platform/appkit/detail/LayerPainter.h"
 #include "platform/appkit/detail/PaintContext.h"
 
@@ -59,6 +60,7 @@ void ViewWidget::paintView(QPainter& painter, bool withLayerTransform)
   }
   if (!(layer && view.wantsUpdateLayer())) {
     PaintContext context(painter, bounds, flipped, view.effectiveAppearance());
+    FocusViewScope focus(&view); // attachment cells draw into the view that draws them
     view.draw(bounds);
   }
   if (shown) {

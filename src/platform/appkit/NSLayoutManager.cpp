@@ -69,9 +69,12 @@ const detail::TextEngine* NSLayoutManager::engine()
   // sliver instead.
   const NSSize limit{size.width >= unlimited ? 0 : std::max<CGFloat>(size.width - 2 * padding, 1e-3),
                      size.height >= unlimited ? 0 : std::max<CGFloat>(size.height, 1e-3)};
-  const unsigned options = NSStringDrawingUsesLineFragmentOrigin |
-                           (truncates(container.lineBreakMode()) ? NSStringDrawingTruncatesLastVisibleLine : 0u);
-  engine_ = std::make_unique<detail::TextEngine>(*textStorage_, limit, options, container.maximumNumberOfLines());
+  const bool truncating = truncates(container.lineBreakMode());
+  const unsigned options =
+      NSStringDrawingUsesLineFragmentOrigin | (truncating ? NSStringDrawingTruncatesLastVisibleLine : 0u);
+  engine_ = std::make_unique<detail::TextEngine>(
+      *textStorage_, limit, options, container.maximumNumberOfLines(),
+      truncating ? std::optional<NSLineBreakMode>(container.lineBreakMode()) : std::nullopt);
   return engine_.get();
 }
 

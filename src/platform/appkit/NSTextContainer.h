@@ -21,7 +21,8 @@ public:
   // 0 means no limit.
   int maximumNumberOfLines() const { return maximumNumberOfLines_; }
   void setMaximumNumberOfLines(int lines);
-  // A truncating mode ends the last line in "…" when text remains beyond it.
+  // A truncating mode cuts the last line when text remains beyond it, with "…" at its
+  // end, start or middle.
   NSLineBreakMode lineBreakMode() const { return lineBreakMode_; }
   void setLineBreakMode(NSLineBreakMode mode);
 

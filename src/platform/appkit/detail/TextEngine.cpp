@@ -11,6 +11,7 @@
 #include "platform/appkit/detail/GraphicsPort.h"
 #include "platform/appkit/detail/QtColor.h"
 #include "platform/appkit/detail/QtFont.h"
+#include "platform/appkit/detail/TextEngineElision.h"
 #include "platform/appkit/detail/Utf8Ranges.h"
 
 #include <QFontMetricsF>
@@ -93,18 +94,6 @@ bool truncates(NSLineBreakMode mode)
          mode == NSLineBreakMode::byTruncatingMiddle;
 }
 
-Qt::TextElideMode elideMode(NSLineBreakMode mode)
-{
-  if (mode == NSLineBreakMode::byTruncatingHead)
-    return Qt::ElideLeft;
-  if (mode == NSLineBreakMode::byTruncatingMiddle)
-    return Qt::ElideMiddle;
-  return Qt::ElideRight;
-}
-
-// Plain text for elided lines, which cannot show attachments.
-QString withoutAttachments(QString text) { return text.remove(attachmentCharacter); }
-
 QTextCharFormat attachmentFormat(const NSAttributedString::Attributes& attributes, const NSRect& bounds)
 {
   QTextCharFormat format = charFormat(attributes);
@@ -142,10 +131,11 @@ std::shared_ptr<NSParagraphStyle> styleOf(const NSAttributedString& text, std::s
 
 } // namespace
 
-TextEngine::TextEngine(const NSAttributedString& text, NSSize size, unsigned options, int maximumNumberOfLines)
+TextEngine::TextEngine(const NSAttributedString& text, NSSize size, unsigned options, int maximumNumberOfLines,
+                       std::optional<NSLineBreakMode> lastLineTruncation)
     : string_(text.string()), limit_(size)
 {
-  layOut(text, options, maximumNumberOfLines);
+  layOut(text, options, maximumNumberOfLines, lastLineTruncation);
 }
 
 TextEngine::~TextEngine() = default;
@@ -166,8 +156,13 @@ int TextEngine::lineCount() const { return int(lines_.size()); }
 std::string TextEngine::lineText(int index) const
 {
   const Line& placed = lines_.at(std::size_t(index));
-  if (placed.elided)
-    return placed.elided->toStdString();
+  if (placed.cut) {
+    QString shown = placed.cut->elision->text();
+    for (const Attachment& attachment : placed.cut->attachments)
+      if (placed.cut->elision->shows(attachment.position))
+        shown[placed.cut->elision->shownPosition(attachment.position)] = attachmentCharacter;
+    return shown.toStdString();
+  }
   const Paragraph& paragraph = paragraphs_[std::size_t(placed.paragraph)];
   const QTextLine line = paragraph.layout->lineAt(placed.index);
   return paragraph.text.mid(line.textStart(), line.textLength()).toStdString();
@@ -182,9 +177,10 @@ TextEngine::LineFragment TextEngine::lineFragment(int index) const
   const qreal x0 = line.cursorToX(line.textStart()), x1 = line.cursorToX(line.textStart() + line.textLength());
   LineFragment fragment{{start, placed.end - start}, placed.y, placed.height, std::min(x0, x1),
                         visibleWidth(paragraph.text, line)};
-  if (placed.elided) {
-    fragment.textX = line.position().x();
-    fragment.textWidth = QFontMetricsF(paragraph.font).horizontalAdvance(*placed.elided);
+  if (placed.cut) {
+    const QTextLine shown = placed.cut->elision->line();
+    fragment.textX = line.position().x() + shown.naturalTextRect().x();
+    fragment.textWidth = shown.naturalTextWidth();
   }
   return fragment;
 }
@@ -195,21 +191,33 @@ std::pair<CGFloat, CGFloat> TextEngine::horizontalExtent(int index, NSRange byte
   const Paragraph& paragraph = paragraphs_[std::size_t(placed.paragraph)];
   const QTextLine line = paragraph.layout->lineAt(placed.index);
   const std::size_t lineStart = utf8Position(paragraph, line.textStart());
-  auto position = [&](std::size_t byte) {
+  auto characterStart = [&](std::size_t byte) {
     byte = std::clamp(byte, lineStart, placed.end);
     while (byte < string_.size() && (static_cast<unsigned char>(string_[byte]) & 0xC0) == 0x80)
       ++byte;
-    return std::clamp(utf16Position(paragraph, byte), line.textStart(), line.textStart() + line.textLength());
+    return byte;
   };
-  qreal from = line.cursorToX(position(bytes.location));
-  qreal to = line.cursorToX(position(bytes.upperBound()));
+  qreal from, to;
+  if (placed.cut) {
+    // A cut line's text starts at the line's start: its positions count from there.
+    const QTextLine shown = placed.cut->elision->line();
+    auto x = [&](std::size_t byte) {
+      byte = characterStart(byte);
+      const int source = int(utf16Offset(string_.substr(lineStart, byte - lineStart), byte - lineStart));
+      return line.position().x() + shown.cursorToX(placed.cut->elision->shownPosition(source));
+    };
+    from = x(bytes.location);
+    to = x(bytes.upperBound());
+  } else {
+    auto x = [&](std::size_t byte) {
+      return line.cursorToX(std::clamp(utf16Position(paragraph, characterStart(byte)), line.textStart(),
+                                       line.textStart() + line.textLength()));
+    };
+    from = x(bytes.location);
+    to = x(bytes.upperBound());
+  }
   if (from > to)
     std::swap(from, to);
-  if (placed.elided) {
-    const LineFragment fragment = lineFragment(index);
-    from = std::min(from, fragment.textX + fragment.textWidth);
-    to = std::min(to, fragment.textX + fragment.textWidth);
-  }
   return {from, to};
 }
 
@@ -225,31 +233,31 @@ int TextEngine::utf16Position(const Paragraph& paragraph, std::size_t byteOffset
 }
 
 void TextEngine::addFormats(Paragraph& paragraph, const NSAttributedString::Attributes& attributes, int utf16Start,
-                            const QString& piece, QList<QTextLayout::FormatRange>& formats)
+                            const QString& piece) const
 {
   const QTextCharFormat format = charFormat(attributes);
+  paragraph.textFormats.append({utf16Start, int(piece.size()), format});
   auto attachment = valueOf<NSTextAttachment>(attributes, Key::attachment);
   int from = 0;
   for (int i = 0; attachment && i < piece.size(); ++i) {
     if (piece[i] != attachmentCharacter)
       continue;
     if (i > from)
-      formats.append({utf16Start + from, i - from, format});
+      paragraph.formats.append({utf16Start + from, i - from, format});
     const NSRect bounds = attachment->attachmentBounds();
-    formats.append({utf16Start + i, 1, attachmentFormat(attributes, bounds)});
+    paragraph.formats.append({utf16Start + i, 1, attachmentFormat(attributes, bounds)});
     paragraph.attachments.push_back({utf16Start + i, attachment, bounds});
     from = i + 1;
   }
   if (piece.size() > from)
-    formats.append({utf16Start + from, int(piece.size()) - from, format});
+    paragraph.formats.append({utf16Start + from, int(piece.size()) - from, format});
 }
 
-void TextEngine::addParagraph(const NSAttributedString& text, std::size_t start, std::size_t end)
+TextEngine::Paragraph TextEngine::makeParagraph(const NSAttributedString& text, std::size_t start, std::size_t end) const
 {
   Paragraph paragraph;
   paragraph.text = QString::fromStdString(text.string().substr(start, end - start));
   paragraph.start = start;
-  QList<QTextLayout::FormatRange> formats;
   std::size_t runStart = 0;
   int utf16Start = 0;
   for (const auto& run : text.runs()) {
@@ -258,7 +266,7 @@ void TextEngine::addParagraph(const NSAttributedString& text, std::size_t start,
     if (from >= to)
       continue;
     const QString piece = QString::fromStdString(text.string().substr(from, to - from));
-    addFormats(paragraph, run.attributes, utf16Start, piece, formats);
+    addFormats(paragraph, run.attributes, utf16Start, piece);
     utf16Start += int(piece.size());
   }
   QString laidOut = paragraph.text;
@@ -267,12 +275,40 @@ void TextEngine::addParagraph(const NSAttributedString& text, std::size_t start,
   paragraph.layout = std::make_unique<QTextLayout>(laidOut);
   const auto attributes = start < text.length() ? text.attributes(std::min(start, text.length() - 1))
                                                  : NSAttributedString::Attributes{};
-  const QTextCharFormat base = charFormat(attributes);
-  paragraph.font = base.font();
-  paragraph.color = base.foreground().color();
-  paragraph.layout->setFont(paragraph.font);
-  paragraph.layout->setFormats(formats);
-  paragraphs_.push_back(std::move(paragraph));
+  paragraph.base = charFormat(attributes);
+  paragraph.layout->setFont(paragraph.base.font());
+  paragraph.layout->setFormats(paragraph.formats);
+  return paragraph;
+}
+
+std::shared_ptr<const TextEngine::Cut> TextEngine::cut(const Paragraph& source, NSLineBreakMode mode, qreal width) const
+{
+  auto textFormatAt = [&source](int position) {
+    for (const auto& range : source.textFormats)
+      if (position >= range.start && position < range.start + range.length)
+        return range.format;
+    return source.base;
+  };
+  auto result = std::make_shared<Cut>();
+  result->elision = std::make_unique<TextEngineElision>(source.layout->text(), source.formats, textFormatAt,
+                                                        source.layout->textOption(), mode, width);
+  result->start = source.start;
+  result->attachments = source.attachments;
+  return result;
+}
+
+// The last line shows the rest of the text from its start, cut to fit.
+void TextEngine::truncateLastLine(const NSAttributedString& text, NSLineBreakMode mode)
+{
+  Line& last = lines_.back();
+  const Paragraph& owner = paragraphs_[std::size_t(last.paragraph)];
+  const QTextLine line = owner.layout->lineAt(last.index);
+  Paragraph rest = makeParagraph(text, utf8Position(owner, line.textStart()), string_.size());
+  rest.layout->setText(rest.layout->text().replace(QChar('\n'), QChar(' ')));
+  rest.layout->setTextOption(owner.layout->textOption());
+  const qreal indent = line.position().x();
+  last.cut = cut(rest, mode, limit_.width > 0 ? std::max<qreal>(1, limit_.width - indent) : 1e6);
+  last.end = string_.size();
 }
 
 std::pair<qreal, qreal> TextEngine::attachmentExtras(const Paragraph& paragraph, const QTextLine& line) const
@@ -287,7 +323,8 @@ std::pair<qreal, qreal> TextEngine::attachmentExtras(const Paragraph& paragraph,
   return {above, below};
 }
 
-void TextEngine::layOut(const NSAttributedString& text, unsigned options, int maximumNumberOfLines)
+void TextEngine::layOut(const NSAttributedString& text, unsigned options, int maximumNumberOfLines,
+                        std::optional<NSLineBreakMode> lastLineTruncation)
 {
   const bool multiLine = options & NSStringDrawingUsesLineFragmentOrigin;
   const bool truncateLast = options & NSStringDrawingTruncatesLastVisibleLine;
@@ -306,7 +343,7 @@ void TextEngine::layOut(const NSAttributedString& text, unsigned options, int ma
     const std::size_t start = starts[p];
     const std::size_t next = p + 1 < starts.size() ? starts[p + 1] : string.size();
     const std::size_t end = p + 1 < starts.size() ? next - 1 : string.size();
-    addParagraph(text, start, end);
+    paragraphs_.push_back(makeParagraph(text, start, end));
     Paragraph& paragraph = paragraphs_.back();
     const auto style = styleOf(text, start);
     const bool elides = truncates(style->lineBreakMode()) && limit_.width > 0;
@@ -340,30 +377,25 @@ void TextEngine::layOut(const NSAttributedString& text, unsigned options, int ma
       }
       line.setPosition(QPointF(indent, y + (height - natural) + above));
       const bool endsParagraph = line.textStart() + line.textLength() >= paragraph.text.size();
-      Line placed{int(p), index, y, height, std::nullopt,
+      Line placed{int(p), index, y, height, nullptr,
                   endsParagraph ? next : utf8Position(paragraph, line.textStart() + line.textLength())};
-      if (elides && line.naturalTextWidth() > available + 1e-6) {
-        const QFontMetricsF metrics(paragraph.font);
-        placed.elided = metrics.elidedText(withoutAttachments(paragraph.text), elideMode(style->lineBreakMode()),
-                                           available);
-        width = std::max(width, indent + metrics.horizontalAdvance(*placed.elided));
-      } else {
-        width = std::max(width, indent + visibleWidth(paragraph.text, line));
-      }
-      lines_.push_back(placed);
+      if (elides && line.naturalTextWidth() > available + 1e-6)
+        placed.cut = cut(paragraph, style->lineBreakMode(), available);
+      lines_.push_back(std::move(placed));
       y += height + style->lineSpacing();
     }
     paragraph.layout->endLayout();
     y += style->paragraphSpacing() - style->lineSpacing();
     if (full && truncateLast && !lines_.empty()) {
-      Line& last = lines_.back();
-      const Paragraph& owner = paragraphs_[std::size_t(last.paragraph)];
-      const QTextLine line = owner.layout->lineAt(last.index);
-      const QString rest = QString::fromStdString(string.substr(owner.start)).mid(line.textStart()).replace('\n', ' ');
-      last.elided = QFontMetricsF(owner.font).elidedText(withoutAttachments(rest) + QString(QChar(0x2026)),
-                                                           Qt::ElideRight, limit_.width > 0 ? limit_.width : 1e6);
-      last.end = string.size();
+      const auto owner = styleOf(text, paragraphs_[std::size_t(lines_.back().paragraph)].start)->lineBreakMode();
+      truncateLastLine(text, lastLineTruncation.value_or(truncates(owner) ? owner : NSLineBreakMode::byTruncatingTail));
     }
+  }
+  for (const Line& placed : lines_) {
+    const Paragraph& paragraph = paragraphs_[std::size_t(placed.paragraph)];
+    const QTextLine line = paragraph.layout->lineAt(placed.index);
+    const qreal used = placed.cut ? placed.cut->elision->line().naturalTextWidth() : visibleWidth(paragraph.text, line);
+    width = std::max(width, line.position().x() + used);
   }
   if (!lines_.empty()) {
     const Line& last = lines_.back();
@@ -383,10 +415,9 @@ void TextEngine::draw(const NSRect& rect) const
     for (const Line& placed : lines_) {
       const Paragraph& paragraph = paragraphs_[std::size_t(placed.paragraph)];
       const QTextLine line = paragraph.layout->lineAt(placed.index);
-      if (placed.elided) {
-        painter.setFont(paragraph.font);
-        painter.setPen(paragraph.color);
-        painter.drawText(QPointF(line.position().x(), line.position().y() + line.ascent()), *placed.elided);
+      if (placed.cut) {
+        const QTextLine shown = placed.cut->elision->line();
+        shown.draw(&painter, QPointF(line.position().x(), line.position().y() + line.ascent() - shown.ascent()));
       } else {
         line.draw(&painter, QPointF(0, 0));
       }
@@ -398,24 +429,36 @@ void TextEngine::draw(const NSRect& rect) const
 void TextEngine::drawAttachments(const NSRect& rect) const
 {
   const bool flipped = NSGraphicsContext::current()->isFlipped();
+  auto drawAt = [&](const Attachment& attachment, qreal x, qreal baseline) {
+    const qreal top = baseline - attachment.bounds.maxY();
+    const NSSize size = attachment.bounds.size;
+    const NSRect frame(rect.minX() + x, flipped ? rect.minY() + top : rect.maxY() - top - size.height, size.width,
+                       size.height);
+    if (auto cell = attachment.attachment->attachmentCell())
+      cell->draw(frame, focusView());
+    else if (auto image = attachment.attachment->image())
+      image->draw(frame);
+  };
   for (const Line& placed : lines_) {
-    if (placed.elided)
-      continue;
     const Paragraph& paragraph = paragraphs_[std::size_t(placed.paragraph)];
     const QTextLine line = paragraph.layout->lineAt(placed.index);
     const qreal baseline = line.position().y() + line.ascent();
+    if (placed.cut) {
+      const TextEngineElision& elision = *placed.cut->elision;
+      for (const Attachment& attachment : placed.cut->attachments) {
+        if (!elision.shows(attachment.position))
+          continue;
+        const int at = elision.shownPosition(attachment.position);
+        const qreal x = std::min(elision.line().cursorToX(at), elision.line().cursorToX(at + 1));
+        drawAt(attachment, line.position().x() + x, baseline);
+      }
+      continue;
+    }
     for (const Attachment& attachment : paragraph.attachments) {
       if (attachment.position < line.textStart() || attachment.position >= line.textStart() + line.textLength())
         continue;
-      const qreal x = std::min(line.cursorToX(attachment.position), line.cursorToX(attachment.position + 1));
-      const qreal top = baseline - attachment.bounds.maxY();
-      const NSSize size = attachment.bounds.size;
-      const NSRect frame(rect.minX() + x, flipped ? rect.minY() + top : rect.maxY() - top - size.height, size.width,
-                         size.height);
-      if (auto cell = attachment.attachment->attachmentCell())
-        cell->draw(frame, focusView());
-      else if (auto image = attachment.attachment->image())
-        image->draw(frame);
+      drawAt(attachment, std::min(line.cursorToX(attachment.position), line.cursorToX(attachment.position + 1)),
+             baseline);
     }
   }
 }

@@ -58,9 +58,12 @@ bool NSPasteboard::writeURLs(const std::vector<std::string>& urls)
     QUrl url(QString::fromStdString(text));
     if (url.isRelative())
       url = QUrl::fromLocalFile(QString::fromStdString(text));
+    const std::string encoded = url.toString(QUrl::FullyEncoded).toStdString();
+    // A file URL is a URL too, so views registered for URLs take file drags.
     Item item;
-    item.representations.emplace_back(url.isLocalFile() ? NSPasteboardType::fileURL : NSPasteboardType::URL,
-                                      url.toString(QUrl::FullyEncoded).toStdString());
+    if (url.isLocalFile())
+      item.representations.emplace_back(NSPasteboardType::fileURL, encoded);
+    item.representations.emplace_back(NSPasteboardType::URL, encoded);
     items_.push_back(std::move(item));
   }
   ++changeCount_;

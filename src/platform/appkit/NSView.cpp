@@ -613,7 +613,7 @@ void NSView::registerForDraggedTypes(const std::vector<std::string>& types)
 
 void NSView::unregisterDraggedTypes() { draggedTypes_.clear(); }
 NSDragOperation NSView::draggingEntered(NSDraggingInfo&) { return NSDragOperation::none; }
-NSDragOperation NSView::draggingUpdated(NSDraggingInfo& info) { return draggingEntered(info); }
+NSDragOperation NSView::draggingUpdated(NSDraggingInfo&) { return dragOperation_; }
 void NSView::draggingExited(NSDraggingInfo*) {}
 bool NSView::prepareForDragOperation(NSDraggingInfo&) { return true; }
 bool NSView::performDragOperation(NSDraggingInfo&) { return false; }

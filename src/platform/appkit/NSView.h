@@ -20,6 +20,7 @@ class NSTrackingArea;
 class NSViewAnimator;
 class NSWindow;
 namespace detail {
+class DragDestination;
 class ViewWidget;
 }
 
@@ -146,7 +147,8 @@ public:
   // The cursor of the first cursor rectangle holding the point (own coordinates).
   std::shared_ptr<NSCursor> cursorAt(NSPoint point) const;
 
-  // Drop destination
+  // Drop destination. Without its own draggingUpdated a view keeps what
+  // draggingEntered answered.
   void registerForDraggedTypes(const std::vector<std::string>& types);
   void unregisterDraggedTypes();
   const std::vector<std::string>& registeredDraggedTypes() const { return draggedTypes_; }
@@ -170,6 +172,7 @@ protected:
 
 private:
   friend class NSWindow;
+  friend class detail::DragDestination;
   friend class detail::ViewWidget;
 
   void attach(NSView* superview, std::size_t at);
@@ -212,6 +215,7 @@ private:
   struct CursorRect;
   std::vector<CursorRect> cursorRects_;
   std::vector<std::string> draggedTypes_;
+  NSDragOperation dragOperation_ = NSDragOperation::none; // the last answer during a drag
   std::map<std::string, std::shared_ptr<CAAnimation>> animations_;
   struct AnimatableKey {
     std::function<CGFloat()> getter;

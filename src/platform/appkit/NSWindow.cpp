@@ -5,6 +5,7 @@
 #include "platform/appkit/NSPlatformSettings.h"
 #include "platform/appkit/NSTrackingArea.h"
 #include "platform/appkit/NSView.h"
+#include "platform/appkit/detail/DragDestination.h"
 #include "platform/appkit/detail/EventDispatch.h"
 #include "platform/appkit/detail/Geometry.h"
 #include "platform/appkit/detail/ViewWidget.h"
@@ -77,6 +78,7 @@ NSWindow::NSWindow(NSRect contentRect) : frame_(contentRect)
   installLayoutPass();
   followApplicationAppearance();
   host_ = std::make_unique<detail::WindowHost>(*this);
+  dragDestination_ = std::make_unique<detail::DragDestination>(*this);
   const CGFloat primaryHeight = NSPlatformSettings::shared().primaryScreenHeight();
   host_->setGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(contentRect, primaryHeight)));
   windows().push_back(this);
@@ -363,6 +365,38 @@ void NSWindow::sendEvent(const NSEvent& event)
     dispatchMouse(event);
     break;
   }
+}
+
+// Drags
+
+namespace {
+// Like an event, a drag step is over by the time layout and display run.
+struct DragTurn {
+  explicit DragTurn(const char* name) { assertMainThread(name); }
+  ~DragTurn()
+  {
+    if (!NSEvent::currentEvent())
+      MainScheduler::main().endTurn();
+  }
+};
+} // namespace
+
+NSDragOperation NSWindow::dragMoved(NSDraggingInfo& info)
+{
+  DragTurn turn("NSWindow::dragMoved");
+  return dragDestination_->moved(info);
+}
+
+void NSWindow::dragExited(NSDraggingInfo& info)
+{
+  DragTurn turn("NSWindow::dragExited");
+  dragDestination_->exited(info);
+}
+
+bool NSWindow::dragDropped(NSDraggingInfo& info)
+{
+  DragTurn turn("NSWindow::dragDropped");
+  return dragDestination_->dropped(info);
 }
 
 void NSWindow::dispatchMouse(const NSEvent& event)

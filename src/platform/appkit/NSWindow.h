@@ -8,10 +8,13 @@
 #include <vector>
 
 class NSAppearance;
+class NSDraggingInfo;
 class NSEvent;
 class NSTrackingArea;
 class NSView;
+enum class NSDragOperation : unsigned;
 namespace detail {
+class DragDestination;
 class WindowHost;
 }
 
@@ -78,6 +81,13 @@ public:
   void pointerLeft();
   NSPoint mouseLocationOutsideOfEventStream() const { return pointer_; }
 
+  // A drag over the window, locations in window coordinates: the deepest shown view
+  // under the location that registered one of the pasteboard's types gets the
+  // destination calls. Each call ends a turn, as an event does.
+  NSDragOperation dragMoved(NSDraggingInfo& info);
+  void dragExited(NSDraggingInfo& info);
+  bool dragDropped(NSDraggingInfo& info);
+
   // The layout and display pass that runs at the end of each main-queue turn.
   void layoutIfNeeded();
   void setNeedsLayoutPass() { needsLayoutPass_ = true; }
@@ -93,6 +103,7 @@ private:
   void sendCrossing(const std::shared_ptr<NSTrackingArea>& area, bool entered);
 
   std::unique_ptr<detail::WindowHost> host_;
+  std::unique_ptr<detail::DragDestination> dragDestination_;
   std::shared_ptr<NSView> contentView_;
   std::string title_;
   std::shared_ptr<NSAppearance> appearance_;

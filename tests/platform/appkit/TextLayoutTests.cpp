@@ -16,6 +16,7 @@
 #include "platform/appkit/NSView.h"
 #include "platform/appkit/detail/FocusView.h"
 #include "platform/appkit/detail/QtFont.h"
+#include "platform/appkit/detail/TextEngine.h"
 #include "platform/appkit/make.h"
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/foundation/FatalError.h"
@@ -26,6 +27,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -407,6 +409,202 @@ TEST_F(TextLayoutTest, TruncatingTextThatFitsKeepsItsRuns)
     }
   ASSERT_FALSE(reds.empty());
   EXPECT_GE(*reds.begin(), int(width("ab")) - 1);
+}
+
+// Colours of solid ink, for telling runs apart in drawn text.
+enum class Ink { none, black, red, blue };
+
+Ink inkOf(const QColor& pixel)
+{
+  if (pixel.alpha() < 200)
+    return Ink::none;
+  if (pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60)
+    return Ink::red;
+  if (pixel.blue() > 200 && pixel.red() < 60 && pixel.green() < 60)
+    return Ink::blue;
+  if (pixel.red() < 60 && pixel.green() < 60 && pixel.blue() < 60)
+    return Ink::black;
+  return Ink::none;
+}
+
+// The solid inks of rows [top, bottom) of an image, column by column from the left.
+std::vector<Ink> inkColumns(const QImage& image, int top, int bottom)
+{
+  std::vector<Ink> columns;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = top; y < bottom; ++y)
+      if (const Ink ink = inkOf(image.pixelColor(x, y)); ink != Ink::none) {
+        columns.push_back(ink);
+        break;
+      }
+  return columns;
+}
+
+std::shared_ptr<NSParagraphStyle> breaking(NSLineBreakMode mode)
+{
+  auto style = std::make_shared<NSMutableParagraphStyle>();
+  style->setLineBreakMode(mode);
+  return style;
+}
+
+TEST_F(TextLayoutTest, TruncatedLinesKeepTheirRunsUpToTheEllipsis)
+{
+  const CGFloat L = lineHeight();
+  auto coloured = [&](const std::string& string, std::shared_ptr<NSColor> colour) {
+    return NSAttributedString(string, {{Key::font, font}, {Key::foregroundColor, std::move(colour)}});
+  };
+  const auto black = NSColor::black(), red = NSColor::colorWithRed(1, 0, 0, 1), blue = NSColor::colorWithRed(0, 0, 1, 1);
+  const std::string filler = "mmmmmmmmmmmmmmmmmmmmmmmm";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::shared_ptr<NSColor>>> runs;
+    NSLineBreakMode mode;
+    unsigned options;
+    int lines;  // drawn; the ink of the last is checked
+    Ink first;  // leftmost ink of the last line
+    Ink last;   // rightmost ink: the ellipsis, or the kept end
+    bool ellipsisAtEnd;
+  };
+  const Case cases[] = {
+      {"tail", {{"ab", black}, {filler, red}}, NSLineBreakMode::byTruncatingTail, 1, 1, Ink::black, Ink::red, true},
+      {"head", {{filler, red}, {"yz", blue}}, NSLineBreakMode::byTruncatingHead, 1, 1, Ink::red, Ink::blue, false},
+      {"middle", {{"ab", black}, {filler, red}, {"yz", blue}}, NSLineBreakMode::byTruncatingMiddle, 1, 1, Ink::black,
+       Ink::blue, false},
+      {"last visible line of wrapped text", {{"ab", black}, {filler + " " + filler + " " + filler, red}},
+       NSLineBreakMode::byWordWrapping, 1 | 32, 2, Ink::red, Ink::red, true},
+  };
+  const CGFloat W = width(filler) * 0.6;
+  for (const auto& c : cases) {
+    NSMutableAttributedString string;
+    for (const auto& [piece, colour] : c.runs)
+      string.append(coloured(piece, colour));
+    string.addAttribute(Key::paragraphStyle, breaking(c.mode), {0, string.length()});
+    const NSRect box(0, 0, W, c.lines * L);
+    detail::TextEngine engine(string, box.size, c.options);
+    ASSERT_EQ(engine.lineCount(), c.lines) << c.what;
+    const std::string shown = engine.lineText(c.lines - 1);
+    EXPECT_NE(shown.find("\u2026"), std::string::npos) << c.what << ": " << shown;
+    EXPECT_EQ(shown.size() >= 3 && shown.compare(shown.size() - 3, 3, "\u2026") == 0, c.ellipsisAtEnd) << shown;
+    EXPECT_LE(engine.usedSize().width, W + 1e-6) << c.what;
+
+    DrawingFixture surface(int(W) + 20, int(c.lines * L) + 4, true);
+    surface.draw([&] { string.draw(box, c.options); });
+    const auto columns = inkColumns(surface.image(), int((c.lines - 1) * L), int(c.lines * L));
+    ASSERT_FALSE(columns.empty()) << c.what;
+    EXPECT_EQ(columns.front(), c.first) << c.what;
+    EXPECT_EQ(columns.back(), c.last) << c.what;
+    // The red run is drawn red, up to the ellipsis where it is cut.
+    EXPECT_GT(std::count(columns.begin(), columns.end(), Ink::red), 10) << c.what;
+  }
+}
+
+TEST_F(TextLayoutTest, TruncationMeasuresEachRunInItsOwnFont)
+{
+  auto bold = NSFont::fontWithName("DejaVuSans-Bold", 18);
+  const NSAttributedString::Attributes boldAttributes{{Key::font, bold}, {Key::foregroundColor, NSColor::black()}};
+  auto boldWidth = [&](const std::string& s) { return NSStringDrawing::size(s, boldAttributes).width; };
+  NSMutableAttributedString string(text("ab"));
+  string.append(NSAttributedString("WWWWWWWWWWWWWWWWWWWW", boldAttributes));
+  string.addAttribute(Key::paragraphStyle, breaking(NSLineBreakMode::byTruncatingTail), {0, string.length()});
+  const CGFloat W = width("ab") + boldWidth("WWWWWWWWW") + 3;
+  detail::TextEngine engine(string, {W, 0}, 1);
+  const std::string shown = engine.lineText(0);
+  ASSERT_GE(shown.size(), 5u);
+  ASSERT_EQ(shown.compare(shown.size() - 3, 3, "\u2026"), 0) << shown;
+  const std::string keptBold = shown.substr(2, shown.size() - 5);
+  // As many bold letters as fit before a bold ellipsis, and no more.
+  const CGFloat expected = width("ab") + boldWidth(keptBold + "\u2026");
+  EXPECT_LE(expected, W + 0.5) << shown;
+  EXPECT_GT(width("ab") + boldWidth(keptBold + "W\u2026"), W - 0.5) << shown;
+  EXPECT_NEAR(engine.usedSize().width, expected, 1) << shown;
+  EXPECT_EQ(string.boundingRect({W, 0}, 1).width(), engine.usedSize().width);
+
+  // Drawing agrees with the measurement: the ink ends where the measured line ends.
+  DrawingFixture surface(int(W) + 40, 40, true);
+  surface.draw([&] { string.draw(NSRect(0, 0, W, 40), 1); });
+  int rightmost = -1;
+  for (int x = 0; x < surface.image().width(); ++x)
+    for (int y = 0; y < 40; ++y)
+      if (surface.image().pixelColor(x, y).alpha() > 100)
+        rightmost = x;
+  EXPECT_NEAR(rightmost, expected, 3);
+}
+
+TEST_F(TextLayoutTest, AttachmentsOnTruncatedLinesDrawWhereShownOrNotAtAll)
+{
+  const std::string filler = "mmmmmmmmmmmmmmmmmmmm";
+  const CGFloat W = width(filler) * 0.6;
+  struct Case {
+    const char* what;
+    NSLineBreakMode mode;
+    bool attachmentFirst; // before the filler, or after it
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"kept by tail truncation", NSLineBreakMode::byTruncatingTail, true, true},
+      {"cut by tail truncation", NSLineBreakMode::byTruncatingTail, false, false},
+      {"kept by head truncation", NSLineBreakMode::byTruncatingHead, false, true},
+      {"cut by head truncation", NSLineBreakMode::byTruncatingHead, true, false},
+      {"kept at the end by middle truncation", NSLineBreakMode::byTruncatingMiddle, false, true},
+  };
+  for (const auto& c : cases) {
+    auto cell = std::make_shared<RecordingCell>(NSSize{10, 8});
+    auto attachment = std::make_shared<NSTextAttachment>();
+    attachment->setAttachmentCell(cell);
+    const NSAttributedString string =
+        c.attachmentFirst ? withAttachment(text("ab"), attachment, text(filler)) : withAttachment(text(filler), attachment, text("yz"));
+    NSMutableAttributedString styled(string);
+    styled.addAttribute(Key::paragraphStyle, breaking(c.mode), {0, styled.length()});
+    const std::size_t at = c.attachmentFirst ? 2 : filler.size();
+    detail::TextEngine engine(styled, {W, 0}, 1);
+    ASSERT_EQ(engine.lineCount(), 1) << c.what;
+    EXPECT_EQ(engine.lineText(0).find("\uFFFC") != std::string::npos, c.drawn) << c.what;
+    DrawingFixture surface(int(W) + 20, 40, true);
+    surface.draw([&] { styled.draw(NSRect(0, 0, W, 40), 1); });
+    ASSERT_EQ(cell->calls.size(), c.drawn ? 1u : 0u) << c.what;
+    if (!c.drawn)
+      continue;
+    const auto [from, to] = engine.horizontalExtent(0, {at, 3});
+    EXPECT_NEAR(to - from, 10, 0.05) << c.what;
+    EXPECT_NEAR(cell->calls.front().first.minX(), from, 0.05) << c.what;
+    EXPECT_LE(cell->calls.front().first.maxX(), W + 0.5) << c.what;
+  }
+}
+
+TEST_F(TextLayoutTest, ContainersTruncateTheLastLineByTheirMode)
+{
+  const std::string string = words(13);
+  const CGFloat W = width(words(3)) + 2;
+  const NSRange lastGlyph{string.size() - 1, 1};
+  struct Case {
+    NSLineBreakMode mode;
+    bool showsTheEnd;
+    bool showsTheLineStart;
+  };
+  const Case cases[] = {
+      {NSLineBreakMode::byTruncatingTail, false, true},
+      {NSLineBreakMode::byTruncatingHead, true, false},
+      {NSLineBreakMode::byTruncatingMiddle, true, true},
+  };
+  for (const auto& c : cases) {
+    Layout layout(text(string), W);
+    layout.container->setMaximumNumberOfLines(2);
+    layout.container->setLineBreakMode(c.mode);
+    const auto lines = layout.lines();
+    ASSERT_EQ(lines.size(), 2u) << int(c.mode);
+    EXPECT_EQ(lines.back().upperBound(), string.size()) << int(c.mode);
+    EXPECT_LE(layout.used().width(), W) << int(c.mode);
+    // The text's last letter is shown only when the ellipsis is not at the end, and
+    // the line's first letter (whose place the ellipsis takes) only when it is not at
+    // the start.
+    const NSRect end = layout.manager->boundingRect(lastGlyph, *layout.container);
+    EXPECT_EQ(end.width() > 0, c.showsTheEnd) << int(c.mode);
+    if (c.showsTheEnd) {
+      EXPECT_NEAR(end.maxX(), layout.manager->boundingRect(lines.back(), *layout.container).maxX(), 0.5) << int(c.mode);
+    }
+    const NSRect start = layout.manager->boundingRect({lines.back().location, 1}, *layout.container);
+    EXPECT_NEAR(start.width(), c.showsTheLineStart ? width("w") : width("\u2026"), 0.5) << int(c.mode);
+  }
 }
 
 TEST_F(TextLayoutTest, StringDrawingAgreesWithAttributedStrings)

@@ -134,11 +134,21 @@ std::optional<std::string> NSPasteboard::mimeTypeForContentType(const std::strin
   return found == table.end() ? std::nullopt : std::optional(found->second);
 }
 
+// The name decides, as on the platform, but a file whose content says otherwise (a
+// text renamed to .epub, an empty or unreadable file) does not conform. Content of a
+// broader type that the named one builds on (a zip for a book) does not contradict.
 bool NSPasteboard::fileConforms(const std::string& path, const std::string& contentType)
 {
   auto mime = mimeTypeForContentType(contentType);
   if (!mime)
     return false;
-  const QMimeType found = QMimeDatabase().mimeTypeForFile(QString::fromStdString(path));
-  return found.inherits(QString::fromStdString(*mime));
+  const QString wanted = QString::fromStdString(*mime);
+  const QString file = QString::fromStdString(path);
+  const QMimeDatabase database;
+  if (!database.mimeTypeForFile(file, QMimeDatabase::MatchExtension).inherits(wanted))
+    return false;
+  const QMimeType content = database.mimeTypeForFile(file, QMimeDatabase::MatchContent);
+  if (content.inherits(wanted))
+    return true;
+  return !content.isDefault() && database.mimeTypeForName(wanted).inherits(content.name());
 }

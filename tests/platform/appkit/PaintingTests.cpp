@@ -3,6 +3,9 @@
 #include "platform/appkit/CABasicAnimation.h"
 #include "platform/appkit/CALayer.h"
 #include "platform/appkit/CAShapeLayer.h"
+#include "platform/appkit/NSColor.h"
+#include "platform/appkit/NSGraphics.h"
+#include "platform/appkit/NSShadow.h"
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/foundation/MainScheduler.h"
 
@@ -207,6 +210,101 @@ TEST(Painting, LayerShadowFallsOutsideTheViewInTheUnflippedSenseOfItsOffset)
     EXPECT_TRUE(near(frame.pixel(50, c.clearRow), white));
     EXPECT_TRUE(near(frame.pixel(50, 50), blue)) << "the view paints over its shadow";
   }
+}
+
+// A view without a layer that fills itself blue.
+class BlueView : public NSView {
+public:
+  using NSView::NSView;
+  void draw(NSRect) override
+  {
+    NSColor::colorWithCGColor(blue)->setFill();
+    NSRectFill(bounds());
+  }
+};
+
+TEST(Painting, AViewsOwnShadowFallsOutsideItInTheUnflippedSenseOfItsOffset)
+{
+  struct Case {
+    bool flipped;
+    bool layerBacked; // else the view draws itself and its drawing casts the shadow
+    double offsetHeight;
+    int shadowRow, clearRow;
+  };
+  const Case cases[] = {{false, true, -10, 75, 25}, {false, false, 10, 25, 75}, {true, false, -10, 75, 25},
+                        {true, true, 10, 25, 75}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.flipped ? "flipped" : "unflipped") << (c.layerBacked ? " layer" : " drawn")
+                                      << " offset " << c.offsetHeight);
+    auto window = makeTestWindow({100, 100});
+    auto root = whiteRoot(window, c.flipped);
+    auto card = c.layerBacked ? backedView({30, 30, 40, 40}, blue) : make<BlueView>(NSRect{30, 30, 40, 40});
+    auto shadow = std::make_shared<NSShadow>();
+    shadow->setShadowColor(NSColor::colorWithCGColor(black));
+    shadow->setShadowOffset({0, c.offsetHeight});
+    card->setShadow(shadow);
+    root->addSubview(card);
+    auto frame = FrameCapture::of(*window);
+    EXPECT_TRUE(near(frame.pixel(50, c.shadowRow), black));
+    EXPECT_TRUE(near(frame.pixel(50, c.clearRow), white));
+    EXPECT_TRUE(near(frame.pixel(50, 50), blue)) << "the view paints over its shadow";
+  }
+}
+
+TEST(Painting, SublayersReachingPastTheBoundsShowOutsideAndPaintOnceInside)
+{
+  // The view, transparent itself, covers screen rows 30 to 70. A half-transparent red
+  // band runs from 10 points beyond its bottom edge (in its own coordinates) to 10
+  // points inside it; painted twice anywhere, it would show darker.
+  struct Case {
+    bool flipped;
+    bool masksToBounds;
+    int outsideRow, insideRow, otherSideRow;
+  };
+  const Case cases[] = {{false, false, 75, 65, 25}, {true, false, 25, 35, 75}, {false, true, 75, 65, 25}};
+  const CGColor halfRed{1, 0, 0, 0.5};
+  const CGColor redOverWhite{1, 0.5, 0.5, 1};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.flipped ? "flipped" : "unflipped") << (c.masksToBounds ? " masked" : ""));
+    auto window = makeTestWindow({100, 100});
+    auto root = whiteRoot(window, false);
+    std::shared_ptr<NSView> button =
+        c.flipped ? std::static_pointer_cast<NSView>(make<FlippedView>(NSRect{30, 30, 40, 40}))
+                  : make<NSView>(NSRect{30, 30, 40, 40});
+    button->setWantsLayer(true);
+    button->layer()->setMasksToBounds(c.masksToBounds);
+    auto band = std::make_shared<CAShapeLayer>();
+    band->setPath(CGPath::rect({10, -10, 20, 20}));
+    band->setFillColor(halfRed);
+    button->layer()->addSublayer(band);
+    root->addSubview(button);
+    auto frame = FrameCapture::of(*window);
+    EXPECT_TRUE(near(frame.pixel(50, c.outsideRow), c.masksToBounds ? white : redOverWhite));
+    EXPECT_TRUE(near(frame.pixel(50, c.insideRow), redOverWhite));
+    EXPECT_TRUE(near(frame.pixel(50, c.otherSideRow), white));
+  }
+}
+
+TEST(Painting, ARingStrokedAlongAButtonsEdgeShowsItsOuterHalfAllAround)
+{
+  auto window = makeTestWindow({100, 100});
+  auto root = whiteRoot(window, false);
+  auto button = backedView({30, 30, 40, 40}, blue);
+  auto ring = std::make_shared<CAShapeLayer>();
+  ring->setPath(CGPath::rect({0, 0, 40, 40})); // along the edge: the outer half of the line lies outside
+  ring->setFillColor(std::nullopt);
+  ring->setStrokeColor(red);
+  ring->setLineWidth(8);
+  button->layer()->addSublayer(ring);
+  root->addSubview(button);
+  auto frame = FrameCapture::of(*window);
+  for (auto [x, y] : {std::pair{50, 27}, {50, 73}, {27, 50}, {73, 50}})
+    EXPECT_TRUE(near(frame.pixel(x, y), red)) << x << ", " << y;
+  EXPECT_TRUE(near(frame.pixel(50, 50), blue));
+  EXPECT_TRUE(near(frame.pixel(50, 22), white));
+
+  button->setHidden(true);
+  EXPECT_TRUE(near(FrameCapture::of(*window).pixel(50, 27), white)) << "a hidden view's ring is gone too";
 }
 
 TEST(Painting, RoundedBackgroundsOfEqualLayersPaintAlikeWhereverTheyAre)

@@ -1,7 +1,10 @@
 #include "platform/appkit/detail/LayerPainter.h"
 
 #include "platform/appkit/CAShapeLayer.h"
+#include "platform/appkit/NSColor.h"
+#include "platform/appkit/NSShadow.h"
 #include "platform/appkit/NSView.h"
+#include "platform/appkit/detail/AppearanceScope.h"
 #include "platform/appkit/detail/PaintContext.h"
 #include "platform/appkit/detail/QtColor.h"
 #include "platform/appkit/detail/QtPath.h"
@@ -9,6 +12,7 @@
 #include "platform/appkit/detail/ViewWidget.h"
 
 #include <QImage>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -214,17 +218,35 @@ struct ShadowLook {
   CGFloat blurRadius;
 };
 
-std::optional<ShadowLook> shadowOf(const CALayer& layer)
+const CALayer& shownLayer(const CALayer& model, std::shared_ptr<CALayer>& presented)
 {
-  auto color = layer.shadowColor();
-  if (!color || color->alpha * layer.shadowOpacity() <= 0)
+  presented = model.hasAnimations() ? model.presentation() : nullptr;
+  return presented ? *presented : model;
+}
+
+// The view's own shadow, else its layer's.
+std::optional<ShadowLook> shadowOf(const NSView& view, const CALayer* layer)
+{
+  if (auto shadow = view.shadow()) {
+    if (!shadow->shadowColor())
+      return std::nullopt;
+    AppearanceScope scope(view.effectiveAppearance());
+    const CGColor color = shadow->shadowColor()->cgColor();
+    if (color.alpha <= 0)
+      return std::nullopt;
+    return ShadowLook{color, shadow->shadowOffset(), shadow->shadowBlurRadius()};
+  }
+  if (!layer)
     return std::nullopt;
-  return ShadowLook{color->copy(color->alpha * layer.shadowOpacity()), layer.shadowOffset(), layer.shadowRadius()};
+  auto color = layer->shadowColor();
+  if (!color || color->alpha * layer->shadowOpacity() <= 0)
+    return std::nullopt;
+  return ShadowLook{color->copy(color->alpha * layer->shadowOpacity()), layer->shadowOffset(), layer->shadowRadius()};
 }
 
 // What casts the shadow: the layer's outline when it has a background, else
 // everything the view paints of itself.
-QImage shadowCaster(NSView& view, const CALayer& layer, qreal scale)
+QImage shadowCaster(NSView& view, const CALayer* layer, qreal scale)
 {
   const QSize size = view.widget().size();
   QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
@@ -233,11 +255,75 @@ QImage shadowCaster(NSView& view, const CALayer& layer, qreal scale)
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF rect(0, 0, size.width(), size.height());
-  if (auto background = layer.backgroundColor(); background && background->alpha > 0)
-    painter.fillPath(LayerPainter::outline(rect, layer, view.isFlipped()), Qt::black);
+  if (auto background = layer ? layer->backgroundColor() : std::nullopt; background && background->alpha > 0)
+    painter.fillPath(LayerPainter::outline(rect, *layer, view.isFlipped()), Qt::black);
   else
     view.widget().paintView(painter);
   return image;
+}
+
+void paintShadow(QPainter& painter, NSView& subview, const CALayer* layer)
+{
+  auto look = shadowOf(subview, layer);
+  if (!look)
+    return;
+  const qreal scale = painter.device()->devicePixelRatioF();
+  QPointF origin;
+  const QImage shadow = shadowImage(shadowCaster(subview, layer, scale), qtColor(look->color), look->blurRadius, origin);
+  painter.save();
+  painter.setOpacity(painter.opacity() * subview.alphaValue() * (layer ? layer->opacity() : 1));
+  // A positive height moves the shadow up on screen, flipped or not.
+  const QPointF at = QPointF(subview.widget().pos()) + origin + QPointF(look->offset.width, -look->offset.height);
+  painter.drawImage(at, shadow);
+  painter.restore();
+}
+
+bool inside(const NSRect& inner, const NSRect& outer)
+{
+  return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
+         inner.maxY() <= outer.maxY();
+}
+
+// Whether a sublayer of `layer` paints outside `area` (in `layer`'s coordinates). A
+// transformed sublayer is taken to.
+bool sublayersReachPast(const CALayer& layer, const NSRect& area)
+{
+  for (const auto& model : layer.sublayers()) {
+    std::shared_ptr<CALayer> presented;
+    const CALayer& sublayer = shownLayer(*model, presented);
+    if (sublayer.isHidden())
+      continue;
+    if (!CATransform3DIsIdentity(sublayer.transform()))
+      return true;
+    const NSRect frame = sublayer.frame();
+    if (!frame.isEmpty() && !inside(frame, area))
+      return true;
+    const NSRect local{{area.minX() - frame.minX(), area.minY() - frame.minY()}, area.size};
+    if (auto shape = dynamic_cast<const CAShapeLayer*>(&sublayer); shape && shape->path() && !shape->path()->isEmpty()) {
+      const CGFloat reach = shape->lineWidth();
+      if (!inside(shape->path()->boundingBox().insetBy(-reach, -reach), local))
+        return true;
+    }
+    if (sublayersReachPast(*model, local))
+      return true;
+  }
+  return false;
+}
+
+// The parts of the subview's sublayers that lie outside its rectangle; the subview's
+// own widget paints the rest.
+void paintOverhang(QPainter& painter, const NSView& view, NSView& subview, const CALayer& model, const CALayer& shown)
+{
+  if (shown.masksToBounds() || !CATransform3DIsIdentity(shown.transform()) ||
+      !sublayersReachPast(model, subview.bounds()))
+    return;
+  const QRect own = subview.widget().geometry();
+  painter.save();
+  painter.setClipRegion(QRegion(view.widget().rect()) - QRegion(own), Qt::IntersectClip);
+  painter.translate(own.topLeft());
+  painter.setOpacity(painter.opacity() * subview.alphaValue() * shown.opacity());
+  LayerPainter::paintSublayers(painter, model, subview.bounds(), subview.isFlipped());
+  painter.restore();
 }
 
 } // namespace
@@ -288,27 +374,19 @@ void LayerPainter::paintSublayers(QPainter& painter, const CALayer& layer, const
   painter.restore();
 }
 
-void LayerPainter::paintSubviewShadows(QPainter& painter, const NSView& view)
+void LayerPainter::paintSubviewOverhangs(QPainter& painter, const NSView& view)
 {
   for (const auto& subview : view.subviews()) {
+    if (subview->isHidden())
+      continue;
     auto model = subview->layer();
-    if (!model || subview->isHidden())
+    std::shared_ptr<CALayer> presented;
+    const CALayer* shown = model ? &shownLayer(*model, presented) : nullptr;
+    if (shown && shown->isHidden())
       continue;
-    auto presented = model->hasAnimations() ? model->presentation() : nullptr;
-    const CALayer& layer = presented ? *presented : *model;
-    auto look = shadowOf(layer);
-    if (!look || layer.isHidden())
-      continue;
-    const qreal scale = painter.device()->devicePixelRatioF();
-    QPointF origin;
-    const QImage shadow =
-        shadowImage(shadowCaster(*subview, layer, scale), qtColor(look->color), look->blurRadius, origin);
-    painter.save();
-    painter.setOpacity(painter.opacity() * subview->alphaValue() * layer.opacity());
-    // A positive height moves the shadow up on screen, flipped or not.
-    const QPointF at = QPointF(subview->widget().pos()) + origin + QPointF(look->offset.width, -look->offset.height);
-    painter.drawImage(at, shadow);
-    painter.restore();
+    paintShadow(painter, *subview, shown);
+    if (model)
+      paintOverhang(painter, view, *subview, *model, *shown);
   }
 }
 

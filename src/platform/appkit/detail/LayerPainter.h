@@ -12,7 +12,7 @@ class NSView;
 namespace detail {
 
 // Paints the layer model of views: the background and border (rounded by the corner
-// radius), sublayers with their shapes, and the shadows of subviews.
+// radius), sublayers with their shapes, and what subviews paint outside their rectangles.
 class LayerPainter {
 public:
   // `rect` is the layer's bounds in the painter's pixels, y down; `flipped` says
@@ -24,9 +24,10 @@ public:
   // The sublayers of a view's layer, on a painter whose origin is the view's top left.
   static void paintSublayers(QPainter& painter, const CALayer& layer, const NSRect& bounds, bool flipped);
 
-  // The shadows of `view`'s subviews, on a painter whose origin is `view`'s top left.
-  // Painted before the subviews' own widgets, since Qt clips those to their rectangles.
-  static void paintSubviewShadows(QPainter& painter, const NSView& view);
+  // What `view`'s subviews paint outside their own rectangles: their shadows and the
+  // parts of their sublayers that reach past their bounds. On a painter whose origin is
+  // `view`'s top left, before the subviews' own widgets, which Qt clips.
+  static void paintSubviewOverhangs(QPainter& painter, const NSView& view);
 };
 
 } // namespace detail

@@ -81,7 +81,7 @@ void ViewWidget::paintEvent(QPaintEvent*)
     return;
   }
   paintView(painter);
-  LayerPainter::paintSubviewShadows(painter, view_);
+  LayerPainter::paintSubviewOverhangs(painter, view_);
 }
 
 void ViewWidget::paintSnapshot(QPainter& painter)
@@ -100,7 +100,7 @@ void ViewWidget::paintSnapshot(QPainter& painter)
     QPainter snapshotPainter(&snapshot);
     snapshotPainter.setRenderHint(QPainter::Antialiasing);
     paintView(snapshotPainter, false);
-    LayerPainter::paintSubviewShadows(snapshotPainter, view_);
+    LayerPainter::paintSubviewOverhangs(snapshotPainter, view_);
     // The live subview widgets are hidden meanwhile; each still renders itself.
     for (const auto& subview : view_.subviews())
       if (!subview->isHidden())

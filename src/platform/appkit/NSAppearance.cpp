@@ -11,12 +11,8 @@ namespace {
 
 std::shared_ptr<NSAppearance>& currentOverride()
 {
-  static std::shared_ptr<NSAppearance> value;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    TestHooks::beforeEachTest([] { value.reset(); });
-  }
+  static std::shared_ptr<NSAppearance> storage;
+  static auto& value = TestHooks::clearedBeforeEachTest(storage);
   return value;
 }
 

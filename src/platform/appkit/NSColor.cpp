@@ -16,12 +16,8 @@ const CGColor defaultAccent{0.0, 0.478, 1.0, 1.0};
 
 std::optional<CGColor>& accentSetting()
 {
-  static std::optional<CGColor> value;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    TestHooks::beforeEachTest([] { value.reset(); });
-  }
+  static std::optional<CGColor> storage;
+  static auto& value = TestHooks::clearedBeforeEachTest(storage);
   return value;
 }
 
@@ -92,12 +88,8 @@ std::shared_ptr<NSColor> NSColor::colorWithName(const std::string& name, Dynamic
 
 std::shared_ptr<NSColor> NSColor::colorNamed(const std::string& name)
 {
-  static std::map<std::string, std::shared_ptr<NSColor>> loaded;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    TestHooks::beforeEachTest([] { loaded.clear(); });
-  }
+  static std::map<std::string, std::shared_ptr<NSColor>> storage;
+  static auto& loaded = TestHooks::clearedBeforeEachTest(storage);
   if (auto found = loaded.find(name); found != loaded.end())
     return found->second;
   std::optional<detail::ColorSet> set;

@@ -9,12 +9,8 @@ namespace {
 
 std::shared_ptr<NSGraphicsContext>& currentContext()
 {
-  static std::shared_ptr<NSGraphicsContext> value;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    TestHooks::beforeEachTest([] { value.reset(); });
-  }
+  static std::shared_ptr<NSGraphicsContext> storage;
+  static auto& value = TestHooks::clearedBeforeEachTest(storage);
   return value;
 }
 

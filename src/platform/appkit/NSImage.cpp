@@ -99,12 +99,8 @@ NSImage::~NSImage()
 
 std::shared_ptr<NSImage> NSImage::imageNamed(const std::string& name)
 {
-  static std::map<std::string, std::shared_ptr<NSImage>> loaded;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    TestHooks::beforeEachTest([] { loaded.clear(); });
-  }
+  static std::map<std::string, std::shared_ptr<NSImage>> storage;
+  static auto& loaded = TestHooks::clearedBeforeEachTest(storage);
   if (auto found = loaded.find(name); found != loaded.end())
     return found->second;
   std::shared_ptr<NSImage> image;

@@ -10,6 +10,16 @@ namespace TestHooks {
 void beforeEachTest(std::function<void()> reset);
 void afterEachTest(std::function<void()> check);
 
+// A process-wide value that every test starts without:
+//   static std::map<...> storage;
+//   static auto& cache = TestHooks::clearedBeforeEachTest(storage);
+template <class T>
+T& clearedBeforeEachTest(T& value)
+{
+  beforeEachTest([&value] { value = T{}; });
+  return value;
+}
+
 void runBeforeEachTest();
 void runAfterEachTest();
 

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "support/TemporaryDirectory.h"
+
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
-
-#include <unistd.h>
 
 // A temporary demo folder holding a small, valid service: two books, two accounts, one
 // shared highlighter. Tests change `document` and call write() before loading.
@@ -16,27 +14,15 @@ class DemoServiceTestFolder {
 public:
   DemoServiceTestFolder()
   {
-    std::string pattern = (std::filesystem::temp_directory_path() / "demo-service-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-      std::abort();
-    root_ = pattern;
     std::filesystem::create_directories(path() / "books");
     std::filesystem::create_directories(path() / "pages");
     writeFile("books/first.epub", "first");
     writeFile("books/second.pdf", "second");
     writeFile("pages/help.html", "<p>help</p>");
   }
-  ~DemoServiceTestFolder()
-  {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  DemoServiceTestFolder(const DemoServiceTestFolder&) = delete;
-  DemoServiceTestFolder& operator=(const DemoServiceTestFolder&) = delete;
-
   // The demo folder sits one level down so that tests can place files beside it.
-  std::filesystem::path path() const { return root_ / "demo"; }
-  const std::filesystem::path& outside() const { return root_; }
+  std::filesystem::path path() const { return root_.path() / "demo"; }
+  const std::filesystem::path& outside() const { return root_.path(); }
 
   void writeFile(const std::string& relative, const std::string& content) const
   {
@@ -81,5 +67,5 @@ public:
   })json");
 
 private:
-  std::filesystem::path root_;
+  TemporaryDirectory root_{"demo-service"};
 };

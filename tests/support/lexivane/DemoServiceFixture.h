@@ -5,18 +5,16 @@
 #include "platform/lexivane/JQSessionConfig.h"
 #include "platform/lexivane/LexivaneEnvironment.h"
 #include "platform/lexivane/LexivaneSession.h"
+#include "support/TemporaryDirectory.h"
 #include "support/lexivane/TestAppConfig.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <system_error>
 
-#include <unistd.h>
 
 class Session;
 
@@ -29,10 +27,6 @@ public:
 
   DemoServiceFixture()
   {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lexivane-session-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-      std::abort();
-    root_ = pattern;
     std::filesystem::create_directories(demoDirectory() / "books");
     std::filesystem::create_directories(demoDirectory() / "pages");
     writeDemoFile("books/first.epub", "first");
@@ -44,19 +38,17 @@ public:
   ~DemoServiceFixture()
   {
     LexivaneSession::configureForTesting(environment());
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
   DemoServiceFixture(const DemoServiceFixture&) = delete;
   DemoServiceFixture& operator=(const DemoServiceFixture&) = delete;
 
-  std::filesystem::path demoDirectory() const { return root_ / "demo"; }
-  std::filesystem::path dataDirectory() const { return root_ / "data"; }
-  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path demoDirectory() const { return root() / "demo"; }
+  std::filesystem::path dataDirectory() const { return root() / "data"; }
+  const std::filesystem::path& root() const { return root_.path(); }
 
   LexivaneEnvironment environment() const
   {
-    return {dataDirectory(), root_ / "cache", demoDirectory(),
+    return {dataDirectory(), root() / "cache", demoDirectory(),
             [] { return Date(clockStart + VirtualScheduler::current().now()); }};
   }
 
@@ -118,5 +110,5 @@ public:
   })json");
 
 private:
-  std::filesystem::path root_;
+  TemporaryDirectory root_{"lexivane-session"};
 };

@@ -1,10 +1,10 @@
 // Laying out and drawing a window of 2,000 views offscreen; the goal is a frame in
 // under 16 ms. The arguments are the cells' corner radius (0: square, plain fills) and
 // whether every cell has a colour of its own (no two rounded cells alike).
-#include "platform/appkit/CALayer.h"
-#include "platform/appkit/NSView.h"
-#include "platform/appkit/NSWindow.h"
-#include "platform/appkit/make.h"
+#include "platform/appkit/layers/CALayer.h"
+#include "platform/appkit/views/NSView.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/make.h"
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/OffscreenApplication.h"
 

@@ -1,8 +1,8 @@
 #include "KitTestSupport.h"
 
-#include "platform/appkit/ApplicationAppearance.h"
-#include "platform/appkit/NSAppearance.h"
-#include "platform/appkit/NSPlatformSettings.h"
+#include "platform/appkit/graphics/ApplicationAppearance.h"
+#include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
 
 #include <gtest/gtest.h>
 

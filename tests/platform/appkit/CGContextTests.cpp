@@ -1,7 +1,7 @@
-#include "platform/appkit/CGContext.h"
-#include "platform/appkit/CGImage.h"
-#include "platform/appkit/CGPath.h"
-#include "platform/appkit/detail/CGImageData.h"
+#include "platform/appkit/graphics/CGContext.h"
+#include "platform/appkit/graphics/CGImage.h"
+#include "platform/appkit/graphics/CGPath.h"
+#include "platform/appkit/graphics/detail/CGImageData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/appkit/NSPlatformSettings.h"
-#include "platform/appkit/detail/DesktopSettings.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/graphics/detail/DesktopSettings.h"
 
 #include <gtest/gtest.h>
 

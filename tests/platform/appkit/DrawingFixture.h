@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/appkit/detail/PaintContext.h"
+#include "platform/appkit/graphics/detail/PaintContext.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,12 +1,12 @@
 #include "DrawingFixture.h"
 
-#include "platform/appkit/NSAffineTransform.h"
-#include "platform/appkit/NSBezierPath.h"
-#include "platform/appkit/NSColor.h"
-#include "platform/appkit/NSGradient.h"
-#include "platform/appkit/NSGraphics.h"
-#include "platform/appkit/NSGraphicsContext.h"
-#include "platform/appkit/NSShadow.h"
+#include "platform/appkit/graphics/NSAffineTransform.h"
+#include "platform/appkit/graphics/NSBezierPath.h"
+#include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSGradient.h"
+#include "platform/appkit/graphics/NSGraphics.h"
+#include "platform/appkit/graphics/NSGraphicsContext.h"
+#include "platform/appkit/graphics/NSShadow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "KitTestSupport.h"
 
-#include "platform/appkit/NSDraggingInfo.h"
-#include "platform/appkit/NSPasteboard.h"
+#include "platform/appkit/views/NSDraggingInfo.h"
+#include "platform/appkit/views/NSPasteboard.h"
 #include "platform/appkit/testing/TestDrag.h"
 
 #include <gtest/gtest.h>

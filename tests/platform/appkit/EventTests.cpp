@@ -1,8 +1,8 @@
 #include "KitTestSupport.h"
 
-#include "platform/appkit/NSEvent.h"
-#include "platform/appkit/NSPlatformSettings.h"
-#include "platform/appkit/detail/EventTranslation.h"
+#include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/views/detail/EventTranslation.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/foundation/MainScheduler.h"
 

@@ -1,9 +1,9 @@
 #include "KitTestSupport.h"
 
-#include "platform/appkit/NSPlatformSettings.h"
-#include "platform/appkit/detail/Geometry.h"
-#include "platform/appkit/detail/ViewWidget.h"
-#include "platform/appkit/detail/WindowHost.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/graphics/detail/Geometry.h"
+#include "platform/appkit/views/detail/ViewWidget.h"
+#include "platform/appkit/views/detail/WindowHost.h"
 
 #include <gtest/gtest.h>
 

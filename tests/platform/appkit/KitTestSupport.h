@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/appkit/NSView.h"
-#include "platform/appkit/NSWindow.h"
-#include "platform/appkit/make.h"
+#include "platform/appkit/views/NSView.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/make.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
 #include "KitTestSupport.h"
 
-#include "platform/appkit/CAAnimationDelegate.h"
-#include "platform/appkit/CAAnimationGroup.h"
-#include "platform/appkit/CABasicAnimation.h"
-#include "platform/appkit/CALayer.h"
-#include "platform/appkit/NSAnimationContext.h"
-#include "platform/appkit/NSViewAnimator.h"
+#include "platform/appkit/layers/CAAnimationDelegate.h"
+#include "platform/appkit/layers/CAAnimationGroup.h"
+#include "platform/appkit/layers/CABasicAnimation.h"
+#include "platform/appkit/layers/CALayer.h"
+#include "platform/appkit/layers/NSAnimationContext.h"
+#include "platform/appkit/views/NSViewAnimator.h"
 #include "platform/foundation/MainScheduler.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "KitTestSupport.h"
 
-#include "platform/appkit/NSEvent.h"
-#include "platform/appkit/NSModalSession.h"
+#include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSModalSession.h"
 #include "platform/appkit/testing/ModalScripts.h"
 #include "platform/foundation/FatalError.h"
 #include "platform/foundation/MainScheduler.h"

@@ -1,5 +1,5 @@
-#include "platform/appkit/ApplicationAppearance.h"
-#include "platform/appkit/NSAppearance.h"
+#include "platform/appkit/graphics/ApplicationAppearance.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 
 #include <gtest/gtest.h>
 

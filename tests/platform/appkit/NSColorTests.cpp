@@ -1,7 +1,7 @@
-#include "platform/appkit/ApplicationAppearance.h"
-#include "platform/appkit/NSAppearance.h"
-#include "platform/appkit/NSColor.h"
-#include "platform/appkit/detail/ColorCatalog.h"
+#include "platform/appkit/graphics/ApplicationAppearance.h"
+#include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/detail/ColorCatalog.h"
 #include "platform/foundation/FatalError.h"
 
 #include <gtest/gtest.h>

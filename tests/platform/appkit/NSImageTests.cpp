@@ -1,10 +1,10 @@
 #include "DrawingFixture.h"
 
-#include "platform/appkit/CGImage.h"
-#include "platform/appkit/NSBitmapImageRep.h"
-#include "platform/appkit/NSColor.h"
-#include "platform/appkit/NSGraphics.h"
-#include "platform/appkit/NSImage.h"
+#include "platform/appkit/graphics/CGImage.h"
+#include "platform/appkit/graphics/NSBitmapImageRep.h"
+#include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSGraphics.h"
+#include "platform/appkit/graphics/NSImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/appkit/NSPasteboard.h"
+#include "platform/appkit/views/NSPasteboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "KitTestSupport.h"
 
-#include "platform/appkit/NSEvent.h"
-#include "platform/appkit/detail/NativeHostView.h"
-#include "platform/appkit/detail/WindowHost.h"
+#include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/detail/NativeHostView.h"
+#include "platform/appkit/views/detail/WindowHost.h"
 #include "platform/appkit/testing/TestEvents.h"
 
 #include <gtest/gtest.h>

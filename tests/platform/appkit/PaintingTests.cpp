@@ -1,11 +1,11 @@
 #include "KitTestSupport.h"
 
-#include "platform/appkit/CABasicAnimation.h"
-#include "platform/appkit/CALayer.h"
-#include "platform/appkit/CAShapeLayer.h"
-#include "platform/appkit/NSColor.h"
-#include "platform/appkit/NSGraphics.h"
-#include "platform/appkit/NSShadow.h"
+#include "platform/appkit/layers/CABasicAnimation.h"
+#include "platform/appkit/layers/CALayer.h"
+#include "platform/appkit/layers/CAShapeLayer.h"
+#include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSGraphics.h"
+#include "platform/appkit/graphics/NSShadow.h"
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/foundation/MainScheduler.h"
 

@@ -1,8 +1,8 @@
 #include "KitTestSupport.h"
 
-#include "platform/appkit/NSEvent.h"
-#include "platform/appkit/NSMenuItem.h"
-#include "platform/appkit/NSPlatformSettings.h"
+#include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSMenuItem.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/TestEvents.h"
 
 #include <gtest/gtest.h>

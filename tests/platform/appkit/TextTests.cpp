@@ -1,13 +1,13 @@
 #include "DrawingFixture.h"
 
-#include "platform/appkit/NSAttributedString.h"
-#include "platform/appkit/NSColor.h"
-#include "platform/appkit/NSFont.h"
-#include "platform/appkit/NSFontManager.h"
-#include "platform/appkit/NSParagraphStyle.h"
-#include "platform/appkit/NSPlatformSettings.h"
-#include "platform/appkit/detail/TextEngine.h"
-#include "platform/appkit/detail/Utf8Ranges.h"
+#include "platform/appkit/text/NSAttributedString.h"
+#include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSFont.h"
+#include "platform/appkit/graphics/NSFontManager.h"
+#include "platform/appkit/text/NSParagraphStyle.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/text/detail/TextEngine.h"
+#include "platform/appkit/text/detail/Utf8Ranges.h"
 #include "platform/foundation/FatalError.h"
 
 #include <gtest/gtest.h>

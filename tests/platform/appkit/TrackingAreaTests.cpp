@@ -1,7 +1,7 @@
 #include "KitTestSupport.h"
 
-#include "platform/appkit/NSEvent.h"
-#include "platform/appkit/NSTrackingArea.h"
+#include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSTrackingArea.h"
 #include "platform/appkit/testing/TestEvents.h"
 
 #include <gtest/gtest.h>

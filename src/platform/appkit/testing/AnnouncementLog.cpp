@@ -5,12 +5,8 @@
 namespace {
 std::vector<AnnouncementLog::Entry>& log()
 {
-  static auto* entries = [] {
-    auto* created = new std::vector<AnnouncementLog::Entry>;
-    TestHooks::beforeEachTest([created] { created->clear(); });
-    return created;
-  }();
-  return *entries;
+  static auto& entries = TestHooks::clearedBeforeEachTest(*new std::vector<AnnouncementLog::Entry>);
+  return entries;
 }
 } // namespace
 

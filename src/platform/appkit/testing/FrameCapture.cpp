@@ -1,8 +1,8 @@
 #include "platform/appkit/testing/FrameCapture.h"
 
-#include "platform/appkit/NSView.h"
-#include "platform/appkit/NSWindow.h"
-#include "platform/appkit/detail/ViewWidget.h"
+#include "platform/appkit/views/NSView.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/foundation/FatalError.h"
 #include "platform/foundation/MainScheduler.h"
 

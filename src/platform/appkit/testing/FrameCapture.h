@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/appkit/CGColor.h"
+#include "platform/appkit/graphics/CGColor.h"
 
 #include <memory>
 

@@ -1,7 +1,8 @@
 #include "platform/appkit/testing/ModalScripts.h"
 
-#include "platform/appkit/NSEvent.h"
-#include "platform/appkit/NSWindow.h"
+#include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/detail/ModalAnswers.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/foundation/TestHooks.h"
 
@@ -19,21 +20,28 @@ struct State {
 
 State& state()
 {
-  static auto* value = [] {
-    auto* created = new State;
-    TestHooks::beforeEachTest([created] {
-      created->scripts.clear();
-      created->records.clear();
+  static State& value = []() -> State& {
+    auto& created = TestHooks::clearedBeforeEachTest(*new State, [](State& s) {
+      s.scripts.clear();
+      s.records.clear();
     });
-    TestHooks::afterEachTest([created] {
-      if (!created->scripts.empty())
-        ModalScripts::reportFailure(std::to_string(created->scripts.size()) +
+    TestHooks::afterEachTest([&created] {
+      if (!created.scripts.empty())
+        ModalScripts::reportFailure(std::to_string(created.scripts.size()) +
                                     " modal script(s) queued but never used by a modal session");
-      created->scripts.clear();
+      created.scripts.clear();
+    });
+    ModalAnswers::install([&created](const NSModalSession::Record& asked) -> std::optional<ModalAnswers::Answer> {
+      created.records.push_back(asked);
+      if (created.scripts.empty())
+        return std::nullopt;
+      auto script = std::move(created.scripts.front());
+      created.scripts.pop_front();
+      return script;
     });
     return created;
   }();
-  return *value;
+  return value;
 }
 
 } // namespace
@@ -59,17 +67,6 @@ void ModalScripts::closeWindow()
 {
   push([](NSWindow& window) { NSModalSession::windowWillClose(window); });
 }
-
-bool ModalScripts::hasScript() { return !state().scripts.empty(); }
-
-ModalScripts::Script ModalScripts::next()
-{
-  auto script = std::move(state().scripts.front());
-  state().scripts.pop_front();
-  return script;
-}
-
-void ModalScripts::recordSession(NSModalSession::Record record) { state().records.push_back(std::move(record)); }
 
 const std::vector<NSModalSession::Record>& ModalScripts::records() { return state().records; }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/appkit/NSModalSession.h"
+#include "platform/appkit/views/NSModalSession.h"
 
 #include <functional>
 #include <string>
@@ -19,9 +19,6 @@ public:
   static void pressReturn();
   static void closeWindow();
 
-  static bool hasScript();
-  static Script next();
-  static void recordSession(NSModalSession::Record record);
   static const std::vector<NSModalSession::Record>& records();
 
   // How a test failure outside a test body is reported; the default aborts.

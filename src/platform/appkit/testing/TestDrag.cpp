@@ -1,8 +1,8 @@
 #include "platform/appkit/testing/TestDrag.h"
 
-#include "platform/appkit/NSPasteboard.h"
-#include "platform/appkit/NSView.h"
-#include "platform/appkit/NSWindow.h"
+#include "platform/appkit/views/NSPasteboard.h"
+#include "platform/appkit/views/NSView.h"
+#include "platform/appkit/views/NSWindow.h"
 
 TestDrag::TestDrag(NSWindow& window, std::shared_ptr<NSPasteboard> pasteboard, NSDragOperation sourceOperationMask)
     : window_(window), info_(std::move(pasteboard), NSPoint{}, sourceOperationMask)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/appkit/AppKitTypes.h"
-#include "platform/appkit/NSDraggingInfo.h"
+#include "platform/appkit/graphics/AppKitTypes.h"
+#include "platform/appkit/views/NSDraggingInfo.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "platform/appkit/testing/TestEvents.h"
 
-#include "platform/appkit/NSView.h"
-#include "platform/appkit/NSWindow.h"
-#include "platform/appkit/detail/ClickCounter.h"
-#include "platform/appkit/detail/EventDispatch.h"
+#include "platform/appkit/views/NSView.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/detail/ClickCounter.h"
+#include "platform/appkit/views/detail/EventDispatch.h"
 #include "platform/foundation/FatalError.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/TestHooks.h"
@@ -12,12 +12,9 @@ namespace {
 
 detail::ClickCounter& counter()
 {
-  static auto* value = [] {
-    auto* created = new detail::ClickCounter;
-    TestHooks::beforeEachTest([created] { created->reset(); });
-    return created;
-  }();
-  return *value;
+  static auto& value =
+      TestHooks::clearedBeforeEachTest(*new detail::ClickCounter, [](detail::ClickCounter& c) { c.reset(); });
+  return value;
 }
 
 std::shared_ptr<NSWindow> windowOf(const NSView& view)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/appkit/AppKitTypes.h"
-#include "platform/appkit/NSEvent.h"
+#include "platform/appkit/graphics/AppKitTypes.h"
+#include "platform/appkit/views/NSEvent.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,0 @@
-#include "platform/appkit/NSParagraphStyle.h"
-
-std::shared_ptr<NSParagraphStyle> NSParagraphStyle::defaultStyle()
-{
-  static const auto style = std::make_shared<NSParagraphStyle>();
-  return style;
-}

@@ -1,0 +1,52 @@
+#include "platform/appkit/graphics/detail/QtFont.h"
+
+#include "platform/appkit/graphics/NSFont.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <map>
+
+namespace detail {
+
+namespace {
+
+qreal logicalDpi()
+{
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->logicalDotsPerInch() : 96.0;
+}
+
+QString squashed(const QString& family) { return QString(family).remove(' ').toLower(); }
+
+} // namespace
+
+QFont qtFont(const NSFont& font)
+{
+  QFont result(QString::fromStdString(font.familyName()));
+  // AppKit points are device-independent pixels.
+  result.setPointSizeF(font.pointSize() * 72.0 / logicalDpi());
+  result.setWeight(QFont::Weight(font.cssWeight()));
+  result.setItalic(font.isItalic());
+  result.setKerning(true);
+  return result;
+}
+
+std::optional<std::string> installedFamily(const std::string& family)
+{
+  static const std::map<std::string, std::string> aliases{
+      {"helvetica", "Nimbus Sans"}, {"palatino", "P052"},           {"courier", "Nimbus Mono PS"},
+      {"arial", "Liberation Sans"}, {"times", "Nimbus Roman"},
+  };
+  const QString wanted = squashed(QString::fromStdString(family));
+  QString target = wanted;
+  if (auto alias = aliases.find(wanted.toStdString()); alias != aliases.end())
+    target = squashed(QString::fromStdString(alias->second));
+  for (const QString& installed : QFontDatabase::families())
+    if (squashed(installed) == target)
+      return installed.toStdString();
+  return std::nullopt;
+}
+
+} // namespace detail

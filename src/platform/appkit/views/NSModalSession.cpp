@@ -1,0 +1,97 @@
+#include "platform/appkit/views/NSModalSession.h"
+
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/detail/ModalAnswers.h"
+#include "platform/appkit/views/detail/WindowHost.h"
+#include "platform/foundation/FatalError.h"
+#include "platform/foundation/MainScheduler.h"
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/TestHooks.h"
+
+#include <QEventLoop>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct Session {
+  std::shared_ptr<NSWindow> window;
+  std::optional<NSModalResponse> response;
+  QEventLoop* loop = nullptr;
+};
+
+std::vector<Session*>& sessions()
+{
+  static std::vector<Session*> stack;
+  return stack;
+}
+
+NSModalResponse runScripted(Session& session, const NSModalSession::Record& asked)
+{
+  auto answer = ModalAnswers::next(asked);
+  if (!answer)
+    fatalError("modal session without a script: \"" + asked.title + "\"");
+  (*answer)(*session.window);
+  auto& clock = VirtualScheduler::current();
+  while (!session.response && clock.runNext()) {
+  }
+  if (!session.response)
+    fatalError("modal session still running after its script: \"" + asked.title + "\"");
+  return *session.response;
+}
+
+NSModalResponse runLive(Session& session)
+{
+  auto& host = session.window->host();
+  host.setWindowModality(Qt::ApplicationModal);
+  session.window->makeKeyAndOrderFront({});
+  QEventLoop loop;
+  session.loop = &loop;
+  while (!session.response)
+    loop.exec();
+  host.setWindowModality(Qt::NonModal);
+  return *session.response;
+}
+
+} // namespace
+
+NSModalResponse NSModalSession::runModal(const std::shared_ptr<NSWindow>& window, Record asked)
+{
+  assertMainThread("NSModalSession::runModal");
+  if (!window)
+    fatalError("runModal without a window");
+  Session session{window, std::nullopt, nullptr};
+  sessions().push_back(&session);
+  struct Pop {
+    ~Pop() { sessions().pop_back(); }
+  } pop;
+  return runContext() == RunContext::live ? runLive(session) : runScripted(session, asked);
+}
+
+void NSModalSession::stopModal(NSModalResponse code)
+{
+  if (sessions().empty())
+    return;
+  Session& innermost = *sessions().back();
+  innermost.response = code;
+  if (innermost.loop)
+    innermost.loop->quit();
+}
+
+void NSModalSession::abortModal() { stopModal(NSModalResponseAbort); }
+
+std::shared_ptr<NSWindow> NSModalSession::modalWindow()
+{
+  return sessions().empty() ? nullptr : sessions().back()->window;
+}
+
+void NSModalSession::windowWillClose(const NSWindow& window)
+{
+  for (Session* session : sessions())
+    if (session->window.get() == &window && !session->response) {
+      session->response = NSModalResponseStop;
+      if (session->loop)
+        session->loop->quit();
+    }
+}

@@ -1,0 +1,179 @@
+#include "platform/appkit/views/detail/NativeHostView.h"
+
+#include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/detail/EventDispatch.h"
+#include "platform/appkit/views/detail/EventTranslation.h"
+#include "platform/appkit/views/detail/ViewWidget.h"
+#include "platform/appkit/views/detail/WindowHost.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace detail {
+
+// Watches the native widget and its descendants for focus and wheel events.
+class NativeHostFilter : public QObject {
+public:
+  explicit NativeHostFilter(NativeHostView& host) : host_(host) {}
+
+  void watch(QObject& object)
+  {
+    object.installEventFilter(this);
+    for (QObject* child : object.children())
+      watch(*child);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    switch (event->type()) {
+    case QEvent::FocusIn:
+      host_.contentFocusIn();
+      break;
+    case QEvent::FocusOut: {
+      const auto reason = static_cast<QFocusEvent*>(event)->reason();
+      // Another window or a popup taking focus leaves the first responder as it is.
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        host_.contentFocusOut();
+      break;
+    }
+    case QEvent::Wheel:
+      if (auto* widget = qobject_cast<QWidget*>(watched))
+        return host_.interceptWheel(*widget, *static_cast<QWheelEvent*>(event));
+      break;
+    case QEvent::ChildAdded:
+      watch(*static_cast<QChildEvent*>(event)->child());
+      break;
+    default:
+      break;
+    }
+    return false;
+  }
+
+private:
+  NativeHostView& host_;
+};
+
+NativeHostView::NativeHostView(NSRect frame, std::unique_ptr<QWidget> content)
+    : NSView(frame), content_(content.release()), filter_(std::make_unique<NativeHostFilter>(*this))
+{
+  content_->setParent(&widget());
+  content_->setGeometry(widget().rect());
+  content_->show();
+  // Focus given to the view (makeFirstResponder) lands in the native widget.
+  widget().setFocusProxy(content_);
+  filter_->watch(*content_);
+}
+
+NativeHostView::~NativeHostView() = default;
+
+void NativeHostView::setFrame(NSRect frame)
+{
+  NSView::setFrame(frame);
+  content_->setGeometry(widget().rect());
+}
+
+void NativeHostView::refocusFirstResponder()
+{
+  auto window = this->window();
+  if (!window)
+    return;
+  if (auto view = std::dynamic_pointer_cast<NSView>(window->firstResponder()))
+    view->widget().setFocus(Qt::OtherFocusReason);
+  else
+    window->host().setFocus(Qt::OtherFocusReason);
+}
+
+void NativeHostView::contentFocusIn()
+{
+  auto window = this->window();
+  if (!window || window->firstResponder().get() == this)
+    return;
+  if (!window->makeFirstResponder(std::static_pointer_cast<NSView>(shared_from_this())))
+    refocusFirstResponder();
+}
+
+void NativeHostView::contentFocusOut()
+{
+  auto window = this->window();
+  if (!window || window->firstResponder().get() != this)
+    return;
+  QWidget* next = QApplication::focusWidget();
+  if (next && content_->isAncestorOf(next))
+    return;
+  if (!window->makeFirstResponder(nullptr))
+    refocusFirstResponder();
+}
+
+bool NativeHostView::interceptWheel(QWidget& target, const QWheelEvent& event)
+{
+  auto window = this->window();
+  if (passingWheel_ || !window)
+    return false;
+  wheelTarget_ = &target;
+  pendingWheel_ = &event;
+  dispatchEvent(*window, EventTranslation::scrollEvent(event, target, window));
+  wheelTarget_ = nullptr;
+  pendingWheel_ = nullptr;
+  return true;
+}
+
+void NativeHostView::scrollWheel(const NSEvent& event)
+{
+  if (passingWheel_)
+    return;
+  passingWheel_ = true;
+  deliverWheel(event);
+  passingWheel_ = false;
+}
+
+void NativeHostView::deliverWheel(const NSEvent& event)
+{
+  // A copy sent by hand stays with its receiver; what the native widget leaves goes on
+  // up the chain from here.
+  if (!sendWheelToContent(event))
+    NSView::scrollWheel(event);
+}
+
+bool NativeHostView::sendWheelToContent(const NSEvent& event)
+{
+  if (pendingWheel_) {
+    const QWheelEvent& e = *pendingWheel_;
+    QWheelEvent copy(e.position(), e.globalPosition(), e.pixelDelta(), e.angleDelta(), e.buttons(), e.modifiers(),
+                     e.phase(), e.inverted(), e.source(), e.pointingDevice());
+    QCoreApplication::sendEvent(wheelTarget_, &copy);
+    return copy.isAccepted();
+  }
+  // An event made by code: rebuild Qt's form at its place in the native widget.
+  auto window = this->window();
+  if (!window)
+    return false;
+  const NSPoint at = event.locationInWindow();
+  const QPointF inHost(at.x, window->host().height() - at.y);
+  const QPointF inContent = content_->mapFrom(&window->host(), inHost);
+  QWidget* target = content_->childAt(inContent.toPoint());
+  if (!target)
+    target = content_;
+  const QPointF position = target->mapFrom(content_, inContent);
+  const QPoint deltas(int(event.scrollingDeltaX()), int(event.scrollingDeltaY()));
+  const int lines = std::max(1, QGuiApplication::styleHints()->wheelScrollLines());
+  const QPoint pixelDelta = event.hasPreciseScrollingDeltas() ? deltas : QPoint();
+  const QPoint angleDelta = event.hasPreciseScrollingDeltas()
+                                ? deltas
+                                : QPoint(int(event.scrollingDeltaX() * 120 / lines),
+                                         int(event.scrollingDeltaY() * 120 / lines));
+  QWheelEvent wheel(position, target->mapToGlobal(position), pixelDelta, angleDelta, Qt::NoButton,
+                    QGuiApplication::keyboardModifiers(), Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(target, &wheel);
+  return wheel.isAccepted();
+}
+
+} // namespace detail

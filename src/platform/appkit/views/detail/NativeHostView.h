@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/appkit/views/NSView.h"
+
+#include <memory>
+
+class QWheelEvent;
+class QWidget;
+
+namespace detail {
+
+class NativeHostFilter;
+
+// A view whose content is a native Qt widget, handed over by another stand-in (web
+// views, the reader's page). The widget fills the view and takes mouse and key input
+// itself; its focus changes become first-responder changes of the window, and wheel
+// events pass through scrollWheel first. Only Qt types are declared here, so that a
+// stand-in can derive from it without pulling Qt into its own headers.
+class NativeHostView : public NSView {
+public:
+  NativeHostView(NSRect frame, std::unique_ptr<QWidget> content);
+  ~NativeHostView() override;
+
+  QWidget& content() const { return *content_; }
+
+  void setFrame(NSRect frame) override;
+  bool acceptsFirstResponder() const override { return true; }
+  // Hands the event to the native widget. An override may send it elsewhere instead
+  // (an enclosing scroll view); what the native widget leaves goes up the chain.
+  void scrollWheel(const NSEvent& event) override;
+
+private:
+  friend class NativeHostFilter;
+
+  void contentFocusIn();
+  void contentFocusOut();
+  // True when the event was handled here rather than by Qt's own delivery.
+  bool interceptWheel(QWidget& target, const QWheelEvent& event);
+  void deliverWheel(const NSEvent& event);
+  bool sendWheelToContent(const NSEvent& event);
+  void refocusFirstResponder();
+
+  QWidget* content_; // a Qt child of the view's widget, deleted with it
+  std::unique_ptr<NativeHostFilter> filter_;
+  QWidget* wheelTarget_ = nullptr;
+  const QWheelEvent* pendingWheel_ = nullptr;
+  bool passingWheel_ = false;
+};
+
+} // namespace detail

@@ -1,0 +1,147 @@
+#include "platform/appkit/views/detail/ViewWidget.h"
+
+#include "platform/appkit/layers/CALayer.h"
+#include "platform/appkit/views/NSView.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/graphics/detail/AppearanceScope.h"
+#include "platform/appkit/views/detail/EventDispatch.h"
+#include "platform/appkit/views/detail/EventTranslation.h"
+#include "platform/appkit/graphics/detail/FocusView.h"
+#include "platform/appkit/views/detail/LayerPainter.h"
+#include "platform/appkit/graphics/detail/PaintContext.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace detail {
+
+namespace {
+
+// The layer's plane transform, about the view's bottom-left corner in AppKit's y-up
+// sense, expressed on the widget's y-down pixels.
+QTransform layerTransform(const CATransform3D& t, qreal height)
+{
+  const QTransform toAppKit(1, 0, 0, -1, 0, height);
+  const QTransform model(t.m11, t.m12, t.m21, t.m22, t.m41, t.m42);
+  return toAppKit * model * toAppKit;
+}
+
+} // namespace
+
+ViewWidget::ViewWidget(NSView& view) : view_(view)
+{
+  setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);
+}
+
+void ViewWidget::paintView(QPainter& painter, bool withLayerTransform)
+{
+  NSView& view = view_;
+  view.viewWillDraw();
+  const NSRect bounds = view.bounds();
+  const bool flipped = view.isFlipped();
+  const QRectF rect(0, 0, bounds.width(), bounds.height());
+  auto layer = view.layer();
+  if (layer && view.wantsUpdateLayer()) {
+    AppearanceScope scope(view.effectiveAppearance());
+    view.updateLayer();
+  }
+  // Only running animations need a presentation copy.
+  std::shared_ptr<CALayer> shown = layer && layer->hasAnimations() ? layer->presentation() : layer;
+  if (shown && shown->isHidden())
+    return;
+  painter.save();
+  if (shown) {
+    if (withLayerTransform && !CATransform3DIsIdentity(shown->transform()))
+      painter.setTransform(layerTransform(shown->transform(), rect.height()), true);
+    LayerPainter::paintBackground(painter, rect, *shown, flipped);
+  }
+  if (!(layer && view.wantsUpdateLayer())) {
+    PaintContext context(painter, bounds, flipped, view.effectiveAppearance());
+    FocusViewScope focus(&view); // attachment cells draw into the view that draws them
+    view.draw(bounds);
+  }
+  if (shown) {
+    LayerPainter::paintSublayers(painter, *layer, bounds, flipped);
+    LayerPainter::paintBorder(painter, rect, *shown, flipped);
+    layer->displayed();
+  }
+  painter.restore();
+  view.needsDisplay_ = false;
+}
+
+void ViewWidget::paintEvent(QPaintEvent*)
+{
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  if (view_.showsSnapshot_) {
+    paintSnapshot(painter);
+    return;
+  }
+  paintView(painter);
+  LayerPainter::paintSubviewOverhangs(painter, view_);
+}
+
+void ViewWidget::paintSnapshot(QPainter& painter)
+{
+  auto layer = view_.layer();
+  if (!layer)
+    return;
+  auto shown = layer->hasAnimations() ? layer->presentation() : layer;
+  if (shown->isHidden())
+    return;
+  const qreal scale = devicePixelRatioF();
+  QImage snapshot(size() * scale, QImage::Format_ARGB32_Premultiplied);
+  snapshot.setDevicePixelRatio(scale);
+  snapshot.fill(Qt::transparent);
+  {
+    QPainter snapshotPainter(&snapshot);
+    snapshotPainter.setRenderHint(QPainter::Antialiasing);
+    paintView(snapshotPainter, false);
+    LayerPainter::paintSubviewOverhangs(snapshotPainter, view_);
+    // The live subview widgets are hidden meanwhile; each still renders itself.
+    for (const auto& subview : view_.subviews())
+      if (!subview->isHidden())
+        subview->widget().render(&snapshotPainter, subview->widget().pos(), QRegion(), QWidget::DrawChildren);
+  }
+  painter.setTransform(layerTransform(shown->transform(), height()), true);
+  painter.drawImage(QPointF(0, 0), snapshot);
+}
+
+namespace {
+void dispatchMouse(QMouseEvent* event, ViewWidget& widget)
+{
+  auto window = widget.view().window();
+  if (!window)
+    return;
+  if (auto translated = EventTranslation::mouseEvent(*event, widget, window))
+    dispatchEvent(*window, *translated);
+  event->accept();
+}
+} // namespace
+
+void ViewWidget::mousePressEvent(QMouseEvent* event) { dispatchMouse(event, *this); }
+void ViewWidget::mouseDoubleClickEvent(QMouseEvent* event) { dispatchMouse(event, *this); }
+void ViewWidget::mouseReleaseEvent(QMouseEvent* event) { dispatchMouse(event, *this); }
+void ViewWidget::mouseMoveEvent(QMouseEvent* event) { dispatchMouse(event, *this); }
+
+void ViewWidget::wheelEvent(QWheelEvent* event)
+{
+  if (auto window = view_.window())
+    dispatchEvent(*window, EventTranslation::scrollEvent(*event, *this, window));
+  event->accept();
+}
+
+void ViewWidget::keyPressEvent(QKeyEvent* event)
+{
+  if (auto window = view_.window())
+    if (auto translated = EventTranslation::keyEvent(*event, window))
+      dispatchEvent(*window, *translated);
+  event->accept();
+}
+
+void ViewWidget::keyReleaseEvent(QKeyEvent* event) { keyPressEvent(event); }
+
+} // namespace detail

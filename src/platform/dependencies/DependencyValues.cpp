@@ -9,12 +9,12 @@ namespace {
 struct ContextCache {
   std::mutex mutex;
   std::map<std::pair<RunContext, std::type_index>, DependencyValues::Stored> values;
-  bool resetRegistered = false;
 };
 
 ContextCache& cache()
 {
-  static ContextCache instance;
+  static auto& instance = TestHooks::clearedBeforeEachTest(
+      *new ContextCache, [](ContextCache&) { DependencyValues::resetCachesForTesting(); });
   return instance;
 }
 
@@ -54,10 +54,6 @@ DependencyValues::Stored DependencyValues::contextValue(std::type_index key, Fac
   auto& shared = cache();
   {
     std::lock_guard lock(shared.mutex);
-    if (!shared.resetRegistered) {
-      shared.resetRegistered = true;
-      TestHooks::beforeEachTest(&DependencyValues::resetCachesForTesting);
-    }
     auto found = shared.values.find({context, key});
     if (found != shared.values.end())
       return found->second;

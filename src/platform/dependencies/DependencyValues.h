@@ -7,9 +7,6 @@
 #include <typeindex>
 #include <unordered_map>
 
-struct AppClient;
-struct DateClient;
-
 // A set of overridden clients over the registry's values for the active context.
 // Copies are cheap (the overrides are shared until one copy changes them), so scopes
 // and dependency fields hold them by value. Reads and the registry's cache are safe
@@ -39,12 +36,6 @@ public:
   {
     return find(typeid(C)) != nullptr;
   }
-
-  // Named keys; each is defined beside its client.
-  const DateClient& date() const;
-  void setDate(DateClient value);
-  const AppClient& app() const;
-  void setApp(AppClient value);
 
   // The override scope active on this thread (empty outside any scope).
   static DependencyValues current();

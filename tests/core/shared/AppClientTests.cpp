@@ -4,19 +4,11 @@
 #include "platform/dependencies/IssueReporting.h"
 #include "platform/foundation/TestURLOpener.h"
 #include "platform/foundation/URL.h"
+#include "support/InContext.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class InContext {
-public:
-  explicit InContext(RunContext context) : previous_(runContext()) { setRunContext(context); }
-  ~InContext() { setRunContext(previous_); }
-
-private:
-  RunContext previous_;
-};
 
 TEST(AppClient, TestAndPreviewValuesRecordTheURLWithoutReport)
 {
@@ -24,7 +16,7 @@ TEST(AppClient, TestAndPreviewValuesRecordTheURLWithoutReport)
   for (RunContext context : {RunContext::test, RunContext::preview}) {
     TestURLOpener::shared().reset();
     InContext in(context);
-    withExpectedIssues(0, [&] { DependencyValues().app().openExternalBrowser(page); });
+    withExpectedIssues(0, [&] { app(DependencyValues()).openExternalBrowser(page); });
     ASSERT_EQ(TestURLOpener::shared().openedURLs().size(), 1u);
     EXPECT_EQ(TestURLOpener::shared().openedURLs()[0], page);
   }
@@ -33,7 +25,7 @@ TEST(AppClient, TestAndPreviewValuesRecordTheURLWithoutReport)
 TEST(AppClient, OpeningKeepsTheOpenersPolicy)
 {
   const URL script = *URL::parse("javascript:alert(1)");
-  DependencyValues().app().openExternalBrowser(script);
+  app(DependencyValues()).openExternalBrowser(script);
   EXPECT_TRUE(TestURLOpener::shared().openedURLs().empty());
   EXPECT_EQ(TestURLOpener::shared().refusedURLs().size(), 1u);
 }

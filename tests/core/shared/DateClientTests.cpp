@@ -25,7 +25,7 @@ TEST(DateClient, TestValueReadsTheRealClock)
 
 TEST(DateClient, NowMayBeReadFromAnotherThread)
 {
-  const DateClient& client = DependencyValues().date();
+  const DateClient& client = date(DependencyValues());
   Date read;
   std::thread([&] { read = client.now(); }).join();
   EXPECT_GT(read.timeIntervalSince1970(), 1.0e9);
@@ -34,7 +34,7 @@ TEST(DateClient, NowMayBeReadFromAnotherThread)
 TEST(DateClient, AnOverrideFixesTheDate)
 {
   const Date fixed(1'700'000'000);
-  auto reader = withDependencies([&](DependencyValues& values) { values.setDate({.now = [fixed] { return fixed; }}); },
+  auto reader = withDependencies([&](DependencyValues& values) { setDate(values, {.now = [fixed] { return fixed; }}); },
                                  [] { return ClockReader(); });
   EXPECT_EQ(reader.date().now(), fixed);
 }

@@ -5,6 +5,7 @@
 #include "platform/dependencies/WithDependencies.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/TaskHandle.h"
+#include "support/InContext.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,6 @@ ProbeClient probe(const char* origin)
   client.origin = origin;
   return client;
 }
-
-class InContext {
-public:
-  explicit InContext(RunContext context) : previous_(runContext()) { setRunContext(context); }
-  ~InContext() { setRunContext(previous_); }
-
-private:
-  RunContext previous_;
-};
 
 struct Holder {
   DEPENDENCY(ProbeClient, probe);

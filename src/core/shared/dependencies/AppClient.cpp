@@ -31,6 +31,6 @@ AppClient DependencyKey<AppClient>::testValue()
   return shared;
 }
 
-const AppClient& DependencyValues::app() const { return get<AppClient>(); }
+const AppClient& app(const DependencyValues& values) { return values.get<AppClient>(); }
 
-void DependencyValues::setApp(AppClient value) { set(std::move(value)); }
+void setApp(DependencyValues& values, AppClient client) { values.set(std::move(client)); }

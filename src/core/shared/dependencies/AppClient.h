@@ -13,6 +13,10 @@ struct AppClient {
       unimplemented<void(const URL&)>(DECLARATION("AppClient.openExternalBrowser"));
 };
 
+class DependencyValues;
+const AppClient& app(const DependencyValues& values);
+void setApp(DependencyValues& values, AppClient client);
+
 // The live value opens through the URL opener, whose policy lets only web, mail and
 // the application's own resource URLs through; its answer is not looked at. The test
 // and preview values record the URL instead of opening a browser.

@@ -16,6 +16,6 @@ DateClient DependencyKey<DateClient>::liveValue()
   return shared;
 }
 
-const DateClient& DependencyValues::date() const { return get<DateClient>(); }
+const DateClient& date(const DependencyValues& values) { return values.get<DateClient>(); }
 
-void DependencyValues::setDate(DateClient value) { set(std::move(value)); }
+void setDate(DependencyValues& values, DateClient client) { values.set(std::move(client)); }

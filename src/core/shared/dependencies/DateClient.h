@@ -14,6 +14,10 @@ struct DateClient {
   static std::function<Date()> unimplementedNow(Declaration endpoint);
 };
 
+class DependencyValues;
+const DateClient& date(const DependencyValues& values);
+void setDate(DependencyValues& values, DateClient client);
+
 // The live value reads the system clock; tests and previews use it too. A test that
 // needs a fixed date overrides `date`.
 template <>

@@ -28,12 +28,8 @@ struct PerformRequest {
 // Pending perform requests, keyed by target identity.
 std::vector<PerformRequest>& pendingRequests()
 {
-  static std::vector<PerformRequest>* requests = [] {
-    auto* list = new std::vector<PerformRequest>;
-    TestHooks::beforeEachTest([list] { list->clear(); });
-    return list;
-  }();
-  return *requests;
+  static auto& requests = TestHooks::clearedBeforeEachTest(*new std::vector<PerformRequest>);
+  return requests;
 }
 
 void forgetRequest(std::uint64_t id)

@@ -51,12 +51,9 @@ struct NotificationCenter::Impl {
 
 NotificationCenter& NotificationCenter::defaultCenter()
 {
-  static NotificationCenter* center = [] {
-    auto* created = new NotificationCenter();
-    TestHooks::beforeEachTest([created] { created->removeAllObservers(); });
-    return created;
-  }();
-  return *center;
+  static auto& center =
+      TestHooks::clearedBeforeEachTest(*new NotificationCenter, [](NotificationCenter& c) { c.removeAllObservers(); });
+  return center;
 }
 
 NotificationCenter::NotificationCenter() : impl_(std::make_unique<Impl>()) {}

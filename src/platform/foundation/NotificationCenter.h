@@ -8,9 +8,6 @@
 #include <optional>
 #include <string>
 
-template <class T>
-class Observable;
-
 // Synchronous broadcast on the main thread: post() calls every matching observer,
 // in the order they were added, before it returns. An observer removed during a
 // post is not called afterwards; one added during a post first hears the next post.
@@ -42,9 +39,6 @@ public:
   void addObserver(const void* observer, Block handler, std::optional<std::string> name,
                    const NotificationObject& object);
   void removeObserver(const void* observer);
-
-  // A stream of the matching notifications; platform_reactive defines it.
-  Observable<Notification> publisher(const std::string& name, const void* object = nullptr);
 
   // Drops every observer (between tests).
   void removeAllObservers();

@@ -13,10 +13,20 @@ void afterEachTest(std::function<void()> check);
 // A process-wide value that every test starts without:
 //   static std::map<...> storage;
 //   static auto& cache = TestHooks::clearedBeforeEachTest(storage);
+// A value that must outlive other statics is made with `*new T`. Where starting
+// fresh means more than a new value, the value brings its own reset:
+//   static auto& center = TestHooks::clearedBeforeEachTest(*new Center, [](Center& c) { c.clear(); });
 template <class T>
 T& clearedBeforeEachTest(T& value)
 {
   beforeEachTest([&value] { value = T{}; });
+  return value;
+}
+
+template <class T, class Reset>
+T& clearedBeforeEachTest(T& value, Reset reset)
+{
+  beforeEachTest([&value, reset] { reset(value); });
   return value;
 }
 

@@ -6,12 +6,8 @@
 
 TestURLOpener& TestURLOpener::shared()
 {
-  static TestURLOpener* opener = [] {
-    auto* created = new TestURLOpener();
-    TestHooks::beforeEachTest([created] { created->reset(); });
-    return created;
-  }();
-  return *opener;
+  static auto& opener = TestHooks::clearedBeforeEachTest(*new TestURLOpener, [](TestURLOpener& o) { o.reset(); });
+  return opener;
 }
 
 bool TestURLOpener::open(const URL& url)

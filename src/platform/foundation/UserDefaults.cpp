@@ -157,12 +157,9 @@ void UserDefaults::Impl::persist()
 UserDefaults& UserDefaults::standard()
 {
   if (runContext() == RunContext::test) {
-    static UserDefaults* testDefaults = [] {
-      auto* defaults = new UserDefaults();
-      TestHooks::beforeEachTest([defaults] { *defaults->impl_ = Impl(); });
-      return defaults;
-    }();
-    return *testDefaults;
+    static auto& testDefaults =
+        TestHooks::clearedBeforeEachTest(*new UserDefaults, [](UserDefaults& d) { *d.impl_ = Impl(); });
+    return testDefaults;
   }
   static UserDefaults defaults((fs::path(Paths::configDirectory()) / "defaults.json").string());
   return defaults;

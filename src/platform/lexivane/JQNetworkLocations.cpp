@@ -17,8 +17,10 @@ JQNetworkLocations::JQNetworkLocations(const DemoService& service)
 
 std::string JQNetworkLocations::getVestibraUrl(const std::string& returnAddress) const
 {
-  return std::string(signInPage) +
-         "?redirect=" + PercentEncoding::addingPercentEncoding(returnAddress, URLCharacterSet::urlQueryItemAllowed);
+  std::string url = signInPage;
+  url += "?redirect=";
+  url += PercentEncoding::addingPercentEncoding(returnAddress, URLCharacterSet::urlQueryItemAllowed);
+  return url;
 }
 
 std::string JQNetworkLocations::getSsoAuthUrl() const

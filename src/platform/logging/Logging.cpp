@@ -44,11 +44,9 @@ void resetSinks()
 
 State& state()
 {
-  static State* instance = [] {
-    TestHooks::beforeEachTest(&resetSinks);
-    return new State; // outlives the statics whose destructors still log
-  }();
-  return *instance;
+  // Outlives the statics whose destructors still log.
+  static auto& instance = TestHooks::clearedBeforeEachTest(*new State, [](State&) { resetSinks(); });
+  return instance;
 }
 
 // Called with the state's lock held.

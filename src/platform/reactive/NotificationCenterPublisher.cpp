@@ -1,5 +1,4 @@
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/reactive/Observable.h"
+#include "platform/reactive/NotificationCenterPublisher.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ private:
 
 } // namespace
 
-Observable<Notification> NotificationCenter::publisher(const std::string& name, const void* object)
+Observable<Notification> publisher(NotificationCenter& center, const std::string& name, const void* object)
 {
-  return Observable<Notification>(std::make_shared<NotificationProducer>(*this, name, object));
+  return Observable<Notification>(std::make_shared<NotificationProducer>(center, name, object));
 }

@@ -11,12 +11,8 @@ namespace {
 
 std::map<std::string, ASWebAuthenticationPage::Factory>& registry()
 {
-  static auto* pages = [] {
-    auto* created = new std::map<std::string, ASWebAuthenticationPage::Factory>();
-    TestHooks::beforeEachTest([created] { created->clear(); });
-    return created;
-  }();
-  return *pages;
+  static auto& pages = TestHooks::clearedBeforeEachTest(*new std::map<std::string, ASWebAuthenticationPage::Factory>);
+  return pages;
 }
 
 std::string lowered(std::string text)

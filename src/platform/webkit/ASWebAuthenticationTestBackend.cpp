@@ -13,12 +13,8 @@ struct Script {
 
 Script& script()
 {
-  static auto* created = [] {
-    auto* state = new Script();
-    TestHooks::beforeEachTest([state] { *state = Script(); });
-    return state;
-  }();
-  return *created;
+  static auto& state = TestHooks::clearedBeforeEachTest(*new Script);
+  return state;
 }
 
 } // namespace

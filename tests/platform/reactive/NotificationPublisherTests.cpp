@@ -1,6 +1,6 @@
 #include "Recorder.h"
 
-#include "platform/foundation/NotificationCenter.h"
+#include "platform/reactive/NotificationCenterPublisher.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@ TEST(NotificationPublisher, DeliversMatchingPostsSynchronouslyUntilCancelled)
   int otherBook = 0;
   Events anySender;
   Events fromBook;
-  auto a = center.publisher("BookRemovedFromDeviceNotification").sink([&](const Notification& n) {
+  auto a = publisher(center, "BookRemovedFromDeviceNotification").sink([&](const Notification& n) {
     anySender.push_back(n.name);
   });
-  auto b = center.publisher("BookRemovedFromDeviceNotification", &book).sink([&](const Notification& n) {
+  auto b = publisher(center, "BookRemovedFromDeviceNotification", &book).sink([&](const Notification& n) {
     fromBook.push_back(n.objectIdentity == &book ? "book" : "other");
   });
   center.post("BookRemovedFromDeviceNotification", &book);

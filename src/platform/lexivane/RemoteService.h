@@ -14,14 +14,14 @@
 
 class LexivaneDatabase;
 
-// The framework's remote side: everything that would come from the reading service
-// over the network. It covers the service's settings and addresses, accounts and their
-// sign-in and single-sign-on tokens, each account's library (its books, collections and
-// their sync), book files to download and their versions, shared highlighters and their
-// highlights, flashcard decks and study questions. The framework keeps its own copy of
-// what it fetched in its store and never looks behind this interface; the demo service
-// (demo/) is the one implementation here. A session opens its remote service when it is
-// created, through the factory of its LexivaneEnvironment.
+// The framework's remote side: all that would come from the reading service over the
+// network. It covers the service's settings and addresses; accounts, with their sign-in
+// and single-sign-on tokens; each account's library, its collections and their sync;
+// book files to download, with their versions; shared highlighters and their
+// highlights; flashcard decks and study questions. Only what the framework uses so far
+// is declared. The framework keeps its own copy of what it fetched in its store and
+// never looks behind this interface; the demo service (demo/) is the implementation
+// here. A session opens its remote service at creation, through its environment.
 class RemoteService {
 public:
   // What a remote service may use of the framework: the store, where it may keep the

@@ -188,7 +188,8 @@ TEST(RemoteServiceDefaults, TheDefaultEnvironmentOpensTheShippedDemoService)
   const auto remote = environment.remoteService({{}, [] { return Date(0); }});
   ASSERT_TRUE(remote);
   EXPECT_EQ(remote->locations()["getSsoAuthUrl"], "lexivane-demo:signin");
-  for (const auto& account : DemoService::load(DemoService::shippedDirectory()).accounts())
+  const auto shipped = DemoService::load(DemoService::shippedDirectory());
+  for (const auto& account : shipped.accounts())
     EXPECT_TRUE(remote->account(account.id)) << account.id;
 }
 

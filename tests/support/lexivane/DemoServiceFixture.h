@@ -60,16 +60,15 @@ public:
             }};
   }
 
-  // The demo service of the session created last, to hand out its tokens as its sign-in
-  // page would.
-  DemoRemoteService& demo() const
+  // The tokens of the demo service of the session created last, to hand out as its
+  // sign-in page would.
+  DemoTokenStore& tokens() const
   {
     const auto remote = opened_->lock();
     if (!remote)
       throw std::logic_error("No session of this fixture is open");
-    return *remote;
+    return remote->tokens();
   }
-  DemoTokenStore& tokens() const { return demo().tokens(); }
 
   // Forgets the shared session; the next createSession() opens the same folders again.
   void configure(LexivaneEnvironment environment)

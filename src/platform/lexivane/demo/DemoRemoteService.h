@@ -20,7 +20,6 @@ public:
   DemoRemoteService(std::shared_ptr<const DemoService> service, const Context& context);
   ~DemoRemoteService() override;
 
-  const DemoService& service() const { return *service_; }
   // Tokens to hand out, as the sign-in page and the service's mail would.
   DemoTokenStore& tokens() const { return *tokens_; }
 

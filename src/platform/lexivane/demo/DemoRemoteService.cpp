@@ -57,17 +57,17 @@ std::optional<RemoteAccount> DemoRemoteService::account(const std::string& accou
   const auto* found = service_->account(accountId);
   if (!found)
     return std::nullopt;
-  RemoteAccount account{found->id,
-                        found->guid,
-                        found->email,
-                        found->firstName,
-                        found->lastName,
-                        found->isReferenceUser,
-                        found->hasExplore,
-                        found->askwynEnabled,
-                        {},
-                        found->subscribedHighlighters,
-                        found->askwynStates};
+  RemoteAccount account{.id = found->id,
+                        .guid = found->guid,
+                        .email = found->email,
+                        .firstName = found->firstName,
+                        .lastName = found->lastName,
+                        .isReferenceUser = found->isReferenceUser,
+                        .hasExplore = found->hasExplore,
+                        .askwynEnabled = found->askwynEnabled,
+                        .collections = {},
+                        .subscribedHighlighters = found->subscribedHighlighters,
+                        .askwynStates = found->askwynStates};
   for (const auto& collection : found->collections)
     account.collections.push_back({collection.id, collection.name, collection.kind, collection.books});
   return account;

@@ -10,7 +10,6 @@
 #include "platform/lexivane/LexivaneError.h"
 #include "platform/lexivane/LexivaneLog.h"
 #include "platform/lexivane/LexivaneNotifications.h"
-#include "platform/lexivane/demo/DemoService.h"
 #include "platform/logging/OSLog.h"
 
 #include <utility>
@@ -33,25 +32,20 @@ void report(const ProgressHandler& progress, const ProgressEvent& event)
     progress(event);
 }
 
-// Collections of different accounts may share an id in the demo service.
-std::string collectionKey(const DemoAccount& account, const DemoAccount::Collection& collection)
+// Collections of different accounts may share an id in the remote service.
+std::string collectionKey(const RemoteAccount& account, const RemoteAccount::Collection& collection)
 {
   return account.id + "/" + collection.id;
 }
 
 } // namespace
 
-AccountSession::AccountSession(std::weak_ptr<LexivaneDatabase> database, std::shared_ptr<const DemoService> service,
-                               std::shared_ptr<JQAppConfig> config, std::shared_ptr<DemoTokenStore> tokens,
-                               std::shared_ptr<HighlighterStore> highlighters, std::function<Date()> clock)
-    : database_(std::move(database)), service_(std::move(service)), config_(std::move(config)),
-      tokens_(std::move(tokens)), highlighters_(std::move(highlighters)), clock_(std::move(clock))
+AccountSession::AccountSession(std::weak_ptr<LexivaneDatabase> database, std::shared_ptr<RemoteService> remote,
+                               std::shared_ptr<JQAppConfig> config, std::shared_ptr<HighlighterStore> highlighters,
+                               std::function<Date()> clock)
+    : database_(std::move(database)), remote_(std::move(remote)), config_(std::move(config)),
+      highlighters_(std::move(highlighters)), clock_(std::move(clock))
 {
-}
-
-const DemoAccount* AccountSession::account() const
-{
-  return accountId_ ? service_->account(*accountId_) : nullptr;
 }
 
 void AccountSession::restore()
@@ -59,31 +53,29 @@ void AccountSession::restore()
   auto database = openDatabase();
   const auto stored = database->queryValue("SELECT account_id FROM session_state WHERE id = 1");
   const auto* id = stored ? std::get_if<std::string>(&*stored) : nullptr;
-  const auto* account = id ? service_->account(*id) : nullptr;
+  auto account = id ? remote_->account(*id) : std::nullopt;
   if (!account) {
     if (id)
-      os_log(OSLogType::info, lexivaneLog(), "Signed out an account the demo service no longer has");
+      os_log(OSLogType::info, lexivaneLog(), "Signed out an account the remote service no longer has");
     database->execute("DELETE FROM session_state");
-    accountId_.reset();
-    highlighters_->showAccount(std::nullopt);
+    show(std::nullopt);
     return;
   }
   mirror(*database, *account);
-  accountId_ = account->id;
-  highlighters_->showAccount(accountId_);
+  show(std::move(account));
   reportSignedIn(true);
 }
 
 Task<> AccountSession::signIn(std::string jwt, ProgressHandler progress)
 {
-  return redeem(shared_from_this(), DemoTokenStore::Kind::signIn, std::move(jwt), std::nullopt, std::move(progress));
+  return redeem(shared_from_this(), RemoteService::TokenKind::signIn, std::move(jwt), std::nullopt, std::move(progress));
 }
 
 Task<> AccountSession::signIn(std::shared_ptr<JQLink> link)
 {
   auto token = link && link->isSSORequest() ? link->ssoToken() : std::string();
   auto claimed = link ? link->ssoAccount() : std::string();
-  return redeem(shared_from_this(), DemoTokenStore::Kind::sso, std::move(token), std::move(claimed), nullptr);
+  return redeem(shared_from_this(), RemoteService::TokenKind::sso, std::move(token), std::move(claimed), nullptr);
 }
 
 Task<> AccountSession::validateSSO(std::shared_ptr<JQLink> link)
@@ -116,7 +108,7 @@ Task<std::string> AccountSession::redirect(std::string address, bool requireAcco
   return redirectAfterLatency(shared_from_this(), std::move(address), requireAccount);
 }
 
-Task<> AccountSession::redeem(std::shared_ptr<AccountSession> self, DemoTokenStore::Kind kind, std::string token,
+Task<> AccountSession::redeem(std::shared_ptr<AccountSession> self, RemoteService::TokenKind kind, std::string token,
                               std::optional<std::string> claimedAccount, ProgressHandler progress)
 {
   assertMainThread("UserService::signIn");
@@ -130,36 +122,35 @@ Task<> AccountSession::redeem(std::shared_ptr<AccountSession> self, DemoTokenSto
   report(progress, ProgressFinished{});
 }
 
-void AccountSession::completeSignIn(DemoTokenStore::Kind kind, const std::string& token,
+void AccountSession::completeSignIn(RemoteService::TokenKind kind, const std::string& token,
                                     const std::optional<std::string>& claimedAccount)
 {
-  const auto pending = tokens_->find(token, kind);
-  const bool ssoMismatch =
-      pending && kind == DemoTokenStore::Kind::sso && (!pending->authorised || pending->accountId != claimedAccount);
-  const auto* account = pending && !ssoMismatch ? service_->account(pending->accountId) : nullptr;
+  const auto pending = remote_->pendingToken(token, kind);
+  const bool ssoMismatch = pending && kind == RemoteService::TokenKind::sso &&
+                           (!pending->authorised || pending->accountId != claimedAccount);
+  auto account = pending && !ssoMismatch ? remote_->account(pending->accountId) : std::nullopt;
   if (!account) {
     os_log(OSLogType::error, lexivaneLog(), "Sign-in refused: invalid or expired token");
     throw invalidToken();
   }
-  if (accountId_ && *accountId_ != account->id)
+  if (account_ && account_->id != account->id)
     throw anotherAccount();
   auto database = openDatabase();
-  const bool alreadySignedIn = accountId_.has_value();
+  const bool alreadySignedIn = account_.has_value();
   database->transaction([&] {
-    tokens_->remove(token);
+    remote_->useToken(token);
     if (!alreadySignedIn)
       becomeSignedIn(*database, *account);
   });
   if (alreadySignedIn)
     return;
-  accountId_ = account->id;
-  highlighters_->showAccount(accountId_);
+  show(std::move(account));
   reportSignedIn(true);
   LexivaneNotifications::postLater(JQUserEventsMonitor::UserDidSignInNotification);
   LexivaneNotifications::postLater(JQUserEventsMonitor::UserBookListUpdatedNotification);
 }
 
-void AccountSession::becomeSignedIn(LexivaneDatabase& database, const DemoAccount& account)
+void AccountSession::becomeSignedIn(LexivaneDatabase& database, const RemoteAccount& account)
 {
   mirror(database, account);
   const bool seeded =
@@ -172,8 +163,8 @@ void AccountSession::becomeSignedIn(LexivaneDatabase& database, const DemoAccoun
                    {account.id, clock_().timeIntervalSince1970()});
 }
 
-// The profile follows the demo service; the local flags stay.
-void AccountSession::mirror(LexivaneDatabase& database, const DemoAccount& account)
+// The profile follows the remote service; the local flags stay.
+void AccountSession::mirror(LexivaneDatabase& database, const RemoteAccount& account)
 {
   database.execute(
       "INSERT INTO account (account_id, guid, email, first_name, last_name, is_reference, has_explore, askwyn_enabled) "
@@ -185,7 +176,7 @@ void AccountSession::mirror(LexivaneDatabase& database, const DemoAccount& accou
        std::int64_t{account.isReferenceUser}, std::int64_t{account.hasExplore}, std::int64_t{account.askwynEnabled}});
 }
 
-void AccountSession::seed(LexivaneDatabase& database, const DemoAccount& account)
+void AccountSession::seed(LexivaneDatabase& database, const RemoteAccount& account)
 {
   const auto now = clock_().timeIntervalSince1970();
   highlighters_->seed(database, account);
@@ -212,11 +203,12 @@ Task<> AccountSession::validate(std::shared_ptr<AccountSession> self, std::share
   assertMainThread("UserService::validateSSO");
   auto wait = self->latency();
   co_await wait;
-  const auto pending = link && link->isSSOValid() ? self->tokens_->find(link->ssoToken(), DemoTokenStore::Kind::sso)
-                                                  : std::nullopt;
+  const auto pending = link && link->isSSOValid()
+                           ? self->remote_->pendingToken(link->ssoToken(), RemoteService::TokenKind::sso)
+                           : std::nullopt;
   if (!pending || pending->accountId != link->ssoAccount())
     throw invalidToken();
-  self->tokens_->markAuthorised(link->ssoToken());
+  self->remote_->authoriseToken(link->ssoToken());
 }
 
 Task<> AccountSession::signOutAfterLatency(std::shared_ptr<AccountSession> self)
@@ -224,12 +216,11 @@ Task<> AccountSession::signOutAfterLatency(std::shared_ptr<AccountSession> self)
   assertMainThread("UserService::signOut");
   auto wait = self->latency();
   co_await wait;
-  if (!self->accountId_)
+  if (!self->account_)
     co_return;
   if (auto database = self->database_.lock())
     database->execute("DELETE FROM session_state");
-  self->accountId_.reset();
-  self->highlighters_->showAccount(std::nullopt);
+  self->show(std::nullopt);
   self->reportSignedIn(false);
   LexivaneNotifications::postLater(JQUserEventsMonitor::UserDidSignOutNotification);
 }
@@ -278,7 +269,7 @@ Task<std::string> AccountSession::redirectAfterLatency(std::shared_ptr<AccountSe
 
 taskdetail::Sleep AccountSession::latency(double share) const
 {
-  return Task<>::sleep(service_->latencySeconds() * share);
+  return Task<>::sleep(remote_->latencySeconds() * share);
 }
 
 std::shared_ptr<LexivaneDatabase> AccountSession::openDatabase() const
@@ -289,12 +280,17 @@ std::shared_ptr<LexivaneDatabase> AccountSession::openDatabase() const
   return database;
 }
 
-const DemoAccount& AccountSession::requireAccount() const
+const RemoteAccount& AccountSession::requireAccount() const
 {
-  const auto* signedIn = account();
-  if (!signedIn)
+  if (!account_)
     throw LexivaneError::notSignedIn();
-  return *signedIn;
+  return *account_;
+}
+
+void AccountSession::show(std::optional<RemoteAccount> account)
+{
+  account_ = std::move(account);
+  highlighters_->showAccount(account_ ? std::optional(account_->id) : std::nullopt);
 }
 
 void AccountSession::reportSignedIn(bool signedIn) const

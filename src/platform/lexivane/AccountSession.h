@@ -2,37 +2,37 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Task.h"
-#include "platform/lexivane/DemoTokenStore.h"
 #include "platform/lexivane/JQBridgeSessionRecord.h"
 #include "platform/lexivane/JQUserRecord.h"
 #include "platform/lexivane/ProgressEvent.h"
+#include "platform/lexivane/RemoteAccount.h"
+#include "platform/lexivane/RemoteService.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-class DemoService;
 class HighlighterStore;
 class JQAppConfig;
 class JQLink;
 class LexivaneDatabase;
-struct DemoAccount;
 
-// Which demo account is signed in, and the ways in and out: one-time tokens of the demo
-// sign-in page and single-sign-on links. A new account's local data is seeded from the
-// demo service on its first sign-in and kept across sign-outs. Every asynchronous
-// member answers after the service's simulated latency.
+// Which account of the remote service is signed in, and the ways in and out: one-time
+// tokens of the service's sign-in page and single-sign-on links. A new account's local
+// data is seeded from the remote service on its first sign-in and kept across
+// sign-outs. Every asynchronous member answers after the service's latency.
 class AccountSession : public std::enable_shared_from_this<AccountSession> {
 public:
-  AccountSession(std::weak_ptr<LexivaneDatabase> database, std::shared_ptr<const DemoService> service,
-                 std::shared_ptr<JQAppConfig> config, std::shared_ptr<DemoTokenStore> tokens,
-                 std::shared_ptr<HighlighterStore> highlighters, std::function<Date()> clock);
+  AccountSession(std::weak_ptr<LexivaneDatabase> database, std::shared_ptr<RemoteService> remote,
+                 std::shared_ptr<JQAppConfig> config, std::shared_ptr<HighlighterStore> highlighters,
+                 std::function<Date()> clock);
 
-  // Null while signed out.
-  const DemoAccount* account() const;
-  bool isSignedIn() const { return account() != nullptr; }
-  // Takes up the account the last run left signed in; one the demo service no longer
+  // The signed-in account as the service described it when it signed in; null while
+  // signed out.
+  const RemoteAccount* account() const { return account_ ? &*account_ : nullptr; }
+  bool isSignedIn() const { return account_.has_value(); }
+  // Takes up the account the last run left signed in; one the remote service no longer
   // has is signed out without a word. Posts nothing.
   void restore();
 
@@ -52,7 +52,7 @@ public:
   Task<std::string> redirect(std::string address, bool requireAccount);
 
 private:
-  static Task<> redeem(std::shared_ptr<AccountSession> self, DemoTokenStore::Kind kind, std::string token,
+  static Task<> redeem(std::shared_ptr<AccountSession> self, RemoteService::TokenKind kind, std::string token,
                        std::optional<std::string> claimedAccount, ProgressHandler progress);
   static Task<> validate(std::shared_ptr<AccountSession> self, std::shared_ptr<JQLink> link);
   static Task<> signOutAfterLatency(std::shared_ptr<AccountSession> self);
@@ -64,19 +64,19 @@ private:
 
   taskdetail::Sleep latency(double share = 1.0) const;
   std::shared_ptr<LexivaneDatabase> openDatabase() const;
-  const DemoAccount& requireAccount() const;
-  void completeSignIn(DemoTokenStore::Kind kind, const std::string& token,
+  const RemoteAccount& requireAccount() const;
+  void completeSignIn(RemoteService::TokenKind kind, const std::string& token,
                       const std::optional<std::string>& claimedAccount);
-  void becomeSignedIn(LexivaneDatabase& database, const DemoAccount& account);
-  void mirror(LexivaneDatabase& database, const DemoAccount& account);
-  void seed(LexivaneDatabase& database, const DemoAccount& account);
+  void becomeSignedIn(LexivaneDatabase& database, const RemoteAccount& account);
+  void mirror(LexivaneDatabase& database, const RemoteAccount& account);
+  void seed(LexivaneDatabase& database, const RemoteAccount& account);
+  void show(std::optional<RemoteAccount> account);
   void reportSignedIn(bool signedIn) const;
 
   std::weak_ptr<LexivaneDatabase> database_;
-  std::shared_ptr<const DemoService> service_;
+  std::shared_ptr<RemoteService> remote_;
   std::shared_ptr<JQAppConfig> config_;
-  std::shared_ptr<DemoTokenStore> tokens_;
   std::shared_ptr<HighlighterStore> highlighters_;
   std::function<Date()> clock_;
-  std::optional<std::string> accountId_;
+  std::optional<RemoteAccount> account_;
 };

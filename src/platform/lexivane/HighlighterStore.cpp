@@ -4,7 +4,7 @@
 #include "platform/foundation/UUID.h"
 #include "platform/lexivane/JQAppConfig.h"
 #include "platform/lexivane/JQHighlighter.h"
-#include "platform/lexivane/demo/DemoService.h"
+#include "platform/lexivane/RemoteService.h"
 
 #include <algorithm>
 #include <charconv>
@@ -53,20 +53,22 @@ const char* updateStatement(HighlighterStore::Field field)
 
 } // namespace
 
-HighlighterStore::HighlighterStore(std::weak_ptr<LexivaneDatabase> database, std::shared_ptr<const DemoService> service,
+HighlighterStore::HighlighterStore(std::weak_ptr<LexivaneDatabase> database, std::shared_ptr<RemoteService> remote,
                                    std::shared_ptr<JQAppConfig> config, std::function<Date()> clock)
-    : database_(std::move(database)), service_(std::move(service)), config_(std::move(config)), clock_(std::move(clock))
+    : database_(std::move(database)), remote_(std::move(remote)), config_(std::move(config)), clock_(std::move(clock))
 {
 }
 
-void HighlighterStore::seed(LexivaneDatabase& database, const DemoAccount& account)
+void HighlighterStore::seed(LexivaneDatabase& database, const RemoteAccount& account)
 {
   const auto names = config_->getInitialHighlighterNames();
   const auto colors = config_->getInitialHighlighterColors();
   for (std::size_t i = 0; i < std::min(names.size(), colors.size()); ++i)
     insertOwn(database, account.id, names[i], colors[i], false, i == 0);
   for (const auto& guid : account.subscribedHighlighters) {
-    const auto* shared = service_->highlighter(guid);
+    const auto shared = remote_->highlighter(guid);
+    if (!shared)
+      continue;
     database.execute("INSERT OR IGNORE INTO highlighter (guid, account_id, owner_name, label, color, is_shared, "
                      "is_subscribed, is_active, created_at) VALUES (?, NULL, ?, ?, ?, 1, 1, 0, ?)",
                      {shared->guid, shared->ownerName, shared->label, colorText(JQHighlighterColorEnum{shared->color}),
@@ -144,7 +146,7 @@ HighlighterStore::List HighlighterStore::load(LexivaneDatabase& database, const 
                                         {accountId}))
     list.push_back(std::make_shared<JQHighlighter>(
         JQHighlighter::Fields{text(row[0]), text(row[1]), color(row[2]), flag(row[3]), flag(row[4]), false}, self));
-  const auto* account = service_->account(accountId);
+  const auto account = remote_->account(accountId);
   for (const auto& guid : account ? account->subscribedHighlighters : std::vector<std::string>{})
     for (const auto& row : database.query(
              "SELECT guid, label, color FROM highlighter WHERE guid = ? AND is_subscribed = 1", {guid}))

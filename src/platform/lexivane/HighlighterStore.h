@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-class DemoService;
 class JQAppConfig;
 class JQHighlighter;
-struct DemoAccount;
+class RemoteService;
+struct RemoteAccount;
 
 // The highlighters of the signed-in account: its own, in creation order, then the ones
 // it subscribes to, as one list stream that gets a new list after every change and an
@@ -24,13 +24,13 @@ public:
   using List = std::vector<std::shared_ptr<JQHighlighter>>;
   enum class Field { label, color, shared };
 
-  HighlighterStore(std::weak_ptr<LexivaneDatabase> database, std::shared_ptr<const DemoService> service,
+  HighlighterStore(std::weak_ptr<LexivaneDatabase> database, std::shared_ptr<RemoteService> remote,
                    std::shared_ptr<JQAppConfig> config, std::function<Date()> clock);
 
   // A new account's highlighters: the configuration's initial ones (the first active)
-  // and rows for the shared highlighters it subscribes to. Runs inside the caller's
-  // transaction.
-  void seed(LexivaneDatabase& database, const DemoAccount& account);
+  // and rows for the shared highlighters it subscribes to (those the service no longer
+  // has are left out). Runs inside the caller's transaction.
+  void seed(LexivaneDatabase& database, const RemoteAccount& account);
   // Publishes that account's list; none: the empty list.
   void showAccount(std::optional<std::string> accountId);
 
@@ -49,7 +49,7 @@ private:
   void publish();
 
   std::weak_ptr<LexivaneDatabase> database_;
-  std::shared_ptr<const DemoService> service_;
+  std::shared_ptr<RemoteService> remote_;
   std::shared_ptr<JQAppConfig> config_;
   std::function<Date()> clock_;
   std::optional<std::string> accountId_;

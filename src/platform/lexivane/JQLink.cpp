@@ -1,8 +1,7 @@
 #include "platform/lexivane/JQLink.h"
 
 #include "platform/foundation/URL.h"
-#include "platform/lexivane/DemoTokenStore.h"
-#include "platform/lexivane/demo/DemoService.h"
+#include "platform/lexivane/RemoteService.h"
 
 #include <algorithm>
 #include <cctype>
@@ -37,7 +36,7 @@ std::string bookIdIn(const std::string& path)
   if (path.size() < 2 || path.front() != '/')
     return "";
   const auto id = path.substr(1);
-  return DemoService::isValidBookId(id) ? id : "";
+  return RemoteService::isValidBookId(id) ? id : "";
 }
 
 } // namespace
@@ -74,22 +73,23 @@ std::shared_ptr<JQLink> JQLink::create(const std::string& text, const Settings& 
   }
   if (link) {
     link->searchTerms_ = item(*url, "q");
-    link->tokens_ = settings.tokens;
+    link->remote_ = settings.remote;
   }
   return link;
 }
 
 bool JQLink::isSSOValid() const
 {
-  return isSSORequest() && !ssoAccount_.empty() && DemoTokenStore::isWellFormed(ssoToken_);
+  const auto remote = remote_.lock();
+  return isSSORequest() && !ssoAccount_.empty() && remote && remote->isWellFormedToken(ssoToken_);
 }
 
 bool JQLink::isSSOAuthorized() const
 {
-  const auto tokens = tokens_.lock();
-  if (!isSSOValid() || !tokens)
+  const auto remote = remote_.lock();
+  if (!isSSOValid() || !remote)
     return false;
-  const auto pending = tokens->find(ssoToken_, DemoTokenStore::Kind::sso);
+  const auto pending = remote->pendingToken(ssoToken_, RemoteService::TokenKind::sso);
   return pending && pending->authorised && pending->accountId == ssoAccount_;
 }
 

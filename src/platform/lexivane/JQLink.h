@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-class DemoTokenStore;
+class RemoteService;
 
 // A link the framework understands: a book, the library or a library search, a
 // single-sign-on link, or an ordinary web or mail address. Compared by identity.
@@ -14,7 +14,7 @@ public:
   struct Settings {
     std::vector<std::string> bookLinkingSchemes;   // read as zpx
     std::vector<std::string> bookLinkingHostnames; // https://<host>/book/<id>
-    std::weak_ptr<DemoTokenStore> tokens;          // answers isSSOAuthorized
+    std::weak_ptr<RemoteService> remote;           // answers isSSOValid and isSSOAuthorized
   };
 
   // None for text that is no link of these kinds.
@@ -24,7 +24,7 @@ public:
   bool isLibraryRequest() const { return kind_ == Kind::library || kind_ == Kind::search; }
   bool isSearchRequest() const { return kind_ == Kind::search; }
   bool isSSORequest() const { return kind_ == Kind::sso; }
-  // Both items present and the token well formed.
+  // Both items present and the token well formed; false once the session is gone.
   bool isSSOValid() const;
   // The token is pending and marked authorised; asked afresh each time.
   bool isSSOAuthorized() const;
@@ -53,5 +53,5 @@ private:
   std::string searchTerms_;
   std::string ssoAccount_;
   std::string ssoToken_;
-  std::weak_ptr<DemoTokenStore> tokens_;
+  std::weak_ptr<RemoteService> remote_;
 };

@@ -1,31 +1,20 @@
 #include "platform/lexivane/JQNetworkLocations.h"
 
 #include "platform/foundation/PercentEncoding.h"
-#include "platform/lexivane/demo/DemoService.h"
 
-namespace {
+#include <utility>
 
-constexpr const char* signInPage = "lexivane-demo:signin";
-
-} // namespace
-
-JQNetworkLocations::JQNetworkLocations(const DemoService& service)
+JQNetworkLocations::JQNetworkLocations(std::map<std::string, std::string> addresses) : addresses_(std::move(addresses))
 {
-  for (const auto& entry : service.locations())
-    addresses_[entry.first] = service.locationAddress(entry.first);
 }
 
 std::string JQNetworkLocations::getVestibraUrl(const std::string& returnAddress) const
 {
-  std::string url = signInPage;
-  url += "?redirect=";
-  url += PercentEncoding::addingPercentEncoding(returnAddress, URLCharacterSet::urlQueryItemAllowed);
-  return url;
-}
-
-std::string JQNetworkLocations::getSsoAuthUrl() const
-{
-  return signInPage;
+  const auto signIn = getSsoAuthUrl();
+  if (signIn.empty())
+    return "";
+  return signIn + (signIn.find('?') == std::string::npos ? "?" : "&") + "redirect=" +
+         PercentEncoding::addingPercentEncoding(returnAddress, URLCharacterSet::urlQueryItemAllowed);
 }
 
 std::string JQNetworkLocations::address(const std::string& getterName) const

@@ -3,13 +3,10 @@
 #include <map>
 #include <string>
 
-class DemoService;
-
-// The service's addresses. Pages of the demo service are file: URLs of its folder;
-// sign-in goes to the demo's local sign-in page; a missing entry is "".
+// The remote service's addresses (RemoteService::locations); a missing entry is "".
 class JQNetworkLocations {
 public:
-  explicit JQNetworkLocations(const DemoService& service);
+  explicit JQNetworkLocations(std::map<std::string, std::string> addresses);
 
   std::string getUserHelpUrl() const { return address("getUserHelpUrl"); }
   std::string getSupportUrl() const { return address("getSupportUrl"); }
@@ -20,14 +17,13 @@ public:
   std::string getPrivacyPolicyUrl() const { return address("getPrivacyPolicyUrl"); }
   std::string getTermsOfServiceUrl() const { return address("getTermsOfServiceUrl"); }
   std::string getCookiesUrl() const { return address("getCookiesUrl"); }
-  // The sign-in page with the address to return to.
+  // The sign-in page (getSsoAuthUrl) with the address to return to; "" without one.
   std::string getVestibraUrl(const std::string& returnAddress) const;
   std::string getStoreMainUrl() const { return address("getStoreMainUrl"); }
   std::string getStoreToolbarUrl() const { return address("getStoreToolbarUrl"); }
   std::string getAskwynLearnMoreUrl() const { return address("getAskwynLearnMoreUrl"); }
-  // The demo has no update feed.
-  std::string getMacAppCenterSoftwareUpgradeUrl() const { return ""; }
-  std::string getMacSoftwareUpgradeUrl() const { return ""; }
+  std::string getMacAppCenterSoftwareUpgradeUrl() const { return address("getMacAppCenterSoftwareUpgradeUrl"); }
+  std::string getMacSoftwareUpgradeUrl() const { return address("getMacSoftwareUpgradeUrl"); }
   std::string getLibraryFeedbackSurveyUrl() const { return address("getLibraryFeedbackSurveyUrl"); }
   std::string getReaderFeedbackSurveyUrl() const { return address("getReaderFeedbackSurveyUrl"); }
   std::string getAccessibilityStatementUrl() const { return address("getAccessibilityStatementUrl"); }
@@ -38,7 +34,7 @@ public:
   std::string getContentSearchSupportUrl() const { return address("getContentSearchSupportUrl"); }
   std::string getMissingTextbookSupportUrl() const { return address("getMissingTextbookSupportUrl"); }
   std::string getLibravoFeaturesSupportUrl() const { return address("getLibravoFeaturesSupportUrl"); }
-  std::string getSsoAuthUrl() const;
+  std::string getSsoAuthUrl() const { return address("getSsoAuthUrl"); }
   std::string getSupportEmail() const { return address("getSupportEmail"); }
   std::string getContactSupportUrl() const { return address("getContactSupportUrl"); }
   std::string getReadAloudSupportUrl() const { return address("getReadAloudSupportUrl"); }

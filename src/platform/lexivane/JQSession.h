@@ -9,10 +9,10 @@ class Session;
 // Creates the process's session.
 class JQSession {
 public:
-  // Opens (creating when missing) the store, migrates it, loads the demo service and
+  // Opens (creating when missing) the store, migrates it, opens the remote service and
   // makes the result LexivaneSession::shared; a later call answers that same session.
-  // None when the data folder cannot be written, the store cannot be opened or the demo
-  // service cannot be read (the reason goes to the log).
+  // None when the data folder cannot be written, the store cannot be opened or the
+  // remote service cannot be opened (the reason goes to the log).
   static std::shared_ptr<Session> createSessionWithDelegate(const std::shared_ptr<JQSessionDelegate>& delegate,
                                                             const JQSessionConfig& config);
 };

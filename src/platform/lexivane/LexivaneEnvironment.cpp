@@ -1,7 +1,6 @@
 #include "platform/lexivane/LexivaneEnvironment.h"
 
 #include "platform/foundation/Paths.h"
-#include "platform/lexivane/demo/DemoService.h"
 
 #include <cstdlib>
 
@@ -36,6 +35,6 @@ LexivaneEnvironment LexivaneEnvironment::defaults(const std::string& appName)
   const auto folder = fs::path(folderName(appName)) / "lexivane";
   return {baseDirectory("XDG_DATA_HOME", ".local/share") / folder,
           baseDirectory("XDG_CACHE_HOME", ".cache") / folder,
-          DemoService::shippedDirectory(),
-          [] { return Date::now(); }};
+          [] { return Date::now(); },
+          RemoteService::shipped()};
 }

@@ -6,9 +6,9 @@
 #include "platform/lexivane/JQLink.h"
 #include "platform/lexivane/LexivaneError.h"
 #include "platform/lexivane/LexivaneSession.h"
+#include "platform/lexivane/RemoteAccount.h"
 #include "platform/lexivane/Session.h"
 #include "platform/lexivane/User.h"
-#include "platform/lexivane/demo/DemoAccount.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ Task<T> failWithoutSession()
 
 namespace {
 
-const DemoAccount* signedIn()
+const RemoteAccount* signedIn()
 {
   assertMainThread("LexivaneUserService");
   const auto session = LexivaneSession::shared();

@@ -3,7 +3,6 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/UUID.h"
 #include "platform/lexivane/AccountSession.h"
-#include "platform/lexivane/DemoTokenStore.h"
 #include "platform/lexivane/HighlighterStore.h"
 #include "platform/lexivane/JQAppAnalytics.h"
 #include "platform/lexivane/JQAppConfig.h"
@@ -15,10 +14,9 @@
 #include "platform/lexivane/LexivaneError.h"
 #include "platform/lexivane/LexivaneLog.h"
 #include "platform/lexivane/LinkProcessor.h"
+#include "platform/lexivane/RemoteService.h"
 #include "platform/lexivane/StorageEntity.h"
 #include "platform/lexivane/User.h"
-#include "platform/lexivane/demo/DemoService.h"
-#include "platform/lexivane/demo/DemoSignInPage.h"
 #include "platform/logging/OSLog.h"
 
 #include <charconv>
@@ -38,11 +36,11 @@ void prepareDataFolder(const fs::path& folder)
     throw LexivaneError::storageFailure("The data folder " + folder.string() + " cannot be written");
 }
 
-Task<std::shared_ptr<JQNetworkLocations>> locationsAfterTurn(std::shared_ptr<const DemoService> service)
+Task<std::shared_ptr<JQNetworkLocations>> locationsAfterTurn(std::shared_ptr<RemoteService> remote)
 {
   auto wait = Task<>::sleep(0);
   co_await wait;
-  co_return std::make_shared<JQNetworkLocations>(*service);
+  co_return std::make_shared<JQNetworkLocations>(remote->locations());
 }
 
 } // namespace
@@ -60,17 +58,15 @@ std::shared_ptr<Session> Session::open(LexivaneEnvironment environment, std::sha
   assertMainThread("JQSession::createSessionWithDelegate");
   std::shared_ptr<Session> session(new Session(std::move(environment), std::move(config)));
   prepareDataFolder(session->environment_.dataDirectory);
-  session->service_ = std::make_shared<const DemoService>(DemoService::load(session->environment_.demoServiceDirectory));
   session->openStore(performUpgrade);
   const auto& clock = session->environment_.clock;
-  session->tokens_ = std::make_shared<DemoTokenStore>(session->database_, session->service_, clock);
+  session->openRemoteService();
   session->highlighters_ =
-      std::make_shared<HighlighterStore>(session->database_, session->service_, session->config_, clock);
-  session->accounts_ = std::make_shared<AccountSession>(session->database_, session->service_, session->config_,
-                                                        session->tokens_, session->highlighters_, clock);
+      std::make_shared<HighlighterStore>(session->database_, session->remote_, session->config_, clock);
+  session->accounts_ = std::make_shared<AccountSession>(session->database_, session->remote_, session->config_,
+                                                        session->highlighters_, clock);
   session->user_ = std::make_shared<User>(session->deviceGuid(), session->accounts_);
   session->linkProcessor_ = std::make_shared<LinkProcessor>();
-  DemoSignInPage::serve(session->service_, session->tokens_);
   return session;
 }
 
@@ -83,6 +79,15 @@ void Session::openStore(bool performUpgrade)
   if (database_->upgradedFromVersion().value_or(0) > 0)
     analytics->logLexivaneEvent("legacy_data_migration", {});
   analytics->setLexivaneCrashContextString("lexivane_version", JQSessionConfig(config_).getLexivaneVersion());
+}
+
+void Session::openRemoteService()
+{
+  if (!environment_.remoteService)
+    throw LexivaneError::invalidArgument("The environment names no remote service");
+  remote_ = environment_.remoteService({database_, environment_.clock});
+  if (!remote_)
+    throw LexivaneError::invalidArgument("The environment's remote service could not be opened");
 }
 
 std::string Session::deviceGuid()
@@ -108,9 +113,8 @@ std::shared_ptr<StorageEntity> Session::appStorage() const
 JQBrandKeyEnum Session::brand() const
 {
   const auto text = config_->getAppBrand();
-  const auto& keys = service_->brandKeys();
-  if (const auto found = keys.find(text); found != keys.end())
-    return JQBrandKeyEnum{found->second};
+  if (const auto key = remote_->brandKey(text))
+    return *key;
   int number = 0;
   const auto* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, number);
@@ -125,7 +129,7 @@ std::string Session::libraryFolder() const
 std::shared_ptr<JQLink> Session::createLink(const std::string& text) const
 {
   assertMainThread("Session::createLink");
-  return JQLink::create(text, {config_->getBookLinkingUrlSchemes(), config_->getBookLinkingUrlHostnames(), tokens_});
+  return JQLink::create(text, {config_->getBookLinkingUrlSchemes(), config_->getBookLinkingUrlHostnames(), remote_});
 }
 
 std::shared_ptr<JQHtmlZip> Session::openHtmlZip(const std::string&) const
@@ -135,7 +139,7 @@ std::shared_ptr<JQHtmlZip> Session::openHtmlZip(const std::string&) const
 
 Task<std::shared_ptr<JQNetworkLocations>> Session::getLocations() const
 {
-  return locationsAfterTurn(service_);
+  return locationsAfterTurn(remote_);
 }
 
 void Session::applicationStartup()
@@ -144,7 +148,7 @@ void Session::applicationStartup()
   if (!database_)
     return;
   accounts_->restore();
-  tokens_->removeExpired();
+  remote_->applicationStartup();
 }
 
 void Session::applicationWillResignActive()

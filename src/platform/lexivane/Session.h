@@ -8,8 +8,6 @@
 #include <string>
 
 class AccountSession;
-class DemoService;
-class DemoTokenStore;
 class HighlighterStore;
 class JQAppConfig;
 class JQHtmlZip;
@@ -17,15 +15,16 @@ class JQLink;
 class JQNetworkLocations;
 class LexivaneDatabase;
 class LinkProcessor;
+class RemoteService;
 class StorageEntity;
 class User;
 
-// The running framework: the store, the demo service, the device user and the signed-in
-// account. Made once per process by JQSession::createSessionWithDelegate.
+// The running framework: the store, the remote service, the device user and the
+// signed-in account. Made once per process by JQSession::createSessionWithDelegate.
 class Session {
 public:
-  // Creates the data folder and the store (migrating it when allowed) and loads the demo
-  // service; throws when any of them fails.
+  // Creates the data folder and the store (migrating it when allowed) and opens the
+  // environment's remote service; throws when any of them fails.
   static std::shared_ptr<Session> open(LexivaneEnvironment environment, std::shared_ptr<JQAppConfig> config,
                                        bool performUpgrade);
   ~Session();
@@ -36,7 +35,7 @@ public:
   std::shared_ptr<User> user() const { return user_; }
   // The root storage entity; none after shutdown.
   std::shared_ptr<StorageEntity> appStorage() const;
-  // The demo service's key for the configured brand, else the brand text as a number,
+  // The remote service's key for the configured brand, else the brand text as a number,
   // else 0.
   JQBrandKeyEnum brand() const;
   std::string libraryFolder() const;
@@ -45,7 +44,7 @@ public:
   std::shared_ptr<JQHtmlZip> openHtmlZip(const std::string& path) const;
   Task<std::shared_ptr<JQNetworkLocations>> getLocations() const;
 
-  // Idempotent: takes up the account of the last run and drops expired tokens.
+  // Idempotent: takes up the account of the last run and tells the remote service.
   void applicationStartup();
   void applicationDidBecomeActive() {}
   // Writes the store's journal back into the database file.
@@ -61,24 +60,22 @@ public:
   const LexivaneEnvironment& environment() const { return environment_; }
   // None after shutdown.
   std::shared_ptr<LexivaneDatabase> database() const { return database_; }
-  const std::shared_ptr<const DemoService>& demoService() const { return service_; }
   const std::shared_ptr<JQAppConfig>& appConfig() const { return config_; }
   const std::shared_ptr<AccountSession>& accounts() const { return accounts_; }
   const std::shared_ptr<HighlighterStore>& highlighters() const { return highlighters_; }
-  const std::shared_ptr<DemoTokenStore>& demoTokens() const { return tokens_; }
   const std::shared_ptr<LinkProcessor>& linkProcessor() const { return linkProcessor_; }
 
 private:
   Session(LexivaneEnvironment environment, std::shared_ptr<JQAppConfig> config);
   void openStore(bool performUpgrade);
+  void openRemoteService();
   std::string deviceGuid();
   void checkpoint();
 
   LexivaneEnvironment environment_;
   std::shared_ptr<JQAppConfig> config_;
-  std::shared_ptr<const DemoService> service_;
   std::shared_ptr<LexivaneDatabase> database_;
-  std::shared_ptr<DemoTokenStore> tokens_;
+  std::shared_ptr<RemoteService> remote_;
   std::shared_ptr<HighlighterStore> highlighters_;
   std::shared_ptr<AccountSession> accounts_;
   std::shared_ptr<User> user_;

@@ -2,7 +2,7 @@
 
 #include "platform/lexivane/AccountSession.h"
 #include "platform/lexivane/LexivaneError.h"
-#include "platform/lexivane/demo/DemoAccount.h"
+#include "platform/lexivane/RemoteAccount.h"
 
 #include <utility>
 

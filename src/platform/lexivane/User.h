@@ -24,7 +24,8 @@ public:
   std::shared_ptr<AskwynService> askwynService() const { return nullptr; }
   // The account guid; "" while signed out.
   std::string getAnalyticsIdentifier() const { return tovarinUserGuid(); }
-  // The address unchanged (the demo has no redirect service); notSignedIn while signed out.
+  // The address unchanged (the remote service has no redirects); notSignedIn while
+  // signed out.
   Task<std::string> getRedirect(std::string address) const;
 
 private:

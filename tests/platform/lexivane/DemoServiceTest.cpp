@@ -1,5 +1,6 @@
 #include "DemoServiceTestFolder.h"
 
+#include "platform/lexivane/RemoteService.h"
 #include "platform/lexivane/demo/DemoService.h"
 #include "platform/lexivane/demo/DemoServiceError.h"
 
@@ -245,9 +246,9 @@ TEST(DemoService, handsOutOnlyFilesInsideTheFolder)
 TEST(DemoService, checksBookIds)
 {
   for (const char* id : {"9780000000011", "a", "A.b_c-9", "x-"})
-    EXPECT_TRUE(DemoService::isValidBookId(id)) << id;
+    EXPECT_TRUE(RemoteService::isValidBookId(id)) << id;
   for (const char* id : {"", "-a", ".a", "a/b", "a b", "é", "a\\b", "..", "a:b"})
-    EXPECT_FALSE(DemoService::isValidBookId(id)) << id;
+    EXPECT_FALSE(RemoteService::isValidBookId(id)) << id;
 }
 
 } // namespace

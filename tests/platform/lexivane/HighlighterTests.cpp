@@ -1,7 +1,7 @@
-#include "platform/lexivane/DemoTokenStore.h"
 #include "platform/lexivane/JQHighlighter.h"
 #include "platform/lexivane/LexivaneUserService.h"
 #include "platform/lexivane/Session.h"
+#include "platform/lexivane/demo/DemoTokenStore.h"
 #include "support/lexivane/AwaitTask.h"
 #include "support/lexivane/DemoServiceFixture.h"
 
@@ -36,7 +36,7 @@ protected:
   {
     session = fixture.createSession();
     subscription = service.observeHighlighters().subscribe([this](const List& list) { lists.push_back(list); });
-    awaitTask(service.signIn(session->demoTokens()->issueSignInToken("robin"), nullptr));
+    awaitTask(service.signIn(fixture.tokens().issueSignInToken("robin"), nullptr));
   }
 
   const List& current() const { return lists.back(); }
@@ -94,7 +94,7 @@ TEST_F(HighlighterTest, HighlightersOfAnEarlierAccountChangeNothing)
 {
   auto main = current()[0];
   awaitTask(service.signOut());
-  awaitTask(service.signIn(session->demoTokens()->issueSignInToken("sam"), nullptr));
+  awaitTask(service.signIn(fixture.tokens().issueSignInToken("sam"), nullptr));
   EXPECT_EQ(describe(current()), (std::vector<std::string>{"Main:5:active", "Review:3"}));
   const auto published = lists.size();
   main->setLabel("Changed");

@@ -1,6 +1,6 @@
-#include "platform/lexivane/DemoTokenStore.h"
 #include "platform/lexivane/JQLink.h"
 #include "platform/lexivane/Session.h"
+#include "platform/lexivane/demo/DemoTokenStore.h"
 #include "support/lexivane/DemoServiceFixture.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +79,7 @@ TEST(LinkTest, DescriptionRedactsTokens)
 {
   DemoServiceFixture fixture;
   const auto session = fixture.createSession();
-  const auto token = session->demoTokens()->issueSignInToken("robin");
+  const auto token = fixture.tokens().issueSignInToken("robin");
   const auto link = session->createLink("zpx://sso?account=robin&token=" + token + "&x=1");
   EXPECT_EQ(link->description(), "zpx://sso?account=robin&token=REDACTED&x=1");
   EXPECT_EQ(JQLink::redacted("edition://libravo?access_token=" + token), "edition://libravo?access_token=REDACTED");
@@ -89,7 +89,7 @@ TEST(LinkTest, SSOAuthorisationIsReadFromThePendingToken)
 {
   DemoServiceFixture fixture;
   const auto session = fixture.createSession();
-  auto& tokens = *session->demoTokens();
+  auto& tokens = fixture.tokens();
   const auto authorised = session->createLink(tokens.issueSSOLink("robin", true));
   const auto pending = session->createLink(tokens.issueSSOLink("robin", false));
   EXPECT_TRUE(authorised->isSSOAuthorized());

@@ -1,5 +1,4 @@
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/lexivane/DemoTokenStore.h"
 #include "platform/lexivane/JQAssetEventsMonitor.h"
 #include "platform/lexivane/JQHighlighter.h"
 #include "platform/lexivane/JQLink.h"
@@ -9,6 +8,7 @@
 #include "platform/lexivane/LexivaneUserService.h"
 #include "platform/lexivane/Session.h"
 #include "platform/lexivane/User.h"
+#include "platform/lexivane/demo/DemoTokenStore.h"
 #include "platform/logging/LogCapture.h"
 #include "support/lexivane/AwaitTask.h"
 #include "support/lexivane/DemoServiceFixture.h"
@@ -45,7 +45,7 @@ public:
       center.addObserver(name, nullptr, [this](const Notification& note) { journal.push_back(note.name); });
   }
 
-  std::string signInToken(const std::string& account) { return session->demoTokens()->issueSignInToken(account); }
+  std::string signInToken(const std::string& account) { return fixture.tokens().issueSignInToken(account); }
 
   void signIn(const std::string& token, ProgressHandler progress = nullptr)
   {
@@ -56,7 +56,7 @@ public:
 
   std::shared_ptr<JQLink> ssoLink(const std::string& account, bool authorised)
   {
-    return session->createLink(session->demoTokens()->issueSSOLink(account, authorised));
+    return session->createLink(fixture.tokens().issueSSOLink(account, authorised));
   }
 
   // The error of a call expected to fail with a LexivaneError.
@@ -131,13 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedToken{"Empty", [](SignInTest&) { return std::string(); }},
                     RefusedToken{"Expired",
                                  [](SignInTest& test) {
-                                   auto token = test.session->demoTokens()->issueSignInToken("robin");
+                                   auto token = test.fixture.tokens().issueSignInToken("robin");
                                    VirtualScheduler::current().advance(DemoTokenStore::lifetimeSeconds);
                                    return token;
                                  }},
                     RefusedToken{"OfTheSingleSignOnKind",
                                  [](SignInTest& test) {
-                                   return test.session->createLink(test.session->demoTokens()->issueSSOLink("robin", true))
+                                   return test.session->createLink(test.fixture.tokens().issueSSOLink("robin", true))
                                        ->ssoToken();
                                  }}),
     [](const testing::TestParamInfo<RefusedToken>& info) { return info.param.name; });

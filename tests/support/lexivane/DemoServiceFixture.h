@@ -5,6 +5,7 @@
 #include "platform/lexivane/JQSessionConfig.h"
 #include "platform/lexivane/LexivaneEnvironment.h"
 #include "platform/lexivane/LexivaneSession.h"
+#include "platform/lexivane/demo/DemoRemoteService.h"
 #include "support/TemporaryDirectory.h"
 #include "support/lexivane/TestAppConfig.h"
 
@@ -13,14 +14,16 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 
 class Session;
 
 // A temporary folder with a tiny demo service (two accounts, two books, one shared
-// highlighter) and room for the framework's data, configured for the next session. The
-// framework's clock follows the virtual clock from a fixed start.
+// highlighter) and room for the framework's data, configured for the next session, whose
+// remote service the demo one over that folder is. The framework's clock follows the
+// virtual clock from a fixed start.
 class DemoServiceFixture {
 public:
   static constexpr double clockStart = 1'700'000'000;
@@ -48,8 +51,23 @@ public:
 
   LexivaneEnvironment environment() const
   {
-    return {dataDirectory(), root() / "cache", demoDirectory(),
-            [] { return Date(clockStart + VirtualScheduler::current().now()); }};
+    auto openDemo = DemoRemoteService::factory(demoDirectory().string());
+    return {dataDirectory(), root() / "cache", [] { return Date(clockStart + VirtualScheduler::current().now()); },
+            [openDemo, opened = opened_](const RemoteService::Context& context) {
+              auto remote = openDemo(context);
+              *opened = std::static_pointer_cast<DemoRemoteService>(remote);
+              return remote;
+            }};
+  }
+
+  // The tokens of the demo service of the session created last, to hand out as its
+  // sign-in page would.
+  DemoTokenStore& tokens() const
+  {
+    const auto remote = opened_->lock();
+    if (!remote)
+      throw std::logic_error("No session of this fixture is open");
+    return remote->tokens();
   }
 
   // Forgets the shared session; the next createSession() opens the same folders again.
@@ -111,4 +129,5 @@ public:
 
 private:
   TemporaryDirectory root_{"lexivane-session"};
+  std::shared_ptr<std::weak_ptr<DemoRemoteService>> opened_ = std::make_shared<std::weak_ptr<DemoRemoteService>>();
 };

@@ -1,6 +1,7 @@
 #include "platform/lexivane/demo/DemoService.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/lexivane/RemoteService.h"
 #include "platform/lexivane/demo/DemoServiceError.h"
 #include "platform/lexivane/demo/DemoServiceField.h"
 
@@ -94,7 +95,7 @@ void checkIsoDate(const DemoServiceField& field, const std::string& value)
 std::string bookId(const DemoServiceField& field)
 {
   auto id = field.text();
-  if (!DemoService::isValidBookId(id))
+  if (!RemoteService::isValidBookId(id))
     field.fail("\"" + id + "\" is not a valid id (letters, digits, '.', '_' and '-', starting with a letter or digit)");
   return id;
 }
@@ -414,13 +415,6 @@ fs::path DemoService::shippedDirectory()
   return fs::path(Bundle::main().resourcePath()) / "demo-service";
 }
 
-bool DemoService::isValidBookId(std::string_view id)
-{
-  const auto plain = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
-  return !id.empty() && plain(id.front()) &&
-         std::ranges::all_of(id, [&](char c) { return plain(c) || c == '.' || c == '_' || c == '-'; });
-}
-
 const fs::path& DemoService::directory() const
 {
   return directory_;
@@ -510,7 +504,7 @@ std::optional<fs::path> DemoService::file(const std::string& relativePath) const
 
 std::optional<fs::path> DemoService::coverFile(std::string_view bookId) const
 {
-  if (!isValidBookId(bookId))
+  if (!RemoteService::isValidBookId(bookId))
     return std::nullopt;
   return file("covers/" + std::string(bookId) + ".png");
 }

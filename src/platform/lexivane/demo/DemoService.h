@@ -22,8 +22,6 @@ public:
   static DemoService load(const std::filesystem::path& directory);
   // The demo service shipped with the application's resources.
   static std::filesystem::path shippedDirectory();
-  // Book ids end up in file names: [A-Za-z0-9][A-Za-z0-9._-]*
-  static bool isValidBookId(std::string_view id);
 
   const std::filesystem::path& directory() const;
 

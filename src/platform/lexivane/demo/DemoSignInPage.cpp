@@ -3,10 +3,10 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/TestHooks.h"
 #include "platform/foundation/URL.h"
-#include "platform/lexivane/DemoTokenStore.h"
 #include "platform/lexivane/LexivaneError.h"
 #include "platform/lexivane/LexivaneLog.h"
 #include "platform/lexivane/demo/DemoService.h"
+#include "platform/lexivane/demo/DemoTokenStore.h"
 #include "platform/logging/OSLog.h"
 
 #include <QCloseEvent>

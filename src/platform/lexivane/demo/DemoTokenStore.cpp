@@ -1,4 +1,4 @@
-#include "platform/lexivane/DemoTokenStore.h"
+#include "platform/lexivane/demo/DemoTokenStore.h"
 
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/lexivane/LexivaneDatabase.h"

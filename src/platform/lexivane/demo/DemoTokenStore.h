@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Date.h"
+#include "platform/lexivane/RemoteService.h"
 
 #include <functional>
 #include <memory>
@@ -13,15 +14,13 @@ class LexivaneDatabase;
 
 // The demo service's one-time tokens: what its sign-in page hands to the application
 // and what its single-sign-on links carry. A token is 128 random bits from the system's
-// secure source, written as 32 hexadecimal digits, kept only in the database, valid for
-// ten minutes and redeemable once, by the call of its own kind.
+// secure source, written as 32 hexadecimal digits, kept only in the framework's store
+// (where a real service would keep them on its side), valid for ten minutes and
+// redeemable once, by the call of its own kind.
 class DemoTokenStore {
 public:
-  enum class Kind { signIn, sso };
-  struct Pending {
-    std::string accountId;
-    bool authorised = false;
-  };
+  using Kind = RemoteService::TokenKind;
+  using Pending = RemoteService::PendingToken;
 
   static constexpr double lifetimeSeconds = 600;
 

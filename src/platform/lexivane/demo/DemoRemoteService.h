@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/lexivane/RemoteService.h"
+
+#include <memory>
+#include <string>
+
+class DemoService;
+class DemoTokenStore;
+
+// The framework's remote side played by the demo service: what service.json describes,
+// one-time tokens in the framework's store, and the demo sign-in page, which it serves
+// from the moment it is opened.
+class DemoRemoteService : public RemoteService {
+public:
+  // Loads <directory>/service.json when a session opens; a missing or malformed
+  // description fails the session's creation.
+  static Factory factory(std::string directory);
+
+  DemoRemoteService(std::shared_ptr<const DemoService> service, const Context& context);
+  ~DemoRemoteService() override;
+
+  // Tokens to hand out, as the sign-in page and the service's mail would.
+  DemoTokenStore& tokens() const { return *tokens_; }
+
+  double latencySeconds() const override;
+  std::optional<JQBrandKeyEnum> brandKey(const std::string& appBrand) const override;
+  std::map<std::string, std::string> locations() const override;
+  std::optional<RemoteAccount> account(const std::string& accountId) const override;
+  std::optional<RemoteHighlighter> highlighter(const std::string& guid) const override;
+  bool isWellFormedToken(std::string_view token) const override;
+  std::optional<PendingToken> pendingToken(const std::string& token, TokenKind kind) const override;
+  void authoriseToken(const std::string& token) override;
+  void useToken(const std::string& token) override;
+  // Drops expired tokens.
+  void applicationStartup() override;
+
+private:
+  std::shared_ptr<const DemoService> service_;
+  std::shared_ptr<DemoTokenStore> tokens_;
+};

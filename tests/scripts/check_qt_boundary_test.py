@@ -1,0 +1,81 @@
+#!/usr/bin/python3
+"""The boundary check fails on the includes it forbids, over small source trees."""
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+script = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-qt-boundary"
+
+
+def check(files):
+    """Runs the check over a tree of {path: text}; (exit code, output)."""
+    with tempfile.TemporaryDirectory() as root:
+        for name, text in files.items():
+            path = pathlib.Path(root, name)
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(text)
+        run = subprocess.run([sys.executable, str(script), root], capture_output=True, text=True)
+        return run.returncode, run.stdout
+
+
+framework = "src/platform/lexivane/"
+demo_header = {framework + "demo/DemoService.h": "#pragma once\n"}
+
+
+class DemoIncludes(unittest.TestCase):
+    def test_framework_source_including_a_demo_header_fails(self):
+        for name, include in [
+            ("Session.cpp", '#include "platform/lexivane/demo/DemoService.h"'),
+            ("Session.h", '#include "demo/DemoService.h"'),
+            ("sub/Store.cpp", '#include "../demo/DemoService.h"'),
+        ]:
+            with self.subTest(name=name):
+                code, output = check({**demo_header, framework + name: include + "\n"})
+                self.assertEqual(code, 1)
+                self.assertIn(framework + name + ": includes", output)
+                self.assertIn("demo backend", output)
+
+    def test_demo_sources_and_the_rest_of_the_framework_pass(self):
+        code, output = check({
+            **demo_header,
+            framework + "demo/DemoService.cpp": '#include "platform/lexivane/demo/DemoService.h"\n',
+            framework + "demo/DemoRemoteService.h": '#include "platform/lexivane/RemoteService.h"\n',
+            framework + "RemoteService.h": "#pragma once\n#include <string>\n",
+            framework + "Session.cpp": '#include "platform/lexivane/RemoteService.h"\n',
+        })
+        self.assertEqual((code, output), (0, ""))
+
+
+class Layers(unittest.TestCase):
+    def test_an_include_from_above_fails(self):
+        for name, include, says in [
+            ("src/platform/foundation/Date.cpp", "platform/reactive/Observable.h", "foundation includes"),
+            ("src/platform/reactive/Map.h", "platform/dependencies/Dependency.h", "reactive includes"),
+            ("src/platform/logging/Log.cpp", "platform/lexivane/Session.h", "from a layer above"),
+            ("src/platform/appkit/views/NSView.cpp", "core/shared/Theme.h", "from a layer above"),
+            ("src/platform/webkit/WKWebView.cpp", "platform/lexivane/Book.h", "from a layer above"),
+            ("src/platform/appkit/graphics/NSColor.cpp", "platform/appkit/views/NSView.h", "from a floor above"),
+            ("src/platform/appkit/text/NSTextStorage.cpp", "platform/appkit/controls/NSButton.h", "from a floor above"),
+            ("src/platform/appkit/views/NSView.cpp", "platform/appkit/testing/TestEvents.h", "test support"),
+            ("src/core/shared/Theme.cpp", "support/InContext.h", "test support"),
+        ]:
+            with self.subTest(name=name, include=include):
+                code, output = check({name: f'#include "{include}"\n'})
+                self.assertEqual(code, 1)
+                self.assertIn(says, output)
+
+    def test_includes_that_point_down_pass(self):
+        code, output = check({
+            "src/platform/reactive/Map.h": '#include "platform/foundation/Date.h"\n',
+            "src/platform/lexivane/Book.cpp": '#include "platform/appkit/graphics/NSImage.h"\n',
+            "src/platform/appkit/views/NSView.cpp": '#include "platform/appkit/graphics/NSColor.h"\n',
+            "src/platform/appkit/testing/TestEvents.cpp": '#include "platform/appkit/views/NSView.h"\n',
+            "src/core/shared/Theme.cpp": '#include "platform/appkit/graphics/NSColor.h"\n',
+        })
+        self.assertEqual((code, output), (0, ""))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -27,15 +27,11 @@ struct State {
 
 State& state()
 {
-  static auto* created = [] {
-    auto* fresh = new State();
-    TestHooks::beforeEachTest([fresh] {
-      fresh->forgetSession();
-      *fresh = State();
-    });
-    return fresh;
-  }();
-  return *created;
+  static auto& created = TestHooks::clearedBeforeEachTest(*new State, [](State& s) {
+    s.forgetSession();
+    s = State();
+  });
+  return created;
 }
 
 } // namespace

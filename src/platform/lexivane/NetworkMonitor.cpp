@@ -20,15 +20,11 @@ NetworkMonitor::NetworkMonitor() : online_(!offlineByEnvironment()) {}
 
 NetworkMonitor& NetworkMonitor::shared()
 {
-  static auto* monitor = [] {
-    auto* created = new NetworkMonitor();
-    TestHooks::beforeEachTest([created] {
-      created->setSimulatedOffline(offlineByEnvironment());
-      created->expensive_ = false;
-    });
-    return created;
-  }();
-  return *monitor;
+  static auto& monitor = TestHooks::clearedBeforeEachTest(*new NetworkMonitor, [](NetworkMonitor& m) {
+    m.setSimulatedOffline(offlineByEnvironment());
+    m.expensive_ = false;
+  });
+  return monitor;
 }
 
 void NetworkMonitor::setSimulatedOffline(bool offline)

@@ -26,12 +26,8 @@ namespace {
 // An account id, or none for "Cancel".
 std::deque<std::optional<std::string>>& script()
 {
-  static auto* answers = [] {
-    auto* created = new std::deque<std::optional<std::string>>();
-    TestHooks::beforeEachTest([created] { created->clear(); });
-    return created;
-  }();
-  return *answers;
+  static auto& answers = TestHooks::clearedBeforeEachTest(*new std::deque<std::optional<std::string>>);
+  return answers;
 }
 
 QString accountTitle(const DemoAccount& account)

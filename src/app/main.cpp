@@ -1,6 +1,9 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/MainThread.h"
+#if LEXISHELF_WEB_ENGINE
+#include "platform/webkit/engine/WebEngine.h"
+#endif
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -31,6 +34,9 @@ int main(int argc, char** argv)
     return 2;
   }
   MainThread::markCurrentThreadAsMain();
+#if LEXISHELF_WEB_ENGINE
+  prepareWebEngine();
+#endif
   QApplication app(argc, argv);
   QString name;
   try {

@@ -1,0 +1,6 @@
+#pragma once
+
+// Makes the desktop's web engine the engine of every web view. Call it first in main(),
+// before the application object exists: it registers the page-message scheme, which
+// the engine accepts only then.
+void prepareWebEngine();

@@ -1,6 +1,6 @@
 #include "platform/webkit/SVGRenderer.h"
 
-#include "platform/appkit/NSImage.h"
+#include "platform/appkit/graphics/NSImage.h"
 
 #include <QBuffer>
 #include <QImage>

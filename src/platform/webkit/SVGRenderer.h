@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/appkit/AppKitTypes.h"
+#include "platform/appkit/graphics/AppKitTypes.h"
 #include "platform/foundation/Data.h"
 
 #include <memory>

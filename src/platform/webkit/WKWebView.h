@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/appkit/detail/NativeHostView.h"
+#include "platform/appkit/views/detail/NativeHostView.h"
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/URLRequest.h"
 #include "platform/webkit/ScriptValue.h"

@@ -1,6 +1,6 @@
 #include "platform/animation/LottieAnimation.h"
 #include "platform/animation/LottieAnimationView.h"
-#include "platform/appkit/make.h"
+#include "platform/appkit/views/make.h"
 #include "platform/foundation/MainScheduler.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/appkit/NSImage.h"
+#include "platform/appkit/graphics/NSImage.h"
 #include "platform/foundation/Locale.h"
 #include "platform/webkit/SVGRenderer.h"
 

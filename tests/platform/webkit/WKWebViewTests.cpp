@@ -1,4 +1,4 @@
-#include "platform/appkit/make.h"
+#include "platform/appkit/views/make.h"
 #include "platform/foundation/FatalError.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/webkit/FakeWebBackend.h"

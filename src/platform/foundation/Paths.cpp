@@ -27,6 +27,22 @@ std::string applicationDirectory(const char* variable, const char* fallbackUnder
   return directory.string();
 }
 
+std::optional<fs::path> userFolder(const char* variable, const char* fallbackUnderHome)
+{
+  if (variable)
+    if (const char* value = std::getenv(variable); value && fs::path(value).is_absolute())
+      return fs::path(value);
+  const char* home = std::getenv("HOME");
+  if (!home || !fs::path(home).is_absolute())
+    return std::nullopt;
+  return fs::path(home) / fallbackUnderHome;
+}
+
+std::optional<std::string> text(const std::optional<fs::path>& path)
+{
+  return path ? std::optional(path->string()) : std::nullopt;
+}
+
 } // namespace
 
 namespace Paths {
@@ -37,5 +53,8 @@ std::string dataDirectory() { return applicationDirectory("XDG_DATA_HOME", ".loc
 std::string configDirectory() { return applicationDirectory("XDG_CONFIG_HOME", ".config"); }
 std::string cacheDirectory() { return applicationDirectory("XDG_CACHE_HOME", ".cache"); }
 std::string stateDirectory() { return applicationDirectory("XDG_STATE_HOME", ".local/state"); }
+
+std::optional<std::string> applicationSupportDirectory() { return text(userFolder("XDG_DATA_HOME", ".local/share")); }
+std::optional<std::string> documentsDirectory() { return text(userFolder(nullptr, "Documents")); }
 
 } // namespace Paths

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // The user's per-application folders, after the XDG base-directory rules: the
@@ -14,5 +15,11 @@ std::string dataDirectory();
 std::string configDirectory();
 std::string cacheDirectory();
 std::string stateDirectory();
+
+// The user's own folders, not the application's: the data home (where the platform
+// keeps application support files) and the documents folder. Not created; none when
+// neither the XDG variable nor HOME gives an absolute path.
+std::optional<std::string> applicationSupportDirectory();
+std::optional<std::string> documentsDirectory();
 
 } // namespace Paths

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// A set of Unicode code points, as the platform's character sets classify them.
+class CharacterSet {
+public:
+  // Unicode general categories L*, M* and N*: letters, marks and numbers.
+  static CharacterSet alphanumerics();
+
+  CharacterSet inverted() const;
+  bool contains(char32_t character) const;
+
+private:
+  enum class Kind { alphanumerics };
+  CharacterSet(Kind kind, bool inverted) : kind_(kind), inverted_(inverted) {}
+
+  Kind kind_;
+  bool inverted_;
+};
+
+namespace String {
+
+// The text without the characters of the set at either end. Invalid UTF-8 reads as
+// U+FFFD, as it would once the text became a platform string.
+std::string trimmingCharacters(std::string_view text, const CharacterSet& set);
+
+// User-perceived characters (extended grapheme clusters), not bytes or code points:
+// "e" followed by a combining accent is one character.
+std::size_t count(std::string_view text);
+
+} // namespace String

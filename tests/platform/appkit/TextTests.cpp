@@ -47,6 +47,9 @@ TEST_F(TextTest, FontsResolveToInstalledFamiliesOnly)
   EXPECT_TRUE(NSFont::fontWithName("DejaVuSans-BoldOblique", 12)->isItalic());
   EXPECT_EQ(NSFontManager::shared().font("DejaVu Sans", NSBoldFontMask, 5, 12)->cssWeight(), 700);
   EXPECT_EQ(NSFontManager::shared().font("Didot", 0, 5, 12), nullptr);
+  // Aliases reach their metric twins, also when the desktop lists them once per foundry.
+  for (const char* family : {"Helvetica", "Palatino", "Courier", "Arial", "Times"})
+    EXPECT_TRUE(NSFontManager::shared().font(family, NSItalicFontMask, 5, 12)) << family;
   EXPECT_GT(font->ascender(), 0);
   EXPECT_LT(font->descender(), 0);
   EXPECT_GE(font->boundingRectForFont().height(), lineHeight());

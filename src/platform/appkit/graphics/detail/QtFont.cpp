@@ -20,6 +20,14 @@ qreal logicalDpi()
 
 QString squashed(const QString& family) { return QString(family).remove(' ').toLower(); }
 
+// Qt names a family installed twice (an OpenType and a Type 1 copy, say) once per
+// foundry: "Nimbus Sans [urw]". The family itself is the part before the bracket.
+QString withoutFoundry(const QString& family)
+{
+  const qsizetype bracket = family.indexOf(QLatin1String(" ["));
+  return bracket >= 0 && family.endsWith(QLatin1Char(']')) ? family.left(bracket) : family;
+}
+
 } // namespace
 
 QFont qtFont(const NSFont& font)
@@ -44,7 +52,7 @@ std::optional<std::string> installedFamily(const std::string& family)
   if (auto alias = aliases.find(wanted.toStdString()); alias != aliases.end())
     target = squashed(QString::fromStdString(alias->second));
   for (const QString& installed : QFontDatabase::families())
-    if (squashed(installed) == target)
+    if (squashed(withoutFoundry(installed)) == target)
       return installed.toStdString();
   return std::nullopt;
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -204,7 +205,23 @@ TEST(Delivery, ReentrantSendsAreDeliveredDepthFirst)
   EXPECT_EQ(relay.value(), 2);
 }
 
-#ifndef NDEBUG
+TEST(Delivery, ASendFromAnotherThreadStopsWithAFatalError)
+{
+  PublishRelay<int> relay;
+  int heard = 0;
+  auto subscription = relay.subscribe([&](int) { ++heard; });
+  bool stopped = false;
+  std::thread([&] {
+    try {
+      relay.accept(1);
+    } catch (const FatalErrorRaised&) {
+      stopped = true;
+    }
+  }).join();
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(heard, 0);
+}
+
 TEST(Delivery, AFeedbackLoopBetweenStreamsStopsWithAFatalError)
 {
   PublishRelay<int> ping;
@@ -219,7 +236,6 @@ TEST(Delivery, AFeedbackLoopBetweenStreamsStopsWithAFatalError)
   ping.accept(0);
   EXPECT_EQ(heard, 1);
 }
-#endif
 
 TEST(Subjects, CompletedSubjectsHandNewSubscribersTheirEndAtOnce)
 {

@@ -4,8 +4,9 @@
 #include "platform/foundation/MainThread.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <map>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -45,42 +46,73 @@ std::atomic<bool> hasForeignPosts{false};
 
 } // namespace
 
-// Items grouped by due time; within a group they keep the order they were scheduled
-// in, which gives the (due time, sequence) order without a heap. Work posted for the
-// same moment, the common case, shares one group.
+// A four-ary min-heap keyed by (due time, sequence): the sequence keeps items of the
+// same due time in the order they were scheduled. Four children per node halve the
+// depth of a binary heap and share cache lines, which is what a million pending
+// items cost. Cancelled items stay in the heap until they reach the top.
 struct MainScheduler::Impl {
-  struct Group {
-    std::vector<std::shared_ptr<Cancellable::State>> items;
-    std::size_t head = 0;
+  struct Item {
+    Ticks due;
+    std::uint64_t sequence;
+    std::shared_ptr<Cancellable::State> state;
+
+    bool before(const Item& other) const
+    {
+      return due != other.due ? due < other.due : sequence < other.sequence;
+    }
   };
-  std::map<double, Group> groups;
+  static constexpr std::size_t arity = 4;
+
+  std::vector<Item> heap;
+  std::uint64_t nextSequence = 0;
   std::vector<std::shared_ptr<Cancellable::State>> turnEndObservers;
 
-  void push(double due, std::shared_ptr<Cancellable::State> state) { groups[due].items.push_back(std::move(state)); }
-
-  Cancellable::State& front() { return *groups.begin()->second.items[groups.begin()->second.head]; }
+  void push(Ticks due, std::shared_ptr<Cancellable::State> state)
+  {
+    Item item{due, nextSequence++, std::move(state)};
+    std::size_t hole = heap.size();
+    heap.emplace_back();
+    while (hole > 0) {
+      const std::size_t parent = (hole - 1) / arity;
+      if (!item.before(heap[parent]))
+        break;
+      heap[hole] = std::move(heap[parent]);
+      hole = parent;
+    }
+    heap[hole] = std::move(item);
+  }
 
   std::shared_ptr<Cancellable::State> popFront()
   {
-    auto first = groups.begin();
-    auto state = std::move(first->second.items[first->second.head++]);
-    if (first->second.head == first->second.items.size())
-      groups.erase(first);
+    auto state = std::move(heap.front().state);
+    Item last = std::move(heap.back());
+    heap.pop_back();
+    const std::size_t size = heap.size();
+    if (size == 0)
+      return state;
+    std::size_t hole = 0;
+    for (;;) {
+      const std::size_t first = hole * arity + 1;
+      if (first >= size)
+        break;
+      std::size_t least = first;
+      const std::size_t end = std::min(first + arity, size);
+      for (std::size_t child = first + 1; child < end; ++child)
+        if (heap[child].before(heap[least]))
+          least = child;
+      if (!heap[least].before(last))
+        break;
+      heap[hole] = std::move(heap[least]);
+      hole = least;
+    }
+    heap[hole] = std::move(last);
     return state;
   }
 
   void dropCancelledHead()
   {
-    while (!groups.empty() && front().status != Cancellable::State::Status::pending)
+    while (!heap.empty() && heap.front().state->status != Cancellable::State::Status::pending)
       popFront();
-  }
-
-  template <class F>
-  void forEachQueued(F&& visit)
-  {
-    for (auto& [due, group] : groups)
-      for (std::size_t i = group.head; i < group.items.size(); ++i)
-        visit(*group.items[i]);
   }
 };
 
@@ -100,13 +132,27 @@ void MainScheduler::install(std::unique_ptr<MainScheduler> scheduler)
   installedScheduler() = std::move(scheduler);
 }
 
+MainScheduler::Ticks MainScheduler::ticks(double seconds)
+{
+  // About 95 years either way: far enough for any delay, and sums cannot overflow.
+  constexpr double limit = 3e9;
+  if (std::isnan(seconds))
+    return 0;
+  return std::llround(std::clamp(seconds, -limit, limit) * static_cast<double>(ticksPerSecond));
+}
+
 Cancellable MainScheduler::schedule(double after, std::function<void()> work)
+{
+  return scheduleAt(nowTicks() + std::max<Ticks>(ticks(after), 0), std::move(work));
+}
+
+Cancellable MainScheduler::scheduleAt(Ticks due, std::function<void()> work)
 {
   assertMainThread("MainScheduler::schedule");
   auto state = std::make_shared<Cancellable::State>();
   state->work = std::move(work);
   state->owner = this;
-  impl_->push(now() + (after > 0 ? after : 0), state);
+  impl_->push(std::max(due, nowTicks()), state);
   queueChanged();
   return Cancellable(std::move(state));
 }
@@ -182,39 +228,36 @@ void MainScheduler::endTurn()
 
 std::size_t MainScheduler::pendingCount() const
 {
-  std::size_t count = 0;
-  const_cast<Impl&>(*impl_).forEachQueued([&count](const Cancellable::State& state) {
-    count += state.status == Cancellable::State::Status::pending;
+  const auto count = std::count_if(impl_->heap.begin(), impl_->heap.end(), [](const Impl::Item& item) {
+    return item.state->status == Cancellable::State::Status::pending;
   });
   std::lock_guard lock(foreignMutex);
-  return count + foreignPosts.size();
+  return static_cast<std::size_t>(count) + foreignPosts.size();
 }
 
 void MainScheduler::clearQueue()
 {
-  auto groups = std::move(impl_->groups);
-  impl_->groups.clear();
-  for (auto& [due, group] : groups) {
-    for (std::size_t i = group.head; i < group.items.size(); ++i) {
-      auto& state = *group.items[i];
-      if (state.status == Cancellable::State::Status::pending) {
-        state.status = Cancellable::State::Status::cancelled;
-        state.work = nullptr;
-      }
+  auto heap = std::move(impl_->heap);
+  impl_->heap.clear();
+  for (auto& item : heap) {
+    auto& state = *item.state;
+    if (state.status == Cancellable::State::Status::pending) {
+      state.status = Cancellable::State::Status::cancelled;
+      state.work = nullptr;
     }
   }
 }
 
-double MainScheduler::nextDueTime() const
+MainScheduler::Ticks MainScheduler::nextDueTime() const
 {
   const_cast<Impl&>(*impl_).dropCancelledHead();
-  return impl_->groups.empty() ? -1.0 : impl_->groups.begin()->first;
+  return impl_->heap.empty() ? -1 : impl_->heap.front().due;
 }
 
-bool MainScheduler::runOneDueBy(double time)
+bool MainScheduler::runOneDueBy(Ticks time)
 {
   impl_->dropCancelledHead();
-  if (impl_->groups.empty() || impl_->groups.begin()->first > time)
+  if (impl_->heap.empty() || impl_->heap.front().due > time)
     return false;
   auto state = impl_->popFront();
   state->status = Cancellable::State::Status::running;
@@ -241,7 +284,7 @@ VirtualScheduler& VirtualScheduler::current()
 bool VirtualScheduler::runNext()
 {
   drainForeignPosts();
-  double due = nextDueTime();
+  const Ticks due = nextDueTime();
   if (due < 0)
     return false;
   if (due > now_)
@@ -254,10 +297,10 @@ bool VirtualScheduler::runNext()
 
 void VirtualScheduler::advance(double by)
 {
-  const double target = now_ + (by > 0 ? by : 0);
+  const Ticks target = now_ + std::max<Ticks>(ticks(by), 0);
   for (;;) {
     drainForeignPosts();
-    double due = nextDueTime();
+    const Ticks due = nextDueTime();
     if (due < 0 || due > target)
       break;
     if (due > now_)
@@ -271,12 +314,16 @@ void VirtualScheduler::advance(double by)
 
 void VirtualScheduler::runUntilIdle(int maxSteps)
 {
-  int steps = 0;
-  while (runNext()) {
-    if (++steps >= maxSteps) {
-      fatalError("runUntilIdle: the queue did not become idle after " + std::to_string(maxSteps) +
-                 " items (a repeating timer?)");
+  for (int steps = 0; steps < maxSteps; ++steps) {
+    if (!runNext()) {
+      endTurn();
+      return;
     }
+  }
+  drainForeignPosts();
+  if (nextDueTime() >= 0) {
+    fatalError("runUntilIdle: the queue did not become idle after " + std::to_string(maxSteps) +
+               " items (a repeating timer?)");
   }
   endTurn();
 }

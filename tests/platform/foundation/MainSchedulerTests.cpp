@@ -102,6 +102,45 @@ TEST(MainScheduler, RunUntilIdleStopsARunawayQueue)
   EXPECT_ANY_THROW(clock().runUntilIdle(50));
 }
 
+TEST(MainScheduler, RunUntilIdleFailsOnlyWhenWorkIsLeftAfterItsSteps)
+{
+  for (int items : {1, 3}) {
+    clock().reset();
+    int ran = 0;
+    for (int i = 0; i < items; ++i)
+      MainScheduler::main().schedule(i, [&] { ++ran; });
+    EXPECT_NO_THROW(clock().runUntilIdle(items)) << items << " items in as many steps";
+    EXPECT_EQ(ran, items);
+  }
+  for (int i = 0; i < 4; ++i)
+    MainScheduler::main().post([] {});
+  EXPECT_ANY_THROW(clock().runUntilIdle(3));
+}
+
+TEST(VirtualScheduler, SmallStepsAddUpExactly)
+{
+  // Ten steps of 0.1 s make one second, not 0.9999999999999999.
+  std::vector<std::string> fired;
+  MainScheduler::main().schedule(1.0, [&] { fired.push_back("1 s"); });
+  MainScheduler::main().schedule(0.3, [&] { fired.push_back("0.3 s"); });
+  for (int i = 0; i < 10; ++i) {
+    clock().advance(0.1);
+    if (i == 2) {
+      EXPECT_EQ(fired, std::vector<std::string>{"0.3 s"}) << "after three steps";
+    }
+  }
+  EXPECT_EQ(fired, (std::vector<std::string>{"0.3 s", "1 s"}));
+  EXPECT_EQ(clock().now(), 1.0);
+
+  // A delay scheduled from a time reached by small steps lands on the sum.
+  bool late = false;
+  MainScheduler::main().schedule(0.7, [&] { late = true; });
+  for (int i = 0; i < 7; ++i)
+    clock().advance(0.1);
+  EXPECT_TRUE(late);
+  EXPECT_EQ(clock().now(), 1.7);
+}
+
 TEST(MainScheduler, PostFromAnotherThreadLandsInTheQueue)
 {
   bool ran = false;

@@ -4,6 +4,7 @@
 #include "platform/foundation/MainThread.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +17,6 @@ struct Cancellable::State {
   enum class Status { pending, running, done, cancelled };
   std::function<void()> work;
   Status status = Status::pending;
-  MainScheduler* owner = nullptr;
 };
 
 void Cancellable::cancel()
@@ -46,73 +46,106 @@ std::atomic<bool> hasForeignPosts{false};
 
 } // namespace
 
-// A four-ary min-heap keyed by (due time, sequence): the sequence keeps items of the
-// same due time in the order they were scheduled. Four children per node halve the
-// depth of a binary heap and share cache lines, which is what a million pending
-// items cost. Cancelled items stay in the heap until they reach the top.
+// The pending items, taken out in (due time, sequence) order; the sequence keeps
+// items of one due time in the order they were scheduled.
+//
+// New items go into a binary heap (`recent`). A heap of a million items misses the
+// cache at most of its twenty levels on every removal; so before an item is taken out
+// of a heap that has grown large, the heap is sorted and merged into a sorted run
+// (`settled`, latest first, so that the earliest is taken from the back). Sorting
+// and merging are sequential, the heap must hold an eighth of the run before a merge,
+// and taking from the run costs nothing. A queue of everyday size stays in the heap.
+// Cancelled items are dropped when they are met, and at each merge.
 struct MainScheduler::Impl {
   struct Item {
     Ticks due;
     std::uint64_t sequence;
     std::shared_ptr<Cancellable::State> state;
 
-    bool before(const Item& other) const
+    bool pending() const { return state->status == Cancellable::State::Status::pending; }
+  };
+  // "a is due after b": the heap's order (earliest on top) and the run's order.
+  struct Later {
+    bool operator()(const Item& a, const Item& b) const
     {
-      return due != other.due ? due < other.due : sequence < other.sequence;
+      return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
     }
   };
-  static constexpr std::size_t arity = 4;
+  static constexpr std::size_t smallestRun = 1024;
 
-  std::vector<Item> heap;
+  std::vector<Item> recent;
+  std::vector<Item> settled;
   std::uint64_t nextSequence = 0;
   std::vector<std::shared_ptr<Cancellable::State>> turnEndObservers;
 
   void push(Ticks due, std::shared_ptr<Cancellable::State> state)
   {
-    Item item{due, nextSequence++, std::move(state)};
-    std::size_t hole = heap.size();
-    heap.emplace_back();
-    while (hole > 0) {
-      const std::size_t parent = (hole - 1) / arity;
-      if (!item.before(heap[parent]))
-        break;
-      heap[hole] = std::move(heap[parent]);
-      hole = parent;
-    }
-    heap[hole] = std::move(item);
+    recent.push_back(Item{due, nextSequence++, std::move(state)});
+    std::push_heap(recent.begin(), recent.end(), Later());
   }
 
-  std::shared_ptr<Cancellable::State> popFront()
+  void settle()
   {
-    auto state = std::move(heap.front().state);
-    Item last = std::move(heap.back());
-    heap.pop_back();
-    const std::size_t size = heap.size();
-    if (size == 0)
-      return state;
-    std::size_t hole = 0;
-    for (;;) {
-      const std::size_t first = hole * arity + 1;
-      if (first >= size)
-        break;
-      std::size_t least = first;
-      const std::size_t end = std::min(first + arity, size);
-      for (std::size_t child = first + 1; child < end; ++child)
-        if (heap[child].before(heap[least]))
-          least = child;
-      if (!heap[least].before(last))
-        break;
-      heap[hole] = std::move(heap[least]);
-      hole = least;
+    std::erase_if(recent, [](const Item& item) { return !item.pending(); });
+    std::erase_if(settled, [](const Item& item) { return !item.pending(); });
+    std::sort(recent.begin(), recent.end(), Later());
+    if (settled.empty()) {
+      settled.swap(recent);
+      return;
     }
-    heap[hole] = std::move(last);
+    std::vector<Item> merged;
+    merged.reserve(settled.size() + recent.size());
+    std::merge(std::make_move_iterator(settled.begin()), std::make_move_iterator(settled.end()),
+               std::make_move_iterator(recent.begin()), std::make_move_iterator(recent.end()),
+               std::back_inserter(merged), Later());
+    settled = std::move(merged);
+    recent.clear();
+  }
+
+  // The earliest item, whether pending or not; null when the queue is empty.
+  Item* earliest()
+  {
+    Item* best = recent.empty() ? nullptr : &recent.front();
+    if (!settled.empty() && (!best || Later()(*best, settled.back())))
+      best = &settled.back();
+    return best;
+  }
+
+  std::shared_ptr<Cancellable::State> take(Item* item)
+  {
+    auto state = std::move(item->state);
+    if (!settled.empty() && item == &settled.back()) {
+      settled.pop_back();
+    } else {
+      std::pop_heap(recent.begin(), recent.end(), Later());
+      recent.pop_back();
+    }
     return state;
   }
 
-  void dropCancelledHead()
+  // The earliest pending item, or null; drops cancelled items on the way.
+  Item* front()
   {
-    while (!heap.empty() && heap.front().state->status != Cancellable::State::Status::pending)
-      popFront();
+    // A merge moves the whole run, so it waits until the heap holds an eighth of it.
+    if (recent.size() > smallestRun && recent.size() * 8 > settled.size())
+      settle();
+    Item* item = earliest();
+    while (item && !item->pending()) {
+      take(item);
+      item = earliest();
+    }
+    return item;
+  }
+
+  std::shared_ptr<Cancellable::State> popFront() { return take(front()); }
+
+  template <class F>
+  void forEachQueued(F&& visit)
+  {
+    for (auto& item : recent)
+      visit(item);
+    for (auto& item : settled)
+      visit(item);
   }
 };
 
@@ -151,7 +184,6 @@ Cancellable MainScheduler::scheduleAt(Ticks due, std::function<void()> work)
   assertMainThread("MainScheduler::schedule");
   auto state = std::make_shared<Cancellable::State>();
   state->work = std::move(work);
-  state->owner = this;
   impl_->push(std::max(due, nowTicks()), state);
   queueChanged();
   return Cancellable(std::move(state));
@@ -208,7 +240,6 @@ Cancellable MainScheduler::addTurnEndObserver(std::function<void()> work)
 {
   auto state = std::make_shared<Cancellable::State>();
   state->work = std::move(work);
-  state->owner = this;
   impl_->turnEndObservers.push_back(state);
   return Cancellable(std::move(state));
 }
@@ -228,36 +259,36 @@ void MainScheduler::endTurn()
 
 std::size_t MainScheduler::pendingCount() const
 {
-  const auto count = std::count_if(impl_->heap.begin(), impl_->heap.end(), [](const Impl::Item& item) {
-    return item.state->status == Cancellable::State::Status::pending;
-  });
+  std::size_t count = 0;
+  const_cast<Impl&>(*impl_).forEachQueued([&count](const Impl::Item& item) { count += item.pending(); });
   std::lock_guard lock(foreignMutex);
-  return static_cast<std::size_t>(count) + foreignPosts.size();
+  return count + foreignPosts.size();
 }
 
 void MainScheduler::clearQueue()
 {
-  auto heap = std::move(impl_->heap);
-  impl_->heap.clear();
-  for (auto& item : heap) {
-    auto& state = *item.state;
-    if (state.status == Cancellable::State::Status::pending) {
-      state.status = Cancellable::State::Status::cancelled;
-      state.work = nullptr;
+  std::vector<std::shared_ptr<Cancellable::State>> states;
+  impl_->forEachQueued([&states](Impl::Item& item) { states.push_back(std::move(item.state)); });
+  impl_->recent = {};
+  impl_->settled = {};
+  for (auto& state : states) {
+    if (state->status == Cancellable::State::Status::pending) {
+      state->status = Cancellable::State::Status::cancelled;
+      state->work = nullptr;
     }
   }
 }
 
 MainScheduler::Ticks MainScheduler::nextDueTime() const
 {
-  const_cast<Impl&>(*impl_).dropCancelledHead();
-  return impl_->heap.empty() ? -1 : impl_->heap.front().due;
+  const auto* item = const_cast<Impl&>(*impl_).front();
+  return item ? item->due : -1;
 }
 
 bool MainScheduler::runOneDueBy(Ticks time)
 {
-  impl_->dropCancelledHead();
-  if (impl_->heap.empty() || impl_->heap.front().due > time)
+  const auto* item = impl_->front();
+  if (!item || item->due > time)
     return false;
   auto state = impl_->popFront();
   state->status = Cancellable::State::Status::running;

@@ -38,6 +38,64 @@ TEST(MainScheduler, OrdersByDueTimeThenBySubmission)
   EXPECT_DOUBLE_EQ(clock().now(), 2.0);
 }
 
+TEST(MainScheduler, ThousandsOfItemsRunInDueThenSubmissionOrder)
+{
+  // Enough items that the queue sorts them in bulk and merges a second batch into
+  // them, with ties, cancellations and items posted while others run.
+  using Ran = std::pair<long, int>; // due in ms, id
+  constexpr int count = 5000;
+  constexpr int extraCount = 2000;
+  unsigned seed = 12345;
+  const auto random = [&seed](long below) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<long>((seed >> 16) % static_cast<unsigned>(below));
+  };
+  std::vector<long> dues;
+  for (int i = 0; i < count; ++i)
+    dues.push_back(random(500));
+  std::vector<long> extraDues;
+  for (int j = 0; j < extraCount; ++j)
+    extraDues.push_back(dues[1] + random(500 - dues[1]));
+
+  std::vector<Ran> ran;
+  std::vector<Cancellable> handles;
+  for (int i = 0; i < count; ++i) {
+    const long due = dues[static_cast<std::size_t>(i)];
+    handles.push_back(MainScheduler::main().schedule(static_cast<double>(due) * 0.001, [&, due, i] {
+      ran.emplace_back(due, i);
+      if (i % 10 == 0)
+        MainScheduler::main().post([&ran, due, i] { ran.emplace_back(due, -i); });
+      if (i == 1) {
+        for (int j = 0; j < extraCount; ++j) {
+          const long extraDue = extraDues[static_cast<std::size_t>(j)];
+          MainScheduler::main().schedule(static_cast<double>(extraDue - due) * 0.001,
+                                         [&ran, extraDue, j] { ran.emplace_back(extraDue, count + j); });
+        }
+      }
+    }));
+  }
+  for (int i = 0; i < count; i += 7)
+    handles[static_cast<std::size_t>(i)].cancel();
+  clock().runUntilIdle(3 * count);
+
+  // By due time; at each time the items in submission order (the first batch, then the
+  // second), then the posts they made, behind everything already queued for that time.
+  std::vector<Ran> expected;
+  for (long due = 0; due < 500; ++due) {
+    for (int i = 0; i < count; ++i)
+      if (dues[static_cast<std::size_t>(i)] == due && i % 7 != 0)
+        expected.emplace_back(due, i);
+    for (int j = 0; j < extraCount; ++j)
+      if (extraDues[static_cast<std::size_t>(j)] == due)
+        expected.emplace_back(due, count + j);
+    for (int i = 0; i < count; ++i)
+      if (dues[static_cast<std::size_t>(i)] == due && i % 7 != 0 && i % 10 == 0)
+        expected.emplace_back(due, -i);
+  }
+  ASSERT_EQ(ran.size(), expected.size());
+  EXPECT_TRUE(ran == expected);
+}
+
 TEST(MainScheduler, AdvanceRunsOnlyWhatIsDueAndMovesTheClock)
 {
   int runs = 0;

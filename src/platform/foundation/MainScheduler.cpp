@@ -4,11 +4,11 @@
 #include "platform/foundation/MainThread.h"
 
 #include <algorithm>
-#include <iterator>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <atomic>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>

@@ -25,15 +25,16 @@ struct CancellationError : std::exception {
 
 // Values that follow a task across its suspensions, the way thread-local override
 // scopes must follow the code that was started inside them. A layer that keeps such
-// a thread-local value registers a propagator once: `capture` returns the calling
-// thread's current value and runs when a task is spawned (and when a coroutine outside
-// any task first suspends); `install` makes a captured value current and returns the
-// one it replaced, which is installed again when the step ends.
+// a thread-local value registers a propagator once, before it first sets the value:
+// `capture` returns the calling thread's current value and runs when a task is
+// spawned and whenever a coroutine suspends; `install` makes a captured value current
+// and returns the one it replaced, which is installed again when the step ends.
 //
-// A value follows the code, not only the task: a coroutine that suspends resumes with
-// the values current where it suspended (so a scope opened around an awaited call
-// holds inside it), and an awaiter goes on with the values it had when it began to
-// wait. Registration is safe from any thread.
+// So a value follows the code, not only the task: the first step of a task sees the
+// values of its spawn, a coroutine resumes with the values current where it suspended
+// (a scope opened inside a task around an awaited call holds inside the call), and an
+// awaiter goes on with the values it had when it began to wait. Registration is safe
+// from any thread.
 namespace TaskLocals {
 using Snapshot = std::shared_ptr<void>;
 void registerPropagator(std::function<Snapshot()> capture, std::function<Snapshot(Snapshot)> install);

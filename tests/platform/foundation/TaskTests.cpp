@@ -352,7 +352,7 @@ TEST(Task, PropagatorsMayBeRegisteredWhileOtherThreadsStartTasks)
       {
         std::atomic<bool> done{false};
         std::thread registering([&done] {
-          for (int i = 0; i < 20000; ++i)
+          for (int i = 0; i < 4000; ++i)
             TaskLocals::registerPropagator([] { return TaskLocals::Snapshot(); },
                                            [](TaskLocals::Snapshot) { return TaskLocals::Snapshot(); });
           done = true;

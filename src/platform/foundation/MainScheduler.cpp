@@ -343,6 +343,8 @@ void VirtualScheduler::advance(double by)
   endTurn();
 }
 
+void VirtualScheduler::stall(double by) { now_ += std::max<Ticks>(ticks(by), 0); }
+
 void VirtualScheduler::runUntilIdle(int maxSteps)
 {
   for (int steps = 0; steps < maxSteps; ++steps) {

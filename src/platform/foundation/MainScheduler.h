@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Cancellable.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -95,7 +94,7 @@ public:
 
   // Moves the clock without running anything, as one long item does on the live loop,
   // so that due work runs late.
-  void stall(double by) { now_ += std::max<Ticks>(ticks(by), 0); }
+  void stall(double by);
 
   // Back to time 0 with an empty queue (between tests).
   void reset();

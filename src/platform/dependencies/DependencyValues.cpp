@@ -1,5 +1,7 @@
 #include "platform/dependencies/DependencyValues.h"
 
+#include "platform/foundation/Task.h"
+
 #include <map>
 #include <mutex>
 #include <utility>
@@ -19,6 +21,21 @@ ContextCache& cache()
 }
 
 thread_local DependencyValues currentScope;
+
+// Tasks carry the scope they were started in across their suspensions. Registered
+// before main(), so that a task started before the first scope carries the empty
+// scope instead of reading whatever scope the code that resumes it is in.
+const bool scopesFollowTasks = [] {
+  TaskLocals::registerPropagator(
+      [] { return std::static_pointer_cast<void>(std::make_shared<DependencyValues>(currentScope)); },
+      [](TaskLocals::Snapshot snapshot) {
+        auto previous = std::make_shared<DependencyValues>(currentScope);
+        auto* values = static_cast<DependencyValues*>(snapshot.get());
+        currentScope = values ? *values : DependencyValues();
+        return std::static_pointer_cast<void>(previous);
+      });
+  return true;
+}();
 
 } // namespace
 

@@ -40,11 +40,16 @@ json encodeDictionary(const DefaultsValue::Dictionary& dictionary)
   return object;
 }
 
-std::optional<DefaultsValue> decodeDictionary(const json& object)
+// `nesting` counts the arrays and dictionaries that hold this value.
+std::optional<DefaultsValue> decodeAt(const json& value, int nesting);
+
+std::optional<DefaultsValue> decodeDictionary(const json& object, int nesting)
 {
+  if (nesting > DefaultsValue::maximumNesting)
+    return std::nullopt;
   DefaultsValue::Dictionary dictionary;
   for (const auto& [key, item] : object.items()) {
-    auto value = decode(item);
+    auto value = decodeAt(item, nesting);
     if (!value)
       return std::nullopt;
     dictionary.emplace(key, std::move(*value));
@@ -74,7 +79,10 @@ std::optional<DefaultsValue> decodeSpecialDouble(const json& text)
   return std::nullopt;
 }
 
-std::optional<DefaultsValue> decodeObject(const json& object)
+// `nesting` is the level of this value among the arrays and dictionaries that hold
+// it (1 for a top-level array or dictionary); a tagged value is no container, so only
+// arrays and dictionaries check it against the maximum. That bounds the recursion.
+std::optional<DefaultsValue> decodeObject(const json& object, int nesting)
 {
   if (object.size() == 1) {
     const std::string& tag = object.begin().key();
@@ -84,19 +92,21 @@ std::optional<DefaultsValue> decodeObject(const json& object)
     if (tag == "$double")
       return decodeSpecialDouble(inner);
     if (tag == "$dictionary")
-      return inner.is_object() ? decodeDictionary(inner) : std::nullopt;
+      return inner.is_object() ? decodeDictionary(inner, nesting) : std::nullopt;
   }
   for (const auto& [key, item] : object.items())
     if (key.starts_with('$'))
       return std::nullopt;
-  return decodeDictionary(object);
+  return decodeDictionary(object, nesting);
 }
 
-std::optional<DefaultsValue> decodeArray(const json& array)
+std::optional<DefaultsValue> decodeArray(const json& array, int nesting)
 {
+  if (nesting > DefaultsValue::maximumNesting)
+    return std::nullopt;
   DefaultsValue::Array items;
   for (const auto& item : array) {
-    auto value = decode(item);
+    auto value = decodeAt(item, nesting);
     if (!value)
       return std::nullopt;
     items.push_back(std::move(*value));
@@ -128,7 +138,11 @@ json encode(const DefaultsValue& value)
       value.storage());
 }
 
-std::optional<DefaultsValue> decode(const json& value)
+std::optional<DefaultsValue> decode(const json& value) { return decodeAt(value, 0); }
+
+namespace {
+
+std::optional<DefaultsValue> decodeAt(const json& value, int nesting)
 {
   switch (value.type()) {
   case json::value_t::boolean:
@@ -144,12 +158,14 @@ std::optional<DefaultsValue> decode(const json& value)
   case json::value_t::string:
     return DefaultsValue(value.get<std::string>());
   case json::value_t::array:
-    return decodeArray(value);
+    return decodeArray(value, nesting + 1);
   case json::value_t::object:
-    return decodeObject(value);
+    return decodeObject(value, nesting + 1);
   default:
     return std::nullopt;
   }
 }
+
+} // namespace
 
 } // namespace DefaultsValueJSON

@@ -15,6 +15,10 @@ public:
   using Dictionary = std::map<std::string, DefaultsValue>;
   using Storage = std::variant<bool, std::int64_t, double, std::string, Bytes, Array, Dictionary>;
 
+  // How deeply arrays and dictionaries may nest in a stored value (a flat array is
+  // one level). Deeper values are refused when set and are damage when read.
+  static constexpr int maximumNesting = 100;
+
   DefaultsValue(bool value) : storage_(value) {}
   DefaultsValue(int value) : storage_(std::int64_t{value}) {}
   DefaultsValue(long value) : storage_(std::int64_t{value}) {}

@@ -6,7 +6,9 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <exception>
 
 namespace {
@@ -23,9 +25,9 @@ public:
     QObject::connect(&timer_, &QTimer::timeout, [this] { runBatch(); });
   }
 
-  double now() const override
+  Ticks nowTicks() const override
   {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start_).count();
   }
 
 protected:
@@ -50,21 +52,24 @@ protected:
 private:
   void arm()
   {
-    double due = nextDueTime();
+    const Ticks due = nextDueTime();
     if (due < 0) {
       timer_.stop();
       return;
     }
-    double delay = due - now();
-    int ms = delay <= 0 ? 0 : static_cast<int>(delay * 1000.0 + 0.999);
-    timer_.start(ms);
+    const Ticks delay = due - nowTicks();
+    constexpr Ticks perMillisecond = ticksPerSecond / 1000;
+    // Rounded up, so that the batch never starts before the item is due; Qt's timer
+    // takes an int of milliseconds.
+    const Ticks ms = delay <= 0 ? 0 : std::min<Ticks>((delay + perMillisecond - 1) / perMillisecond, INT_MAX);
+    timer_.start(static_cast<int>(ms));
   }
 
   void runBatch()
   {
     drainForeignPosts();
     inBatch_ = true;
-    const double batchTime = now();
+    const Ticks batchTime = nowTicks();
     for (;;) {
       bool ran = false;
       try {

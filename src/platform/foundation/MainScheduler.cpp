@@ -4,9 +4,11 @@
 #include "platform/foundation/MainThread.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <map>
 #include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,7 +17,6 @@ struct Cancellable::State {
   enum class Status { pending, running, done, cancelled };
   std::function<void()> work;
   Status status = Status::pending;
-  MainScheduler* owner = nullptr;
 };
 
 void Cancellable::cancel()
@@ -45,42 +46,106 @@ std::atomic<bool> hasForeignPosts{false};
 
 } // namespace
 
-// Items grouped by due time; within a group they keep the order they were scheduled
-// in, which gives the (due time, sequence) order without a heap. Work posted for the
-// same moment, the common case, shares one group.
+// The pending items, taken out in (due time, sequence) order; the sequence keeps
+// items of one due time in the order they were scheduled.
+//
+// New items go into a binary heap (`recent`). A heap of a million items misses the
+// cache at most of its twenty levels on every removal; so before an item is taken out
+// of a heap that has grown large, the heap is sorted and merged into a sorted run
+// (`settled`, latest first, so that the earliest is taken from the back). Sorting
+// and merging are sequential, the heap must hold an eighth of the run before a merge,
+// and taking from the run costs nothing. A queue of everyday size stays in the heap.
+// Cancelled items are dropped when they are met, and at each merge.
 struct MainScheduler::Impl {
-  struct Group {
-    std::vector<std::shared_ptr<Cancellable::State>> items;
-    std::size_t head = 0;
+  struct Item {
+    Ticks due;
+    std::uint64_t sequence;
+    std::shared_ptr<Cancellable::State> state;
+
+    bool pending() const { return state->status == Cancellable::State::Status::pending; }
   };
-  std::map<double, Group> groups;
+  // "a is due after b": the heap's order (earliest on top) and the run's order.
+  struct Later {
+    bool operator()(const Item& a, const Item& b) const
+    {
+      return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
+    }
+  };
+  static constexpr std::size_t smallestRun = 1024;
+
+  std::vector<Item> recent;
+  std::vector<Item> settled;
+  std::uint64_t nextSequence = 0;
   std::vector<std::shared_ptr<Cancellable::State>> turnEndObservers;
 
-  void push(double due, std::shared_ptr<Cancellable::State> state) { groups[due].items.push_back(std::move(state)); }
-
-  Cancellable::State& front() { return *groups.begin()->second.items[groups.begin()->second.head]; }
-
-  std::shared_ptr<Cancellable::State> popFront()
+  void push(Ticks due, std::shared_ptr<Cancellable::State> state)
   {
-    auto first = groups.begin();
-    auto state = std::move(first->second.items[first->second.head++]);
-    if (first->second.head == first->second.items.size())
-      groups.erase(first);
+    recent.push_back(Item{due, nextSequence++, std::move(state)});
+    std::push_heap(recent.begin(), recent.end(), Later());
+  }
+
+  void settle()
+  {
+    std::erase_if(recent, [](const Item& item) { return !item.pending(); });
+    std::erase_if(settled, [](const Item& item) { return !item.pending(); });
+    std::sort(recent.begin(), recent.end(), Later());
+    if (settled.empty()) {
+      settled.swap(recent);
+      return;
+    }
+    std::vector<Item> merged;
+    merged.reserve(settled.size() + recent.size());
+    std::merge(std::make_move_iterator(settled.begin()), std::make_move_iterator(settled.end()),
+               std::make_move_iterator(recent.begin()), std::make_move_iterator(recent.end()),
+               std::back_inserter(merged), Later());
+    settled = std::move(merged);
+    recent.clear();
+  }
+
+  // The earliest item, whether pending or not; null when the queue is empty.
+  Item* earliest()
+  {
+    Item* best = recent.empty() ? nullptr : &recent.front();
+    if (!settled.empty() && (!best || Later()(*best, settled.back())))
+      best = &settled.back();
+    return best;
+  }
+
+  std::shared_ptr<Cancellable::State> take(Item* item)
+  {
+    auto state = std::move(item->state);
+    if (!settled.empty() && item == &settled.back()) {
+      settled.pop_back();
+    } else {
+      std::pop_heap(recent.begin(), recent.end(), Later());
+      recent.pop_back();
+    }
     return state;
   }
 
-  void dropCancelledHead()
+  // The earliest pending item, or null; drops cancelled items on the way.
+  Item* front()
   {
-    while (!groups.empty() && front().status != Cancellable::State::Status::pending)
-      popFront();
+    // A merge moves the whole run, so it waits until the heap holds an eighth of it.
+    if (recent.size() > smallestRun && recent.size() * 8 > settled.size())
+      settle();
+    Item* item = earliest();
+    while (item && !item->pending()) {
+      take(item);
+      item = earliest();
+    }
+    return item;
   }
+
+  std::shared_ptr<Cancellable::State> popFront() { return take(front()); }
 
   template <class F>
   void forEachQueued(F&& visit)
   {
-    for (auto& [due, group] : groups)
-      for (std::size_t i = group.head; i < group.items.size(); ++i)
-        visit(*group.items[i]);
+    for (auto& item : recent)
+      visit(item);
+    for (auto& item : settled)
+      visit(item);
   }
 };
 
@@ -100,13 +165,26 @@ void MainScheduler::install(std::unique_ptr<MainScheduler> scheduler)
   installedScheduler() = std::move(scheduler);
 }
 
+MainScheduler::Ticks MainScheduler::ticks(double seconds)
+{
+  // About 95 years either way: far enough for any delay, and sums cannot overflow.
+  constexpr double limit = 3e9;
+  if (std::isnan(seconds))
+    return 0;
+  return std::llround(std::clamp(seconds, -limit, limit) * static_cast<double>(ticksPerSecond));
+}
+
 Cancellable MainScheduler::schedule(double after, std::function<void()> work)
+{
+  return scheduleAt(nowTicks() + std::max<Ticks>(ticks(after), 0), std::move(work));
+}
+
+Cancellable MainScheduler::scheduleAt(Ticks due, std::function<void()> work)
 {
   assertMainThread("MainScheduler::schedule");
   auto state = std::make_shared<Cancellable::State>();
   state->work = std::move(work);
-  state->owner = this;
-  impl_->push(now() + (after > 0 ? after : 0), state);
+  impl_->push(std::max(due, nowTicks()), state);
   queueChanged();
   return Cancellable(std::move(state));
 }
@@ -162,7 +240,6 @@ Cancellable MainScheduler::addTurnEndObserver(std::function<void()> work)
 {
   auto state = std::make_shared<Cancellable::State>();
   state->work = std::move(work);
-  state->owner = this;
   impl_->turnEndObservers.push_back(state);
   return Cancellable(std::move(state));
 }
@@ -183,38 +260,35 @@ void MainScheduler::endTurn()
 std::size_t MainScheduler::pendingCount() const
 {
   std::size_t count = 0;
-  const_cast<Impl&>(*impl_).forEachQueued([&count](const Cancellable::State& state) {
-    count += state.status == Cancellable::State::Status::pending;
-  });
+  const_cast<Impl&>(*impl_).forEachQueued([&count](const Impl::Item& item) { count += item.pending(); });
   std::lock_guard lock(foreignMutex);
   return count + foreignPosts.size();
 }
 
 void MainScheduler::clearQueue()
 {
-  auto groups = std::move(impl_->groups);
-  impl_->groups.clear();
-  for (auto& [due, group] : groups) {
-    for (std::size_t i = group.head; i < group.items.size(); ++i) {
-      auto& state = *group.items[i];
-      if (state.status == Cancellable::State::Status::pending) {
-        state.status = Cancellable::State::Status::cancelled;
-        state.work = nullptr;
-      }
+  std::vector<std::shared_ptr<Cancellable::State>> states;
+  impl_->forEachQueued([&states](Impl::Item& item) { states.push_back(std::move(item.state)); });
+  impl_->recent = {};
+  impl_->settled = {};
+  for (auto& state : states) {
+    if (state->status == Cancellable::State::Status::pending) {
+      state->status = Cancellable::State::Status::cancelled;
+      state->work = nullptr;
     }
   }
 }
 
-double MainScheduler::nextDueTime() const
+MainScheduler::Ticks MainScheduler::nextDueTime() const
 {
-  const_cast<Impl&>(*impl_).dropCancelledHead();
-  return impl_->groups.empty() ? -1.0 : impl_->groups.begin()->first;
+  const auto* item = const_cast<Impl&>(*impl_).front();
+  return item ? item->due : -1;
 }
 
-bool MainScheduler::runOneDueBy(double time)
+bool MainScheduler::runOneDueBy(Ticks time)
 {
-  impl_->dropCancelledHead();
-  if (impl_->groups.empty() || impl_->groups.begin()->first > time)
+  const auto* item = impl_->front();
+  if (!item || item->due > time)
     return false;
   auto state = impl_->popFront();
   state->status = Cancellable::State::Status::running;
@@ -241,7 +315,7 @@ VirtualScheduler& VirtualScheduler::current()
 bool VirtualScheduler::runNext()
 {
   drainForeignPosts();
-  double due = nextDueTime();
+  const Ticks due = nextDueTime();
   if (due < 0)
     return false;
   if (due > now_)
@@ -254,10 +328,10 @@ bool VirtualScheduler::runNext()
 
 void VirtualScheduler::advance(double by)
 {
-  const double target = now_ + (by > 0 ? by : 0);
+  const Ticks target = now_ + std::max<Ticks>(ticks(by), 0);
   for (;;) {
     drainForeignPosts();
-    double due = nextDueTime();
+    const Ticks due = nextDueTime();
     if (due < 0 || due > target)
       break;
     if (due > now_)
@@ -269,14 +343,20 @@ void VirtualScheduler::advance(double by)
   endTurn();
 }
 
+void VirtualScheduler::stall(double by) { now_ += std::max<Ticks>(ticks(by), 0); }
+
 void VirtualScheduler::runUntilIdle(int maxSteps)
 {
-  int steps = 0;
-  while (runNext()) {
-    if (++steps >= maxSteps) {
-      fatalError("runUntilIdle: the queue did not become idle after " + std::to_string(maxSteps) +
-                 " items (a repeating timer?)");
+  for (int steps = 0; steps < maxSteps; ++steps) {
+    if (!runNext()) {
+      endTurn();
+      return;
     }
+  }
+  drainForeignPosts();
+  if (nextDueTime() >= 0) {
+    fatalError("runUntilIdle: the queue did not become idle after " + std::to_string(maxSteps) +
+               " items (a repeating timer?)");
   }
   endTurn();
 }

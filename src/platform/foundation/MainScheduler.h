@@ -20,12 +20,22 @@ public:
   static MainScheduler& main();
   static void install(std::unique_ptr<MainScheduler> scheduler);
 
-  // Monotonic seconds; the one clock for uptime comparisons.
-  virtual double now() const = 0;
+  // Time is kept in whole nanoseconds, so that delays add up exactly: ten steps of
+  // 0.1 s make one second. Seconds are rounded to the nearest tick.
+  using Ticks = std::int64_t;
+  static constexpr Ticks ticksPerSecond = 1'000'000'000;
+  static Ticks ticks(double seconds);
+  static double seconds(Ticks ticks) { return static_cast<double>(ticks) / static_cast<double>(ticksPerSecond); }
+
+  // Monotonic; the one clock for uptime comparisons.
+  virtual Ticks nowTicks() const = 0;
+  double now() const { return seconds(nowTicks()); }
 
   // Runs work `after` seconds from now, always on a later turn (never inside this call).
   Cancellable schedule(double after, std::function<void()> work);
   Cancellable post(std::function<void()> work) { return schedule(0, std::move(work)); }
+  // Runs work at a time of this clock, or on the next turn when that has passed.
+  Cancellable scheduleAt(Ticks due, std::function<void()> work);
 
   // What the live scheduler does with an exception that escapes a work item (it never
   // unwinds through the event loop): by default a line on standard error; the logging
@@ -47,9 +57,9 @@ protected:
   MainScheduler();
 
   // Runs the earliest item if it is due at or before `time`; false when none is.
-  bool runOneDueBy(double time);
+  bool runOneDueBy(Ticks time);
   // Due time of the earliest pending item, or a negative value when the queue is empty.
-  double nextDueTime() const;
+  Ticks nextDueTime() const;
   // Cancels every pending item without running it.
   void clearQueue();
   // Moves work posted from other threads into the queue.
@@ -73,7 +83,7 @@ public:
 
   static VirtualScheduler& current();
 
-  double now() const override { return now_; }
+  Ticks nowTicks() const override { return now_; }
 
   // Runs every item due up to now + by, in order, then sets the clock to now + by.
   void advance(double by);
@@ -84,13 +94,13 @@ public:
 
   // Moves the clock without running anything, as one long item does on the live loop,
   // so that due work runs late.
-  void stall(double by) { now_ += by > 0 ? by : 0; }
+  void stall(double by);
 
   // Back to time 0 with an empty queue (between tests).
   void reset();
 
 private:
-  double now_ = 0;
+  Ticks now_ = 0;
 };
 
 // The application's scheduler, driven by the Qt event loop.

@@ -6,6 +6,7 @@
 
 #include <QDebug>
 
+#include <mutex>
 #include <string>
 
 namespace {
@@ -14,12 +15,24 @@ struct Propagator {
   std::function<TaskLocals::Snapshot()> capture;
   std::function<TaskLocals::Snapshot(TaskLocals::Snapshot)> install;
 };
+using Propagators = std::vector<Propagator>;
 
-std::vector<Propagator>& propagators()
+// Registration may happen on any thread while tasks start and step on others: the
+// list is replaced, never changed in place, and readers hold the one they took.
+std::mutex propagatorsMutex;
+std::shared_ptr<const Propagators>& registeredPropagators()
 {
-  static std::vector<Propagator> registered;
+  static auto registered = std::make_shared<const Propagators>();
   return registered;
 }
+
+std::shared_ptr<const Propagators> propagators()
+{
+  std::lock_guard lock(propagatorsMutex);
+  return registeredPropagators();
+}
+
+const Propagators& listOf(const std::shared_ptr<const void>& held) { return *static_cast<const Propagators*>(held.get()); }
 
 thread_local std::shared_ptr<taskdetail::Context> runningContext;
 
@@ -39,6 +52,9 @@ std::string describe(const std::exception_ptr& error)
 struct TaskContinuation::State {
   std::coroutine_handle<> coroutine;
   std::shared_ptr<taskdetail::Context> context;
+  // The task locals current where the coroutine suspended: the task's, or a scope
+  // opened inside it around the awaited call.
+  std::vector<TaskLocals::Snapshot> locals;
   std::atomic<bool> resumed{false};
   std::function<void()> cancelHandler;
 };
@@ -47,7 +63,28 @@ const char* CancellationError::what() const noexcept { return "CancellationError
 
 void TaskLocals::registerPropagator(std::function<Snapshot()> capture, std::function<Snapshot(Snapshot)> install)
 {
-  propagators().push_back(Propagator{std::move(capture), std::move(install)});
+  std::lock_guard lock(propagatorsMutex);
+  auto& registered = registeredPropagators();
+  auto next = std::make_shared<Propagators>(*registered);
+  next->push_back(Propagator{std::move(capture), std::move(install)});
+  registered = std::move(next);
+}
+
+std::vector<TaskLocals::Snapshot> TaskLocals::captureAll()
+{
+  const auto all = propagators();
+  std::vector<Snapshot> values;
+  values.reserve(all->size());
+  for (const auto& propagator : *all)
+    values.push_back(propagator.capture());
+  return values;
+}
+
+void TaskLocals::installAll(const std::vector<Snapshot>& values)
+{
+  const auto all = propagators();
+  for (std::size_t i = 0; i < values.size() && i < all->size(); ++i)
+    (*all)[i].install(values[i]);
 }
 
 namespace taskdetail {
@@ -55,8 +92,7 @@ namespace taskdetail {
 std::shared_ptr<Context> Context::make()
 {
   auto context = std::make_shared<Context>();
-  for (const auto& propagator : propagators())
-    context->locals.push_back(propagator.capture());
+  context->locals = TaskLocals::captureAll();
   return context;
 }
 
@@ -76,17 +112,17 @@ void Context::cancel()
   }
 }
 
-Step::Step(std::shared_ptr<Context> context) : previous_(std::exchange(runningContext, std::move(context)))
+Step::Step(std::shared_ptr<Context> context, const std::vector<TaskLocals::Snapshot>& locals)
+    : previous_(std::exchange(runningContext, std::move(context))), propagators_(propagators())
 {
-  const auto& all = propagators();
-  const auto& locals = runningContext->locals;
+  const auto& all = listOf(propagators_);
   for (std::size_t i = 0; i < locals.size() && i < all.size(); ++i)
     replaced_.push_back(all[i].install(locals[i]));
 }
 
 Step::~Step()
 {
-  const auto& all = propagators();
+  const auto& all = listOf(propagators_);
   for (std::size_t i = replaced_.size(); i-- > 0;)
     all[i].install(std::move(replaced_[i]));
   runningContext = std::move(previous_);
@@ -95,17 +131,27 @@ Step::~Step()
 void postStep(std::shared_ptr<Context> context, std::coroutine_handle<> coroutine)
 {
   MainScheduler::main().post([context = std::move(context), coroutine] {
-    Step step(context);
+    Step step(context, context->locals);
     coroutine.resume();
   });
 }
 
 bool currentTaskIsCancelled() { return runningContext && runningContext->cancelled.load(); }
 
+void PromiseBase::setContinuation(std::coroutine_handle<> awaiting)
+{
+  continuation_ = awaiting;
+  awaiterLocals_ = TaskLocals::captureAll();
+}
+
 std::coroutine_handle<> PromiseBase::completed(std::coroutine_handle<> self) noexcept
 {
-  if (continuation_)
+  if (continuation_) {
+    // The awaiter goes on with the task locals it had when it began to wait, not
+    // with a scope the callee opened; the step running now restores its own at its end.
+    TaskLocals::installAll(awaiterLocals_);
     return continuation_;
+  }
   if (orphaned_) {
     if (error_)
       qDebug("Task: exception nobody awaited: %s", describe(error_).c_str());
@@ -137,15 +183,17 @@ void Sleep::await_resume() const
 TaskContinuation::TaskContinuation(std::coroutine_handle<> coroutine) : state_(std::make_shared<State>())
 {
   state_->coroutine = coroutine;
-  // A coroutine outside any task keeps the task locals of the moment it suspended.
-  state_->context = runningContext ? runningContext : taskdetail::Context::make();
+  // Inside a task the wait shares its cancellation; inside or outside, it resumes with
+  // the task locals of the moment it suspended.
+  state_->context = runningContext ? runningContext : std::make_shared<taskdetail::Context>();
+  state_->locals = TaskLocals::captureAll();
 }
 
 namespace {
 void continueWait(const std::shared_ptr<TaskContinuation::State>& state)
 {
   state->cancelHandler = nullptr; // it usually holds this wait: break the cycle
-  taskdetail::Step step(state->context);
+  taskdetail::Step step(state->context, state->locals);
   state->coroutine.resume();
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 // Asynchronous functions are coroutines returning Task<T>. Calling one runs it at once
 // up to its first real suspension; `co_await` of a call continues inline when the
@@ -24,13 +25,23 @@ struct CancellationError : std::exception {
 
 // Values that follow a task across its suspensions, the way thread-local override
 // scopes must follow the code that was started inside them. A layer that keeps such
-// a thread-local value registers a propagator once: `capture` returns the calling
-// thread's current value and runs when a task is spawned (and when a coroutine outside
-// any task first suspends); `install` makes a captured value current and returns the
-// one it replaced, which is installed again when the step ends.
+// a thread-local value registers a propagator once, before it first sets the value:
+// `capture` returns the calling thread's current value and runs when a task is
+// spawned and whenever a coroutine suspends; `install` makes a captured value current
+// and returns the one it replaced, which is installed again when the step ends.
+//
+// So a value follows the code, not only the task: the first step of a task sees the
+// values of its spawn, a coroutine resumes with the values current where it suspended
+// (a scope opened inside a task around an awaited call holds inside the call), and an
+// awaiter goes on with the values it had when it began to wait. Registration is safe
+// from any thread.
 namespace TaskLocals {
 using Snapshot = std::shared_ptr<void>;
 void registerPropagator(std::function<Snapshot()> capture, std::function<Snapshot(Snapshot)> install);
+// Every registered value as the calling thread sees it now, in registration order.
+std::vector<Snapshot> captureAll();
+// Makes captured values current on the calling thread.
+void installAll(const std::vector<Snapshot>& values);
 } // namespace TaskLocals
 
 // A coroutine suspended on something outside the task machinery. Build awaiters on
@@ -74,7 +85,7 @@ public:
   FinalAwaiter final_suspend() const noexcept { return {}; }
   void unhandled_exception() noexcept { error_ = std::current_exception(); }
 
-  void setContinuation(std::coroutine_handle<> awaiting) { continuation_ = awaiting; }
+  void setContinuation(std::coroutine_handle<> awaiting);
   void orphan() { orphaned_ = true; }
   std::coroutine_handle<> completed(std::coroutine_handle<> self) noexcept;
   void rethrowIfFailed() const
@@ -85,6 +96,7 @@ public:
 
 private:
   std::coroutine_handle<> continuation_;
+  std::vector<TaskLocals::Snapshot> awaiterLocals_;
   std::exception_ptr error_;
   bool orphaned_ = false;
 };

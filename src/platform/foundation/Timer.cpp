@@ -4,7 +4,6 @@
 #include "platform/foundation/MainThread.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 // Below this a repeating timer would starve the queue.
@@ -18,7 +17,9 @@ std::shared_ptr<Timer> Timer::scheduledTimer(double interval, bool repeats, std:
   timer->interval_ = std::max(interval, 0.0);
   timer->repeats_ = repeats;
   timer->block_ = std::move(block);
-  timer->start_ = MainScheduler::main().now();
+  timer->start_ = MainScheduler::main().nowTicks();
+  const double step = repeats ? std::max(timer->interval_, minimumInterval) : timer->interval_;
+  timer->step_ = MainScheduler::ticks(step);
   timer->armNextSlot();
   return timer;
 }
@@ -37,13 +38,11 @@ void Timer::invalidate()
 void Timer::armNextSlot()
 {
   auto& scheduler = MainScheduler::main();
-  const double now = scheduler.now();
-  const double step = repeats_ ? std::max(interval_, minimumInterval) : interval_;
+  const auto now = scheduler.nowTicks();
   ++slot_;
-  if (repeats_ && start_ + static_cast<double>(slot_) * step <= now)
-    slot_ = static_cast<std::int64_t>(std::floor((now - start_) / step)) + 1;
-  const double due = start_ + static_cast<double>(slot_) * step;
-  pending_ = scheduler.schedule(due - now, [self = shared_from_this()] { self->fire(); });
+  if (repeats_ && start_ + slot_ * step_ <= now)
+    slot_ = (now - start_) / step_ + 1;
+  pending_ = scheduler.scheduleAt(start_ + slot_ * step_, [self = shared_from_this()] { self->fire(); });
 }
 
 void Timer::fire()

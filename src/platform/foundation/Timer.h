@@ -29,7 +29,9 @@ private:
   double interval_ = 0;
   bool repeats_ = false;
   bool valid_ = true;
-  double start_ = 0;
+  // Scheduler ticks, so that slots add up exactly.
+  std::int64_t start_ = 0;
+  std::int64_t step_ = 0;
   std::int64_t slot_ = 0;
   std::function<void(Timer&)> block_;
   Cancellable pending_;

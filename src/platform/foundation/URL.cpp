@@ -61,20 +61,93 @@ std::optional<std::string> parseScheme(std::string_view text)
   return scheme;
 }
 
-std::optional<int> parsePort(std::string_view text)
+// The port after ':' (RFC 3986: *DIGIT). Empty means no port; leading zeros are
+// allowed; above 65535 is refused. False when the text is no port at all.
+bool parsePort(std::string_view text, std::optional<int>& port)
 {
-  int port = 0;
-  if (text.empty() || text.size() > 5 || !allCharacters(text, isDigit))
-    return std::nullopt;
-  std::from_chars(text.data(), text.data() + text.size(), port);
-  if (port > 65535)
-    return std::nullopt;
-  return port;
+  if (text.empty()) {
+    port.reset();
+    return true;
+  }
+  if (!allCharacters(text, isDigit))
+    return false;
+  const auto significant = text.substr(std::min(text.find_first_not_of('0'), text.size() - 1));
+  int value = 0;
+  if (significant.size() > 5)
+    return false;
+  std::from_chars(significant.data(), significant.data() + significant.size(), value);
+  if (value > 65535)
+    return false;
+  port = value;
+  return true;
 }
 
-bool isIPLiteralCharacter(char c)
+bool isDecimalOctet(std::string_view text)
 {
-  return PercentEncoding::isHexDigit(c) || c == ':' || c == '.';
+  if (text.empty() || text.size() > 3 || !allCharacters(text, isDigit) || (text.size() > 1 && text[0] == '0'))
+    return false;
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value <= 255;
+}
+
+bool isIPv4Address(std::string_view text)
+{
+  for (int part = 0; part < 4; ++part) {
+    const auto dot = text.find('.');
+    if ((part < 3) == (dot == std::string_view::npos))
+      return false;
+    if (!isDecimalOctet(text.substr(0, dot)))
+      return false;
+    text = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+  }
+  return true;
+}
+
+// The 16-bit groups of one side of an IPv6 address, separated by single colons; an
+// IPv4 address may end it and counts as two groups. -1 when malformed.
+int ipv6Groups(std::string_view text, bool mayEndInIPv4)
+{
+  if (text.empty())
+    return 0;
+  int groups = 0;
+  for (;;) {
+    const auto colon = text.find(':');
+    const auto part = text.substr(0, colon);
+    if (colon == std::string_view::npos && mayEndInIPv4 && part.find('.') != std::string_view::npos)
+      return isIPv4Address(part) ? groups + 2 : -1;
+    if (part.empty() || part.size() > 4 || !allCharacters(part, PercentEncoding::isHexDigit))
+      return -1;
+    ++groups;
+    if (colon == std::string_view::npos)
+      return groups;
+    text = text.substr(colon + 1);
+  }
+}
+
+// RFC 3986 IPv6address: eight groups, or fewer around one "::".
+bool isIPv6Address(std::string_view text)
+{
+  const auto gap = text.find("::");
+  if (gap == std::string_view::npos)
+    return ipv6Groups(text, true) == 8;
+  if (text.find("::", gap + 1) != std::string_view::npos)
+    return false;
+  const int before = ipv6Groups(text.substr(0, gap), false);
+  const int after = ipv6Groups(text.substr(gap + 2), true);
+  return before >= 0 && after >= 0 && before + after <= 7;
+}
+
+// RFC 3986 IPvFuture: "v" 1*HEXDIG "." 1*( unreserved / sub-delims / ":" ).
+bool isIPvFuture(std::string_view text)
+{
+  if (text.size() < 4 || (text[0] != 'v' && text[0] != 'V'))
+    return false;
+  const auto dot = text.find('.');
+  if (dot == std::string_view::npos || dot == 1 || dot + 1 == text.size())
+    return false;
+  return allCharacters(text.substr(1, dot - 1), PercentEncoding::isHexDigit) &&
+         allCharacters(text.substr(dot + 1), [](char c) { return isUnreservedOrSubDelimiter(c) || c == ':'; });
 }
 
 bool isHostCharacter(char c) { return isUnreservedOrSubDelimiter(c) || c == '%'; }
@@ -141,8 +214,10 @@ bool URL::parseAuthority(std::string_view authority)
   bool hasPort = false;
   if (authority.starts_with('[')) {
     const auto close = authority.find(']');
-    if (close == std::string_view::npos || close == 1 ||
-        !allCharacters(authority.substr(1, close - 1), isIPLiteralCharacter))
+    if (close == std::string_view::npos)
+      return false;
+    const auto literal = authority.substr(1, close - 1);
+    if (!isIPv6Address(literal) && !isIPvFuture(literal))
       return false;
     host = authority.substr(0, close + 1);
     if (close + 1 < authority.size()) {
@@ -160,11 +235,8 @@ bool URL::parseAuthority(std::string_view authority)
     if (!allCharacters(host, isHostCharacter))
       return false;
   }
-  if (hasPort) {
-    port_ = parsePort(portText);
-    if (!port_)
-      return false;
-  }
+  if (hasPort && !parsePort(portText, port_))
+    return false;
   host_ = std::string(host);
   return true;
 }

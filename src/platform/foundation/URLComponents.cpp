@@ -21,7 +21,9 @@ std::string encodedQuery(const std::vector<URLQueryItem>& items)
 } // namespace
 
 URLComponents::URLComponents(const URL& url)
-    : scheme(url.scheme()), host(url.host()), port(url.port()),
+    : scheme(url.scheme()),
+      // An empty authority ("file:///tmp") is an empty host, so that it is rebuilt.
+      host(url.hasAuthority_ ? std::optional(PercentEncoding::decodeBytes(url.host_)) : std::nullopt), port(url.port()),
       path(PercentEncoding::decodeBytes(url.percentEncodedPath())), fragment(url.fragment())
 {
   if (url.query())

@@ -18,6 +18,7 @@ public:
   static std::optional<URLComponents> parse(std::string_view text);
 
   std::string scheme;
+  // Empty for an empty authority ("file:///tmp"), none for no authority ("mailto:a@b").
   std::optional<std::string> host;
   std::optional<int> port;
   std::string path;

@@ -6,8 +6,10 @@
 class LogFormatter;
 
 // The rolling log file: one file a day (rolled at midnight, named
-// "<base>_YYYY-MM-DD.log"), the oldest deleted once more than the maximum are kept.
-// The file opens when the logger is added to Logging; the maximum is read then.
+// "<base>_YYYY-MM-DD.log"). When the file opens and at each roll, the oldest files
+// of the folder go until no more than the maximum are left, whether or not this
+// process wrote them. The file opens when the logger is added to Logging; the
+// maximum (0: keep every file) is read then.
 class FileLogger {
 public:
   // Files in $XDG_STATE_HOME/<app id>/logs/.

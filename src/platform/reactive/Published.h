@@ -23,16 +23,16 @@ public:
     return *this;
   }
 
+  // A subscriber may release the property's owner during the send (a "done"
+  // handler that closes its window): the value is copied and the core held first,
+  // and nothing of the owner is touched once the send has begun.
   void set(const T& value)
   {
+    T next = value;
+    const auto core = core_;
     if (owner_)
       owner_->objectWillChange().send();
-    if (&value == &core_->value()) {
-      T copy = value;
-      core_->sendThenStore(copy);
-    } else {
-      core_->sendThenStore(value);
-    }
+    core->sendThenStore(std::move(next));
   }
 
   const T& value() const { return core_->value(); }

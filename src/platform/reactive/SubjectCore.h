@@ -40,12 +40,14 @@ public:
     send(value);
   }
 
-  void sendThenStore(const E& value)
+  // The caller holds this core and owns `value`: the property may be gone by the
+  // time the send returns.
+  void sendThenStore(E&& value)
   {
     if (hasEnded())
       return;
     send(value);
-    *value_ = value;
+    *value_ = std::move(value);
   }
 
   void sendOnly(const E& value)

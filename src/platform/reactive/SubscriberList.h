@@ -53,15 +53,13 @@ struct SubscriberList::Entry : Subscription {
   void dispose() override;
 };
 
-// Counts nested deliveries; debug builds stop a runaway re-entrant send.
+// Checks that a send runs on the main thread and counts nested deliveries, to stop
+// a runaway re-entrant send. On in every build: a send from another thread races
+// with the subscriber lists, and both checks cost a few nanoseconds.
 class DeliveryDepth {
 public:
-#ifndef NDEBUG
   DeliveryDepth() { enter(); }
   ~DeliveryDepth() { --depth_; }
-#else
-  DeliveryDepth() = default;
-#endif
   DeliveryDepth(const DeliveryDepth&) = delete;
   DeliveryDepth& operator=(const DeliveryDepth&) = delete;
 
@@ -73,7 +71,7 @@ private:
 template <class E>
 void SubscriberList::send(const E& value) const
 {
-  [[maybe_unused]] DeliveryDepth depth;
+  DeliveryDepth depth;
   const auto snapshot = entries_;
   if (!snapshot)
     return;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -136,6 +138,61 @@ TEST(WithDependencies, SpawnedTaskKeepsTheScopeAcrossSuspensions)
   EXPECT_EQ(task.result(), "scoped/scoped");
   EXPECT_EQ(unscoped.result(), "test/test");
   EXPECT_EQ(probeOrigin(), "test");
+}
+
+Task<std::string> originAfterASleep()
+{
+  co_await Task<>::sleep(1.0);
+  co_return probeOrigin();
+}
+
+TEST(WithDependencies, AScopeOpenedInsideATaskHoldsAcrossTheAwaitedCall)
+{
+  std::vector<std::string> seen;
+  withDependencies([](DependencyValues& values) { values.set(probe("task")); }, [&] {
+    spawn([](std::vector<std::string>* seen) -> Task<> {
+      auto call = withDependencies([](DependencyValues& values) { values.set(probe("call")); },
+                                   [] { return originAfterASleep(); });
+      seen->push_back(co_await call);
+      // Back in the task: its own scope again.
+      seen->push_back(probeOrigin());
+      co_await Task<>::sleep(1.0);
+      seen->push_back(probeOrigin());
+    }, &seen);
+  });
+  // The code driving the clock has a scope of its own, which no step may see.
+  withDependencies([](DependencyValues& values) { values.set(probe("driver")); },
+                   [] { VirtualScheduler::current().runUntilIdle(); });
+  EXPECT_EQ(seen, (std::vector<std::string>{"call", "task", "task"}));
+
+  // The same outside any task.
+  Task<std::string> outside = withDependencies([](DependencyValues& values) { values.set(probe("call")); },
+                                               [] { return originAfterASleep(); });
+  std::string result;
+  auto wait = [](Task<std::string>* call, std::string* result) -> Task<> { *result = co_await *call; };
+  auto waiting = wait(&outside, &result);
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_EQ(result, "call");
+}
+
+TEST(WithDependencies, ATaskSpawnedBeforeTheFirstScopeCarriesTheEmptyScope)
+{
+  // Only a fresh process has never opened a scope: the check runs in a child that
+  // runs this test alone.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::string seen;
+        spawn([](std::string* seen) -> Task<> {
+          *seen = probeOrigin();
+          co_return;
+        }, &seen);
+        withDependencies([](DependencyValues& values) { values.set(probe("driver")); },
+                         [] { VirtualScheduler::current().runUntilIdle(); });
+        std::fprintf(stderr, "the task saw %s\n", seen.c_str());
+        std::_Exit(seen == "test" ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "the task saw test");
 }
 
 } // namespace

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -337,6 +341,40 @@ TEST(Task, TaskLocalsCapturedAtSpawnAreInstalledAroundEveryStep)
   EXPECT_EQ(seen, (std::vector<int>{5, 5, 5, 5}));
   EXPECT_EQ(outside, std::vector<int>{0});
   EXPECT_EQ(scopeValue, 0) << "restored after each step";
+}
+
+TEST(Task, PropagatorsMayBeRegisteredWhileOtherThreadsStartTasks)
+{
+  // Registration runs on whichever thread first needs it; tasks start meanwhile. In a
+  // child process, so that the thousands of propagators stay there.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::atomic<bool> done{false};
+        std::thread registering([&done] {
+          for (int i = 0; i < 4000; ++i)
+            TaskLocals::registerPropagator([] { return TaskLocals::Snapshot(); },
+                                           [](TaskLocals::Snapshot) { return TaskLocals::Snapshot(); });
+          done = true;
+        });
+        int ran = 0;
+        try {
+          while (!done) {
+            spawn([](int* ran) -> Task<> {
+              ++*ran;
+              co_return;
+            }, &ran);
+            clock().runUntilIdle();
+          }
+        } catch (const std::exception& error) {
+          std::fprintf(stderr, "failed: %s\n", error.what());
+          std::_Exit(1);
+        }
+        registering.join();
+        std::fprintf(stderr, "ran %s\n", ran > 0 ? "tasks" : "nothing");
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "ran tasks");
 }
 
 } // namespace

@@ -62,6 +62,19 @@ TEST(Timer, RepeatingTimerKeepsItsCadence)
   }
 }
 
+TEST(Timer, FiresOnTimeWhenTheClockMovesInSmallSteps)
+{
+  Target once;
+  Target repeating;
+  auto oneShot = Timer::scheduledTimer(1.0, false, [&once](Timer&) { once.tick(); });
+  auto tenth = Timer::scheduledTimer(0.1, true, [&repeating](Timer&) { repeating.tick(); });
+  for (int i = 0; i < 10; ++i)
+    clock().advance(0.1);
+  EXPECT_EQ(once.fireTimes, std::vector<double>{1.0});
+  EXPECT_EQ(repeating.fireTimes.size(), 10u);
+  tenth->invalidate();
+}
+
 TEST(Timer, RepeatingTimerFiresOnceAfterAStallAndResumesItsSlots)
 {
   Target target;

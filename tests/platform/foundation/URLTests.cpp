@@ -17,6 +17,8 @@ struct GoodURL {
   std::string absolute;
 };
 
+void PrintTo(const GoodURL& c, std::ostream* out) { *out << c.text; }
+
 class URLParseGood : public testing::TestWithParam<GoodURL> {};
 
 TEST_P(URLParseGood, SplitsIntoParts)
@@ -48,6 +50,47 @@ INSTANTIATE_TEST_SUITE_P(
         GoodURL{"https://example.com/caf\xC3\xA9", "https", "example.com", {}, "/caf\xC3\xA9",
                 "https://example.com/caf%C3%A9"}));
 
+// The examples of RFC 3986 and the corners of its grammar.
+INSTANTIATE_TEST_SUITE_P(
+    RFC3986, URLParseGood,
+    testing::Values(
+        GoodURL{"ftp://ftp.is.co.za/rfc/rfc1808.txt", "ftp", "ftp.is.co.za", {}, "/rfc/rfc1808.txt",
+                "ftp://ftp.is.co.za/rfc/rfc1808.txt"},
+        GoodURL{"ldap://[2001:db8::7]/c=GB?objectClass?one", "ldap", "[2001:db8::7]", {}, "/c=GB",
+                "ldap://[2001:db8::7]/c=GB?objectClass?one"},
+        GoodURL{"news:comp.infosystems.www.servers.unix", "news", {}, {}, "comp.infosystems.www.servers.unix",
+                "news:comp.infosystems.www.servers.unix"},
+        GoodURL{"tel:+1-816-555-1212", "tel", {}, {}, "+1-816-555-1212", "tel:+1-816-555-1212"},
+        GoodURL{"telnet://192.0.2.16:80/", "telnet", "192.0.2.16", 80, "/", "telnet://192.0.2.16:80/"},
+        GoodURL{"urn:oasis:names:specification:docbook:dtd:xml:4.1.2", "urn", {}, {},
+                "oasis:names:specification:docbook:dtd:xml:4.1.2",
+                "urn:oasis:names:specification:docbook:dtd:xml:4.1.2"},
+        GoodURL{"foo://example.com:8042/over/there?name=ferret#nose", "foo", "example.com", 8042, "/over/there",
+                "foo://example.com:8042/over/there?name=ferret#nose"},
+        // An empty port is allowed and means no port.
+        GoodURL{"http://example.com:/books", "http", "example.com", {}, "/books", "http://example.com/books"},
+        GoodURL{"http://host:", "http", "host", {}, "", "http://host"},
+        GoodURL{"http://[::1]:/x", "http", "[::1]", {}, "/x", "http://[::1]/x"},
+        GoodURL{"http://host:0080/", "http", "host", 80, "/", "http://host:80/"},
+        // IPv6 literals in every form of the grammar, and a future literal.
+        GoodURL{"http://[1:2:3:4:5:6:7:8]/", "http", "[1:2:3:4:5:6:7:8]", {}, "/", "http://[1:2:3:4:5:6:7:8]/"},
+        GoodURL{"http://[::]/", "http", "[::]", {}, "/", "http://[::]/"},
+        GoodURL{"http://[1::]/", "http", "[1::]", {}, "/", "http://[1::]/"},
+        GoodURL{"http://[1:2:3:4:5:6:7::]/", "http", "[1:2:3:4:5:6:7::]", {}, "/", "http://[1:2:3:4:5:6:7::]/"},
+        GoodURL{"http://[::2:3:4:5:6:7:8]/", "http", "[::2:3:4:5:6:7:8]", {}, "/", "http://[::2:3:4:5:6:7:8]/"},
+        GoodURL{"http://[FEDC:BA98::3210]:8080/", "http", "[FEDC:BA98::3210]", 8080, "/",
+                "http://[FEDC:BA98::3210]:8080/"},
+        GoodURL{"http://[::ffff:192.0.2.128]/", "http", "[::ffff:192.0.2.128]", {}, "/",
+                "http://[::ffff:192.0.2.128]/"},
+        GoodURL{"http://[1:2:3:4:5:6:255.255.255.255]/", "http", "[1:2:3:4:5:6:255.255.255.255]", {}, "/",
+                "http://[1:2:3:4:5:6:255.255.255.255]/"},
+        GoodURL{"http://[v7.fe80::a+en1]/", "http", "[v7.fe80::a+en1]", {}, "/", "http://[v7.fe80::a+en1]/"},
+        // Empty authority, registered names, user information.
+        GoodURL{"file://localhost/etc/hosts", "file", "localhost", {}, "/etc/hosts", "file://localhost/etc/hosts"},
+        GoodURL{"http://%65xample.com/", "http", "example.com", {}, "/", "http://%65xample.com/"},
+        GoodURL{"http://user@host?q", "http", "host", {}, "", "http://user@host?q"},
+        GoodURL{"a+b.c-d:rest#f", "a+b.c-d", {}, {}, "rest", "a+b.c-d:rest#f"}));
+
 class URLParseBad : public testing::TestWithParam<std::string> {};
 
 TEST_P(URLParseBad, GivesNoURL) { EXPECT_FALSE(URL::parse(GetParam())) << GetParam(); }
@@ -57,11 +100,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values("", "example.com/path", "://host", "1http://host", "ht tp://host",
                     "http://host/a b", " http://host", "http://host/\n", std::string("http://host/\0x", 15),
                     "http://host/\x7F", "http://host/%", "http://host/%4", "http://host/%G1",
-                    "http://host:", "http://host:65536", "http://host:-1", "http://host:8o",
+                    "http://host:65536", "http://host:-1", "http://host:8o", "http://host:80:80/",
                     "http://host:99999999999999999999", "http:///path", "https://", "http://a@b@c/",
                     "http://[::1/", "http://[zz]/", "http://host/<script>", "http://host/a#b#c",
                     "http://host/\xC3", "http://host/\xC0\xAF",
                     "https://example.com/" + std::string(URL::maximumLength, 'a')));
+
+// Brackets hold an IPv6 literal (RFC 3986, 3.2.2) or a future literal, nothing else.
+INSTANTIATE_TEST_SUITE_P(
+    BracketedHosts, URLParseBad,
+    testing::Values("http://[1.2.3.4]/", "http://[:::1]/", "http://[::1::2]/", "http://[1:2]/", "http://[]/",
+                    "http://[1:2:3:4:5:6:7:8:9]/", "http://[1:2:3:4:5:6:7:8::]/", "http://[1:2:3:4:5:6:7]/",
+                    "http://[12345::]/", "http://[::g]/", "http://[:1::]/", "http://[1::2:]/",
+                    "http://[::1.2.3]/", "http://[::1.2.3.256]/", "http://[::01.2.3.4]/", "http://[::1.2.3.4.5]/",
+                    "http://[1::2.3.4.5:6]/", "http://[1:2:3:4:5:6:7:1.2.3.4]/", "http://[fe80::1%25eth0]/",
+                    "http://[v.x]/", "http://[vz.x]/", "http://[v1.]/", "http://[v1x]/", "http://[::1]x/",
+                    "http://[::1]]/", "http://a[::1]/"));
 
 TEST(URL, QueryItemsAreDecodedAndKeepMissingValues)
 {
@@ -135,6 +189,21 @@ TEST(URLComponents, RoundTripsAParsedURL)
   EXPECT_EQ(parts->port, 81);
   EXPECT_EQ(parts->fragment, "frag ment");
   EXPECT_EQ(parts->url()->absoluteString(), "https://h:81/p%20q?x=/#frag%20ment");
+}
+
+TEST(URLComponents, KeepsAnEmptyAuthority)
+{
+  for (const char* text : {"file:///tmp/a%20b.epub", "file://localhost/tmp/x", "mailto:a@b.org", "urn:isbn:1"}) {
+    const auto parts = URLComponents::parse(text);
+    ASSERT_TRUE(parts) << text;
+    ASSERT_TRUE(parts->url()) << text;
+    EXPECT_EQ(parts->url()->absoluteString(), text);
+  }
+  EXPECT_EQ(URLComponents::parse("file:///tmp")->host, "");
+  EXPECT_EQ(URLComponents::parse("mailto:a@b.org")->host, std::nullopt);
+  const auto rebuilt = URLComponents(URL::fileURL("/tmp/My Book.epub")).url();
+  ASSERT_TRUE(rebuilt);
+  EXPECT_EQ(rebuilt->absoluteString(), "file:///tmp/My%20Book.epub");
 }
 
 TEST(URLComponents, RefusesPartsThatMakeNoURL)

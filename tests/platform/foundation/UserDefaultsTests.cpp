@@ -8,6 +8,9 @@
 #include <fstream>
 #include <limits>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -115,6 +118,150 @@ TEST(UserDefaults, StandardIsFreshInEveryTestPartTwo)
   EXPECT_EQ(UserDefaults::standard().object("leak"), std::nullopt);
   EXPECT_EQ(UserDefaults::standard().object("leakRegistered"), std::nullopt);
   UserDefaults::standard().set(1, "leak");
+}
+
+TEST(UserDefaults, GlobalDomainProviderIsGoneInTheNextTestPartOne)
+{
+  UserDefaults::setGlobalDomainProvider([](const std::string&) -> std::optional<DefaultsValue> { return 3; });
+  EXPECT_EQ(UserDefaults().integer("AppleAccentColor"), 3);
+}
+
+TEST(UserDefaults, GlobalDomainProviderIsGoneInTheNextTestPartTwo)
+{
+  EXPECT_EQ(UserDefaults().object("AppleAccentColor"), std::nullopt);
+}
+
+TEST(UserDefaults, TextThatIsNotUTF8IsRepairedWhenItIsSet)
+{
+  // Each ill-formed sequence becomes one U+FFFD, in values, nested values and keys.
+  const std::string replacement = "\xEF\xBF\xBD";
+  const std::pair<std::string, std::string> texts[] = {
+      {"caf\xC3\xA9", "caf\xC3\xA9"},
+      {"bad \xFF\xFE end", "bad " + replacement + replacement + " end"},
+      {"cut \xE2\x82", "cut " + replacement},
+      {"\xED\xA0\x80", replacement + replacement + replacement},
+      {"\xF4\x90\x80\x80", replacement + replacement + replacement + replacement},
+      {"\xC0\xAF", replacement + replacement},
+  };
+  UserDefaults defaults;
+  for (const auto& [text, repaired] : texts) {
+    defaults.set(text, "text");
+    EXPECT_EQ(defaults.string("text"), repaired) << testing::PrintToString(text);
+  }
+  defaults.set(DefaultsValue::Array{"ok", "\xFF"}, "list");
+  EXPECT_EQ(defaults.object("list"), DefaultsValue(DefaultsValue::Array{"ok", replacement}));
+  defaults.set(DefaultsValue::Dictionary{{"k\xFF", "v\xFF"}}, "dictionary");
+  EXPECT_EQ(defaults.object("dictionary"),
+            DefaultsValue(DefaultsValue::Dictionary{{"k" + replacement, "v" + replacement}}));
+  defaults.set(1, "key\xFF");
+  EXPECT_EQ(defaults.integer("key" + replacement), 1);
+  EXPECT_EQ(defaults.integer("key\xFF"), 1);
+}
+
+TEST(UserDefaults, AValueNestedDeeperThanTheFileHoldsIsRefused)
+{
+  const auto nested = [](int levels) {
+    DefaultsValue value = 1;
+    for (int i = 0; i < levels; ++i)
+      value = DefaultsValue::Array{value};
+    return value;
+  };
+  UserDefaults defaults;
+  defaults.set(nested(DefaultsValue::maximumNesting), "deep");
+  EXPECT_EQ(defaults.object("deep"), nested(DefaultsValue::maximumNesting));
+  defaults.set(nested(DefaultsValue::maximumNesting + 1), "deep");
+  EXPECT_EQ(defaults.object("deep"), nested(DefaultsValue::maximumNesting)) << "the earlier value stays";
+}
+
+TEST_F(UserDefaultsFile, TextThatIsNotUTF8NeitherStopsLaterWritesNorFoolsSynchronize)
+{
+  {
+    UserDefaults defaults(file.string());
+    EXPECT_NO_THROW(defaults.set("bad \xFF", "bad"));
+    EXPECT_NO_THROW(defaults.set(true, "AppDirtyExit"));
+    EXPECT_TRUE(defaults.synchronize());
+  }
+  UserDefaults reader(file.string());
+  EXPECT_EQ(reader.damageReport(), std::nullopt);
+  EXPECT_EQ(reader.string("bad"), "bad \xEF\xBF\xBD");
+  EXPECT_EQ(reader.object("AppDirtyExit"), DefaultsValue(true));
+}
+
+TEST_F(UserDefaultsFile, DeeplyNestedFileIsDamageNotACrash)
+{
+  // 30,000 levels of arrays: 60 KB that a recursive reader cannot survive.
+  const int levels = 30000;
+  writeFile("{\"keep\": 1, \"deep\": " + std::string(levels, '[') + std::string(levels, ']') + "}");
+  UserDefaults defaults(file.string());
+  ASSERT_TRUE(defaults.damageReport());
+  EXPECT_NE(defaults.damageReport()->find("\"deep\""), std::string::npos) << *defaults.damageReport();
+  EXPECT_EQ(defaults.integer("keep"), 1);
+  EXPECT_EQ(defaults.object("deep"), std::nullopt);
+  EXPECT_EQ(backups().size(), 1u);
+  EXPECT_EQ(UserDefaults(file.string()).damageReport(), std::nullopt);
+}
+
+TEST_F(UserDefaultsFile, TwoStoresOnOneFileKeepEachOthersKeys)
+{
+  {
+    UserDefaults setup(file.string());
+    setup.set(1, "shared");
+    setup.set(1, "removedByA");
+  }
+  UserDefaults a(file.string());
+  UserDefaults b(file.string());
+  a.set("a", "fromA");
+  a.removeObject("removedByA");
+  b.set("b", "fromB");
+  b.set(2, "shared");
+  EXPECT_TRUE(b.synchronize());
+
+  UserDefaults reader(file.string());
+  EXPECT_EQ(reader.string("fromA"), "a");
+  EXPECT_EQ(reader.string("fromB"), "b");
+  EXPECT_EQ(reader.integer("shared"), 2);
+  EXPECT_EQ(reader.object("removedByA"), std::nullopt) << "b's write brings back no key a removed";
+  // Each store sees what the other wrote once it writes itself.
+  EXPECT_EQ(b.string("fromA"), "a");
+  EXPECT_EQ(b.object("removedByA"), std::nullopt);
+}
+
+TEST_F(UserDefaultsFile, TwoProcessesWritingAtOnceLoseNoKey)
+{
+  constexpr int keys = 150;
+  UserDefaults(file.string()).set(0, "start");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  const std::string who = child == 0 ? "child" : "parent";
+  {
+    UserDefaults defaults(file.string());
+    // Both start writing together: the child says when it is ready.
+    char go = 0;
+    if (child == 0) {
+      if (::write(ready[1], &go, 1) != 1)
+        std::_Exit(2);
+    } else if (::read(ready[0], &go, 1) != 1) {
+      FAIL() << "the child did not start";
+    }
+    for (int i = 0; i < keys; ++i)
+      defaults.set(i, who + std::to_string(i));
+    if (child == 0)
+      std::_Exit(defaults.synchronize() ? 0 : 1);
+  }
+  ::close(ready[0]);
+  ::close(ready[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  UserDefaults reader(file.string());
+  int lost = 0;
+  for (int i = 0; i < keys; ++i) {
+    lost += reader.integer("child" + std::to_string(i)) != i;
+    lost += reader.integer("parent" + std::to_string(i)) != i;
+  }
+  EXPECT_EQ(lost, 0);
 }
 
 TEST_F(UserDefaultsFile, EveryValueSurvivesARoundTripThroughTheFile)

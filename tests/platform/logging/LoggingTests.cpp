@@ -158,6 +158,25 @@ TEST(FileLogger, StartsOneFileADayAndKeepsTheLastTwo)
   EXPECT_EQ(contents(directory / fileNameFor(today + 3 * day)), "[info] Reader.cpp:7 open()  day 3\n");
 }
 
+TEST(FileLogger, OldFilesArePrunedAtStartAndAtEachRoll)
+{
+  // A process started once a day never rolls; the files of earlier days, with gaps
+  // between them, must still go.
+  const fs::path directory = freshDirectory("restarts");
+  fs::create_directories(directory);
+  const auto today = Clock::now();
+  for (int daysAgo : {9, 6, 5, 4, 3, 2})
+    std::ofstream(directory / fileNameFor(today - daysAgo * day)) << "old\n";
+  std::ofstream(directory / "notes.txt") << "not a log\n";
+  fileLoggerIn(directory);
+  EXPECT_EQ(filesIn(directory),
+            (std::set<std::string>{fileNameFor(today), fileNameFor(today - 2 * day), "notes.txt"}));
+
+  std::ofstream(directory / fileNameFor(today - 7 * day)) << "old\n";
+  Logging::log(messageAt(today + day, "tomorrow"));
+  EXPECT_EQ(filesIn(directory), (std::set<std::string>{fileNameFor(today + day), fileNameFor(today), "notes.txt"}));
+}
+
 TEST(FileLogger, DefaultsToTheStateDirectory)
 {
   const fs::path expected = fs::path(std::getenv("XDG_STATE_HOME")) / Log::subsystem() / "logs";

@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -43,6 +45,62 @@ TEST(Published, EndsItsSubscriptionsQuietlyWhenItGoes)
   auto stream = model->count.publisher();
   model.reset();
   EXPECT_EQ(recorder.events, (Events{"1"}));
+}
+
+// A value that notices being read or assigned after it was destroyed, so that a store
+// into freed memory fails the test without a sanitizer.
+struct Tracked {
+  static inline std::set<const Tracked*> alive;
+  static inline int usesAfterDestruction = 0;
+  int n;
+
+  explicit Tracked(int n = 0) : n(n) { alive.insert(this); }
+  Tracked(const Tracked& other) : n(other.n)
+  {
+    check(&other);
+    alive.insert(this);
+  }
+  Tracked& operator=(const Tracked& other)
+  {
+    check(this);
+    check(&other);
+    if (alive.count(this))
+      n = other.n;
+    return *this;
+  }
+  ~Tracked() { alive.erase(this); }
+  static void check(const Tracked* value) { usesAfterDestruction += alive.count(value) == 0; }
+};
+
+struct ClosingWindow : ObservableObject {
+  Published<Tracked> done{this, Tracked(0)};
+  Tracked answer{1};
+};
+
+TEST(Published, AnOwnerReleasedDuringItsOwnSendIsNotTouchedAfterwards)
+{
+  // A "done" handler that closes its window: the property and the sent value go with it.
+  for (const bool fromWillChange : {false, true}) {
+    Tracked::usesAfterDestruction = 0;
+    auto window = std::make_shared<ClosingWindow>();
+    std::weak_ptr<ClosingWindow> watch = window;
+    Events heard;
+    auto willChange = window->objectWillChange().sink([&] {
+      heard.push_back("will change");
+      if (fromWillChange)
+        window.reset();
+    });
+    auto values = window->done.publisher().sink([&](const Tracked& value) {
+      heard.push_back(describe(value.n));
+      if (value.n == 1)
+        window.reset();
+    });
+    window->done = window->answer;
+    EXPECT_TRUE(watch.expired());
+    const Events expected = fromWillChange ? Events{"0", "will change"} : Events{"0", "will change", "1"};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(Tracked::usesAfterDestruction, 0) << (fromWillChange ? "closed by objectWillChange" : "closed by a subscriber");
+  }
 }
 
 TEST(ValueSubjects, StoreThenDeliverAndReplayTheCurrentValue)
@@ -147,7 +205,23 @@ TEST(Delivery, ReentrantSendsAreDeliveredDepthFirst)
   EXPECT_EQ(relay.value(), 2);
 }
 
-#ifndef NDEBUG
+TEST(Delivery, ASendFromAnotherThreadStopsWithAFatalError)
+{
+  PublishRelay<int> relay;
+  int heard = 0;
+  auto subscription = relay.subscribe([&](int) { ++heard; });
+  bool stopped = false;
+  std::thread([&] {
+    try {
+      relay.accept(1);
+    } catch (const FatalErrorRaised&) {
+      stopped = true;
+    }
+  }).join();
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(heard, 0);
+}
+
 TEST(Delivery, AFeedbackLoopBetweenStreamsStopsWithAFatalError)
 {
   PublishRelay<int> ping;
@@ -162,7 +236,6 @@ TEST(Delivery, AFeedbackLoopBetweenStreamsStopsWithAFatalError)
   ping.accept(0);
   EXPECT_EQ(heard, 1);
 }
-#endif
 
 TEST(Subjects, CompletedSubjectsHandNewSubscribersTheirEndAtOnce)
 {

@@ -14,7 +14,8 @@ namespace DefaultsValueJSON {
 
 nlohmann::json encode(const DefaultsValue& value);
 
-// None for JSON that no value encodes to (null, a malformed tag).
+// None for JSON that no value encodes to: null, a malformed tag, or arrays and
+// dictionaries nested deeper than DefaultsValue::maximumNesting.
 std::optional<DefaultsValue> decode(const nlohmann::json& json);
 
 } // namespace DefaultsValueJSON

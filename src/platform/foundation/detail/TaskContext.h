@@ -13,6 +13,7 @@ namespace taskdetail {
 // captured when the task began. The coroutines a task calls directly run inside it.
 struct Context {
   std::atomic<bool> cancelled{false};
+  // Captured when the task was spawned; installed around its first step.
   std::vector<TaskLocals::Snapshot> locals;
   std::vector<std::weak_ptr<TaskContinuation::State>> cancelWaiters;
 
@@ -24,17 +25,18 @@ struct Context {
   void cancel();
 };
 
-// Makes a context and its locals current for one step, and restores the previous
-// ones when the step suspends or ends.
+// Makes a context and the given task locals current for one step, and restores the
+// previous ones when the step suspends or ends.
 class Step {
 public:
-  explicit Step(std::shared_ptr<Context> context);
+  Step(std::shared_ptr<Context> context, const std::vector<TaskLocals::Snapshot>& locals);
   ~Step();
   Step(const Step&) = delete;
   Step& operator=(const Step&) = delete;
 
 private:
   std::shared_ptr<Context> previous_;
+  std::shared_ptr<const void> propagators_;
   std::vector<TaskLocals::Snapshot> replaced_;
 };
 

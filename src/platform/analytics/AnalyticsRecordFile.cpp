@@ -2,7 +2,9 @@
 
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Paths.h"
+#include "platform/logging/Log.h"
 #include "platform/logging/LogScrubber.h"
+#include "platform/logging/OSLog.h"
 
 #include <nlohmann/json.hpp>
 #include <spdlog/logger.h>
@@ -25,6 +27,15 @@ constexpr std::size_t maximumFileSize = 1024 * 1024;
 constexpr std::size_t olderFilesKept = 1;
 
 std::string clean(const std::string& text) { return LogScrubber::scrub(text); }
+
+std::string stateDirectory()
+{
+  try {
+    return Paths::stateDirectory();
+  } catch (const std::exception&) {
+    return {}; // the constructor reports the file it cannot write
+  }
+}
 
 nlohmann::json valueOf(const AnalyticsValue& value)
 {
@@ -50,17 +61,23 @@ std::string utcNow()
 
 } // namespace
 
-AnalyticsRecordFile::AnalyticsRecordFile() : AnalyticsRecordFile(Paths::stateDirectory()) {}
+AnalyticsRecordFile::AnalyticsRecordFile() : AnalyticsRecordFile(stateDirectory()) {}
 
 AnalyticsRecordFile::AnalyticsRecordFile(std::string directory) : impl_(std::make_unique<Impl>())
 {
-  fs::create_directories(directory);
   impl_->path = (fs::path(directory) / "analytics.jsonl").string();
-  auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(impl_->path, maximumFileSize, olderFilesKept);
-  impl_->writer = std::make_shared<spdlog::logger>("analytics", std::move(sink));
-  impl_->writer->set_pattern("%v");
-  impl_->writer->set_level(spdlog::level::trace);
-  impl_->writer->flush_on(spdlog::level::trace);
+  // Analytics never fails its caller: without a file the record keeps nothing.
+  try {
+    fs::create_directories(directory);
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(impl_->path, maximumFileSize, olderFilesKept);
+    impl_->writer = std::make_shared<spdlog::logger>("analytics", std::move(sink));
+    impl_->writer->set_pattern("%v");
+    impl_->writer->set_level(spdlog::level::trace);
+    impl_->writer->flush_on(spdlog::level::trace);
+  } catch (const std::exception& error) {
+    os_log(OSLogType::error, Log::error(), "The analytics record %{public}@ cannot be written: %{public}@", impl_->path,
+           std::string(error.what()));
+  }
 }
 
 AnalyticsRecordFile::~AnalyticsRecordFile() = default;
@@ -69,10 +86,12 @@ const std::string& AnalyticsRecordFile::path() const { return impl_->path; }
 
 namespace {
 
-void write(spdlog::logger& writer, nlohmann::json line)
+void write(const std::shared_ptr<spdlog::logger>& writer, nlohmann::json line)
 {
+  if (!writer)
+    return;
   line["time"] = utcNow();
-  writer.info(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  writer->info(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 } // namespace
@@ -82,39 +101,39 @@ void AnalyticsRecordFile::logEvent(const std::string& name, const AnalyticsParam
   nlohmann::json values = nlohmann::json::object();
   for (const auto& [key, value] : parameters)
     values[clean(key)] = valueOf(value);
-  write(*impl_->writer, {{"call", "logEvent"}, {"name", clean(name)}, {"parameters", std::move(values)}});
+  write(impl_->writer, {{"call", "logEvent"}, {"name", clean(name)}, {"parameters", std::move(values)}});
 }
 
 void AnalyticsRecordFile::setAnalyticsUserId(const std::string& userId)
 {
-  write(*impl_->writer, {{"call", "setAnalyticsUserId"}, {"userId", clean(userId)}});
+  write(impl_->writer, {{"call", "setAnalyticsUserId"}, {"userId", clean(userId)}});
 }
 
 void AnalyticsRecordFile::setCrashReporterUserId(const std::string& userId)
 {
-  write(*impl_->writer, {{"call", "setCrashReporterUserId"}, {"userId", clean(userId)}});
+  write(impl_->writer, {{"call", "setCrashReporterUserId"}, {"userId", clean(userId)}});
 }
 
 void AnalyticsRecordFile::setUserProperty(const std::string& value, const std::string& name)
 {
-  write(*impl_->writer, {{"call", "setUserProperty"}, {"name", clean(name)}, {"value", clean(value)}});
+  write(impl_->writer, {{"call", "setUserProperty"}, {"name", clean(name)}, {"value", clean(value)}});
 }
 
 void AnalyticsRecordFile::setCrashKey(const std::string& key, const CrashKeyValue& value)
 {
   nlohmann::json stored = std::holds_alternative<bool>(value) ? nlohmann::json(std::get<bool>(value))
                                                               : nlohmann::json(clean(std::get<std::string>(value)));
-  write(*impl_->writer, {{"call", "setCrashKey"}, {"key", clean(key)}, {"value", std::move(stored)}});
+  write(impl_->writer, {{"call", "setCrashKey"}, {"key", clean(key)}, {"value", std::move(stored)}});
 }
 
 void AnalyticsRecordFile::addBreadcrumb(const std::string& line)
 {
-  write(*impl_->writer, {{"call", "addBreadcrumb"}, {"line", clean(line)}});
+  write(impl_->writer, {{"call", "addBreadcrumb"}, {"line", clean(line)}});
 }
 
 void AnalyticsRecordFile::recordNonFatal(const NSError& error)
 {
-  write(*impl_->writer, {{"call", "recordNonFatal"},
+  write(impl_->writer, {{"call", "recordNonFatal"},
                          {"domain", clean(error.domain())},
                          {"code", error.code()},
                          {"description", clean(error.localizedDescription())}});

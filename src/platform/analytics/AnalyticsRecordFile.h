@@ -9,7 +9,9 @@
 // "analytics.jsonl", which rolls over at 1 MB keeping one older file
 // ("analytics.1.jsonl"). Each line is on disk before the call returns, so that the
 // crash log is there after a crash. Texts are written as the log files write them: a
-// secret query item or the home folder that slipped into one is replaced. Any thread.
+// secret query item or the home folder that slipped into one is replaced. A file that
+// cannot be opened is reported to the system log once, and the record keeps nothing:
+// analytics never fails its caller. Any thread.
 class AnalyticsRecordFile : public AnalyticsSDK {
 public:
   // In <state folder>/<application id>/.

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Paths.h"
+#include "platform/logging/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -111,6 +112,22 @@ TEST(AnalyticsRecordFile, RollsOverAtOneMegabyteKeepingOneOlderFile)
   for (const auto& name : names)
     EXPECT_LE(fs::file_size(directory / name), 1024u * 1024u) << name;
   EXPECT_EQ(linesOf(directory / "analytics.jsonl").back()["line"], "2599" + filler);
+}
+
+TEST(AnalyticsRecordFile, AFolderThatCannotBeMadeLosesTheRecordNotTheCall)
+{
+  const fs::path blocked = freshDirectory("blocked");
+  std::ofstream(blocked) << "a file where the folder should be";
+  LogCapture capture;
+  AnalyticsRecordFile record((blocked / "analytics").string());
+  record.logEvent("toc_show", {});
+  record.addBreadcrumb("still here");
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_EQ(capture.lines()[0].level, "error");
+  EXPECT_TRUE(capture.lines()[0].message.starts_with(
+      "The analytics record /home/USER/blocked/analytics/analytics.jsonl cannot be written: "))
+      << capture.lines()[0].message;
+  EXPECT_TRUE(fs::is_regular_file(blocked));
 }
 
 TEST(AnalyticsRecordFile, DefaultsToTheStateFolder)

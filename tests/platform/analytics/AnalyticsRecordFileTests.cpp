@@ -45,15 +45,20 @@ TEST(AnalyticsRecordFile, EachCallIsOneJsonLineOnDiskAtOnce)
     nlohmann::json expected;
   };
   const Case cases[] = {
-      {[&] { record.logEvent("tts_speed", {{"selected_speed", 1.5}, {"zpid", "978-1"}, {"n", std::int64_t{3}}}); },
-       {{"call", "logEvent"}, {"name", "tts_speed"}, {"parameters", {{"selected_speed", 1.5}, {"zpid", "978-1"}, {"n", 3}}}}},
+      {[&] {
+         record.logEvent("tts_speed", {{"selected_speed", 1.5}, {"zpid", "978-1"}, {"n", std::int64_t{3}}});
+       },
+       {{"call", "logEvent"},
+        {"name", "tts_speed"},
+        {"parameters", {{"selected_speed", 1.5}, {"zpid", "978-1"}, {"n", 3}}}}},
       {[&] { record.logEvent("toc_show", {}); },
        {{"call", "logEvent"}, {"name", "toc_show"}, {"parameters", nlohmann::json::object()}}},
       {[&] { record.setAnalyticsUserId("g-1"); }, {{"call", "setAnalyticsUserId"}, {"userId", "g-1"}}},
       {[&] { record.setCrashReporterUserId("g-1"); }, {{"call", "setCrashReporterUserId"}, {"userId", "g-1"}}},
       {[&] { record.setUserProperty("blue", "theme"); },
        {{"call", "setUserProperty"}, {"name", "theme"}, {"value", "blue"}}},
-      {[&] { record.setCrashKey("signed_in", true); }, {{"call", "setCrashKey"}, {"key", "signed_in"}, {"value", true}}},
+      {[&] { record.setCrashKey("signed_in", true); },
+       {{"call", "setCrashKey"}, {"key", "signed_in"}, {"value", true}}},
       {[&] { record.setCrashKey("version", std::string("3.0")); },
        {{"call", "setCrashKey"}, {"key", "version"}, {"value", "3.0"}}},
       {[&] { record.addBreadcrumb("Window.cpp:12 close() done"); },

@@ -34,9 +34,9 @@ TEST(MyCustomFormatter, WritesTimestampLabelPlaceAndMessage)
     LogLevel level;
     const char* label;
   };
-  for (const Case& c : {Case{LogLevel::error, "Error  "}, Case{LogLevel::warning, "Warning"},
-                        Case{LogLevel::info, "Info   "}, Case{LogLevel::debug, "Debug  "},
-                        Case{LogLevel::verbose, "Verbose"}}) {
+  for (const Case& c :
+       {Case{LogLevel::error, "Error  "}, Case{LogLevel::warning, "Warning"}, Case{LogLevel::info, "Info   "},
+        Case{LogLevel::debug, "Debug  "}, Case{LogLevel::verbose, "Verbose"}}) {
     EXPECT_EQ(MyCustomFormatter().format(message(c.level, "Fatal Error %@ 100%")),
               std::string("2023-11-14 22:13:20 +0000 [") + c.label +
                   "] PresentFatalError.cpp:19 presentFatalError(withTitle:description:)  Fatal Error %@ 100%");
@@ -65,8 +65,9 @@ TEST(MyCustomFormatter, RollingFileLinesCarryNoUserPathsOrTokens)
     text << std::ifstream(entry.path()).rdbuf();
   const std::string written = text.str();
   EXPECT_NE(written.find("] MyCustomFormatterTests.cpp:"), std::string::npos) << written;
-  EXPECT_NE(written.find(" TestBody()  addSideLoadedBooks /home/USER/Downloads/a.epub to /home/USER/.local/share/Library\n"),
-            std::string::npos)
+  EXPECT_NE(
+      written.find(" TestBody()  addSideLoadedBooks /home/USER/Downloads/a.epub to /home/USER/.local/share/Library\n"),
+      std::string::npos)
       << written;
   EXPECT_NE(written.find("access_token=REDACTED&x=1"), std::string::npos) << written;
   EXPECT_EQ(written.find(home), std::string::npos);

@@ -20,7 +20,8 @@ LinkProcessorClient DependencyKey<LinkProcessorClient>::liveValue()
       .linksReadyForLibraryProcessing =
           [] {
             const auto processor = linkProcessor("LinkProcessorClient.linksReadyForLibraryProcessing");
-            return processor ? processor->linksReadyForLibraryProcessing() : Observable<std::shared_ptr<JQLink>>::empty();
+            return processor ? processor->linksReadyForLibraryProcessing()
+                             : Observable<std::shared_ptr<JQLink>>::empty();
           },
       .clearLinksForLibraryProcessing =
           [] {

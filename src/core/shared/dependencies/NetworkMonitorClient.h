@@ -14,7 +14,8 @@
 struct NetworkMonitorClient {
   std::function<bool()> isExpensive =
       unimplemented<bool()>(DECLARATION("NetworkMonitorClient.isExpensive"), placeholder(false));
-  std::function<bool()> isOnline = unimplemented<bool()>(DECLARATION("NetworkMonitorClient.isOnline"), placeholder(false));
+  std::function<bool()> isOnline =
+      unimplemented<bool()>(DECLARATION("NetworkMonitorClient.isOnline"), placeholder(false));
   std::function<Observable<bool>()> statusPublisher = unimplemented<Observable<bool>()>(
       DECLARATION("NetworkMonitorClient.statusPublisher"), placeholder(Observable<bool>::empty()));
 };

@@ -29,7 +29,9 @@ NotificationCenterClient DependencyKey<NotificationCenterClient>::liveValue()
             defaultCenter("NotificationCenterClient.post").post(name, object);
           },
       .publisher =
-          [](const std::string& name) { return ::publisher(defaultCenter("NotificationCenterClient.publisher"), name); },
+          [](const std::string& name) {
+            return ::publisher(defaultCenter("NotificationCenterClient.publisher"), name);
+          },
   };
   return shared;
 }
@@ -39,7 +41,4 @@ const NotificationCenterClient& notificationCenter(const DependencyValues& value
   return values.get<NotificationCenterClient>();
 }
 
-void setNotificationCenter(DependencyValues& values, NotificationCenterClient client)
-{
-  values.set(std::move(client));
-}
+void setNotificationCenter(DependencyValues& values, NotificationCenterClient client) { values.set(std::move(client)); }

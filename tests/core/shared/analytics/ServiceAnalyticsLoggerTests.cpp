@@ -68,7 +68,7 @@ TEST(ServiceAnalyticsLogger, SendsAtMostTwentyFiveParametersAndWarnsOfTheRest)
 TEST(ServiceAnalyticsLogger, CutsKeysAndTextValuesOnWholeCharacters)
 {
   const std::string key40 = times(40, "k");
-  const std::string thumbsUp = "\U0001F44D\U0001F3FD";                          // two code points, one character
+  const std::string thumbsUp = "\U0001F44D\U0001F3FD";                     // two code points, one character
   const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467"; // five code points
   struct Case {
     const char* what;
@@ -82,13 +82,18 @@ TEST(ServiceAnalyticsLogger, CutsKeysAndTextValuesOnWholeCharacters)
       {"text of 100 characters", {{"t", times(100, "a")}}, {{"t", times(100, "a")}}},
       {"text of 101 characters", {{"t", times(101, "a")}}, {{"t", times(100, "a")}}},
       {"a two-byte 100th character", {{"t", times(99, "a") + "éb"}}, {{"t", times(99, "a") + "é"}}},
-      {"a modified emoji as 100th character", {{"t", times(99, "a") + thumbsUp + "b"}},
+      {"a modified emoji as 100th character",
+       {{"t", times(99, "a") + thumbsUp + "b"}},
        {{"t", times(99, "a") + thumbsUp}}},
-      {"a joined emoji as 100th character", {{"t", times(99, "a") + family + family}},
+      {"a joined emoji as 100th character",
+       {{"t", times(99, "a") + family + family}},
        {{"t", times(99, "a") + family}}},
-      {"a combining accent after the 100th letter", {{"t", times(100, "e") + "\u0301x"}},
+      {"a combining accent after the 100th letter",
+       {{"t", times(100, "e") + "\u0301x"}},
        {{"t", times(99, "e") + "e\u0301"}}},
-      {"numbers of any size", {{"n", std::int64_t{1} << 62}, {"x", 1.0e300}}, {{"n", std::int64_t{1} << 62}, {"x", 1.0e300}}},
+      {"numbers of any size",
+       {{"n", std::int64_t{1} << 62}, {"x", 1.0e300}},
+       {{"n", std::int64_t{1} << 62}, {"x", 1.0e300}}},
       {"no parameters", {}, {}},
   };
   for (const auto& c : cases) {

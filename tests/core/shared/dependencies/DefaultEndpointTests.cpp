@@ -101,10 +101,9 @@ std::vector<DefaultEndpoint> defaultEndpoints()
       {"UserServiceClient.getFirstName", false, empty, on<US>([](US c) { return show(c.getFirstName()); }), both},
       {"UserServiceClient.getLastName", false, empty, on<US>([](US c) { return show(c.getLastName()); }), both},
       {"UserServiceClient.isReferenceUser", false, no, on<US>([](US c) { return show(c.isReferenceUser()); }), both},
-      {"UserServiceClient.anonymousUserGuid", false, empty,
-       on<US>([](US c) { return show(c.anonymousUserGuid()); }), both},
-      {"UserServiceClient.tovarinUserGuid", false, empty, on<US>([](US c) { return show(c.tovarinUserGuid()); }),
+      {"UserServiceClient.anonymousUserGuid", false, empty, on<US>([](US c) { return show(c.anonymousUserGuid()); }),
        both},
+      {"UserServiceClient.tovarinUserGuid", false, empty, on<US>([](US c) { return show(c.tovarinUserGuid()); }), both},
       {"UserServiceClient.getData", true, failsNaming("getData"), on<US>([](US c) { return outcome::of(c.getData()); }),
        both},
       {"UserServiceClient.isSignedIn", false, no, on<US>([](US c) { return show(c.isSignedIn()); }), both},
@@ -122,8 +121,7 @@ std::vector<DefaultEndpoint> defaultEndpoints()
        on<US>([](US c) { return outcome::of(c.ssoRedirect("https://example.org")); }), both},
       {"UserServiceClient.observeHighlighters", false, nothingAtOnce,
        on<US>([](US c) { return outcome::of(c.observeHighlighters()); }), both},
-      {"UserServiceClient.createHighlighter", true, nothingAtOnce,
-       on<US>([](US c) {
+      {"UserServiceClient.createHighlighter", true, nothingAtOnce, on<US>([](US c) {
          c.createHighlighter("New", JQHighlighterColorEnum{1}, false); // kept nowhere
          return outcome::of(c.observeHighlighters());
        }),
@@ -140,14 +138,15 @@ std::vector<DefaultEndpoint> defaultEndpoints()
       {"AppStorageRootEntityClient.getBool", false, no, on<Root>([](Root c) { return show(c.getBool(key)); }), both},
       {"AppStorageRootEntityClient.setBool", true, no,
        on<Root>([](Root c) { return c.setBool(true, key), show(c.getBool(key)); }), both},
-      {"AppStorageRootEntityClient.getText", false, empty, on<Root>([](Root c) { return show(c.getText(key)); }),
-       both},
+      {"AppStorageRootEntityClient.getText", false, empty, on<Root>([](Root c) { return show(c.getText(key)); }), both},
       {"AppStorageRootEntityClient.setText", true, empty,
        on<Root>([](Root c) { return c.setText("kept?", key), show(c.getText(key)); }), both},
       {"AppStorageRootEntityClient.getBinary", false, "empty", on<Root>([](Root c) { return show(c.getBinary(key)); }),
        both},
-      {"AppStorageRootEntityClient.set", true, "empty",
-       on<Root>([](Root c) { return c.set({1, 2}, key), show(c.getBinary(key)); }), both},
+      {"AppStorageRootEntityClient.set", true, "empty", on<Root>([](Root c) {
+         return c.set({1, 2}, key), show(c.getBinary(key));
+       }),
+       both},
       {"AppStorageRootEntityClient.getOrCreateChild", true, none,
        on<Root>([](Root c) { return show(c.getOrCreateChild("child")); }), both},
       {"AppStorageRootEntityClient.removeAttribute", true, returns,
@@ -178,7 +177,8 @@ std::vector<DefaultEndpoint> defaultEndpoints()
       {"TovarinUserStorageEntityClient.removeChild", true, returns,
        on<Account>([](Account c) { return returning([&] { c.removeChild("978-1"); }); }), both},
 
-      {"AnonymousUserStorageEntityClient.getBool", false, no, on<Device>([](Device c) { return show(c.getBool(key)); })},
+      {"AnonymousUserStorageEntityClient.getBool", false, no,
+       on<Device>([](Device c) { return show(c.getBool(key)); })},
       {"AnonymousUserStorageEntityClient.setBool", true, returns,
        on<Device>([](Device c) { return returning([&] { c.setBool(true, key); }); })},
       {"AnonymousUserStorageEntityClient.getInt", false, "0", on<Device>([](Device c) { return show(c.getInt(key)); })},
@@ -211,8 +211,7 @@ std::vector<DefaultEndpoint> defaultEndpoints()
        on<Defaults>([](Defaults c) { return returning([&] { c.removeObject(key); }); })},
       {"UserDefaultsClient.data", true, none, on<Defaults>([](Defaults c) { return show(c.data(key)); })},
 
-      {"NotificationCenterClient.post", true, returns,
-       on<Centre>([](Centre c) {
+      {"NotificationCenterClient.post", true, returns, on<Centre>([](Centre c) {
          int heardPost = 0;
          auto subscription = c.publisher("Posted").sink([&](const Notification&) { ++heardPost; });
          c.post("Posted", {});
@@ -242,8 +241,7 @@ std::vector<DefaultEndpoint> defaultEndpoints()
 
       {"AnalyticsClient.log", true, returns,
        on<AnalyticsClient>([](AnalyticsClient c) { return returning([&] { c.log(AnalyticsEvent::note_make, {}); }); })},
-      {"AnalyticsClient.logNonFatalException", true, returns,
-       on<AnalyticsClient>([](AnalyticsClient c) {
+      {"AnalyticsClient.logNonFatalException", true, returns, on<AnalyticsClient>([](AnalyticsClient c) {
          return returning([&] { c.logNonFatalException(NSError("Domain", 1, "failed")); });
        })},
       {"AnalyticsClient.setUser", true, returns,

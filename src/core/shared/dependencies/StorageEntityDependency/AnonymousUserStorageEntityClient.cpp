@@ -128,14 +128,38 @@ AnonymousUserStorageEntityClient DependencyKey<AnonymousUserStorageEntityClient>
 {
   auto table = std::make_shared<Store>();
   return {
-      .getBool = [table](const std::string& key) { return stored<bool>(*table, key, "AnonymousUserStorageEntityClient.getBool"); },
-      .setBool = [table](bool value, const std::string& key) { store(*table, value, key, "AnonymousUserStorageEntityClient.setBool"); },
-      .getInt = [table](const std::string& key) { return stored<std::int64_t>(*table, key, "AnonymousUserStorageEntityClient.getInt"); },
-      .setInt = [table](std::int64_t value, const std::string& key) { store(*table, value, key, "AnonymousUserStorageEntityClient.setInt"); },
-      .getText = [table](const std::string& key) { return stored<std::string>(*table, key, "AnonymousUserStorageEntityClient.getText"); },
-      .setText = [table](const std::string& value, const std::string& key) { store(*table, value, key, "AnonymousUserStorageEntityClient.setText"); },
-      .getFloat = [table](const std::string& key) { return stored<double>(*table, key, "AnonymousUserStorageEntityClient.getFloat"); },
-      .setFloat = [table](double value, const std::string& key) { store(*table, value, key, "AnonymousUserStorageEntityClient.setFloat"); },
+      .getBool =
+          [table](const std::string& key) {
+            return stored<bool>(*table, key, "AnonymousUserStorageEntityClient.getBool");
+          },
+      .setBool =
+          [table](bool value, const std::string& key) {
+            store(*table, value, key, "AnonymousUserStorageEntityClient.setBool");
+          },
+      .getInt =
+          [table](const std::string& key) {
+            return stored<std::int64_t>(*table, key, "AnonymousUserStorageEntityClient.getInt");
+          },
+      .setInt =
+          [table](std::int64_t value, const std::string& key) {
+            store(*table, value, key, "AnonymousUserStorageEntityClient.setInt");
+          },
+      .getText =
+          [table](const std::string& key) {
+            return stored<std::string>(*table, key, "AnonymousUserStorageEntityClient.getText");
+          },
+      .setText =
+          [table](const std::string& value, const std::string& key) {
+            store(*table, value, key, "AnonymousUserStorageEntityClient.setText");
+          },
+      .getFloat =
+          [table](const std::string& key) {
+            return stored<double>(*table, key, "AnonymousUserStorageEntityClient.getFloat");
+          },
+      .setFloat =
+          [table](double value, const std::string& key) {
+            store(*table, value, key, "AnonymousUserStorageEntityClient.setFloat");
+          },
       .find =
           [](const std::string&) {
             assertMainThread("AnonymousUserStorageEntityClient.find");

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -68,6 +69,8 @@ AnalyticsRecordFile::AnalyticsRecordFile(std::string directory) : impl_(std::mak
   impl_->path = (fs::path(directory) / "analytics.jsonl").string();
   // Analytics never fails its caller: without a file the record keeps nothing.
   try {
+    if (directory.empty())
+      throw std::runtime_error("there is no state folder");
     fs::create_directories(directory);
     auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(impl_->path, maximumFileSize, olderFilesKept);
     impl_->writer = std::make_shared<spdlog::logger>("analytics", std::move(sink));

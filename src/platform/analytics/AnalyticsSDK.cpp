@@ -1,0 +1,59 @@
+#include "platform/analytics/AnalyticsSDK.h"
+
+#include "platform/analytics/AnalyticsRecordFile.h"
+#include "platform/analytics/RecordingAnalyticsSDK.h"
+#include "platform/foundation/TestHooks.h"
+#include "platform/logging/Logging.h"
+
+#include <mutex>
+
+namespace {
+
+struct Replacement {
+  std::mutex mutex;
+  std::shared_ptr<AnalyticsSDK> sdk;
+};
+
+Replacement& replacement()
+{
+  static auto& instance = TestHooks::clearedBeforeEachTest(*new Replacement, [](Replacement& r) {
+    std::lock_guard lock(r.mutex);
+    r.sdk.reset();
+  });
+  return instance;
+}
+
+std::shared_ptr<AnalyticsSDK> replacedSDK()
+{
+  auto& shared = replacement();
+  std::lock_guard lock(shared.mutex);
+  return shared.sdk;
+}
+
+} // namespace
+
+AnalyticsSDK& AnalyticsSDK::shared()
+{
+  if (runContext() == RunContext::test) {
+    if (auto replaced = replacedSDK())
+      return *replaced;
+    return RecordingAnalyticsSDK::shared();
+  }
+  // Leaked on purpose: the crash log must outlive the statics that still log.
+  static auto& file = *new AnalyticsRecordFile;
+  return file;
+}
+
+void AnalyticsSDK::setShared(std::shared_ptr<AnalyticsSDK> sdk)
+{
+  auto& shared = replacement();
+  std::lock_guard lock(shared.mutex);
+  shared.sdk = std::move(sdk);
+}
+
+void AnalyticsSDK::configure()
+{
+  Logging::setBreadcrumbHandler([](const std::string& line) { shared().addBreadcrumb(line); });
+}
+
+AnalyticsSDK::~AnalyticsSDK() = default;

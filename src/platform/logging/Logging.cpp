@@ -38,6 +38,7 @@ void resetSinks()
   std::lock_guard lock(shared.mutex);
   shared.sinks.clear();
   shared.asynchronous = false;
+  shared.breadcrumbs = nullptr;
   previous = std::exchange(shared.logger, nullptr);
   shared.pool.reset();
 }

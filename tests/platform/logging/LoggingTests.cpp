@@ -108,6 +108,21 @@ TEST(LogDebug, SendsTheMessageUnchangedWithTheCallSite)
             "LoggingTests.cpp:" + std::to_string(line) + " TestBody() BookViewController:populate - 50%@ done %d");
 }
 
+// A pair: the handler one test installs and leaves behind must not see the next
+// test's lines (it would write into that test's freed locals).
+int breadcrumbsAfterTheTest = 0;
+
+TEST(LogDebug, BreadcrumbHandlerLastsOneTestPartOne)
+{
+  Logging::setBreadcrumbHandler([](const std::string&) { ++breadcrumbsAfterTheTest; });
+}
+
+TEST(LogDebug, BreadcrumbHandlerLastsOneTestPartTwo)
+{
+  logDebug("after the handler's test");
+  EXPECT_EQ(breadcrumbsAfterTheTest, 0);
+}
+
 TEST(LogDebug, BreadcrumbLineIsFileNameLineFunctionMessage)
 {
   EXPECT_EQ(breadcrumbLine("Quorvane/WindowController.swift", 764, "initLogger()", "abc"),

@@ -70,7 +70,6 @@ public:
     session->applicationStartup();
   }
 
-  void TearDown() override { Logging::setBreadcrumbHandler({}); }
 
   // Signs in as the account subsystem does, logging the callback URL it handles.
   void webSignIn(const std::string& account)

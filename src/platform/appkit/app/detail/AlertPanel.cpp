@@ -1,0 +1,39 @@
+#include "platform/appkit/app/detail/AlertPanel.h"
+
+#include "platform/appkit/app/detail/AlertButton.h"
+#include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/text/NSAttributedString.h"
+#include "platform/appkit/views/NSEvent.h"
+
+namespace detail {
+
+void AlertPanel::keyDown(const NSEvent& event)
+{
+  const auto code = event.keyCode();
+  if (code == NSKeyCode::returnKey || code == NSKeyCode::keypadEnter) {
+    for (auto& button : buttons_)
+      if (button->isDefault()) {
+        button->performClick();
+        return;
+      }
+  } else if (code == NSKeyCode::escape) {
+    for (auto& button : buttons_)
+      if (button->title() == "Cancel") {
+        button->performClick();
+        return;
+      }
+  }
+  NSPanel::keyDown(event);
+}
+
+void AlertContent::draw(NSRect)
+{
+  if (icon)
+    icon->draw(iconRect);
+  if (message)
+    message->draw(messageRect);
+  if (informative)
+    informative->draw(informativeRect);
+}
+
+} // namespace detail

@@ -29,6 +29,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -395,9 +396,9 @@ void NSWindow::center()
     return;
   const NSRect visible = target->visibleFrame();
   const NSRect f = frame();
-  // A third of the free space above, two thirds below.
-  setFrameOrigin({visible.minX() + (visible.width() - f.width()) / 2,
-                  visible.minY() + (visible.height() - f.height()) * 2 / 3});
+  // A third of the free space above, two thirds below, on whole points.
+  setFrameOrigin({std::round(visible.minX() + (visible.width() - f.width()) / 2),
+                  std::round(visible.minY() + (visible.height() - f.height()) * 2 / 3)});
 }
 
 NSPoint NSWindow::cascadeTopLeft(NSPoint from)

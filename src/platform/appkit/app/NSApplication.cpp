@@ -10,6 +10,7 @@
 #include "platform/appkit/views/detail/ApplicationHooks.h"
 #include "platform/appkit/views/detail/Recorded.h"
 #include "platform/appkit/views/detail/WindowHost.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -100,6 +101,7 @@ void NSApplication::startLive(int& argc, char** argv, const std::function<void()
     beforeQt();
   liveQtApplication() = std::make_unique<QApplication>(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false); // the delegate decides
+  QApplication::setApplicationName(QString::fromStdString(Bundle::main().bundleName()));
   MainScheduler::install(makeLiveScheduler());
   NSPlatformSettings::shared().startDesktopReaders();
   auto app = shared();

@@ -29,7 +29,8 @@ public:
 
   // The application's start on the desktop: the hooks that must run before the Qt
   // application exists, then the Qt application, the live main scheduler, the
-  // desktop's settings and NSApp. Not for tests, which have their own start.
+  // desktop's settings and NSApp. Not for tests, which have their own start. Throws
+  // BundleError when the application's Info.json is missing or broken.
   static void startLive(int& argc, char** argv, const std::function<void()>& beforeQt = {});
   // Runs the event loop until termination; answers the exit code.
   int run();

@@ -39,6 +39,7 @@ public:
   void windowDidMove(NSWindow& w) override { note(w, "didMove"); }
   void windowDidResize(NSWindow& w) override { note(w, "didResize"); }
   void windowDidEndLiveResize(NSWindow& w) override { note(w, "didEndLiveResize"); }
+  void windowDidChangeScreen(NSWindow& w) override { note(w, "didChangeScreen"); }
   NSSize windowWillResize(NSWindow&, NSSize size) override
   {
     return {std::min(size.width, 500.0), std::max(size.height, 200.0)};
@@ -297,6 +298,9 @@ TEST(WindowGeometry, ScreenConversionsAndScreens)
   EXPECT_EQ(NSScreen::screens()[1], screens[1]) << "the same display answers the same object";
 
   auto window = make<NSWindow>(NSRect{100, 100, 400, 300});
+  std::vector<std::string> log;
+  auto delegate = std::make_shared<RecordingDelegate>(log);
+  window->setDelegate(delegate);
   EXPECT_EQ(window->convertToScreen(NSRect{10, 20, 30, 40}), (NSRect{110, 120, 30, 40}));
   EXPECT_EQ(window->convertPointFromScreen({150, 150}), (NSPoint{50, 50}));
   EXPECT_EQ(window->screen(), screens[0]);
@@ -309,6 +313,7 @@ TEST(WindowGeometry, ScreenConversionsAndScreens)
   EXPECT_EQ(window->screen(), screens[1]);
   window->setFrameOrigin({-5000, 100});
   EXPECT_EQ(window->screen(), nullptr);
+  EXPECT_EQ(std::count(log.begin(), log.end(), " didChangeScreen"), 2) << "to the second screen, then off both";
 
   EXPECT_EQ(NSScreen::main(), screens[0]) << "no key window: the primary screen";
   auto other = make<NSWindow>(NSRect{1600, 200, 100, 100});

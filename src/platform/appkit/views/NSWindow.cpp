@@ -130,6 +130,7 @@ NSWindow::NSWindow(NSRect contentRect, NSWindowStyleMask styleMask, NSBackingSto
   frameView_->setWindowRecursively(this);
   applyWindowFlags();
   setContentView(std::make_shared<NSView>(NSRect{NSZeroPoint, contentRect.size}));
+  lastScreen_ = screen();
 }
 
 NSWindow::NSWindow(const std::shared_ptr<NSViewController>& contentViewController)
@@ -364,6 +365,9 @@ void NSWindow::applyContentRect(NSRect rect, bool fromHost)
   }
   if (rect.size != old.size) {
     frameView_->setFrame({NSZeroPoint, rect.size});
+    // The content view always fills the content area, whatever its own mask says.
+    if (contentView_)
+      contentView_->setFrame({NSZeroPoint, rect.size});
     needsLayoutPass_ = true;
     if (auto d = delegate())
       d->windowDidResize(*this);
@@ -375,15 +379,11 @@ void NSWindow::applyContentRect(NSRect rect, bool fromHost)
       d->windowDidMove(*this);
     post(didMoveNotification);
   }
-  auto now = screen();
-  if (now != lastScreen_.lock()) {
-    const bool hadOne = !lastScreen_.expired() || old.size != NSZeroSize;
+  if (auto now = screen(); now != lastScreen_.lock()) {
     lastScreen_ = now;
-    if (hadOne) {
-      if (auto d = delegate())
-        d->windowDidChangeScreen(*this);
-      post(didChangeScreenNotification);
-    }
+    if (auto d = delegate())
+      d->windowDidChangeScreen(*this);
+    post(didChangeScreenNotification);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/foundation/Localization.h"
 
 namespace detail {
 
@@ -17,8 +18,9 @@ void AlertPanel::keyDown(const NSEvent& event)
         return;
       }
   } else if (code == NSKeyCode::escape) {
+    const std::string cancel = NSLocalizedString("Cancel");
     for (auto& button : buttons_)
-      if (button->title() == "Cancel") {
+      if (button->title() == "Cancel" || button->title() == cancel) {
         button->performClick();
         return;
       }

@@ -1,13 +1,13 @@
+#include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/app/NSApplicationDelegate.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/make.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/MainScheduler.h"
-#include "platform/foundation/MainThread.h"
+#include "platform/update/UpdateAlertPanel.h"
+#include "platform/update/Updater.h"
 #if LEXISHELF_WEB_ENGINE
 #include "platform/webkit/engine/WebEngine.h"
 #endif
-
-#include <QApplication>
-#include <QGuiApplication>
-#include <QMainWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +23,12 @@ bool hasDisplay()
          (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
 }
 
+// Until the application's own delegate exists: closing the last window quits.
+class StartDelegate : public NSObject, public NSApplicationDelegate {
+public:
+  bool applicationShouldTerminateAfterLastWindowClosed(NSApplication&) override { return true; }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -33,25 +39,26 @@ int main(int argc, char** argv)
                  "screen with:\n  QT_QPA_PLATFORM=offscreen ./run\n");
     return 2;
   }
-  MainThread::markCurrentThreadAsMain();
-#if LEXISHELF_WEB_ENGINE
-  prepareWebEngine();
-#endif
-  QApplication app(argc, argv);
-  QString name;
+  std::string name;
   try {
-    name = QString::fromStdString(Bundle::main().bundleName());
+#if LEXISHELF_WEB_ENGINE
+    NSApplication::startLive(argc, argv, [] { prepareWebEngine(); });
+#else
+    NSApplication::startLive(argc, argv);
+#endif
+    name = Bundle::main().bundleName();
   } catch (const BundleError& error) {
     std::fprintf(stderr, "Cannot start: %s\n", error.what());
     return 1;
   }
-  QApplication::setApplicationName(name);
-  QApplication::setQuitOnLastWindowClosed(true);
-  MainScheduler::install(makeLiveScheduler());
+  auto delegate = make<StartDelegate>();
+  NSApp->setDelegate(delegate);
+  Updater::setAlertPresenter(presentUpdateAlert);
 
-  QMainWindow window;
-  window.setWindowTitle(name);
-  window.resize(1024, 720);
-  window.show();
-  return app.exec();
+  auto window = make<NSWindow>(NSRect{0, 0, 1024, 720});
+  window->setTitle(name);
+  window->center();
+  window->makeKeyAndOrderFront({});
+  NSApp->activate(true);
+  return NSApp->run();
 }

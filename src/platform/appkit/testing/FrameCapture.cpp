@@ -34,7 +34,15 @@ FrameCapture FrameCapture::of(NSView& view)
   return capture;
 }
 
-FrameCapture FrameCapture::of(NSWindow& window) { return of(*window.contentView()); }
+// The whole window as a person sees it: the frame view's background under the content.
+FrameCapture FrameCapture::of(NSWindow& window)
+{
+  auto content = window.contentView();
+  if (!content)
+    fatalError("FrameCapture of a window without a content view");
+  auto frameView = content->superview();
+  return of(frameView ? *frameView : *content);
+}
 
 int FrameCapture::width() const { return image_ ? image_->width() : 0; }
 

@@ -1,6 +1,8 @@
 #include "platform/appkit/testing/ModalScripts.h"
 
+#include "platform/appkit/app/detail/AlertButton.h"
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/detail/ModalAnswers.h"
 #include "platform/appkit/testing/TestEvents.h"
@@ -63,9 +65,37 @@ void ModalScripts::pressReturn()
   push([](NSWindow& window) { TestEvents::pressKey(window, NSKeyCode::returnKey); });
 }
 
+namespace {
+
+std::shared_ptr<detail::AlertButton> buttonTitled(const NSView& view, const std::string& title)
+{
+  for (const auto& subview : view.subviews()) {
+    if (auto button = std::dynamic_pointer_cast<detail::AlertButton>(subview); button && button->title() == title)
+      return button;
+    if (auto found = buttonTitled(*subview, title))
+      return found;
+  }
+  return nullptr;
+}
+
+} // namespace
+
+void ModalScripts::pressButton(std::string title)
+{
+  push([title](NSWindow& window) {
+    auto button = window.contentView() ? buttonTitled(*window.contentView(), title) : nullptr;
+    if (!button) {
+      reportFailure("no button titled \"" + title + "\" in the modal window \"" + window.title() + "\"");
+      NSModalSession::abortModal();
+      return;
+    }
+    TestEvents::click(*button, {button->bounds().midX(), button->bounds().midY()}, 1);
+  });
+}
+
 void ModalScripts::closeWindow()
 {
-  push([](NSWindow& window) { NSModalSession::windowWillClose(window); });
+  push([](NSWindow& window) { window.close(); });
 }
 
 const std::vector<NSModalSession::Record>& ModalScripts::records() { return state().records; }

@@ -17,6 +17,8 @@ public:
   static void answer(NSModalResponse code);
   static void pressEscape();
   static void pressReturn();
+  // Presses the button of that title in the modal window; none there fails the test.
+  static void pressButton(std::string title);
   static void closeWindow();
 
   static const std::vector<NSModalSession::Record>& records();

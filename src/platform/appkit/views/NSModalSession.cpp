@@ -32,6 +32,8 @@ NSModalResponse runScripted(Session& session, const NSModalSession::Record& aske
   auto answer = ModalAnswers::next(asked);
   if (!answer)
     fatalError("modal session without a script: \"" + asked.title + "\"");
+  // As live, the window comes forward and takes the keyboard.
+  session.window->makeKeyAndOrderFront({});
   (*answer)(*session.window);
   auto& clock = VirtualScheduler::current();
   while (!session.response && clock.runNext()) {

@@ -22,9 +22,17 @@ class NSModalSession {
 public:
   // What a session asked, as tests read it.
   struct Record {
+    Record(std::string title = {}, std::vector<std::string> texts = {}, std::vector<std::string> buttons = {},
+           std::string style = {})
+        : title(std::move(title)), texts(std::move(texts)), buttons(std::move(buttons)), style(std::move(style))
+    {
+    }
+
     std::string title;
     std::vector<std::string> texts;
     std::vector<std::string> buttons;
+    // An alert's style ("warning", "informational", "critical"); empty for other windows.
+    std::string style;
   };
 
   static NSModalResponse runModal(const std::shared_ptr<NSWindow>& window, Record asked);

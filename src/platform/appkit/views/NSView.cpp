@@ -8,7 +8,9 @@
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/views/NSTrackingArea.h"
 #include "platform/appkit/views/NSViewAnimator.h"
+#include "platform/appkit/views/NSViewController.h"
 #include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/detail/AppearanceTransition.h"
 #include "platform/appkit/graphics/detail/AppearanceScope.h"
 #include "platform/appkit/graphics/detail/Geometry.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
@@ -119,6 +121,7 @@ void NSView::addSubview(const std::shared_ptr<NSView>& view, NSWindowOrderingMod
 void NSView::attach(NSView* superview, std::size_t at)
 {
   auto self = std::static_pointer_cast<NSView>(shared_from_this());
+  detail::AppearanceTransition appearance(*this, window_, superview->window_);
   if (superview->window_ != window_)
     viewWillMove(superview->window_);
   superview_ = superview;
@@ -137,6 +140,7 @@ void NSView::detach()
 {
   NSView* parent = superview_;
   auto self = std::static_pointer_cast<NSView>(shared_from_this()); // the list may hold the last reference
+  detail::AppearanceTransition appearance(*this, window_, nullptr);
   if (window_)
     viewWillMove(nullptr);
   std::erase(parent->subviews_, self);
@@ -355,13 +359,29 @@ void NSView::layout() {}
 
 void NSView::layoutSubtreeIfNeeded()
 {
-  if (needsLayout_) {
+  const bool laysOut = needsLayout_;
+  if (laysOut) {
+    viewWillLayout();
     needsLayout_ = false;
     layout();
   }
   auto children = subviews_;
   for (auto& subview : children)
     subview->layoutSubtreeIfNeeded();
+  if (laysOut)
+    viewDidLayout();
+}
+
+void NSView::viewWillLayout()
+{
+  if (auto controller = controller_.lock(); controller && controller->view_.get() == this)
+    controller->viewWillLayout();
+}
+
+void NSView::viewDidLayout()
+{
+  if (auto controller = controller_.lock(); controller && controller->view_.get() == this)
+    controller->viewDidLayout();
 }
 
 void NSView::markWindowForLayout()
@@ -625,10 +645,19 @@ std::shared_ptr<NSResponder> NSView::nextResponder() const
 {
   if (auto explicitNext = explicitNextResponder_.lock())
     return explicitNext;
+  // A controller follows its view once the view is loaded.
+  if (auto controller = controller_.lock(); controller && controller->view_.get() == this)
+    return controller;
+  return naturalNextResponder();
+}
+
+std::shared_ptr<NSResponder> NSView::naturalNextResponder() const
+{
+  // The content view hands on to its window, past the frame view.
+  if (window_ && (window_->contentView().get() == this || !superview_))
+    return window();
   if (superview_)
     return superview();
-  if (window_ && window_->contentView().get() == this)
-    return window();
   return nullptr;
 }
 

@@ -18,6 +18,7 @@ class NSDraggingInfo;
 class NSShadow;
 class NSTrackingArea;
 class NSViewAnimator;
+class NSViewController;
 class NSWindow;
 namespace detail {
 class DragDestination;
@@ -83,6 +84,9 @@ public:
   void setNeedsLayout(bool needsLayout);
   virtual void layout();
   void layoutSubtreeIfNeeded();
+  // Around the layout of this view in a layout pass; they tell the view's controller.
+  virtual void viewWillLayout();
+  virtual void viewDidLayout();
   NSUserInterfaceLayoutDirection userInterfaceLayoutDirection() const;
   void setUserInterfaceLayoutDirection(NSUserInterfaceLayoutDirection direction) { layoutDirection_ = direction; }
 
@@ -159,8 +163,8 @@ public:
   virtual bool performDragOperation(NSDraggingInfo& info);
   virtual void concludeDragOperation(NSDraggingInfo* info);
 
-  // Responder chain: an explicit next responder, else the superview, else the window
-  // whose content view this is.
+  // Responder chain: an explicit next responder, else the view's controller, else the
+  // window whose content view this is, else the superview.
   std::shared_ptr<NSResponder> nextResponder() const override;
   void setNextResponder(const std::shared_ptr<NSResponder>& responder) override;
 
@@ -171,6 +175,7 @@ protected:
   NSView(NSRect frame, std::unique_ptr<detail::ViewWidget> widget);
 
 private:
+  friend class NSViewController;
   friend class NSWindow;
   friend class detail::DragDestination;
   friend class detail::ViewWidget;
@@ -187,6 +192,8 @@ private:
   void deliverAppearanceChange(const NSAppearance* inherited);
   NSPoint toWindow(NSPoint point) const;
   NSPoint fromWindow(NSPoint point) const;
+  // What follows the view when no controller or explicit responder is spliced in.
+  std::shared_ptr<NSResponder> naturalNextResponder() const;
 
   std::unique_ptr<detail::ViewWidget> widget_;
   NSView* superview_ = nullptr;
@@ -209,6 +216,7 @@ private:
   std::shared_ptr<NSAppearance> appearance_;
   std::shared_ptr<NSAppearance> lastEffectiveAppearance_;
   std::weak_ptr<NSResponder> explicitNextResponder_;
+  std::weak_ptr<NSViewController> controller_;
   std::weak_ptr<NSView> nextKeyView_;
   std::weak_ptr<NSView> previousKeyView_;
   std::vector<std::shared_ptr<NSTrackingArea>> trackingAreas_;

@@ -1,25 +1,48 @@
 #include "platform/appkit/views/NSWindow.h"
 
 #include "platform/appkit/graphics/ApplicationAppearance.h"
-#include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/graphics/detail/Geometry.h"
+#include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSModalSession.h"
+#include "platform/appkit/views/NSScreen.h"
+#include "platform/appkit/views/NSSound.h"
 #include "platform/appkit/views/NSTrackingArea.h"
 #include "platform/appkit/views/NSView.h"
+#include "platform/appkit/views/NSViewController.h"
+#include "platform/appkit/views/NSWindowAnimator.h"
+#include "platform/appkit/views/NSWindowController.h"
+#include "platform/appkit/views/NSWindowDelegate.h"
+#include "platform/appkit/views/detail/AppearanceTransition.h"
+#include "platform/appkit/views/detail/ApplicationHooks.h"
 #include "platform/appkit/views/detail/DragDestination.h"
 #include "platform/appkit/views/detail/EventDispatch.h"
-#include "platform/appkit/graphics/detail/Geometry.h"
+#include "platform/appkit/views/detail/FrameView.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/views/detail/WindowHost.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestHooks.h"
 
+#include <QWindow>
+
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
 
+// Every living window in creation order.
 std::vector<NSWindow*>& windows()
+{
+  static auto* list = new std::vector<NSWindow*>;
+  return *list;
+}
+
+// Visible windows, front to back: where key and main go when their window leaves.
+std::vector<NSWindow*>& frontToBack()
 {
   static auto* list = new std::vector<NSWindow*>;
   return *list;
@@ -31,6 +54,14 @@ NSWindow*& keyWindowSlot()
   return key;
 }
 
+NSWindow*& mainWindowSlot()
+{
+  static NSWindow* main = nullptr;
+  return main;
+}
+
+bool isLiving(NSWindow* window) { return std::find(windows().begin(), windows().end(), window) != windows().end(); }
+
 // Layout and display run once per turn, before Qt can paint.
 void installLayoutPass()
 {
@@ -41,7 +72,7 @@ void installLayoutPass()
   MainScheduler::main().addTurnEndObserver([] {
     auto all = windows();
     for (NSWindow* window : all)
-      if (std::find(windows().begin(), windows().end(), window) != windows().end())
+      if (isLiving(window))
         window->layoutIfNeeded();
   });
 }
@@ -56,7 +87,7 @@ void followApplicationAppearance()
   observation = new ApplicationAppearance::Observation(ApplicationAppearance::observeEffectiveAppearance([] {
     auto all = windows();
     for (NSWindow* window : all)
-      if (std::find(windows().begin(), windows().end(), window) != windows().end())
+      if (isLiving(window))
         window->setAppearance(window->appearance()); // delivers the change to its views
   }));
 }
@@ -70,60 +101,116 @@ void collectViews(const std::shared_ptr<NSView>& view, std::vector<std::shared_p
 
 bool isMouseDown(NSEventType type) { return type == NSEventType::leftMouseDown || type == NSEventType::rightMouseDown; }
 
+const NSWindowStyleMask standardStyle = NSWindowStyleMask::titled | NSWindowStyleMask::closable |
+                                        NSWindowStyleMask::miniaturizable | NSWindowStyleMask::resizable;
+
+CGFloat primaryHeight() { return NSPlatformSettings::shared().primaryScreenHeight(); }
+
+// A user's resize counts as ended after this much quiet.
+constexpr double liveResizeQuiet = 0.3;
+
 } // namespace
 
-NSWindow::NSWindow(NSRect contentRect) : frame_(contentRect)
+NSWindow::NSWindow(NSRect contentRect) : NSWindow(contentRect, standardStyle) {}
+
+NSWindow::NSWindow(NSRect contentRect, NSWindowStyleMask styleMask, NSBackingStoreType, bool)
+    : styleMask_(styleMask), contentRect_(contentRect)
 {
   assertMainThread("NSWindow");
   installLayoutPass();
   followApplicationAppearance();
   host_ = std::make_unique<detail::WindowHost>(*this);
   dragDestination_ = std::make_unique<detail::DragDestination>(*this);
-  const CGFloat primaryHeight = NSPlatformSettings::shared().primaryScreenHeight();
-  host_->setGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(contentRect, primaryHeight)));
+  host_->setGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(contentRect, primaryHeight())));
   windows().push_back(this);
+  frameView_ = std::make_shared<detail::FrameView>(*this, NSRect{NSZeroPoint, contentRect.size});
+  frameView_->widget_->setParent(host_.get());
+  frameView_->placeWidget();
+  frameView_->widget_->show();
+  frameView_->setWindowRecursively(this);
+  applyWindowFlags();
   setContentView(std::make_shared<NSView>(NSRect{NSZeroPoint, contentRect.size}));
+  lastScreen_ = screen();
+}
+
+NSWindow::NSWindow(const std::shared_ptr<NSViewController>& contentViewController)
+    : NSWindow(NSRect{NSZeroPoint, contentViewController ? contentViewController->view()->frame().size : NSZeroSize},
+               standardStyle)
+{
+  setContentViewController(contentViewController);
 }
 
 NSWindow::~NSWindow()
 {
   std::erase(windows(), this);
+  std::erase(frontToBack(), this);
   if (keyWindowSlot() == this)
     keyWindowSlot() = nullptr;
-  if (contentView_) {
-    contentView_->widget_->setParent(nullptr);
-    contentView_->setWindowRecursively(nullptr);
-  }
+  if (mainWindowSlot() == this)
+    mainWindowSlot() = nullptr;
+  // The views may outlive the window; their widgets must not die with the host.
+  frameView_->widget_->setParent(nullptr);
+  frameView_->setWindowRecursively(nullptr);
 }
 
 const std::vector<NSWindow*>& NSWindow::allWindows() { return windows(); }
+
+std::vector<std::shared_ptr<NSWindow>> NSWindow::openWindows()
+{
+  std::vector<std::shared_ptr<NSWindow>> result;
+  for (NSWindow* window : windows())
+    if (!window->closed_)
+      if (auto shared = window->self())
+        result.push_back(shared);
+  return result;
+}
 
 std::shared_ptr<NSWindow> NSWindow::self() const
 {
   return std::static_pointer_cast<NSWindow>(std::const_pointer_cast<NSObject>(weak_from_this().lock()));
 }
 
+void NSWindow::post(const char* name)
+{
+  NotificationCenter::defaultCenter().post(name, NotificationObject(std::any(self()), this));
+}
+
+// Content
+
 void NSWindow::setContentView(const std::shared_ptr<NSView>& view)
 {
   assertMainThread("NSWindow::setContentView");
-  if (contentView_) {
-    contentView_->widget_->hide();
-    contentView_->widget_->setParent(nullptr);
-    contentView_->setWindowRecursively(nullptr);
-  }
+  if (view == contentView_)
+    return;
+  if (contentView_)
+    contentView_->removeFromSuperview();
   contentView_ = view;
   if (!view)
     return;
   view->removeFromSuperview();
-  view->viewWillMove(this);
-  view->widget_->setParent(host_.get());
-  view->setFrame({NSZeroPoint, frame_.size});
-  view->placeWidget();
-  view->widget_->setVisible(!view->isHidden());
-  view->setWindowRecursively(this);
+  view->setFrame(frameView_->bounds());
+  view->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
+  frameView_->addSubview(view);
   loopBuilt_ = false;
   needsLayoutPass_ = true;
 }
+
+void NSWindow::setContentViewController(const std::shared_ptr<NSViewController>& controller)
+{
+  assertMainThread("NSWindow::setContentViewController");
+  if (controller == contentViewController_)
+    return;
+  contentViewController_ = controller;
+  if (!controller)
+    return;
+  auto view = controller->view();
+  const NSSize size = view->frame().size;
+  if (size.width > 0 && size.height > 0 && size != contentRect_.size)
+    setContentSize(size);
+  setContentView(view);
+}
+
+// Look
 
 void NSWindow::setTitle(std::string title)
 {
@@ -131,12 +218,91 @@ void NSWindow::setTitle(std::string title)
   host_->setWindowTitle(QString::fromStdString(title_));
 }
 
+void NSWindow::setTitleVisibility(NSWindowTitleVisibility visibility)
+{
+  titleVisibility_ = visibility;
+  applyWindowFlags();
+}
+
+void NSWindow::setTitlebarAppearsTransparent(bool transparent)
+{
+  titlebarTransparent_ = transparent;
+  applyWindowFlags();
+}
+
+void NSWindow::setStyleMask(NSWindowStyleMask mask)
+{
+  styleMask_ = mask;
+  applyWindowFlags();
+  if (isKeyWindow() && !canBecomeKeyWindow())
+    resignKey();
+}
+
+bool NSWindow::isFrameless() const
+{
+  if (!styleMask_.contains(NSWindowStyleMask::titled))
+    return true;
+  return titleVisibility_ == NSWindowTitleVisibility::hidden && titlebarTransparent_ &&
+         styleMask_.contains(NSWindowStyleMask::fullSizeContentView);
+}
+
+void NSWindow::applyWindowFlags()
+{
+  detail::WindowHost::Style style;
+  style.frameless = isFrameless();
+  style.closable = styleMask_.contains(NSWindowStyleMask::closable);
+  style.miniaturizable = styleMask_.contains(NSWindowStyleMask::miniaturizable);
+  style.resizable = styleMask_.contains(NSWindowStyleMask::resizable);
+  style.staysOnTop = level_ >= NSWindowLevel::floating;
+  style.child = !parent_.expired();
+  style.translucent = backgroundColor_ && backgroundColor_->alphaComponent() < 1;
+  host_->applyStyle(style);
+  host_->applySizeLimits(contentRect_.size, style.resizable, minSize_, maxSize_);
+  if (visible_ && runContext() == RunContext::live)
+    host_->show(); // Qt hides a window whose flags change
+}
+
+std::shared_ptr<NSColor> NSWindow::backgroundColor() const
+{
+  return backgroundColor_ ? backgroundColor_ : NSColor::windowBackgroundColor();
+}
+
+void NSWindow::setBackgroundColor(std::shared_ptr<NSColor> color)
+{
+  backgroundColor_ = std::move(color);
+  applyWindowFlags();
+  frameView_->setNeedsDisplay(true);
+}
+
+void NSWindow::setAlphaValue(CGFloat alpha)
+{
+  alphaValue_ = std::clamp(alpha, 0.0, 1.0);
+  host_->setWindowOpacity(alphaValue_);
+}
+
+void NSWindow::setLevel(NSWindowLevel level)
+{
+  level_ = level;
+  applyWindowFlags();
+}
+
+void NSWindow::setMinSize(NSSize size)
+{
+  minSize_ = size;
+  applyWindowFlags();
+}
+
+void NSWindow::setMaxSize(NSSize size)
+{
+  maxSize_ = size;
+  applyWindowFlags();
+}
+
 void NSWindow::setAppearance(std::shared_ptr<NSAppearance> appearance)
 {
   assertMainThread("NSWindow::setAppearance");
   appearance_ = std::move(appearance);
-  if (contentView_)
-    contentView_->deliverAppearanceChange(nullptr);
+  frameView_->deliverAppearanceChange(nullptr);
   host_->update();
 }
 
@@ -145,49 +311,290 @@ std::shared_ptr<NSAppearance> NSWindow::effectiveAppearance() const
   return appearance_ ? appearance_ : ApplicationAppearance::effectiveAppearance();
 }
 
-void NSWindow::setFrame(NSRect frame, bool)
+// Geometry
+
+NSRect NSWindow::frame() const { return frameRect(contentRect_); }
+
+NSRect NSWindow::contentRect(NSRect frameRect) const
 {
-  frame_ = frame;
-  const CGFloat primaryHeight = NSPlatformSettings::shared().primaryScreenHeight();
-  host_->setGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(frame, primaryHeight)));
-  if (contentView_)
-    contentView_->setFrame({NSZeroPoint, frame.size});
-  needsLayoutPass_ = true;
+  return {frameRect.minX() + decorations_.left, frameRect.minY() + decorations_.bottom,
+          frameRect.width() - decorations_.left - decorations_.right,
+          frameRect.height() - decorations_.top - decorations_.bottom};
+}
+
+NSRect NSWindow::frameRect(NSRect contentRect) const
+{
+  return {contentRect.minX() - decorations_.left, contentRect.minY() - decorations_.bottom,
+          contentRect.width() + decorations_.left + decorations_.right,
+          contentRect.height() + decorations_.top + decorations_.bottom};
+}
+
+void NSWindow::setFrame(NSRect frame, bool) { applyContentRect(contentRect(frame), false); }
+
+void NSWindow::setFrame(NSRect frame, bool display, bool animate)
+{
+  if (animate)
+    animator().setFrame(frame);
+  else
+    setFrame(frame, display);
+}
+
+void NSWindow::setFrameOrigin(NSPoint origin) { setFrame({origin, frame().size}); }
+
+void NSWindow::setFrameTopLeftPoint(NSPoint point)
+{
+  const NSRect f = frame();
+  setFrame({point.x, point.y - f.height(), f.width(), f.height()});
 }
 
 void NSWindow::setContentSize(NSSize size)
 {
   // The top edge stays where it is.
-  setFrame({frame_.minX(), frame_.maxY() - size.height, size.width, size.height});
+  applyContentRect({contentRect_.minX(), contentRect_.maxY() - size.height, size.width, size.height}, false);
+}
+
+void NSWindow::applyContentRect(NSRect rect, bool fromHost)
+{
+  const NSRect old = contentRect_;
+  if (rect == old)
+    return;
+  contentRect_ = rect;
+  if (!fromHost) {
+    host_->applySizeLimits(rect.size, styleMask_.contains(NSWindowStyleMask::resizable), minSize_, maxSize_);
+    host_->setGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(rect, primaryHeight())));
+  }
+  if (rect.size != old.size) {
+    frameView_->setFrame({NSZeroPoint, rect.size});
+    // The content view always fills the content area, whatever its own mask says.
+    if (contentView_)
+      contentView_->setFrame({NSZeroPoint, rect.size});
+    needsLayoutPass_ = true;
+    if (auto d = delegate())
+      d->windowDidResize(*this);
+    post(didResizeNotification);
+  }
+  if (rect.origin != old.origin || rect.maxY() != old.maxY()) {
+    moveChildren(rect.minX() - old.minX(), rect.maxY() - old.maxY());
+    if (auto d = delegate())
+      d->windowDidMove(*this);
+    post(didMoveNotification);
+  }
+  if (auto now = screen(); now != lastScreen_.lock()) {
+    lastScreen_ = now;
+    if (auto d = delegate())
+      d->windowDidChangeScreen(*this);
+    post(didChangeScreenNotification);
+  }
+}
+
+void NSWindow::center()
+{
+  auto target = screen();
+  if (!target)
+    target = NSScreen::main();
+  if (!target)
+    return;
+  const NSRect visible = target->visibleFrame();
+  const NSRect f = frame();
+  // A third of the free space above, two thirds below, on whole points.
+  setFrameOrigin({std::round(visible.minX() + (visible.width() - f.width()) / 2),
+                  std::round(visible.minY() + (visible.height() - f.height()) * 2 / 3)});
+}
+
+NSPoint NSWindow::cascadeTopLeft(NSPoint from)
+{
+  constexpr CGFloat step = 20;
+  if (from != NSZeroPoint)
+    setFrameTopLeftPoint(from);
+  const NSRect f = frame();
+  return {f.minX() + step, f.maxY() - step};
+}
+
+NSRect NSWindow::convertToScreen(NSRect rect) const { return rect.offsetBy(contentRect_.minX(), contentRect_.minY()); }
+
+NSRect NSWindow::convertFromScreen(NSRect rect) const
+{
+  return rect.offsetBy(-contentRect_.minX(), -contentRect_.minY());
+}
+
+NSPoint NSWindow::convertPointToScreen(NSPoint point) const
+{
+  return {point.x + contentRect_.minX(), point.y + contentRect_.minY()};
+}
+
+NSPoint NSWindow::convertPointFromScreen(NSPoint point) const
+{
+  return {point.x - contentRect_.minX(), point.y - contentRect_.minY()};
+}
+
+std::shared_ptr<NSScreen> NSWindow::screen() const { return NSScreen::holding(frame()); }
+
+CGFloat NSWindow::backingScaleFactor() const
+{
+  if (auto own = screen())
+    return own->backingScaleFactor();
+  auto screens = NSScreen::screens();
+  return screens.empty() ? 1 : screens.front()->backingScaleFactor();
+}
+
+NSWindowAnimator NSWindow::animator() { return NSWindowAnimator(self()); }
+
+void NSWindow::moveChildren(CGFloat dx, CGFloat dy)
+{
+  for (auto& child : childWindows()) {
+    const NSRect f = child->frame();
+    child->setFrameOrigin({f.minX() + dx, f.minY() + dy});
+  }
+}
+
+// What the user or the desktop did
+
+void NSWindow::hostGeometryChanged(NSRect contentRectOnScreen)
+{
+  NSRect rect = contentRectOnScreen;
+  if (rect.size != contentRect_.size) {
+    if (auto d = delegate()) {
+      const NSSize wanted = d->windowWillResize(*this, rect.size);
+      if (wanted != rect.size) {
+        // Keep the top edge, as the user dragged the others.
+        rect = {rect.minX(), rect.maxY() - wanted.height, wanted.width, wanted.height};
+        host_->setGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(rect, primaryHeight())));
+      }
+    }
+    const auto generation = ++liveResizeGeneration_;
+    std::weak_ptr<NSWindow> weakSelf = self();
+    MainScheduler::main().schedule(liveResizeQuiet, [weakSelf, generation] {
+      auto window = weakSelf.lock();
+      if (!window || window->liveResizeGeneration_ != generation)
+        return;
+      if (auto d = window->delegate())
+        d->windowDidEndLiveResize(*window);
+      window->post(didEndLiveResizeNotification);
+    });
+  }
+  applyContentRect(rect, true);
+}
+
+void NSWindow::hostDecorationsChanged(NSEdgeInsets decorations) { decorations_ = decorations; }
+
+void NSWindow::hostActivated()
+{
+  if (visible_ && !isKeyWindow())
+    makeKeyWindow();
+}
+
+void NSWindow::hostCloseRequested() { performClose(std::any()); }
+
+// Order, key and main
+
+void NSWindow::show()
+{
+  if (visible_)
+    return;
+  // Controllers hear that their views appear around the window's ordering in.
+  detail::AppearanceTransition transition(*frameView_, nullptr, this, true);
+  visible_ = true;
+  closed_ = false;
+  if (runContext() == RunContext::live) {
+    host_->show();
+    host_->raise();
+  }
+  needsLayoutPass_ = true;
+  transition.finish();
+  for (auto& child : childWindows())
+    if (!child->visible_)
+      child->orderFront(std::any());
+}
+
+void NSWindow::hide()
+{
+  if (!visible_)
+    return;
+  detail::AppearanceTransition transition(*frameView_, this, nullptr, true);
+  for (auto& child : childWindows())
+    child->orderOut(std::any());
+  visible_ = false;
+  host_->hide();
+  pointerLeft();
+  std::erase(frontToBack(), this);
+  const bool wasKey = isKeyWindow();
+  const bool wasMain = isMainWindow();
+  if (wasKey)
+    resignKey();
+  if (wasMain)
+    resignMain();
+  transition.finish();
+  chooseNewKeyAndMain(wasKey, wasMain);
 }
 
 void NSWindow::orderFront(const std::any&)
 {
-  visible_ = true;
+  assertMainThread("NSWindow::orderFront");
+  show();
+  std::erase(frontToBack(), this);
+  frontToBack().insert(frontToBack().begin(), this);
   if (runContext() == RunContext::live)
-    host_->show();
-  needsLayoutPass_ = true;
+    host_->raise();
+}
+
+void NSWindow::orderFrontRegardless() { orderFront(std::any()); }
+
+void NSWindow::orderBack(const std::any&)
+{
+  assertMainThread("NSWindow::orderBack");
+  show();
+  std::erase(frontToBack(), this);
+  frontToBack().push_back(this);
+  if (runContext() == RunContext::live)
+    host_->lower();
 }
 
 void NSWindow::orderOut(const std::any&)
 {
-  visible_ = false;
-  host_->hide();
-  pointerLeft();
-  if (keyWindowSlot() == this)
-    resignKey();
+  assertMainThread("NSWindow::orderOut");
+  hide();
+}
+
+void NSWindow::chooseNewKeyAndMain(bool keyWasHere, bool mainWasHere)
+{
+  auto order = frontToBack();
+  if (keyWasHere && !keyWindowSlot())
+    for (NSWindow* window : order)
+      if (window != this && window->visible_ && window->canBecomeKeyWindow()) {
+        window->makeKeyWindow();
+        break;
+      }
+  if (mainWasHere && !mainWindowSlot())
+    for (NSWindow* window : order)
+      if (window != this && window->visible_ && window->canBecomeMain()) {
+        window->makeMain();
+        break;
+      }
 }
 
 bool NSWindow::isKeyWindow() const { return keyWindowSlot() == this; }
 
+bool NSWindow::isMainWindow() const { return mainWindowSlot() == this; }
+
 NSWindow* NSWindow::keyWindow() { return keyWindowSlot(); }
+
+NSWindow* NSWindow::mainWindow() { return mainWindowSlot(); }
+
+bool NSWindow::canBecomeKeyWindow() const
+{
+  return styleMask_.contains(NSWindowStyleMask::titled) || styleMask_.contains(NSWindowStyleMask::resizable);
+}
+
+bool NSWindow::canBecomeMain() const
+{
+  return styleMask_.contains(NSWindowStyleMask::titled) || styleMask_.contains(NSWindowStyleMask::resizable);
+}
 
 void NSWindow::makeKeyWindow()
 {
-  if (!canBecomeKeyWindow() || isKeyWindow())
+  assertMainThread("NSWindow::makeKeyWindow");
+  if (!visible_ || !canBecomeKeyWindow() || isKeyWindow())
     return;
-  if (NSWindow* previous = keyWindowSlot())
-    previous->resignKey();
   becomeKeyWindow();
 }
 
@@ -199,7 +606,21 @@ void NSWindow::makeKeyAndOrderFront(const std::any& sender)
 
 void NSWindow::becomeKeyWindow()
 {
-  keyWindowSlot() = this;
+  if (!isKeyWindow()) {
+    NSWindow* previous = keyWindowSlot();
+    if (previous) {
+      // The previous key window resigns before this one becomes key.
+      previous->resignKey();
+      if (keyWindowSlot() && keyWindowSlot() != this)
+        keyWindowSlot() = nullptr;
+    }
+    keyWindowSlot() = this;
+    if (auto d = delegate())
+      d->windowDidBecomeKey(*this);
+    post(didBecomeKeyNotification);
+    if (canBecomeMain())
+      makeMain();
+  }
   if (runContext() == RunContext::live)
     host_->activateWindow();
   auto first = std::dynamic_pointer_cast<NSView>(firstResponder());
@@ -211,8 +632,117 @@ void NSWindow::becomeKeyWindow()
 
 void NSWindow::resignKey()
 {
-  if (keyWindowSlot() == this)
-    keyWindowSlot() = nullptr;
+  if (keyWindowSlot() != this)
+    return;
+  keyWindowSlot() = nullptr;
+  if (auto d = delegate())
+    d->windowDidResignKey(*this);
+  post(didResignKeyNotification);
+}
+
+void NSWindow::makeMain()
+{
+  assertMainThread("NSWindow::makeMain");
+  if (!visible_ || !canBecomeMain() || isMainWindow())
+    return;
+  if (NSWindow* previous = mainWindowSlot())
+    previous->resignMain();
+  mainWindowSlot() = this;
+  if (auto d = delegate())
+    d->windowDidBecomeMain(*this);
+  post(didBecomeMainNotification);
+}
+
+void NSWindow::resignMain()
+{
+  if (mainWindowSlot() != this)
+    return;
+  mainWindowSlot() = nullptr;
+  if (auto d = delegate())
+    d->windowDidResignMain(*this);
+  post(didResignMainNotification);
+}
+
+// Closing
+
+void NSWindow::performClose(const std::any&)
+{
+  assertMainThread("NSWindow::performClose");
+  if (closed_)
+    return;
+  if (!styleMask_.contains(NSWindowStyleMask::closable)) {
+    NSSound::beep();
+    return;
+  }
+  if (auto d = delegate(); d && !d->windowShouldClose(*this))
+    return;
+  close();
+}
+
+void NSWindow::close()
+{
+  assertMainThread("NSWindow::close");
+  if (closed_)
+    return;
+  closed_ = true;
+  auto keep = self(); // a delegate may drop the last reference meanwhile
+  if (auto d = delegate())
+    d->windowWillClose(*this);
+  post(willCloseNotification);
+  NSModalSession::windowWillClose(*this);
+  if (auto parent = parent_.lock())
+    parent->removeChildWindow(keep);
+  hide(); // orders the child windows out too
+  for (auto& child : childWindows())
+    removeChildWindow(child);
+  if (const auto& closed = detail::ApplicationHooks::windowDidClose())
+    closed(*this);
+}
+
+// Child windows
+
+void NSWindow::addChildWindow(const std::shared_ptr<NSWindow>& child, NSWindowOrderingMode)
+{
+  assertMainThread("NSWindow::addChildWindow");
+  if (!child || child.get() == this)
+    return;
+  if (auto old = child->parent_.lock())
+    old->removeChildWindow(child);
+  children_.push_back(child);
+  child->parent_ = self();
+  child->applyWindowFlags();
+  child->host_->setTransientParent(host_.get());
+  if (visible_)
+    child->orderFront(std::any());
+}
+
+void NSWindow::removeChildWindow(const std::shared_ptr<NSWindow>& child)
+{
+  if (!child)
+    return;
+  const auto before = children_.size();
+  std::erase_if(children_, [&](const std::weak_ptr<NSWindow>& w) { return w.expired() || w.lock() == child; });
+  if (children_.size() == before || child->parent_.lock().get() != this)
+    return;
+  child->parent_.reset();
+  child->host_->setTransientParent(nullptr);
+  child->applyWindowFlags();
+}
+
+std::vector<std::shared_ptr<NSWindow>> NSWindow::childWindows() const
+{
+  std::vector<std::shared_ptr<NSWindow>> result;
+  for (const auto& weakChild : children_)
+    if (auto child = weakChild.lock())
+      result.push_back(child);
+  return result;
+}
+
+std::shared_ptr<NSResponder> NSWindow::nextResponder() const
+{
+  if (auto explicitNext = NSResponder::nextResponder())
+    return explicitNext;
+  return std::static_pointer_cast<NSResponder>(windowController());
 }
 
 // First responder
@@ -362,6 +892,8 @@ void NSWindow::sendEvent(const NSEvent& event)
     updateTrackingAreas();
     break;
   default:
+    if (isMouseDown(event.type()) && visible_ && !isKeyWindow())
+      makeKeyAndOrderFront(std::any());
     dispatchMouse(event);
     break;
   }
@@ -432,6 +964,8 @@ void NSWindow::dispatchMouse(const NSEvent& event)
     default:
       break;
     }
+  } else if (event.type() == NSEventType::leftMouseDown) {
+    mouseDown(event);
   }
   if (event.type() == NSEventType::leftMouseUp || event.type() == NSEventType::rightMouseUp)
     mouseDownView_.reset();
@@ -448,6 +982,16 @@ void NSWindow::keyDown(const NSEvent& event)
     return;
   }
   NSResponder::keyDown(event);
+}
+
+void NSWindow::mouseDown(const NSEvent& event)
+{
+  if (movableByBackground_ && movable_ && runContext() == RunContext::live) {
+    if (QWindow* handle = host_->windowHandle())
+      handle->startSystemMove();
+    return;
+  }
+  NSResponder::mouseDown(event);
 }
 
 // Tracking areas
@@ -522,7 +1066,7 @@ void NSWindow::layoutIfNeeded()
   if (!needsLayoutPass_ || !contentView_)
     return;
   needsLayoutPass_ = false;
-  contentView_->layoutSubtreeIfNeeded();
+  frameView_->layoutSubtreeIfNeeded();
   if (autorecalculatesKeyViewLoop_ || !loopBuilt_)
     recalculateKeyViewLoop();
   updateTrackingAreas();

@@ -3,16 +3,24 @@
 #include "platform/appkit/graphics/AppKitTypes.h"
 #include "platform/appkit/views/NSResponder.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 class NSAppearance;
+class NSColor;
 class NSDraggingInfo;
 class NSEvent;
+class NSScreen;
 class NSTrackingArea;
 class NSView;
+class NSViewController;
+class NSWindowAnimator;
+class NSWindowController;
+class NSWindowDelegate;
 enum class NSDragOperation : unsigned;
+enum class NSWindowOrderingMode;
 namespace detail {
 class DragDestination;
 class WindowHost;
@@ -20,37 +28,214 @@ class WindowHost;
 
 enum class NSSelectionDirection { directSelection = 0, selectingNext = 1, selectingPrevious = 2 };
 
-// A window: content view, first responder and the key-view loop, event dispatch
-// and tracking-area delivery. Key status is the kit's own state.
+struct NSWindowStyleMask {
+  unsigned long rawValue = 0;
+
+  static const NSWindowStyleMask borderless;
+  static const NSWindowStyleMask titled;
+  static const NSWindowStyleMask closable;
+  static const NSWindowStyleMask miniaturizable;
+  static const NSWindowStyleMask resizable;
+  static const NSWindowStyleMask fullScreen;
+  static const NSWindowStyleMask fullSizeContentView;
+
+  bool contains(NSWindowStyleMask other) const { return (rawValue & other.rawValue) == other.rawValue; }
+  NSWindowStyleMask operator|(NSWindowStyleMask other) const { return {rawValue | other.rawValue}; }
+  void insert(NSWindowStyleMask other) { rawValue |= other.rawValue; }
+  void remove(NSWindowStyleMask other) { rawValue &= ~other.rawValue; }
+  friend bool operator==(const NSWindowStyleMask&, const NSWindowStyleMask&) = default;
+};
+inline const NSWindowStyleMask NSWindowStyleMask::borderless{0};
+inline const NSWindowStyleMask NSWindowStyleMask::titled{1ul << 0};
+inline const NSWindowStyleMask NSWindowStyleMask::closable{1ul << 1};
+inline const NSWindowStyleMask NSWindowStyleMask::miniaturizable{1ul << 2};
+inline const NSWindowStyleMask NSWindowStyleMask::resizable{1ul << 3};
+inline const NSWindowStyleMask NSWindowStyleMask::fullScreen{1ul << 14};
+inline const NSWindowStyleMask NSWindowStyleMask::fullSizeContentView{1ul << 15};
+
+struct NSWindowLevel {
+  int rawValue = 0;
+  static const NSWindowLevel normal;
+  static const NSWindowLevel floating;
+  static const NSWindowLevel modalPanel;
+  friend auto operator<=>(const NSWindowLevel&, const NSWindowLevel&) = default;
+};
+inline const NSWindowLevel NSWindowLevel::normal{0};
+inline const NSWindowLevel NSWindowLevel::floating{3};
+inline const NSWindowLevel NSWindowLevel::modalPanel{8};
+
+struct NSWindowCollectionBehavior {
+  unsigned long rawValue = 0;
+  static const NSWindowCollectionBehavior fullScreenNone;
+  bool contains(NSWindowCollectionBehavior other) const { return (rawValue & other.rawValue) == other.rawValue; }
+  void insert(NSWindowCollectionBehavior other) { rawValue |= other.rawValue; }
+  friend bool operator==(const NSWindowCollectionBehavior&, const NSWindowCollectionBehavior&) = default;
+};
+inline const NSWindowCollectionBehavior NSWindowCollectionBehavior::fullScreenNone{1ul << 9};
+
+enum class NSWindowTitleVisibility { visible = 0, hidden = 1 };
+enum class NSBackingStoreType { retained = 0, nonretained = 1, buffered = 2 };
+enum class NSWindowSharingType { none = 0, readOnly = 1, readWrite = 2 };
+
+// A top-level window. Its content view sits in a frame view the kit owns; key and
+// main status, visibility and order are the kit's own state, changed synchronously
+// (with the delegate's calls and the notifications), and the host widget follows.
+//
+// Window coordinates have their origin at the bottom left of the content area; the
+// frame is in screen coordinates (origin at the bottom left of the primary screen).
+// The desktop's decorations count as nothing until the window is shown; after that
+// the frame includes them.
 class NSWindow : public NSResponder {
 public:
+  static constexpr const char* didBecomeKeyNotification = "NSWindowDidBecomeKeyNotification";
+  static constexpr const char* didResignKeyNotification = "NSWindowDidResignKeyNotification";
+  static constexpr const char* didBecomeMainNotification = "NSWindowDidBecomeMainNotification";
+  static constexpr const char* didResignMainNotification = "NSWindowDidResignMainNotification";
+  static constexpr const char* willCloseNotification = "NSWindowWillCloseNotification";
+  static constexpr const char* didMoveNotification = "NSWindowDidMoveNotification";
+  static constexpr const char* didResizeNotification = "NSWindowDidResizeNotification";
+  static constexpr const char* didEndLiveResizeNotification = "NSWindowDidEndLiveResizeNotification";
+  static constexpr const char* didChangeScreenNotification = "NSWindowDidChangeScreenNotification";
+
+  // A titled, closable, miniaturizable and resizable window.
   explicit NSWindow(NSRect contentRect);
+  NSWindow(NSRect contentRect, NSWindowStyleMask styleMask, NSBackingStoreType backing = NSBackingStoreType::buffered,
+           bool defer = false);
+  // A titled, closable, miniaturizable and resizable window around the controller's
+  // view, at the view's size.
+  explicit NSWindow(const std::shared_ptr<NSViewController>& contentViewController);
   ~NSWindow() override;
 
+  // Content
   std::shared_ptr<NSView> contentView() const { return contentView_; }
   void setContentView(const std::shared_ptr<NSView>& view);
+  std::shared_ptr<NSViewController> contentViewController() const { return contentViewController_; }
+  // Its view becomes the content view; the window keeps its content size only when
+  // the controller's view has none.
+  void setContentViewController(const std::shared_ptr<NSViewController>& controller);
+  std::shared_ptr<NSWindowController> windowController() const { return windowController_.lock(); }
+  void setWindowController(const std::shared_ptr<NSWindowController>& controller) { windowController_ = controller; }
+  std::shared_ptr<NSWindowDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(const std::shared_ptr<NSWindowDelegate>& delegate) { delegate_ = delegate; }
+
+  // Look
   const std::string& title() const { return title_; }
   void setTitle(std::string title);
-  // Screen coordinates of the content area.
-  NSRect frame() const { return frame_; }
-  void setFrame(NSRect frame, bool display = true);
-  void setContentSize(NSSize size);
+  NSWindowTitleVisibility titleVisibility() const { return titleVisibility_; }
+  void setTitleVisibility(NSWindowTitleVisibility visibility);
+  bool titlebarAppearsTransparent() const { return titlebarTransparent_; }
+  void setTitlebarAppearsTransparent(bool transparent);
+  NSWindowStyleMask styleMask() const { return styleMask_; }
+  void setStyleMask(NSWindowStyleMask mask);
+  // Without a title bar of the desktop's: borderless, or a hidden transparent title
+  // over full-size content.
+  bool isFrameless() const;
+  std::shared_ptr<NSColor> backgroundColor() const;
+  void setBackgroundColor(std::shared_ptr<NSColor> color);
+  bool isOpaque() const { return opaque_; }
+  void setOpaque(bool opaque) { opaque_ = opaque; }
+  bool hasShadow() const { return hasShadow_; }
+  void setHasShadow(bool hasShadow) { hasShadow_ = hasShadow; }
+  CGFloat alphaValue() const { return alphaValue_; }
+  void setAlphaValue(CGFloat alpha);
+  NSWindowLevel level() const { return level_; }
+  void setLevel(NSWindowLevel level);
+  NSWindowCollectionBehavior collectionBehavior() const { return collectionBehavior_; }
+  void setCollectionBehavior(NSWindowCollectionBehavior behavior) { collectionBehavior_ = behavior; }
+  // Kept and not acted on: the desktop offers no such control.
+  NSWindowSharingType sharingType() const { return sharingType_; }
+  void setSharingType(NSWindowSharingType type) { sharingType_ = type; }
+  // Kept and not acted on: there is no automatic Windows menu.
+  bool isExcludedFromWindowsMenu() const { return excludedFromWindowsMenu_; }
+  void setExcludedFromWindowsMenu(bool excluded) { excludedFromWindowsMenu_ = excluded; }
+  bool isMovableByWindowBackground() const { return movableByBackground_; }
+  void setMovableByWindowBackground(bool movable) { movableByBackground_ = movable; }
+  bool isMovable() const { return movable_; }
+  void setMovable(bool movable) { movable_ = movable; }
+  // Content sizes the user cannot resize beyond; zero means no limit.
+  NSSize minSize() const { return minSize_; }
+  void setMinSize(NSSize size);
+  NSSize maxSize() const { return maxSize_; }
+  void setMaxSize(NSSize size);
+  bool preventsApplicationTerminationWhenModal() const { return preventsTermination_; }
+  void setPreventsApplicationTerminationWhenModal(bool prevents) { preventsTermination_ = prevents; }
+  // The system never restores windows: false, whatever is set.
+  virtual bool isRestorable() const { return false; }
+  virtual void setRestorable(bool) {}
+  void disableSnapshotRestoration() {}
 
   // Appearance: the window's own, else the application's.
   std::shared_ptr<NSAppearance> appearance() const { return appearance_; }
   void setAppearance(std::shared_ptr<NSAppearance> appearance);
   std::shared_ptr<NSAppearance> effectiveAppearance() const;
 
+  // Geometry
+  NSRect frame() const;
+  void setFrame(NSRect frame, bool display = true);
+  // With animate, the frame moves through the window's animator.
+  void setFrame(NSRect frame, bool display, bool animate);
+  void setFrameOrigin(NSPoint origin);
+  void setFrameTopLeftPoint(NSPoint point);
+  // Keeps the top edge where it is.
+  void setContentSize(NSSize size);
+  NSRect contentRect(NSRect frameRect) const;
+  NSRect frameRect(NSRect contentRect) const;
+  // Centred horizontally and a little above the middle of its screen's visible frame.
+  void center();
+  // Places the top left at the point (unless it is zero) and answers where the next
+  // window of a cascade goes.
+  NSPoint cascadeTopLeft(NSPoint from);
+  NSRect convertToScreen(NSRect rect) const;
+  NSRect convertFromScreen(NSRect rect) const;
+  NSRect convertRectToScreen(NSRect rect) const { return convertToScreen(rect); }
+  NSPoint convertPointToScreen(NSPoint point) const;
+  NSPoint convertPointFromScreen(NSPoint point) const;
+  // The screen holding most of the window; none when it lies off every screen.
+  std::shared_ptr<NSScreen> screen() const;
+  CGFloat backingScaleFactor() const;
+  NSPoint mouseLocationOutsideOfEventStream() const { return pointer_; }
+  NSWindowAnimator animator();
+
+  // Order, key and main
   bool isVisible() const { return visible_; }
   void orderFront(const std::any& sender);
+  // Also while the application is not active.
+  void orderFrontRegardless();
+  void orderBack(const std::any& sender);
   void orderOut(const std::any& sender);
   bool isKeyWindow() const;
-  virtual bool canBecomeKeyWindow() const { return true; }
+  bool isMainWindow() const;
+  // By default only a window with a title bar or a resize bar.
+  virtual bool canBecomeKeyWindow() const;
+  virtual bool canBecomeMain() const;
+  // Only a visible window that can become key does; it becomes main too when it can.
   void makeKeyWindow();
   void makeKeyAndOrderFront(const std::any& sender);
+  // Makes the window key (the previous key window resigns first) and gives the
+  // keyboard back to its first responder; called again on the key window, it only
+  // does the latter.
   virtual void becomeKeyWindow();
   virtual void resignKey();
+  void makeMain();
   static NSWindow* keyWindow();
+  static NSWindow* mainWindow();
+  // The windows from their creation until close(), in creation order.
+  static std::vector<std::shared_ptr<NSWindow>> openWindows();
+  static const std::vector<NSWindow*>& allWindows();
+
+  // Closing. performClose(_:) beeps for a window without the closable flag, asks the
+  // delegate windowShouldClose(_:) and closes when it agrees; close() never asks:
+  // it tells the delegate and observers, stops the window's modal session, detaches
+  // child windows, orders the window out and leaves the application's window list.
+  // A second close() does nothing.
+  void performClose(const std::any& sender);
+  void close();
+
+  // Child windows follow their parent's moves and order.
+  void addChildWindow(const std::shared_ptr<NSWindow>& child, NSWindowOrderingMode place);
+  void removeChildWindow(const std::shared_ptr<NSWindow>& child);
+  std::vector<std::shared_ptr<NSWindow>> childWindows() const;
+  std::shared_ptr<NSWindow> parent() const { return parent_.lock(); }
 
   // First responder and the key-view loop
   std::shared_ptr<NSResponder> firstResponder() const;
@@ -69,17 +254,21 @@ public:
   std::vector<std::shared_ptr<NSView>> keyViewLoop() const;
 
   // Dispatches one event: mouse to the hit view (drags and releases to the view that
-  // took the press), keys to the first responder, crossings to tracking areas.
+  // took the press), keys to the first responder, crossings to tracking areas. A
+  // press in a window that is not key makes it key first.
   virtual void sendEvent(const NSEvent& event);
   // Tab and Shift-Tab that no view handled move the key view.
   void keyDown(const NSEvent& event) override;
+  // A press no view handled: a window movable by its background starts a move.
+  void mouseDown(const NSEvent& event) override;
+  // An explicit next responder, else the window controller.
+  std::shared_ptr<NSResponder> nextResponder() const override;
 
   // Recomputes which tracking areas hold the pointer (after moves, layout, scrolling,
   // showing or hiding) and reports the crossings.
   void updateTrackingAreas();
   // The pointer left the window: every area is exited.
   void pointerLeft();
-  NSPoint mouseLocationOutsideOfEventStream() const { return pointer_; }
 
   // A drag over the window, locations in window coordinates: the deepest shown view
   // under the location that registered one of the pasteboard's types gets the
@@ -93,7 +282,14 @@ public:
   void setNeedsLayoutPass() { needsLayoutPass_ = true; }
 
   detail::WindowHost& host() const { return *host_; }
-  static const std::vector<NSWindow*>& allWindows();
+
+  // The host reports what the user or the desktop did to the window: a move or a
+  // resize (the delegate may change the size; the end of a resize is reported after
+  // a moment of quiet), activation, the frame's close button, the decorations' size.
+  void hostGeometryChanged(NSRect contentRectOnScreen);
+  void hostActivated();
+  void hostCloseRequested();
+  void hostDecorationsChanged(NSEdgeInsets decorations);
 
 private:
   std::shared_ptr<NSWindow> self() const;
@@ -101,14 +297,46 @@ private:
   void selectKeyView(const std::shared_ptr<NSView>& from, bool forward, bool includeFrom);
   bool isSelectable(const NSView& view) const;
   void sendCrossing(const std::shared_ptr<NSTrackingArea>& area, bool entered);
+  void applyContentRect(NSRect contentRect, bool fromHost);
+  void applyWindowFlags();
+  void show();
+  void hide();
+  void resignMain();
+  void chooseNewKeyAndMain(bool keyWasHere, bool mainWasHere);
+  void moveChildren(CGFloat dx, CGFloat dy);
+  void post(const char* name);
 
   std::unique_ptr<detail::WindowHost> host_;
   std::unique_ptr<detail::DragDestination> dragDestination_;
+  std::shared_ptr<NSView> frameView_;
   std::shared_ptr<NSView> contentView_;
+  std::shared_ptr<NSViewController> contentViewController_;
+  std::weak_ptr<NSWindowController> windowController_;
+  std::weak_ptr<NSWindowDelegate> delegate_;
   std::string title_;
   std::shared_ptr<NSAppearance> appearance_;
-  NSRect frame_;
+  NSWindowStyleMask styleMask_;
+  NSWindowTitleVisibility titleVisibility_ = NSWindowTitleVisibility::visible;
+  bool titlebarTransparent_ = false;
+  std::shared_ptr<NSColor> backgroundColor_;
+  bool opaque_ = true;
+  bool hasShadow_ = true;
+  CGFloat alphaValue_ = 1;
+  NSWindowLevel level_ = NSWindowLevel::normal;
+  NSWindowCollectionBehavior collectionBehavior_;
+  NSWindowSharingType sharingType_ = NSWindowSharingType::readOnly;
+  bool excludedFromWindowsMenu_ = false;
+  bool movableByBackground_ = false;
+  bool movable_ = true;
+  NSSize minSize_;
+  NSSize maxSize_;
+  bool preventsTermination_ = true;
+  NSRect contentRect_; // screen coordinates
+  NSEdgeInsets decorations_;
   bool visible_ = false;
+  bool closed_ = false;
+  std::weak_ptr<NSWindow> parent_;
+  std::vector<std::weak_ptr<NSWindow>> children_;
   std::weak_ptr<NSResponder> firstResponder_;
   bool firstResponderIsWindow_ = true;
   std::weak_ptr<NSView> initialFirstResponder_;
@@ -121,4 +349,6 @@ private:
   bool pointerInside_ = false;
   std::vector<std::weak_ptr<NSTrackingArea>> insideAreas_;
   bool needsLayoutPass_ = true;
+  std::weak_ptr<NSScreen> lastScreen_;
+  std::uint64_t liveResizeGeneration_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/detail/ApplicationHooks.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/MainThread.h"
 
@@ -17,7 +18,11 @@ void dispatchEvent(NSWindow& window, const NSEvent& event)
       const NSEvent* outer;
       ~Restore() { setCurrentEvent(outer); }
     } restore{outer};
-    window.sendEvent(event);
+    // Every event passes through the application first.
+    if (const auto& send = ApplicationHooks::sendEvent())
+      send(window, event);
+    else
+      window.sendEvent(event);
   }
   // The event is over by the time layout runs.
   if (!outer)

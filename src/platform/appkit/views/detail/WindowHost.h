@@ -1,27 +1,55 @@
 #pragma once
 
+#include "platform/appkit/graphics/AppKitTypes.h"
+
 #include <QWidget>
 
 class NSWindow;
 
 namespace detail {
 
-// The top-level widget of a window: holds the content view's widget, tracks the
-// pointer and keeps Qt's own Tab chain out of the way.
+// The top-level widget of a window: holds the frame view's widget, tracks the
+// pointer, keeps Qt's own Tab chain out of the way and reports what the desktop does
+// to the window (moves, resizes, activation, the close button).
 class WindowHost : public QWidget {
 public:
+  // How the window's style maps onto the desktop's frame.
+  struct Style {
+    bool frameless = false;
+    bool closable = true;
+    bool miniaturizable = true;
+    bool resizable = true;
+    bool staysOnTop = false;
+    bool child = false;
+    bool translucent = false;
+  };
+
   explicit WindowHost(NSWindow& window);
 
   NSWindow& window() const { return window_; }
+
+  static Qt::WindowFlags flags(const Style& style);
+  void applyStyle(const Style& style);
+  // A window the user cannot resize keeps its size; otherwise the limits apply
+  // (a zero limit is none).
+  void applySizeLimits(NSSize size, bool resizable, NSSize minSize, NSSize maxSize);
+  // A child window stays above its parent; none detaches it.
+  void setTransientParent(WindowHost* parent);
 
 protected:
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool focusNextPrevChild(bool) override { return false; }
 
 private:
+  void reportGeometry();
+
   NSWindow& window_;
 };
 

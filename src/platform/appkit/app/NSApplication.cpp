@@ -1,0 +1,318 @@
+#include "platform/appkit/app/NSApplication.h"
+
+#include "platform/appkit/app/NSApplicationDelegate.h"
+#include "platform/appkit/graphics/ApplicationAppearance.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSPanel.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/NSWindowDelegate.h"
+#include "platform/appkit/views/detail/ApplicationHooks.h"
+#include "platform/appkit/views/detail/Recorded.h"
+#include "platform/appkit/views/detail/WindowHost.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/MainScheduler.h"
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TestHooks.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+#include <unordered_set>
+
+namespace {
+
+std::unique_ptr<QApplication>& liveQtApplication()
+{
+  static std::unique_ptr<QApplication> application;
+  return application;
+}
+
+bool isInput(const NSEvent& event)
+{
+  switch (event.type()) {
+  case NSEventType::mouseMoved:
+  case NSEventType::mouseEntered:
+  case NSEventType::mouseExited:
+  case NSEventType::cursorUpdate:
+    return false;
+  default:
+    return true;
+  }
+}
+
+bool belongsTo(const NSWindow& window, const NSWindow& modal)
+{
+  for (auto w = std::static_pointer_cast<const NSWindow>(window.weak_from_this().lock()); w; w = w->parent())
+    if (w.get() == &modal)
+      return true;
+  return false;
+}
+
+} // namespace
+
+std::shared_ptr<NSApplication> NSApplication::shared()
+{
+  assertMainThread("NSApplication.shared");
+  static std::shared_ptr<NSApplication> application = [] {
+    auto made = std::make_shared<NSApplication>();
+    made->addAction("terminate:", &NSApplication::terminate);
+    std::weak_ptr<NSApplication> weak = made;
+    detail::ApplicationHooks::install(
+        [weak](NSWindow& window, const NSEvent& event) {
+          if (auto app = weak.lock())
+            app->dispatch(window, event);
+          else
+            window.sendEvent(event);
+        },
+        [weak](NSWindow& window) {
+          if (auto app = weak.lock())
+            app->windowDidClose(window);
+        });
+    TestHooks::beforeEachTest([weak] {
+      if (auto app = weak.lock())
+        app->reset();
+    });
+    if (runContext() == RunContext::live)
+      QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [weak](Qt::ApplicationState state) {
+        if (auto app = weak.lock())
+          app->setActive(state == Qt::ApplicationActive);
+      });
+    return made;
+  }();
+  return application;
+}
+
+NSApplication::NSApplication() = default;
+NSApplication::~NSApplication() = default;
+
+void NSApplication::reset()
+{
+  delegate_.reset();
+  active_ = false;
+  terminating_ = false;
+}
+
+void NSApplication::startLive(int& argc, char** argv, const std::function<void()>& beforeQt)
+{
+  MainThread::markCurrentThreadAsMain();
+  if (beforeQt)
+    beforeQt();
+  liveQtApplication() = std::make_unique<QApplication>(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false); // the delegate decides
+  QApplication::setApplicationName(QString::fromStdString(Bundle::main().bundleName()));
+  MainScheduler::install(makeLiveScheduler());
+  NSPlatformSettings::shared().startDesktopReaders();
+  auto app = shared();
+  app->active_ = QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+int NSApplication::run()
+{
+  assertMainThread("NSApplication.run");
+  if (runContext() != RunContext::live || !qApp)
+    return 0;
+  return QApplication::exec();
+}
+
+// Windows
+
+std::vector<std::shared_ptr<NSWindow>> NSApplication::windows() const { return NSWindow::openWindows(); }
+
+namespace {
+std::shared_ptr<NSWindow> owned(NSWindow* window)
+{
+  return window ? std::static_pointer_cast<NSWindow>(window->weak_from_this().lock()) : nullptr;
+}
+} // namespace
+
+std::shared_ptr<NSWindow> NSApplication::keyWindow() const { return owned(NSWindow::keyWindow()); }
+
+std::shared_ptr<NSWindow> NSApplication::mainWindow() const { return owned(NSWindow::mainWindow()); }
+
+std::shared_ptr<NSWindow> NSApplication::modalWindow() const { return NSModalSession::modalWindow(); }
+
+const NSEvent* NSApplication::currentEvent() const { return NSEvent::currentEvent(); }
+
+// Activation
+
+void NSApplication::activate(bool)
+{
+  assertMainThread("NSApplication.activate");
+  setActive(true);
+  if (runContext() == RunContext::live)
+    if (NSWindow* key = NSWindow::keyWindow()) {
+      key->host().raise();
+      key->host().activateWindow();
+    }
+}
+
+void NSApplication::setActive(bool active)
+{
+  if (active == active_)
+    return;
+  auto& center = NotificationCenter::defaultCenter();
+  const NotificationObject object(std::any(shared()), this);
+  auto d = delegate();
+  if (active) {
+    center.post(willBecomeActiveNotification, object);
+    active_ = true;
+    if (d)
+      d->applicationDidBecomeActive(*this);
+    center.post(didBecomeActiveNotification, object);
+  } else {
+    center.post(willResignActiveNotification, object);
+    if (d)
+      d->applicationWillResignActive(*this);
+    active_ = false;
+  }
+}
+
+// Events
+
+void NSApplication::sendEvent(const NSEvent& event)
+{
+  if (auto window = event.window())
+    window->sendEvent(event);
+}
+
+void NSApplication::dispatch(NSWindow& window, const NSEvent& event)
+{
+  // A modal session takes all input; its window's children belong to it.
+  if (auto modal = NSModalSession::modalWindow(); modal && isInput(event) && !belongsTo(window, *modal))
+    return;
+  if (event.window().get() == &window) {
+    sendEvent(event);
+    return;
+  }
+  window.sendEvent(event);
+}
+
+// Modal sessions
+
+NSModalResponse NSApplication::runModal(const std::shared_ptr<NSWindow>& window)
+{
+  NSModalSession::Record asked;
+  if (window)
+    asked.title = window->title();
+  return NSModalSession::runModal(window, std::move(asked));
+}
+
+void NSApplication::stopModal() { NSModalSession::stopModal(); }
+
+void NSApplication::stopModal(NSModalResponse code) { NSModalSession::stopModal(code); }
+
+void NSApplication::abortModal() { NSModalSession::abortModal(); }
+
+// The action chain
+
+std::shared_ptr<NSObject> NSApplication::targetForAction(const std::string& action, const std::shared_ptr<NSObject>& to,
+                                                         const std::any&) const
+{
+  assertMainThread("NSApplication.targetForAction");
+  if (to)
+    return to->respondsToSelector(action) ? to : nullptr;
+  std::unordered_set<const NSObject*> seen;
+  auto answers = [&](const std::shared_ptr<NSObject>& candidate) {
+    return candidate && seen.insert(candidate.get()).second && candidate->respondsToSelector(action);
+  };
+  auto searchWindow = [&](NSWindow* window) -> std::shared_ptr<NSObject> {
+    if (!window)
+      return nullptr;
+    for (auto responder = window->firstResponder(); responder; responder = responder->nextResponder()) {
+      if (seen.count(responder.get()))
+        break; // a loop in the chain
+      if (answers(responder))
+        return responder;
+    }
+    if (auto delegate = std::dynamic_pointer_cast<NSObject>(window->delegate()); answers(delegate))
+      return delegate;
+    return nullptr;
+  };
+  NSWindow* key = NSWindow::keyWindow();
+  if (auto found = searchWindow(key))
+    return found;
+  if (NSWindow* main = NSWindow::mainWindow(); main != key)
+    if (auto found = searchWindow(main))
+      return found;
+  auto self = std::const_pointer_cast<NSObject>(shared_from_this());
+  if (answers(self))
+    return self;
+  if (auto delegate = std::dynamic_pointer_cast<NSObject>(this->delegate()); answers(delegate))
+    return delegate;
+  return nullptr;
+}
+
+bool NSApplication::sendAction(const std::string& action, const std::shared_ptr<NSObject>& to, const std::any& from)
+{
+  auto target = targetForAction(action, to, from);
+  if (!target)
+    return false;
+  target->perform(action, from);
+  return true;
+}
+
+// Termination
+
+void NSApplication::terminate(const std::any&)
+{
+  assertMainThread("NSApplication.terminate");
+  if (terminating_)
+    return;
+  if (auto modal = NSModalSession::modalWindow(); modal && modal->preventsApplicationTerminationWhenModal())
+    return;
+  auto d = delegate();
+  if (d && d->applicationShouldTerminate(*this) == NSApplicationTerminateReply::terminateCancel)
+    return;
+  terminating_ = true;
+  if (d)
+    d->applicationWillTerminate(*this);
+  NotificationCenter::defaultCenter().post(willTerminateNotification, NotificationObject(std::any(shared()), this));
+  for (auto& window : windows())
+    window->close();
+  if (runContext() == RunContext::test) {
+    ++detail::Recorded::terminateRequests();
+    return;
+  }
+  QCoreApplication::exit(0);
+}
+
+void NSApplication::windowDidClose(NSWindow& closed)
+{
+  // Panels do not keep the application going, nor end it.
+  if (terminating_ || dynamic_cast<NSPanel*>(&closed))
+    return;
+  auto d = delegate();
+  if (!d)
+    return;
+  for (auto& window : windows())
+    if (window->isVisible() && !dynamic_cast<NSPanel*>(window.get()) && !window->parent())
+      return;
+  if (d->applicationShouldTerminateAfterLastWindowClosed(*this))
+    terminate(std::any());
+}
+
+// Settings
+
+std::shared_ptr<NSAppearance> NSApplication::appearance() const { return ApplicationAppearance::appearance(); }
+
+void NSApplication::setAppearance(std::shared_ptr<NSAppearance> appearance)
+{
+  ApplicationAppearance::setAppearance(std::move(appearance));
+}
+
+std::shared_ptr<NSAppearance> NSApplication::effectiveAppearance() const
+{
+  return ApplicationAppearance::effectiveAppearance();
+}
+
+NSUserInterfaceLayoutDirection NSApplication::userInterfaceLayoutDirection() const
+{
+  return NSPlatformSettings::shared().userInterfaceLayoutDirection();
+}
+
+bool NSApplication::isFullKeyboardAccessEnabled() const
+{
+  return NSPlatformSettings::shared().isFullKeyboardAccessEnabled();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/appkit/accessibility/NSAccessibilityProtocol.h"
 #include "platform/appkit/graphics/AppKitTypes.h"
 #include "platform/appkit/views/NSResponder.h"
 
@@ -22,7 +23,7 @@ enum class NSSelectionDirection { directSelection = 0, selectingNext = 1, select
 
 // A window: content view, first responder and the key-view loop, event dispatch
 // and tracking-area delivery. Key status is the kit's own state.
-class NSWindow : public NSResponder {
+class NSWindow : public NSResponder, public NSAccessibilityProtocol {
 public:
   explicit NSWindow(NSRect contentRect);
   ~NSWindow() override;

@@ -579,6 +579,6 @@ NSSize NSButtonCell::cellSize() const
     return CellDrawing::ceilSize({content.width + 16, std::max<CGFloat>(18, content.height + 4)});
   default:
     return CellDrawing::ceilSize({content.width + 2 * ControlLook::buttonHorizontalPadding,
-                                  std::max(ControlLook::buttonHeight, content.height + 8)});
+                                  std::max(ControlLook::buttonHeight, content.height + 4)});
   }
 }

@@ -133,9 +133,10 @@ void NSTableView::makeRow(long row)
   rows_[index].made = true;
   std::shared_ptr<NSView> cellView;
   if (auto delegate = delegate_.lock()) {
+    const auto outer = rowBeingMade_; // rows can be made from inside the making of another
     rowBeingMade_ = row;
     cellView = delegate->tableView(*this, firstColumn(), row);
-    rowBeingMade_.reset();
+    rowBeingMade_ = outer;
   }
   // The delegate may have reloaded the table meanwhile.
   if (index >= rows_.size() || !rows_[index].made || rows_[index].rowView)

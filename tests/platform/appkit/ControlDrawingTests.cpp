@@ -8,6 +8,7 @@
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/testing/FrameCapture.h"
+#include "platform/appkit/testing/TestEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,21 @@ TEST_F(DrawingFixture, CheckBoxAndDefaultButtonShowTheAccent)
   auto frame = FrameCapture::of(*window);
   EXPECT_TRUE(near(frame.pixel(13, 76), accent)) << "on: filled with the accent";
   EXPECT_TRUE(near(frame.pixel(124, 78), accent)) << "the default button's bezel";
+}
+
+TEST_F(DrawingFixture, ABorderShownOnlyWhileThePointerIsInside)
+{
+  auto button = addButton({50, 38, 100, 24});
+  button->setShowsBorderOnlyWhileMouseInside(true);
+  auto bezelPixel = [&] { return FrameCapture::of(*window).pixel(51, 50); }; // on the border
+  EXPECT_TRUE(near(bezelPixel(), white));
+  TestEvents::moveMouse(*button, {50, 12});
+  EXPECT_FALSE(near(bezelPixel(), white));
+  TestEvents::moveMouse(*button, {150, 12});
+  EXPECT_TRUE(near(bezelPixel(), white));
+  button->setShowsBorderOnlyWhileMouseInside(false);
+  EXPECT_TRUE(button->trackingAreas().empty()) << "the button's own area goes with the option";
+  EXPECT_FALSE(near(bezelPixel(), white));
 }
 
 TEST_F(DrawingFixture, ABoxPlacesItsContentAndDrawsItsKind)

@@ -3,11 +3,18 @@
 #include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/controls/NSTextFieldDelegate.h"
+#include "platform/appkit/controls/detail/FieldEditor.h"
+#include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSPasteboard.h"
 #include "platform/foundation/Notification.h"
 #include "platform/foundation/NotificationCenter.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -308,6 +315,38 @@ TEST_F(TextFieldFixture, TheHiddenHookRunsAfterTheFlagChanged)
   field->setHidden(false);
   EXPECT_EQ(field->accessibilityRole(), NSAccessibilityTextFieldRole);
   EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
+}
+
+TEST_F(TextFieldFixture, LiveInputAtTheLineEditTakesTheFieldsPath)
+{
+  window->makeFirstResponder(field);
+  auto editor = std::dynamic_pointer_cast<detail::FieldEditor>(field->currentEditor());
+  ASSERT_TRUE(editor);
+  QLineEdit& line = editor->lineEdit();
+  EXPECT_EQ(field->widget().focusProxy(), &line) << "focus given to the field lands in the line edit";
+
+  QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  QApplication::sendEvent(&line, &a);
+  EXPECT_EQ(recorder->calls, (Calls{"should begin ", "begin  editing", "change a editing"}));
+  EXPECT_EQ(line.text(), "a");
+
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(&line, &enter);
+  EXPECT_EQ(recorder->calls.back(), "action a") << "Return took the field's own rule";
+
+  auto again = std::dynamic_pointer_cast<detail::FieldEditor>(field->currentEditor());
+  ASSERT_TRUE(again);
+  QInputMethodEvent composed;
+  composed.setCommitString(QString::fromUtf8("é"));
+  QApplication::sendEvent(&again->lineEdit(), &composed);
+  EXPECT_EQ(field->stringValue(), "é") << "input method text replaces the selection through the delegate";
+
+  // A selection made with the mouse in the line edit becomes the editor's, in bytes.
+  again->lineEdit().setSelection(0, 1);
+  EXPECT_EQ(again->selectedRange(), NSMakeRange(0, 2));
+
+  window->makeFirstResponder(nullptr);
+  EXPECT_EQ(field->widget().focusProxy(), nullptr) << "an ended editor, even one still held, lets focus go";
 }
 
 } // namespace

@@ -85,8 +85,7 @@ FieldEditor::FieldEditor(const std::shared_ptr<NSTextField>& field) : field_(fie
 
 FieldEditor::~FieldEditor()
 {
-  if (auto field = field_.lock(); field && field->widget().focusProxy() == lineEdit_)
-    field->widget().setFocusProxy(nullptr);
+  releaseFocusProxy();
   // Before the view's own parts go, so that no signal of the line edit reaches them.
   QObject::disconnect(lineEdit_, nullptr, nullptr, nullptr);
   delete lineEdit_;
@@ -95,6 +94,20 @@ FieldEditor::~FieldEditor()
 void FieldEditor::setPlaceholder(const std::string& placeholder)
 {
   lineEdit_->setPlaceholderText(QString::fromStdString(placeholder));
+}
+
+void FieldEditor::releaseFocusProxy()
+{
+  if (auto field = field_.lock(); field && field->widget().focusProxy() == lineEdit_)
+    field->widget().setFocusProxy(nullptr);
+}
+
+// Leaving the field ends the line edit's part in its focus.
+void FieldEditor::viewWillMove(NSWindow* toWindow)
+{
+  if (!toWindow)
+    releaseFocusProxy();
+  NSText::viewWillMove(toWindow);
 }
 
 void FieldEditor::takeLiveFocus()

@@ -27,6 +27,7 @@ public:
   void setFont(std::shared_ptr<NSFont> font) override;
   void setTextColor(std::shared_ptr<NSColor> color) override;
   void setAlignment(NSTextAlignment alignment) override;
+  void viewWillMove(NSWindow* toWindow) override;
   void viewDidMoveToWindow() override;
   void mouseDown(const NSEvent& event) override;
   void mouseDragged(const NSEvent& event) override;
@@ -40,6 +41,7 @@ protected:
 private:
   std::size_t offsetAt(const NSEvent& event) const;
   void copySelectionFromLineEdit();
+  void releaseFocusProxy();
 
   std::weak_ptr<NSTextField> field_;
   QLineEdit* lineEdit_; // a child of the view's widget

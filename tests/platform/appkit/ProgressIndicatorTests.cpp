@@ -48,6 +48,9 @@ TEST_F(ProgressFixture, ADeterminateBarFillsItsShareOfTheTrack)
   EXPECT_FALSE(filledAt(135));
   bar->setDoubleValue(40);
   EXPECT_TRUE(filledAt(247)) << "kept within the range";
+  bar->setDoubleValue(std::nan(""));
+  EXPECT_FALSE(filledAt(12)) << "a value that is no number counts as the minimum";
+  bar->setDoubleValue(40);
   EXPECT_EQ(std::any_cast<double>(bar->accessibilityValue()), 20);
   EXPECT_EQ(bar->accessibilityRole(), NSAccessibilityProgressIndicatorRole);
   bar->startAnimation({});

@@ -221,6 +221,25 @@ TEST_F(TextFieldFixture, ARefusedEndKeepsEditingAndFirstResponder)
   EXPECT_FALSE(field->currentEditor());
 }
 
+TEST_F(TextFieldFixture, SelectTextAndDisablingStartAndEndEditing)
+{
+  field->setStringValue("hello");
+  field->selectText({});
+  EXPECT_EQ(window->firstResponder(), field);
+  ASSERT_TRUE(field->currentEditor());
+  field->currentEditor()->setSelectedRange({5, 0});
+  field->selectText({});
+  EXPECT_EQ(field->currentEditor()->selectedRange(), NSMakeRange(0, 5)) << "again: everything selected";
+
+  type("x");
+  field->setEnabled(false);
+  EXPECT_FALSE(field->currentEditor());
+  EXPECT_NE(window->firstResponder(), field);
+  EXPECT_EQ(recorder->calls.back(), "end 0 x");
+  field->selectText({});
+  EXPECT_NE(window->firstResponder(), field) << "a disabled field does not edit";
+}
+
 TEST_F(TextFieldFixture, LosingFocusSendsTheActionOnlyWhenAskedTo)
 {
   auto count = [&] { return std::count(recorder->calls.begin(), recorder->calls.end(), "action 1"); };

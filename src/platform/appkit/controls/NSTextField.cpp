@@ -150,6 +150,15 @@ void NSTextField::setHidden(bool hidden)
 
 // Editing
 
+void NSTextField::setEnabled(bool enabled)
+{
+  NSControl::setEnabled(enabled);
+  if (enabled || !editor_)
+    return;
+  if (auto window = this->window(); window && window->firstResponder().get() == this)
+    window->makeFirstResponder(nullptr);
+}
+
 bool NSTextField::acceptsFirstResponder() const
 {
   return isEnabled() && !refusesFirstResponder() && isSelectable();

@@ -92,6 +92,8 @@ public:
   static void setHiddenHook(std::function<void(NSTextField&, bool hidden)> hook);
   void setHidden(bool hidden) override;
 
+  // Disabling the field while it edits gives up first responder, which ends the edit.
+  void setEnabled(bool enabled) override;
   bool acceptsFirstResponder() const override;
   bool becomeFirstResponder() override;
   bool resignFirstResponder() override;

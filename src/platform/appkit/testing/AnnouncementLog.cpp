@@ -1,13 +1,24 @@
 #include "platform/appkit/testing/AnnouncementLog.h"
 
+#include "platform/appkit/accessibility/detail/PostedNotifications.h"
 #include "platform/foundation/TestHooks.h"
 
 namespace {
+
 std::vector<AnnouncementLog::Entry>& log()
 {
   static auto& entries = TestHooks::clearedBeforeEachTest(*new std::vector<AnnouncementLog::Entry>);
   return entries;
 }
+
+// Posts reach the log from the start, also before a test first reads it.
+[[maybe_unused]] const bool listening = [] {
+  PostedNotifications::install([](const PostedNotifications::Post& post) {
+    AnnouncementLog::record({post.element, post.name, post.userInfo});
+  });
+  return true;
+}();
+
 } // namespace
 
 void AnnouncementLog::record(Entry entry) { log().push_back(std::move(entry)); }

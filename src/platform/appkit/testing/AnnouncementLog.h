@@ -2,14 +2,17 @@
 
 #include <any>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+class NSObject;
 
 // Every accessibility notification the kit posts, in order, for tests to read.
 class AnnouncementLog {
 public:
   struct Entry {
-    const void* element = nullptr;
+    std::weak_ptr<NSObject> element;
     std::string name;
     std::map<std::string, std::any> userInfo;
   };

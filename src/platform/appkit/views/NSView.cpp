@@ -581,6 +581,29 @@ NSView* NSView::hitTest(NSPoint point)
 
 bool NSView::acceptsFirstMouse(const NSEvent*) const { return false; }
 
+bool NSView::performKeyEquivalent(const NSEvent& event)
+{
+  auto children = subviews_;
+  for (auto& subview : children)
+    if (!subview->isHidden() && subview->performKeyEquivalent(event))
+      return true;
+  return false;
+}
+
+void NSView::setFocusRingType(NSFocusRingType type)
+{
+  focusRingType_ = type;
+  noteFocusRingMaskChanged();
+}
+
+// The ring reaches outside the view, where the superview paints it.
+void NSView::noteFocusRingMaskChanged()
+{
+  setNeedsDisplay(true);
+  if (superview_)
+    superview_->setNeedsDisplay(true);
+}
+
 bool NSView::canBecomeKeyView() const
 {
   return acceptsFirstResponder() && !isHiddenOrHasHiddenAncestor() && !visibleRect().isEmpty();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/appkit/accessibility/NSAccessibilityProtocol.h"
 #include "platform/appkit/graphics/AppKitTypes.h"
 #include "platform/appkit/views/NSResponder.h"
 
@@ -36,9 +37,11 @@ enum class NSWindowOrderingMode { below = -1, out = 0, above = 1 };
 
 enum class NSDragOperation : unsigned { none = 0, copy = 1, link = 2, generic = 4, move = 16, every = ~0u };
 
+enum class NSFocusRingType { default_ = 0, none = 1, exterior = 2 };
+
 // A rectangle of the window, kept in AppKit coordinates (origin bottom left unless
 // isFlipped), painted by its own widget. A superview owns its subviews.
-class NSView : public NSResponder {
+class NSView : public NSResponder, public NSAccessibilityProtocol {
 public:
   NSView();
   explicit NSView(NSRect frame);
@@ -150,6 +153,18 @@ public:
   virtual void resetCursorRects() {}
   // The cursor of the first cursor rectangle holding the point (own coordinates).
   std::shared_ptr<NSCursor> cursorAt(NSPoint point) const;
+  // A key-down that no responder took is offered to the window's views; the first that
+  // answers true has handled it (a default button takes Return this way).
+  virtual bool performKeyEquivalent(const NSEvent& event);
+
+  // Focus ring: while the view is its key window's first responder and its type is not
+  // none, a ring is painted around what drawFocusRingMask() fills (own coordinates).
+  // Nothing is painted while the mask bounds are empty.
+  NSFocusRingType focusRingType() const { return focusRingType_; }
+  void setFocusRingType(NSFocusRingType type);
+  virtual void drawFocusRingMask() {}
+  virtual NSRect focusRingMaskBounds() const { return NSZeroRect; }
+  void noteFocusRingMaskChanged();
 
   // Drop destination. Without its own draggingUpdated a view keeps what
   // draggingEntered answered.
@@ -209,6 +224,7 @@ private:
   bool usesCoreImageFilters_ = false;
   bool showsSnapshot_ = false; // the layer is transformed: the subtree paints as one image
   CGFloat alphaValue_ = 1;
+  NSFocusRingType focusRingType_ = NSFocusRingType::default_;
   std::optional<NSUserInterfaceLayoutDirection> layoutDirection_;
   std::optional<std::string> toolTip_;
   std::shared_ptr<CALayer> layer_;

@@ -981,6 +981,8 @@ void NSWindow::keyDown(const NSEvent& event)
       selectNextKeyView(self());
     return;
   }
+  if (contentView_ && !contentView_->isHidden() && contentView_->performKeyEquivalent(event))
+    return;
   NSResponder::keyDown(event);
 }
 

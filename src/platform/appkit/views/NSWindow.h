@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/appkit/accessibility/NSAccessibilityProtocol.h"
 #include "platform/appkit/graphics/AppKitTypes.h"
 #include "platform/appkit/views/NSResponder.h"
 
@@ -85,7 +86,7 @@ enum class NSWindowSharingType { none = 0, readOnly = 1, readWrite = 2 };
 // frame is in screen coordinates (origin at the bottom left of the primary screen).
 // The desktop's decorations count as nothing until the window is shown; after that
 // the frame includes them.
-class NSWindow : public NSResponder {
+class NSWindow : public NSResponder, public NSAccessibilityProtocol {
 public:
   static constexpr const char* didBecomeKeyNotification = "NSWindowDidBecomeKeyNotification";
   static constexpr const char* didResignKeyNotification = "NSWindowDidResignKeyNotification";

@@ -9,6 +9,7 @@
 #include "platform/appkit/graphics/detail/QtColor.h"
 #include "platform/appkit/graphics/detail/QtPath.h"
 #include "platform/appkit/graphics/detail/QtShadow.h"
+#include "platform/appkit/views/detail/FocusRing.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 
 #include <QImage>
@@ -387,6 +388,15 @@ void LayerPainter::paintSubviewOverhangs(QPainter& painter, const NSView& view)
     paintShadow(painter, *subview, shown);
     if (model)
       paintOverhang(painter, view, *subview, *model, *shown);
+    if (FocusRing::isShown(*subview)) {
+      // The part outside the subview's rectangle; its own widget paints the rest.
+      const QRect own = subview->widget().geometry();
+      painter.save();
+      painter.translate(own.topLeft());
+      const QRegion outside = QRegion(view.widget().rect().translated(-own.topLeft())) - QRegion(0, 0, own.width(), own.height());
+      FocusRing::paint(painter, *subview, outside);
+      painter.restore();
+    }
   }
 }
 

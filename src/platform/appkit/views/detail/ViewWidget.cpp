@@ -6,6 +6,7 @@
 #include "platform/appkit/graphics/detail/AppearanceScope.h"
 #include "platform/appkit/views/detail/EventDispatch.h"
 #include "platform/appkit/views/detail/EventTranslation.h"
+#include "platform/appkit/views/detail/FocusRing.h"
 #include "platform/appkit/graphics/detail/FocusView.h"
 #include "platform/appkit/views/detail/LayerPainter.h"
 #include "platform/appkit/graphics/detail/PaintContext.h"
@@ -81,6 +82,8 @@ void ViewWidget::paintEvent(QPaintEvent*)
     return;
   }
   paintView(painter);
+  if (FocusRing::isShown(view_))
+    FocusRing::paint(painter, view_, QRegion(rect()));
   LayerPainter::paintSubviewOverhangs(painter, view_);
 }
 

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/appkit/accessibility/NSAccessibilityConstants.h"
+#include "platform/appkit/graphics/AppKitTypes.h"
+
+#include <any>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class NSAccessibilityCustomRotor;
+class NSObject;
+
+// The element properties that views, cells and windows offer to assistive
+// technologies. Every getter is virtual; a value set here wins over what the class
+// answers by itself. Elements are handed around as the NSObject they are
+// (asAccessibilityElement finds the properties again).
+//
+// Views: the parent is the nearest ancestor in the tree, else the window; the
+// children are the shown subviews that are elements, with the children of those that
+// are not lifted in their place; hidden views are not in the tree. A cell stands for
+// its control (see NSCell).
+class NSAccessibilityProtocol {
+public:
+  NSAccessibilityProtocol() = default;
+  NSAccessibilityProtocol(const NSAccessibilityProtocol&) = delete;
+  NSAccessibilityProtocol& operator=(const NSAccessibilityProtocol&) = delete;
+  virtual ~NSAccessibilityProtocol();
+
+  // None and the empty text differ: a missing label stays missing.
+  virtual std::optional<std::string> accessibilityLabel() const;
+  virtual void setAccessibilityLabel(std::optional<std::string> label);
+  virtual std::optional<std::string> accessibilityHelp() const;
+  virtual void setAccessibilityHelp(std::optional<std::string> help);
+  virtual std::optional<std::string> accessibilityTitle() const;
+  virtual void setAccessibilityTitle(std::optional<std::string> title);
+  // A text or a number; empty for none.
+  virtual std::any accessibilityValue() const;
+  virtual void setAccessibilityValue(std::any value);
+  // "" is no role.
+  virtual NSAccessibilityRole accessibilityRole() const;
+  virtual void setAccessibilityRole(NSAccessibilityRole role);
+  virtual NSAccessibilitySubrole accessibilitySubrole() const;
+  virtual void setAccessibilitySubrole(NSAccessibilitySubrole subrole);
+  virtual std::string accessibilityRoleDescription() const;
+  virtual void setAccessibilityRoleDescription(std::string description);
+  virtual bool isAccessibilityElement() const;
+  virtual void setAccessibilityElement(bool isElement);
+  virtual bool isAccessibilityEnabled() const;
+  virtual void setAccessibilityEnabled(bool enabled);
+  // Screen coordinates. Without a frame of its own a view answers its bounds on the
+  // screen and a window its frame.
+  virtual NSRect accessibilityFrame() const;
+  virtual void setAccessibilityFrame(std::optional<NSRect> frame);
+  virtual std::shared_ptr<NSObject> accessibilityParent() const;
+  virtual std::vector<std::shared_ptr<NSObject>> accessibilityChildren() const;
+  // A view is focused while it is its window's first responder; setting true makes it so.
+  virtual bool isAccessibilityFocused() const;
+  virtual void setAccessibilityFocused(bool focused);
+  virtual std::vector<std::shared_ptr<NSObject>> accessibilitySelectedRows() const;
+  virtual void setAccessibilitySelectedRows(const std::vector<std::shared_ptr<NSObject>>& rows);
+  // Installed on windows; a model only (Linux screen readers have no rotor).
+  const std::vector<std::shared_ptr<NSAccessibilityCustomRotor>>& accessibilityCustomRotors() const
+  {
+    return customRotors_;
+  }
+  void setAccessibilityCustomRotors(std::vector<std::shared_ptr<NSAccessibilityCustomRotor>> rotors);
+
+protected:
+  // What was set, for classes whose getters fall back to answers of their own.
+  const std::optional<std::string>& explicitAccessibilityLabel() const { return label_; }
+  const std::optional<NSAccessibilityRole>& explicitAccessibilityRole() const { return role_; }
+  const std::any& explicitAccessibilityValue() const { return value_; }
+  // The class's own answer while isAccessibilityElement was never set.
+  void setDefaultAccessibilityElement(bool isElement) { defaultIsElement_ = isElement; }
+
+private:
+  std::optional<std::string> label_;
+  std::optional<std::string> help_;
+  std::optional<std::string> title_;
+  std::any value_;
+  std::optional<NSAccessibilityRole> role_;
+  NSAccessibilitySubrole subrole_;
+  std::string roleDescription_;
+  std::optional<bool> isElement_;
+  bool defaultIsElement_ = false;
+  bool enabled_ = true;
+  std::optional<NSRect> frame_;
+  std::vector<std::shared_ptr<NSAccessibilityCustomRotor>> customRotors_;
+};
+
+// The element properties of an object, or none when it has none.
+NSAccessibilityProtocol* asAccessibilityElement(NSObject* object);
+const NSAccessibilityProtocol* asAccessibilityElement(const NSObject* object);

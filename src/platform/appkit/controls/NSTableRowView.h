@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/appkit/views/NSView.h"
+
+#include <memory>
+
+class NSColor;
+
+// The row a table places a cell view in; it paints the selection (with the regular
+// highlight style) and an optional background.
+class NSTableRowView : public NSView {
+public:
+  explicit NSTableRowView(NSRect frame = {});
+
+  bool isSelected() const { return selected_; }
+  void setSelected(bool selected);
+  // The selection shows in the accent colour while the table has keyboard focus.
+  bool isEmphasized() const { return emphasized_; }
+  void setEmphasized(bool emphasized);
+  bool drawsSelection() const { return drawsSelection_; }
+  void setDrawsSelection(bool draws);
+  std::shared_ptr<NSColor> backgroundColor() const { return backgroundColor_; }
+  void setBackgroundColor(std::shared_ptr<NSColor> color);
+
+  bool isFlipped() const override { return true; }
+  void draw(NSRect dirtyRect) override;
+
+  NSAccessibilityRole accessibilityRole() const override;
+  bool isAccessibilityElement() const override { return true; }
+
+private:
+  bool selected_ = false;
+  bool emphasized_ = false;
+  bool drawsSelection_ = true;
+  std::shared_ptr<NSColor> backgroundColor_;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+class NSView;
+class QPainter;
+class QRegion;
+
+namespace detail {
+
+// The focus ring of a view: 3 points wide around the outside of the shape its
+// drawFocusRingMask() fills, in the accent colour at half opacity.
+class FocusRing {
+public:
+  // Whether the view shows its ring now: the key window's first responder, shown, a
+  // ring type other than none and a non-empty mask.
+  static bool isShown(const NSView& view);
+  // Paints the ring on a painter whose origin is the view's top-left corner, within
+  // `clip` (in those coordinates).
+  static void paint(QPainter& painter, NSView& view, const QRegion& clip);
+};
+
+} // namespace detail

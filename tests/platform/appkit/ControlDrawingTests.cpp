@@ -1,0 +1,170 @@
+#include "KitTestSupport.h"
+
+#include "platform/appkit/controls/NSBox.h"
+#include "platform/appkit/controls/NSButton.h"
+#include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/graphics/NSBezierPath.h"
+#include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/layers/CALayer.h"
+#include "platform/appkit/testing/FrameCapture.h"
+#include "platform/appkit/testing/TestEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const CGColor white{1, 1, 1, 1};
+
+::testing::AssertionResult near(const CGColor& actual, const CGColor& expected, double tolerance = 0.04)
+{
+  auto close = [tolerance](double a, double b) { return std::abs(a - b) < tolerance; };
+  if (close(actual.red, expected.red) && close(actual.green, expected.green) && close(actual.blue, expected.blue) &&
+      close(actual.alpha, expected.alpha))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << actual.red << ", " << actual.green << ", " << actual.blue
+                                       << ", " << actual.alpha << ") for (" << expected.red << ", " << expected.green
+                                       << ", " << expected.blue << ")";
+}
+
+// The accent at half opacity over white.
+CGColor ringOverWhite()
+{
+  const CGColor accent = NSColor::controlAccentColor()->cgColor();
+  return {0.5 + accent.red / 2, 0.5 + accent.green / 2, 0.5 + accent.blue / 2, 1};
+}
+
+struct DrawingFixture : ::testing::Test {
+  void SetUp() override
+  {
+    NSPlatformSettings::shared().setSystemFontFamily("DejaVu Sans");
+    window = makeTestWindow({200, 100});
+    auto root = make<NSView>(NSRect{0, 0, 200, 100});
+    root->setWantsLayer(true);
+    root->layer()->setBackgroundColor(white);
+    window->setContentView(root);
+    window->makeKeyAndOrderFront({});
+  }
+
+  std::shared_ptr<NSButton> addButton(NSRect frame)
+  {
+    auto button = make<NSButton>(frame);
+    button->setTitle("OK");
+    window->contentView()->addSubview(button);
+    return button;
+  }
+
+  std::shared_ptr<NSWindow> window;
+};
+
+// Window pixels: the button at (50, 38, 100, 24) spans rows 38..61 from the top.
+TEST_F(DrawingFixture, AFocusedButtonHasARingOutsideItsBezel)
+{
+  auto button = addButton({50, 38, 100, 24});
+  auto before = FrameCapture::of(*window);
+  EXPECT_TRUE(near(before.pixel(100, 36), white));
+  ASSERT_TRUE(window->makeFirstResponder(button));
+  auto focused = FrameCapture::of(*window);
+  EXPECT_TRUE(near(focused.pixel(100, 37), ringOverWhite())) << "above the bezel, outside the button";
+  EXPECT_TRUE(near(focused.pixel(100, 62), ringOverWhite())) << "below";
+  EXPECT_TRUE(near(focused.pixel(48, 50), ringOverWhite())) << "left";
+  EXPECT_TRUE(near(focused.pixel(100, 34), white)) << "three points wide, no more";
+
+  button->setFocusRingType(NSFocusRingType::none);
+  EXPECT_TRUE(near(FrameCapture::of(*window).pixel(100, 37), white));
+  button->setFocusRingType(NSFocusRingType::default_);
+  window->resignKey();
+  EXPECT_TRUE(near(FrameCapture::of(*window).pixel(100, 37), white)) << "only in the key window";
+}
+
+// The kit's circular cell: the ring follows the oval it fills.
+class CircularCell : public NSButtonCell {
+public:
+  using NSButtonCell::NSButtonCell;
+  void drawFocusRingMask(NSRect frame, NSView&) override { NSBezierPath::bezierPathWithOvalInRect(frame).fill(); }
+};
+
+TEST_F(DrawingFixture, TheRingFollowsTheShapeTheCellFills)
+{
+  auto button = addButton({80, 30, 40, 40});
+  button->setCell(make<CircularCell>());
+  button->setBordered(false);
+  window->makeFirstResponder(button);
+  auto frame = FrameCapture::of(*window);
+  EXPECT_TRUE(near(frame.pixel(100, 28), ringOverWhite())) << "above the top of the oval";
+  EXPECT_TRUE(near(frame.pixel(78, 28), white)) << "off the corner of the square";
+}
+
+TEST_F(DrawingFixture, CheckBoxAndDefaultButtonShowTheAccent)
+{
+  auto check = addButton({10, 10, 100, 20});
+  check->setButtonType(NSButtonType::switch_);
+  auto ok = addButton({120, 10, 70, 24});
+  ok->setKeyEquivalent("\r");
+  const CGColor accent = NSColor::controlAccentColor()->cgColor();
+  // The glyph: 14 points square from x 11, window rows 73..86.
+  EXPECT_TRUE(near(FrameCapture::of(*window).pixel(17, 79), white, 0.1)) << "off: the field colour";
+  check->setState(NSControlStateValue::on);
+  auto frame = FrameCapture::of(*window);
+  EXPECT_TRUE(near(frame.pixel(13, 76), accent)) << "on: filled with the accent";
+  EXPECT_TRUE(near(frame.pixel(124, 78), accent)) << "the default button's bezel";
+}
+
+TEST_F(DrawingFixture, ABorderShownOnlyWhileThePointerIsInside)
+{
+  auto button = addButton({50, 38, 100, 24});
+  button->setShowsBorderOnlyWhileMouseInside(true);
+  auto bezelPixel = [&] { return FrameCapture::of(*window).pixel(51, 50); }; // on the border
+  EXPECT_TRUE(near(bezelPixel(), white));
+  TestEvents::moveMouse(*button, {50, 12});
+  EXPECT_FALSE(near(bezelPixel(), white));
+  TestEvents::moveMouse(*button, {150, 12});
+  EXPECT_TRUE(near(bezelPixel(), white));
+  button->setShowsBorderOnlyWhileMouseInside(false);
+  EXPECT_TRUE(button->trackingAreas().empty()) << "the button's own area goes with the option";
+  EXPECT_FALSE(near(bezelPixel(), white));
+}
+
+TEST_F(DrawingFixture, ABoxPlacesItsContentAndDrawsItsKind)
+{
+  auto box = make<NSBox>(NSRect{10, 10, 180, 80});
+  box->setBoxType(NSBoxType::custom);
+  box->setFillColor(NSColor::colorWithSRGBRed(1, 0, 0, 1));
+  box->setBorderWidth(2);
+  box->setBorderColor(NSColor::colorWithSRGBRed(0, 0, 1, 1));
+  box->setTitlePosition(NSTitlePosition::noTitle);
+  window->contentView()->addSubview(box);
+  EXPECT_EQ(box->contentView()->frame(), NSMakeRect(7, 7, 166, 66)) << "inside the border and the margins";
+  auto frame = FrameCapture::of(*window);
+  EXPECT_TRUE(near(frame.pixel(100, 50), {1, 0, 0, 1}));
+  EXPECT_TRUE(near(frame.pixel(100, 11), {0, 0, 1, 1}));
+
+  box->setBoxType(NSBoxType::separator);
+  box->setFrame({10, 50, 180, 1});
+  EXPECT_FALSE(near(FrameCapture::of(*window).pixel(100, 49), white)) << "a rule one point high";
+}
+
+TEST_F(DrawingFixture, AnEditingFieldShowsItsTextInTheEditorInsteadOfTheCell)
+{
+  auto field = make<NSTextField>(NSRect{10, 40, 180, 22});
+  field->setStringValue("WWWW");
+  window->contentView()->addSubview(field);
+  auto dark = [](const FrameCapture& capture) {
+    int count = 0;
+    for (int x = 12; x < 100; ++x)
+      for (int y = 40; y < 60; ++y)
+        count += capture.pixel(x, y).red < 0.5;
+    return count;
+  };
+  const int drawnByCell = dark(FrameCapture::of(*window));
+  EXPECT_GT(drawnByCell, 20);
+  window->makeFirstResponder(field);
+  field->currentEditor()->setSelectedRange({4, 0});
+  const int drawnByEditor = dark(FrameCapture::of(*window));
+  EXPECT_GT(drawnByEditor, 20) << "the text stays visible while editing";
+  EXPECT_LT(std::abs(drawnByEditor - drawnByCell), drawnByCell / 2) << "drawn once, not twice";
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include "KitTestSupport.h"
+
+#include "platform/appkit/controls/NSBox.h"
+#include "platform/appkit/controls/NSButton.h"
+#include "platform/appkit/controls/NSImageView.h"
+#include "platform/appkit/controls/NSProgressIndicator.h"
+#include "platform/appkit/controls/NSTableCellView.h"
+#include "platform/appkit/controls/NSTableColumn.h"
+#include "platform/appkit/controls/NSTableView.h"
+#include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/graphics/NSBezierPath.h"
+#include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSFont.h"
+#include "platform/appkit/graphics/NSGradient.h"
+#include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/layers/CALayer.h"
+#include "platform/appkit/testing/FrameCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const std::array<const char*, 10> titles = {
+    "Middlemarch",      "Persuasion",        "Bleak House",         "The Moonstone", "Villette",
+    "North and South",  "Cranford",          "Far from the Madding Crowd", "Silas Marner", "Emma",
+};
+
+class Books : public NSTableViewDataSource, public NSTableViewDelegate, public NSObject {
+public:
+  long numberOfRows(NSTableView&) override { return long(titles.size()); }
+  std::shared_ptr<NSView> tableView(NSTableView&, NSTableColumn*, long row) override
+  {
+    auto cell = make<NSTableCellView>();
+    auto label = NSTextField::labelWithString(titles[std::size_t(row)]);
+    label->setFrameOrigin({8, 4});
+    cell->addSubview(label);
+    cell->setTextField(label);
+    return cell;
+  }
+};
+
+std::shared_ptr<NSImage> coverImage()
+{
+  auto image = std::make_shared<NSImage>(NSSize{90, 130});
+  image->lockFocus();
+  NSGradient::initWithStartingColor(NSColor::colorWithSRGBRed(0.55, 0.12, 0.15, 1),
+                                    NSColor::colorWithSRGBRed(0.85, 0.35, 0.2, 1))
+      ->draw(NSRect(0, 0, 90, 130), 90);
+  NSColor::colorWithSRGBRed(0.98, 0.92, 0.8, 1)->setFill();
+  NSBezierPath::bezierPathWithRect({10, 80, 70, 2}).fill();
+  NSBezierPath::bezierPathWithOvalInRect({30, 30, 30, 30}).fill();
+  image->unlockFocus();
+  image->setAccessibilityDescription("Cover of Middlemarch");
+  return image;
+}
+
+struct Demo {
+  std::shared_ptr<NSWindow> window;
+  std::shared_ptr<NSTextField> heading;
+  std::shared_ptr<NSImageView> cover;
+  std::shared_ptr<NSTextField> search;
+  std::shared_ptr<NSButton> newWindow;
+  std::shared_ptr<NSProgressIndicator> progress;
+  std::shared_ptr<NSTableView> table;
+  std::shared_ptr<NSButton> cancel;
+  std::shared_ptr<NSButton> open;
+  std::shared_ptr<Books> books;
+};
+
+// A small library window made only of the kit's views and controls, laid out top
+// down in a flipped root view.
+Demo makeDemo()
+{
+  Demo demo;
+  demo.window = make<NSWindow>(NSRect{200, 200, 480, 524});
+  demo.window->setTitle("Library");
+  auto root = make<FlippedView>(NSRect{0, 0, 480, 524});
+  root->setWantsLayer(true);
+  root->layer()->setBackgroundColor(NSColor::windowBackgroundColor()->cgColor());
+  demo.window->setContentView(root);
+
+  demo.heading = NSTextField::labelWithString("Library");
+  demo.heading->setFont(NSFont::boldSystemFont(17));
+  demo.heading->sizeToFit();
+  demo.heading->setFrameOrigin({20, 16});
+  root->addSubview(demo.heading);
+
+  demo.cover = make<NSImageView>(NSRect{20, 52, 90, 130});
+  demo.cover->setImage(coverImage());
+  root->addSubview(demo.cover);
+
+  auto searchLabel = NSTextField::labelWithString("Search:");
+  searchLabel->setFrameOrigin({126, 55});
+  root->addSubview(searchLabel);
+  demo.search = make<NSTextField>(NSRect{190, 52, 270, 22});
+  demo.search->setPlaceholderString("Title or author");
+  root->addSubview(demo.search);
+
+  demo.newWindow = make<NSButton>(NSRect{126, 88, 250, 20});
+  demo.newWindow->setButtonType(NSButtonType::switch_);
+  demo.newWindow->setTitle("Open books in a new window");
+  demo.newWindow->setState(NSControlStateValue::on);
+  root->addSubview(demo.newWindow);
+
+  auto progressLabel = NSTextField::labelWithString("Downloading 3 of 5");
+  progressLabel->setTextColor(NSColor::systemGray());
+  progressLabel->setFrameOrigin({126, 120});
+  root->addSubview(progressLabel);
+  demo.progress = make<NSProgressIndicator>(NSRect{126, 142, 334, 20});
+  demo.progress->setIndeterminate(false);
+  demo.progress->setDoubleValue(60);
+  root->addSubview(demo.progress);
+
+  demo.table = make<NSTableView>(NSRect{20, 196, 440, 260});
+  demo.table->addTableColumn(std::make_shared<NSTableColumn>("title"));
+  demo.books = make<Books>();
+  demo.table->setDataSource(demo.books);
+  demo.table->setDelegate(demo.books);
+  root->addSubview(demo.table);
+  demo.table->reloadData();
+  demo.table->selectRowIndexes(IndexSet(2), false);
+
+  auto rule = make<NSBox>(NSRect{20, 472, 440, 1});
+  rule->setBoxType(NSBoxType::separator);
+  root->addSubview(rule);
+
+  demo.cancel = make<NSButton>(NSRect{300, 486, 76, 24});
+  demo.cancel->setTitle("Cancel");
+  demo.cancel->setKeyEquivalent("\x1b");
+  root->addSubview(demo.cancel);
+  demo.open = make<NSButton>(NSRect{384, 486, 76, 24});
+  demo.open->setTitle("Open");
+  demo.open->setKeyEquivalent("\r");
+  root->addSubview(demo.open);
+
+  demo.window->makeKeyAndOrderFront({});
+  demo.window->makeFirstResponder(demo.search);
+  return demo;
+}
+
+bool near(const CGColor& a, const CGColor& b, double tolerance = 0.05)
+{
+  return std::abs(a.red - b.red) < tolerance && std::abs(a.green - b.green) < tolerance &&
+         std::abs(a.blue - b.blue) < tolerance;
+}
+
+int darkPixels(const FrameCapture& frame, NSRect area)
+{
+  int count = 0;
+  for (int x = int(area.minX()); x < int(area.maxX()); ++x)
+    for (int y = int(area.minY()); y < int(area.maxY()); ++y)
+      count += frame.pixel(x, y).red < 0.35;
+  return count;
+}
+
+TEST(DemoWindow, IsLaidOutAsBuiltAndLooksTheWayItShould)
+{
+  NSPlatformSettings::shared().setSystemFontFamily("DejaVu Sans");
+  Demo demo = makeDemo();
+  auto frame = FrameCapture::of(*demo.window);
+  const auto picture = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "demo-window.png";
+  ASSERT_TRUE(frame.savePNG(picture.c_str())) << picture;
+  ASSERT_EQ(frame.width(), 480);
+  ASSERT_EQ(frame.height(), 524);
+
+  // Geometry in window coordinates (origin bottom left).
+  EXPECT_EQ(demo.table->convertTo(demo.table->bounds(), nullptr), NSMakeRect(20, 68, 440, 260));
+  EXPECT_EQ(demo.table->numberOfRows(), 10);
+  auto lastRow = demo.table->view(0, 9, false)->superview();
+  EXPECT_EQ(lastRow->convertTo(lastRow->bounds(), nullptr), NSMakeRect(20, 68, 440, 26)) << "ten rows fill the table";
+  EXPECT_EQ(demo.open->convertTo(demo.open->bounds(), nullptr), NSMakeRect(384, 14, 76, 24));
+  EXPECT_EQ(demo.search->currentEditor()->superview(), demo.search) << "the field edits in place";
+  EXPECT_GT(demo.heading->frame().width(), 50);
+  EXPECT_LT(demo.heading->frame().width(), 120);
+
+  // A few pixels (top-left origin).
+  const CGColor accent = NSColor::controlAccentColor()->cgColor();
+  EXPECT_TRUE(near(frame.pixel(388, 490), accent)) << "the default button";
+  EXPECT_FALSE(near(frame.pixel(304, 490), accent)) << "Cancel is a plain button";
+  EXPECT_TRUE(near(frame.pixel(300, 152), accent)) << "the bar up to 60 percent";
+  EXPECT_FALSE(near(frame.pixel(400, 152), accent));
+  EXPECT_TRUE(near(frame.pixel(25, 178), {0.55, 0.12, 0.15, 1}, 0.08)) << "the cover's dark foot";
+  EXPECT_TRUE(near(frame.pixel(25, 56), {0.85, 0.35, 0.2, 1}, 0.08)) << "the cover's light head";
+  EXPECT_TRUE(near(frame.pixel(130, 95), accent)) << "the check box is on";
+  EXPECT_GT(darkPixels(frame, {20, 16, 80, 20}), 40) << "the heading";
+  EXPECT_GT(darkPixels(frame, {28, 200, 120, 22}), 20) << "the first row's title";
+  const CGColor selected = frame.pixel(300, 196 + 2 * 26 + 13);
+  const CGColor plain = frame.pixel(300, 196 + 4 * 26 + 13);
+  EXPECT_LT(selected.red, plain.red - 0.03) << "the selected row is shaded";
+  EXPECT_TRUE(near(frame.pixel(200, 50), {0.5 + accent.red / 2, 0.5 + accent.green / 2, 0.5 + accent.blue / 2, 1},
+                   0.08))
+      << "the focus ring around the search field";
+}
+
+} // namespace

@@ -2,12 +2,14 @@
 
 #include "platform/appkit/app/NSAlert.h"
 #include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/graphics/NSBezierPath.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/ModalScripts.h"
+#include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSPanel.h"
 #include "platform/foundation/FatalError.h"
 
@@ -55,6 +57,34 @@ TEST(Alert, AScriptAnswersWithAButtonAndTheSessionIsRecorded)
   EXPECT_EQ(asked.texts, (std::vector<std::string>{"Save changes to the highlights?",
                                                    "Your notes are lost if you don't save them."}));
   EXPECT_EQ(asked.buttons, (std::vector<std::string>{"Save", "Don't Save", "Cancel"}));
+}
+
+TEST(Alert, ButtonsArePushButtonsThatEndTheSessionWithTheirTag)
+{
+  auto alert = saveQuestion();
+  const auto& buttons = alert->buttons();
+  ASSERT_EQ(buttons.size(), 3u);
+  const std::string keys[] = {"\r", "", "\x1b"};
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    EXPECT_EQ(buttons[i]->tag(), NSAlertFirstButtonReturn + long(i));
+    EXPECT_EQ(buttons[i]->keyEquivalent(), keys[i]) << buttons[i]->title();
+    EXPECT_EQ(buttons[i]->accessibilityRole(), NSAccessibilityButtonRole);
+    EXPECT_EQ(buttons[i]->accessibilityLabel(), buttons[i]->title());
+  }
+  // A press from elsewhere than the mouse (an assistive technology's) answers the same.
+  ModalScripts::push([&](NSWindow&) { buttons[1]->performClick({}); });
+  EXPECT_EQ(alert->runModal(), NSAlertSecondButtonReturn);
+
+  // With full keyboard access the first button holds the focus: Space presses it, and
+  // Escape still reaches Cancel past it.
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);
+  ModalScripts::push([&](NSWindow& window) {
+    EXPECT_EQ(window.firstResponder().get(), static_cast<NSResponder*>(buttons[0].get()));
+    TestEvents::pressKey(window, NSKeyCode::space);
+  });
+  EXPECT_EQ(alert->runModal(), NSAlertFirstButtonReturn);
+  ModalScripts::pressEscape();
+  EXPECT_EQ(alert->runModal(), NSAlertThirdButtonReturn);
 }
 
 TEST(Alert, WithoutCancelEscapeLeavesTheQuestionOpen)

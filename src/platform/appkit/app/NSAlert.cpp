@@ -1,11 +1,12 @@
 #include "platform/appkit/app/NSAlert.h"
 
-#include "platform/appkit/app/detail/AlertButton.h"
-#include "platform/appkit/app/detail/AlertPanel.h"
+#include "platform/appkit/app/detail/AlertContent.h"
+#include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/text/NSAttributedString.h"
+#include "platform/appkit/views/NSPanel.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
@@ -21,6 +22,7 @@ constexpr CGFloat iconSize = 64;
 constexpr CGFloat iconGap = 16;
 constexpr CGFloat textGap = 8;
 constexpr CGFloat buttonHeight = 28;
+constexpr CGFloat buttonMinimumWidth = 80;
 constexpr CGFloat buttonGap = 12;
 
 std::shared_ptr<NSAttributedString> text(const std::string& string, const std::shared_ptr<NSFont>& font)
@@ -41,7 +43,7 @@ CGFloat heightOf(const std::shared_ptr<NSAttributedString>& string, CGFloat widt
 
 } // namespace
 
-NSAlert::NSAlert() = default;
+NSAlert::NSAlert() { addAction("buttonPressed:", &NSAlert::buttonPressed); }
 
 NSAlert::~NSAlert() = default;
 
@@ -58,15 +60,28 @@ std::string NSAlert::styleName(NSAlertStyle style)
   return "warning";
 }
 
-std::shared_ptr<NSView> NSAlert::addButton(const std::string& title)
+std::shared_ptr<NSButton> NSAlert::addButton(const std::string& title)
 {
   assertMainThread("NSAlert.addButton");
-  const NSModalResponse code = NSAlertFirstButtonReturn + NSModalResponse(buttons_.size());
-  auto button = make<detail::AlertButton>(title, [code] { NSModalSession::stopModal(code); });
-  button->setDefault(buttons_.empty());
+  auto button = make<NSButton>(NSRect{0, 0, buttonMinimumWidth, buttonHeight});
+  button->setTitle(title);
+  button->setBezelStyle(NSBezelStyle::rounded);
+  button->setTag(NSAlertFirstButtonReturn + NSModalResponse(buttons_.size()));
+  button->setTarget(shared_from_this());
+  button->setAction("buttonPressed:");
+  if (buttons_.empty())
+    button->setKeyEquivalent("\r");
+  else if (title == "Cancel" || title == NSLocalizedString("Cancel"))
+    button->setKeyEquivalent("\x1b");
   buttons_.push_back(button);
-  titles_.push_back(title);
   return button;
+}
+
+void NSAlert::buttonPressed(const std::any& sender)
+{
+  const auto* object = std::any_cast<std::shared_ptr<NSObject>>(&sender);
+  if (auto button = object ? std::dynamic_pointer_cast<NSControl>(*object) : nullptr)
+    NSModalSession::stopModal(button->tag());
 }
 
 std::shared_ptr<NSPanel> NSAlert::window()
@@ -106,30 +121,26 @@ void NSAlert::buildPanel()
   content->iconRect = mirrored(content->iconRect);
   content->messageRect = mirrored(content->messageRect);
   content->informativeRect = mirrored(content->informativeRect);
-  std::vector<std::shared_ptr<detail::AlertButton>> buttons;
   CGFloat trailing = panelWidth - margin;
-  for (auto& view : buttons_) {
-    auto button = std::static_pointer_cast<detail::AlertButton>(view);
+  for (auto& button : buttons_) {
     button->removeFromSuperview();
-    const CGFloat width = button->fittingWidth();
+    const CGFloat width = std::max(buttonMinimumWidth, std::ceil(button->intrinsicContentSize().width));
     button->setFrame(mirrored({trailing - width, buttonTop, width, buttonHeight}));
     trailing -= width + buttonGap;
     content->addSubview(button);
-    buttons.push_back(button);
   }
 
   if (!panel_) {
-    panel_ = make<detail::AlertPanel>(NSRect{0, 0, panelWidth, height},
-                                      NSWindowStyleMask::titled | NSWindowStyleMask::fullSizeContentView);
+    panel_ = make<NSPanel>(NSRect{0, 0, panelWidth, height},
+                           NSWindowStyleMask::titled | NSWindowStyleMask::fullSizeContentView);
     panel_->setTitleVisibility(NSWindowTitleVisibility::hidden);
     panel_->setTitlebarAppearsTransparent(true);
     panel_->setLevel(NSWindowLevel::modalPanel);
     panel_->setMovableByWindowBackground(true);
   }
-  std::static_pointer_cast<detail::AlertPanel>(panel_)->setButtons(buttons);
   panel_->setContentSize({panelWidth, height});
   panel_->setContentView(content);
-  panel_->setInitialFirstResponder(buttons.front());
+  panel_->setInitialFirstResponder(buttons_.front());
   panel_->center();
 }
 
@@ -140,7 +151,8 @@ NSModalResponse NSAlert::runModal()
   NSModalSession::Record asked;
   asked.title = messageText_;
   asked.texts = {messageText_, informativeText_};
-  asked.buttons = titles_;
+  for (const auto& button : buttons_)
+    asked.buttons.push_back(button->title());
   asked.style = styleName(style_);
   const NSModalResponse response = NSModalSession::runModal(panel, std::move(asked));
   panel->orderOut(std::any());

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+class NSButton;
 class NSImage;
 class NSPanel;
-class NSView;
 
 enum class NSAlertStyle { warning = 0, informational = 1, critical = 2 };
 
@@ -18,12 +18,13 @@ inline constexpr NSModalResponse NSAlertSecondButtonReturn = 1001;
 inline constexpr NSModalResponse NSAlertThirdButtonReturn = 1002;
 
 // A question or a message in a panel of its own: icon, message, informative text and
-// buttons along the trailing edge, run application-modally. The first button is the
-// default (Return); a button titled "Cancel" answers Escape. Pressing a button ends
-// the session with its return code (1000 for the first, and up). An alert given no
-// button gets one titled "OK". Under test the modal script answers (press a button
-// by its title, Return, Escape or a code), and the session records the style, the
-// texts and the button titles.
+// push buttons along the trailing edge, run application-modally. The first button is
+// the default (key equivalent Return); a later button titled "Cancel" (or its
+// localised title) answers Escape. Pressing a button ends the session with its tag,
+// the return code (1000 for the first, and up). An alert given no button gets one
+// titled "OK". Under test the modal script answers (press a button by its title,
+// Return, Escape or a code), and the session records the style, the texts and the
+// button titles. The alert is its buttons' target, so it lives in a shared_ptr.
 class NSAlert : public NSObject {
 public:
   NSAlert();
@@ -40,8 +41,8 @@ public:
   void setIcon(std::shared_ptr<NSImage> icon) { icon_ = std::move(icon); }
 
   // The new button, last in order; its tool tip and accessibility are the caller's.
-  std::shared_ptr<NSView> addButton(const std::string& title);
-  const std::vector<std::shared_ptr<NSView>>& buttons() const { return buttons_; }
+  std::shared_ptr<NSButton> addButton(const std::string& title);
+  const std::vector<std::shared_ptr<NSButton>>& buttons() const { return buttons_; }
 
   NSModalResponse runModal();
   // The panel, laid out for the alert's current texts and buttons.
@@ -52,12 +53,12 @@ public:
 
 private:
   void buildPanel();
+  void buttonPressed(const std::any& sender);
 
   NSAlertStyle style_ = NSAlertStyle::warning;
   std::string messageText_;
   std::string informativeText_;
   std::shared_ptr<NSImage> icon_;
-  std::vector<std::shared_ptr<NSView>> buttons_;
-  std::vector<std::string> titles_;
+  std::vector<std::shared_ptr<NSButton>> buttons_;
   std::shared_ptr<NSPanel> panel_;
 };

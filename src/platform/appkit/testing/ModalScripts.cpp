@@ -1,6 +1,6 @@
 #include "platform/appkit/testing/ModalScripts.h"
 
-#include "platform/appkit/app/detail/AlertButton.h"
+#include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSWindow.h"
@@ -67,10 +67,10 @@ void ModalScripts::pressReturn()
 
 namespace {
 
-std::shared_ptr<detail::AlertButton> buttonTitled(const NSView& view, const std::string& title)
+std::shared_ptr<NSButton> buttonTitled(const NSView& view, const std::string& title)
 {
   for (const auto& subview : view.subviews()) {
-    if (auto button = std::dynamic_pointer_cast<detail::AlertButton>(subview); button && button->title() == title)
+    if (auto button = std::dynamic_pointer_cast<NSButton>(subview); button && button->title() == title)
       return button;
     if (auto found = buttonTitled(*subview, title))
       return found;

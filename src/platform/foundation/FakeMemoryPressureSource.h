@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/foundation/DispatchSource.h"
+#include "platform/foundation/DispatchSourceMemoryPressure.h"
 
 // The memory-pressure source under test: events come only from send(). Every source
 // made during a test hears it; the list starts empty in each test.

@@ -100,7 +100,7 @@ NSError fileError(Operation operation, int error, const std::string& path, const
   NSError::UserInfo userInfo{{NSFilePathErrorKey, path}};
   if (!destination.empty())
     userInfo.emplace("NSDestinationFilePath", destination);
-  userInfo.emplace(NSUnderlyingErrorKey, NSError(NSPOSIXErrorDomain, error, std::strerror(error)).description());
+  userInfo.emplace(NSUnderlyingErrorKey, NSError(NSPOSIXErrorDomain, error, std::strerror(error), NSError::UserInfo{}).description());
   return NSError(NSCocoaErrorDomain, code, descriptionFor(operation, code, path, destination), std::move(userInfo));
 }
 

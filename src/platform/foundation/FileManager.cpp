@@ -237,9 +237,11 @@ void FileManager::copyItem(const URL& source, const URL& destination) const
     throw fileError(Operation::copy, EEXIST, from, to);
   const fs::path target = fs::absolute(to);
   if (S_ISDIR(status.st_mode)) {
+    // A folder copied into itself would never end.
     std::error_code ignored;
     const fs::path realParent = fs::weakly_canonical(target.parent_path(), ignored);
-    if (isInside(realParent, fs::canonical(from, ignored)))
+    const fs::path realSource = fs::canonical(from, ignored);
+    if (!realParent.empty() && !realSource.empty() && isInside(realParent, realSource))
       throw fileError(Operation::copy, EINVAL, from, to);
   }
   const fs::path partial = temporarySibling(target);

@@ -270,13 +270,16 @@ bool URL::parseAuthority(std::string_view authority)
 URL URL::fileURL(const std::string& path)
 {
   std::error_code error;
-  const bool isFolder = !path.empty() && path.back() != '/' && std::filesystem::is_directory(path, error);
-  return fileURL(path, isFolder || (!path.empty() && path.back() == '/'));
+  const bool isFolder = path.empty() || path.back() == '/' || std::filesystem::is_directory(path, error);
+  return fileURL(path, isFolder);
 }
 
 URL URL::fileURL(const std::string& path, bool isDirectory)
 {
-  std::string absolute = std::filesystem::absolute(std::filesystem::path(path)).string();
+  // An empty path names the working directory, as "." does.
+  std::string absolute = std::filesystem::absolute(std::filesystem::path(path.empty() ? "." : path)).string();
+  if (absolute.ends_with("/."))
+    absolute.pop_back();
   if (isDirectory && (absolute.empty() || absolute.back() != '/'))
     absolute += '/';
   while (!isDirectory && absolute.size() > 1 && absolute.back() == '/')

@@ -27,8 +27,9 @@ public:
   // None for anything else parse() would refuse.
   static std::optional<URL> parseReference(std::string_view text);
 
-  // A file: URL for a local path; a relative path is taken from the working directory.
-  // The path gets a trailing slash when it names an existing folder.
+  // A file: URL for a local path; a relative path is taken from the working directory
+  // (an empty one names it). The path gets a trailing slash when it names an existing
+  // folder.
   static URL fileURL(const std::string& path);
   // The same without asking the disk: a folder's URL always ends in '/', a file's
   // never does (trailing slashes are dropped, except for the root).

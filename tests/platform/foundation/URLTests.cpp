@@ -229,6 +229,11 @@ TEST(URL, FileURLAsksTheDiskWhetherAPathIsAFolder)
   EXPECT_TRUE(URL::fileURL(folder.string()).hasDirectoryPath());
   EXPECT_FALSE(URL::fileURL((folder / "surely-not-here.epub").string()).hasDirectoryPath());
   EXPECT_TRUE(URL::fileURL("/no/such/folder/").hasDirectoryPath()) << "a trailing slash says folder";
+  const std::string workingDirectory = std::filesystem::current_path().string();
+  for (const char* here : {"", "."}) {
+    EXPECT_EQ(URL::fileURL(here).path(), workingDirectory) << here;
+    EXPECT_TRUE(URL::fileURL(here).hasDirectoryPath()) << here;
+  }
 }
 
 TEST(URL, TellsAnAbsentSchemeFromAnEmptyOne)

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -100,7 +99,8 @@ NSError fileError(Operation operation, int error, const std::string& path, const
   NSError::UserInfo userInfo{{NSFilePathErrorKey, path}};
   if (!destination.empty())
     userInfo.emplace("NSDestinationFilePath", destination);
-  userInfo.emplace(NSUnderlyingErrorKey, NSError(NSPOSIXErrorDomain, error, std::strerror(error), NSError::UserInfo{}).description());
+  const NSError underlying(NSPOSIXErrorDomain, error, std::strerror(error), NSError::UserInfo{});
+  userInfo.emplace(NSUnderlyingErrorKey, underlying.description());
   return NSError(NSCocoaErrorDomain, code, descriptionFor(operation, code, path, destination), std::move(userInfo));
 }
 

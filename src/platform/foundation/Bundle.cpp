@@ -127,15 +127,17 @@ std::optional<DefaultsValue> Bundle::object(std::string_view infoDictionaryKey) 
   return it->second;
 }
 
+std::optional<std::string> Bundle::infoText(std::string_view infoDictionaryKey) const
+{
+  const auto* text = textValue(infoDictionary(), std::string(infoDictionaryKey));
+  return text ? std::optional(*text) : std::nullopt;
+}
+
 std::string Bundle::bundleIdentifier() const { return *textValue(infoDictionary(), "CFBundleIdentifier"); }
 
 std::string Bundle::bundleName() const { return *textValue(infoDictionary(), "CFBundleName"); }
 
-std::optional<std::string> Bundle::shortVersionString() const
-{
-  const auto* text = textValue(infoDictionary(), "CFBundleShortVersionString");
-  return text ? std::optional(*text) : std::nullopt;
-}
+std::optional<std::string> Bundle::shortVersionString() const { return infoText("CFBundleShortVersionString"); }
 
 std::vector<std::string> Bundle::urlSchemes() const
 {

@@ -41,6 +41,10 @@ public:
   // Info.json, read on first use. Throw BundleError when it is missing or malformed.
   const DefaultsValue::Dictionary& infoDictionary() const;
   std::optional<DefaultsValue> object(std::string_view infoDictionaryKey) const;
+  // The text under the key; none when the key is absent or holds something else.
+  // Every key but the identifier and the name is optional: "CFBundleShortVersionString",
+  // "CFBundleVersion", "JQAppcastIdentifier", "JQServerAppIdentifier", ...
+  std::optional<std::string> infoText(std::string_view infoDictionaryKey) const;
   std::string bundleIdentifier() const;
   std::string bundleName() const;
   std::optional<std::string> shortVersionString() const;

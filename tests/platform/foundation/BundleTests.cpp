@@ -23,6 +23,30 @@ TEST(Bundle, MainReadsTheApplicationInfo)
   EXPECT_TRUE(bundle.path("en", "json", "localisation"));
 }
 
+TEST(Bundle, MainHasEveryInformationKeyTheApplicationReads)
+{
+  const auto& bundle = Bundle::main();
+  for (const char* key : {"CFBundleName", "CFBundleShortVersionString", "CFBundleVersion", "CFBundleIdentifier",
+                          "JQAppcastIdentifier", "JQServerAppIdentifier"}) {
+    const auto text = bundle.infoText(key);
+    ASSERT_TRUE(text) << key;
+    EXPECT_FALSE(text->empty()) << key;
+  }
+  EXPECT_EQ(bundle.infoText("CFBundleIdentifier"), bundle.bundleIdentifier());
+}
+
+TEST(Bundle, InformationKeysAreOptionalAndMustBeText)
+{
+  const Bundle bundle(fixture("complete"));
+  EXPECT_EQ(bundle.infoText("CFBundleName"), "Fixture");
+  EXPECT_EQ(bundle.infoText("CFBundleShortVersionString"), std::nullopt) << "absent";
+  EXPECT_EQ(bundle.infoText("JQServerAppIdentifier"), std::nullopt) << "absent";
+  EXPECT_EQ(bundle.infoText("CFBundleVersion"), std::nullopt) << "a number is no text";
+  EXPECT_EQ(bundle.object("CFBundleVersion"), DefaultsValue(7));
+  EXPECT_EQ(bundle.infoText("CFBundleURLTypes"), std::nullopt) << "an array is no text";
+  EXPECT_EQ(bundle.infoText("JQAppcastIdentifier"), "") << "empty text is still text";
+}
+
 TEST(Bundle, ReadsURLSchemesAndOptionalEntries)
 {
   const Bundle bundle(fixture("complete"));

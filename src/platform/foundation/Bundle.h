@@ -51,6 +51,13 @@ public:
   // Every scheme of every URL type, in order.
   std::vector<std::string> urlSchemes() const;
 
+  // The localisation the user's locale picks among the bundle's text tables
+  // (localisation/<name>.json): the one named like the locale, else the first with its
+  // language, else "en", else the first by name. Empty when the bundle has no table.
+  std::vector<std::string> preferredLocalizations() const;
+  // Tests: replaces every bundle's answer until reset (none); reset before each test.
+  static void overridePreferredLocalizations(std::optional<std::vector<std::string>> localizations);
+
 private:
   struct Info;
   const Info& info() const;

@@ -1,5 +1,8 @@
 // Deliveries through a subject with a map and a filter, and a fan-out to several
-// subscribers; counts heap allocations made while delivering.
+// subscribers, against direct chains of std::function calls doing the same work;
+// counts heap allocations made while delivering.
+#include "Baseline.h"
+
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/reactive/PublishSubject.h"
@@ -8,6 +11,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -50,9 +54,21 @@ void BM_SubjectMapFilter(benchmark::State& state)
   for (auto _ : state)
     subject.onNext(value++);
   reportAllocations(state, before);
+
+  std::function<void(int)> sink = [&sum](int v) { sum += v; };
+  std::function<void(int)> filter = [&sink](int v) {
+    if ((v & 1) == 0)
+      sink(v);
+  };
+  std::function<void(int)> map = [&filter](int v) { filter(v * 3); };
+  // Keeps the compiler from seeing through the chain and inlining it away.
+  benchmark::DoNotOptimize(sink);
+  benchmark::DoNotOptimize(filter);
+  benchmark::DoNotOptimize(map);
+  runBaseline(state, [&] { map(value++); });
   benchmark::DoNotOptimize(sum);
 }
-BENCHMARK(BM_SubjectMapFilter);
+BENCHMARK(BM_SubjectMapFilter)->UseRealTime();
 
 void BM_SubjectFanOut(benchmark::State& state)
 {
@@ -67,9 +83,22 @@ void BM_SubjectFanOut(benchmark::State& state)
     subject.onNext(value++);
   reportAllocations(state, before);
   state.SetItemsProcessed(state.iterations() * state.range(0));
+
+  std::function<void(int)> sink = [&sum](int v) { sum += v; };
+  benchmark::DoNotOptimize(sink);
+  std::vector<std::function<void(int)>> maps;
+  for (int i = 0; i < state.range(0); ++i) {
+    maps.emplace_back([&sink](int v) { sink(v + 1); });
+    benchmark::DoNotOptimize(maps.back());
+  }
+  runBaseline(state, [&] {
+    const int v = value++;
+    for (const auto& map : maps)
+      map(v);
+  });
   benchmark::DoNotOptimize(sum);
 }
-BENCHMARK(BM_SubjectFanOut)->Arg(8);
+BENCHMARK(BM_SubjectFanOut)->Arg(8)->UseRealTime();
 
 } // namespace
 

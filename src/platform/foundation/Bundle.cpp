@@ -1,10 +1,13 @@
 #include "platform/foundation/Bundle.h"
 
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/TestHooks.h"
 #include "platform/foundation/URL.h"
 #include "platform/foundation/detail/DefaultsValueJSON.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +65,25 @@ std::string loadInfo(const fs::path& file, DefaultsValue::Dictionary& out)
   }
   out = *dictionary;
   return {};
+}
+
+std::optional<std::vector<std::string>>& overriddenLocalizations()
+{
+  static std::optional<std::vector<std::string>> value;
+  static auto& reset = TestHooks::clearedBeforeEachTest(value);
+  return reset;
+}
+
+// The names of the text tables, sorted.
+std::vector<std::string> localizationsIn(const fs::path& folder)
+{
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    if (it->path().extension() == ".json" && it->is_regular_file(error))
+      names.push_back(it->path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 } // namespace
@@ -127,15 +149,17 @@ std::optional<DefaultsValue> Bundle::object(std::string_view infoDictionaryKey) 
   return it->second;
 }
 
+std::optional<std::string> Bundle::infoText(std::string_view infoDictionaryKey) const
+{
+  const auto* text = textValue(infoDictionary(), std::string(infoDictionaryKey));
+  return text ? std::optional(*text) : std::nullopt;
+}
+
 std::string Bundle::bundleIdentifier() const { return *textValue(infoDictionary(), "CFBundleIdentifier"); }
 
 std::string Bundle::bundleName() const { return *textValue(infoDictionary(), "CFBundleName"); }
 
-std::optional<std::string> Bundle::shortVersionString() const
-{
-  const auto* text = textValue(infoDictionary(), "CFBundleShortVersionString");
-  return text ? std::optional(*text) : std::nullopt;
-}
+std::optional<std::string> Bundle::shortVersionString() const { return infoText("CFBundleShortVersionString"); }
 
 std::vector<std::string> Bundle::urlSchemes() const
 {
@@ -155,4 +179,26 @@ std::vector<std::string> Bundle::urlSchemes() const
           schemes.push_back(*text);
   }
   return schemes;
+}
+
+std::vector<std::string> Bundle::preferredLocalizations() const
+{
+  if (const auto& overridden = overriddenLocalizations())
+    return *overridden;
+  const auto available = localizationsIn(fs::path(resourcePath_) / "localisation");
+  if (available.empty())
+    return {};
+  const auto user = Locale::current();
+  const auto named = [&](auto matches) { return std::find_if(available.begin(), available.end(), matches); };
+  auto found = named([&](const std::string& name) { return Locale(name).identifier() == user.identifier(); });
+  if (found == available.end())
+    found = named([&](const std::string& name) { return Locale(name).languageCode() == user.languageCode(); });
+  if (found == available.end())
+    found = named([](const std::string& name) { return name == "en"; });
+  return {found == available.end() ? available.front() : *found};
+}
+
+void Bundle::overridePreferredLocalizations(std::optional<std::vector<std::string>> localizations)
+{
+  overriddenLocalizations() = std::move(localizations);
 }

@@ -41,11 +41,22 @@ public:
   // Info.json, read on first use. Throw BundleError when it is missing or malformed.
   const DefaultsValue::Dictionary& infoDictionary() const;
   std::optional<DefaultsValue> object(std::string_view infoDictionaryKey) const;
+  // The text under the key; none when the key is absent or holds something else.
+  // Every key but the identifier and the name is optional: "CFBundleShortVersionString",
+  // "CFBundleVersion", "JQAppcastIdentifier", "JQServerAppIdentifier", ...
+  std::optional<std::string> infoText(std::string_view infoDictionaryKey) const;
   std::string bundleIdentifier() const;
   std::string bundleName() const;
   std::optional<std::string> shortVersionString() const;
   // Every scheme of every URL type, in order.
   std::vector<std::string> urlSchemes() const;
+
+  // The localisation the user's locale picks among the bundle's text tables
+  // (localisation/<name>.json): the one named like the locale, else the first with its
+  // language, else "en", else the first by name. Empty when the bundle has no table.
+  std::vector<std::string> preferredLocalizations() const;
+  // Tests: replaces every bundle's answer until reset (none); reset before each test.
+  static void overridePreferredLocalizations(std::optional<std::vector<std::string>> localizations);
 
 private:
   struct Info;

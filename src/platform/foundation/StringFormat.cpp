@@ -11,6 +11,7 @@ struct Specifier {
   std::size_t end = 0;                // one past the conversion character
   std::optional<std::size_t> position; // 1-based, from "%2$@"
   std::string printfFlags;             // flags, width and precision as written
+  std::string_view marker;             // "public" of "%{public}@"
   char conversion = 0;
 };
 
@@ -48,6 +49,7 @@ std::optional<Specifier> parseSpecifier(std::string_view format, std::size_t sta
     const auto close = format.find('}', i);
     if (close == std::string_view::npos)
       return std::nullopt;
+    spec.marker = format.substr(i + 1, close - i - 1);
     i = close + 1;
   }
   const std::size_t flagsStart = i;
@@ -110,6 +112,8 @@ std::string render(const Specifier& spec, const FormatArgument& argument)
         }
       },
       argument.value());
+  if (spec.marker == "bool" && c == 'd')
+    return asDouble != 0 ? "true" : "false";
   if (isFloatingConversion(c))
     return printfText(flags + c, asDouble);
   if (isUnsignedConversion(c))

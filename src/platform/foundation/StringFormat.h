@@ -31,7 +31,9 @@ private:
 
 // The C-style formats of the platform's String(format:) and of log messages: %@, %s,
 // %d, %i, %u, %x, %ld, %lld, %f, %.1f (any flags, width and precision), %%, positional
-// %1$@, and the %{public}@ / %{private}s privacy forms, whose markers are dropped.
+// %1$@, and the system log's markers: the privacy forms %{public}@, %{private}s and
+// %{sensitive}s, whose markers are dropped, and %{bool}d, which shows a number as
+// "true" (not zero) or "false".
 // Arguments are used in order; each is shown as what it is (a text given for %d is
 // shown as text). A specifier without an argument stays in the result as written.
 namespace String {

@@ -167,36 +167,62 @@ std::optional<URL> URL::parse(std::string_view input)
     return std::nullopt;
   URL url;
   url.scheme_ = std::move(*scheme);
-  std::string_view rest = std::string_view(*text).substr(url.scheme_.size() + 1);
+  if (!url.parseAfterScheme(std::string_view(*text).substr(url.scheme_.size() + 1)))
+    return std::nullopt;
+  return url;
+}
 
+std::optional<URL> URL::parseReference(std::string_view input)
+{
+  const auto text = normalizedText(input);
+  if (!text)
+    return std::nullopt;
+  std::string_view rest = *text;
+  URL url;
+  if (rest.starts_with(':')) {
+    rest.remove_prefix(1);
+  } else if (auto scheme = parseScheme(rest)) {
+    url.scheme_ = std::move(*scheme);
+    rest.remove_prefix(url.scheme_.size() + 1);
+  } else {
+    // A relative reference; a colon in its first segment would have made a scheme.
+    if (rest.substr(0, rest.find_first_of("/?#")).find(':') != std::string_view::npos)
+      return std::nullopt;
+    url.hasScheme_ = false;
+  }
+  if (!url.parseAfterScheme(rest))
+    return std::nullopt;
+  return url;
+}
+
+bool URL::parseAfterScheme(std::string_view rest)
+{
   if (const auto hash = rest.find('#'); hash != std::string_view::npos) {
     const auto fragment = rest.substr(hash + 1);
     if (!allCharacters(fragment, isQueryCharacter))
-      return std::nullopt;
-    url.fragment_ = std::string(fragment);
+      return false;
+    fragment_ = std::string(fragment);
     rest = rest.substr(0, hash);
   }
   if (const auto question = rest.find('?'); question != std::string_view::npos) {
     const auto query = rest.substr(question + 1);
     if (!allCharacters(query, isQueryCharacter))
-      return std::nullopt;
-    url.query_ = std::string(query);
+      return false;
+    query_ = std::string(query);
     rest = rest.substr(0, question);
   }
   if (rest.starts_with("//")) {
     rest.remove_prefix(2);
     const auto slash = std::min(rest.find('/'), rest.size());
-    if (!url.parseAuthority(rest.substr(0, slash)))
-      return std::nullopt;
+    if (!parseAuthority(rest.substr(0, slash)))
+      return false;
     rest = rest.substr(slash);
   }
   if (!allCharacters(rest, isPathOrSlash))
-    return std::nullopt;
-  url.path_ = std::string(rest);
-  const bool needsHost = url.scheme_ == "http" || url.scheme_ == "https";
-  if (needsHost && url.host_.empty())
-    return std::nullopt;
-  return url;
+    return false;
+  path_ = std::string(rest);
+  const bool needsHost = scheme_ == "http" || scheme_ == "https";
+  return !needsHost || !host_.empty();
 }
 
 bool URL::parseAuthority(std::string_view authority)
@@ -243,7 +269,21 @@ bool URL::parseAuthority(std::string_view authority)
 
 URL URL::fileURL(const std::string& path)
 {
-  std::string absolute = std::filesystem::absolute(std::filesystem::path(path)).string();
+  std::error_code error;
+  const bool isFolder = path.empty() || path.back() == '/' || std::filesystem::is_directory(path, error);
+  return fileURL(path, isFolder);
+}
+
+URL URL::fileURL(const std::string& path, bool isDirectory)
+{
+  // An empty path names the working directory, as "." does.
+  std::string absolute = std::filesystem::absolute(std::filesystem::path(path.empty() ? "." : path)).string();
+  if (absolute.ends_with("/."))
+    absolute.pop_back();
+  if (isDirectory && (absolute.empty() || absolute.back() != '/'))
+    absolute += '/';
+  while (!isDirectory && absolute.size() > 1 && absolute.back() == '/')
+    absolute.pop_back();
   URL url;
   url.scheme_ = "file";
   url.hasAuthority_ = true;
@@ -253,7 +293,7 @@ URL URL::fileURL(const std::string& path)
 
 std::string URL::absoluteString() const
 {
-  std::string text = scheme_ + ":";
+  std::string text = hasScheme_ ? scheme_ + ":" : std::string();
   if (hasAuthority_) {
     text += "//";
     if (userInfo_)
@@ -330,3 +370,29 @@ URL URL::appendingPathComponent(std::string_view component) const
   url.path_ += firstKept == std::string::npos ? std::string() : encoded.substr(firstKept);
   return url;
 }
+
+bool URL::isOpaque() const { return hasScheme_ && !hasAuthority_ && !path_.starts_with('/'); }
+
+std::string URL::lastPathComponent() const
+{
+  if (isOpaque())
+    return {};
+  const std::string decoded = PercentEncoding::decodeBytes(path_);
+  const auto end = decoded.find_last_not_of('/');
+  if (end == std::string::npos)
+    return decoded.empty() ? std::string() : std::string("/");
+  const auto slash = decoded.rfind('/', end);
+  const auto start = slash == std::string::npos ? 0 : slash + 1;
+  return decoded.substr(start, end + 1 - start);
+}
+
+std::string URL::pathExtension() const
+{
+  const std::string name = lastPathComponent();
+  const auto dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0 || name == "/")
+    return {};
+  return name.substr(dot + 1);
+}
+
+bool URL::hasDirectoryPath() const { return !isOpaque() && path_.ends_with('/'); }

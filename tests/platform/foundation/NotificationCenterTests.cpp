@@ -94,6 +94,31 @@ TEST(NotificationCenter, SelectorFormIsRemovedPerObserver)
   EXPECT_EQ(b, 1);
 }
 
+TEST(NotificationCenter, RemovingAnObserverDuringAPostStopsAllItsRegistrations)
+{
+  NotificationCenter center;
+  std::vector<std::string> calls;
+  const int owner = 0;
+  const int other = 0;
+  center.addObserver(&other, [&](const Notification&) {
+    calls.push_back("other");
+    center.removeObserver(&owner);
+  }, "N", nullptr);
+  center.addObserver(&owner, [&](const Notification&) { calls.push_back("owner-N"); }, "N", nullptr);
+  center.addObserver(&owner, [&](const Notification&) { calls.push_back("owner-any"); }, std::nullopt, nullptr);
+  const auto token = center.addObserver("N", nullptr, [&](const Notification&) { calls.push_back("block"); });
+  center.post("N");
+  EXPECT_EQ(calls, (std::vector<std::string>{"other", "block"}));
+
+  // Removing it again, or an observer never added, is harmless; it can register anew.
+  center.removeObserver(&owner);
+  center.removeObserver(static_cast<const void*>(nullptr));
+  center.removeObserver(token);
+  center.addObserver(&owner, [&](const Notification&) { calls.push_back("again"); }, "M", nullptr);
+  center.post("M");
+  EXPECT_EQ(calls.back(), "again");
+}
+
 TEST(NotificationCenter, ReentrantPostIsDeliveredDepthFirst)
 {
   NotificationCenter center;

@@ -44,6 +44,21 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"%llu", {18446744073709551615ull}, "18446744073709551615"},
         FormatCase{"%s", {static_cast<const char*>(nullptr)}, "(null)"}));
 
+// The system log's markers: privacy forms are dropped; %{bool}d names the truth value.
+INSTANTIATE_TEST_SUITE_P(
+    LogMarkers, StringFormat,
+    testing::Values(
+        FormatCase{"%{sensitive}s unable to fetch explore flag - %s", {"UserViewModel", "offline"},
+                   "UserViewModel unable to fetch explore flag - offline"},
+        FormatCase{"%{private, sensitive}@|%{public}s", {"a", "b"}, "a|b"},
+        FormatCase{"Explore flag set to %{bool}d", {true}, "Explore flag set to true"},
+        FormatCase{"Explore flag set to %{bool}d", {false}, "Explore flag set to false"},
+        FormatCase{"%{bool}d %{bool}d %{bool}d", {0, -1, 2u}, "false true true"},
+        FormatCase{"%{bool}d", {"text"}, "text"},
+        FormatCase{"%{bool}s and %d", {1, true}, "1 and 1"},
+        FormatCase{"%2${bool}d %1$d", {0, 1}, "true 0"},
+        FormatCase{"%{bool}d", {}, "%{bool}d"}));
+
 TEST(StringFormatVariadic, TakesArgumentsDirectly)
 {
   const std::string name = "Emma";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -155,6 +156,122 @@ TEST(URL, EqualityAndHashFollowTheText)
   EXPECT_EQ(*URL::parse("HTTPS://h/a"), *URL::parse("https://h/a"));
   EXPECT_NE(*URL::parse("https://h/a"), *URL::parse("https://h/b"));
   EXPECT_EQ(std::hash<URL>()(*URL::parse("HTTPS://h/a")), std::hash<URL>()(*URL::parse("https://h/a")));
+}
+
+struct PathCase {
+  std::string text;
+  std::string lastPathComponent;
+  std::string pathExtension;
+  bool hasDirectoryPath;
+};
+
+void PrintTo(const PathCase& c, std::ostream* out) { *out << c.text; }
+
+class URLPathMembers : public testing::TestWithParam<PathCase> {};
+
+TEST_P(URLPathMembers, AnswerAsThePlatformDoes)
+{
+  const auto& c = GetParam();
+  const auto url = URL::parseReference(c.text);
+  ASSERT_TRUE(url) << c.text;
+  EXPECT_EQ(url->lastPathComponent(), c.lastPathComponent);
+  EXPECT_EQ(url->pathExtension(), c.pathExtension);
+  EXPECT_EQ(url->hasDirectoryPath(), c.hasDirectoryPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, URLPathMembers,
+    testing::Values(PathCase{"file:///Users/me/Book.EPUB", "Book.EPUB", "EPUB", false},
+                    PathCase{"file:///tmp/My%20Book.epub", "My Book.epub", "epub", false},
+                    PathCase{"file:///tmp/archive.tar.gz", "archive.tar.gz", "gz", false},
+                    PathCase{"file:///tmp/books/", "books", "", true},
+                    PathCase{"file:///tmp/set.epub/", "set.epub", "epub", true},
+                    PathCase{"file:///tmp/.hidden", ".hidden", "", false},
+                    PathCase{"file:///tmp/.hidden.epub", ".hidden.epub", "epub", false},
+                    PathCase{"file:///tmp/trailing.", "trailing.", "", false},
+                    PathCase{"file:///tmp/noext", "noext", "", false},
+                    PathCase{"file:///tmp/a.b/c", "c", "", false},
+                    PathCase{"file:///", "/", "", true},
+                    PathCase{"https://example.com", "", "", false},
+                    PathCase{"https://example.com/a/b.html?x=1.y#f.z", "b.html", "html", false},
+                    PathCase{"https://example.com/dir/?q", "dir", "", true},
+                    PathCase{"mailto:someone@example.epub", "", "", false},
+                    PathCase{"book.epub", "book.epub", "epub", false},
+                    PathCase{"books/", "books", "", true},
+                    PathCase{"//host/a/b.pdf", "b.pdf", "pdf", false}));
+
+TEST(URL, FileURLWithDirectoryFlag)
+{
+  const std::pair<URL, std::string> cases[] = {
+      {URL::fileURL("/tmp/books", true), "file:///tmp/books/"},
+      {URL::fileURL("/tmp/books/", true), "file:///tmp/books/"},
+      {URL::fileURL("/tmp/books/", false), "file:///tmp/books"},
+      {URL::fileURL("/tmp/books//", false), "file:///tmp/books"},
+      {URL::fileURL("/tmp/book.epub", false), "file:///tmp/book.epub"},
+      {URL::fileURL("/", false), "file:///"},
+      {URL::fileURL("/", true), "file:///"},
+      {URL::fileURL("/tmp/a b/", true), "file:///tmp/a%20b/"},
+  };
+  for (const auto& [url, expected] : cases) {
+    EXPECT_EQ(url.absoluteString(), expected);
+    EXPECT_EQ(url.description(), expected);
+    EXPECT_TRUE(url.isFileURL());
+    EXPECT_EQ(url.hasDirectoryPath(), expected.ends_with('/'));
+  }
+  const auto relative = URL::fileURL("books", true);
+  EXPECT_EQ(relative.path(), (std::filesystem::current_path() / "books").string());
+  EXPECT_TRUE(relative.hasDirectoryPath());
+}
+
+TEST(URL, FileURLAsksTheDiskWhetherAPathIsAFolder)
+{
+  const auto folder = std::filesystem::temp_directory_path();
+  EXPECT_TRUE(URL::fileURL(folder.string()).hasDirectoryPath());
+  EXPECT_FALSE(URL::fileURL((folder / "surely-not-here.epub").string()).hasDirectoryPath());
+  EXPECT_TRUE(URL::fileURL("/no/such/folder/").hasDirectoryPath()) << "a trailing slash says folder";
+  const std::string workingDirectory = std::filesystem::current_path().string();
+  for (const char* here : {"", "."}) {
+    EXPECT_EQ(URL::fileURL(here).path(), workingDirectory) << here;
+    EXPECT_TRUE(URL::fileURL(here).hasDirectoryPath()) << here;
+  }
+}
+
+TEST(URL, TellsAnAbsentSchemeFromAnEmptyOne)
+{
+  struct Case {
+    const char* text;
+    bool hasScheme;
+    const char* scheme;
+    const char* absolute;
+  };
+  const Case cases[] = {
+      {"zpx://book/1", true, "zpx", "zpx://book/1"},
+      {"LEXISHELF://open?id=2", true, "lexishelf", "lexishelf://open?id=2"},
+      {"file:///tmp/a.epub", true, "file", "file:///tmp/a.epub"},
+      {":book/1", true, "", ":book/1"},
+      {"://host/x", true, "", "://host/x"},
+      {"book.epub", false, "", "book.epub"},
+      {"/tmp/a.epub", false, "", "/tmp/a.epub"},
+      {"//host/a?b#c", false, "", "//host/a?b#c"},
+      {"a/b:c", false, "", "a/b:c"},
+  };
+  for (const auto& c : cases) {
+    const auto url = URL::parseReference(c.text);
+    ASSERT_TRUE(url) << c.text;
+    EXPECT_EQ(url->hasScheme(), c.hasScheme) << c.text;
+    EXPECT_EQ(url->scheme(), c.scheme) << c.text;
+    EXPECT_EQ(url->absoluteString(), c.absolute) << c.text;
+    EXPECT_FALSE(url->isFileURL() && !c.hasScheme) << c.text;
+  }
+  EXPECT_EQ(URL::parseReference("//host/a")->host(), "host");
+  EXPECT_NE(*URL::parseReference(":x"), *URL::parseReference("x"));
+  EXPECT_TRUE(URL::parse("zpx://book/1")->hasScheme());
+  // Still strict about everything but the scheme.
+  for (const char* bad : {"", "1a:b", "a b", "http://", "book.epub#a#b", "%zz", "x\ny"})
+    EXPECT_FALSE(URL::parseReference(bad)) << bad;
+  // parse() itself still refuses both.
+  EXPECT_FALSE(URL::parse("book.epub"));
+  EXPECT_FALSE(URL::parse(":book/1"));
 }
 
 TEST(PercentEncoding, RoundTripsAndRejectsBadEscapes)

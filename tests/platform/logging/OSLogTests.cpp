@@ -44,6 +44,20 @@ TEST(OSLog, SubstitutesTheFormatInOrderWithTheType)
   }
 }
 
+TEST(OSLog, WritesTruthValuesAndAcceptsEveryPrivacyMarker)
+{
+  LogCapture capture;
+  os_log(OSLogType::info, Log::general(), "Explore flag set to %{bool}d", true);
+  os_log(OSLogType::error, Log::general(), "%{sensitive}s unable to fetch explore flag - %s", "UserViewModel",
+         std::string("The network connection was lost."));
+  const auto lines = capture.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].message, "Explore flag set to true");
+  EXPECT_EQ(lines[0].level, "info");
+  EXPECT_EQ(lines[1].message, "UserViewModel unable to fetch explore flag - The network connection was lost.");
+  EXPECT_EQ(lines[1].level, "error");
+}
+
 TEST(OSLog, ScrubsSubstitutedValues)
 {
   LogCapture capture;

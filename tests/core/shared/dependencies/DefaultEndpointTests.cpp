@@ -1,18 +1,24 @@
 #include "core/shared/dependencies/AnalyticsLoggerClient.h"
 #include "core/shared/dependencies/LinkProcessorClient.h"
+#include "core/shared/dependencies/LocationsClient.h"
 #include "core/shared/dependencies/NetworkMonitorClient.h"
 #include "core/shared/dependencies/NotificationCenterClient.h"
+#include "core/shared/dependencies/SessionClient.h"
 #include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
 #include "core/shared/dependencies/StorageEntityDependency/AppStorageRootEntityClient.h"
 #include "core/shared/dependencies/StorageEntityDependency/TovarinUserStorageEntityClient.h"
 #include "core/shared/dependencies/UserDefaultsClient.h"
 #include "core/shared/dependencies/UserServiceClient.h"
+#include "dependencies/LocationsEndpoints.h"
 #include "dependencies/Outcome.h"
 #include "platform/dependencies/DependencyValues.h"
 #include "platform/dependencies/IssueReporting.h"
 #include "platform/foundation/NSError.h"
 #include "platform/lexivane/JQHighlighter.h"
+#include "platform/lexivane/JQHtmlZip.h"
 #include "platform/lexivane/JQLink.h"
+#include "platform/lexivane/JQNetworkLocations.h"
+#include "platform/lexivane/User.h"
 #include "platform/lexivane/StorageEntity.h"
 #include "support/InContext.h"
 
@@ -52,7 +58,7 @@ Client client(Source source)
 }
 
 struct DefaultEndpoint {
-  const char* endpoint;
+  std::string endpoint;
   bool reports;
   std::string result;
   std::function<std::string(Source)> call;
@@ -89,6 +95,7 @@ using Defaults = UserDefaultsClient;
 using Centre = NotificationCenterClient;
 using Network = NetworkMonitorClient;
 using Links = LinkProcessorClient;
+using SC = SessionClient;
 
 const std::string key = "key";
 const std::vector<Source> both{Source::testValue, Source::previewValue};
@@ -96,7 +103,30 @@ const std::vector<Source> testOnly{Source::testValue};
 
 std::vector<DefaultEndpoint> defaultEndpoints()
 {
-  return {
+  std::vector<DefaultEndpoint> rows = {
+      {"SessionClient.getAppConfig", true, none, on<SC>([](SC c) { return show(c.getAppConfig()); }), both},
+      {"SessionClient.getUser", true, none, on<SC>([](SC c) { return show(c.getUser()); }), both},
+      {"SessionClient.applicationStartup", true, returns,
+       on<SC>([](SC c) { return returning([&] { c.applicationStartup(); }); }), both},
+      {"SessionClient.applicationWillResignActive", true, returns,
+       on<SC>([](SC c) { return returning([&] { c.applicationWillResignActive(); }); }), both},
+      {"SessionClient.applicationDidBecomeActive", true, returns,
+       on<SC>([](SC c) { return returning([&] { c.applicationDidBecomeActive(); }); }), both},
+      {"SessionClient.applicationMemoryPressure", true, returns,
+       on<SC>([](SC c) { return returning([&] { c.applicationMemoryPressure(); }); }), both},
+      {"SessionClient.applicationShutdown", true, returns,
+       on<SC>([](SC c) { return returning([&] { c.applicationShutdown(); }); }), both},
+      {"SessionClient.getLibraryFolder", false, empty, on<SC>([](SC c) { return show(c.getLibraryFolder()); }), both},
+      {"SessionClient.createLink", true, none, on<SC>([](SC c) { return show(c.createLink("zpx://library")); }), both},
+      {"SessionClient.openHtmlZip", true, none, on<SC>([](SC c) { return show(c.openHtmlZip("/tmp/a.zip")); }), both},
+      {"SessionClient.getLocations", true, failsNaming("getLocations"),
+       on<SC>([](SC c) { return outcome::of(c.getLocations()); }), both},
+      {"SessionClient.getBrand", false, "8",
+       on<SC>([](SC c) { return show(static_cast<std::int64_t>(c.getBrand())); }), both},
+      {"SessionClient.getAppVersion", false, "\"11.0\"", on<SC>([](SC c) { return show(c.getAppVersion()); }), both},
+      {"SessionClient.getLexivaneVersion", false, "\"3.0.1.5204\"",
+       on<SC>([](SC c) { return show(c.getLexivaneVersion()); }), both},
+
       {"UserServiceClient.getEmail", false, empty, on<US>([](US c) { return show(c.getEmail()); }), both},
       {"UserServiceClient.getFirstName", false, empty, on<US>([](US c) { return show(c.getFirstName()); }), both},
       {"UserServiceClient.getLastName", false, empty, on<US>([](US c) { return show(c.getLastName()); }), both},
@@ -247,6 +277,13 @@ std::vector<DefaultEndpoint> defaultEndpoints()
       {"AnalyticsClient.setUser", true, returns,
        on<AnalyticsClient>([](AnalyticsClient c) { return returning([&] { c.setUser("g-1"); }); })},
   };
+  // Every location endpoint reports and yields no address; getVestibraUrl does not look
+  // at its argument.
+  for (const auto& endpoint : everyLocationsEndpoint())
+    rows.push_back({"LocationsClient." + endpoint.name, true, none,
+                    on<LocationsClient>([call = endpoint.call](LocationsClient c) { return outcome::of(call(c)); }),
+                    both});
+  return rows;
 }
 
 // The header that declares the client, where a report points.
@@ -262,7 +299,7 @@ TEST(DefaultEndpoints, ReportTheirUseAndAnswerTheirDefault)
     std::vector<Source> sources{Source::constructed};
     sources.insert(sources.end(), row.registryValues.begin(), row.registryValues.end());
     for (Source source : sources) {
-      SCOPED_TRACE(std::string(row.endpoint) + ", " + nameOf(source));
+      SCOPED_TRACE(row.endpoint + ", " + nameOf(source));
       std::string result;
       const auto issues = withExpectedIssues(row.reports ? 1 : 0, [&] { result = row.call(source); });
       EXPECT_EQ(result, row.result);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -102,4 +103,14 @@ TEST(InstantiateControllerOrFail, AMissingOrMistypedSceneShowsTheFatalAlertNamin
     EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"}) << c.what;
   }
   EXPECT_EQ(ModalScripts::records().size(), std::size(cases));
+}
+
+TEST(InstantiateControllerOrFail, OffTheMainThreadItStops)
+{
+  NSStoryboard::registerScene("Main", "LaunchViewController", [] { return make<LaunchViewController>(NSCoder{}); });
+  auto main = make<NSStoryboard>("Main");
+  std::optional<std::string> stop;
+  std::thread([&] { stop = stopMessageOf([&] { instantiateControllerOrFail<LaunchViewController>(*main); }); }).join();
+  ASSERT_TRUE(stop);
+  EXPECT_NE(stop->find("instantiateControllerOrFail"), std::string::npos) << *stop;
 }

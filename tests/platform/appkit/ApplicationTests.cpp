@@ -3,6 +3,7 @@
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/app/NSApplicationDelegate.h"
 #include "platform/appkit/app/NSWorkspace.h"
+#include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/AppRecords.h"
 #include "platform/appkit/testing/ModalScripts.h"
@@ -123,6 +124,22 @@ TEST(Application, ActionsTravelTheChainInTheKitsOrder)
     object->removeAction("showHelp:");
   EXPECT_FALSE(NSApp->sendAction("showHelp:", nullptr, {})) << "nobody answers a selector nobody registered";
   EXPECT_FALSE(NSApp->sendAction("showHelp:", main, {})) << "an explicit target that does not answer";
+}
+
+TEST(Application, AControlsActionWithoutATargetReachesTheApplicationsDelegate)
+{
+  std::vector<std::string> log;
+  auto delegate = make<AppDelegate>(log);
+  delegate->addAction("orderFrontAbout:", [&](const std::any&) { log.push_back("about"); });
+  NSApp->setDelegate(delegate);
+  auto window = titled("Library");
+  auto button = make<NSButton>(NSRect{0, 0, 80, 24});
+  window->contentView()->addSubview(button);
+  window->makeKeyAndOrderFront({});
+  button->setAction("orderFrontAbout:");
+
+  button->performClick({});
+  EXPECT_EQ(log, (std::vector<std::string>{"about"})) << "past the window's chain to the application's delegate";
 }
 
 TEST(Application, TerminationAsksThenClosesEveryWindowAndIsRecorded)

@@ -134,6 +134,23 @@ TEST(WindowKeyAndMain, AClickInAnotherWindowMakesItKey)
   EXPECT_FALSE(b->isKeyWindow());
 }
 
+TEST(WindowKeyAndMain, BothWindowsRedrawWhenKeyStatusMoves)
+{
+  // Focus rings and selection colours depend on it.
+  auto a = named("A");
+  auto b = named("B");
+  auto inA = make<NSView>(NSRect{10, 10, 50, 50});
+  auto inB = make<NSView>(NSRect{10, 10, 50, 50});
+  a->contentView()->addSubview(inA);
+  b->contentView()->addSubview(inB);
+  a->makeKeyAndOrderFront({});
+  inA->display();
+  inB->display();
+  b->makeKeyAndOrderFront({});
+  EXPECT_TRUE(inA->needsDisplay());
+  EXPECT_TRUE(inB->needsDisplay());
+}
+
 TEST(WindowFirstResponder, EachWindowKeepsItsOwnAndTabStaysInTheKeyWindow)
 {
   auto a = named("A");

@@ -1,6 +1,7 @@
 #include "platform/appkit/app/NSApplication.h"
 
 #include "platform/appkit/app/NSApplicationDelegate.h"
+#include "platform/appkit/controls/NSControl.h"
 #include "platform/appkit/graphics/ApplicationAppearance.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/views/NSEvent.h"
@@ -55,33 +56,39 @@ bool belongsTo(const NSWindow& window, const NSWindow& modal)
 std::shared_ptr<NSApplication> NSApplication::shared()
 {
   assertMainThread("NSApplication.shared");
-  static std::shared_ptr<NSApplication> application = [] {
-    auto made = std::make_shared<NSApplication>();
-    made->addAction("terminate:", &NSApplication::terminate);
-    std::weak_ptr<NSApplication> weak = made;
-    detail::ApplicationHooks::install(
-        [weak](NSWindow& window, const NSEvent& event) {
-          if (auto app = weak.lock())
-            app->dispatch(window, event);
-          else
-            window.sendEvent(event);
-        },
-        [weak](NSWindow& window) {
-          if (auto app = weak.lock())
-            app->windowDidClose(window);
-        });
-    TestHooks::beforeEachTest([weak] {
-      if (auto app = weak.lock())
-        app->reset();
-    });
-    if (runContext() == RunContext::live)
-      QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [weak](Qt::ApplicationState state) {
-        if (auto app = weak.lock())
-          app->setActive(state == Qt::ApplicationActive);
-      });
-    return made;
-  }();
+  static auto& application = TestHooks::clearedBeforeEachTest(
+      *new std::shared_ptr<NSApplication>(makeShared()), [](std::shared_ptr<NSApplication>& app) { app->reset(); });
   return application;
+}
+
+std::shared_ptr<NSApplication> NSApplication::makeShared()
+{
+  auto made = std::make_shared<NSApplication>();
+  made->addAction("terminate:", &NSApplication::terminate);
+  std::weak_ptr<NSApplication> weak = made;
+  detail::ApplicationHooks::install(
+      [weak](NSWindow& window, const NSEvent& event) {
+        if (auto app = weak.lock())
+          app->dispatch(window, event);
+        else
+          window.sendEvent(event);
+      },
+      [weak](NSWindow& window) {
+        if (auto app = weak.lock())
+          app->windowDidClose(window);
+      });
+  // Controls send actions without a target through the application's chain.
+  NSControl::setActionSender([weak](const std::string& action, const std::shared_ptr<NSObject>& target,
+                                    const std::shared_ptr<NSObject>& sender) {
+    auto app = weak.lock();
+    return app && app->sendAction(action, target, std::any(sender));
+  });
+  if (runContext() == RunContext::live)
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [weak](Qt::ApplicationState state) {
+      if (auto app = weak.lock())
+        app->setActive(state == Qt::ApplicationActive);
+    });
+  return made;
 }
 
 NSApplication::NSApplication() = default;

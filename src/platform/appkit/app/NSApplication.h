@@ -87,6 +87,7 @@ public:
   ~NSApplication() override;
 
 private:
+  static std::shared_ptr<NSApplication> makeShared();
   void dispatch(NSWindow& window, const NSEvent& event);
   void windowDidClose(NSWindow& window);
   void setActive(bool active);

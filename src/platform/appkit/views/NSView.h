@@ -115,7 +115,7 @@ public:
   virtual void viewDidUnhide() {}
   virtual void viewWillDraw() {}
   const std::optional<std::string>& toolTip() const { return toolTip_; }
-  void setToolTip(std::optional<std::string> toolTip);
+  virtual void setToolTip(std::optional<std::string> toolTip);
   bool layerUsesCoreImageFilters() const { return usesCoreImageFilters_; }
   void setLayerUsesCoreImageFilters(bool uses) { usesCoreImageFilters_ = uses; }
 

@@ -615,6 +615,7 @@ void NSWindow::becomeKeyWindow()
         keyWindowSlot() = nullptr;
     }
     keyWindowSlot() = this;
+    redisplayAll();
     if (auto d = delegate())
       d->windowDidBecomeKey(*this);
     post(didBecomeKeyNotification);
@@ -630,11 +631,27 @@ void NSWindow::becomeKeyWindow()
     makeFirstResponder(initial);
 }
 
+// Focus rings and selection colours follow the key status, so everything repaints.
+void NSWindow::redisplayAll()
+{
+  std::vector<NSView*> pending;
+  if (auto root = contentView())
+    pending.push_back(root.get());
+  while (!pending.empty()) {
+    NSView* view = pending.back();
+    pending.pop_back();
+    view->setNeedsDisplay(true);
+    for (const auto& subview : view->subviews())
+      pending.push_back(subview.get());
+  }
+}
+
 void NSWindow::resignKey()
 {
   if (keyWindowSlot() != this)
     return;
   keyWindowSlot() = nullptr;
+  redisplayAll();
   if (auto d = delegate())
     d->windowDidResignKey(*this);
   post(didResignKeyNotification);

@@ -293,6 +293,7 @@ public:
   void hostDecorationsChanged(NSEdgeInsets decorations);
 
 private:
+  void redisplayAll();
   std::shared_ptr<NSWindow> self() const;
   void dispatchMouse(const NSEvent& event);
   void selectKeyView(const std::shared_ptr<NSView>& from, bool forward, bool includeFrom);

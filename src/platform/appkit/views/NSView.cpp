@@ -342,7 +342,32 @@ NSRect NSView::convertTo(NSRect rect, const NSView* view) const
   return rectThrough(rect, [&](NSPoint p) { return convertTo(p, view); });
 }
 
+NSSize NSView::intrinsicContentSize() const { return {noIntrinsicMetric, noIntrinsicMetric}; }
+
 void NSView::invalidateIntrinsicContentSize() { setNeedsLayout(true); }
+
+NSLayoutPriority NSView::contentHuggingPriority(NSLayoutConstraintOrientation orientation) const
+{
+  return hugging_[int(orientation)];
+}
+
+void NSView::setContentHuggingPriority(NSLayoutPriority priority, NSLayoutConstraintOrientation orientation)
+{
+  hugging_[int(orientation)] = priority;
+  invalidateIntrinsicContentSize();
+}
+
+NSLayoutPriority NSView::contentCompressionResistancePriority(NSLayoutConstraintOrientation orientation) const
+{
+  return compressionResistance_[int(orientation)];
+}
+
+void NSView::setContentCompressionResistancePriority(NSLayoutPriority priority,
+                                                     NSLayoutConstraintOrientation orientation)
+{
+  compressionResistance_[int(orientation)] = priority;
+  invalidateIntrinsicContentSize();
+}
 
 void NSView::setNeedsLayout(bool needsLayout)
 {

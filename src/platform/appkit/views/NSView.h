@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/appkit/graphics/AppKitTypes.h"
+#include "platform/appkit/views/NSLayoutPriority.h"
 #include "platform/appkit/views/NSResponder.h"
 
 #include <functional>
@@ -77,8 +78,16 @@ public:
   void setAutoresizingMask(NSAutoresizingMaskOptions mask) { autoresizingMask_ = mask; }
   bool translatesAutoresizingMaskIntoConstraints() const { return translatesMask_; }
   void setTranslatesAutoresizingMaskIntoConstraints(bool translates) { translatesMask_ = translates; }
-  virtual NSSize intrinsicContentSize() const { return NSViewNoIntrinsicMetricSize; }
+  // The size the content needs, or noIntrinsicMetric in a dimension without one.
+  // Layout holds it with the hugging (not larger) and compression-resistance (not
+  // smaller) priorities: 250 and 750 unless set.
+  static constexpr CGFloat noIntrinsicMetric = NSViewNoIntrinsicMetric;
+  virtual NSSize intrinsicContentSize() const;
   virtual void invalidateIntrinsicContentSize();
+  NSLayoutPriority contentHuggingPriority(NSLayoutConstraintOrientation orientation) const;
+  void setContentHuggingPriority(NSLayoutPriority priority, NSLayoutConstraintOrientation orientation);
+  NSLayoutPriority contentCompressionResistancePriority(NSLayoutConstraintOrientation orientation) const;
+  void setContentCompressionResistancePriority(NSLayoutPriority priority, NSLayoutConstraintOrientation orientation);
   bool needsLayout() const { return needsLayout_; }
   void setNeedsLayout(bool needsLayout);
   virtual void layout();
@@ -202,6 +211,8 @@ private:
   bool usesCoreImageFilters_ = false;
   bool showsSnapshot_ = false; // the layer is transformed: the subtree paints as one image
   CGFloat alphaValue_ = 1;
+  NSLayoutPriority hugging_[2] = {NSLayoutPriorityDefaultLow, NSLayoutPriorityDefaultLow};
+  NSLayoutPriority compressionResistance_[2] = {NSLayoutPriorityDefaultHigh, NSLayoutPriorityDefaultHigh};
   std::optional<NSUserInterfaceLayoutDirection> layoutDirection_;
   std::optional<std::string> toolTip_;
   std::shared_ptr<CALayer> layer_;

@@ -4,6 +4,7 @@
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/views/NSCursor.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSDraggingInfo.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/views/NSTrackingArea.h"
@@ -11,6 +12,7 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/graphics/detail/AppearanceScope.h"
 #include "platform/appkit/graphics/detail/Geometry.h"
+#include "platform/appkit/views/detail/LayoutEngine.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/foundation/MainThread.h"
 
@@ -18,6 +20,8 @@
 #include <QGraphicsOpacityEffect>
 
 #include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
 
 struct NSView::CursorRect {
   NSRect rect;
@@ -72,6 +76,8 @@ NSView::~NSView()
   }
   if (layer_)
     layer_->setChangeHandler(nullptr);
+  for (auto& constraint : constraints_)
+    constraint->installedOn_ = nullptr;
 }
 
 // Tree
@@ -130,6 +136,8 @@ void NSView::attach(NSView* superview, std::size_t at)
   placeWidget();
   widget_->setVisible(!hidden_ && !superview->showsSnapshot_);
   setWindowRecursively(superview->window_);
+  if (auto* engine = layoutEngine())
+    engine->subtreeAdded(*this);
   markWindowForLayout();
 }
 
@@ -137,6 +145,9 @@ void NSView::detach()
 {
   NSView* parent = superview_;
   auto self = std::static_pointer_cast<NSView>(shared_from_this()); // the list may hold the last reference
+  dropConstraintsNamingSubtree();
+  if (auto* engine = layoutEngine())
+    engine->subtreeRemoved(*this);
   if (window_)
     viewWillMove(nullptr);
   std::erase(parent->subviews_, self);
@@ -172,6 +183,8 @@ void NSView::setWindowRecursively(NSWindow* window)
   if (window_ == window)
     return;
   window_ = window;
+  if (window)
+    needsLayout_ = true; // laid out once on arrival
   for (auto& subview : subviews_)
     subview->viewWillMove(window);
   for (auto& subview : subviews_)
@@ -201,6 +214,8 @@ void NSView::setFrame(NSRect frame)
     setNeedsLayout(true);
     setNeedsDisplay(true);
   }
+  if (auto* engine = layoutEngine())
+    engine->frameChanged(*this);
   markWindowForLayout();
 }
 
@@ -215,6 +230,8 @@ void NSView::setBoundsOrigin(NSPoint origin)
   boundsOrigin_ = origin;
   placeSubviewWidgets();
   setNeedsDisplay(true);
+  if (auto* engine = layoutEngine())
+    engine->boundsOriginChanged(*this);
   markWindowForLayout();
 }
 
@@ -344,7 +361,14 @@ NSRect NSView::convertTo(NSRect rect, const NSView* view) const
 
 NSSize NSView::intrinsicContentSize() const { return {noIntrinsicMetric, noIntrinsicMetric}; }
 
-void NSView::invalidateIntrinsicContentSize() { setNeedsLayout(true); }
+void NSView::invalidateIntrinsicContentSize()
+{
+  setNeedsLayout(true);
+  if (superview_)
+    superview_->setNeedsLayout(true);
+  if (auto* engine = layoutEngine())
+    engine->intrinsicSizeInvalidated(*this);
+}
 
 NSLayoutPriority NSView::contentHuggingPriority(NSLayoutConstraintOrientation orientation) const
 {
@@ -380,13 +404,36 @@ void NSView::layout() {}
 
 void NSView::layoutSubtreeIfNeeded()
 {
-  if (needsLayout_) {
-    needsLayout_ = false;
-    layout();
+  assertMainThread("NSView::layoutSubtreeIfNeeded");
+  if (auto* engine = layoutEngine()) {
+    engine->runPass();
+    return;
   }
-  auto children = subviews_;
-  for (auto& subview : children)
-    subview->layoutSubtreeIfNeeded();
+  NSView* top = this;
+  while (top->superview_)
+    top = top->superview_;
+  if (top->window_) // a content view whose window has moved on
+    return;
+  detail::LayoutEngine::layoutDetachedTree(*top);
+}
+
+void NSView::setNeedsUpdateConstraints(bool needs)
+{
+  needsUpdateConstraints_ = needs;
+  if (needs)
+    markWindowForLayout();
+}
+
+NSSize NSView::fittingSize() const { return detail::LayoutEngine::fittingSize(*this); }
+
+void NSView::setTranslatesAutoresizingMaskIntoConstraints(bool translates)
+{
+  if (translates == translatesMask_)
+    return;
+  translatesMask_ = translates;
+  if (auto* engine = layoutEngine())
+    engine->translatesChanged(*this);
+  markWindowForLayout();
 }
 
 void NSView::markWindowForLayout()
@@ -394,6 +441,103 @@ void NSView::markWindowForLayout()
   if (window_)
     window_->setNeedsLayoutPass();
 }
+
+detail::LayoutEngine* NSView::layoutEngine() const
+{
+  if (!window_)
+    return nullptr;
+  auto& engine = window_->layoutEngine();
+  return engine.root() ? &engine : nullptr;
+}
+
+// Constraints
+
+void NSView::addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint)
+{
+  if (!constraint)
+    return;
+  for (const auto& item : {constraint->firstItem(), constraint->secondItem()})
+    if (item && !item->isDescendant(this))
+      throw std::invalid_argument("Unable to install " + constraint->description() +
+                                  " on a view that is not an ancestor of its items");
+  installConstraint(constraint);
+}
+
+void NSView::addConstraints(const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints)
+{
+  for (const auto& constraint : constraints)
+    addConstraint(constraint);
+}
+
+void NSView::removeConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint)
+{
+  if (constraint && constraint->installedOn_ == this)
+    uninstallConstraint(constraint);
+}
+
+void NSView::removeConstraints(const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints)
+{
+  const auto copy = constraints; // may be this view's own list
+  for (const auto& constraint : copy)
+    removeConstraint(constraint);
+}
+
+void NSView::installConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint)
+{
+  assertMainThread("NSView::addConstraint");
+  if (constraint->installedOn_ == this)
+    return;
+  if (constraint->installedOn_)
+    constraint->installedOn_->uninstallConstraint(constraint);
+  constraints_.push_back(constraint);
+  constraint->installedOn_ = this;
+  setNeedsLayout(true);
+  if (auto* engine = layoutEngine())
+    engine->constraintAdded(*constraint);
+}
+
+void NSView::uninstallConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint)
+{
+  auto keep = constraint;
+  if (auto* engine = layoutEngine())
+    engine->constraintRemoved(*constraint);
+  std::erase(constraints_, constraint);
+  constraint->installedOn_ = nullptr;
+  setNeedsLayout(true);
+}
+
+// A view leaving its superview takes with it every constraint of the views above
+// that names it or a view inside it, as the platform does.
+void NSView::dropConstraintsNamingSubtree()
+{
+  for (NSView* above = superview_; above; above = above->superview_) {
+    auto installed = above->constraints_;
+    for (const auto& constraint : installed) {
+      auto first = constraint->firstItem();
+      auto second = constraint->secondItem();
+      if ((first && first->isDescendant(this)) || (second && second->isDescendant(this)))
+        above->uninstallConstraint(constraint);
+    }
+  }
+}
+
+namespace {
+std::weak_ptr<NSView> weakView(const NSView* view)
+{
+  return std::static_pointer_cast<NSView>(std::const_pointer_cast<NSObject>(view->shared_from_this()));
+}
+} // namespace
+
+NSLayoutXAxisAnchor NSView::leadingAnchor() const { return {weakView(this), NSLayoutAttribute::leading}; }
+NSLayoutXAxisAnchor NSView::trailingAnchor() const { return {weakView(this), NSLayoutAttribute::trailing}; }
+NSLayoutXAxisAnchor NSView::leftAnchor() const { return {weakView(this), NSLayoutAttribute::left}; }
+NSLayoutXAxisAnchor NSView::rightAnchor() const { return {weakView(this), NSLayoutAttribute::right}; }
+NSLayoutXAxisAnchor NSView::centerXAnchor() const { return {weakView(this), NSLayoutAttribute::centerX}; }
+NSLayoutYAxisAnchor NSView::topAnchor() const { return {weakView(this), NSLayoutAttribute::top}; }
+NSLayoutYAxisAnchor NSView::bottomAnchor() const { return {weakView(this), NSLayoutAttribute::bottom}; }
+NSLayoutYAxisAnchor NSView::centerYAnchor() const { return {weakView(this), NSLayoutAttribute::centerY}; }
+NSLayoutDimension NSView::widthAnchor() const { return {weakView(this), NSLayoutAttribute::width}; }
+NSLayoutDimension NSView::heightAnchor() const { return {weakView(this), NSLayoutAttribute::height}; }
 
 NSUserInterfaceLayoutDirection NSView::userInterfaceLayoutDirection() const
 {
@@ -492,6 +636,8 @@ void NSView::setHidden(bool hidden)
     if (first && first->isDescendant(this))
       window_->makeFirstResponder(nullptr);
   }
+  if (superview_)
+    superview_->setNeedsUpdateConstraints(true); // a stack view drops hidden views
   markWindowForLayout();
   if (hidden)
     viewDidHide();

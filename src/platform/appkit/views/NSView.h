@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/appkit/graphics/AppKitTypes.h"
+#include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutPriority.h"
 #include "platform/appkit/views/NSResponder.h"
 
@@ -16,12 +17,14 @@ class CALayer;
 class NSAppearance;
 class NSCursor;
 class NSDraggingInfo;
+class NSLayoutConstraint;
 class NSShadow;
 class NSTrackingArea;
 class NSViewAnimator;
 class NSWindow;
 namespace detail {
 class DragDestination;
+class LayoutEngine;
 class ViewWidget;
 }
 
@@ -76,8 +79,10 @@ public:
   NSRect convertTo(NSRect rect, const NSView* view) const;
   NSAutoresizingMaskOptions autoresizingMask() const { return autoresizingMask_; }
   void setAutoresizingMask(NSAutoresizingMaskOptions mask) { autoresizingMask_ = mask; }
+  // On: the frame set from code holds, and the autoresizing mask adapts it when the
+  // superview's size changes. Off: constraints that name the view decide its frame.
   bool translatesAutoresizingMaskIntoConstraints() const { return translatesMask_; }
-  void setTranslatesAutoresizingMaskIntoConstraints(bool translates) { translatesMask_ = translates; }
+  void setTranslatesAutoresizingMaskIntoConstraints(bool translates);
   // The size the content needs, or noIntrinsicMetric in a dimension without one.
   // Layout holds it with the hugging (not larger) and compression-resistance (not
   // smaller) priorities: 250 and 750 unless set.
@@ -88,10 +93,46 @@ public:
   void setContentHuggingPriority(NSLayoutPriority priority, NSLayoutConstraintOrientation orientation);
   NSLayoutPriority contentCompressionResistancePriority(NSLayoutConstraintOrientation orientation) const;
   void setContentCompressionResistancePriority(NSLayoutPriority priority, NSLayoutConstraintOrientation orientation);
+  // The smallest size the constraints of the view's subtree allow (its intrinsic size
+  // when nothing else decides).
+  virtual NSSize fittingSize() const;
   bool needsLayout() const { return needsLayout_; }
   void setNeedsLayout(bool needsLayout);
+  // Runs in a layout pass once the frames are set, for every view that needs layout
+  // (its size changed, a constraint installed on it changed, or it asked).
   virtual void layout();
+  // Brings the window's layout (or a windowless tree's) up to date now.
   void layoutSubtreeIfNeeded();
+  bool needsUpdateConstraints() const { return needsUpdateConstraints_; }
+  void setNeedsUpdateConstraints(bool needs);
+  // Runs before the solve of a pass when the view asked for it, subviews first.
+  virtual void updateConstraints() {}
+  // Whoever manages the view (its view controller) hears of each of its layouts:
+  // before the solve and after the view's layout().
+  struct LayoutCallbacks {
+    std::function<void()> willLayout;
+    std::function<void()> didLayout;
+  };
+  void setLayoutCallbacks(LayoutCallbacks callbacks) { layoutCallbacks_ = std::move(callbacks); }
+
+  // Layout constraints installed on this view (activation installs a constraint on the
+  // nearest common ancestor of its items). Adding one whose items are not this view
+  // or its descendants throws std::invalid_argument.
+  const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints() const { return constraints_; }
+  void addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
+  void addConstraints(const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints);
+  void removeConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
+  void removeConstraints(const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints);
+  NSLayoutXAxisAnchor leadingAnchor() const;
+  NSLayoutXAxisAnchor trailingAnchor() const;
+  NSLayoutXAxisAnchor leftAnchor() const;
+  NSLayoutXAxisAnchor rightAnchor() const;
+  NSLayoutXAxisAnchor centerXAnchor() const;
+  NSLayoutYAxisAnchor topAnchor() const;
+  NSLayoutYAxisAnchor bottomAnchor() const;
+  NSLayoutYAxisAnchor centerYAnchor() const;
+  NSLayoutDimension widthAnchor() const;
+  NSLayoutDimension heightAnchor() const;
   NSUserInterfaceLayoutDirection userInterfaceLayoutDirection() const;
   void setUserInterfaceLayoutDirection(NSUserInterfaceLayoutDirection direction) { layoutDirection_ = direction; }
 
@@ -181,7 +222,9 @@ protected:
 
 private:
   friend class NSWindow;
+  friend class NSLayoutConstraint;
   friend class detail::DragDestination;
+  friend class detail::LayoutEngine;
   friend class detail::ViewWidget;
 
   void attach(NSView* superview, std::size_t at);
@@ -191,6 +234,10 @@ private:
   void placeWidget();
   void placeSubviewWidgets();
   void markWindowForLayout();
+  detail::LayoutEngine* layoutEngine() const;
+  void installConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
+  void uninstallConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
+  void dropConstraintsNamingSubtree();
   void applyOpacity();
   void layerChanged();
   void deliverAppearanceChange(const NSAppearance* inherited);
@@ -206,6 +253,7 @@ private:
   NSAutoresizingMaskOptions autoresizingMask_;
   bool translatesMask_ = true;
   bool needsLayout_ = false;
+  bool needsUpdateConstraints_ = false;
   bool needsDisplay_ = true;
   bool hidden_ = false;
   bool usesCoreImageFilters_ = false;
@@ -228,6 +276,8 @@ private:
   std::vector<std::string> draggedTypes_;
   NSDragOperation dragOperation_ = NSDragOperation::none; // the last answer during a drag
   std::map<std::string, std::shared_ptr<CAAnimation>> animations_;
+  std::vector<std::shared_ptr<NSLayoutConstraint>> constraints_;
+  LayoutCallbacks layoutCallbacks_;
   struct AnimatableKey {
     std::function<CGFloat()> getter;
     std::function<void(CGFloat)> setter;

@@ -7,6 +7,7 @@
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/detail/DragDestination.h"
 #include "platform/appkit/views/detail/EventDispatch.h"
+#include "platform/appkit/views/detail/LayoutEngine.h"
 #include "platform/appkit/graphics/detail/Geometry.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/views/detail/WindowHost.h"
@@ -79,6 +80,7 @@ NSWindow::NSWindow(NSRect contentRect) : frame_(contentRect)
   followApplicationAppearance();
   host_ = std::make_unique<detail::WindowHost>(*this);
   dragDestination_ = std::make_unique<detail::DragDestination>(*this);
+  layoutEngine_ = std::make_unique<detail::LayoutEngine>();
   const CGFloat primaryHeight = NSPlatformSettings::shared().primaryScreenHeight();
   host_->setGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(contentRect, primaryHeight)));
   windows().push_back(this);
@@ -87,6 +89,7 @@ NSWindow::NSWindow(NSRect contentRect) : frame_(contentRect)
 
 NSWindow::~NSWindow()
 {
+  layoutEngine_->setRoot(nullptr);
   std::erase(windows(), this);
   if (keyWindowSlot() == this)
     keyWindowSlot() = nullptr;
@@ -106,6 +109,7 @@ std::shared_ptr<NSWindow> NSWindow::self() const
 void NSWindow::setContentView(const std::shared_ptr<NSView>& view)
 {
   assertMainThread("NSWindow::setContentView");
+  layoutEngine_->setRoot(nullptr);
   if (contentView_) {
     contentView_->widget_->hide();
     contentView_->widget_->setParent(nullptr);
@@ -121,6 +125,7 @@ void NSWindow::setContentView(const std::shared_ptr<NSView>& view)
   view->placeWidget();
   view->widget_->setVisible(!view->isHidden());
   view->setWindowRecursively(this);
+  layoutEngine_->setRoot(view.get());
   loopBuilt_ = false;
   needsLayoutPass_ = true;
 }
@@ -521,8 +526,8 @@ void NSWindow::layoutIfNeeded()
 {
   if (!needsLayoutPass_ || !contentView_)
     return;
+  layoutEngine_->runPass();
   needsLayoutPass_ = false;
-  contentView_->layoutSubtreeIfNeeded();
   if (autorecalculatesKeyViewLoop_ || !loopBuilt_)
     recalculateKeyViewLoop();
   updateTrackingAreas();

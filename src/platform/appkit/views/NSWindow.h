@@ -15,6 +15,7 @@ class NSView;
 enum class NSDragOperation : unsigned;
 namespace detail {
 class DragDestination;
+class LayoutEngine;
 class WindowHost;
 }
 
@@ -91,6 +92,8 @@ public:
   // The layout and display pass that runs at the end of each main-queue turn.
   void layoutIfNeeded();
   void setNeedsLayoutPass() { needsLayoutPass_ = true; }
+  // The constraint layout of the content view's tree.
+  detail::LayoutEngine& layoutEngine() const { return *layoutEngine_; }
 
   detail::WindowHost& host() const { return *host_; }
   static const std::vector<NSWindow*>& allWindows();
@@ -104,6 +107,7 @@ private:
 
   std::unique_ptr<detail::WindowHost> host_;
   std::unique_ptr<detail::DragDestination> dragDestination_;
+  std::unique_ptr<detail::LayoutEngine> layoutEngine_;
   std::shared_ptr<NSView> contentView_;
   std::string title_;
   std::shared_ptr<NSAppearance> appearance_;

@@ -51,6 +51,13 @@ struct Row {
   // this += factor × other, merging the sorted cells.
   void addRow(const Row& other, double factor)
   {
+    addRow(other, factor, [](int) {}, [](int) {});
+  }
+
+  // The same, telling which symbols the row gains and loses.
+  template <class Gained, class Lost>
+  void addRow(const Row& other, double factor, Gained gained, Lost lost)
+  {
     constant += factor * other.constant;
     std::vector<std::pair<int, double>> merged;
     merged.reserve(cells.size() + other.cells.size());
@@ -61,13 +68,17 @@ struct Row {
         merged.push_back(*a++);
       } else if (a == cells.end() || b->first < a->first) {
         const double value = factor * b->second;
-        if (!nearZero(value))
+        if (!nearZero(value)) {
           merged.push_back({b->first, value});
+          gained(b->first);
+        }
         ++b;
       } else {
         const double value = a->second + factor * b->second;
         if (!nearZero(value))
           merged.push_back({a->first, value});
+        else
+          lost(a->first);
         ++a;
         ++b;
       }
@@ -128,6 +139,9 @@ struct LinearSolver::Impl {
   std::vector<std::unique_ptr<Row>> rowOf;
   std::vector<int> basics; // symbols with a row
   std::vector<int> basicIndex;
+  // Per symbol, the basic symbols whose rows hold it, so that a pivot touches only
+  // the rows it changes.
+  std::vector<std::vector<int>> columns;
   Row objective;
   std::unique_ptr<Row> artificial;
   std::vector<int> infeasible;
@@ -140,7 +154,18 @@ struct LinearSolver::Impl {
     ownerOf.push_back(owner);
     rowOf.emplace_back();
     basicIndex.push_back(-1);
+    columns.emplace_back();
     return int(kinds.size()) - 1;
+  }
+
+  void unlist(int symbol, int basic)
+  {
+    auto& list = columns[std::size_t(symbol)];
+    auto at = std::find(list.begin(), list.end(), basic);
+    if (at != list.end()) {
+      *at = list.back();
+      list.pop_back();
+    }
   }
 
   bool restricted(int symbol) const { return kinds[std::size_t(symbol)] != Kind::external; }
@@ -148,6 +173,8 @@ struct LinearSolver::Impl {
 
   void setBasic(int symbol, std::unique_ptr<Row> row)
   {
+    for (const auto& cell : row->cells)
+      columns[std::size_t(cell.first)].push_back(symbol);
     rowOf[std::size_t(symbol)] = std::move(row);
     basicIndex[std::size_t(symbol)] = int(basics.size());
     basics.push_back(symbol);
@@ -156,6 +183,8 @@ struct LinearSolver::Impl {
   std::unique_ptr<Row> takeRow(int symbol)
   {
     auto row = std::move(rowOf[std::size_t(symbol)]);
+    for (const auto& cell : row->cells)
+      unlist(cell.first, symbol);
     const int at = basicIndex[std::size_t(symbol)];
     const int last = basics.back();
     basics[std::size_t(at)] = last;
@@ -167,9 +196,16 @@ struct LinearSolver::Impl {
 
   void substitute(int symbol, const Row& row)
   {
-    for (int basic : basics) {
+    const std::vector<int> targets = std::move(columns[std::size_t(symbol)]);
+    columns[std::size_t(symbol)].clear();
+    for (int basic : targets) {
       Row& target = *rowOf[std::size_t(basic)];
-      if (target.substitute(symbol, row) && restricted(basic) && target.constant < 0)
+      const double c = target.coefficient(symbol);
+      target.remove(symbol);
+      target.addRow(
+          row, c, [&](int gained) { columns[std::size_t(gained)].push_back(basic); },
+          [&](int lost) { unlist(lost, basic); });
+      if (restricted(basic) && target.constant < 0)
         infeasible.push_back(basic);
     }
     objective.substitute(symbol, row);
@@ -200,7 +236,7 @@ struct LinearSolver::Impl {
         return;
       int leaving = -1;
       double best = std::numeric_limits<double>::max();
-      for (int basic : basics) {
+      for (int basic : columns[std::size_t(entering)]) {
         if (!restricted(basic))
           continue;
         const Row& row = *rowOf[std::size_t(basic)];
@@ -333,22 +369,23 @@ struct LinearSolver::Impl {
     double bestNegative = std::numeric_limits<double>::max();
     double bestPositive = std::numeric_limits<double>::max();
     int first = -1, second = -1, third = -1;
-    for (int basic : basics) {
+    for (int basic : columns[std::size_t(marker)]) {
       const Row& row = *rowOf[std::size_t(basic)];
       const double c = row.coefficient(marker);
       if (c == 0.0)
         continue;
       if (!restricted(basic)) {
-        third = basic;
+        if (third < 0 || basic < third)
+          third = basic;
       } else if (c < 0) {
         const double ratio = -row.constant / c;
-        if (ratio < bestNegative) {
+        if (ratio < bestNegative || (ratio == bestNegative && basic < first)) {
           bestNegative = ratio;
           first = basic;
         }
       } else {
         const double ratio = row.constant / c;
-        if (ratio < bestPositive) {
+        if (ratio < bestPositive || (ratio == bestPositive && basic < second)) {
           bestPositive = ratio;
           second = basic;
         }
@@ -361,8 +398,9 @@ struct LinearSolver::Impl {
   {
     if (isBasic(symbol))
       takeRow(symbol);
-    for (int basic : basics)
+    for (int basic : columns[std::size_t(symbol)])
       rowOf[std::size_t(basic)]->remove(symbol);
+    columns[std::size_t(symbol)].clear();
     objective.remove(symbol);
   }
 
@@ -410,12 +448,9 @@ struct LinearSolver::Impl {
       check(record.marker, *row);
       return broken;
     }
-    for (int basic : basics) {
+    for (int basic : columns[std::size_t(record.marker)]) {
       Row& row = *rowOf[std::size_t(basic)];
-      const double c = row.coefficient(record.marker);
-      if (c == 0.0)
-        continue;
-      row.constant += c * shift;
+      row.constant += row.coefficient(record.marker) * shift;
       check(basic, row);
     }
     objective.constant += objective.coefficient(record.marker) * shift;

@@ -433,6 +433,38 @@ TEST(Layout, AnimatedConstantThroughTheAnimator)
   EXPECT_EQ(panel->frame(), (NSRect{0, 0, 400, 300}));
 }
 
+TEST(Layout, MaskTranslationTurnedOffAfterTheConstraintsWereAdded)
+{
+  LogCapture capture;
+  auto window = makeTestWindow({400, 300});
+  auto content = window->contentView();
+  auto view = make<NSView>(NSRect{0, 0, 10, 10});
+  content->addSubview(view);
+  auto wide = view->widthAnchor().constraintEqualToConstant(120);
+  NSLayoutConstraint::activate({wide, view->heightAnchor().constraintEqualToConstant(40),
+                                view->leadingAnchor().constraintEqualTo(content->leadingAnchor()),
+                                view->topAnchor().constraintEqualTo(content->topAnchor())});
+  view->setTranslatesAutoresizingMaskIntoConstraints(false);
+  clock().runUntilIdle();
+  EXPECT_EQ(view->frame(), (NSRect{0, 260, 120, 40}));
+  EXPECT_TRUE(layoutLogLines(capture).empty()) << "the mask counts as it stands at the pass";
+
+  // A required constraint refused while the frame held it gets through once the view
+  // is laid out.
+  auto other = make<NSView>(NSRect{0, 0, 10, 10});
+  content->addSubview(other);
+  NSLayoutConstraint::activate({other->widthAnchor().constraintEqualTo(view->widthAnchor())});
+  clock().runUntilIdle();
+  EXPECT_EQ(layoutLogLines(capture).size(), 1u);
+  EXPECT_EQ(other->frame().width(), 10);
+  other->setTranslatesAutoresizingMaskIntoConstraints(false);
+  NSLayoutConstraint::activate({other->heightAnchor().constraintEqualToConstant(5),
+                                other->leadingAnchor().constraintEqualTo(content->leadingAnchor()),
+                                other->bottomAnchor().constraintEqualTo(content->bottomAnchor())});
+  clock().runUntilIdle();
+  EXPECT_EQ(other->frame(), (NSRect{0, 0, 120, 5}));
+}
+
 TEST(Layout, RemovingAViewTakesItsConstraintsAlong)
 {
   auto window = makeTestWindow({400, 300});
@@ -452,6 +484,105 @@ TEST(Layout, RemovingAViewTakesItsConstraintsAlong)
   pin(a, content, {5, 5, 5, 5});
   clock().runUntilIdle();
   EXPECT_EQ(a->frame(), (NSRect{5, 5, 390, 290}));
+}
+
+} // namespace
+
+#include "platform/appkit/views/NSStackView.h"
+
+namespace {
+
+std::shared_ptr<NSView> row(CGFloat height)
+{
+  auto view = make<NSView>(NSRect{0, 0, 50, height});
+  view->setTranslatesAutoresizingMaskIntoConstraints(false);
+  view->heightAnchor().constraintEqualToConstant(height)->setActive(true);
+  return view;
+}
+
+TEST(StackView, HiddenViewsTakeNoSpace)
+{
+  auto window = makeTestWindow({300, 400});
+  auto content = window->contentView();
+  auto stack = make<NSStackView>(NSRect{});
+  stack->setOrientation(NSUserInterfaceLayoutOrientation::vertical);
+  stack->setSpacing(10);
+  stack->setEdgeInsets({5, 0, 5, 0});
+  stack->setTranslatesAutoresizingMaskIntoConstraints(false);
+  content->addSubview(stack);
+  // Pinned at the top and to both sides; its height is its content's.
+  NSLayoutConstraint::activate({stack->topAnchor().constraintEqualTo(content->topAnchor()),
+                                stack->leadingAnchor().constraintEqualTo(content->leadingAnchor()),
+                                stack->trailingAnchor().constraintEqualTo(content->trailingAnchor())});
+  auto a = row(20), b = row(30), c = row(40);
+  for (auto& view : {a, b, c}) {
+    stack->addView(view, NSStackViewGravity::top);
+    // Each row spans the stack, as the kit's rows do.
+    NSLayoutConstraint::activate(NSLayoutConstraint::constraints("H:|[toView(>=100)]|", {}, {}, {{"toView", view}}));
+  }
+  EXPECT_EQ(stack->views(), (std::vector<std::shared_ptr<NSView>>{a, b, c}));
+  EXPECT_EQ(stack->fittingSize(), (NSSize{100, 5 + 20 + 10 + 30 + 10 + 40 + 5}));
+  clock().runUntilIdle();
+  EXPECT_EQ(stack->frame(), (NSRect{0, 280, 300, 120}));
+  // Unflipped stack: the first row is the highest.
+  EXPECT_EQ(a->frame(), (NSRect{0, 95, 300, 20}));
+  EXPECT_EQ(b->frame(), (NSRect{0, 55, 300, 30}));
+  EXPECT_EQ(c->frame(), (NSRect{0, 5, 300, 40}));
+
+  b->setHidden(true);
+  clock().runUntilIdle();
+  EXPECT_EQ(stack->frame(), (NSRect{0, 320, 300, 80}));
+  EXPECT_EQ(a->frame(), (NSRect{0, 55, 300, 20}));
+  EXPECT_EQ(c->frame(), (NSRect{0, 5, 300, 40}));
+
+  b->setHidden(false);
+  a->setHidden(true);
+  stack->setCustomSpacing(2, b);
+  clock().runUntilIdle();
+  EXPECT_EQ(stack->frame(), (NSRect{0, 318, 300, 82}));
+  EXPECT_EQ(b->frame(), (NSRect{0, 47, 300, 30}));
+  EXPECT_EQ(c->frame(), (NSRect{0, 5, 300, 40}));
+
+  // Removing every row leaves only the insets.
+  stack->setViews({}, NSStackViewGravity::top);
+  EXPECT_TRUE(stack->subviews().empty());
+  clock().runUntilIdle();
+  EXPECT_EQ(stack->frame().height(), 10);
+}
+
+TEST(StackView, GravityAreasAndAlignment)
+{
+  auto window = makeTestWindow({300, 100});
+  auto content = window->contentView();
+  auto stack = make<NSStackView>(NSRect{});
+  stack->setTranslatesAutoresizingMaskIntoConstraints(false);
+  content->addSubview(stack);
+  pin(stack, content);
+  auto box = [](CGFloat w, CGFloat h) {
+    auto view = make<NSView>(NSRect{});
+    NSLayoutConstraint::activate(
+        {view->widthAnchor().constraintEqualToConstant(w), view->heightAnchor().constraintEqualToConstant(h)});
+    return view;
+  };
+  auto lead = box(40, 20), mid = box(60, 30), trail = box(50, 10), extra = box(30, 10);
+  stack->addView(lead, NSStackViewGravity::leading);
+  stack->addView(trail, NSStackViewGravity::trailing);
+  stack->addView(mid, NSStackViewGravity::center);
+  stack->addArrangedSubview(extra); // the end of the last area
+  EXPECT_EQ(stack->arrangedSubviews(), (std::vector<std::shared_ptr<NSView>>{lead, mid, trail, extra}));
+  clock().runUntilIdle();
+  // Centred across by default.
+  EXPECT_EQ(lead->frame(), (NSRect{0, 40, 40, 20}));
+  EXPECT_EQ(mid->frame(), (NSRect{120, 35, 60, 30}));
+  EXPECT_EQ(trail->frame(), (NSRect{212, 45, 50, 10}));
+  EXPECT_EQ(extra->frame(), (NSRect{270, 45, 30, 10}));
+
+  stack->setAlignment(NSLayoutAttribute::top);
+  extra->removeFromSuperview();
+  EXPECT_EQ(stack->arrangedSubviews().size(), 3u) << "a removed subview leaves the arrangement";
+  clock().runUntilIdle();
+  EXPECT_EQ(lead->frame(), (NSRect{0, 80, 40, 20}));
+  EXPECT_EQ(trail->frame(), (NSRect{250, 90, 50, 10}));
 }
 
 } // namespace

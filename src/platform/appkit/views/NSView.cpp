@@ -139,12 +139,14 @@ void NSView::attach(NSView* superview, std::size_t at)
   if (auto* engine = layoutEngine())
     engine->subtreeAdded(*this);
   markWindowForLayout();
+  superview->didAddSubview(this);
 }
 
 void NSView::detach()
 {
   NSView* parent = superview_;
   auto self = std::static_pointer_cast<NSView>(shared_from_this()); // the list may hold the last reference
+  parent->willRemoveSubview(this);
   dropConstraintsNamingSubtree();
   if (auto* engine = layoutEngine())
     engine->subtreeRemoved(*this);
@@ -196,6 +198,8 @@ void NSView::setWindowRecursively(NSWindow* window)
 
 void NSView::viewWillMove(NSWindow*) {}
 void NSView::viewDidMoveToWindow() {}
+void NSView::didAddSubview(NSView*) {}
+void NSView::willRemoveSubview(NSView*) {}
 void NSView::awakeFromNib() {}
 
 // Geometry

@@ -61,6 +61,8 @@ public:
   std::shared_ptr<NSWindow> window() const;
   virtual void viewWillMove(NSWindow* toWindow);
   virtual void viewDidMoveToWindow();
+  virtual void didAddSubview(NSView* subview);
+  virtual void willRemoveSubview(NSView* subview);
   virtual void awakeFromNib();
 
   // Geometry

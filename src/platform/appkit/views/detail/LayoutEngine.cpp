@@ -86,9 +86,14 @@ struct LayoutEngine::Impl {
   std::unordered_map<const NSLayoutConstraint*, ConstraintRecord> constraints;
   std::unordered_map<int, Owner> owners;
   std::unordered_set<NSView*> intrinsicPending;
+  // Constraints activated since the last flush. They enter the solver at the pass, as
+  // on the platform, so that a view's translatesAutoresizingMaskIntoConstraints set
+  // after its constraints still counts.
+  std::vector<std::shared_ptr<NSLayoutConstraint>> pendingAdds;
   // Refused owners already reported, so that a broken layout is logged once.
   std::set<std::tuple<const void*, int>> reported;
   bool dirty = true;
+  bool loosened = false;
   bool applying = false;
   int passDepth = 0;
 
@@ -324,6 +329,20 @@ struct LayoutEngine::Impl {
     solver->remove(id);
     owners.erase(id);
     dirty = true;
+    loosened = true;
+  }
+
+  // Refused constraints get another chance once others have gone.
+  void retryRefused()
+  {
+    if (!loosened)
+      return;
+    loosened = false;
+    for (auto& [constraint, record] : constraints)
+      if (record.id < 0)
+        record.id = addOwned(expressionOf(*constraint, record.first, record.second),
+                             solverRelation(constraint->relation()), weightOf(constraint->priority()),
+                             Owner{const_cast<NSLayoutConstraint*>(constraint), nullptr, 0});
   }
 
   // Constraints
@@ -437,6 +456,7 @@ struct LayoutEngine::Impl {
 
   void removeConstraint(NSLayoutConstraint& constraint)
   {
+    std::erase_if(pendingAdds, [&](const auto& pending) { return pending.get() == &constraint; });
     auto found = constraints.find(&constraint);
     if (found == constraints.end())
       return;
@@ -584,7 +604,7 @@ struct LayoutEngine::Impl {
   void collectConstraints(NSView& view)
   {
     for (const auto& constraint : view.constraints())
-      addConstraint(*constraint);
+      pendingAdds.push_back(constraint);
     for (const auto& child : view.subviews())
       collectConstraints(*child);
   }
@@ -620,6 +640,14 @@ struct LayoutEngine::Impl {
 
   void refreshPendingIntrinsic()
   {
+    if (!pendingAdds.empty()) {
+      auto adds = std::move(pendingAdds);
+      pendingAdds.clear();
+      for (const auto& constraint : adds)
+        if (constraint->installedOn())
+          addConstraint(*constraint);
+    }
+    retryRefused();
     while (!intrinsicPending.empty()) {
       auto pending = std::move(intrinsicPending);
       intrinsicPending.clear();
@@ -705,7 +733,11 @@ void LayoutEngine::setRoot(NSView* root)
 
 NSView* LayoutEngine::root() const { return impl_->root; }
 
-void LayoutEngine::constraintAdded(NSLayoutConstraint& constraint) { impl_->addConstraint(constraint); }
+void LayoutEngine::constraintAdded(NSLayoutConstraint& constraint)
+{
+  impl_->pendingAdds.push_back(std::static_pointer_cast<NSLayoutConstraint>(constraint.shared_from_this()));
+  impl_->dirty = true;
+}
 
 void LayoutEngine::constraintRemoved(NSLayoutConstraint& constraint) { impl_->removeConstraint(constraint); }
 
@@ -737,7 +769,7 @@ void LayoutEngine::priorityChanged(NSLayoutConstraint& constraint)
     return;
   auto keep = std::static_pointer_cast<NSLayoutConstraint>(constraint.shared_from_this());
   impl_->removeConstraint(constraint);
-  impl_->addConstraint(constraint);
+  impl_->pendingAdds.push_back(keep);
 }
 
 void LayoutEngine::subtreeAdded(NSView& view)
@@ -821,7 +853,9 @@ NSSize LayoutEngine::fittingSize(const NSView& view)
   LayoutEngine engine;
   engine.impl_->mode = Impl::Mode::fitting;
   auto& target = const_cast<NSView&>(view);
+  engine.impl_->updateConstraintsIfNeeded(target); // stack views make theirs first
   engine.setRoot(&target);
+  engine.impl_->refreshPendingIntrinsic();
   auto* record = engine.impl_->recordOf(&target);
   const double w = engine.impl_->solver->value(record->w), h = engine.impl_->solver->value(record->h);
   return {std::max(0.0, std::round(w)), std::max(0.0, std::round(h))};

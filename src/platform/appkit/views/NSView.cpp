@@ -12,12 +12,14 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/graphics/detail/AppearanceScope.h"
 #include "platform/appkit/graphics/detail/Geometry.h"
+#include "platform/appkit/views/detail/LayerPainter.h"
 #include "platform/appkit/views/detail/LayoutEngine.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/foundation/MainThread.h"
 
 #include <QCursor>
-#include <QGraphicsOpacityEffect>
+#include <QPolygon>
+#include <QRegion>
 
 #include <algorithm>
 #include <stdexcept>
@@ -574,28 +576,49 @@ void NSView::setWantsLayer(bool wantsLayer)
   if (!wantsLayer) {
     layer_->setChangeHandler(nullptr);
     layer_.reset();
-    showsSnapshot_ = false;
-    for (auto& subview : subviews_)
-      subview->widget_->setVisible(!subview->hidden_);
   } else {
     layer_ = std::make_shared<CALayer>();
     layer_->setFrame(bounds());
     layer_->setChangeHandler([this] { layerChanged(); });
   }
-  applyOpacity();
+  updateCompositing();
   setNeedsDisplay(true);
 }
 
 void NSView::layerChanged()
 {
   setNeedsDisplay(true);
-  // Child widgets cannot follow a transform: while the layer is transformed the view
-  // paints a transformed snapshot of its subtree instead of the live children.
-  auto shown = layer_->hasAnimations() ? layer_->presentation() : layer_;
-  const bool transformed = !CATransform3DIsIdentity(shown->transform());
-  if (transformed == showsSnapshot_)
+  updateCompositing();
+}
+
+CGFloat NSView::compositedOpacity() const
+{
+  if (!layer_)
+    return alphaValue_;
+  return alphaValue_ * (layer_->hasAnimations() ? layer_->presentation()->opacity() : layer_->opacity());
+}
+
+// Child widgets can follow neither a transform nor a group opacity: while the layer
+// is transformed or the view is translucent, it paints a snapshot of its subtree
+// (transformed, veiled) instead of the live children. Rounded corners that mask clip
+// the widget, and with it the children, to the rounded outline.
+void NSView::updateCompositing()
+{
+  auto shown = layer_ && layer_->hasAnimations() ? layer_->presentation() : layer_;
+  const bool rounded = shown && shown->masksToBounds() && shown->cornerRadius() > 0;
+  if (rounded) {
+    const QRectF rect(0, 0, frame_.width(), frame_.height());
+    widget_->setMask(QRegion(detail::LayerPainter::outline(rect, *shown, isFlipped()).toFillPolygon().toPolygon()));
+    hasCornerMask_ = true;
+  } else if (hasCornerMask_) {
+    widget_->clearMask();
+    hasCornerMask_ = false;
+  }
+  const bool transformed = shown && !CATransform3DIsIdentity(shown->transform());
+  const bool snapshot = transformed || compositedOpacity() < 1;
+  if (snapshot == showsSnapshot_)
     return;
-  showsSnapshot_ = transformed;
+  showsSnapshot_ = snapshot;
   for (auto& subview : subviews_)
     subview->widget_->setVisible(!subview->hidden_ && !showsSnapshot_);
 }
@@ -608,24 +631,14 @@ void NSView::setShadow(std::shared_ptr<NSShadow> shadow)
 
 void NSView::setAlphaValue(CGFloat alpha)
 {
-  alphaValue_ = std::clamp(alpha, 0.0, 1.0);
-  applyOpacity();
-}
-
-void NSView::applyOpacity()
-{
-  const CGFloat opacity = alphaValue_ * (layer_ ? layer_->opacity() : 1.0f);
-  auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(widget_->graphicsEffect());
-  if (opacity >= 1) {
-    if (effect)
-      widget_->setGraphicsEffect(nullptr);
+  alpha = std::clamp(alpha, 0.0, 1.0);
+  if (alpha == alphaValue_)
     return;
-  }
-  if (!effect) {
-    effect = new QGraphicsOpacityEffect(widget_.get());
-    widget_->setGraphicsEffect(effect);
-  }
-  effect->setOpacity(opacity);
+  alphaValue_ = alpha;
+  updateCompositing();
+  setNeedsDisplay(true);
+  if (superview_)
+    superview_->setNeedsDisplay(true); // its shadow, painted by the superview
 }
 
 void NSView::setHidden(bool hidden)

@@ -153,6 +153,8 @@ public:
   virtual void setShadow(std::shared_ptr<NSShadow> shadow);
   CGFloat alphaValue() const { return alphaValue_; }
   void setAlphaValue(CGFloat alpha);
+  // The alpha times the layer's opacity as painted now (animations included).
+  CGFloat compositedOpacity() const;
   bool isHidden() const { return hidden_; }
   virtual void setHidden(bool hidden);
   bool isHiddenOrHasHiddenAncestor() const;
@@ -240,7 +242,7 @@ private:
   void installConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
   void uninstallConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
   void dropConstraintsNamingSubtree();
-  void applyOpacity();
+  void updateCompositing();
   void layerChanged();
   void deliverAppearanceChange(const NSAppearance* inherited);
   NSPoint toWindow(NSPoint point) const;
@@ -259,7 +261,8 @@ private:
   bool needsDisplay_ = true;
   bool hidden_ = false;
   bool usesCoreImageFilters_ = false;
-  bool showsSnapshot_ = false; // the layer is transformed: the subtree paints as one image
+  bool showsSnapshot_ = false; // transformed or translucent: the subtree paints as one image
+  bool hasCornerMask_ = false;
   CGFloat alphaValue_ = 1;
   NSLayoutPriority hugging_[2] = {NSLayoutPriorityDefaultLow, NSLayoutPriorityDefaultLow};
   NSLayoutPriority compressionResistance_[2] = {NSLayoutPriorityDefaultHigh, NSLayoutPriorityDefaultHigh};

@@ -271,7 +271,7 @@ void paintShadow(QPainter& painter, NSView& subview, const CALayer* layer)
   QPointF origin;
   const QImage shadow = shadowImage(shadowCaster(subview, layer, scale), qtColor(look->color), look->blurRadius, origin);
   painter.save();
-  painter.setOpacity(painter.opacity() * subview.alphaValue() * (layer ? layer->opacity() : 1));
+  painter.setOpacity(painter.opacity() * subview.compositedOpacity());
   // A positive height moves the shadow up on screen, flipped or not.
   const QPointF at = QPointF(subview.widget().pos()) + origin + QPointF(look->offset.width, -look->offset.height);
   painter.drawImage(at, shadow);
@@ -321,7 +321,7 @@ void paintOverhang(QPainter& painter, const NSView& view, NSView& subview, const
   painter.save();
   painter.setClipRegion(QRegion(view.widget().rect()) - QRegion(own), Qt::IntersectClip);
   painter.translate(own.topLeft());
-  painter.setOpacity(painter.opacity() * subview.alphaValue() * shown.opacity());
+  painter.setOpacity(painter.opacity() * subview.alphaValue() * shown.opacity()); // shown: the presentation
   LayerPainter::paintSublayers(painter, model, subview.bounds(), subview.isFlipped());
   painter.restore();
 }

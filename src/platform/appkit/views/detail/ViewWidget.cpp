@@ -87,10 +87,11 @@ void ViewWidget::paintEvent(QPaintEvent*)
 void ViewWidget::paintSnapshot(QPainter& painter)
 {
   auto layer = view_.layer();
-  if (!layer)
+  auto shown = layer && layer->hasAnimations() ? layer->presentation() : layer;
+  if (shown && shown->isHidden())
     return;
-  auto shown = layer->hasAnimations() ? layer->presentation() : layer;
-  if (shown->isHidden())
+  const qreal opacity = view_.compositedOpacity();
+  if (opacity <= 0)
     return;
   const qreal scale = devicePixelRatioF();
   QImage snapshot(size() * scale, QImage::Format_ARGB32_Premultiplied);
@@ -106,7 +107,9 @@ void ViewWidget::paintSnapshot(QPainter& painter)
       if (!subview->isHidden())
         subview->widget().render(&snapshotPainter, subview->widget().pos(), QRegion(), QWidget::DrawChildren);
   }
-  painter.setTransform(layerTransform(shown->transform(), height()), true);
+  if (shown && !CATransform3DIsIdentity(shown->transform()))
+    painter.setTransform(layerTransform(shown->transform(), height()), true);
+  painter.setOpacity(painter.opacity() * opacity);
   painter.drawImage(QPointF(0, 0), snapshot);
 }
 

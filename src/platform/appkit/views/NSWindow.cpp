@@ -69,7 +69,16 @@ void collectViews(const std::shared_ptr<NSView>& view, std::vector<std::shared_p
     collectViews(subview, out);
 }
 
-bool isMouseDown(NSEventType type) { return type == NSEventType::leftMouseDown || type == NSEventType::rightMouseDown; }
+bool isMouseDown(NSEventType type)
+{
+  return type == NSEventType::leftMouseDown || type == NSEventType::rightMouseDown ||
+         type == NSEventType::otherMouseDown;
+}
+
+bool isMouseUp(NSEventType type)
+{
+  return type == NSEventType::leftMouseUp || type == NSEventType::rightMouseUp || type == NSEventType::otherMouseUp;
+}
 
 } // namespace
 
@@ -434,11 +443,23 @@ void NSWindow::dispatchMouse(const NSEvent& event)
     case NSEventType::rightMouseUp:
       target->rightMouseUp(event);
       break;
+    case NSEventType::rightMouseDragged:
+      target->rightMouseDragged(event);
+      break;
+    case NSEventType::otherMouseDown:
+      target->otherMouseDown(event);
+      break;
+    case NSEventType::otherMouseUp:
+      target->otherMouseUp(event);
+      break;
+    case NSEventType::otherMouseDragged:
+      target->otherMouseDragged(event);
+      break;
     default:
       break;
     }
   }
-  if (event.type() == NSEventType::leftMouseUp || event.type() == NSEventType::rightMouseUp)
+  if (isMouseUp(event.type()))
     mouseDownView_.reset();
   updateTrackingAreas();
 }

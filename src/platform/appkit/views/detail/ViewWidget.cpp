@@ -7,6 +7,7 @@
 #include "platform/appkit/views/detail/EventDispatch.h"
 #include "platform/appkit/views/detail/EventTranslation.h"
 #include "platform/appkit/graphics/detail/FocusView.h"
+#include "platform/appkit/graphics/detail/Geometry.h"
 #include "platform/appkit/views/detail/LayerPainter.h"
 #include "platform/appkit/graphics/detail/PaintContext.h"
 
@@ -23,7 +24,7 @@ namespace {
 // sense, expressed on the widget's y-down pixels.
 QTransform layerTransform(const CATransform3D& t, qreal height)
 {
-  const QTransform toAppKit(1, 0, 0, -1, 0, height);
+  const QTransform toAppKit = Geometry::flipTransform(height);
   const QTransform model(t.m11, t.m12, t.m21, t.m22, t.m41, t.m42);
   return toAppKit * model * toAppKit;
 }

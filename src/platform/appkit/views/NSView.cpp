@@ -148,6 +148,12 @@ void NSView::detach()
 {
   NSView* parent = superview_;
   auto self = std::static_pointer_cast<NSView>(shared_from_this()); // the list may hold the last reference
+  if (window_) {
+    // A first responder leaving its window stops being one, as when it is hidden.
+    auto first = std::dynamic_pointer_cast<NSView>(window_->firstResponder());
+    if (first && first->isDescendant(this))
+      window_->makeFirstResponder(nullptr);
+  }
   parent->willRemoveSubview(this);
   dropConstraintsNamingSubtree();
   if (auto* engine = layoutEngine())
@@ -187,6 +193,7 @@ void NSView::setWindowRecursively(NSWindow* window)
   if (window_ == window)
     return;
   window_ = window;
+  lastVisibleInWindow_.reset();
   if (window)
     needsLayout_ = true; // laid out once on arrival
   for (auto& subview : subviews_)
@@ -544,6 +551,48 @@ NSLayoutYAxisAnchor NSView::bottomAnchor() const { return {weakView(this), NSLay
 NSLayoutYAxisAnchor NSView::centerYAnchor() const { return {weakView(this), NSLayoutAttribute::centerY}; }
 NSLayoutDimension NSView::widthAnchor() const { return {weakView(this), NSLayoutAttribute::width}; }
 NSLayoutDimension NSView::heightAnchor() const { return {weakView(this), NSLayoutAttribute::height}; }
+
+std::shared_ptr<NSView> NSView::enclosingScrollView() const
+{
+  for (NSView* view = superview_; view; view = view->superview_)
+    if (view->isScrollView())
+      return std::static_pointer_cast<NSView>(view->shared_from_this());
+  return nullptr;
+}
+
+void NSView::scroll(NSPoint point)
+{
+  for (NSView* view = superview_; view; view = view->superview_)
+    if (view->isClipView()) {
+      view->scrollTo(convertTo(point, view));
+      return;
+    }
+}
+
+bool NSView::scrollToVisible(NSRect rect)
+{
+  bool scrolled = false;
+  for (NSView* clip = superview_; clip; clip = clip->superview_) {
+    if (!clip->isClipView())
+      continue;
+    const NSRect wanted = convertTo(rect, clip);
+    const NSRect visible = clip->bounds();
+    auto fit = [](CGFloat origin, CGFloat extent, CGFloat min, CGFloat max) {
+      if (max - min > extent || min < origin)
+        return min;
+      if (max > origin + extent)
+        return max - extent;
+      return origin;
+    };
+    const NSPoint origin{fit(visible.minX(), visible.width(), wanted.minX(), wanted.maxX()),
+                         fit(visible.minY(), visible.height(), wanted.minY(), wanted.maxY())};
+    if (origin != visible.origin) {
+      clip->scrollTo(origin);
+      scrolled = scrolled || clip->bounds().origin != visible.origin;
+    }
+  }
+  return scrolled;
+}
 
 NSUserInterfaceLayoutDirection NSView::userInterfaceLayoutDirection() const
 {

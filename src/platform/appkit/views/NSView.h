@@ -138,6 +138,21 @@ public:
   NSUserInterfaceLayoutDirection userInterfaceLayoutDirection() const;
   void setUserInterfaceLayoutDirection(NSUserInterfaceLayoutDirection direction) { layoutDirection_ = direction; }
 
+  // Scrolling. Scroll views answer true to isScrollView and their clip views to
+  // isClipView; a clip view scrolls by scrollTo, which keeps its bounds origin where
+  // its document allows (here: sets it).
+  virtual bool isScrollView() const { return false; }
+  virtual bool isClipView() const { return false; }
+  virtual void scrollTo(NSPoint newOrigin) { setBoundsOrigin(newOrigin); }
+  // The nearest ancestor that is a scroll view; none until scroll views exist.
+  std::shared_ptr<NSView> enclosingScrollView() const;
+  // Scrolls the nearest enclosing clip view so that `point` (in this view's
+  // coordinates) is at the origin of its visible rectangle.
+  void scroll(NSPoint point);
+  // Scrolls the enclosing clip views, inner first, as little as shows `rect`; whether
+  // any moved.
+  bool scrollToVisible(NSRect rect);
+
   // Display
   bool needsDisplay() const { return needsDisplay_; }
   void setNeedsDisplay(bool needsDisplay);
@@ -263,6 +278,7 @@ private:
   bool usesCoreImageFilters_ = false;
   bool showsSnapshot_ = false; // transformed or translucent: the subtree paints as one image
   bool hasCornerMask_ = false;
+  std::optional<NSRect> lastVisibleInWindow_; // for updateTrackingAreas and resetCursorRects
   CGFloat alphaValue_ = 1;
   NSLayoutPriority hugging_[2] = {NSLayoutPriorityDefaultLow, NSLayoutPriorityDefaultLow};
   NSLayoutPriority compressionResistance_[2] = {NSLayoutPriorityDefaultHigh, NSLayoutPriorityDefaultHigh};

@@ -233,9 +233,14 @@ void NSWindow::resignKey()
 
 std::shared_ptr<NSResponder> NSWindow::firstResponder() const
 {
+  // A view is first responder only while it is in this window (one that refused to
+  // resign on its way out, or whose tree was replaced, is not).
   if (!firstResponderIsWindow_)
-    if (auto first = firstResponder_.lock())
-      return first;
+    if (auto first = firstResponder_.lock()) {
+      auto* view = dynamic_cast<const NSView*>(first.get());
+      if (!view || view->window_ == this)
+        return first;
+    }
   return self();
 }
 
@@ -498,23 +503,35 @@ void NSWindow::updateTrackingAreas()
     collectViews(contentView_, views);
   std::vector<std::shared_ptr<NSTrackingArea>> inside;
   std::vector<std::shared_ptr<NSTrackingArea>> moved;
+  auto wasInside = [this](const std::shared_ptr<NSTrackingArea>& area) {
+    return std::any_of(insideAreas_.begin(), insideAreas_.end(), [&](const auto& w) { return w.lock() == area; });
+  };
+  // While a button is held only areas enabled during drags follow the pointer; the
+  // others report what changed once it is released.
+  const bool dragging = !mouseDownView_.expired();
   for (const auto& view : views) {
     if (view->isHiddenOrHasHiddenAncestor())
       continue;
     const NSPoint local = view->convertFrom(pointer_, nullptr);
     for (const auto& area : view->trackingAreas()) {
+      if (!area->seen_) {
+        // A new area that assumes the pointer inside reports its first exit.
+        area->seen_ = true;
+        if (area->options().contains(NSTrackingAreaOptions::assumeInside) && !wasInside(area))
+          insideAreas_.push_back(area);
+      }
       const NSRect rect = area->options().contains(NSTrackingAreaOptions::inVisibleRect) ? view->visibleRect()
                                                                                           : area->rect();
-      if (pointerInside_ && rect.contains(local)) {
+      bool in = pointerInside_ && rect.contains(local);
+      if (dragging && !area->options().contains(NSTrackingAreaOptions::enabledDuringMouseDrag))
+        in = wasInside(area);
+      if (in) {
         inside.push_back(area);
         if (area->options().contains(NSTrackingAreaOptions::mouseMoved))
           moved.push_back(area);
       }
     }
   }
-  auto wasInside = [this](const std::shared_ptr<NSTrackingArea>& area) {
-    return std::any_of(insideAreas_.begin(), insideAreas_.end(), [&](const auto& w) { return w.lock() == area; });
-  };
   std::vector<std::shared_ptr<NSTrackingArea>> exited;
   for (const auto& weakArea : insideAreas_)
     if (auto area = weakArea.lock(); area && std::find(inside.begin(), inside.end(), area) == inside.end())

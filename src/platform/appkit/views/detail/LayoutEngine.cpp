@@ -682,6 +682,24 @@ struct LayoutEngine::Impl {
         visit(*child);
   }
 
+  // Views whose visible rectangle moved or changed rebuild their cursor rectangles and
+  // tracking areas, as on the platform.
+  void noteVisibleRects(NSView& view)
+  {
+    auto keep = std::static_pointer_cast<NSView>(view.shared_from_this());
+    const NSRect visible = view.convertTo(view.visibleRect(), nullptr);
+    if (view.lastVisibleInWindow_ != visible) {
+      view.lastVisibleInWindow_ = visible;
+      view.discardCursorRects();
+      view.resetCursorRects();
+      view.updateTrackingAreas();
+    }
+    auto children = view.subviews();
+    for (const auto& child : children)
+      if (child->superview_ == &view)
+        noteVisibleRects(*child);
+  }
+
   void runPass()
   {
     if (!root)
@@ -707,6 +725,8 @@ struct LayoutEngine::Impl {
       visit(*root);
     }
     --passDepth;
+    if (mode == Mode::window)
+      noteVisibleRects(*root);
     if (!settled)
       kitLog("layout", "Layout did not settle after " + std::to_string(maximumPassesPerTurn) +
                            " passes in one turn: each pass changed the layout again. Going on with the frames as "

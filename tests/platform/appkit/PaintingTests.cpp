@@ -416,3 +416,47 @@ TEST(Painting, MasksToBoundsClipsSubviewsAndDrawingToTheRoundedCorners)
 }
 
 } // namespace
+
+#include "platform/appkit/views/detail/NativeHostView.h"
+
+#include <QWidget>
+
+namespace {
+
+TEST(Painting, AShadowFallsOverTheSiblingsBelowTheViewNativeWidgetsIncluded)
+{
+  for (bool native : {false, true}) {
+    SCOPED_TRACE(native ? "a native widget below" : "a layer-backed view below");
+    auto window = makeTestWindow({100, 100});
+    auto root = whiteRoot(window, false);
+    // Below: the lower half, blue. Above it: a card whose shadow falls 10 points down
+    // onto the blue half.
+    std::shared_ptr<NSView> below;
+    if (native) {
+      auto content = std::make_unique<QWidget>();
+      content->setAutoFillBackground(true);
+      QPalette palette = content->palette();
+      palette.setColor(QPalette::Window, Qt::blue);
+      content->setPalette(palette);
+      below = make<detail::NativeHostView>(NSRect{0, 0, 100, 50}, std::move(content));
+    } else {
+      below = backedView({0, 0, 100, 50}, blue);
+    }
+    root->addSubview(below);
+    auto card = backedView({30, 50, 40, 30}, red);
+    card->layer()->setShadowColor(black);
+    card->layer()->setShadowOpacity(1);
+    card->layer()->setShadowRadius(0);
+    card->layer()->setShadowOffset({0, -10});
+    root->addSubview(card);
+    auto frame = FrameCapture::of(*window);
+    EXPECT_TRUE(near(frame.pixel(50, 55), black)) << "the shadow over the view below";
+    EXPECT_TRUE(near(frame.pixel(50, 65), blue)) << "beyond the shadow";
+    EXPECT_TRUE(near(frame.pixel(50, 35), red)) << "the card over its own shadow";
+    // A view above the card covers the card's shadow.
+    root->addSubview(backedView({0, 0, 100, 48}, white));
+    EXPECT_TRUE(near(FrameCapture::of(*window).pixel(50, 55), white));
+  }
+}
+
+} // namespace

@@ -14,6 +14,7 @@
 #include "platform/appkit/graphics/detail/Geometry.h"
 #include "platform/appkit/views/detail/LayerPainter.h"
 #include "platform/appkit/views/detail/LayoutEngine.h"
+#include "platform/appkit/views/detail/OverhangWidget.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/foundation/MainThread.h"
 
@@ -72,10 +73,12 @@ NSView::~NSView()
 {
   // Qt deletes child widgets with their parent; the views own them, so let go first.
   for (auto& subview : subviews_) {
+    subview->dropOverhang();
     subview->superview_ = nullptr;
     subview->widget_->setParent(nullptr);
     subview->setWindowRecursively(nullptr);
   }
+  dropOverhang();
   if (layer_)
     layer_->setChangeHandler(nullptr);
   for (auto& constraint : constraints_)
@@ -98,8 +101,7 @@ void NSView::setSubviews(const std::vector<std::shared_ptr<NSView>>& subviews)
   for (auto& view : subviews)
     addSubview(view);
   subviews_ = subviews;
-  for (auto& view : subviews_)
-    view->widget_->raise();
+  restackSubviewWidgets();
   setNeedsDisplay(true);
 }
 
@@ -132,9 +134,7 @@ void NSView::attach(NSView* superview, std::size_t at)
   superview_ = superview;
   superview->subviews_.insert(superview->subviews_.begin() + long(at), self);
   widget_->setParent(superview->widget_.get());
-  // Qt stacks later siblings on top: restack to match the list.
-  for (auto& sibling : superview->subviews_)
-    sibling->widget_->raise();
+  superview->restackSubviewWidgets();
   placeWidget();
   widget_->setVisible(!hidden_ && !superview->showsSnapshot_);
   setWindowRecursively(superview->window_);
@@ -161,6 +161,7 @@ void NSView::detach()
   if (window_)
     viewWillMove(nullptr);
   std::erase(parent->subviews_, self);
+  dropOverhang();
   superview_ = nullptr;
   widget_->hide();
   widget_->setParent(nullptr);
@@ -293,6 +294,43 @@ void NSView::placeWidget()
     superBounds = {frame_.origin, frame_.size};
   }
   widget_->setGeometry(detail::Geometry::pixelRect(detail::Geometry::widgetRect(frame_, superBounds, superFlipped)));
+  refreshOverhang();
+}
+
+// Qt stacks later siblings on top: restack to match the list, each view's overhang
+// right under it.
+void NSView::restackSubviewWidgets()
+{
+  for (auto& subview : subviews_) {
+    if (subview->overhang_)
+      subview->overhang_->raise();
+    subview->widget_->raise();
+  }
+}
+
+void NSView::refreshOverhang()
+{
+  const QRect area = superview_ ? detail::LayerPainter::overhangRect(*this) : QRect();
+  if (area.isEmpty()) {
+    if (overhang_)
+      overhang_->hide();
+    return;
+  }
+  if (!overhang_ || overhang_->parentWidget() != superview_->widget_.get()) {
+    dropOverhang();
+    overhang_ = new detail::OverhangWidget(*this);
+    overhang_->setParent(superview_->widget_.get());
+    overhang_->stackUnder(widget_.get());
+  }
+  overhang_->setGeometry(area);
+  overhang_->setVisible(!superview_->showsSnapshot_);
+  overhang_->update();
+}
+
+void NSView::dropOverhang()
+{
+  delete overhang_;
+  overhang_ = nullptr;
 }
 
 void NSView::placeSubviewWidgets()
@@ -604,8 +642,11 @@ NSUserInterfaceLayoutDirection NSView::userInterfaceLayoutDirection() const
 void NSView::setNeedsDisplay(bool needsDisplay)
 {
   needsDisplay_ = needsDisplay;
-  if (needsDisplay)
+  if (needsDisplay) {
     widget_->update();
+    if (overhang_)
+      overhang_->update();
+  }
 }
 
 void NSView::setNeedsDisplayInRect(NSRect) { setNeedsDisplay(true); }
@@ -638,6 +679,7 @@ void NSView::layerChanged()
 {
   setNeedsDisplay(true);
   updateCompositing();
+  refreshOverhang();
 }
 
 CGFloat NSView::compositedOpacity() const
@@ -668,14 +710,17 @@ void NSView::updateCompositing()
   if (snapshot == showsSnapshot_)
     return;
   showsSnapshot_ = snapshot;
-  for (auto& subview : subviews_)
+  for (auto& subview : subviews_) {
     subview->widget_->setVisible(!subview->hidden_ && !showsSnapshot_);
+    subview->refreshOverhang();
+  }
 }
 
 void NSView::setShadow(std::shared_ptr<NSShadow> shadow)
 {
   shadow_ = std::move(shadow);
   setNeedsDisplay(true);
+  refreshOverhang();
 }
 
 void NSView::setAlphaValue(CGFloat alpha)
@@ -696,6 +741,7 @@ void NSView::setHidden(bool hidden)
     return;
   hidden_ = hidden;
   widget_->setVisible(!hidden && superview_ && !superview_->showsSnapshot_);
+  refreshOverhang();
   if (hidden && window_) {
     // Hiding the first responder (or its ancestor) hands first responder to the window.
     auto first = std::dynamic_pointer_cast<NSView>(window_->firstResponder());

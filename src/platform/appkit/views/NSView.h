@@ -25,6 +25,7 @@ class NSWindow;
 namespace detail {
 class DragDestination;
 class LayoutEngine;
+class OverhangWidget;
 class ViewWidget;
 }
 
@@ -258,12 +259,16 @@ private:
   void uninstallConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
   void dropConstraintsNamingSubtree();
   void updateCompositing();
+  void refreshOverhang();
+  void dropOverhang();
+  void restackSubviewWidgets();
   void layerChanged();
   void deliverAppearanceChange(const NSAppearance* inherited);
   NSPoint toWindow(NSPoint point) const;
   NSPoint fromWindow(NSPoint point) const;
 
   std::unique_ptr<detail::ViewWidget> widget_;
+  detail::OverhangWidget* overhang_ = nullptr; // a Qt child of the superview's widget, owned here
   NSView* superview_ = nullptr;
   NSWindow* window_ = nullptr;
   std::vector<std::shared_ptr<NSView>> subviews_;

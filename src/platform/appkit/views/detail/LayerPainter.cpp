@@ -376,18 +376,48 @@ void LayerPainter::paintSublayers(QPainter& painter, const CALayer& layer, const
 
 void LayerPainter::paintSubviewOverhangs(QPainter& painter, const NSView& view)
 {
-  for (const auto& subview : view.subviews()) {
-    if (subview->isHidden())
-      continue;
-    auto model = subview->layer();
-    std::shared_ptr<CALayer> presented;
-    const CALayer* shown = model ? &shownLayer(*model, presented) : nullptr;
-    if (shown && shown->isHidden())
-      continue;
-    paintShadow(painter, *subview, shown);
-    if (model)
-      paintOverhang(painter, view, *subview, *model, *shown);
+  for (const auto& subview : view.subviews())
+    paintOverhangOf(painter, *subview);
+}
+
+void LayerPainter::paintOverhangOf(QPainter& painter, NSView& subview)
+{
+  auto superview = subview.superview();
+  if (subview.isHidden() || !superview)
+    return;
+  auto model = subview.layer();
+  std::shared_ptr<CALayer> presented;
+  const CALayer* shown = model ? &shownLayer(*model, presented) : nullptr;
+  if (shown && shown->isHidden())
+    return;
+  paintShadow(painter, subview, shown);
+  if (model)
+    paintOverhang(painter, *superview, subview, *model, *shown);
+}
+
+QRect LayerPainter::overhangRect(NSView& subview)
+{
+  auto superview = subview.superview();
+  if (!superview || subview.isHidden())
+    return {};
+  auto model = subview.layer();
+  std::shared_ptr<CALayer> presented;
+  const CALayer* shown = model ? &shownLayer(*model, presented) : nullptr;
+  if (shown && shown->isHidden())
+    return {};
+  const QRect own = subview.widget().geometry();
+  const QRect within = superview->widget().rect();
+  QRect area;
+  if (auto look = shadowOf(subview, shown)) {
+    // The blur spreads three times half its radius; the offset moves it (up when positive).
+    const int margin = int(std::ceil(1.5 * look->blurRadius)) + 2;
+    area = own.adjusted(-margin, -margin, margin, margin)
+               .translated(int(std::lround(look->offset.width)), int(std::lround(-look->offset.height)));
   }
+  if (model && !shown->masksToBounds() &&
+      (!CATransform3DIsIdentity(shown->transform()) || sublayersReachPast(*model, subview.bounds())))
+    area = within; // sublayers may reach anywhere
+  return area.intersected(within);
 }
 
 } // namespace detail

@@ -82,7 +82,7 @@ void ViewWidget::paintEvent(QPaintEvent*)
     return;
   }
   paintView(painter);
-  LayerPainter::paintSubviewOverhangs(painter, view_);
+  // What subviews paint outside themselves their overhang widgets paint.
 }
 
 void ViewWidget::paintSnapshot(QPainter& painter)

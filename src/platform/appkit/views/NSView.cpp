@@ -310,6 +310,11 @@ void NSView::restackSubviewWidgets()
 
 void NSView::refreshOverhang()
 {
+  // Most views cast nothing: no need to measure.
+  const bool mayOverhang = shadow_ || (layer_ && (layer_->shadowColor() || !layer_->sublayers().empty() ||
+                                                  !CATransform3DIsIdentity(layer_->transform()) || layer_->hasAnimations()));
+  if (!mayOverhang && !overhang_)
+    return;
   const QRect area = superview_ ? detail::LayerPainter::overhangRect(*this) : QRect();
   if (area.isEmpty()) {
     if (overhang_)

@@ -683,21 +683,36 @@ struct LayoutEngine::Impl {
   }
 
   // Views whose visible rectangle moved or changed rebuild their cursor rectangles and
-  // tracking areas, as on the platform.
-  void noteVisibleRects(NSView& view)
+  // tracking areas, as on the platform. Top-down, each view's place in the window
+  // from its superview's: `placed` is the view's rectangle in window coordinates,
+  // `clip` what its superview shows of the window.
+  void noteVisibleRects(NSView& view, const NSRect& placed, const NSRect& clip)
   {
     auto keep = std::static_pointer_cast<NSView>(view.shared_from_this());
-    const NSRect visible = view.convertTo(view.visibleRect(), nullptr);
+    const NSRect visible = view.isHidden() ? NSZeroRect : placed.intersection(clip);
     if (view.lastVisibleInWindow_ != visible) {
       view.lastVisibleInWindow_ = visible;
       view.discardCursorRects();
       view.resetCursorRects();
       view.updateTrackingAreas();
     }
+    const NSPoint bo = view.bounds().origin;
+    const bool flipped = view.isFlipped();
     auto children = view.subviews();
-    for (const auto& child : children)
-      if (child->superview_ == &view)
-        noteVisibleRects(*child);
+    for (const auto& child : children) {
+      if (child->superview_ != &view)
+        continue;
+      const NSRect f = child->frame();
+      const CGFloat x = placed.minX() + f.minX() - bo.x;
+      const CGFloat y = flipped ? placed.maxY() - (f.minY() - bo.y) - f.height() : placed.minY() + f.minY() - bo.y;
+      noteVisibleRects(*child, {x, y, f.width(), f.height()}, visible);
+    }
+  }
+
+  void noteVisibleRects()
+  {
+    const NSRect rootRect = root->convertTo(root->bounds(), nullptr);
+    noteVisibleRects(*root, rootRect, rootRect);
   }
 
   void runPass()
@@ -726,7 +741,7 @@ struct LayoutEngine::Impl {
     }
     --passDepth;
     if (mode == Mode::window)
-      noteVisibleRects(*root);
+      noteVisibleRects();
     if (!settled)
       kitLog("layout", "Layout did not settle after " + std::to_string(maximumPassesPerTurn) +
                            " passes in one turn: each pass changed the layout again. Going on with the frames as "

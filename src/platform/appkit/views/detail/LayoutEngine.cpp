@@ -69,7 +69,6 @@ struct LayoutEngine::Impl {
     int id = -1; // in the solver; -1 while refused
     NSView* first = nullptr;
     NSView* second = nullptr;
-    double sign = 1; // -1 when the expression was written for a right-to-left leading edge
   };
 
   // What a solver constraint stands for, to describe conflicts.
@@ -346,21 +345,6 @@ struct LayoutEngine::Impl {
   }
 
   // Constraints
-
-  static bool isHorizontal(NSLayoutAttribute a)
-  {
-    switch (a) {
-    case NSLayoutAttribute::left:
-    case NSLayoutAttribute::right:
-    case NSLayoutAttribute::leading:
-    case NSLayoutAttribute::trailing:
-    case NSLayoutAttribute::centerX:
-    case NSLayoutAttribute::width:
-      return true;
-    default:
-      return false;
-    }
-  }
 
   // The attribute as terms over the view's variables, with `factor` applied. Leading
   // and trailing edges of right-to-left views read along a mirrored axis.

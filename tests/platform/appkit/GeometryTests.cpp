@@ -137,3 +137,61 @@ TEST(NSView, SubviewsOutliveARemovedSuperviewWithTheirWidgets)
 }
 
 } // namespace
+
+namespace {
+
+// Stand-ins for the scroll views built later: a scroll view whose clip view moves its
+// bounds origin to scroll.
+class FakeScrollView : public NSView {
+public:
+  using NSView::NSView;
+  bool isScrollView() const override { return true; }
+};
+
+class FakeClipView : public FlippedView {
+public:
+  using FlippedView::FlippedView;
+  bool isClipView() const override { return true; }
+  void scrollTo(NSPoint origin) override
+  {
+    ++scrolls;
+    NSView::scrollTo(origin);
+  }
+  int scrolls = 0;
+};
+
+TEST(NSViewScrolling, EnclosingScrollViewScrollAndScrollToVisible)
+{
+  auto window = makeTestWindow({400, 300});
+  auto scrollView = make<FakeScrollView>(NSRect{0, 0, 200, 100});
+  auto clip = make<FakeClipView>(NSRect{0, 0, 200, 100});
+  auto document = make<FlippedView>(NSRect{0, 0, 200, 1000});
+  auto row = make<NSView>(NSRect{0, 500, 200, 20});
+  window->contentView()->addSubview(scrollView);
+  scrollView->addSubview(clip);
+  clip->addSubview(document);
+  document->addSubview(row);
+  EXPECT_EQ(row->enclosingScrollView(), scrollView);
+  EXPECT_EQ(scrollView->enclosingScrollView(), nullptr) << "its own ancestors only";
+  EXPECT_EQ(window->contentView()->enclosingScrollView(), nullptr);
+
+  document->scroll({0, 300});
+  EXPECT_EQ(clip->bounds().origin, (NSPoint{0, 300}));
+
+  // Already visible: nothing moves.
+  EXPECT_FALSE(document->scrollToVisible({0, 320, 10, 10}));
+  EXPECT_EQ(clip->scrolls, 1);
+  // Below the visible part: it comes up just far enough, its bottom at the bottom.
+  EXPECT_TRUE(row->scrollToVisible(row->bounds()));
+  EXPECT_EQ(clip->bounds().origin, (NSPoint{0, 420}));
+  // Above: its top at the top.
+  EXPECT_TRUE(document->scrollToVisible({0, 100, 200, 20}));
+  EXPECT_EQ(clip->bounds().origin, (NSPoint{0, 100}));
+  // Larger than the visible part: its origin shows.
+  EXPECT_TRUE(document->scrollToVisible({0, 600, 200, 400}));
+  EXPECT_EQ(clip->bounds().origin, (NSPoint{0, 600}));
+  // Without a clip view nothing scrolls.
+  EXPECT_FALSE(window->contentView()->scrollToVisible({0, 0, 10, 10}));
+}
+
+} // namespace

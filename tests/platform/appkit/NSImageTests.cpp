@@ -106,3 +106,126 @@ TEST(NSImageTest, CacheKeysAreNeverShared)
 }
 
 } // namespace
+
+#include "platform/appkit/graphics/NSAffineTransform.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/logging/LogCapture.h"
+
+#include <filesystem>
+
+namespace {
+
+NSImage::Bytes text(const std::string& s) { return NSImage::Bytes(s.begin(), s.end()); }
+
+// Red left half, blue right half.
+const char* halves = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">)"
+                     R"(<rect width="10" height="20" fill="#ff0000"/><rect x="10" width="10" height="20" fill="#0000ff"/></svg>)";
+
+// Black and white stripes two points wide.
+std::string stripes()
+{
+  std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">)";
+  for (int x = 0; x < 40; x += 4)
+    svg += "<rect x=\"" + std::to_string(x) + "\" width=\"2\" height=\"40\" fill=\"#000000\"/>" + "<rect x=\"" +
+           std::to_string(x + 2) + "\" width=\"2\" height=\"40\" fill=\"#ffffff\"/>";
+  return svg + "</svg>";
+}
+
+TEST(NSImageTest, SvgDrawnThroughARotationStaysSharp)
+{
+  auto image = NSImage::initWithData(text(halves));
+  ASSERT_TRUE(image);
+  for (double degrees : {90.0, 270.0}) {
+    SCOPED_TRACE(degrees);
+    DrawingFixture surface(40, 40, false);
+    surface.draw([&] {
+      NSAffineTransform turn;
+      turn.translate(20, 20);
+      turn.rotate(degrees);
+      turn.concat();
+      image->draw(NSRect(-10, -10, 20, 20));
+    });
+    // A quarter turn puts the halves above and below the centre.
+    const QColor above = surface.at(20, 25), below = surface.at(20, 15);
+    EXPECT_TRUE(degrees == 90 ? isRed(below) && isBlue(above) : isRed(above) && isBlue(below))
+        << above.name().toStdString() << " over " << below.name().toStdString();
+  }
+
+  // At 45 degrees narrow stripes keep their black and white cores.
+  auto striped = NSImage::initWithData(text(stripes()));
+  DrawingFixture surface(80, 80, false);
+  surface.draw([&] {
+    NSAffineTransform turn;
+    turn.translate(40, 40);
+    turn.rotate(45);
+    turn.concat();
+    striped->draw(NSRect(-20, -20, 40, 40));
+  });
+  int pure = 0, opaque = 0;
+  for (int x = 30; x < 50; ++x)
+    for (int y = 30; y < 50; ++y) {
+      const QColor c = surface.image().pixelColor(x, y);
+      if (c.alpha() < 250)
+        continue;
+      ++opaque;
+      pure += c.lightnessF() < 0.12 || c.lightnessF() > 0.88;
+    }
+  ASSERT_GT(opaque, 300);
+  EXPECT_GT(double(pure) / opaque, 0.4) << pure << " of " << opaque << " pixels are clean black or white";
+}
+
+TEST(NSImageTest, DamagedImagesGiveNoImageAndSayWhy)
+{
+  LogCapture capture;
+  EXPECT_EQ(NSImage::initWithContentsOfFile(fixtures + "damaged.png"), nullptr);
+  EXPECT_EQ(NSImage::initWithData(text("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\"><rect")), nullptr);
+  EXPECT_EQ(NSImage::initWithContentsOfFile(fixtures + "missing.png"), nullptr) << "missing is not damaged";
+  std::vector<std::string> messages;
+  for (const auto& line : capture.lines())
+    if (line.logger.find("appkit.images") != std::string::npos)
+      messages.push_back(line.message);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_NE(messages[0].find("damaged.png gives no image: "), std::string::npos) << messages[0];
+  EXPECT_NE(messages[1].find("the SVG does not parse"), std::string::npos) << messages[1];
+}
+
+TEST(NSImageTest, TheApplicationsNamedImagesAreShipped)
+{
+  // Names as the application asks for them, spaces and symbol names included.
+  for (const char* name : {"default-cover", "AppIcon", "checkmark.circle.fill", "circle.fill", "info.circle",
+                           "exclamationmark triangle", "question circle", "IconsMiscellaneousx small", "warning",
+                           "askwyn-summative-complete", "x_medium_icon", "missing_image"}) {
+    auto image = NSImage::imageNamed(name);
+    ASSERT_TRUE(image) << name;
+    EXPECT_TRUE(image->isValid()) << name;
+    EXPECT_EQ(NSImage::imageNamed(name), image) << "the same object for the same name";
+  }
+  // And every file there decodes.
+  LogCapture capture;
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(LEXISHELF_RESOURCES_DIR) + "/images")) {
+    ++count;
+    EXPECT_TRUE(NSImage::initWithContentsOfFile(entry.path().string())) << entry.path();
+  }
+  EXPECT_GT(count, 100);
+  EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST(NSImageTest, LockFocusDrawsAtTheScreensBackingScale)
+{
+  NSPlatformSettings::shared().setScreens({{{0, 0, 1000, 800}, {0, 0, 1000, 780}, 2}});
+  auto image = std::make_shared<NSImage>(NSSize{10, 10});
+  image->lockFocus();
+  NSColor::colorWithRed(1, 0, 0, 1)->setFill();
+  NSRectFill(NSRect(0, 0, 0.5, 10)); // half a point: one device pixel
+  image->unlockFocus();
+  EXPECT_EQ(image->size(), (NSSize{10, 10}));
+  auto rep = NSBitmapImageRep::initWithData(image->tiffRepresentation());
+  ASSERT_TRUE(rep);
+  EXPECT_EQ(rep->pixelsWide(), 20);
+  auto pixels = image->cgImage();
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(pixels->width(), 20u);
+}
+
+} // namespace

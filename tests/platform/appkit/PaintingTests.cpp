@@ -356,3 +356,107 @@ TEST(Painting, ATransformAnimationMovesTheWholeSubtreeAndLeavesTheLiveChildrenAf
 }
 
 } // namespace
+
+namespace {
+
+TEST(Painting, LayerOpacityVeilsTheViewAndItsSubviews)
+{
+  // Red at 0.3 over white: (1, 0.7, 0.7). A subview of the veiled view is veiled too.
+  auto window = makeTestWindow({100, 100});
+  auto root = whiteRoot(window, false);
+  auto veil = backedView({0, 0, 50, 100}, red);
+  auto inner = backedView({10, 10, 20, 20}, blue);
+  veil->addSubview(inner);
+  root->addSubview(veil);
+  veil->layer()->setOpacity(0.3f);
+  auto frame = FrameCapture::of(*window);
+  EXPECT_TRUE(near(frame.pixel(40, 50), CGColor{1, 0.7, 0.7, 1}));
+  EXPECT_TRUE(near(frame.pixel(20, 80), CGColor{0.7, 0.7, 1, 1})) << "the subview under the same veil";
+  EXPECT_TRUE(near(frame.pixel(75, 50), white));
+
+  // An animated opacity paints its presentation value: halfway from 1 to 0.3 is 0.65.
+  auto fade = std::make_shared<CABasicAnimation>("opacity");
+  fade->setFromValue(1.0);
+  fade->setToValue(0.3);
+  fade->setDuration(1);
+  veil->layer()->add(fade, "fade");
+  VirtualScheduler::current().advance(0.5);
+  EXPECT_TRUE(near(FrameCapture::of(*window).pixel(40, 50), CGColor{1, 0.35, 0.35, 1}));
+  VirtualScheduler::current().advance(0.6);
+  EXPECT_TRUE(near(FrameCapture::of(*window).pixel(40, 50), CGColor{1, 0.7, 0.7, 1})) << "the model value after";
+
+  // The view's alpha multiplies with its layer's opacity.
+  veil->setAlphaValue(0.5);
+  EXPECT_TRUE(near(FrameCapture::of(*window).pixel(40, 50), CGColor{1, 0.85, 0.85, 1}));
+}
+
+TEST(Painting, MasksToBoundsClipsSubviewsAndDrawingToTheRoundedCorners)
+{
+  for (bool drawsItself : {false, true}) {
+    SCOPED_TRACE(drawsItself ? "the view's own drawing" : "a subview");
+    auto window = makeTestWindow({100, 100});
+    auto root = whiteRoot(window, false);
+    std::shared_ptr<NSView> card;
+    if (drawsItself) {
+      card = make<BlueView>(NSRect{20, 20, 60, 60});
+      card->setWantsLayer(true);
+    } else {
+      card = backedView({20, 20, 60, 60}, white);
+      card->addSubview(backedView({0, 0, 60, 60}, blue));
+    }
+    card->layer()->setCornerRadius(20);
+    card->layer()->setMasksToBounds(true);
+    root->addSubview(card);
+    auto frame = FrameCapture::of(*window);
+    EXPECT_TRUE(near(frame.pixel(50, 50), blue));
+    EXPECT_TRUE(near(frame.pixel(50, 21), blue)) << "the straight part of the top edge";
+    for (auto [x, y] : {std::pair{21, 21}, {78, 21}, {21, 78}, {78, 78}})
+      EXPECT_TRUE(near(frame.pixel(x, y), white)) << "corner at " << x << ", " << y;
+  }
+}
+
+} // namespace
+
+#include "platform/appkit/views/detail/NativeHostView.h"
+
+#include <QWidget>
+
+namespace {
+
+TEST(Painting, AShadowFallsOverTheSiblingsBelowTheViewNativeWidgetsIncluded)
+{
+  for (bool native : {false, true}) {
+    SCOPED_TRACE(native ? "a native widget below" : "a layer-backed view below");
+    auto window = makeTestWindow({100, 100});
+    auto root = whiteRoot(window, false);
+    // Below: the lower half, blue. Above it: a card whose shadow falls 10 points down
+    // onto the blue half.
+    std::shared_ptr<NSView> below;
+    if (native) {
+      auto content = std::make_unique<QWidget>();
+      content->setAutoFillBackground(true);
+      QPalette palette = content->palette();
+      palette.setColor(QPalette::Window, Qt::blue);
+      content->setPalette(palette);
+      below = make<detail::NativeHostView>(NSRect{0, 0, 100, 50}, std::move(content));
+    } else {
+      below = backedView({0, 0, 100, 50}, blue);
+    }
+    root->addSubview(below);
+    auto card = backedView({30, 50, 40, 30}, red);
+    card->layer()->setShadowColor(black);
+    card->layer()->setShadowOpacity(1);
+    card->layer()->setShadowRadius(0);
+    card->layer()->setShadowOffset({0, -10});
+    root->addSubview(card);
+    auto frame = FrameCapture::of(*window);
+    EXPECT_TRUE(near(frame.pixel(50, 55), black)) << "the shadow over the view below";
+    EXPECT_TRUE(near(frame.pixel(50, 65), blue)) << "beyond the shadow";
+    EXPECT_TRUE(near(frame.pixel(50, 35), red)) << "the card over its own shadow";
+    // A view above the card covers the card's shadow.
+    root->addSubview(backedView({0, 0, 100, 48}, white));
+    EXPECT_TRUE(near(FrameCapture::of(*window).pixel(50, 55), white));
+  }
+}
+
+} // namespace

@@ -170,3 +170,41 @@ TEST(KeyViewLoop, ExplicitLinksWinAndFullKeyboardAccessDecidesWhoJoins)
 }
 
 } // namespace
+
+namespace {
+
+class KeyTaker : public FocusView {
+public:
+  using FocusView::FocusView;
+  void keyDown(const NSEvent&) override { ++keys; }
+  int keys = 0;
+};
+
+TEST(FirstResponder, AViewLeavingItsWindowStopsBeingFirstResponder)
+{
+  struct Case {
+    const char* name;
+    bool removeSuperview;
+    bool allowResign;
+  };
+  const Case cases[] = {{"the view removed", false, true},
+                        {"its superview removed", true, true},
+                        {"removed while refusing to resign", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = makeTestWindow();
+    auto box = make<NSView>(NSRect{0, 0, 200, 100});
+    auto field = make<KeyTaker>(NSRect{10, 10, 100, 20});
+    window->contentView()->addSubview(box);
+    box->addSubview(field);
+    ASSERT_TRUE(window->makeFirstResponder(field));
+    field->allowResign = c.allowResign;
+    (c.removeSuperview ? box : std::static_pointer_cast<NSView>(field))->removeFromSuperview();
+    EXPECT_EQ(window->firstResponder().get(), window.get());
+    EXPECT_EQ(field->resigned, 1) << "asked to resign on its way out";
+    TestEvents::pressKey(*window, NSKeyCode::space);
+    EXPECT_EQ(field->keys, 0) << "keys no longer reach it";
+  }
+}
+
+} // namespace

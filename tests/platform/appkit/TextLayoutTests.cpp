@@ -638,3 +638,102 @@ TEST_F(TextLayoutTest, StringDrawingAgreesWithAttributedStrings)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextLayoutTest, TextFlowsIntoTheNextContainer)
+{
+  const CGFloat L = lineHeight();
+  const CGFloat W = width(words(3)) + 2;
+  const std::string string = words(13); // five lines of at most three words
+  auto storage = std::make_shared<NSTextStorage>(text(string));
+  auto manager = std::make_shared<NSLayoutManager>();
+  auto first = std::make_shared<NSTextContainer>(NSSize{W, 2 * L + 1});
+  auto second = std::make_shared<NSTextContainer>(NSSize{W, unbounded});
+  auto third = std::make_shared<NSTextContainer>(NSSize{W, unbounded});
+  for (const auto& container : {first, second, third}) {
+    container->setLineFragmentPadding(0);
+    manager->addTextContainer(container);
+  }
+  storage->addLayoutManager(manager);
+  EXPECT_EQ(manager->glyphRange(*first), (NSRange{0, 30})) << "two lines of \"word word word \"";
+  EXPECT_EQ(manager->glyphRange(*second), (NSRange{30, string.size() - 30}));
+  EXPECT_EQ(manager->glyphRange(*third), (NSRange{string.size(), 0})) << "nothing left for it";
+  NSRange line;
+  EXPECT_EQ(manager->lineFragmentRect(30, &line), NSRect(0, 0, W, L)) << "measured from its own container's top";
+  EXPECT_EQ(line, (NSRange{30, 15}));
+  EXPECT_EQ(manager->lineFragmentRect(45, &line).minY(), L);
+  NSRange held;
+  EXPECT_EQ(manager->textContainer(50, &held), second.get());
+  EXPECT_EQ(held, (NSRange{30, string.size() - 30}));
+  EXPECT_NEAR(manager->usedRect(*second).height(), 3 * L, 1e-6);
+  EXPECT_EQ(manager->boundingRect({28, 4}, *second).minY(), 0) << "the part of the range in the container";
+
+  // A container that truncates keeps the rest of the text to itself.
+  first->setLineBreakMode(NSLineBreakMode::byTruncatingTail);
+  EXPECT_EQ(manager->glyphRange(*first), (NSRange{0, string.size()}));
+  EXPECT_EQ(manager->glyphRange(*second), (NSRange{string.size(), 0}));
+}
+
+TEST_F(TextLayoutTest, RightToLeftTextTruncatesAtItsLogicalEnd)
+{
+  // Hebrew: the first word is the rightmost, and tail truncation drops the last words,
+  // which lie on the left, so the ellipsis comes on the left.
+  const std::string hebrew = "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd \u05e0\u05e4\u05dc\u05d0 "
+                             "\u05de\u05d0\u05d5\u05d3 \u05de\u05d0\u05d5\u05d3";
+  auto tail = std::make_shared<NSMutableParagraphStyle>();
+  tail->setLineBreakMode(NSLineBreakMode::byTruncatingTail);
+  NSAttributedString::Attributes truncating = attributes;
+  truncating[Key::paragraphStyle] = std::shared_ptr<NSParagraphStyle>(tail);
+  const NSAttributedString string(hebrew, truncating);
+  const CGFloat limit = string.size().width / 2;
+  detail::TextEngine engine(string, {limit, 0}, 1);
+  ASSERT_EQ(engine.lineCount(), 1);
+  const std::string shown = engine.lineText(0);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026") << shown;
+  const auto firstLetter = engine.horizontalExtent(0, {0, 2});
+  const auto ellipsis = engine.horizontalExtent(0, {hebrew.size() - 2, 2}); // a dropped letter lands on "…"
+  const auto line = engine.lineFragment(0);
+  EXPECT_NEAR(firstLetter.second, line.textX + line.textWidth, 0.5) << "the first letter at the text's right end";
+  EXPECT_LT(ellipsis.second, firstLetter.first) << "the ellipsis left of the text";
+  EXPECT_LE(engine.usedSize().width, limit + 1e-6);
+}
+
+TEST_F(TextLayoutTest, NaturalAlignmentFollowsTheLayoutDirectionAndLeftStaysLeft)
+{
+  auto styled = [&](NSTextAlignment alignment) {
+    auto style = std::make_shared<NSMutableParagraphStyle>();
+    style->setAlignment(alignment);
+    NSAttributedString::Attributes a = attributes;
+    a[Key::paragraphStyle] = std::shared_ptr<NSParagraphStyle>(style);
+    return a;
+  };
+  const std::string hebrew = "\u05e9\u05dc\u05d5\u05dd";
+  struct Case {
+    const char* name;
+    bool rightToLeftLayout;
+    std::string string;
+    NSTextAlignment alignment;
+    bool atRight;
+  };
+  const Case cases[] = {
+      {"natural, left-to-right layout", false, "ab", NSTextAlignment::natural, false},
+      {"natural, right-to-left layout", true, "ab", NSTextAlignment::natural, true},
+      {"left, Hebrew", false, hebrew, NSTextAlignment::left, false},
+      {"right, right-to-left layout", true, hebrew, NSTextAlignment::right, true},
+      {"left, right-to-left layout", true, "ab", NSTextAlignment::left, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NSPlatformSettings::shared().setUserInterfaceLayoutDirection(
+        c.rightToLeftLayout ? NSUserInterfaceLayoutDirection::rightToLeft : NSUserInterfaceLayoutDirection::leftToRight);
+    detail::TextEngine engine(NSAttributedString(c.string, styled(c.alignment)), {200, 0}, 1);
+    const auto line = engine.lineFragment(0);
+    EXPECT_NEAR(line.textX, c.atRight ? 200 - line.textWidth : 0, 0.5);
+  }
+  // Without a width the text starts at the left, whatever its direction.
+  detail::TextEngine unlimited(NSAttributedString(hebrew, attributes), {0, 0}, 1);
+  EXPECT_NEAR(unlimited.lineFragment(0).textX, 0, 0.5);
+}
+
+} // namespace

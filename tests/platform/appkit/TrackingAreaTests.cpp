@@ -3,6 +3,7 @@
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSTrackingArea.h"
 #include "platform/appkit/testing/TestEvents.h"
+#include "platform/foundation/MainScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,75 @@ TEST(TrackingAreas, VisibleRectAreasFollowTheViewAndMovedEventsNeedTheOption)
   view->setHidden(true);
   TestEvents::moveMouse(*window, {212, 10});
   EXPECT_EQ(view->log.back(), "exit own @212");
+}
+
+} // namespace
+
+namespace {
+
+TEST(TrackingAreas, AssumeInsideReportsTheFirstExit)
+{
+  auto window = makeTestWindow({400, 300});
+  auto view = make<Hover>(NSRect{100, 100, 50, 50});
+  window->contentView()->addSubview(view);
+  TestEvents::moveMouse(*window, {10, 10});
+  constexpr unsigned always = NSTrackingAreaOptions::mouseEnteredAndExited | NSTrackingAreaOptions::activeAlways;
+  view->addTrackingArea(area({0, 0, 50, 50}, always | NSTrackingAreaOptions::assumeInside, view, "assumed"));
+  view->addTrackingArea(area({0, 0, 50, 50}, always, view, "plain"));
+  TestEvents::moveMouse(*window, {20, 10});
+  TestEvents::moveMouse(*window, {110, 110});
+  EXPECT_EQ(view->log, (std::vector<std::string>{"exit assumed @20", "enter assumed @110", "enter plain @110"}));
+}
+
+TEST(TrackingAreas, DragsCrossOnlyAreasEnabledDuringDrags)
+{
+  auto window = makeTestWindow({400, 300});
+  auto source = make<Hover>(NSRect{0, 0, 100, 100});
+  auto target = make<Hover>(NSRect{200, 0, 100, 100});
+  window->contentView()->addSubview(source);
+  window->contentView()->addSubview(target);
+  constexpr unsigned always = NSTrackingAreaOptions::mouseEnteredAndExited | NSTrackingAreaOptions::activeAlways;
+  target->addTrackingArea(area({0, 0, 100, 100}, always, target, "plain"));
+  target->addTrackingArea(area({0, 0, 100, 100}, always | NSTrackingAreaOptions::enabledDuringMouseDrag, target, "drag"));
+  TestEvents::moveMouse(*window, {50, 50});
+  // A drag from the source into the target in steps of 50 points, released at 250:
+  // the area enabled during drags is entered at the first step inside (200), the
+  // plain one only once the button is up.
+  TestEvents::drag(*source, {50, 50}, {250, 50});
+  EXPECT_EQ(target->log, (std::vector<std::string>{"enter drag @200", "enter plain @250"}));
+}
+
+// Counts the calls a view gets when its visible rectangle changes.
+class Counting : public NSView {
+public:
+  using NSView::NSView;
+  void updateTrackingAreas() override { ++areaUpdates; }
+  void resetCursorRects() override { ++cursorResets; }
+  int areaUpdates = 0;
+  int cursorResets = 0;
+};
+
+TEST(TrackingAreas, ViewsRebuildTheirAreasAndCursorRectsWhenTheirVisibleRectChanges)
+{
+  auto window = makeTestWindow({400, 300});
+  auto holder = make<NSView>(NSRect{0, 0, 400, 300});
+  auto view = make<Counting>(NSRect{10, 10, 50, 50});
+  window->contentView()->addSubview(holder);
+  holder->addSubview(view);
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_EQ(view->areaUpdates, 1) << "on arrival";
+  EXPECT_EQ(view->cursorResets, 1);
+  view->setFrameOrigin({20, 10});
+  holder->setBoundsOrigin({0, 5}); // scrolled
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_EQ(view->areaUpdates, 2) << "once a pass";
+  window->contentView()->addSubview(make<NSView>(NSRect{300, 200, 10, 10}));
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_EQ(view->areaUpdates, 2) << "unchanged by others";
+  view->setHidden(true);
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_EQ(view->areaUpdates, 3);
+  EXPECT_EQ(view->cursorResets, 3);
 }
 
 } // namespace

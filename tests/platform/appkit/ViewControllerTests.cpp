@@ -105,6 +105,7 @@ TEST(ViewController, FollowsItsViewInTheResponderChain)
   EXPECT_EQ(controller->nextResponder(), outer);
   window->makeKeyAndOrderFront({});
   window->makeFirstResponder(field);
+  window->layoutIfNeeded();
   log.clear();
   TestEvents::pressKey(*window, 7);
   EXPECT_EQ(log, (std::vector<std::string>{"c keyDown"})) << "an unhandled key reaches the controller";

@@ -3,6 +3,7 @@
 #include "platform/appkit/graphics/CGImage.h"
 #include "platform/appkit/graphics/CGPath.h"
 #include "platform/appkit/graphics/detail/CGImageData.h"
+#include "platform/appkit/graphics/detail/Geometry.h"
 #include "platform/appkit/graphics/detail/GraphicsPort.h"
 #include "platform/appkit/graphics/detail/QtColor.h"
 #include "platform/appkit/graphics/detail/QtPath.h"
@@ -37,8 +38,7 @@ CGContext::CGContext(std::unique_ptr<Bitmap> bitmap) : bitmap_(std::move(bitmap)
   QPainter& painter = bitmap_->painter;
   painter.begin(&bitmap_->image);
   // Core Graphics bitmaps have their origin at the bottom left.
-  painter.translate(0, bitmap_->image.height());
-  painter.scale(1, -1);
+  painter.setTransform(detail::Geometry::flipTransform(bitmap_->image.height()));
   port_ = std::make_shared<detail::GraphicsPort>(painter, false);
 }
 

@@ -2,12 +2,16 @@
 
 #include "platform/appkit/graphics/CGImage.h"
 #include "platform/appkit/graphics/detail/CGImageData.h"
+#include "platform/appkit/graphics/detail/Geometry.h"
 #include "platform/appkit/graphics/detail/GraphicsPort.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/graphics/detail/ImageData.h"
+#include "platform/appkit/graphics/detail/KitLog.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TestHooks.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QSvgRenderer>
 
 #include <atomic>
@@ -31,19 +35,48 @@ bool looksLikeSvg(const QByteArray& bytes)
   return head.startsWith("<?xml") || head.startsWith("<svg") || head.contains("<svg");
 }
 
-std::shared_ptr<detail::ImageData> decode(const QByteArray& bytes)
+// None when the bytes are no image; `why` then says what is wrong with them.
+std::shared_ptr<detail::ImageData> decode(const QByteArray& bytes, std::string& why)
 {
   auto data = std::make_shared<detail::ImageData>();
+  if (bytes.isEmpty()) {
+    why = "no data";
+    return nullptr;
+  }
   if (looksLikeSvg(bytes)) {
     QSvgRenderer renderer(bytes);
-    if (!renderer.isValid() || renderer.defaultSize().isEmpty())
+    if (!renderer.isValid()) {
+      why = "the SVG does not parse";
       return nullptr;
+    }
+    if (renderer.defaultSize().isEmpty()) {
+      why = "the SVG has no size";
+      return nullptr;
+    }
     data->svg = bytes;
     return data;
   }
-  if (!data->bitmap.loadFromData(bytes) || data->bitmap.isNull())
+  QBuffer buffer;
+  buffer.setData(bytes);
+  QImageReader reader(&buffer);
+  data->bitmap = reader.read();
+  if (data->bitmap.isNull()) {
+    why = reader.errorString().toStdString();
+    if (!reader.canRead())
+      why = "not a PNG, JPEG, GIF or SVG image (" + why + ")";
     return nullptr;
+  }
   data->bitmap = data->bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return data;
+}
+
+// Damaged input gives no image, with the reason in the log.
+std::shared_ptr<detail::ImageData> decodeOrReport(const QByteArray& bytes, const std::string& source)
+{
+  std::string why;
+  auto data = decode(bytes, why);
+  if (!data)
+    detail::kitLog("images", source + " gives no image: " + why);
   return data;
 }
 
@@ -54,6 +87,13 @@ QByteArray readFile(const std::filesystem::path& path)
     return {};
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+// The main screen's scale, which drawing into an image by lockFocus honours.
+qreal backingScale()
+{
+  const auto screens = NSPlatformSettings::shared().screens();
+  return screens.empty() || screens.front().backingScaleFactor <= 0 ? 1.0 : screens.front().backingScaleFactor;
 }
 
 NSSize pointSize(const detail::ImageData& data)
@@ -86,10 +126,11 @@ NSImage::NSImage(std::shared_ptr<detail::ImageData> data, NSSize size)
 
 NSImage::NSImage(NSSize size) : data_(std::make_shared<detail::ImageData>()), size_(size), cacheKey_(nextCacheKey())
 {
-  // Drawn at scale 1 until a screen-aware scale is needed.
+  // A blank canvas: the first lockFocus gives it the pixels of the screen's scale.
   data_->bitmap = QImage(std::max(1, int(std::ceil(size.width))), std::max(1, int(std::ceil(size.height))),
                          QImage::Format_ARGB32_Premultiplied);
   data_->bitmap.fill(Qt::transparent);
+  blank_ = true;
 }
 
 NSImage::~NSImage()
@@ -108,13 +149,17 @@ std::shared_ptr<NSImage> NSImage::imageNamed(const std::string& name)
   // Names come from code, but never let one leave the images folder.
   if (!name.empty() && name.find('/') == std::string::npos && name.front() != '.') {
     const std::filesystem::path folder = std::filesystem::path(LEXISHELF_RESOURCES_DIR) / "images";
-    if (auto retina = decode(readFile(folder / (name + "@2x.png")))) {
-      retina->bitmap.setDevicePixelRatio(2);
-      image = std::shared_ptr<NSImage>(new NSImage(retina, pointSize(*retina)));
-    } else if (auto plain = decode(readFile(folder / (name + ".png")))) {
-      image = std::shared_ptr<NSImage>(new NSImage(plain, pointSize(*plain)));
-    } else if (auto svg = decode(readFile(folder / (name + ".svg")))) {
-      image = std::shared_ptr<NSImage>(new NSImage(svg, pointSize(*svg)));
+    // The first file present decides: a damaged one gives none, with a logged reason.
+    for (const char* suffix : {"@2x.png", ".png", ".svg"}) {
+      const auto path = folder / (name + suffix);
+      if (!std::filesystem::exists(path))
+        continue;
+      if (auto data = decodeOrReport(readFile(path), "The image file " + path.string())) {
+        if (std::string(suffix) == "@2x.png")
+          data->bitmap.setDevicePixelRatio(2);
+        image = std::shared_ptr<NSImage>(new NSImage(data, pointSize(*data)));
+      }
+      break;
     }
   }
   loaded.emplace(name, image);
@@ -123,7 +168,8 @@ std::shared_ptr<NSImage> NSImage::imageNamed(const std::string& name)
 
 std::shared_ptr<NSImage> NSImage::initWithData(const Bytes& bytes)
 {
-  auto data = decode(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+  auto data = decodeOrReport(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
+                             "Image data of " + std::to_string(bytes.size()) + " bytes");
   if (!data)
     return nullptr;
   return std::shared_ptr<NSImage>(new NSImage(data, pointSize(*data)));
@@ -131,7 +177,9 @@ std::shared_ptr<NSImage> NSImage::initWithData(const Bytes& bytes)
 
 std::shared_ptr<NSImage> NSImage::initWithContentsOfFile(const std::string& path)
 {
-  auto data = decode(readFile(path));
+  if (!std::filesystem::exists(path))
+    return nullptr;
+  auto data = decodeOrReport(readFile(path), "The image file " + path);
   if (!data)
     return nullptr;
   return std::shared_ptr<NSImage>(new NSImage(data, pointSize(*data)));
@@ -156,6 +204,7 @@ std::shared_ptr<NSImage> NSImage::copy() const
   data->svg = data_->svg;
   auto image = std::shared_ptr<NSImage>(new NSImage(data, size_));
   image->isTemplate_ = isTemplate_;
+  image->blank_ = blank_;
   image->accessibilityDescription_ = accessibilityDescription_;
   return image;
 }
@@ -165,17 +214,24 @@ void NSImage::lockFocus()
   assertMainThread("NSImage::lockFocus");
   if (focusContext_)
     return;
+  const qreal scale = backingScale();
   if (!data_->svg.isEmpty()) {
-    data_->bitmap = data_->rendered(int(std::ceil(size_.width)), int(std::ceil(size_.height)));
+    data_->bitmap = data_->rendered(int(std::ceil(size_.width * scale)), int(std::ceil(size_.height * scale)));
+    data_->bitmap.setDevicePixelRatio(scale);
     data_->svg.clear();
+  } else if (blank_ && data_->bitmap.devicePixelRatio() != scale) {
+    data_->bitmap = QImage(std::max(1, int(std::ceil(size_.width * scale))),
+                           std::max(1, int(std::ceil(size_.height * scale))), QImage::Format_ARGB32_Premultiplied);
+    data_->bitmap.setDevicePixelRatio(scale);
+    data_->bitmap.fill(Qt::transparent);
   }
+  blank_ = false;
   data_->focusPainter = std::make_unique<QPainter>(&data_->bitmap);
   QPainter& painter = *data_->focusPainter;
   // Points map onto the whole bitmap, origin at the bottom left.
   painter.scale(data_->bitmap.width() / data_->bitmap.devicePixelRatio() / size_.width,
                 data_->bitmap.height() / data_->bitmap.devicePixelRatio() / size_.height);
-  painter.translate(0, size_.height);
-  painter.scale(1, -1);
+  painter.setTransform(detail::Geometry::flipTransform(size_.height), true);
   previousContext_ = NSGraphicsContext::current();
   focusContext_ = std::make_shared<NSGraphicsContext>(std::make_shared<detail::GraphicsPort>(painter, false));
   NSGraphicsContext::setCurrent(focusContext_);
@@ -199,14 +255,16 @@ void NSImage::draw(const NSRect& in, const NSRect& from, NSCompositingOperation 
   if (!context || !isValid() || in.isEmpty())
     return;
   auto& port = context->port();
-  const qreal scale = port.painter().device()->devicePixelRatioF() *
-                      std::max(std::abs(port.painter().worldTransform().m11()), std::abs(port.painter().worldTransform().m22()));
-  const QImage pixels = data_->rendered(int(std::ceil(in.width() * scale)), int(std::ceil(in.height() * scale)));
+  // Each side's scale is the length its unit vector takes through the transform, so a
+  // turned or skewed image is rasterised as finely as an upright one.
+  const QTransform& t = port.painter().worldTransform();
+  const qreal ratio = port.painter().device()->devicePixelRatioF();
+  const qreal sx = ratio * std::hypot(t.m11(), t.m12()), sy = ratio * std::hypot(t.m21(), t.m22());
+  const QImage pixels = data_->rendered(int(std::ceil(in.width() * sx)), int(std::ceil(in.height() * sy)));
   // `from` is in the image's points, origin at the bottom left.
   QRectF source(0, 0, pixels.width(), pixels.height());
   if (!from.isEmpty()) {
-    const qreal sx = pixels.width() / size_.width, sy = pixels.height() / size_.height;
-    source = QRectF(from.minX() * sx, pixels.height() - from.maxY() * sy, from.width() * sx, from.height() * sy);
+    source = detail::Geometry::imagePixelRect(from, size_, pixels.size());
   }
   port.paintUpright(operation, in, [&](QPainter& painter, const QRectF& target) {
     painter.setOpacity(painter.opacity() * std::clamp(fraction, 0.0, 1.0));

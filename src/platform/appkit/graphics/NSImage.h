@@ -43,7 +43,8 @@ public:
   // A number never used by another image.
   std::uint64_t cacheKey() const { return cacheKey_; }
 
-  // Draws into the image (unflipped, origin at the bottom left) until unlockFocus.
+  // Draws into the image (unflipped, origin at the bottom left) until unlockFocus, at
+  // the main screen's backing scale.
   void lockFocus();
   void unlockFocus();
 
@@ -65,6 +66,7 @@ private:
   std::shared_ptr<detail::ImageData> data_;
   NSSize size_;
   bool isTemplate_ = false;
+  bool blank_ = false; // made by size and never drawn into
   std::string accessibilityDescription_;
   std::uint64_t cacheKey_;
   std::shared_ptr<NSGraphicsContext> focusContext_;

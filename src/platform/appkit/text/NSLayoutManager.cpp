@@ -56,54 +56,70 @@ void NSLayoutManager::addTextContainer(std::shared_ptr<NSTextContainer> containe
 
 void NSLayoutManager::textContainerChangedGeometry(NSTextContainer&) { invalidateLayout(); }
 
-void NSLayoutManager::invalidateLayout() { engine_.reset(); }
+void NSLayoutManager::invalidateLayout() { shares_.clear(); }
 
-const detail::TextEngine* NSLayoutManager::engine()
+void NSLayoutManager::layOut()
 {
-  if (engine_ || !textStorage_ || textContainers_.empty())
-    return engine_.get();
-  const NSTextContainer& container = *textContainers_.front();
-  const NSSize size = container.containerSize();
-  const CGFloat padding = container.lineFragmentPadding();
-  // The engine reads 0 as no limit, so a container too small for anything gets a
-  // sliver instead.
-  const NSSize limit{size.width >= unlimited ? 0 : std::max<CGFloat>(size.width - 2 * padding, 1e-3),
-                     size.height >= unlimited ? 0 : std::max<CGFloat>(size.height, 1e-3)};
-  const bool truncating = truncates(container.lineBreakMode());
-  const unsigned options =
-      NSStringDrawingUsesLineFragmentOrigin | (truncating ? NSStringDrawingTruncatesLastVisibleLine : 0u);
-  engine_ = std::make_unique<detail::TextEngine>(
-      *textStorage_, limit, options, container.maximumNumberOfLines(),
-      truncating ? std::optional<NSLineBreakMode>(container.lineBreakMode()) : std::nullopt);
-  return engine_.get();
+  if (!shares_.empty() || !textStorage_ || textContainers_.empty())
+    return;
+  const std::size_t length = textStorage_->length();
+  std::size_t start = 0;
+  for (const auto& container : textContainers_) {
+    Share share;
+    share.offset = share.end = start;
+    if (start < length || (start == 0 && length == 0)) {
+      // The rest of the text, from the first character the containers before left.
+      NSMutableAttributedString rest(*textStorage_);
+      if (start > 0)
+        rest.replaceCharacters(NSRange{0, start}, std::string());
+      const NSSize size = container->containerSize();
+      const CGFloat padding = container->lineFragmentPadding();
+      // The engine reads 0 as no limit, so a container too small for anything gets a
+      // sliver instead.
+      const NSSize limit{size.width >= unlimited ? 0 : std::max<CGFloat>(size.width - 2 * padding, 1e-3),
+                         size.height >= unlimited ? 0 : std::max<CGFloat>(size.height, 1e-3)};
+      const bool truncating = truncates(container->lineBreakMode());
+      const unsigned options =
+          NSStringDrawingUsesLineFragmentOrigin | (truncating ? NSStringDrawingTruncatesLastVisibleLine : 0u);
+      share.engine = std::make_unique<detail::TextEngine>(
+          rest, limit, options, container->maximumNumberOfLines(),
+          truncating ? std::optional<NSLineBreakMode>(container->lineBreakMode()) : std::nullopt);
+      const int lines = share.engine->lineCount();
+      share.end = lines > 0 ? start + share.engine->lineFragment(lines - 1).characters.upperBound() : start;
+      start = truncating ? length : share.end;
+    }
+    shares_.push_back(std::move(share));
+  }
 }
 
-const detail::TextEngine* NSLayoutManager::engineFor(const NSTextContainer& container)
+const NSLayoutManager::Share* NSLayoutManager::shareOf(const NSTextContainer& container)
 {
-  if (textContainers_.empty() || textContainers_.front().get() != &container)
-    return nullptr;
-  return engine();
+  layOut();
+  for (std::size_t i = 0; i < textContainers_.size() && i < shares_.size(); ++i)
+    if (textContainers_[i].get() == &container)
+      return &shares_[i];
+  return nullptr;
 }
 
-void NSLayoutManager::ensureLayout(const NSTextContainer& forContainer) { engineFor(forContainer); }
+void NSLayoutManager::ensureLayout(const NSTextContainer&) { layOut(); }
 
 std::size_t NSLayoutManager::numberOfGlyphs() const { return textStorage_ ? textStorage_->length() : 0; }
 
 NSRange NSLayoutManager::glyphRange(const NSTextContainer& forContainer)
 {
-  const detail::TextEngine* laidOut = engine();
-  const std::size_t end =
-      laidOut && laidOut->lineCount() > 0 ? laidOut->lineFragment(laidOut->lineCount() - 1).characters.upperBound() : 0;
-  return engineFor(forContainer) ? NSRange{0, end} : NSRange{end, 0};
+  const Share* share = shareOf(forContainer);
+  if (!share)
+    return {numberOfGlyphs(), 0};
+  return {share->offset, share->end - share->offset};
 }
 
 NSRect NSLayoutManager::usedRect(const NSTextContainer& forContainer)
 {
-  const detail::TextEngine* laidOut = engineFor(forContainer);
+  const Share* share = shareOf(forContainer);
   std::optional<NSRect> used;
   const CGFloat padding = forContainer.lineFragmentPadding();
-  for (int i = 0; laidOut && i < laidOut->lineCount(); ++i) {
-    const auto line = laidOut->lineFragment(i);
+  for (int i = 0; share && share->engine && i < share->engine->lineCount(); ++i) {
+    const auto line = share->engine->lineFragment(i);
     extend(used, {line.textX, line.top, line.textWidth + 2 * padding, line.height});
   }
   return used.value_or(NSZeroRect);
@@ -111,43 +127,72 @@ NSRect NSLayoutManager::usedRect(const NSTextContainer& forContainer)
 
 NSRect NSLayoutManager::boundingRect(NSRange forGlyphRange, const NSTextContainer& in)
 {
-  const detail::TextEngine* laidOut = engineFor(in);
+  const Share* share = shareOf(in);
   std::optional<NSRect> bounds;
-  for (int i = 0; laidOut && i < laidOut->lineCount(); ++i) {
-    const auto line = laidOut->lineFragment(i);
-    if (forGlyphRange.location >= line.characters.upperBound() || forGlyphRange.upperBound() <= line.characters.location)
+  if (!share || !share->engine)
+    return NSZeroRect;
+  // The range as the container's engine counts, from its share's start.
+  const std::size_t from = std::max(forGlyphRange.location, share->offset);
+  const std::size_t to = std::min(forGlyphRange.upperBound(), share->end);
+  if (from >= to)
+    return NSZeroRect;
+  const NSRange local{from - share->offset, to - from};
+  const detail::TextEngine& laidOut = *share->engine;
+  for (int i = 0; i < laidOut.lineCount(); ++i) {
+    const auto line = laidOut.lineFragment(i);
+    if (local.location >= line.characters.upperBound() || local.upperBound() <= line.characters.location)
       continue;
-    const auto [from, to] = laidOut->horizontalExtent(i, forGlyphRange);
-    extend(bounds, {in.lineFragmentPadding() + from, line.top, to - from, line.height});
+    const auto [left, right] = laidOut.horizontalExtent(i, local);
+    extend(bounds, {in.lineFragmentPadding() + left, line.top, right - left, line.height});
   }
   return bounds.value_or(NSZeroRect);
 }
 
-int NSLayoutManager::lineOf(std::size_t glyph)
+std::optional<NSLayoutManager::Place> NSLayoutManager::placeOf(std::size_t glyph)
 {
-  const detail::TextEngine* laidOut = engine();
-  for (int i = 0; laidOut && i < laidOut->lineCount(); ++i) {
-    const NSRange characters = laidOut->lineFragment(i).characters;
-    if (glyph >= characters.location && glyph < characters.upperBound())
-      return i;
+  layOut();
+  for (std::size_t c = 0; c < shares_.size(); ++c) {
+    const Share& share = shares_[c];
+    if (!share.engine || glyph < share.offset || glyph >= share.end)
+      continue;
+    for (int i = 0; i < share.engine->lineCount(); ++i) {
+      const NSRange characters = share.engine->lineFragment(i).characters;
+      if (glyph - share.offset >= characters.location && glyph - share.offset < characters.upperBound())
+        return Place{c, i};
+    }
   }
-  return -1;
+  return std::nullopt;
 }
 
 NSRect NSLayoutManager::lineFragmentRect(std::size_t forGlyphAt, NSRange* effectiveRange)
 {
   if (forGlyphAt >= numberOfGlyphs())
     fatalError("NSLayoutManager: glyph " + std::to_string(forGlyphAt) + " of " + std::to_string(numberOfGlyphs()));
-  const int line = lineOf(forGlyphAt);
-  if (line < 0) {
+  const auto place = placeOf(forGlyphAt);
+  if (!place) {
     if (effectiveRange)
       *effectiveRange = {NSNotFound, 0};
     return NSZeroRect;
   }
-  const auto fragment = engine_->lineFragment(line);
+  const Share& share = shares_[place->container];
+  const auto fragment = share.engine->lineFragment(place->line);
   if (effectiveRange)
-    *effectiveRange = fragment.characters;
-  return {0, fragment.top, textContainers_.front()->containerSize().width, fragment.height};
+    *effectiveRange = {fragment.characters.location + share.offset, fragment.characters.length};
+  return {0, fragment.top, textContainers_[place->container]->containerSize().width, fragment.height};
+}
+
+NSTextContainer* NSLayoutManager::textContainer(std::size_t forGlyphAt, NSRange* effectiveRange)
+{
+  const auto place = placeOf(forGlyphAt);
+  if (!place) {
+    if (effectiveRange)
+      *effectiveRange = {NSNotFound, 0};
+    return nullptr;
+  }
+  const Share& share = shares_[place->container];
+  if (effectiveRange)
+    *effectiveRange = {share.offset, share.end - share.offset};
+  return textContainers_[place->container].get();
 }
 
 CGFloat NSLayoutManager::defaultLineHeight(const NSFont& forFont) const

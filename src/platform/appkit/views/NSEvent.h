@@ -23,6 +23,9 @@ enum class NSEventType : unsigned {
   keyUp = 11,
   cursorUpdate = 17,
   scrollWheel = 22,
+  otherMouseDown = 25,
+  otherMouseUp = 26,
+  otherMouseDragged = 27,
 };
 
 struct NSEventModifierFlags {
@@ -73,8 +76,11 @@ inline constexpr std::uint16_t upArrow = 126;
 // One input event in AppKit terms. Timestamps come from the main scheduler's clock.
 class NSEvent {
 public:
+  // `buttonNumber` 0 is the left button, 1 the right, 2 the middle, 3 back, 4 forward;
+  // a negative one is the type's own (0, 1, or 2 for other-mouse events).
   static NSEvent mouseEvent(NSEventType type, NSPoint locationInWindow, NSEventModifierFlags flags,
-                            double timestamp, const std::shared_ptr<NSWindow>& window, long clickCount);
+                            double timestamp, const std::shared_ptr<NSWindow>& window, long clickCount,
+                            long buttonNumber = -1);
   static NSEvent keyEvent(NSEventType type, NSEventModifierFlags flags, double timestamp,
                           const std::shared_ptr<NSWindow>& window, std::string characters,
                           std::string charactersIgnoringModifiers, bool isARepeat, std::uint16_t keyCode);
@@ -91,6 +97,7 @@ public:
   NSPoint locationInWindow() const { return location_; }
   double timestamp() const { return timestamp_; }
   long clickCount() const { return clickCount_; }
+  long buttonNumber() const { return buttonNumber_; }
   std::uint16_t keyCode() const { return keyCode_; }
   const std::string& characters() const { return characters_; }
   const std::string& charactersIgnoringModifiers() const { return charactersIgnoringModifiers_; }
@@ -109,6 +116,12 @@ public:
   // The event being dispatched; none outside dispatch.
   static const NSEvent* currentEvent();
   static double doubleClickInterval();
+  // Where the pointer is now, in screen coordinates, and the modifier keys held now:
+  // the desktop's answers when running, else those of the last event dispatched. The
+  // platform's class member modifierFlags, renamed since C++ cannot overload it with
+  // the event's own.
+  static NSPoint mouseLocation();
+  static NSEventModifierFlags currentModifierFlags();
 
 private:
   explicit NSEvent(NSEventType type) : type_(type) {}
@@ -118,6 +131,7 @@ private:
   NSPoint location_;
   double timestamp_ = 0;
   long clickCount_ = 0;
+  long buttonNumber_ = 0;
   std::uint16_t keyCode_ = 0;
   std::string characters_;
   std::string charactersIgnoringModifiers_;

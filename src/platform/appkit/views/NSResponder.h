@@ -31,6 +31,11 @@ public:
   virtual void mouseExited(const NSEvent& event);
   virtual void rightMouseDown(const NSEvent& event);
   virtual void rightMouseUp(const NSEvent& event);
+  virtual void rightMouseDragged(const NSEvent& event);
+  // The middle, back and forward buttons (NSEvent.buttonNumber 2, 3, 4).
+  virtual void otherMouseDown(const NSEvent& event);
+  virtual void otherMouseUp(const NSEvent& event);
+  virtual void otherMouseDragged(const NSEvent& event);
   virtual void scrollWheel(const NSEvent& event);
   virtual void keyDown(const NSEvent& event);
   virtual void keyUp(const NSEvent& event);

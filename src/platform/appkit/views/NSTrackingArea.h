@@ -37,8 +37,11 @@ public:
   const std::optional<UserInfo>& userInfo() const { return userInfo_; }
 
 private:
+  friend class NSWindow;
+
   NSRect rect_;
   NSTrackingAreaOptions options_;
   std::weak_ptr<NSResponder> owner_;
   std::optional<UserInfo> userInfo_;
+  bool seen_ = false; // the window has looked at it once (assumeInside)
 };

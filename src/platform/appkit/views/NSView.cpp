@@ -4,6 +4,7 @@
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/views/NSCursor.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSDraggingInfo.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/views/NSTrackingArea.h"
@@ -13,13 +14,20 @@
 #include "platform/appkit/views/detail/AppearanceTransition.h"
 #include "platform/appkit/graphics/detail/AppearanceScope.h"
 #include "platform/appkit/graphics/detail/Geometry.h"
+#include "platform/appkit/views/detail/LayerPainter.h"
+#include "platform/appkit/views/detail/FocusRing.h"
+#include "platform/appkit/views/detail/LayoutEngine.h"
+#include "platform/appkit/views/detail/OverhangWidget.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/foundation/MainThread.h"
 
 #include <QCursor>
-#include <QGraphicsOpacityEffect>
+#include <QPolygon>
+#include <QRegion>
 
 #include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
 
 struct NSView::CursorRect {
   NSRect rect;
@@ -68,12 +76,16 @@ NSView::~NSView()
 {
   // Qt deletes child widgets with their parent; the views own them, so let go first.
   for (auto& subview : subviews_) {
+    subview->dropOverhang();
     subview->superview_ = nullptr;
     subview->widget_->setParent(nullptr);
     subview->setWindowRecursively(nullptr);
   }
+  dropOverhang();
   if (layer_)
     layer_->setChangeHandler(nullptr);
+  for (auto& constraint : constraints_)
+    constraint->installedOn_ = nullptr;
 }
 
 // Tree
@@ -92,8 +104,7 @@ void NSView::setSubviews(const std::vector<std::shared_ptr<NSView>>& subviews)
   for (auto& view : subviews)
     addSubview(view);
   subviews_ = subviews;
-  for (auto& view : subviews_)
-    view->widget_->raise();
+  restackSubviewWidgets();
   setNeedsDisplay(true);
 }
 
@@ -127,13 +138,14 @@ void NSView::attach(NSView* superview, std::size_t at)
   superview_ = superview;
   superview->subviews_.insert(superview->subviews_.begin() + long(at), self);
   widget_->setParent(superview->widget_.get());
-  // Qt stacks later siblings on top: restack to match the list.
-  for (auto& sibling : superview->subviews_)
-    sibling->widget_->raise();
+  superview->restackSubviewWidgets();
   placeWidget();
   widget_->setVisible(!hidden_ && !superview->showsSnapshot_);
   setWindowRecursively(superview->window_);
+  if (auto* engine = layoutEngine())
+    engine->subtreeAdded(*this);
   markWindowForLayout();
+  superview->didAddSubview(this);
 }
 
 void NSView::detach()
@@ -141,9 +153,20 @@ void NSView::detach()
   NSView* parent = superview_;
   auto self = std::static_pointer_cast<NSView>(shared_from_this()); // the list may hold the last reference
   detail::AppearanceTransition appearance(*this, window_, nullptr);
+  if (window_) {
+    // A first responder leaving its window stops being one, as when it is hidden.
+    auto first = std::dynamic_pointer_cast<NSView>(window_->firstResponder());
+    if (first && first->isDescendant(this))
+      window_->makeFirstResponder(nullptr);
+  }
+  parent->willRemoveSubview(this);
+  dropConstraintsNamingSubtree();
+  if (auto* engine = layoutEngine())
+    engine->subtreeRemoved(*this);
   if (window_)
     viewWillMove(nullptr);
   std::erase(parent->subviews_, self);
+  dropOverhang();
   superview_ = nullptr;
   widget_->hide();
   widget_->setParent(nullptr);
@@ -176,6 +199,9 @@ void NSView::setWindowRecursively(NSWindow* window)
   if (window_ == window)
     return;
   window_ = window;
+  lastVisibleInWindow_.reset();
+  if (window)
+    needsLayout_ = true; // laid out once on arrival
   for (auto& subview : subviews_)
     subview->viewWillMove(window);
   for (auto& subview : subviews_)
@@ -187,6 +213,8 @@ void NSView::setWindowRecursively(NSWindow* window)
 
 void NSView::viewWillMove(NSWindow*) {}
 void NSView::viewDidMoveToWindow() {}
+void NSView::didAddSubview(NSView*) {}
+void NSView::willRemoveSubview(NSView*) {}
 void NSView::awakeFromNib() {}
 
 // Geometry
@@ -205,6 +233,8 @@ void NSView::setFrame(NSRect frame)
     setNeedsLayout(true);
     setNeedsDisplay(true);
   }
+  if (auto* engine = layoutEngine())
+    engine->frameChanged(*this);
   markWindowForLayout();
 }
 
@@ -219,6 +249,8 @@ void NSView::setBoundsOrigin(NSPoint origin)
   boundsOrigin_ = origin;
   placeSubviewWidgets();
   setNeedsDisplay(true);
+  if (auto* engine = layoutEngine())
+    engine->boundsOriginChanged(*this);
   markWindowForLayout();
 }
 
@@ -267,6 +299,50 @@ void NSView::placeWidget()
     superBounds = {frame_.origin, frame_.size};
   }
   widget_->setGeometry(detail::Geometry::pixelRect(detail::Geometry::widgetRect(frame_, superBounds, superFlipped)));
+  refreshOverhang();
+}
+
+// Qt stacks later siblings on top: restack to match the list, each view's overhang
+// right under it.
+void NSView::restackSubviewWidgets()
+{
+  for (auto& subview : subviews_) {
+    if (subview->overhang_)
+      subview->overhang_->raise();
+    subview->widget_->raise();
+  }
+}
+
+void NSView::refreshOverhang()
+{
+  // Most views cast nothing: no need to measure.
+  const bool mayOverhang = shadow_ ||
+                           (layer_ && (layer_->shadowColor() || !layer_->sublayers().empty() ||
+                                       !CATransform3DIsIdentity(layer_->transform()) || layer_->hasAnimations())) ||
+                           detail::FocusRing::isShown(*this);
+  if (!mayOverhang && !overhang_)
+    return;
+  const QRect area = superview_ ? detail::LayerPainter::overhangRect(*this) : QRect();
+  if (area.isEmpty()) {
+    if (overhang_)
+      overhang_->hide();
+    return;
+  }
+  if (!overhang_ || overhang_->parentWidget() != superview_->widget_.get()) {
+    dropOverhang();
+    overhang_ = new detail::OverhangWidget(*this);
+    overhang_->setParent(superview_->widget_.get());
+    overhang_->stackUnder(widget_.get());
+  }
+  overhang_->setGeometry(area);
+  overhang_->setVisible(!superview_->showsSnapshot_);
+  overhang_->update();
+}
+
+void NSView::dropOverhang()
+{
+  delete overhang_;
+  overhang_ = nullptr;
 }
 
 void NSView::placeSubviewWidgets()
@@ -346,7 +422,39 @@ NSRect NSView::convertTo(NSRect rect, const NSView* view) const
   return rectThrough(rect, [&](NSPoint p) { return convertTo(p, view); });
 }
 
-void NSView::invalidateIntrinsicContentSize() { setNeedsLayout(true); }
+NSSize NSView::intrinsicContentSize() const { return {noIntrinsicMetric, noIntrinsicMetric}; }
+
+void NSView::invalidateIntrinsicContentSize()
+{
+  setNeedsLayout(true);
+  if (superview_)
+    superview_->setNeedsLayout(true);
+  if (auto* engine = layoutEngine())
+    engine->intrinsicSizeInvalidated(*this);
+}
+
+NSLayoutPriority NSView::contentHuggingPriority(NSLayoutConstraintOrientation orientation) const
+{
+  return hugging_[int(orientation)];
+}
+
+void NSView::setContentHuggingPriority(NSLayoutPriority priority, NSLayoutConstraintOrientation orientation)
+{
+  hugging_[int(orientation)] = priority;
+  invalidateIntrinsicContentSize();
+}
+
+NSLayoutPriority NSView::contentCompressionResistancePriority(NSLayoutConstraintOrientation orientation) const
+{
+  return compressionResistance_[int(orientation)];
+}
+
+void NSView::setContentCompressionResistancePriority(NSLayoutPriority priority,
+                                                     NSLayoutConstraintOrientation orientation)
+{
+  compressionResistance_[int(orientation)] = priority;
+  invalidateIntrinsicContentSize();
+}
 
 void NSView::setNeedsLayout(bool needsLayout)
 {
@@ -359,35 +467,181 @@ void NSView::layout() {}
 
 void NSView::layoutSubtreeIfNeeded()
 {
-  const bool laysOut = needsLayout_;
-  if (laysOut) {
-    viewWillLayout();
-    needsLayout_ = false;
-    layout();
+  assertMainThread("NSView::layoutSubtreeIfNeeded");
+  if (auto* engine = layoutEngine()) {
+    engine->runPass();
+    return;
   }
-  auto children = subviews_;
-  for (auto& subview : children)
-    subview->layoutSubtreeIfNeeded();
-  if (laysOut)
-    viewDidLayout();
+  NSView* top = this;
+  while (top->superview_)
+    top = top->superview_;
+  if (top->window_) // a content view whose window has moved on
+    return;
+  detail::LayoutEngine::layoutDetachedTree(*top);
 }
 
-void NSView::viewWillLayout()
+void NSView::setNeedsUpdateConstraints(bool needs)
 {
-  if (auto controller = controller_.lock(); controller && controller->view_.get() == this)
-    controller->viewWillLayout();
+  needsUpdateConstraints_ = needs;
+  if (needs)
+    markWindowForLayout();
 }
 
-void NSView::viewDidLayout()
+NSSize NSView::fittingSize() const { return detail::LayoutEngine::fittingSize(*this); }
+
+void NSView::setTranslatesAutoresizingMaskIntoConstraints(bool translates)
 {
-  if (auto controller = controller_.lock(); controller && controller->view_.get() == this)
-    controller->viewDidLayout();
+  if (translates == translatesMask_)
+    return;
+  translatesMask_ = translates;
+  if (auto* engine = layoutEngine())
+    engine->translatesChanged(*this);
+  markWindowForLayout();
 }
 
 void NSView::markWindowForLayout()
 {
   if (window_)
     window_->setNeedsLayoutPass();
+}
+
+detail::LayoutEngine* NSView::layoutEngine() const
+{
+  if (!window_)
+    return nullptr;
+  auto& engine = window_->layoutEngine();
+  return engine.root() ? &engine : nullptr;
+}
+
+// Constraints
+
+void NSView::addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint)
+{
+  if (!constraint)
+    return;
+  for (const auto& item : {constraint->firstItem(), constraint->secondItem()})
+    if (item && !item->isDescendant(this))
+      throw std::invalid_argument("Unable to install " + constraint->description() +
+                                  " on a view that is not an ancestor of its items");
+  installConstraint(constraint);
+}
+
+void NSView::addConstraints(const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints)
+{
+  for (const auto& constraint : constraints)
+    addConstraint(constraint);
+}
+
+void NSView::removeConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint)
+{
+  if (constraint && constraint->installedOn_ == this)
+    uninstallConstraint(constraint);
+}
+
+void NSView::removeConstraints(const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints)
+{
+  const auto copy = constraints; // may be this view's own list
+  for (const auto& constraint : copy)
+    removeConstraint(constraint);
+}
+
+void NSView::installConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint)
+{
+  assertMainThread("NSView::addConstraint");
+  if (constraint->installedOn_ == this)
+    return;
+  if (constraint->installedOn_)
+    constraint->installedOn_->uninstallConstraint(constraint);
+  constraints_.push_back(constraint);
+  constraint->installedOn_ = this;
+  setNeedsLayout(true);
+  if (auto* engine = layoutEngine())
+    engine->constraintAdded(*constraint);
+}
+
+void NSView::uninstallConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint)
+{
+  auto keep = constraint;
+  if (auto* engine = layoutEngine())
+    engine->constraintRemoved(*constraint);
+  std::erase(constraints_, constraint);
+  constraint->installedOn_ = nullptr;
+  setNeedsLayout(true);
+}
+
+// A view leaving its superview takes with it every constraint of the views above
+// that names it or a view inside it, as the platform does.
+void NSView::dropConstraintsNamingSubtree()
+{
+  for (NSView* above = superview_; above; above = above->superview_) {
+    auto installed = above->constraints_;
+    for (const auto& constraint : installed) {
+      auto first = constraint->firstItem();
+      auto second = constraint->secondItem();
+      if ((first && first->isDescendant(this)) || (second && second->isDescendant(this)))
+        above->uninstallConstraint(constraint);
+    }
+  }
+}
+
+namespace {
+std::weak_ptr<NSView> weakView(const NSView* view)
+{
+  return std::static_pointer_cast<NSView>(std::const_pointer_cast<NSObject>(view->shared_from_this()));
+}
+} // namespace
+
+NSLayoutXAxisAnchor NSView::leadingAnchor() const { return {weakView(this), NSLayoutAttribute::leading}; }
+NSLayoutXAxisAnchor NSView::trailingAnchor() const { return {weakView(this), NSLayoutAttribute::trailing}; }
+NSLayoutXAxisAnchor NSView::leftAnchor() const { return {weakView(this), NSLayoutAttribute::left}; }
+NSLayoutXAxisAnchor NSView::rightAnchor() const { return {weakView(this), NSLayoutAttribute::right}; }
+NSLayoutXAxisAnchor NSView::centerXAnchor() const { return {weakView(this), NSLayoutAttribute::centerX}; }
+NSLayoutYAxisAnchor NSView::topAnchor() const { return {weakView(this), NSLayoutAttribute::top}; }
+NSLayoutYAxisAnchor NSView::bottomAnchor() const { return {weakView(this), NSLayoutAttribute::bottom}; }
+NSLayoutYAxisAnchor NSView::centerYAnchor() const { return {weakView(this), NSLayoutAttribute::centerY}; }
+NSLayoutDimension NSView::widthAnchor() const { return {weakView(this), NSLayoutAttribute::width}; }
+NSLayoutDimension NSView::heightAnchor() const { return {weakView(this), NSLayoutAttribute::height}; }
+
+std::shared_ptr<NSView> NSView::enclosingScrollView() const
+{
+  for (NSView* view = superview_; view; view = view->superview_)
+    if (view->isScrollView())
+      return std::static_pointer_cast<NSView>(view->shared_from_this());
+  return nullptr;
+}
+
+void NSView::scroll(NSPoint point)
+{
+  for (NSView* view = superview_; view; view = view->superview_)
+    if (view->isClipView()) {
+      view->scrollTo(convertTo(point, view));
+      return;
+    }
+}
+
+bool NSView::scrollToVisible(NSRect rect)
+{
+  bool scrolled = false;
+  for (NSView* clip = superview_; clip; clip = clip->superview_) {
+    if (!clip->isClipView())
+      continue;
+    const NSRect wanted = convertTo(rect, clip);
+    const NSRect visible = clip->bounds();
+    auto fit = [](CGFloat origin, CGFloat extent, CGFloat min, CGFloat max) {
+      if (max - min > extent || min < origin)
+        return min;
+      if (max > origin + extent)
+        return max - extent;
+      return origin;
+    };
+    const NSPoint origin{fit(visible.minX(), visible.width(), wanted.minX(), wanted.maxX()),
+                         fit(visible.minY(), visible.height(), wanted.minY(), wanted.maxY())};
+    if (origin != visible.origin) {
+      clip->scrollTo(origin);
+      scrolled = scrolled || clip->bounds().origin != visible.origin;
+    }
+  }
+  return scrolled;
 }
 
 NSUserInterfaceLayoutDirection NSView::userInterfaceLayoutDirection() const
@@ -400,8 +654,11 @@ NSUserInterfaceLayoutDirection NSView::userInterfaceLayoutDirection() const
 void NSView::setNeedsDisplay(bool needsDisplay)
 {
   needsDisplay_ = needsDisplay;
-  if (needsDisplay)
+  if (needsDisplay) {
     widget_->update();
+    if (overhang_)
+      overhang_->update();
+  }
 }
 
 void NSView::setNeedsDisplayInRect(NSRect) { setNeedsDisplay(true); }
@@ -421,58 +678,73 @@ void NSView::setWantsLayer(bool wantsLayer)
   if (!wantsLayer) {
     layer_->setChangeHandler(nullptr);
     layer_.reset();
-    showsSnapshot_ = false;
-    for (auto& subview : subviews_)
-      subview->widget_->setVisible(!subview->hidden_);
   } else {
     layer_ = std::make_shared<CALayer>();
     layer_->setFrame(bounds());
     layer_->setChangeHandler([this] { layerChanged(); });
   }
-  applyOpacity();
+  updateCompositing();
   setNeedsDisplay(true);
 }
 
 void NSView::layerChanged()
 {
   setNeedsDisplay(true);
-  // Child widgets cannot follow a transform: while the layer is transformed the view
-  // paints a transformed snapshot of its subtree instead of the live children.
-  auto shown = layer_->hasAnimations() ? layer_->presentation() : layer_;
-  const bool transformed = !CATransform3DIsIdentity(shown->transform());
-  if (transformed == showsSnapshot_)
+  updateCompositing();
+  refreshOverhang();
+}
+
+CGFloat NSView::compositedOpacity() const
+{
+  if (!layer_)
+    return alphaValue_;
+  return alphaValue_ * (layer_->hasAnimations() ? layer_->presentation()->opacity() : layer_->opacity());
+}
+
+// Child widgets can follow neither a transform nor a group opacity: while the layer
+// is transformed or the view is translucent, it paints a snapshot of its subtree
+// (transformed, veiled) instead of the live children. Rounded corners that mask clip
+// the widget, and with it the children, to the rounded outline.
+void NSView::updateCompositing()
+{
+  auto shown = layer_ && layer_->hasAnimations() ? layer_->presentation() : layer_;
+  const bool rounded = shown && shown->masksToBounds() && shown->cornerRadius() > 0;
+  if (rounded) {
+    const QRectF rect(0, 0, frame_.width(), frame_.height());
+    widget_->setMask(QRegion(detail::LayerPainter::outline(rect, *shown, isFlipped()).toFillPolygon().toPolygon()));
+    hasCornerMask_ = true;
+  } else if (hasCornerMask_) {
+    widget_->clearMask();
+    hasCornerMask_ = false;
+  }
+  const bool transformed = shown && !CATransform3DIsIdentity(shown->transform());
+  const bool snapshot = transformed || compositedOpacity() < 1;
+  if (snapshot == showsSnapshot_)
     return;
-  showsSnapshot_ = transformed;
-  for (auto& subview : subviews_)
+  showsSnapshot_ = snapshot;
+  for (auto& subview : subviews_) {
     subview->widget_->setVisible(!subview->hidden_ && !showsSnapshot_);
+    subview->refreshOverhang();
+  }
 }
 
 void NSView::setShadow(std::shared_ptr<NSShadow> shadow)
 {
   shadow_ = std::move(shadow);
   setNeedsDisplay(true);
+  refreshOverhang();
 }
 
 void NSView::setAlphaValue(CGFloat alpha)
 {
-  alphaValue_ = std::clamp(alpha, 0.0, 1.0);
-  applyOpacity();
-}
-
-void NSView::applyOpacity()
-{
-  const CGFloat opacity = alphaValue_ * (layer_ ? layer_->opacity() : 1.0f);
-  auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(widget_->graphicsEffect());
-  if (opacity >= 1) {
-    if (effect)
-      widget_->setGraphicsEffect(nullptr);
+  alpha = std::clamp(alpha, 0.0, 1.0);
+  if (alpha == alphaValue_)
     return;
-  }
-  if (!effect) {
-    effect = new QGraphicsOpacityEffect(widget_.get());
-    widget_->setGraphicsEffect(effect);
-  }
-  effect->setOpacity(opacity);
+  alphaValue_ = alpha;
+  updateCompositing();
+  setNeedsDisplay(true);
+  if (superview_)
+    superview_->setNeedsDisplay(true); // its shadow, painted by the superview
 }
 
 void NSView::setHidden(bool hidden)
@@ -481,12 +753,15 @@ void NSView::setHidden(bool hidden)
     return;
   hidden_ = hidden;
   widget_->setVisible(!hidden && superview_ && !superview_->showsSnapshot_);
+  refreshOverhang();
   if (hidden && window_) {
     // Hiding the first responder (or its ancestor) hands first responder to the window.
     auto first = std::dynamic_pointer_cast<NSView>(window_->firstResponder());
     if (first && first->isDescendant(this))
       window_->makeFirstResponder(nullptr);
   }
+  if (superview_)
+    superview_->setNeedsUpdateConstraints(true); // a stack view drops hidden views
   markWindowForLayout();
   if (hidden)
     viewDidHide();
@@ -596,12 +871,11 @@ void NSView::setFocusRingType(NSFocusRingType type)
   noteFocusRingMaskChanged();
 }
 
-// The ring reaches outside the view, where the superview paints it.
+// The ring reaches outside the view, where its overhang widget paints it.
 void NSView::noteFocusRingMaskChanged()
 {
   setNeedsDisplay(true);
-  if (superview_)
-    superview_->setNeedsDisplay(true);
+  refreshOverhang();
 }
 
 bool NSView::canBecomeKeyView() const

@@ -2,6 +2,8 @@
 
 #include "platform/appkit/accessibility/NSAccessibilityProtocol.h"
 #include "platform/appkit/graphics/AppKitTypes.h"
+#include "platform/appkit/views/NSLayoutAnchor.h"
+#include "platform/appkit/views/NSLayoutPriority.h"
 #include "platform/appkit/views/NSResponder.h"
 
 #include <functional>
@@ -16,6 +18,7 @@ class CALayer;
 class NSAppearance;
 class NSCursor;
 class NSDraggingInfo;
+class NSLayoutConstraint;
 class NSShadow;
 class NSTrackingArea;
 class NSViewAnimator;
@@ -23,6 +26,8 @@ class NSViewController;
 class NSWindow;
 namespace detail {
 class DragDestination;
+class LayoutEngine;
+class OverhangWidget;
 class ViewWidget;
 }
 
@@ -61,6 +66,8 @@ public:
   std::shared_ptr<NSWindow> window() const;
   virtual void viewWillMove(NSWindow* toWindow);
   virtual void viewDidMoveToWindow();
+  virtual void didAddSubview(NSView* subview);
+  virtual void willRemoveSubview(NSView* subview);
   virtual void awakeFromNib();
 
   // Geometry
@@ -79,19 +86,77 @@ public:
   NSRect convertTo(NSRect rect, const NSView* view) const;
   NSAutoresizingMaskOptions autoresizingMask() const { return autoresizingMask_; }
   void setAutoresizingMask(NSAutoresizingMaskOptions mask) { autoresizingMask_ = mask; }
+  // On: the frame set from code holds, and the autoresizing mask adapts it when the
+  // superview's size changes. Off: constraints that name the view decide its frame.
   bool translatesAutoresizingMaskIntoConstraints() const { return translatesMask_; }
-  void setTranslatesAutoresizingMaskIntoConstraints(bool translates) { translatesMask_ = translates; }
-  virtual NSSize intrinsicContentSize() const { return NSViewNoIntrinsicMetricSize; }
+  void setTranslatesAutoresizingMaskIntoConstraints(bool translates);
+  // The size the content needs, or noIntrinsicMetric in a dimension without one.
+  // Layout holds it with the hugging (not larger) and compression-resistance (not
+  // smaller) priorities: 250 and 750 unless set.
+  static constexpr CGFloat noIntrinsicMetric = NSViewNoIntrinsicMetric;
+  virtual NSSize intrinsicContentSize() const;
   virtual void invalidateIntrinsicContentSize();
+  NSLayoutPriority contentHuggingPriority(NSLayoutConstraintOrientation orientation) const;
+  void setContentHuggingPriority(NSLayoutPriority priority, NSLayoutConstraintOrientation orientation);
+  NSLayoutPriority contentCompressionResistancePriority(NSLayoutConstraintOrientation orientation) const;
+  void setContentCompressionResistancePriority(NSLayoutPriority priority, NSLayoutConstraintOrientation orientation);
+  // The smallest size the constraints of the view's subtree allow (its intrinsic size
+  // when nothing else decides).
+  virtual NSSize fittingSize() const;
   bool needsLayout() const { return needsLayout_; }
   void setNeedsLayout(bool needsLayout);
+  // Runs in a layout pass once the frames are set, for every view that needs layout
+  // (its size changed, a constraint installed on it changed, or it asked).
   virtual void layout();
+  // Brings the window's layout (or a windowless tree's) up to date now.
   void layoutSubtreeIfNeeded();
-  // Around the layout of this view in a layout pass; they tell the view's controller.
-  virtual void viewWillLayout();
-  virtual void viewDidLayout();
+  bool needsUpdateConstraints() const { return needsUpdateConstraints_; }
+  void setNeedsUpdateConstraints(bool needs);
+  // Runs before the solve of a pass when the view asked for it, subviews first.
+  virtual void updateConstraints() {}
+  // Whoever manages the view (its view controller) hears of each of its layouts:
+  // before the solve and after the view's layout().
+  struct LayoutCallbacks {
+    std::function<void()> willLayout;
+    std::function<void()> didLayout;
+  };
+  void setLayoutCallbacks(LayoutCallbacks callbacks) { layoutCallbacks_ = std::move(callbacks); }
+
+  // Layout constraints installed on this view (activation installs a constraint on the
+  // nearest common ancestor of its items). Adding one whose items are not this view
+  // or its descendants throws std::invalid_argument.
+  const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints() const { return constraints_; }
+  void addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
+  void addConstraints(const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints);
+  void removeConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
+  void removeConstraints(const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints);
+  NSLayoutXAxisAnchor leadingAnchor() const;
+  NSLayoutXAxisAnchor trailingAnchor() const;
+  NSLayoutXAxisAnchor leftAnchor() const;
+  NSLayoutXAxisAnchor rightAnchor() const;
+  NSLayoutXAxisAnchor centerXAnchor() const;
+  NSLayoutYAxisAnchor topAnchor() const;
+  NSLayoutYAxisAnchor bottomAnchor() const;
+  NSLayoutYAxisAnchor centerYAnchor() const;
+  NSLayoutDimension widthAnchor() const;
+  NSLayoutDimension heightAnchor() const;
   NSUserInterfaceLayoutDirection userInterfaceLayoutDirection() const;
   void setUserInterfaceLayoutDirection(NSUserInterfaceLayoutDirection direction) { layoutDirection_ = direction; }
+
+  // Scrolling. Scroll views answer true to isScrollView and their clip views to
+  // isClipView; a clip view scrolls by scrollTo, which keeps its bounds origin where
+  // its document allows (here: sets it).
+  virtual bool isScrollView() const { return false; }
+  virtual bool isClipView() const { return false; }
+  virtual void scrollTo(NSPoint newOrigin) { setBoundsOrigin(newOrigin); }
+  // The nearest ancestor that is a scroll view; none until scroll views exist.
+  std::shared_ptr<NSView> enclosingScrollView() const;
+  // Scrolls the nearest enclosing clip view so that `point` (in this view's
+  // coordinates) is at the origin of its visible rectangle.
+  void scroll(NSPoint point);
+  // Scrolls the enclosing clip views, inner first, as little as shows `rect`; whether
+  // any moved.
+  bool scrollToVisible(NSRect rect);
 
   // Display
   bool needsDisplay() const { return needsDisplay_; }
@@ -108,6 +173,8 @@ public:
   virtual void setShadow(std::shared_ptr<NSShadow> shadow);
   CGFloat alphaValue() const { return alphaValue_; }
   void setAlphaValue(CGFloat alpha);
+  // The alpha times the layer's opacity as painted now (animations included).
+  CGFloat compositedOpacity() const;
   bool isHidden() const { return hidden_; }
   virtual void setHidden(bool hidden);
   bool isHiddenOrHasHiddenAncestor() const;
@@ -192,7 +259,9 @@ protected:
 private:
   friend class NSViewController;
   friend class NSWindow;
+  friend class NSLayoutConstraint;
   friend class detail::DragDestination;
+  friend class detail::LayoutEngine;
   friend class detail::ViewWidget;
 
   void attach(NSView* superview, std::size_t at);
@@ -202,7 +271,14 @@ private:
   void placeWidget();
   void placeSubviewWidgets();
   void markWindowForLayout();
-  void applyOpacity();
+  detail::LayoutEngine* layoutEngine() const;
+  void installConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
+  void uninstallConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
+  void dropConstraintsNamingSubtree();
+  void updateCompositing();
+  void refreshOverhang();
+  void dropOverhang();
+  void restackSubviewWidgets();
   void layerChanged();
   void deliverAppearanceChange(const NSAppearance* inherited);
   NSPoint toWindow(NSPoint point) const;
@@ -211,6 +287,7 @@ private:
   std::shared_ptr<NSResponder> naturalNextResponder() const;
 
   std::unique_ptr<detail::ViewWidget> widget_;
+  detail::OverhangWidget* overhang_ = nullptr; // a Qt child of the superview's widget, owned here
   NSView* superview_ = nullptr;
   NSWindow* window_ = nullptr;
   std::vector<std::shared_ptr<NSView>> subviews_;
@@ -219,12 +296,17 @@ private:
   NSAutoresizingMaskOptions autoresizingMask_;
   bool translatesMask_ = true;
   bool needsLayout_ = false;
+  bool needsUpdateConstraints_ = false;
   bool needsDisplay_ = true;
   bool hidden_ = false;
   bool usesCoreImageFilters_ = false;
-  bool showsSnapshot_ = false; // the layer is transformed: the subtree paints as one image
+  bool showsSnapshot_ = false; // transformed or translucent: the subtree paints as one image
+  bool hasCornerMask_ = false;
+  std::optional<NSRect> lastVisibleInWindow_; // for updateTrackingAreas and resetCursorRects
   CGFloat alphaValue_ = 1;
   NSFocusRingType focusRingType_ = NSFocusRingType::default_;
+  NSLayoutPriority hugging_[2] = {NSLayoutPriorityDefaultLow, NSLayoutPriorityDefaultLow};
+  NSLayoutPriority compressionResistance_[2] = {NSLayoutPriorityDefaultHigh, NSLayoutPriorityDefaultHigh};
   std::optional<NSUserInterfaceLayoutDirection> layoutDirection_;
   std::optional<std::string> toolTip_;
   std::shared_ptr<CALayer> layer_;
@@ -241,6 +323,8 @@ private:
   std::vector<std::string> draggedTypes_;
   NSDragOperation dragOperation_ = NSDragOperation::none; // the last answer during a drag
   std::map<std::string, std::shared_ptr<CAAnimation>> animations_;
+  std::vector<std::shared_ptr<NSLayoutConstraint>> constraints_;
+  LayoutCallbacks layoutCallbacks_;
   struct AnimatableKey {
     std::function<CGFloat()> getter;
     std::function<void(CGFloat)> setter;

@@ -34,10 +34,27 @@ void NSViewController::setView(const std::shared_ptr<NSView>& view)
   if (view_ == view)
     return;
   if (view_ && view_->controller_.lock().get() == this)
-    view_->controller_.reset();
+    release(*view_);
   view_ = view;
-  if (view)
-    view->controller_ = std::static_pointer_cast<NSViewController>(shared_from_this());
+  if (!view)
+    return;
+  auto self = std::static_pointer_cast<NSViewController>(shared_from_this());
+  view->controller_ = self;
+  std::weak_ptr<NSViewController> weak = self;
+  view->setLayoutCallbacks({[weak] {
+                              if (auto controller = weak.lock())
+                                controller->viewWillLayout();
+                            },
+                            [weak] {
+                              if (auto controller = weak.lock())
+                                controller->viewDidLayout();
+                            }});
+}
+
+void NSViewController::release(NSView& view)
+{
+  view.controller_.reset();
+  view.setLayoutCallbacks({});
 }
 
 void NSViewController::loadView() { setView(std::make_shared<NSView>()); }
@@ -47,7 +64,7 @@ void NSViewController::reloadView()
   assertMainThread("NSViewController.reloadView");
   auto old = view_;
   if (old)
-    old->controller_.reset();
+    release(*old);
   view_.reset();
   auto fresh = view();
   if (!old)

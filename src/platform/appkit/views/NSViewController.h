@@ -74,6 +74,7 @@ public:
   void setNextResponder(const std::shared_ptr<NSResponder>& responder) override;
 
 private:
+  void release(NSView& view);
   friend class NSView;
   friend class detail::AppearanceTransition;
 

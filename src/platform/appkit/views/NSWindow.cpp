@@ -19,6 +19,7 @@
 #include "platform/appkit/views/detail/DragDestination.h"
 #include "platform/appkit/views/detail/EventDispatch.h"
 #include "platform/appkit/views/detail/FrameView.h"
+#include "platform/appkit/views/detail/LayoutEngine.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/views/detail/WindowHost.h"
 #include "platform/foundation/MainScheduler.h"
@@ -99,7 +100,16 @@ void collectViews(const std::shared_ptr<NSView>& view, std::vector<std::shared_p
     collectViews(subview, out);
 }
 
-bool isMouseDown(NSEventType type) { return type == NSEventType::leftMouseDown || type == NSEventType::rightMouseDown; }
+bool isMouseDown(NSEventType type)
+{
+  return type == NSEventType::leftMouseDown || type == NSEventType::rightMouseDown ||
+         type == NSEventType::otherMouseDown;
+}
+
+bool isMouseUp(NSEventType type)
+{
+  return type == NSEventType::leftMouseUp || type == NSEventType::rightMouseUp || type == NSEventType::otherMouseUp;
+}
 
 const NSWindowStyleMask standardStyle = NSWindowStyleMask::titled | NSWindowStyleMask::closable |
                                         NSWindowStyleMask::miniaturizable | NSWindowStyleMask::resizable;
@@ -121,6 +131,7 @@ NSWindow::NSWindow(NSRect contentRect, NSWindowStyleMask styleMask, NSBackingSto
   followApplicationAppearance();
   host_ = std::make_unique<detail::WindowHost>(*this);
   dragDestination_ = std::make_unique<detail::DragDestination>(*this);
+  layoutEngine_ = std::make_unique<detail::LayoutEngine>();
   host_->setGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(contentRect, primaryHeight())));
   windows().push_back(this);
   frameView_ = std::make_shared<detail::FrameView>(*this, NSRect{NSZeroPoint, contentRect.size});
@@ -142,6 +153,7 @@ NSWindow::NSWindow(const std::shared_ptr<NSViewController>& contentViewControlle
 
 NSWindow::~NSWindow()
 {
+  layoutEngine_->setRoot(nullptr);
   std::erase(windows(), this);
   std::erase(frontToBack(), this);
   if (keyWindowSlot() == this)
@@ -182,6 +194,7 @@ void NSWindow::setContentView(const std::shared_ptr<NSView>& view)
   assertMainThread("NSWindow::setContentView");
   if (view == contentView_)
     return;
+  layoutEngine_->setRoot(nullptr);
   if (contentView_)
     contentView_->removeFromSuperview();
   contentView_ = view;
@@ -191,6 +204,7 @@ void NSWindow::setContentView(const std::shared_ptr<NSView>& view)
   view->setFrame(frameView_->bounds());
   view->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
   frameView_->addSubview(view);
+  layoutEngine_->setRoot(view.get());
   loopBuilt_ = false;
   needsLayoutPass_ = true;
 }
@@ -634,6 +648,8 @@ void NSWindow::becomeKeyWindow()
 // Focus rings and selection colours follow the key status, so everything repaints.
 void NSWindow::redisplayAll()
 {
+  if (auto first = std::dynamic_pointer_cast<NSView>(firstResponder()))
+    first->noteFocusRingMaskChanged();
   std::vector<NSView*> pending;
   if (auto root = contentView())
     pending.push_back(root.get());
@@ -766,9 +782,14 @@ std::shared_ptr<NSResponder> NSWindow::nextResponder() const
 
 std::shared_ptr<NSResponder> NSWindow::firstResponder() const
 {
+  // A view is first responder only while it is in this window (one that refused to
+  // resign on its way out, or whose tree was replaced, is not).
   if (!firstResponderIsWindow_)
-    if (auto first = firstResponder_.lock())
-      return first;
+    if (auto first = firstResponder_.lock()) {
+      auto* view = dynamic_cast<const NSView*>(first.get());
+      if (!view || view->window_ == this)
+        return first;
+    }
   return self();
 }
 
@@ -790,10 +811,15 @@ bool NSWindow::makeFirstResponder(const std::shared_ptr<NSResponder>& responder)
     firstResponder_ = responder;
     firstResponderIsWindow_ = false;
   }
-  if (auto view = std::dynamic_pointer_cast<NSView>(firstResponder()))
+  // Focus rings follow the change once it is made.
+  if (auto previous = std::dynamic_pointer_cast<NSView>(current))
+    previous->noteFocusRingMaskChanged();
+  if (auto view = std::dynamic_pointer_cast<NSView>(firstResponder())) {
+    view->noteFocusRingMaskChanged();
     view->widget_->setFocus(Qt::OtherFocusReason);
-  else
+  } else {
     host_->setFocus(Qt::OtherFocusReason);
+  }
   return true;
 }
 
@@ -978,13 +1004,25 @@ void NSWindow::dispatchMouse(const NSEvent& event)
     case NSEventType::rightMouseUp:
       target->rightMouseUp(event);
       break;
+    case NSEventType::rightMouseDragged:
+      target->rightMouseDragged(event);
+      break;
+    case NSEventType::otherMouseDown:
+      target->otherMouseDown(event);
+      break;
+    case NSEventType::otherMouseUp:
+      target->otherMouseUp(event);
+      break;
+    case NSEventType::otherMouseDragged:
+      target->otherMouseDragged(event);
+      break;
     default:
       break;
     }
   } else if (event.type() == NSEventType::leftMouseDown) {
     mouseDown(event);
   }
-  if (event.type() == NSEventType::leftMouseUp || event.type() == NSEventType::rightMouseUp)
+  if (isMouseUp(event.type()))
     mouseDownView_.reset();
   updateTrackingAreas();
 }
@@ -1035,23 +1073,35 @@ void NSWindow::updateTrackingAreas()
     collectViews(contentView_, views);
   std::vector<std::shared_ptr<NSTrackingArea>> inside;
   std::vector<std::shared_ptr<NSTrackingArea>> moved;
+  auto wasInside = [this](const std::shared_ptr<NSTrackingArea>& area) {
+    return std::any_of(insideAreas_.begin(), insideAreas_.end(), [&](const auto& w) { return w.lock() == area; });
+  };
+  // While a button is held only areas enabled during drags follow the pointer; the
+  // others report what changed once it is released.
+  const bool dragging = !mouseDownView_.expired();
   for (const auto& view : views) {
     if (view->isHiddenOrHasHiddenAncestor())
       continue;
     const NSPoint local = view->convertFrom(pointer_, nullptr);
     for (const auto& area : view->trackingAreas()) {
+      if (!area->seen_) {
+        // A new area that assumes the pointer inside reports its first exit.
+        area->seen_ = true;
+        if (area->options().contains(NSTrackingAreaOptions::assumeInside) && !wasInside(area))
+          insideAreas_.push_back(area);
+      }
       const NSRect rect = area->options().contains(NSTrackingAreaOptions::inVisibleRect) ? view->visibleRect()
                                                                                           : area->rect();
-      if (pointerInside_ && rect.contains(local)) {
+      bool in = pointerInside_ && rect.contains(local);
+      if (dragging && !area->options().contains(NSTrackingAreaOptions::enabledDuringMouseDrag))
+        in = wasInside(area);
+      if (in) {
         inside.push_back(area);
         if (area->options().contains(NSTrackingAreaOptions::mouseMoved))
           moved.push_back(area);
       }
     }
   }
-  auto wasInside = [this](const std::shared_ptr<NSTrackingArea>& area) {
-    return std::any_of(insideAreas_.begin(), insideAreas_.end(), [&](const auto& w) { return w.lock() == area; });
-  };
   std::vector<std::shared_ptr<NSTrackingArea>> exited;
   for (const auto& weakArea : insideAreas_)
     if (auto area = weakArea.lock(); area && std::find(inside.begin(), inside.end(), area) == inside.end())
@@ -1084,8 +1134,8 @@ void NSWindow::layoutIfNeeded()
 {
   if (!needsLayoutPass_ || !contentView_)
     return;
+  layoutEngine_->runPass();
   needsLayoutPass_ = false;
-  frameView_->layoutSubtreeIfNeeded();
   if (autorecalculatesKeyViewLoop_ || !loopBuilt_)
     recalculateKeyViewLoop();
   updateTrackingAreas();

@@ -24,6 +24,7 @@ enum class NSDragOperation : unsigned;
 enum class NSWindowOrderingMode;
 namespace detail {
 class DragDestination;
+class LayoutEngine;
 class WindowHost;
 }
 
@@ -281,6 +282,8 @@ public:
   // The layout and display pass that runs at the end of each main-queue turn.
   void layoutIfNeeded();
   void setNeedsLayoutPass() { needsLayoutPass_ = true; }
+  // The constraint layout of the content view's tree.
+  detail::LayoutEngine& layoutEngine() const { return *layoutEngine_; }
 
   detail::WindowHost& host() const { return *host_; }
 
@@ -311,6 +314,7 @@ private:
   std::unique_ptr<detail::WindowHost> host_;
   std::unique_ptr<detail::DragDestination> dragDestination_;
   std::shared_ptr<NSView> frameView_;
+  std::unique_ptr<detail::LayoutEngine> layoutEngine_;
   std::shared_ptr<NSView> contentView_;
   std::shared_ptr<NSViewController> contentViewController_;
   std::weak_ptr<NSWindowController> windowController_;

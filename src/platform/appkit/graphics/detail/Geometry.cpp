@@ -35,6 +35,40 @@ QPointF Geometry::widgetPoint(NSPoint viewPoint, const NSRect& bounds, bool flip
   return {x, y};
 }
 
+NSPoint Geometry::pointerPoint(QPointF position, qreal height, qreal devicePixelRatio)
+{
+  const qreal half = 0.5 / (devicePixelRatio > 0 ? devicePixelRatio : 1);
+  return {position.x() + half, height - position.y() - half};
+}
+
+QPointF Geometry::pointerPosition(NSPoint point, qreal height, qreal devicePixelRatio)
+{
+  const qreal half = 0.5 / (devicePixelRatio > 0 ? devicePixelRatio : 1);
+  return {point.x - half, height - point.y - half};
+}
+
+QTransform Geometry::flipTransform(qreal height) { return QTransform(1, 0, 0, -1, 0, height); }
+
+QTransform Geometry::viewTransform(const NSRect& bounds, bool flipped)
+{
+  if (flipped)
+    return QTransform::fromTranslate(-bounds.minX(), -bounds.minY());
+  return QTransform(1, 0, 0, -1, -bounds.minX(), bounds.maxY());
+}
+
+QTransform Geometry::uprightTransform(const NSRect& rect, bool contextFlipped)
+{
+  if (contextFlipped)
+    return QTransform::fromTranslate(rect.minX(), rect.minY());
+  return QTransform(1, 0, 0, -1, rect.minX(), rect.maxY());
+}
+
+QRectF Geometry::imagePixelRect(const NSRect& from, NSSize imageSize, QSize pixels)
+{
+  const qreal sx = pixels.width() / imageSize.width, sy = pixels.height() / imageSize.height;
+  return {from.minX() * sx, pixels.height() - from.maxY() * sy, from.width() * sx, from.height() * sy};
+}
+
 NSRect Geometry::screenRect(const QRectF& qtRect, CGFloat primaryScreenHeight)
 {
   return {qtRect.x(), primaryScreenHeight - (qtRect.y() + qtRect.height()), qtRect.width(), qtRect.height()};

@@ -1,5 +1,6 @@
 #include "platform/appkit/graphics/detail/GraphicsPort.h"
 
+#include "platform/appkit/graphics/detail/Geometry.h"
 #include "platform/appkit/graphics/detail/QtColor.h"
 #include "platform/appkit/graphics/detail/QtShadow.h"
 
@@ -53,12 +54,7 @@ void GraphicsPort::paintUpright(NSCompositingOperation operation, const NSRect& 
 {
   paint(operation, [&](QPainter& painter) {
     painter.save();
-    if (!flipped_) {
-      painter.translate(rect.minX(), rect.maxY());
-      painter.scale(1, -1);
-    } else {
-      painter.translate(rect.minX(), rect.minY());
-    }
+    painter.setTransform(Geometry::uprightTransform(rect, flipped_), true);
     draw(painter, QRectF(0, 0, rect.width(), rect.height()));
     painter.restore();
   });

@@ -3,6 +3,7 @@
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSGraphicsContext.h"
 #include "platform/appkit/graphics/detail/AppearanceOverride.h"
+#include "platform/appkit/graphics/detail/Geometry.h"
 #include "platform/appkit/graphics/detail/GraphicsPort.h"
 
 namespace detail {
@@ -32,12 +33,7 @@ PaintContext::~PaintContext()
 
 void PaintContext::applyViewTransform(QPainter& painter, const NSRect& bounds, bool flipped)
 {
-  if (flipped) {
-    painter.translate(-bounds.minX(), -bounds.minY());
-  } else {
-    painter.translate(-bounds.minX(), bounds.maxY());
-    painter.scale(1, -1);
-  }
+  painter.setTransform(Geometry::viewTransform(bounds, flipped), true);
 }
 
 } // namespace detail

@@ -1,5 +1,7 @@
 #include "platform/appkit/text/detail/TextEngine.h"
 
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSGraphicsContext.h"
@@ -71,21 +73,47 @@ QTextCharFormat charFormat(const NSAttributedString::Attributes& attributes)
   return format;
 }
 
+bool rightToLeftLayout()
+{
+  return NSPlatformSettings::shared().userInterfaceLayoutDirection() == NSUserInterfaceLayoutDirection::rightToLeft;
+}
+
+// Left and right mean the edges whatever the paragraph's direction (Qt would swap them
+// in a right-to-left paragraph); natural is the layout direction's leading edge.
 Qt::Alignment qtAlignment(NSTextAlignment alignment)
 {
   switch (alignment) {
   case NSTextAlignment::center:
     return Qt::AlignHCenter;
   case NSTextAlignment::right:
-    return Qt::AlignRight;
+    return Qt::AlignRight | Qt::AlignAbsolute;
   case NSTextAlignment::justified:
     return Qt::AlignJustify;
   case NSTextAlignment::left:
-    return Qt::AlignLeft;
+    return Qt::AlignLeft | Qt::AlignAbsolute;
   case NSTextAlignment::natural:
     break;
   }
-  return Qt::AlignLeading;
+  return (rightToLeftLayout() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+}
+
+// A paragraph runs in the direction of its first strong character (Hebrew and Arabic
+// right to left), else in the layout direction; so a truncated right-to-left text
+// shows its ellipsis at its logical end, on the left.
+Qt::LayoutDirection baseDirection(const QString& text)
+{
+  for (QChar c : text) {
+    switch (c.direction()) {
+    case QChar::DirL:
+      return Qt::LeftToRight;
+    case QChar::DirR:
+    case QChar::DirAL:
+      return Qt::RightToLeft;
+    default:
+      break;
+    }
+  }
+  return rightToLeftLayout() ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
 bool truncates(NSLineBreakMode mode)
@@ -348,7 +376,8 @@ void TextEngine::layOut(const NSAttributedString& text, unsigned options, int ma
     const auto style = styleOf(text, start);
     const bool elides = truncates(style->lineBreakMode()) && limit_.width > 0;
     const bool wraps = multiLine && limit_.width > 0 && !elides && style->lineBreakMode() != NSLineBreakMode::byClipping;
-    QTextOption option(limit_.width > 0 ? qtAlignment(style->alignment()) : Qt::AlignLeft);
+    QTextOption option(limit_.width > 0 ? qtAlignment(style->alignment()) : Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setTextDirection(baseDirection(paragraph.text));
     option.setWrapMode(!wraps ? QTextOption::NoWrap
                        : style->lineBreakMode() == NSLineBreakMode::byCharWrapping ? QTextOption::WrapAnywhere
                                                                                   : QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -23,6 +23,7 @@ TextEngineElision::TextEngineElision(const QString& text, const QList<QTextLayou
   source.setFormats(formats);
   QTextOption noWrap;
   noWrap.setWrapMode(QTextOption::NoWrap);
+  noWrap.setTextDirection(option.textDirection());
   source.setTextOption(noWrap);
   source.beginLayout();
   QTextLine whole = source.createLine();

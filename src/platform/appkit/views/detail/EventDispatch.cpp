@@ -12,6 +12,7 @@ void dispatchEvent(NSWindow& window, const NSEvent& event)
 {
   assertMainThread("NSWindow event dispatch");
   const NSEvent* outer = NSEvent::currentEvent();
+  noteDispatched(event, window);
   setCurrentEvent(&event);
   {
     struct Restore {

@@ -9,5 +9,7 @@ namespace detail {
 // scheduler's turn so that layout and display follow at once.
 void dispatchEvent(NSWindow& window, const NSEvent& event);
 void setCurrentEvent(const NSEvent* event);
+// Keeps the pointer's place and the modifiers for NSEvent's class members.
+void noteDispatched(const NSEvent& event, const NSWindow& window);
 
 } // namespace detail

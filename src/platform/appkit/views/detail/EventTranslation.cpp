@@ -1,5 +1,6 @@
 #include "platform/appkit/views/detail/EventTranslation.h"
 
+#include "platform/appkit/graphics/detail/Geometry.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/detail/ClickCounter.h"
 #include "platform/appkit/views/detail/WindowHost.h"
@@ -87,7 +88,7 @@ std::optional<NSEvent> EventTranslation::keyEvent(const QKeyEvent& event, const 
 NSPoint EventTranslation::windowPoint(QPointF position, QWidget& widget, const NSWindow& window)
 {
   const QPointF inHost = widget.mapTo(&window.host(), position);
-  return {inHost.x(), window.host().height() - inHost.y()};
+  return Geometry::pointerPoint(inHost, window.host().height(), window.host().devicePixelRatioF());
 }
 
 std::optional<NSEvent> EventTranslation::mouseEvent(const QMouseEvent& event, QWidget& widget,
@@ -97,25 +98,52 @@ std::optional<NSEvent> EventTranslation::mouseEvent(const QMouseEvent& event, QW
   const NSPoint point = windowPoint(event.position(), widget, *window);
   const double now = MainScheduler::main().now();
   const auto flags = modifierFlags(event.modifiers());
-  const bool right = event.button() == Qt::RightButton || (event.buttons() & Qt::RightButton);
   static long lastCount = 1;
   switch (event.type()) {
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonDblClick:
-    lastCount = counter.press(int(event.button()), point, now, NSEvent::doubleClickInterval());
-    return NSEvent::mouseEvent(right ? NSEventType::rightMouseDown : NSEventType::leftMouseDown, point, flags, now,
-                               window, lastCount);
-  case QEvent::MouseButtonRelease:
-    return NSEvent::mouseEvent(right ? NSEventType::rightMouseUp : NSEventType::leftMouseUp, point, flags, now,
-                               window, lastCount);
+  case QEvent::MouseButtonRelease: {
+    const long number = buttonNumber(event.button());
+    if (number < 0)
+      return std::nullopt;
+    const bool down = event.type() != QEvent::MouseButtonRelease;
+    if (down)
+      lastCount = counter.press(int(number), point, now, NSEvent::doubleClickInterval());
+    const NSEventType type = number == 0   ? (down ? NSEventType::leftMouseDown : NSEventType::leftMouseUp)
+                             : number == 1 ? (down ? NSEventType::rightMouseDown : NSEventType::rightMouseUp)
+                                           : (down ? NSEventType::otherMouseDown : NSEventType::otherMouseUp);
+    return NSEvent::mouseEvent(type, point, flags, now, window, lastCount, number);
+  }
   case QEvent::MouseMove:
     if (event.buttons() & Qt::LeftButton)
       return NSEvent::mouseEvent(NSEventType::leftMouseDragged, point, flags, now, window, lastCount);
     if (event.buttons() & Qt::RightButton)
       return NSEvent::mouseEvent(NSEventType::rightMouseDragged, point, flags, now, window, lastCount);
+    for (Qt::MouseButton button : {Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton})
+      if (event.buttons() & button)
+        return NSEvent::mouseEvent(NSEventType::otherMouseDragged, point, flags, now, window, lastCount,
+                                   buttonNumber(button));
     return NSEvent::mouseEvent(NSEventType::mouseMoved, point, flags, now, window, 0);
   default:
     return std::nullopt;
+  }
+}
+
+long EventTranslation::buttonNumber(Qt::MouseButton button)
+{
+  switch (button) {
+  case Qt::LeftButton:
+    return 0;
+  case Qt::RightButton:
+    return 1;
+  case Qt::MiddleButton:
+    return 2;
+  case Qt::BackButton:
+    return 3;
+  case Qt::ForwardButton:
+    return 4;
+  default:
+    return -1;
   }
 }
 

@@ -27,6 +27,9 @@ public:
   static std::optional<NSEvent> mouseEvent(const QMouseEvent& event, QWidget& widget,
                                            const std::shared_ptr<NSWindow>& window);
   static NSEvent scrollEvent(const QWheelEvent& event, QWidget& widget, const std::shared_ptr<NSWindow>& window);
+  // The platform's button number: left 0, right 1, middle 2, back 3, forward 4; -1 for
+  // buttons it has no number for.
+  static long buttonNumber(Qt::MouseButton button);
   // The window point of a position in a widget of the window.
   static NSPoint windowPoint(QPointF position, QWidget& widget, const NSWindow& window);
   // A device that reports no phase gets began after 0.3 s of quiet, else changed.

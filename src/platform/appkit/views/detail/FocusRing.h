@@ -10,6 +10,8 @@ namespace detail {
 // drawFocusRingMask() fills, in the accent colour at half opacity.
 class FocusRing {
 public:
+  // How far past the mask's bounds the ring may paint, antialiasing included.
+  static constexpr int outset = 5;
   // Whether the view shows its ring now: the key window's first responder, shown, a
   // ring type other than none and a non-empty mask.
   static bool isShown(const NSView& view);

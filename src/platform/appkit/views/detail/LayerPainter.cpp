@@ -272,7 +272,7 @@ void paintShadow(QPainter& painter, NSView& subview, const CALayer* layer)
   QPointF origin;
   const QImage shadow = shadowImage(shadowCaster(subview, layer, scale), qtColor(look->color), look->blurRadius, origin);
   painter.save();
-  painter.setOpacity(painter.opacity() * subview.alphaValue() * (layer ? layer->opacity() : 1));
+  painter.setOpacity(painter.opacity() * subview.compositedOpacity());
   // A positive height moves the shadow up on screen, flipped or not.
   const QPointF at = QPointF(subview.widget().pos()) + origin + QPointF(look->offset.width, -look->offset.height);
   painter.drawImage(at, shadow);
@@ -322,7 +322,7 @@ void paintOverhang(QPainter& painter, const NSView& view, NSView& subview, const
   painter.save();
   painter.setClipRegion(QRegion(view.widget().rect()) - QRegion(own), Qt::IntersectClip);
   painter.translate(own.topLeft());
-  painter.setOpacity(painter.opacity() * subview.alphaValue() * shown.opacity());
+  painter.setOpacity(painter.opacity() * subview.alphaValue() * shown.opacity()); // shown: the presentation
   LayerPainter::paintSublayers(painter, model, subview.bounds(), subview.isFlipped());
   painter.restore();
 }
@@ -377,27 +377,60 @@ void LayerPainter::paintSublayers(QPainter& painter, const CALayer& layer, const
 
 void LayerPainter::paintSubviewOverhangs(QPainter& painter, const NSView& view)
 {
-  for (const auto& subview : view.subviews()) {
-    if (subview->isHidden())
-      continue;
-    auto model = subview->layer();
-    std::shared_ptr<CALayer> presented;
-    const CALayer* shown = model ? &shownLayer(*model, presented) : nullptr;
-    if (shown && shown->isHidden())
-      continue;
-    paintShadow(painter, *subview, shown);
-    if (model)
-      paintOverhang(painter, view, *subview, *model, *shown);
-    if (FocusRing::isShown(*subview)) {
-      // The part outside the subview's rectangle; its own widget paints the rest.
-      const QRect own = subview->widget().geometry();
-      painter.save();
-      painter.translate(own.topLeft());
-      const QRegion outside = QRegion(view.widget().rect().translated(-own.topLeft())) - QRegion(0, 0, own.width(), own.height());
-      FocusRing::paint(painter, *subview, outside);
-      painter.restore();
-    }
+  for (const auto& subview : view.subviews())
+    paintOverhangOf(painter, *subview);
+}
+
+void LayerPainter::paintOverhangOf(QPainter& painter, NSView& subview)
+{
+  auto superview = subview.superview();
+  if (subview.isHidden() || !superview)
+    return;
+  auto model = subview.layer();
+  std::shared_ptr<CALayer> presented;
+  const CALayer* shown = model ? &shownLayer(*model, presented) : nullptr;
+  if (shown && shown->isHidden())
+    return;
+  paintShadow(painter, subview, shown);
+  if (model)
+    paintOverhang(painter, *superview, subview, *model, *shown);
+  if (FocusRing::isShown(subview)) {
+    // The part outside the subview's rectangle; its own widget paints the rest.
+    const QRect own = subview.widget().geometry();
+    painter.save();
+    painter.translate(own.topLeft());
+    const QRegion outside =
+        QRegion(superview->widget().rect().translated(-own.topLeft())) - QRegion(0, 0, own.width(), own.height());
+    FocusRing::paint(painter, subview, outside);
+    painter.restore();
   }
+}
+
+QRect LayerPainter::overhangRect(NSView& subview)
+{
+  auto superview = subview.superview();
+  if (!superview || subview.isHidden())
+    return {};
+  auto model = subview.layer();
+  std::shared_ptr<CALayer> presented;
+  const CALayer* shown = model ? &shownLayer(*model, presented) : nullptr;
+  if (shown && shown->isHidden())
+    return {};
+  const QRect own = subview.widget().geometry();
+  const QRect within = superview->widget().rect();
+  QRect area;
+  if (FocusRing::isShown(subview))
+    area = own.adjusted(-FocusRing::outset, -FocusRing::outset, FocusRing::outset, FocusRing::outset);
+  if (auto look = shadowOf(subview, shown)) {
+    // The blur spreads three times half its radius; the offset moves it (up when positive).
+    const int margin = int(std::ceil(1.5 * look->blurRadius)) + 2;
+    area |= own.adjusted(-margin, -margin, margin, margin)
+                .translated(int(std::lround(look->offset.width)), int(std::lround(-look->offset.height)));
+  }
+  if (model && !shown->masksToBounds() &&
+      (!CATransform3DIsIdentity(shown->transform()) || sublayersReachPast(*model, subview.bounds())))
+    area = within; // sublayers may reach anywhere
+  return area.intersected(within);
 }
 
 } // namespace detail

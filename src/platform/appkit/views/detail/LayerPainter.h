@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRect>
 #include <QRectF>
 
 class CALayer;
@@ -28,6 +29,9 @@ public:
   // parts of their sublayers that reach past their bounds. On a painter whose origin is
   // `view`'s top left, before the subviews' own widgets, which Qt clips.
   static void paintSubviewOverhangs(QPainter& painter, const NSView& view);
+  // The same for one subview, and the part of its superview's widget it may reach.
+  static void paintOverhangOf(QPainter& painter, NSView& subview);
+  static QRect overhangRect(NSView& subview);
 };
 
 } // namespace detail

@@ -2,6 +2,7 @@
 
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/graphics/detail/Geometry.h"
 #include "platform/appkit/views/detail/EventDispatch.h"
 #include "platform/appkit/views/detail/EventTranslation.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
@@ -157,7 +158,7 @@ bool NativeHostView::sendWheelToContent(const NSEvent& event)
   if (!window)
     return false;
   const NSPoint at = event.locationInWindow();
-  const QPointF inHost(at.x, window->host().height() - at.y);
+  const QPointF inHost = Geometry::pointerPosition(at, window->host().height(), window->host().devicePixelRatioF());
   const QPointF inContent = content_->mapFrom(&window->host(), inHost);
   QWidget* target = content_->childAt(inContent.toPoint());
   if (!target)

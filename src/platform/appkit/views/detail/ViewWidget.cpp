@@ -8,6 +8,7 @@
 #include "platform/appkit/views/detail/EventTranslation.h"
 #include "platform/appkit/views/detail/FocusRing.h"
 #include "platform/appkit/graphics/detail/FocusView.h"
+#include "platform/appkit/graphics/detail/Geometry.h"
 #include "platform/appkit/views/detail/LayerPainter.h"
 #include "platform/appkit/graphics/detail/PaintContext.h"
 
@@ -24,7 +25,7 @@ namespace {
 // sense, expressed on the widget's y-down pixels.
 QTransform layerTransform(const CATransform3D& t, qreal height)
 {
-  const QTransform toAppKit(1, 0, 0, -1, 0, height);
+  const QTransform toAppKit = Geometry::flipTransform(height);
   const QTransform model(t.m11, t.m12, t.m21, t.m22, t.m41, t.m42);
   return toAppKit * model * toAppKit;
 }
@@ -84,16 +85,17 @@ void ViewWidget::paintEvent(QPaintEvent*)
   paintView(painter);
   if (FocusRing::isShown(view_))
     FocusRing::paint(painter, view_, QRegion(rect()));
-  LayerPainter::paintSubviewOverhangs(painter, view_);
+  // What subviews paint outside themselves their overhang widgets paint.
 }
 
 void ViewWidget::paintSnapshot(QPainter& painter)
 {
   auto layer = view_.layer();
-  if (!layer)
+  auto shown = layer && layer->hasAnimations() ? layer->presentation() : layer;
+  if (shown && shown->isHidden())
     return;
-  auto shown = layer->hasAnimations() ? layer->presentation() : layer;
-  if (shown->isHidden())
+  const qreal opacity = view_.compositedOpacity();
+  if (opacity <= 0)
     return;
   const qreal scale = devicePixelRatioF();
   QImage snapshot(size() * scale, QImage::Format_ARGB32_Premultiplied);
@@ -109,7 +111,9 @@ void ViewWidget::paintSnapshot(QPainter& painter)
       if (!subview->isHidden())
         subview->widget().render(&snapshotPainter, subview->widget().pos(), QRegion(), QWidget::DrawChildren);
   }
-  painter.setTransform(layerTransform(shown->transform(), height()), true);
+  if (shown && !CATransform3DIsIdentity(shown->transform()))
+    painter.setTransform(layerTransform(shown->transform(), height()), true);
+  painter.setOpacity(painter.opacity() * opacity);
   painter.drawImage(QPointF(0, 0), snapshot);
 }
 

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/appkit/graphics/AppKitTypes.h"
+
+#include <memory>
+#include <string>
+
+class NSLayoutConstraint;
+class NSView;
+
+namespace detail {
+
+// The constraint layout of one view tree (a window's content view): every active
+// constraint of the tree in one incremental linear solver, whose variables are the
+// edges of the views in the tree's own coordinates (origin at the root's top left,
+// y down, as constraints read). Views kept told of every change they make, so that
+// a pass re-solves only what changed.
+//
+// A view named by a constraint, with translatesAutoresizingMaskIntoConstraints off,
+// is laid out: the pass sets its frame. Every other view the solver needs (the
+// superviews of laid-out views, views whose mask is translated) is held to its frame
+// relative to its superview by required equalities.
+class LayoutEngine {
+public:
+  LayoutEngine();
+  ~LayoutEngine();
+  LayoutEngine(const LayoutEngine&) = delete;
+  LayoutEngine& operator=(const LayoutEngine&) = delete;
+
+  // Starts over with the constraints installed in `root`'s tree (none: empty).
+  void setRoot(NSView* root);
+  NSView* root() const;
+
+  // What views and constraints report.
+  void constraintAdded(NSLayoutConstraint& constraint);
+  void constraintRemoved(NSLayoutConstraint& constraint);
+  void constantChanged(NSLayoutConstraint& constraint);
+  void priorityChanged(NSLayoutConstraint& constraint);
+  // `view`'s subtree joined the tree, or is about to leave it.
+  void subtreeAdded(NSView& view);
+  void subtreeRemoved(NSView& view);
+  void frameChanged(NSView& view);
+  void boundsOriginChanged(NSView& view);
+  void translatesChanged(NSView& view);
+  void intrinsicSizeInvalidated(NSView& view);
+
+  // One layout pass over the tree: the views' and their controllers' callbacks, the
+  // solve, frames set top-down, layout() of the views that need it; repeated while
+  // the callbacks change the layout, at most a few times a turn.
+  void runPass();
+  bool isRunningPass() const;
+  // Solves what changed and sets the frames of the laid-out views (no callbacks).
+  void solveAndApply();
+
+  // A windowless tree laid out once by a short-lived engine.
+  static void layoutDetachedTree(NSView& top);
+  // The smallest size of `view` that its subtree's constraints allow.
+  static NSSize fittingSize(const NSView& view);
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// "Type:0x…", as layout messages name views.
+std::string layoutItemName(const NSView& view);
+
+} // namespace detail

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <map>
 #include <system_error>
 #include <type_traits>
@@ -80,7 +81,7 @@ private:
 } // namespace
 
 struct LexivaneDatabase::Impl {
-  std::filesystem::path file;
+  std::string file;
   sqlite3* db = nullptr;
   std::map<std::string, sqlite3_stmt*, std::less<>> statements;
   int schemaVersion = 0;
@@ -145,12 +146,12 @@ struct LexivaneDatabase::Impl {
   }
 };
 
-LexivaneDatabase::LexivaneDatabase(const std::filesystem::path& file, bool performUpgrade)
+LexivaneDatabase::LexivaneDatabase(const std::string& file, bool performUpgrade)
     : LexivaneDatabase(file, performUpgrade, LexivaneSchema::migrations())
 {
 }
 
-LexivaneDatabase::LexivaneDatabase(const std::filesystem::path& file, bool performUpgrade,
+LexivaneDatabase::LexivaneDatabase(const std::string& file, bool performUpgrade,
                                    std::vector<Migration> migrations)
     : impl_(std::make_unique<Impl>())
 {
@@ -165,9 +166,9 @@ void LexivaneDatabase::Impl::open(bool performUpgrade, const std::vector<Migrati
                                   LexivaneDatabase& owner)
 {
   // On any failure below the connection closes with Impl; the file stays as it was.
-  const std::string where = "The storage database " + file.string();
+  const std::string where = "The storage database " + file;
   std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
   if (error)
     throw LexivaneError::storageFailure(where + " cannot be created: " + error.message());
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -256,7 +257,7 @@ void LexivaneDatabase::Impl::migrate(const std::vector<Migration>& migrations, L
     upgradedFrom = initial;
 }
 
-const std::filesystem::path& LexivaneDatabase::file() const { return impl_->file; }
+const std::string& LexivaneDatabase::file() const { return impl_->file; }
 
 int LexivaneDatabase::schemaVersion() const { return impl_->schemaVersion; }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,13 +22,13 @@ public:
   // Opens or creates the store at `file` with the framework's schema. A store that is
   // older runs the missing migrations when `performUpgrade` is set; a newer, damaged or
   // unreadable one fails and is left as it was.
-  LexivaneDatabase(const std::filesystem::path& file, bool performUpgrade);
-  LexivaneDatabase(const std::filesystem::path& file, bool performUpgrade, std::vector<Migration> migrations);
+  LexivaneDatabase(const std::string& file, bool performUpgrade);
+  LexivaneDatabase(const std::string& file, bool performUpgrade, std::vector<Migration> migrations);
   ~LexivaneDatabase();
   LexivaneDatabase(const LexivaneDatabase&) = delete;
   LexivaneDatabase& operator=(const LexivaneDatabase&) = delete;
 
-  const std::filesystem::path& file() const;
+  const std::string& file() const;
   int schemaVersion() const;
   // The version the store had before this opening upgraded it; none when nothing ran.
   std::optional<int> upgradedFromVersion() const;

@@ -20,6 +20,7 @@
 #include "platform/logging/OSLog.h"
 
 #include <charconv>
+#include <filesystem>
 #include <utility>
 
 #include <unistd.h>
@@ -72,7 +73,8 @@ std::shared_ptr<Session> Session::open(LexivaneEnvironment environment, std::sha
 
 void Session::openStore(bool performUpgrade)
 {
-  database_ = std::make_shared<LexivaneDatabase>(environment_.dataDirectory / "lexivane.sqlite", performUpgrade);
+  database_ = std::make_shared<LexivaneDatabase>((fs::path(environment_.dataDirectory) / "lexivane.sqlite").string(),
+                                                 performUpgrade);
   const auto analytics = config_->getAppAnalytics();
   if (!analytics)
     return;
@@ -123,7 +125,7 @@ JQBrandKeyEnum Session::brand() const
 
 std::string Session::libraryFolder() const
 {
-  return (environment_.dataDirectory / "Library").string();
+  return (fs::path(environment_.dataDirectory) / "Library").string();
 }
 
 std::shared_ptr<JQLink> Session::createLink(const std::string& text) const

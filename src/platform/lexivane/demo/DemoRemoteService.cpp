@@ -8,7 +8,7 @@
 
 RemoteService::Factory RemoteService::shipped()
 {
-  return DemoRemoteService::factory(DemoService::shippedDirectory().string());
+  return DemoRemoteService::factory(DemoService::shippedDirectory());
 }
 
 RemoteService::Factory DemoRemoteService::factory(std::string directory)

@@ -32,10 +32,19 @@ void report(const ProgressHandler& progress, const ProgressEvent& event)
     progress(event);
 }
 
-// Collections of different accounts may share an id in the remote service.
+// Collections of different accounts may share an id in the remote service, and ids are
+// free text: each part is escaped so that no two (account, collection) pairs share a key.
+std::string keyPart(const std::string& text)
+{
+  std::string escaped;
+  for (char c : text)
+    escaped += c == '%' ? "%25" : c == '/' ? "%2F" : std::string(1, c);
+  return escaped;
+}
+
 std::string collectionKey(const RemoteAccount& account, const RemoteAccount::Collection& collection)
 {
-  return account.id + "/" + collection.id;
+  return keyPart(account.id) + "/" + keyPart(collection.id);
 }
 
 } // namespace

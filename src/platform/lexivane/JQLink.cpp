@@ -73,6 +73,8 @@ std::shared_ptr<JQLink> JQLink::create(const std::string& text, const Settings& 
   }
   if (link) {
     link->searchTerms_ = item(*url, "q");
+    if (link->isBookRequest())
+      link->bookLocation_ = item(*url, "cfi");
     link->remote_ = settings.remote;
   }
   return link;

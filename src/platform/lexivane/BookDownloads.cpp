@@ -230,6 +230,7 @@ Task<> BookDownloads::run(std::shared_ptr<BookDownloads> self, std::shared_ptr<J
     }
     auto finishing = runOnWorker([copy] { return copy->finish(); });
     const auto digest = co_await std::move(finishing);
+    Task<>::checkCancellation();
     if (copy->copied() != book.sizeBytes || digest != book.sha256)
       throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::content, 422, "Downloaded file is damaged");
     self->install(book, part, MainScheduler::main().now() - started);

@@ -526,8 +526,10 @@ Task<Book::ImageResult> JQBook::image(std::string path, std::int32_t longSide)
   const auto store = library();
   const auto file = store ? store->installedFile(*current) : "";
   co_await nextTurn();
-  const auto& manifest = current->package ? current->package->manifestPaths : std::vector<std::string>{};
-  if (!std::ranges::binary_search(manifest, path))
+  if (!current->package)
+    throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::content, 422,
+                                    "The book " + current->id + " cannot be read: its package is damaged.");
+  if (!std::ranges::binary_search(current->package->manifestPaths, path))
     throw LexivaneError::invalidArgument("\"" + path + "\" is not an image of the book " + current->id + ".");
   if (file.empty())
     throw LexivaneError::notFound("The book " + current->id + " is not on the device.");

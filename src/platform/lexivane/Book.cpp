@@ -21,7 +21,9 @@ private:
   CurrentValueSubject<std::shared_ptr<Collection>> subject_;
 };
 
-// One subscription: the observation it opened, closed when the subscription ends.
+// One subscription: the observation it opened, closed when the subscription ends. The
+// book holds its delegate weakly, so the subscription's own delivery keeps it alive
+// until it is disposed.
 struct Observation : Subscription {
   Disposable delivery;
   std::shared_ptr<void> delegate;
@@ -34,6 +36,22 @@ struct Observation : Subscription {
     delivery.dispose();
     delegate.reset();
   }
+};
+
+template <class E>
+class KeepingObserver : public Observer<E> {
+public:
+  KeepingObserver(std::shared_ptr<Observer<E>> target, std::shared_ptr<Observation> kept)
+      : target_(std::move(target)), kept_(std::move(kept))
+  {
+  }
+  void onNext(const E& value) override { target_->onNext(value); }
+  void onError(std::exception_ptr error) override { target_->onError(error); }
+  void onCompleted() override { target_->onCompleted(); }
+
+private:
+  std::shared_ptr<Observer<E>> target_;
+  std::shared_ptr<Observation> kept_;
 };
 
 // Every subscriber starts with none and hears what its own observation delivers.
@@ -49,7 +67,8 @@ public:
     CurrentValueSubject<std::shared_ptr<Collection>> subject{std::shared_ptr<Collection>()};
     auto delegate = std::make_shared<Forwarder<Collection, Delegate>>(subject);
     auto observation = std::make_shared<Observation>();
-    observation->delivery = subject.subscribeObserver(observer);
+    observation->delivery =
+        subject.subscribeObserver(std::make_shared<KeepingObserver<std::shared_ptr<Collection>>>(observer, observation));
     observation->delegate = delegate;
     observation->connection = open_(delegate);
     return Disposable(std::move(observation));

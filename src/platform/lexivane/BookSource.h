@@ -21,4 +21,7 @@ struct BookSource {
   std::string packageFile;
   // Where the cover, once made, is kept; "" when it cannot be kept.
   std::string coverCacheFile;
+  // What the source was made from (the file read and the service's version): a source
+  // with the same stamp and package is the same.
+  std::string stamp;
 };

@@ -13,15 +13,16 @@
 #include "platform/lexivane/LexivaneError.h"
 #include "platform/lexivane/LexivaneLog.h"
 #include "platform/lexivane/LibraryStore.h"
+#include "platform/lexivane/PackageReader.h"
 #include "platform/lexivane/ZipContainer.h"
 #include "platform/logging/OSLog.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <system_error>
 #include <utility>
 
@@ -39,41 +40,105 @@ Task<> nextTurn()
 
 // Titles
 
-constexpr std::array<const char*, 12> ordinalWords = {"first",   "second", "third",  "fourth",   "fifth",   "sixth",
-                                                      "seventh", "eighth", "ninth",  "tenth",    "eleventh", "twelfth"};
-const std::string ordinal = R"(((\d+)(?:st|nd|rd|th)|first|second|third|fourth|fifth|sixth|seventh|eighth|ninth|tenth|eleventh|twelfth))";
+constexpr std::array<std::string_view, 12> ordinalWords = {"first",   "second", "third", "fourth", "fifth",
+                                                           "sixth",   "seventh", "eighth", "ninth", "tenth",
+                                                           "eleventh", "twelfth"};
 
 struct EditionPhrase {
   std::string title;
   std::int32_t edition = 0;
 };
 
-std::int32_t editionNumber(const std::string& word, const std::string& digits)
+bool isSpace(char c)
 {
-  if (!digits.empty())
-    return static_cast<std::int32_t>(std::min(std::stol(digits.substr(0, 9)), 100'000'000L));
+  return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+std::string lowered(std::string_view text)
+{
   std::string lower;
-  std::ranges::transform(word, std::back_inserter(lower), [](unsigned char c) { return std::tolower(c); });
-  const auto found = std::ranges::find(ordinalWords, lower);
-  return found == ordinalWords.end() ? 0 : static_cast<std::int32_t>(found - ordinalWords.begin() + 1);
+  std::ranges::transform(text, std::back_inserter(lower), [](unsigned char c) { return std::tolower(c); });
+  return lower;
+}
+
+std::string_view trimmedView(std::string_view text)
+{
+  while (!text.empty() && isSpace(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
+
+// "2nd", "21st", "Second" ... "Twelfth": the edition's number; 0 for anything else.
+std::int32_t ordinalNumber(std::string_view word)
+{
+  const auto lower = lowered(word);
+  if (const auto found = std::ranges::find(ordinalWords, lower); found != ordinalWords.end())
+    return static_cast<std::int32_t>(found - ordinalWords.begin() + 1);
+  const auto digits = lower.find_first_not_of("0123456789");
+  if (digits == 0 || digits == std::string::npos || digits > 6)
+    return 0;
+  const auto suffix = lower.substr(digits);
+  if (suffix != "st" && suffix != "nd" && suffix != "rd" && suffix != "th")
+    return 0;
+  return static_cast<std::int32_t>(std::stoi(lower.substr(0, digits)));
+}
+
+// "<ordinal> <word>" at the end of `text`: the number, and where the phrase starts.
+std::optional<std::pair<std::int32_t, std::size_t>> ordinalBefore(std::string_view text, std::string_view word)
+{
+  text = trimmedView(text);
+  if (text.size() <= word.size() || lowered(text.substr(text.size() - word.size())) != word)
+    return std::nullopt;
+  auto rest = text.substr(0, text.size() - word.size());
+  if (rest.empty() || !isSpace(rest.back()))
+    return std::nullopt;
+  rest = trimmedView(rest);
+  const auto space = rest.find_last_of(" \t");
+  const auto start = space == std::string_view::npos ? 0 : space + 1;
+  const auto number = ordinalNumber(rest.substr(start));
+  if (number == 0)
+    return std::nullopt;
+  return std::pair(number, start);
 }
 
 // "Title, 2nd Edition" and "Title (Second ed.)".
 std::optional<EditionPhrase> editionPhrase(const std::string& title)
 {
-  static const std::regex spelled("^(.*\\S)\\s*,\\s*" + ordinal + "\\s+edition\\s*$", std::regex::icase);
-  static const std::regex shortened("^(.*\\S)\\s*\\(\\s*" + ordinal + "\\s+ed\\.?\\s*\\)\\s*$", std::regex::icase);
-  std::smatch match;
-  if (std::regex_match(title, match, spelled) || std::regex_match(title, match, shortened))
-    return EditionPhrase{match[1], editionNumber(match[2], match[3])};
+  const auto whole = trimmedView(title);
+  if (auto spelled = ordinalBefore(whole, "edition")) {
+    const auto before = trimmedView(whole.substr(0, spelled->second));
+    if (before.size() > 1 && before.back() == ',')
+      if (const auto name = trimmedView(before.substr(0, before.size() - 1)); !name.empty())
+        return EditionPhrase{std::string(name), spelled->first};
+  }
+  if (!whole.empty() && whole.back() == ')') {
+    const auto open = whole.rfind('(');
+    if (open != std::string_view::npos) {
+      auto inside = trimmedView(whole.substr(open + 1, whole.size() - open - 2));
+      if (!inside.empty() && inside.back() == '.')
+        inside.remove_suffix(1);
+      const auto shortened = ordinalBefore(inside, "ed");
+      const auto name = trimmedView(whole.substr(0, open));
+      if (shortened && shortened->second == 0 && !name.empty())
+        return EditionPhrase{std::string(name), shortened->first};
+    }
+  }
   return std::nullopt;
 }
 
 std::string withoutLeadingArticle(const std::string& title)
 {
-  static const std::regex article("^(?:a|an|the)\\s+(\\S.*)$", std::regex::icase);
-  std::smatch match;
-  return std::regex_match(title, match, article) ? std::string(match[1]) : title;
+  for (const std::string_view article : {"a", "an", "the"}) {
+    if (title.size() <= article.size() + 1 || lowered(std::string_view(title).substr(0, article.size())) != article ||
+        !isSpace(title[article.size()]))
+      continue;
+    const auto rest = trimmedView(std::string_view(title).substr(article.size()));
+    if (!rest.empty())
+      return std::string(rest);
+  }
+  return title;
 }
 
 std::string firstWord(const std::string& text)
@@ -211,7 +276,8 @@ void keepCover(const std::string& file, const std::vector<std::uint8_t>& png)
 {
   std::error_code error;
   fs::create_directories(fs::path(file).parent_path(), error);
-  const auto temporary = file + ".tmp" + std::to_string(::getpid());
+  static std::atomic<unsigned> made{0};
+  const auto temporary = file + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(made++);
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
@@ -526,22 +592,22 @@ Task<Book::ImageResult> JQBook::image(std::string path, std::int32_t longSide)
   const auto store = library();
   const auto file = store ? store->installedFile(*current) : "";
   co_await nextTurn();
-  if (!current->package)
-    throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::content, 422,
-                                    "The book " + current->id + " cannot be read: its package is damaged.");
-  if (!std::ranges::binary_search(current->package->manifestPaths, path))
-    throw LexivaneError::invalidArgument("\"" + path + "\" is not an image of the book " + current->id + ".");
   if (file.empty())
     throw LexivaneError::notFound("The book " + current->id + " is not on the device.");
-  auto reading = runOnWorker([file, path, longSide] {
+  // A named task: g++ 12 destroys a lambda temporary inside co_await twice.
+  auto reading = runOnWorker([file, path, longSide, id = current->id] {
+    std::vector<std::uint8_t> bytes;
     try {
       ZipContainer container(file);
-      const auto bytes = container.read(path);
-      return JQImage::decode({bytes.begin(), bytes.end()}, longSide);
+      if (!std::ranges::binary_search(PackageReader::manifestPaths(container), path))
+        throw LexivaneError::invalidArgument("\"" + path + "\" is not an image of the book " + id + ".");
+      const auto read = container.read(path);
+      bytes.assign(read.begin(), read.end());
     } catch (const ZipContainer::Damaged& damaged) {
       throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::content, 422,
-                                      std::string("The image cannot be read: ") + damaged.what());
+                                      "The book " + id + " cannot be read: " + damaged.what());
     }
+    return JQImage::decode(bytes, longSide);
   });
   co_return co_await std::move(reading);
 }

@@ -84,6 +84,7 @@ std::shared_ptr<JQImage> JQImage::decode(const Bytes& data, std::int32_t maxLong
   QImage image = reader.read();
   if (image.isNull())
     return nullptr;
-  const bool unchangedPng = wanted == size && reader.format() == "png";
+  // A PNG kept at its size is handed out as it came, not encoded again.
+  const bool unchangedPng = wanted == size && bytes.startsWith("\x89PNG\r\n\x1a\n");
   return std::make_shared<JQImage>(false, unchangedPng ? data : pngBytes(image), data, image.width(), image.height());
 }

@@ -138,9 +138,19 @@ LibraryStore::LibraryStore(Settings settings) : settings_(std::move(settings))
         bookListChanged_.send();
         bookActivity_.send("");
       });
-  downloads_ = std::make_shared<BookDownloads>(BookDownloads::Settings{
-      settings_.database, settings_.config, settings_.clock, settings_.libraryFolder,
-      [this](const std::string& bookId) { bookInstalled(bookId); }});
+}
+
+// Made on first use, when the store can be held weakly by the downloads it starts.
+BookDownloads& LibraryStore::downloads()
+{
+  if (!downloads_)
+    downloads_ = std::make_shared<BookDownloads>(BookDownloads::Settings{
+        settings_.database, settings_.config, settings_.clock, settings_.libraryFolder,
+        [weak = weak_from_this()](const std::string& bookId) {
+          if (const auto store = weak.lock())
+            store->bookInstalled(bookId);
+        }});
+  return *downloads_;
 }
 
 LibraryStore::~LibraryStore()
@@ -413,10 +423,13 @@ Task<std::vector<std::shared_ptr<Book>>> LibraryStore::listBooks(std::shared_ptr
   const auto found = self->rows(*database, category);
 
   // Packages not read yet are read on a worker, all at once.
+  std::vector<std::optional<PackageWanted>> wanted;
   std::vector<PackageWanted> unread;
-  for (const auto& row : found)
-    if (auto wanted = self->packageWanted(row.id, row.sideLoaded); wanted && !self->cachedPackage(*wanted))
-      unread.push_back(std::move(*wanted));
+  for (const auto& row : found) {
+    wanted.push_back(self->packageWanted(row.id, row.sideLoaded));
+    if (wanted.back() && !self->cachedPackage(*wanted.back()))
+      unread.push_back(*wanted.back());
+  }
   if (!unread.empty()) {
     // A named task: g++ 12 destroys a lambda temporary inside co_await twice.
     auto reading = runOnWorker([unread] {
@@ -439,8 +452,9 @@ Task<std::vector<std::shared_ptr<Book>>> LibraryStore::listBooks(std::shared_ptr
   }
 
   std::vector<Listed> listed;
-  for (const auto& row : found) {
-    auto book = self->book(row.id, row.sideLoaded);
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const auto& row = found[i];
+    auto book = self->book(row.id, row.sideLoaded, wanted[i]);
     if (!passes(*book, filter))
       continue;
     const auto metadata = book->metadata();
@@ -561,15 +575,18 @@ std::shared_ptr<const PackageInfo> LibraryStore::packageNow(const PackageWanted&
 }
 
 std::shared_ptr<const BookSource> LibraryStore::makeSource(const std::string& bookId, bool sideLoaded,
-                                                           std::shared_ptr<const PackageInfo> package) const
+                                                           const std::optional<PackageWanted>& wanted,
+                                                           std::shared_ptr<const PackageInfo> package,
+                                                           std::string stamp) const
 {
   auto source = std::make_shared<BookSource>();
+  source->stamp = std::move(stamp);
   source->id = bookId;
   source->sideLoaded = sideLoaded;
   if (!sideLoaded)
     source->remote = settings_.remote->book(bookId);
   source->package = std::move(package);
-  if (const auto wanted = packageWanted(bookId, sideLoaded)) {
+  if (wanted) {
     source->packageFile = wanted->file;
     source->coverCacheFile =
         (fs::path(settings_.cacheFolder) / "covers" / coverCacheName(wanted->key, wanted->stamp)).string();
@@ -594,11 +611,23 @@ bool sameSource(const BookSource& a, const BookSource& b)
 
 std::shared_ptr<JQBook> LibraryStore::book(const std::string& bookId, bool sideLoaded)
 {
-  const auto wanted = packageWanted(bookId, sideLoaded);
-  auto source = makeSource(bookId, sideLoaded, wanted ? packageNow(*wanted) : nullptr);
+  return book(bookId, sideLoaded, packageWanted(bookId, sideLoaded));
+}
+
+std::shared_ptr<JQBook> LibraryStore::book(const std::string& bookId, bool sideLoaded,
+                                           const std::optional<PackageWanted>& wanted)
+{
+  auto package = wanted ? packageNow(*wanted) : nullptr;
   auto& slot = books_[{sideLoaded, bookId}];
-  if (auto existing = slot.lock()) {
-    if (!sameSource(*existing->source(), *source))
+  auto existing = slot.lock();
+  const auto current = existing ? existing->source() : nullptr;
+  const auto remoteVersion = sideLoaded ? std::string() : settings_.remote->book(bookId).value_or(RemoteBook{}).version;
+  const auto stamp = (wanted ? wanted->stamp : std::string()) + "\n" + remoteVersion;
+  if (current && current->stamp == stamp && current->package == package)
+    return existing;
+  auto source = makeSource(bookId, sideLoaded, wanted, std::move(package), stamp);
+  if (existing) {
+    if (!sameSource(*current, *source))
       existing->setSource(std::move(source));
     return existing;
   }
@@ -693,7 +722,7 @@ Task<> LibraryStore::download(std::shared_ptr<JQBook> book, ProgressHandler prog
   auto remote = self->settings_.remote->book(source->id);
   if (!remote)
     throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::service, 404, "The service no longer has the book");
-  co_await self->downloads_->download(std::move(*remote), std::move(progress));
+  co_await self->downloads().download(std::move(*remote), std::move(progress));
 }
 
 void LibraryStore::bookInstalled(const std::string& bookId)
@@ -751,7 +780,7 @@ void LibraryStore::deleteFromDevice(const JQBook& book)
   if (file.empty() || !database)
     return;
   LexivaneNotifications::postNow(JQAssetEventsMonitor::AssetWillBeRemovedNotification, source->id);
-  if (!source->sideLoaded)
+  if (!source->sideLoaded && downloads_)
     downloads_->cancel(source->id);
   std::error_code error;
   fs::remove(file, error);
@@ -1013,7 +1042,8 @@ void LibraryStore::applicationStartup()
 
 void LibraryStore::cancelDownloads()
 {
-  downloads_->cancelAll();
+  if (downloads_)
+    downloads_->cancelAll();
 }
 
 void LibraryStore::memoryPressure()

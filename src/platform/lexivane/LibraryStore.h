@@ -133,10 +133,13 @@ private:
   void keepPackage(const PackageWanted& wanted, std::shared_ptr<const PackageInfo> package, bool store);
   std::shared_ptr<const PackageInfo> packageNow(const PackageWanted& wanted);
   std::shared_ptr<JQBook> book(const std::string& bookId, bool sideLoaded);
+  std::shared_ptr<JQBook> book(const std::string& bookId, bool sideLoaded, const std::optional<PackageWanted>& wanted);
   std::shared_ptr<const BookSource> makeSource(const std::string& bookId, bool sideLoaded,
-                                               std::shared_ptr<const PackageInfo> package) const;
+                                               const std::optional<PackageWanted>& wanted,
+                                               std::shared_ptr<const PackageInfo> package, std::string stamp) const;
 
   std::optional<std::string> sideLoadedFolder() const;
+  BookDownloads& downloads();
   void postBookListChanged() const;
 
   Settings settings_;

@@ -16,8 +16,7 @@ std::string PackageInfo::toJson() const
       {"publisher", publisher},     {"date", date},                 {"modified", modified},
       {"rights", rights},           {"copyrightDate", copyrightDate}, {"accessibilityClaims", accessibilityClaims},
       {"pageListEntries", pageListEntries}, {"figures", figures},   {"estimatedPages", estimatedPages},
-      {"coverImagePath", coverImagePath},   {"coverSpineIndex", coverSpineIndex}, {"spine", spineList},
-      {"manifestPaths", manifestPaths}};
+      {"coverImagePath", coverImagePath},   {"coverSpineIndex", coverSpineIndex}, {"spine", spineList}};
   return json.dump();
 }
 
@@ -47,7 +46,6 @@ std::optional<PackageInfo> PackageInfo::fromJson(const std::string& text)
     for (const auto& item : json.at("spine"))
       info.spine.push_back({item.at("idref").get<std::string>(), item.at("path").get<std::string>(),
                             item.at("linear").get<bool>()});
-    json.at("manifestPaths").get_to(info.manifestPaths);
     return info;
   } catch (const nlohmann::json::exception&) {
     return std::nullopt;

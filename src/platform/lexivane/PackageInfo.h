@@ -10,7 +10,7 @@
 // file changes. Paths are container paths, resolved against the package document.
 struct PackageInfo {
   // Bump when reading changes what is kept, so that cached copies are read again.
-  static constexpr int readerVersion = 1;
+  static constexpr int readerVersion = 2;
 
   struct Creator {
     std::string name;
@@ -40,7 +40,6 @@ struct PackageInfo {
   std::string coverImagePath; // "" without a cover image
   std::int32_t coverSpineIndex = -1;
   std::vector<SpineItem> spine;
-  std::vector<std::string> manifestPaths; // sorted
 
   std::string toJson() const;
   // None for text that is not what toJson wrote.

@@ -245,9 +245,6 @@ void completeMetadata(const PackageDocument& package, PackageInfo& info)
     if (std::regex_search(info.rights, match, year))
       info.copyrightDate = match[1];
   }
-  for (const auto& [id, item] : package.manifest)
-    info.manifestPaths.push_back(item.path);
-  std::ranges::sort(info.manifestPaths);
 }
 
 void readSpine(const PackageDocument& package, PackageInfo& info)
@@ -401,6 +398,17 @@ void scanContent(ZipContainer& container, PackageInfo& info)
   info.estimatedPages = std::max<std::int64_t>(1, (characters + charactersPerPage - 1) / charactersPerPage);
 }
 
+// "scheme:" at the start, as in "http:", "file:" or "javascript:".
+bool hasScheme(std::string_view text)
+{
+  const auto colon = text.find(':');
+  if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(text[0])))
+    return false;
+  return std::all_of(text.begin() + 1, text.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '.' || c == '-';
+  });
+}
+
 } // namespace
 
 namespace PackageReader {
@@ -423,13 +431,23 @@ PackageInfo read(ZipContainer& container)
   return info;
 }
 
+std::vector<std::string> manifestPaths(ZipContainer& container)
+{
+  PackageInfo ignored;
+  const auto package = readPackageDocument(container, rootfilePath(container), ignored);
+  std::vector<std::string> paths;
+  for (const auto& [id, item] : package.manifest)
+    paths.push_back(item.path);
+  std::ranges::sort(paths);
+  return paths;
+}
+
 std::optional<std::string> resolve(const std::string& base, const std::string& href)
 {
   const auto withoutFragment = href.substr(0, href.find('#'));
   if (withoutFragment.empty())
     return std::nullopt;
-  static const std::regex scheme("^[A-Za-z][A-Za-z0-9+.-]*:");
-  if (std::regex_search(withoutFragment, scheme) || withoutFragment.starts_with("//"))
+  if (hasScheme(withoutFragment) || withoutFragment.starts_with("//"))
     return std::nullopt;
   const auto decoded = PercentEncoding::removingPercentEncoding(withoutFragment);
   if (!decoded || decoded->find('\\') != std::string::npos)

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class ZipContainer;
 
@@ -19,6 +20,9 @@ namespace PackageReader {
 
 PackageInfo read(const std::string& file);
 PackageInfo read(ZipContainer& container);
+// The container paths of the package's manifest items, sorted: the only paths of the
+// book that may be read as its images.
+std::vector<std::string> manifestPaths(ZipContainer& container);
 
 // `href` of a document at container path `base`, as a container path: resolved against
 // the document's folder, percent-decoded, without its fragment. None for an address

@@ -40,7 +40,7 @@ RemoteService::Factory DemoRemoteService::factory(std::string directory)
 DemoRemoteService::DemoRemoteService(std::string directory, const Context& context)
     : directory_(std::move(directory)), loaded_(currentStamp())
 {
-  service_ = std::make_shared<const DemoService>(DemoService::load(directory_));
+  load();
   tokens_ = std::make_shared<DemoTokenStore>(
       context.store, [this] { return service_; }, context.clock);
   DemoSignInPage::serve(service_, tokens_);
@@ -90,7 +90,7 @@ std::optional<RemoteAccount> DemoRemoteService::fetchAccount(const std::string& 
   const auto stamp = currentStamp();
   if (stamp != loaded_) {
     try {
-      service_ = std::make_shared<const DemoService>(DemoService::load(directory_));
+      load();
       loaded_ = stamp;
       os_log(OSLogType::info, lexivaneLog(), "The demo service's description changed and was read again");
     } catch (const DemoServiceError& error) {
@@ -103,16 +103,23 @@ std::optional<RemoteAccount> DemoRemoteService::fetchAccount(const std::string& 
 
 std::optional<RemoteBook> DemoRemoteService::book(const std::string& bookId) const
 {
-  const auto* found = service_->book(bookId);
-  if (!found)
-    return std::nullopt;
-  return RemoteBook{.id = found->id,
+  const auto found = books_.find(bookId);
+  return found == books_.end() ? std::nullopt : std::optional(found->second);
+}
+
+void DemoRemoteService::load()
+{
+  auto service = std::make_shared<const DemoService>(DemoService::load(directory_));
+  std::map<std::string, RemoteBook, std::less<>> books;
+  for (const auto& entry : service->books()) {
+    const auto* found = &entry;
+    books.emplace(found->id, RemoteBook{.id = found->id,
                     .isPdf = found->isPdf(),
                     .version = found->version,
                     .sizeBytes = found->sizeBytes,
                     .sha256 = found->sha256,
-                    .filePath = service_->bookFile(*found),
-                    .coverPath = service_->coverFile(found->id),
+                    .filePath = service->bookFile(*found),
+                    .coverPath = service->coverFile(found->id),
                     .title = found->title,
                     .titleNoEdition = found->titleNoEdition,
                     .author = found->author,
@@ -122,9 +129,12 @@ std::optional<RemoteBook> DemoRemoteService::book(const std::string& bookId) con
                     .publicationPlace = found->publicationPlace,
                     .course = found->course,
                     .hasAccessibilityClaims = found->hasAccessibilityClaims,
-                    .downloadRate = found->downloadRate.value_or(service_->downloadRate()),
+                    .downloadRate = found->downloadRate.value_or(service->downloadRate()),
                     .simulateFailureAt = found->simulateFailureAt,
-                    .failureCode = found->failureCode};
+                    .failureCode = found->failureCode});
+  }
+  service_ = std::move(service);
+  books_ = std::move(books);
 }
 
 std::optional<RemoteAccount> DemoRemoteService::account(const std::string& accountId) const

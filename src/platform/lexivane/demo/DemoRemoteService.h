@@ -48,9 +48,13 @@ private:
     bool operator==(const Stamp&) const = default;
   };
   Stamp currentStamp() const;
+  void load();
 
   std::string directory_;
   std::shared_ptr<const DemoService> service_;
+  // The service's books as the framework sees them, made once per reading of
+  // service.json: the library asks for them for every book it lists.
+  std::map<std::string, RemoteBook, std::less<>> books_;
   Stamp loaded_;
   std::shared_ptr<DemoTokenStore> tokens_;
 };

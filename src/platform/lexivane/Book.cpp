@@ -29,12 +29,15 @@ struct Observation : Subscription {
   std::shared_ptr<void> delegate;
   std::shared_ptr<JQObserverConnection> connection;
 
+  // Dropping the delivery ends the cycle through the subscription's observer; this
+  // object may go with the local at the end, after it is no longer touched.
   void dispose() override
   {
     if (auto open = std::exchange(connection, nullptr))
       open->closeConnection();
-    delivery.dispose();
     delegate.reset();
+    auto ending = std::exchange(delivery, Disposable());
+    ending.dispose();
   }
 };
 

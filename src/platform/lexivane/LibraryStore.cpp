@@ -133,7 +133,8 @@ struct LibraryStore::Row {
 
 LibraryStore::LibraryStore(Settings settings) : settings_(std::move(settings))
 {
-  listObserver_ = settings_.config->getNotificationCenter().addObserver(
+  listCenter_ = &settings_.config->getNotificationCenter();
+  listObserver_ = listCenter_->addObserver(
       JQUserEventsMonitor::UserBookListUpdatedNotification, {}, [this](const Notification&) {
         bookListChanged_.send();
         bookActivity_.send("");
@@ -155,7 +156,7 @@ BookDownloads& LibraryStore::downloads()
 
 LibraryStore::~LibraryStore()
 {
-  settings_.config->getNotificationCenter().removeObserver(listObserver_);
+  listCenter_->removeObserver(listObserver_);
 }
 
 std::shared_ptr<LexivaneDatabase> LibraryStore::openDatabase() const
@@ -1049,4 +1050,5 @@ void LibraryStore::cancelDownloads()
 void LibraryStore::memoryPressure()
 {
   packages_.clear();
+  std::erase_if(books_, [](const auto& entry) { return entry.second.expired(); });
 }

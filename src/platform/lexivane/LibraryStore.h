@@ -146,6 +146,7 @@ private:
   PassthroughSubject<void> bookListChanged_;
   PassthroughSubject<std::string> bookActivity_;
   PassthroughSubject<std::shared_ptr<JQCategory>> categoryChanged_;
+  NotificationCenter* listCenter_ = nullptr; // where listObserver_ is registered
   NotificationCenter::Token listObserver_;
   std::map<std::pair<bool, std::string>, std::weak_ptr<JQBook>> books_;
   std::map<std::string, std::pair<std::string, std::shared_ptr<const PackageInfo>>> packages_;

@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -130,6 +131,46 @@ void committedWrite(benchmark::State& state)
     state.SkipWithError("the plain write did not reach the store");
 }
 BENCHMARK(committedWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Walks every child of an entity with `range(0)` children by index (childCount and
+// getChild(atIndex:)), as the system's lists of stored items do. The baseline is the
+// plainest read of the same children: one statement stepping through their ids in
+// order. Reported per child; the goal is under 20 us a child at any size.
+void childWalk(benchmark::State& state)
+{
+  BenchStore store;
+  const auto children = state.range(0);
+  const auto parent = store.book->getOrCreateChild("many");
+  store.database->transaction([&] {
+    for (std::int64_t i = 0; i < children; ++i)
+      store.database->execute("INSERT INTO storage_entity (parent_id, name, position) VALUES (?, ?, ?)",
+                              {parent->id(), "child " + std::to_string(i), i});
+  });
+  double ours = 0;
+  double baseline = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    std::int64_t sum = 0;
+    const auto count = parent->childCount();
+    for (std::int64_t i = 0; i < count; ++i)
+      sum += parent->getChild(i)->id();
+    const auto middle = std::chrono::steady_clock::now();
+    std::int64_t plainSum = 0;
+    for (const auto& row : store.database->query(
+             "SELECT id FROM storage_entity WHERE parent_id = ? ORDER BY position", {parent->id()}))
+      plainSum += std::get<std::int64_t>(row.at(0));
+    const auto end = std::chrono::steady_clock::now();
+    if (sum != plainSum)
+      state.SkipWithError("the walks disagree");
+    ours += std::chrono::duration<double>(middle - start).count();
+    baseline += std::chrono::duration<double>(end - middle).count();
+    state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+  }
+  const double perChild = 1e6 / static_cast<double>(state.iterations() * children);
+  state.counters["us_per_child"] = ours * perChild;
+  reportBaseline(state, baseline);
+}
+BENCHMARK(childWalk)->Arg(1'000)->Arg(10'000)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

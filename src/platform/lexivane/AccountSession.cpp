@@ -1,5 +1,6 @@
 #include "platform/lexivane/AccountSession.h"
 
+#include "platform/lexivane/CollectionKeys.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/lexivane/HighlighterStore.h"
 #include "platform/lexivane/JQAppAnalytics.h"
@@ -32,10 +33,9 @@ void report(const ProgressHandler& progress, const ProgressEvent& event)
     progress(event);
 }
 
-// Collections of different accounts may share an id in the remote service.
 std::string collectionKey(const RemoteAccount& account, const RemoteAccount::Collection& collection)
 {
-  return account.id + "/" + collection.id;
+  return CollectionKeys::key(account.id, collection.id);
 }
 
 } // namespace
@@ -214,6 +214,8 @@ Task<> AccountSession::validate(std::shared_ptr<AccountSession> self, std::share
 Task<> AccountSession::signOutAfterLatency(std::shared_ptr<AccountSession> self)
 {
   assertMainThread("UserService::signOut");
+  if (self->account_ && self->willSignOut_)
+    self->willSignOut_();
   auto wait = self->latency();
   co_await wait;
   if (!self->account_)

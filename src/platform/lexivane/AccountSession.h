@@ -42,6 +42,9 @@ public:
   Task<> signIn(std::shared_ptr<JQLink> link);
   Task<> validateSSO(std::shared_ptr<JQLink> link);
   Task<> signOut();
+  // Runs as a sign-out begins, before the account is gone (the library stops its
+  // downloads).
+  void setWillSignOut(std::function<void()> handler) { willSignOut_ = std::move(handler); }
 
   // Throw notSignedIn while signed out.
   Task<JQUserRecord> getData();
@@ -79,4 +82,5 @@ private:
   std::shared_ptr<HighlighterStore> highlighters_;
   std::function<Date()> clock_;
   std::optional<RemoteAccount> account_;
+  std::function<void()> willSignOut_;
 };

@@ -3,8 +3,11 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/UUID.h"
 #include "platform/lexivane/JQAppConfig.h"
+#include "platform/lexivane/JQBookLocation.h"
 #include "platform/lexivane/JQHighlighter.h"
+#include "platform/lexivane/LexivaneLog.h"
 #include "platform/lexivane/RemoteService.h"
+#include "platform/logging/OSLog.h"
 
 #include <algorithm>
 #include <charconv>
@@ -73,6 +76,31 @@ void HighlighterStore::seed(LexivaneDatabase& database, const RemoteAccount& acc
                      "is_subscribed, is_active, created_at) VALUES (?, NULL, ?, ?, ?, 1, 1, 0, ?)",
                      {shared->guid, shared->ownerName, shared->label, colorText(JQHighlighterColorEnum{shared->color}),
                       clock_().timeIntervalSince1970()});
+    seedHighlights(database, account.id, *shared);
+  }
+}
+
+// The highlights of a subscribed highlighter, as the account first sees them. A
+// highlight whose locations cannot be read is left out.
+void HighlighterStore::seedHighlights(LexivaneDatabase& database, const std::string& accountId,
+                                      const RemoteHighlighter& highlighter)
+{
+  const auto now = clock_().timeIntervalSince1970();
+  for (const auto& highlight : highlighter.highlights) {
+    const auto start = JQBookLocation::fromCFI(highlight.bookId, highlight.start);
+    const auto end = JQBookLocation::fromCFI(highlight.bookId, highlight.end);
+    if (!start || !end || start->compare(end) == 2) {
+      os_log(OSLogType::error, lexivaneLog(), "A highlight of the shared highlighter %s has unreadable locations",
+             highlighter.guid);
+      continue;
+    }
+    database.execute("INSERT INTO highlight (account_id, book_id, highlighter_guid, start_spine, start_offset, "
+                     "end_spine, end_offset, selection_text, note, published_by, created_at, modified_at) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                     {accountId, highlight.bookId, highlighter.guid, std::int64_t{start->spineIndex()},
+                      start->offset(), std::int64_t{end->spineIndex()}, end->offset(), highlight.text,
+                      highlight.note.empty() ? LexivaneDatabase::Value() : LexivaneDatabase::Value(highlight.note),
+                      highlighter.ownerName, now, now});
   }
 }
 

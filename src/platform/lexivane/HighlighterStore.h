@@ -15,6 +15,7 @@ class JQAppConfig;
 class JQHighlighter;
 class RemoteService;
 struct RemoteAccount;
+struct RemoteHighlighter;
 
 // The highlighters of the signed-in account: its own, in creation order, then the ones
 // it subscribes to, as one list stream that gets a new list after every change and an
@@ -28,8 +29,8 @@ public:
                    std::shared_ptr<JQAppConfig> config, std::function<Date()> clock);
 
   // A new account's highlighters: the configuration's initial ones (the first active)
-  // and rows for the shared highlighters it subscribes to (those the service no longer
-  // has are left out). Runs inside the caller's transaction.
+  // and rows for the shared highlighters it subscribes to, with their highlights (those
+  // the service no longer has are left out). Runs inside the caller's transaction.
   void seed(LexivaneDatabase& database, const RemoteAccount& account);
   // Publishes that account's list; none: the empty list.
   void showAccount(std::optional<std::string> accountId);
@@ -43,6 +44,7 @@ public:
   void update(const std::string& guid, Field field, const LexivaneDatabase::Value& value);
 
 private:
+  void seedHighlights(LexivaneDatabase& database, const std::string& accountId, const RemoteHighlighter& highlighter);
   void insertOwn(LexivaneDatabase& database, const std::string& accountId, const std::string& label,
                  JQHighlighterColorEnum color, bool shared, bool active);
   List load(LexivaneDatabase& database, const std::string& accountId);

@@ -1,11 +1,11 @@
 #include "platform/lexivane/JQLink.h"
 
+#include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/URL.h"
 #include "platform/lexivane/RemoteService.h"
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
 
 namespace {
 
@@ -73,6 +73,8 @@ std::shared_ptr<JQLink> JQLink::create(const std::string& text, const Settings& 
   }
   if (link) {
     link->searchTerms_ = item(*url, "q");
+    if (link->isBookRequest())
+      link->bookLocation_ = item(*url, "cfi");
     link->remote_ = settings.remote;
   }
   return link;
@@ -107,8 +109,32 @@ std::string JQLink::description() const
   return redacted(text_);
 }
 
+// Item names are compared decoded, as the URL parser reads them: "tok%65n" is a token.
 std::string JQLink::redacted(const std::string& text)
 {
-  static const std::regex secret(R"(([?&#;](access_token|token)=)[^&#;]*)", std::regex::icase);
-  return std::regex_replace(text, secret, "$1REDACTED");
+  const auto isDelimiter = [](char c) { return c == '?' || c == '&' || c == '#' || c == ';'; };
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i++];
+    out += c;
+    if (!isDelimiter(c))
+      continue;
+    std::size_t nameEnd = i;
+    while (nameEnd < text.size() && text[nameEnd] != '=' && !isDelimiter(text[nameEnd]))
+      ++nameEnd;
+    if (nameEnd >= text.size() || text[nameEnd] != '=')
+      continue;
+    const auto name = lowered(PercentEncoding::decodeBytes(std::string_view(text).substr(i, nameEnd - i)));
+    if (name != "access_token" && name != "token")
+      continue;
+    std::size_t valueEnd = nameEnd + 1;
+    while (valueEnd < text.size() && !isDelimiter(text[valueEnd]))
+      ++valueEnd;
+    out.append(text, i, nameEnd + 1 - i);
+    out += "REDACTED";
+    i = valueEnd;
+  }
+  return out;
 }

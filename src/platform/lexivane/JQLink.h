@@ -31,6 +31,8 @@ public:
   bool isSystemLink() const { return kind_ == Kind::system; }
 
   std::string getSearchTerms() const { return searchTerms_; }
+  // A book link's "cfi" item: the location in the book it points at; "" when absent.
+  const std::string& bookLocationText() const { return bookLocation_; }
   // The book id; with `digitsOnly` everything but its digits is dropped.
   std::string getIsbn(bool digitsOnly = false) const;
   // The link text with token values written as REDACTED.
@@ -51,6 +53,7 @@ private:
   std::string text_;
   std::string bookId_;
   std::string searchTerms_;
+  std::string bookLocation_;
   std::string ssoAccount_;
   std::string ssoToken_;
   std::weak_ptr<RemoteService> remote_;

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <chrono>
 #include <map>
 #include <system_error>
 #include <type_traits>
@@ -80,12 +82,13 @@ private:
 } // namespace
 
 struct LexivaneDatabase::Impl {
-  std::filesystem::path file;
+  std::string file;
   sqlite3* db = nullptr;
   std::map<std::string, sqlite3_stmt*, std::less<>> statements;
   int schemaVersion = 0;
   std::optional<int> upgradedFrom;
   int transactionDepth = 0;
+  std::int64_t lastSteps = 0;
 
   ~Impl() { close(); }
 
@@ -99,6 +102,8 @@ struct LexivaneDatabase::Impl {
   }
 
   void open(bool performUpgrade, const std::vector<Migration>& migrations, LexivaneDatabase& owner);
+  void check(const std::string& where);
+  void checkForDamage();
   void configure();
   int readSchemaVersion();
   void migrate(const std::vector<Migration>& migrations, LexivaneDatabase& owner);
@@ -121,6 +126,12 @@ struct LexivaneDatabase::Impl {
   {
     sqlite3_stmt* statement = prepared(sql);
     StatementUse use(statement);
+    sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1);
+    struct CountSteps {
+      sqlite3_stmt* statement;
+      std::int64_t& steps;
+      ~CountSteps() { steps = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 0); }
+    } countSteps{statement, lastSteps};
     for (size_t i = 0; i < parameters.size(); ++i)
       bind(db, statement, static_cast<int>(i + 1), parameters[i]);
     for (;;) {
@@ -145,12 +156,12 @@ struct LexivaneDatabase::Impl {
   }
 };
 
-LexivaneDatabase::LexivaneDatabase(const std::filesystem::path& file, bool performUpgrade)
+LexivaneDatabase::LexivaneDatabase(const std::string& file, bool performUpgrade)
     : LexivaneDatabase(file, performUpgrade, LexivaneSchema::migrations())
 {
 }
 
-LexivaneDatabase::LexivaneDatabase(const std::filesystem::path& file, bool performUpgrade,
+LexivaneDatabase::LexivaneDatabase(const std::string& file, bool performUpgrade,
                                    std::vector<Migration> migrations)
     : impl_(std::make_unique<Impl>())
 {
@@ -164,22 +175,21 @@ LexivaneDatabase::~LexivaneDatabase() = default;
 void LexivaneDatabase::Impl::open(bool performUpgrade, const std::vector<Migration>& migrations,
                                   LexivaneDatabase& owner)
 {
-  // On any failure below the connection closes with Impl; the file stays as it was.
-  const std::string where = "The storage database " + file.string();
+  // On any failure below the connection closes with Impl. Nothing writes to the file
+  // before every check has passed, so a refused store stays as it was.
+  const std::string where = "The storage database " + file;
   std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
   if (error)
     throw LexivaneError::storageFailure(where + " cannot be created: " + error.message());
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK)
     throw LexivaneError::storageFailure(where + " cannot be opened: " + (db ? sqlite3_errmsg(db) : "out of memory"));
-  try {
-    configure();
-    schemaVersion = readSchemaVersion();
-  } catch (const LexivaneError& failure) {
-    throw LexivaneError::storageFailure(where + " is damaged or unreadable and was left untouched (" +
-                                        failure.message() + ")");
-  }
+  sqlite3_busy_timeout(db, static_cast<int>(defaultBusyTimeoutSeconds * 1000));
+  // SQLite falls back to reading a file it may not write; every later write would fail.
+  if (sqlite3_db_readonly(db, "main") == 1)
+    throw LexivaneError::storageFailure(where + " cannot be written (it is read-only or belongs to another user)");
+  check(where);
   const int known = static_cast<int>(migrations.size());
   if (schemaVersion > known)
     throw LexivaneError::storageFailure(where + " was written by a newer version of the application (schema " +
@@ -189,6 +199,11 @@ void LexivaneDatabase::Impl::open(bool performUpgrade, const std::vector<Migrati
     throw LexivaneError::storageFailure(where + " needs an upgrade from schema " + std::to_string(schemaVersion) +
                                         " to " + std::to_string(known) + ", which was not allowed");
   try {
+    configure();
+  } catch (const LexivaneError& failure) {
+    throw LexivaneError::storageFailure(where + " cannot be used (" + failure.message() + ")");
+  }
+  try {
     migrate(migrations, owner);
   } catch (const LexivaneError& failure) {
     throw LexivaneError::storageFailure(where + " could not be upgraded past schema " +
@@ -196,11 +211,65 @@ void LexivaneDatabase::Impl::open(bool performUpgrade, const std::vector<Migrati
   }
 }
 
+// Reads only: a file that is not a database, damage anywhere in it, or a schema version
+// that is not a number refuse the store.
+void LexivaneDatabase::Impl::check(const std::string& where)
+{
+  try {
+    run("SELECT count(*) FROM sqlite_schema", {}, [](sqlite3_stmt*) { return false; });
+    schemaVersion = readSchemaVersion();
+    checkForDamage();
+  } catch (const LexivaneError& failure) {
+    throw LexivaneError::storageFailure(where + " is damaged or unreadable and was left untouched (" +
+                                        failure.message() + ")");
+  }
+}
+
+// SQLite's quick check reads every page of every table; a store too large to check in
+// the time allowed is interrupted and taken as it is.
+void LexivaneDatabase::Impl::checkForDamage()
+{
+  using Clock = std::chrono::steady_clock;
+  struct Deadline {
+    Clock::time_point end;
+    bool passed = false;
+  } deadline{Clock::now() + std::chrono::milliseconds(static_cast<int>(quickCheckSeconds * 1000))};
+  sqlite3_progress_handler(
+      db, 10'000,
+      [](void* context) {
+        auto* limit = static_cast<Deadline*>(context);
+        limit->passed = Clock::now() > limit->end;
+        return limit->passed ? 1 : 0;
+      },
+      &deadline);
+  std::vector<std::string> problems;
+  try {
+    run("PRAGMA quick_check(5)", {}, [&](sqlite3_stmt* statement) {
+      const auto answer = column(statement, 0);
+      const auto* text = std::get_if<std::string>(&answer);
+      if (!text)
+        problems.push_back("an unreadable answer");
+      else if (*text != "ok")
+        problems.push_back(*text);
+      return true;
+    });
+  } catch (const LexivaneError&) {
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    if (!deadline.passed)
+      throw;
+    return;
+  }
+  sqlite3_progress_handler(db, 0, nullptr, nullptr);
+  if (!problems.empty()) {
+    std::string joined;
+    for (const auto& problem : problems)
+      joined += (joined.empty() ? "" : "; ") + problem;
+    throw LexivaneError::storageFailure("the damage check found: " + joined);
+  }
+}
+
 void LexivaneDatabase::Impl::configure()
 {
-  // The schema read comes first: it is what notices a file that is not a database,
-  // before any pragma writes to it.
-  run("SELECT count(*) FROM sqlite_schema", {}, [](sqlite3_stmt*) { return false; });
   // WAL with synchronous=NORMAL: a commit is in the WAL file (the kernel's page cache)
   // before COMMIT returns, so a killed or crashed process keeps every committed write;
   // only a power loss or kernel crash can drop the last commits, never corrupt the
@@ -256,7 +325,12 @@ void LexivaneDatabase::Impl::migrate(const std::vector<Migration>& migrations, L
     upgradedFrom = initial;
 }
 
-const std::filesystem::path& LexivaneDatabase::file() const { return impl_->file; }
+const std::string& LexivaneDatabase::file() const { return impl_->file; }
+
+void LexivaneDatabase::setBusyTimeout(double seconds)
+{
+  sqlite3_busy_timeout(impl_->db, static_cast<int>(seconds * 1000));
+}
 
 int LexivaneDatabase::schemaVersion() const { return impl_->schemaVersion; }
 
@@ -300,6 +374,8 @@ void LexivaneDatabase::executeScript(const std::string& sql)
   if (sqlite3_exec(impl_->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
     fail(impl_->db, "A schema change failed");
 }
+
+std::int64_t LexivaneDatabase::lastStatementSteps() const { return impl_->lastSteps; }
 
 std::int64_t LexivaneDatabase::lastInsertRowId() const { return sqlite3_last_insert_rowid(impl_->db); }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,16 +19,24 @@ public:
   // Brings the schema from the version before it to its own; runs inside a transaction.
   using Migration = std::function<void(LexivaneDatabase&)>;
 
+  // How long a statement waits for another connection (a second instance, a backup
+  // tool) to release its lock before it fails.
+  static constexpr double defaultBusyTimeoutSeconds = 5;
+  // How long the damage check at opening may run; a store too large to check within it
+  // is opened unchecked.
+  static constexpr double quickCheckSeconds = 3;
+
   // Opens or creates the store at `file` with the framework's schema. A store that is
-  // older runs the missing migrations when `performUpgrade` is set; a newer, damaged or
-  // unreadable one fails and is left as it was.
-  LexivaneDatabase(const std::filesystem::path& file, bool performUpgrade);
-  LexivaneDatabase(const std::filesystem::path& file, bool performUpgrade, std::vector<Migration> migrations);
+  // older runs the missing migrations when `performUpgrade` is set; a newer, damaged,
+  // unreadable or read-only one fails and is left byte for byte as it was.
+  LexivaneDatabase(const std::string& file, bool performUpgrade);
+  LexivaneDatabase(const std::string& file, bool performUpgrade, std::vector<Migration> migrations);
   ~LexivaneDatabase();
   LexivaneDatabase(const LexivaneDatabase&) = delete;
   LexivaneDatabase& operator=(const LexivaneDatabase&) = delete;
 
-  const std::filesystem::path& file() const;
+  const std::string& file() const;
+  void setBusyTimeout(double seconds);
   int schemaVersion() const;
   // The version the store had before this opening upgraded it; none when nothing ran.
   std::optional<int> upgradedFromVersion() const;
@@ -42,6 +49,9 @@ public:
   void executeScript(const std::string& sql);
 
   std::int64_t lastInsertRowId() const;
+  // Virtual-machine steps the last statement took: how much of the store it walked, for
+  // checks that a lookup stays bound to an index however large the store grows.
+  std::int64_t lastStatementSteps() const;
   // Rows changed by the last execute().
   int changes() const;
 

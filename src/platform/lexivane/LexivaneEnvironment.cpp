@@ -3,6 +3,7 @@
 #include "platform/foundation/Paths.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace fs = std::filesystem;
 
@@ -33,8 +34,8 @@ std::string folderName(const std::string& appName)
 LexivaneEnvironment LexivaneEnvironment::defaults(const std::string& appName)
 {
   const auto folder = fs::path(folderName(appName)) / "lexivane";
-  return {baseDirectory("XDG_DATA_HOME", ".local/share") / folder,
-          baseDirectory("XDG_CACHE_HOME", ".cache") / folder,
+  return {(baseDirectory("XDG_DATA_HOME", ".local/share") / folder).string(),
+          (baseDirectory("XDG_CACHE_HOME", ".cache") / folder).string(),
           [] { return Date::now(); },
           RemoteService::shipped()};
 }

@@ -3,7 +3,6 @@
 #include "platform/foundation/Date.h"
 #include "platform/lexivane/RemoteService.h"
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -12,9 +11,9 @@
 // tests replace themselves.
 struct LexivaneEnvironment {
   // lexivane.sqlite and Library/
-  std::filesystem::path dataDirectory;
+  std::string dataDirectory;
   // Covers, thumbnails, figures, print pages; safe to delete.
-  std::filesystem::path cacheDirectory;
+  std::string cacheDirectory;
   // Wall-clock time for stored stamps (token expiry, sign-in time).
   std::function<Date()> clock;
   // Opens the remote side when a session is created.

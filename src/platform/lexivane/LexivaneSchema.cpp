@@ -190,6 +190,18 @@ CREATE TABLE storage_attribute (
   PRIMARY KEY (entity_id, key)) WITHOUT ROWID;
 )sql";
 
+// Children keep their index among their siblings, so that reading a child by index
+// and counting children stay quick however many siblings there are. Side-loaded
+// books remember when they were last opened, as account books do.
+const char* const childPositions = R"sql(
+ALTER TABLE storage_entity ADD COLUMN position INTEGER NOT NULL DEFAULT 0;
+UPDATE storage_entity SET position = ranked.position FROM (
+  SELECT id, row_number() OVER (PARTITION BY parent_id ORDER BY id) - 1 AS position FROM storage_entity) AS ranked
+  WHERE storage_entity.id = ranked.id;
+CREATE INDEX storage_entity_by_position ON storage_entity (parent_id, position);
+ALTER TABLE asset ADD COLUMN last_opened_at REAL;
+)sql";
+
 } // namespace
 
 namespace LexivaneSchema {
@@ -198,6 +210,7 @@ const std::vector<LexivaneDatabase::Migration>& migrations()
 {
   static const std::vector<LexivaneDatabase::Migration> all = {
       [](LexivaneDatabase& database) { database.executeScript(firstSchema); },
+      [](LexivaneDatabase& database) { database.executeScript(childPositions); },
   };
   return all;
 }

@@ -1,12 +1,19 @@
 #pragma once
 
+#include "platform/foundation/Date.h"
+
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 // An account as the remote service describes it: the profile the framework mirrors and
 // the data a new account starts with on this device.
 struct RemoteAccount {
+  struct LibraryEntry {
+    std::string bookId;
+    std::optional<Date> acquiredOn; // none when the service does not say
+  };
   struct Collection {
     std::string id; // unique within the account
     std::string name;
@@ -22,6 +29,7 @@ struct RemoteAccount {
   bool isReferenceUser = false;
   bool hasExplore = false;
   bool askwynEnabled = false;
+  std::vector<LibraryEntry> books; // the account's library, in the service's order
   std::vector<Collection> collections;
   std::vector<std::string> subscribedHighlighters; // guids, in the account's order
   std::map<std::string, std::map<std::string, int>> askwynStates; // book id -> set id -> state

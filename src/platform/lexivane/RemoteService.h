@@ -3,6 +3,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/lexivane/JQBrandKeyEnum.h"
 #include "platform/lexivane/RemoteAccount.h"
+#include "platform/lexivane/RemoteBook.h"
 #include "platform/lexivane/RemoteHighlighter.h"
 
 #include <functional>
@@ -58,7 +59,11 @@ public:
   virtual std::map<std::string, std::string> locations() const = 0;
 
   virtual std::optional<RemoteAccount> account(const std::string& accountId) const = 0;
+  // The account as the service has it now, for a refresh of its library; none when the
+  // service no longer has it. Throws LexivaneError when the service cannot answer.
+  virtual std::optional<RemoteAccount> fetchAccount(const std::string& accountId) = 0;
   virtual std::optional<RemoteHighlighter> highlighter(const std::string& guid) const = 0;
+  virtual std::optional<RemoteBook> book(const std::string& bookId) const = 0;
 
   // Whether `token` has the form of the service's tokens; links carrying another are
   // not valid.

@@ -13,6 +13,7 @@
 #include "platform/lexivane/LexivaneDatabase.h"
 #include "platform/lexivane/LexivaneError.h"
 #include "platform/lexivane/LexivaneLog.h"
+#include "platform/lexivane/LibraryStore.h"
 #include "platform/lexivane/LinkProcessor.h"
 #include "platform/lexivane/RemoteService.h"
 #include "platform/lexivane/StorageEntity.h"
@@ -20,6 +21,7 @@
 #include "platform/logging/OSLog.h"
 
 #include <charconv>
+#include <filesystem>
 #include <utility>
 
 #include <unistd.h>
@@ -65,14 +67,23 @@ std::shared_ptr<Session> Session::open(LexivaneEnvironment environment, std::sha
       std::make_shared<HighlighterStore>(session->database_, session->remote_, session->config_, clock);
   session->accounts_ = std::make_shared<AccountSession>(session->database_, session->remote_, session->config_,
                                                         session->highlighters_, clock);
-  session->user_ = std::make_shared<User>(session->deviceGuid(), session->accounts_);
+  const auto& folders = session->environment_;
+  session->library_ = std::make_shared<LibraryStore>(LibraryStore::Settings{
+      session->database_, session->remote_, session->config_, session->accounts_, clock, session->libraryFolder(),
+      (fs::path(folders.cacheDirectory)).string()});
+  session->accounts_->setWillSignOut([library = std::weak_ptr(session->library_)] {
+    if (const auto running = library.lock())
+      running->cancelDownloads();
+  });
+  session->user_ = std::make_shared<User>(session->deviceGuid(), session->accounts_, session->database_, clock);
   session->linkProcessor_ = std::make_shared<LinkProcessor>();
   return session;
 }
 
 void Session::openStore(bool performUpgrade)
 {
-  database_ = std::make_shared<LexivaneDatabase>(environment_.dataDirectory / "lexivane.sqlite", performUpgrade);
+  database_ = std::make_shared<LexivaneDatabase>((fs::path(environment_.dataDirectory) / "lexivane.sqlite").string(),
+                                                 performUpgrade);
   const auto analytics = config_->getAppAnalytics();
   if (!analytics)
     return;
@@ -123,7 +134,7 @@ JQBrandKeyEnum Session::brand() const
 
 std::string Session::libraryFolder() const
 {
-  return (environment_.dataDirectory / "Library").string();
+  return (fs::path(environment_.dataDirectory) / "Library").string();
 }
 
 std::shared_ptr<JQLink> Session::createLink(const std::string& text) const
@@ -149,6 +160,12 @@ void Session::applicationStartup()
     return;
   accounts_->restore();
   remote_->applicationStartup();
+  library_->applicationStartup();
+}
+
+void Session::applicationMemoryPressure()
+{
+  library_->memoryPressure();
 }
 
 void Session::applicationWillResignActive()
@@ -161,6 +178,7 @@ void Session::applicationShutdown()
   assertMainThread("Session::applicationShutdown");
   if (!database_)
     return;
+  library_->cancelDownloads();
   checkpoint();
   database_.reset();
 }

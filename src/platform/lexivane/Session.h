@@ -14,6 +14,7 @@ class JQHtmlZip;
 class JQLink;
 class JQNetworkLocations;
 class LexivaneDatabase;
+class LibraryStore;
 class LinkProcessor;
 class RemoteService;
 class StorageEntity;
@@ -44,16 +45,18 @@ public:
   std::shared_ptr<JQHtmlZip> openHtmlZip(const std::string& path) const;
   Task<std::shared_ptr<JQNetworkLocations>> getLocations() const;
 
-  // Idempotent: takes up the account of the last run and tells the remote service.
+  // Idempotent: takes up the account of the last run, tells the remote service, drops
+  // unfinished downloads and scans the side-loaded folder.
   void applicationStartup();
   void applicationDidBecomeActive() {}
   // Writes the store's journal back into the database file.
   void applicationWillResignActive();
   void applicationDidBecomeFrontmost() {}
   void applicationWillResignFrontmost() {}
-  // The session keeps no caches of its own yet.
-  void applicationMemoryPressure() {}
-  // Idempotent: checkpoints and closes the store; later storage calls answer defaults.
+  // Drops the packages read so far.
+  void applicationMemoryPressure();
+  // Idempotent: cancels downloads, checkpoints and closes the store; later storage calls
+  // answer defaults.
   void applicationShutdown();
 
   // For the framework's own services.
@@ -63,6 +66,7 @@ public:
   const std::shared_ptr<JQAppConfig>& appConfig() const { return config_; }
   const std::shared_ptr<AccountSession>& accounts() const { return accounts_; }
   const std::shared_ptr<HighlighterStore>& highlighters() const { return highlighters_; }
+  const std::shared_ptr<LibraryStore>& library() const { return library_; }
   const std::shared_ptr<LinkProcessor>& linkProcessor() const { return linkProcessor_; }
 
 private:
@@ -78,6 +82,7 @@ private:
   std::shared_ptr<RemoteService> remote_;
   std::shared_ptr<HighlighterStore> highlighters_;
   std::shared_ptr<AccountSession> accounts_;
+  std::shared_ptr<LibraryStore> library_;
   std::shared_ptr<User> user_;
   std::shared_ptr<LinkProcessor> linkProcessor_;
 };

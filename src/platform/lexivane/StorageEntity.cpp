@@ -2,6 +2,8 @@
 
 #include "platform/lexivane/LexivaneDatabase.h"
 #include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/LexivaneLog.h"
+#include "platform/logging/OSLog.h"
 
 #include <limits>
 #include <optional>
@@ -20,6 +22,12 @@ constexpr const char* selectText =
 constexpr const char* selectBlob =
     "SELECT blob_value FROM storage_attribute WHERE entity_id = ?1 AND key = ?2 AND type = 'binary'";
 
+// The callers answer a default for a failed call; the cause goes to the log, once.
+void logFailure(const char* operation, const LexivaneError& error)
+{
+  os_log(OSLogType::error, lexivaneLog(), "Storage entity %s failed: %s", operation, error.message());
+}
+
 // The first column of the first row; none when there is no row or the store is gone
 // or failing.
 std::optional<Value> queryFirst(const std::weak_ptr<LexivaneDatabase>& handle, const char* sql,
@@ -30,7 +38,8 @@ std::optional<Value> queryFirst(const std::weak_ptr<LexivaneDatabase>& handle, c
     return std::nullopt;
   try {
     return database->queryValue(sql, parameters);
-  } catch (const LexivaneError&) {
+  } catch (const LexivaneError& error) {
+    logFailure("read", error);
     return std::nullopt;
   }
 }
@@ -60,7 +69,8 @@ bool writeAttribute(const std::weak_ptr<LexivaneDatabase>& handle, std::int64_t 
         "real_value = excluded.real_value, text_value = excluded.text_value, blob_value = excluded.blob_value",
         {id, key, std::string(type), std::move(integer), std::move(real), std::move(text), std::move(bytes)});
     return database->changes() == 1;
-  } catch (const LexivaneError&) {
+  } catch (const LexivaneError& error) {
+    logFailure("write", error);
     return false;
   }
 }
@@ -69,11 +79,16 @@ bool writeAttribute(const std::weak_ptr<LexivaneDatabase>& handle, std::int64_t 
 // their subtrees, deepest first. A child's id is always above its parent's, so
 // descending ids never delete a row that still has children: the cascading foreign
 // keys alone would recurse once per level, and SQLite stops that at 1000 levels.
-// Answers whether anything was removed.
+// Answers whether anything was removed. Later siblings of a removed child move up one
+// place, so that positions stay 0 to count - 1.
 bool removeSubtrees(LexivaneDatabase& database, std::int64_t parentId, const std::string* name)
 {
   bool removed = false;
   database.transaction([&] {
+    const auto position =
+        name ? database.queryValue("SELECT position FROM storage_entity WHERE parent_id = ?1 AND name = ?2",
+                                   {parentId, *name})
+             : std::nullopt;
     const auto rows = database.query(
         "WITH RECURSIVE subtree (id) AS ("
         " SELECT id FROM storage_entity WHERE parent_id = ?1 AND (?2 IS NULL OR name = ?2)"
@@ -82,6 +97,9 @@ bool removeSubtrees(LexivaneDatabase& database, std::int64_t parentId, const std
         {parentId, name ? Value(*name) : Value()});
     for (const auto& row : rows)
       database.execute("DELETE FROM storage_entity WHERE id = ?1", {row.at(0)});
+    if (position)
+      database.execute("UPDATE storage_entity SET position = position - 1 WHERE parent_id = ?1 AND position > ?2",
+                       {parentId, *position});
     removed = !rows.empty();
   });
   return removed;
@@ -186,7 +204,8 @@ bool StorageEntity::removeAttribute(const std::string& key)
   try {
     database->execute("DELETE FROM storage_attribute WHERE entity_id = ?1 AND key = ?2", {id_, key});
     return database->changes() == 1;
-  } catch (const LexivaneError&) {
+  } catch (const LexivaneError& error) {
+    logFailure("attribute removal", error);
     return false;
   }
 }
@@ -207,13 +226,15 @@ std::shared_ptr<StorageEntity> StorageEntity::getOrCreateChild(const std::string
   try {
     if (auto child = childNamed(*database, name))
       return child;
-    database->execute("INSERT INTO storage_entity (parent_id, name) "
-                      "SELECT ?1, ?2 WHERE EXISTS (SELECT 1 FROM storage_entity WHERE id = ?1)",
+    database->execute("INSERT INTO storage_entity (parent_id, name, position) "
+                      "SELECT ?1, ?2, (SELECT coalesce(max(position) + 1, 0) FROM storage_entity WHERE parent_id = ?1) "
+                      "WHERE EXISTS (SELECT 1 FROM storage_entity WHERE id = ?1)",
                       {id_, name});
     if (database->changes() != 1)
       return nullptr;
     return std::shared_ptr<StorageEntity>(new StorageEntity(database_, database->lastInsertRowId()));
-  } catch (const LexivaneError&) {
+  } catch (const LexivaneError& error) {
+    logFailure("child creation", error);
     return nullptr;
   }
 }
@@ -233,7 +254,8 @@ std::shared_ptr<StorageEntity> StorageEntity::find(const std::string& path) cons
       current = found.get();
     }
     return found;
-  } catch (const LexivaneError&) {
+  } catch (const LexivaneError& error) {
+    logFailure("find", error);
     return nullptr;
   }
 }
@@ -245,23 +267,26 @@ bool StorageEntity::removeChild(const std::string& name)
     return false;
   try {
     return !name.empty() && removeSubtrees(*database, id_, &name);
-  } catch (const LexivaneError&) {
+  } catch (const LexivaneError& error) {
+    logFailure("child removal", error);
     return false;
   }
 }
 
 std::int64_t StorageEntity::childCount() const
 {
-  const auto count = queryFirst(database_, "SELECT count(*) FROM storage_entity WHERE parent_id = ?1", {id_});
-  return count ? std::get<std::int64_t>(*count) : 0;
+  const auto count = queryFirst(
+      database_, "SELECT coalesce(max(position) + 1, 0) FROM storage_entity WHERE parent_id = ?1", {id_});
+  const auto* number = count ? std::get_if<std::int64_t>(&*count) : nullptr;
+  return number ? *number : 0;
 }
 
 std::shared_ptr<StorageEntity> StorageEntity::getChild(std::int64_t index) const
 {
   if (index < 0)
     return nullptr;
-  const auto id = queryFirst(
-      database_, "SELECT id FROM storage_entity WHERE parent_id = ?1 ORDER BY id LIMIT 1 OFFSET ?2", {id_, index});
+  const auto id =
+      queryFirst(database_, "SELECT id FROM storage_entity WHERE parent_id = ?1 AND position = ?2", {id_, index});
   if (!id)
     return nullptr;
   return std::shared_ptr<StorageEntity>(new StorageEntity(database_, std::get<std::int64_t>(*id)));
@@ -284,8 +309,9 @@ void StorageEntity::clearStorageEntity()
       database->execute("DELETE FROM storage_attribute WHERE entity_id = ?1", {id_});
       removeSubtrees(*database, id_, nullptr);
     });
-  } catch (const LexivaneError&) {
+  } catch (const LexivaneError& error) {
     // Rolled back as a whole; the entity keeps what it had.
+    logFailure("clearing", error);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/lexivane/AccountSession.h"
 #include "platform/lexivane/LexivaneError.h"
 #include "platform/lexivane/RemoteAccount.h"
+#include "platform/lexivane/UserDataStore.h"
 
 #include <utility>
 
@@ -17,9 +18,20 @@ Task<std::string> failNotSignedIn()
 
 } // namespace
 
-User::User(std::string anonymousUserGuid, std::weak_ptr<AccountSession> accounts)
-    : anonymousUserGuid_(std::move(anonymousUserGuid)), accounts_(std::move(accounts))
+User::User(std::string anonymousUserGuid, std::weak_ptr<AccountSession> accounts,
+           std::weak_ptr<LexivaneDatabase> database, std::function<Date()> clock)
+    : anonymousUserGuid_(std::move(anonymousUserGuid)), accounts_(std::move(accounts)),
+      database_(std::move(database)), clock_(std::move(clock))
 {
+}
+
+std::shared_ptr<UserDataStore> User::dataStore() const
+{
+  const auto accounts = accounts_.lock();
+  const auto* account = accounts ? accounts->account() : nullptr;
+  if (!account)
+    return nullptr;
+  return std::make_shared<UserDataStore>(database_, account->id, clock_);
 }
 
 std::string User::tovarinUserGuid() const

@@ -1,5 +1,7 @@
 #include "platform/logging/LogScrubber.h"
 
+#include "platform/foundation/PercentEncoding.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -16,10 +18,12 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
          });
 }
 
+// Names are compared decoded, as a URL parser reads them: "tok%65n" is a token.
 bool isSecretItem(std::string_view itemName)
 {
+  const auto decoded = PercentEncoding::decodeBytes(itemName);
   return std::any_of(secretItems.begin(), secretItems.end(),
-                     [&](std::string_view secret) { return equalsIgnoringCase(itemName, secret); });
+                     [&](std::string_view secret) { return equalsIgnoringCase(decoded, secret); });
 }
 
 bool endsValue(char c)

@@ -23,7 +23,7 @@ std::vector<std::filesystem::path> epubFiles()
   for (const auto& book : service.books())
     if (!book.isPdf())
       files.push_back(service.bookFile(book));
-  files.push_back(service.directory() / "sideload-samples/Garden-Notes.epub");
+  files.push_back(std::filesystem::path(service.directory()) / "sideload-samples/Garden-Notes.epub");
   return files;
 }
 

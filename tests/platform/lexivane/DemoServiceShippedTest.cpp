@@ -36,7 +36,7 @@ TEST(ShippedDemoService, offersWhatTheDemoNeeds)
 TEST(ShippedDemoService, servesEveryBookAsDescribed)
 {
   for (const auto& book : shipped().books()) {
-    QFile file(QString::fromStdString(shipped().bookFile(book).string()));
+    QFile file(QString::fromStdString(shipped().bookFile(book)));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << book.file;
     QCryptographicHash hash(QCryptographicHash::Sha256);
     ASSERT_TRUE(hash.addData(&file));

@@ -45,7 +45,7 @@ TEST(DemoService, readsAValidService)
   EXPECT_FALSE(service.book("978-1")->isPdf());
   EXPECT_TRUE(service.book("978-2")->isPdf());
   EXPECT_EQ(service.book("978-1")->askwyn->sets.at(0).id, "set-1");
-  EXPECT_EQ(service.bookFile(*service.book("978-2")), service.directory() / "books/second.pdf");
+  EXPECT_EQ(service.bookFile(*service.book("978-2")), service.directory() + "/books/second.pdf");
   EXPECT_EQ(service.highlighter("h-1")->highlights.at(0).text, "beginning");
   const auto* robin = service.account("robin");
   ASSERT_NE(robin, nullptr);
@@ -217,7 +217,7 @@ TEST(DemoService, answersLocationsAsAddresses)
   DemoServiceTestFolder folder;
   folder.write();
   const auto service = DemoService::load(folder.path());
-  const auto page = "file://" + (service.directory() / "pages/help.html").string();
+  const auto page = "file://" + service.directory() + "/pages/help.html";
   EXPECT_EQ(service.locationAddress("getUserHelpUrl"), page);
   EXPECT_EQ(service.locationAddress("getExploreUrl"), page + "?demo=1");
   EXPECT_EQ(service.locationAddress("getOnlineUrl"), "https://example.org/online");
@@ -235,10 +235,10 @@ TEST(DemoService, handsOutOnlyFilesInsideTheFolder)
   folder.writeFile("covers/978-1.png", "png");
   const auto service = DemoService::load(folder.path());
 
-  EXPECT_EQ(service.file("pages/help.html"), service.directory() / "pages/help.html");
+  EXPECT_EQ(service.file("pages/help.html"), service.directory() + "/pages/help.html");
   EXPECT_EQ(service.file("pages/../../secret.png"), std::nullopt);
   EXPECT_EQ(service.file("pages"), std::nullopt);
-  EXPECT_EQ(service.coverFile("978-1"), service.directory() / "covers/978-1.png");
+  EXPECT_EQ(service.coverFile("978-1"), service.directory() + "/covers/978-1.png");
   EXPECT_EQ(service.coverFile("978-2"), std::nullopt);
   EXPECT_EQ(service.coverFile("../secret"), std::nullopt);
 }

@@ -1,4 +1,5 @@
 #include "platform/lexivane/JQHighlighter.h"
+#include "platform/lexivane/LexivaneDatabase.h"
 #include "platform/lexivane/LexivaneUserService.h"
 #include "platform/lexivane/Session.h"
 #include "platform/lexivane/demo/DemoTokenStore.h"
@@ -103,6 +104,42 @@ TEST_F(HighlighterTest, HighlightersOfAnEarlierAccountChangeNothing)
   awaitTask(service.signOut());
   service.createHighlighter("Nobody's", JQHighlighterColorEnum{2}, false);
   EXPECT_TRUE(current().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(HighlighterSeeding, FirstSignInSeedsTheSubscribedHighlightersHighlightsOnce)
+{
+  DemoServiceFixture fixture;
+  fixture.service["highlighters"][0]["highlights"] = nlohmann::json::parse(R"json([
+      {"book": "978-1", "start": "epubcfi(/6/4[c1]!/4:10)", "end": "epubcfi(/6/4[c1]!/4:42)",
+       "text": "the tide", "note": "Look here"},
+      {"book": "978-2", "start": "epubcfi(/6/2[a]!/4:0)", "end": "epubcfi(/6/6[c]!/4:3)", "text": "across"},
+      {"book": "978-2", "start": "epubcfi(/6/6[c]!/4:9)", "end": "epubcfi(/6/2[a]!/4:0)", "text": "backwards"},
+      {"book": "978-2", "start": "not a location", "end": "epubcfi(/6/2[a]!/4:0)", "text": "broken"}])json");
+  fixture.writeService();
+  fixture.configure();
+  const auto session = fixture.createSession();
+  LexivaneUserService service;
+  awaitTask(service.signIn(fixture.tokens().issueSignInToken("robin"), nullptr));
+  const auto rows = [&] {
+    return session->database()->query(
+        "SELECT book_id, highlighter_guid, start_spine, start_offset, end_spine, end_offset, selection_text, "
+        "coalesce(note, '-'), published_by FROM highlight WHERE account_id = 'robin' ORDER BY id");
+  };
+  using Row = LexivaneDatabase::Row;
+  const auto s = [](const char* text) { return LexivaneDatabase::Value(std::string(text)); };
+  const auto n = [](std::int64_t value) { return LexivaneDatabase::Value(value); };
+  const std::vector<Row> expected = {
+      {s("978-1"), s("h-shared"), n(1), n(10), n(1), n(42), s("the tide"), s("Look here"), s("Ana")},
+      {s("978-2"), s("h-shared"), n(0), n(0), n(2), n(3), s("across"), s("-"), s("Ana")},
+  };
+  EXPECT_EQ(rows(), expected) << "the backwards and the broken highlights are left out";
+  awaitTask(service.signOut());
+  awaitTask(service.signIn(fixture.tokens().issueSignInToken("robin"), nullptr));
+  EXPECT_EQ(rows().size(), 2u) << "seeded once";
 }
 
 } // namespace

@@ -129,6 +129,21 @@ TEST(LexivaneDatabase, NewerSchemaIsRefusedAndLeftUntouched)
   EXPECT_EQ(count(database, "SELECT x FROM later"), 7);
 }
 
+// A store another version or a backup tool left in rollback-journal mode: switching it
+// to WAL rewrites its header, which must not happen to a store that is then refused.
+TEST(LexivaneDatabase, RefusedStoreInAnotherJournalModeStaysByteForByte)
+{
+  StorageTestDirectory dir;
+  {
+    LexivaneDatabase database(dir.databaseFile(), true, {itemTable, script("CREATE TABLE later (x)")});
+    database.query("PRAGMA journal_mode=DELETE");
+  }
+  const std::string before = fileBytes(dir.databaseFile());
+  const auto error = openFailure(dir.databaseFile(), true, {itemTable});
+  EXPECT_NE(error.message().find("newer"), std::string::npos) << error.message();
+  EXPECT_EQ(fileBytes(dir.databaseFile()), before);
+}
+
 TEST(LexivaneDatabase, FailedMigrationRollsBackToTheLastGoodVersion)
 {
   const std::vector<std::pair<std::string, Migration>> failures = {
@@ -156,9 +171,25 @@ TEST(LexivaneDatabase, DamagedOrUnreadableStoreGivesAClearErrorAndIsNeverReplace
   ASSERT_GT(brokenPages.size(), 4096u);
   std::fill(brokenPages.begin() + 100, brokenPages.begin() + 4096, '\xff');
 
+  // Damage deep inside: the schema and meta pages read well, a page of entities does not.
+  StorageTestDirectory large;
+  {
+    auto database = std::make_shared<LexivaneDatabase>(large.databaseFile(), true);
+    database->transaction([&] {
+      for (int i = 0; i < 3000; ++i)
+        database->execute("INSERT INTO storage_entity (parent_id, name) VALUES (1, ?1)",
+                          {"entity " + std::to_string(i) + std::string(40, 'n')});
+    });
+  }
+  std::string brokenInside = fileBytes(large.databaseFile());
+  const std::size_t pages = brokenInside.size() / 4096;
+  ASSERT_GT(pages, 20u);
+  std::fill_n(brokenInside.begin() + static_cast<std::ptrdiff_t>(pages / 2 * 4096), 4096, '\x5a');
+
   const std::vector<std::pair<std::string, std::string>> damaged = {
       {"not a database", "This is a note, not a database.\n" + std::string(5000, 'x')},
       {"broken first page", brokenPages},
+      {"broken page inside", brokenInside},
   };
   for (const auto& [name, bytes] : damaged) {
     SCOPED_TRACE(name);

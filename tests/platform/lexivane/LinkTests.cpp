@@ -85,6 +85,19 @@ TEST(LinkTest, DescriptionRedactsTokens)
   EXPECT_EQ(JQLink::redacted("edition://libravo?access_token=" + token), "edition://libravo?access_token=REDACTED");
 }
 
+TEST(LinkTest, EncodedItemNamesAreRedactedAsTheParserReadsThem)
+{
+  DemoServiceFixture fixture;
+  const auto session = fixture.createSession();
+  const auto token = fixture.tokens().issueSSOLink("robin", true).substr(std::string("zpx://sso?account=robin&token=").size());
+  const auto link = session->createLink("zpx://sso?account=robin&tok%65n=" + token);
+  ASSERT_TRUE(link && link->isSSORequest());
+  ASSERT_EQ(link->ssoToken(), token) << "the parser decodes the name";
+  EXPECT_EQ(link->description(), "zpx://sso?account=robin&tok%65n=REDACTED");
+  EXPECT_EQ(JQLink::redacted("x://y?%41ccess_TOKEN=" + token + ";a=1"), "x://y?%41ccess_TOKEN=REDACTED;a=1");
+  EXPECT_EQ(JQLink::redacted("x://y?tokens=1&token"), "x://y?tokens=1&token") << "only named items lose a value";
+}
+
 TEST(LinkTest, SSOAuthorisationIsReadFromThePendingToken)
 {
   DemoServiceFixture fixture;

@@ -46,14 +46,16 @@ public:
   {
     if (accountId != "kim")
       return std::nullopt;
-    return RemoteAccount{"kim", "g-kim", "kim@example.org", "Kim", "Lee", false, true, false,
-                         {{"c-1", "Reading", 1, {"b-1"}}}, {"h-gone", "h-kept"}, {}};
+    return RemoteAccount{"kim",  "g-kim",          "kim@example.org", "Kim", "Lee", false, true, false,
+                         {{"b-1", std::nullopt}},  {{"c-1", "Reading", 1, {"b-1"}}}, {"h-gone", "h-kept"}, {}};
   }
+  std::optional<RemoteAccount> fetchAccount(const std::string& accountId) override { return account(accountId); }
+  std::optional<RemoteBook> book(const std::string&) const override { return std::nullopt; }
   std::optional<RemoteHighlighter> highlighter(const std::string& guid) const override
   {
     if (guid != "h-kept")
       return std::nullopt;
-    return RemoteHighlighter{"h-kept", "Ana", "Kept", 4};
+    return RemoteHighlighter{"h-kept", "Ana", "Kept", 4, {}};
   }
   bool isWellFormedToken(std::string_view token) const override { return token.starts_with("tok-"); }
   std::optional<PendingToken> pendingToken(const std::string& token, TokenKind kind) const override

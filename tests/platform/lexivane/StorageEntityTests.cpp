@@ -1,6 +1,7 @@
 #include "platform/lexivane/StorageEntity.h"
 
 #include "platform/lexivane/LexivaneDatabase.h"
+#include "platform/lexivane/LexivaneSchema.h"
 
 #include "StorageTestDirectory.h"
 
@@ -173,6 +174,70 @@ TEST_F(StorageEntityTest, ChildrenAreCreatedOnceAndKeepCreationOrderAcrossRuns)
   EXPECT_EQ(root->getChild(3), nullptr);
   EXPECT_EQ(root->getChild(-1), nullptr);
   EXPECT_EQ(root->getChild(0)->id(), b->id());
+}
+
+TEST_F(StorageEntityTest, ChildIndexesCloseUpAfterRemovalsAnywhere)
+{
+  const auto parent = root->getOrCreateChild("parent");
+  for (const char* name : {"a", "b", "c", "d", "e"})
+    parent->getOrCreateChild(name)->getOrCreateChild("grandchild");
+  EXPECT_TRUE(parent->removeChild("a"));
+  EXPECT_TRUE(parent->removeChild("c"));
+  EXPECT_TRUE(parent->removeChild("e"));
+  parent->getOrCreateChild("f");
+  const auto names = [&] {
+    std::vector<std::string> listed;
+    for (std::int64_t i = 0; i < parent->childCount(); ++i)
+      listed.push_back(parent->getChild(i)->name());
+    return listed;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"b", "d", "f"}));
+  EXPECT_EQ(parent->getChild(0)->childCount(), 1) << "the grandchildren keep their own places";
+  parent->clearStorageEntity();
+  EXPECT_EQ(parent->childCount(), 0);
+  parent->getOrCreateChild("g");
+  EXPECT_EQ(names(), (std::vector<std::string>{"g"}));
+}
+
+TEST(StorageEntityUpgrade, ChildrenOfAnOlderStoreKeepTheirOrderAfterTheUpgrade)
+{
+  StorageTestDirectory dir;
+  {
+    LexivaneDatabase older(dir.databaseFile(), true, {LexivaneSchema::migrations().at(0)});
+    for (const char* name : {"a", "b", "c", "d"})
+      older.execute("INSERT INTO storage_entity (parent_id, name) VALUES (1, ?1)", {std::string(name)});
+    older.execute("DELETE FROM storage_entity WHERE name = 'b'");
+  }
+  const auto database = std::make_shared<LexivaneDatabase>(dir.databaseFile(), true);
+  const auto root = StorageEntity::root(database);
+  ASSERT_EQ(root->childCount(), 3);
+  EXPECT_EQ(root->getChild(0)->name(), "a");
+  EXPECT_EQ(root->getChild(1)->name(), "c");
+  EXPECT_EQ(root->getChild(2)->name(), "d");
+  root->getOrCreateChild("e");
+  EXPECT_EQ(root->getChild(3)->name(), "e");
+}
+
+// Reading a child by index or counting children must not walk the siblings: the work
+// is the same with 20 siblings as with 3,000.
+TEST_F(StorageEntityTest, ChildLookupsStayBoundToTheIndexAtAnySize)
+{
+  const auto stepsAt = [&](const std::shared_ptr<StorageEntity>& parent, int children) {
+    database->transaction([&] {
+      for (int i = 0; i < children; ++i)
+        parent->getOrCreateChild("child " + std::to_string(i));
+    });
+    EXPECT_EQ(parent->childCount(), children);
+    const auto countSteps = database->lastStatementSteps();
+    EXPECT_EQ(parent->getChild(children - 1)->name(), "child " + std::to_string(children - 1));
+    // name() ran last; read the lookup's own steps again.
+    parent->getChild(children - 1);
+    return std::pair(countSteps, database->lastStatementSteps());
+  };
+  const auto small = stepsAt(root->getOrCreateChild("small"), 20);
+  const auto large = stepsAt(root->getOrCreateChild("large"), 3000);
+  EXPECT_LE(large.first, small.first + 10) << "childCount";
+  EXPECT_LE(large.second, small.second + 10) << "getChild";
 }
 
 TEST_F(StorageEntityTest, FindFollowsExistingChildrenAndCreatesNothing)

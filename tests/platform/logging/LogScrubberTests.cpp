@@ -21,6 +21,9 @@ TEST(LogScrubber, RedactsTheValuesOfSecretQueryItems)
       {"https://a.org/?zipcode=12345&mycode=9", "https://a.org/?zipcode=12345&mycode=9"},
       {"https://a.org/?codex=1&tokens=2", "https://a.org/?codex=1&tokens=2"},
       {"code=plain words, not a query", "code=plain words, not a query"},
+      // A URL parser decodes item names, so an encoded name is the same secret item.
+      {"zpx://sso?account=a&tok%65n=0123abcd", "zpx://sso?account=a&tok%65n=REDACTED"},
+      {"https://a.org/?%61ccess_token=x&%4A%57%54=y", "https://a.org/?%61ccess_token=REDACTED&%4A%57%54=REDACTED"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(LogScrubber::scrub(c.text, "/home/alice"), c.scrubbed) << c.text;

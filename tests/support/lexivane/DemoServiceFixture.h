@@ -52,7 +52,7 @@ public:
   LexivaneEnvironment environment() const
   {
     auto openDemo = DemoRemoteService::factory(demoDirectory().string());
-    return {dataDirectory(), root() / "cache", [] { return Date(clockStart + VirtualScheduler::current().now()); },
+    return {dataDirectory().string(), (root() / "cache").string(), [] { return Date(clockStart + VirtualScheduler::current().now()); },
             [openDemo, opened = opened_](const RemoteService::Context& context) {
               auto remote = openDemo(context);
               *opened = std::static_pointer_cast<DemoRemoteService>(remote);

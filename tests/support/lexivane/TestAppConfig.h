@@ -41,7 +41,7 @@ public:
   std::string getAppBrand() override { return brand; }
   std::string getAppName() override { return "Libravo"; }
   std::string getAppVersion() override { return "1.0"; }
-  std::string getSideLoadedBooksFolder() override { return " "; }
+  std::string getSideLoadedBooksFolder() override { return sideLoadedFolder; }
   std::vector<std::string> getInitialHighlighterNames() override { return highlighterNames; }
   std::vector<JQHighlighterColorEnum> getInitialHighlighterColors() override { return highlighterColors; }
   std::string getDefaultHighlighterName() override { return "default"; }
@@ -58,6 +58,7 @@ public:
 
   NotificationCenter* center = nullptr; // none: the default centre
   std::string brand = "jqt";
+  std::string sideLoadedFolder = " "; // blank, as the mock configuration answers: none
   std::vector<std::string> highlighterNames{"Main", "Review", "Unpaired"};
   std::vector<JQHighlighterColorEnum> highlighterColors{JQHighlighterColorEnum{5}, JQHighlighterColorEnum{3}};
   std::vector<std::string> linkingSchemes{"libravo", ""};

@@ -1,27 +1,48 @@
 #include "platform/lexivane/demo/DemoRemoteService.h"
 
+#include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/LexivaneLog.h"
 #include "platform/lexivane/demo/DemoService.h"
+#include "platform/lexivane/demo/DemoServiceError.h"
 #include "platform/lexivane/demo/DemoSignInPage.h"
 #include "platform/lexivane/demo/DemoTokenStore.h"
+#include "platform/logging/OSLog.h"
 
+#include <filesystem>
 #include <utility>
+
+namespace {
+
+// "2023-04-01" or a full date-time; none when empty or unreadable.
+std::optional<Date> acquiredDate(const std::string& text)
+{
+  if (text.empty())
+    return std::nullopt;
+  if (auto full = Date::fromISO8601(text))
+    return full;
+  return Date::fromISO8601(text + "T00:00:00Z");
+}
+
+} // namespace
 
 RemoteService::Factory RemoteService::shipped()
 {
-  return DemoRemoteService::factory(DemoService::shippedDirectory().string());
+  return DemoRemoteService::factory(DemoService::shippedDirectory());
 }
 
 RemoteService::Factory DemoRemoteService::factory(std::string directory)
 {
   return [directory = std::move(directory)](const Context& context) -> std::shared_ptr<RemoteService> {
-    auto service = std::make_shared<const DemoService>(DemoService::load(directory));
-    return std::make_shared<DemoRemoteService>(std::move(service), context);
+    return std::make_shared<DemoRemoteService>(directory, context);
   };
 }
 
-DemoRemoteService::DemoRemoteService(std::shared_ptr<const DemoService> service, const Context& context)
-    : service_(std::move(service)), tokens_(std::make_shared<DemoTokenStore>(context.store, service_, context.clock))
+DemoRemoteService::DemoRemoteService(std::string directory, const Context& context)
+    : directory_(std::move(directory)), loaded_(currentStamp())
 {
+  load();
+  tokens_ = std::make_shared<DemoTokenStore>(
+      context.store, [this] { return service_; }, context.clock);
   DemoSignInPage::serve(service_, tokens_);
 }
 
@@ -52,6 +73,70 @@ std::map<std::string, std::string> DemoRemoteService::locations() const
   return addresses;
 }
 
+DemoRemoteService::Stamp DemoRemoteService::currentStamp() const
+{
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const auto file = fs::path(directory_) / "service.json";
+  const auto size = fs::file_size(file, error);
+  if (error)
+    return {};
+  const auto modified = fs::last_write_time(file, error);
+  return {static_cast<std::int64_t>(size), error ? 0 : modified.time_since_epoch().count()};
+}
+
+std::optional<RemoteAccount> DemoRemoteService::fetchAccount(const std::string& accountId)
+{
+  const auto stamp = currentStamp();
+  if (stamp != loaded_) {
+    try {
+      load();
+      loaded_ = stamp;
+      os_log(OSLogType::info, lexivaneLog(), "The demo service's description changed and was read again");
+    } catch (const DemoServiceError& error) {
+      throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::service, 500,
+                                      std::string("The demo service cannot be read: ") + error.what());
+    }
+  }
+  return account(accountId);
+}
+
+std::optional<RemoteBook> DemoRemoteService::book(const std::string& bookId) const
+{
+  const auto found = books_.find(bookId);
+  return found == books_.end() ? std::nullopt : std::optional(found->second);
+}
+
+void DemoRemoteService::load()
+{
+  auto service = std::make_shared<const DemoService>(DemoService::load(directory_));
+  std::map<std::string, RemoteBook, std::less<>> books;
+  for (const auto& entry : service->books()) {
+    const auto* found = &entry;
+    books.emplace(found->id, RemoteBook{.id = found->id,
+                    .isPdf = found->isPdf(),
+                    .version = found->version,
+                    .sizeBytes = found->sizeBytes,
+                    .sha256 = found->sha256,
+                    .filePath = service->bookFile(*found),
+                    .coverPath = service->coverFile(found->id),
+                    .title = found->title,
+                    .titleNoEdition = found->titleNoEdition,
+                    .author = found->author,
+                    .edition = found->edition,
+                    .resourceKind = found->resourceKind,
+                    .publisher = found->publisher,
+                    .publicationPlace = found->publicationPlace,
+                    .course = found->course,
+                    .hasAccessibilityClaims = found->hasAccessibilityClaims,
+                    .downloadRate = found->downloadRate.value_or(service->downloadRate()),
+                    .simulateFailureAt = found->simulateFailureAt,
+                    .failureCode = found->failureCode});
+  }
+  service_ = std::move(service);
+  books_ = std::move(books);
+}
+
 std::optional<RemoteAccount> DemoRemoteService::account(const std::string& accountId) const
 {
   const auto* found = service_->account(accountId);
@@ -65,9 +150,12 @@ std::optional<RemoteAccount> DemoRemoteService::account(const std::string& accou
                         .isReferenceUser = found->isReferenceUser,
                         .hasExplore = found->hasExplore,
                         .askwynEnabled = found->askwynEnabled,
+                        .books = {},
                         .collections = {},
                         .subscribedHighlighters = found->subscribedHighlighters,
                         .askwynStates = found->askwynStates};
+  for (const auto& book : found->books)
+    account.books.push_back({book.id, acquiredDate(book.acquiredOn)});
   for (const auto& collection : found->collections)
     account.collections.push_back({collection.id, collection.name, collection.kind, collection.books});
   return account;
@@ -78,7 +166,10 @@ std::optional<RemoteHighlighter> DemoRemoteService::highlighter(const std::strin
   const auto* found = service_->highlighter(guid);
   if (!found)
     return std::nullopt;
-  return RemoteHighlighter{found->guid, found->ownerName, found->label, found->color};
+  RemoteHighlighter highlighter{found->guid, found->ownerName, found->label, found->color, {}};
+  for (const auto& highlight : found->highlights)
+    highlighter.highlights.push_back({highlight.book, highlight.start, highlight.end, highlight.text, highlight.note});
+  return highlighter;
 }
 
 bool DemoRemoteService::isWellFormedToken(std::string_view token) const

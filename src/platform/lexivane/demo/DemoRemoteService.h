@@ -2,6 +2,7 @@
 
 #include "platform/lexivane/RemoteService.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,14 +11,15 @@ class DemoTokenStore;
 
 // The framework's remote side played by the demo service: what service.json describes,
 // one-time tokens in the framework's store, and the demo sign-in page, which it serves
-// from the moment it is opened.
+// from the moment it is opened. A refresh of an account re-reads service.json when it
+// has changed, so that a developer can change the service while the application runs.
 class DemoRemoteService : public RemoteService {
 public:
   // Loads <directory>/service.json when a session opens; a missing or malformed
   // description fails the session's creation.
   static Factory factory(std::string directory);
 
-  DemoRemoteService(std::shared_ptr<const DemoService> service, const Context& context);
+  DemoRemoteService(std::string directory, const Context& context);
   ~DemoRemoteService() override;
 
   // Tokens to hand out, as the sign-in page and the service's mail would.
@@ -27,7 +29,11 @@ public:
   std::optional<JQBrandKeyEnum> brandKey(const std::string& appBrand) const override;
   std::map<std::string, std::string> locations() const override;
   std::optional<RemoteAccount> account(const std::string& accountId) const override;
+  // Throws taskFailed(5, 500) when the changed description cannot be read; the one read
+  // before stays in use.
+  std::optional<RemoteAccount> fetchAccount(const std::string& accountId) override;
   std::optional<RemoteHighlighter> highlighter(const std::string& guid) const override;
+  std::optional<RemoteBook> book(const std::string& bookId) const override;
   bool isWellFormedToken(std::string_view token) const override;
   std::optional<PendingToken> pendingToken(const std::string& token, TokenKind kind) const override;
   void authoriseToken(const std::string& token) override;
@@ -36,6 +42,19 @@ public:
   void applicationStartup() override;
 
 private:
+  struct Stamp {
+    std::int64_t size = -1;
+    std::int64_t modified = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  Stamp currentStamp() const;
+  void load();
+
+  std::string directory_;
   std::shared_ptr<const DemoService> service_;
+  // The service's books as the framework sees them, made once per reading of
+  // service.json: the library asks for them for every book it lists.
+  std::map<std::string, RemoteBook, std::less<>> books_;
+  Stamp loaded_;
   std::shared_ptr<DemoTokenStore> tokens_;
 };

@@ -351,14 +351,15 @@ const T* findBy(const std::vector<T>& items, std::string_view key, std::string T
 
 } // namespace
 
-DemoService DemoService::load(const fs::path& directory)
+DemoService DemoService::load(const std::string& directory)
 {
   std::error_code error;
   DemoService service;
-  service.directory_ = fs::canonical(directory, error);
-  if (error || !fs::is_directory(service.directory_))
-    throw DemoServiceError("", "the demo folder " + directory.string() + " does not exist");
-  const auto document = parseFile(service.directory_ / "service.json");
+  const auto folder = fs::canonical(directory, error);
+  if (error || !fs::is_directory(folder))
+    throw DemoServiceError("", "the demo folder " + directory + " does not exist");
+  service.directory_ = folder.string();
+  const auto document = parseFile(folder / "service.json");
   const DemoServiceField root(document, "");
   if (root["formatVersion"].integer(0, maxInt) != 1)
     root["formatVersion"].fail("unsupported version (this build reads version 1)");
@@ -410,12 +411,12 @@ void DemoService::readRecords(const DemoServiceField& root)
     root["accounts"].fail("at least one account is needed");
 }
 
-fs::path DemoService::shippedDirectory()
+std::string DemoService::shippedDirectory()
 {
-  return fs::path(Bundle::main().resourcePath()) / "demo-service";
+  return (fs::path(Bundle::main().resourcePath()) / "demo-service").string();
 }
 
-const fs::path& DemoService::directory() const
+const std::string& DemoService::directory() const
 {
   return directory_;
 }
@@ -454,7 +455,7 @@ std::string DemoService::locationAddress(const std::string& getterName) const
   if (getterName == "getSupportEmail" || hasScheme(value))
     return value;
   const auto split = std::min(value.find_first_of("?#"), value.size());
-  const auto page = QUrl::fromLocalFile(QString::fromStdString((directory_ / value.substr(0, split)).string()));
+  const auto page = QUrl::fromLocalFile(QString::fromStdString((fs::path(directory_) / value.substr(0, split)).string()));
   return page.toString(QUrl::FullyEncoded).toStdString() + value.substr(split);
 }
 
@@ -488,21 +489,21 @@ const DemoBook* DemoService::book(std::string_view id) const
   return findBy(books_, id, &DemoBook::id);
 }
 
-fs::path DemoService::bookFile(const DemoBook& book) const
+std::string DemoService::bookFile(const DemoBook& book) const
 {
-  return directory_ / book.file;
+  return (fs::path(directory_) / book.file).string();
 }
 
-std::optional<fs::path> DemoService::file(const std::string& relativePath) const
+std::optional<std::string> DemoService::file(const std::string& relativePath) const
 {
   std::string problem;
   auto path = resolveInside(directory_, relativePath, problem);
   if (!problem.empty() || !fs::is_regular_file(path))
     return std::nullopt;
-  return path;
+  return path.string();
 }
 
-std::optional<fs::path> DemoService::coverFile(std::string_view bookId) const
+std::optional<std::string> DemoService::coverFile(std::string_view bookId) const
 {
   if (!RemoteService::isValidBookId(bookId))
     return std::nullopt;

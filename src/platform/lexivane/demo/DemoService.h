@@ -4,7 +4,6 @@
 #include "platform/lexivane/demo/DemoBook.h"
 #include "platform/lexivane/demo/DemoHighlighter.h"
 
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,11 +18,11 @@ class DemoServiceField;
 // DemoServiceError naming the first bad field; unknown fields are ignored.
 class DemoService {
 public:
-  static DemoService load(const std::filesystem::path& directory);
+  static DemoService load(const std::string& directory);
   // The demo service shipped with the application's resources.
-  static std::filesystem::path shippedDirectory();
+  static std::string shippedDirectory();
 
-  const std::filesystem::path& directory() const;
+  const std::string& directory() const;
 
   const std::map<std::string, int>& brandKeys() const;
   double latencySeconds() const;
@@ -43,18 +42,18 @@ public:
   const std::vector<DemoBook>& books() const;
   const DemoBook* book(std::string_view id) const;
 
-  std::filesystem::path bookFile(const DemoBook& book) const;
+  std::string bookFile(const DemoBook& book) const;
   // A regular file inside the demo folder (covers, study-question pages); none when the
   // path is missing or would leave the folder.
-  std::optional<std::filesystem::path> file(const std::string& relativePath) const;
-  std::optional<std::filesystem::path> coverFile(std::string_view bookId) const;
+  std::optional<std::string> file(const std::string& relativePath) const;
+  std::optional<std::string> coverFile(std::string_view bookId) const;
 
 private:
   DemoService() = default;
   void readSettings(const DemoServiceField& settings);
   void readRecords(const DemoServiceField& root);
 
-  std::filesystem::path directory_;
+  std::string directory_;
   std::map<std::string, int> brandKeys_;
   double latencySeconds_ = 0.2;
   double downloadRate_ = 1'000'000;

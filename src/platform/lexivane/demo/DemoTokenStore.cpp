@@ -35,7 +35,8 @@ const char* kindName(DemoTokenStore::Kind kind)
 
 } // namespace
 
-DemoTokenStore::DemoTokenStore(std::weak_ptr<LexivaneDatabase> database, std::shared_ptr<const DemoService> service,
+DemoTokenStore::DemoTokenStore(std::weak_ptr<LexivaneDatabase> database,
+                               std::function<std::shared_ptr<const DemoService>()> service,
                                std::function<Date()> clock)
     : database_(std::move(database)), service_(std::move(service)), clock_(std::move(clock))
 {
@@ -55,7 +56,7 @@ std::string DemoTokenStore::issueSSOLink(const std::string& accountId, bool auth
 
 std::string DemoTokenStore::issue(const std::string& accountId, Kind kind, bool authorised)
 {
-  if (!service_->account(accountId))
+  if (!service_()->account(accountId))
     throw LexivaneError::notFound("No demo account \"" + accountId + "\"");
   auto database = openDatabase();
   auto token = randomToken();

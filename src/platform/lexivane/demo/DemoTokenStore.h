@@ -24,7 +24,8 @@ public:
 
   static constexpr double lifetimeSeconds = 600;
 
-  DemoTokenStore(std::weak_ptr<LexivaneDatabase> database, std::shared_ptr<const DemoService> service,
+  // `service` answers the service's description as it is now.
+  DemoTokenStore(std::weak_ptr<LexivaneDatabase> database, std::function<std::shared_ptr<const DemoService>()> service,
                  std::function<Date()> clock);
 
   // Throw notFound for an account the demo service does not have, storageFailure once
@@ -47,6 +48,6 @@ private:
   std::shared_ptr<LexivaneDatabase> openDatabase() const;
 
   std::weak_ptr<LexivaneDatabase> database_;
-  std::shared_ptr<const DemoService> service_;
+  std::function<std::shared_ptr<const DemoService>()> service_;
   std::function<Date()> clock_;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/lexivane/LexivaneError.h"
 #include "platform/lexivane/demo/DemoRemoteService.h"
-#include "platform/lexivane/demo/DemoService.h"
 
 #include <map>
 #include <memory>
@@ -20,8 +19,7 @@ public:
   static Factory factory(std::string directory)
   {
     return [directory](const Context& context) -> std::shared_ptr<RemoteService> {
-      return std::make_shared<UnreachableLocations>(std::make_shared<const DemoService>(DemoService::load(directory)),
-                                                    context);
+      return std::make_shared<UnreachableLocations>(directory, context);
     };
   }
 

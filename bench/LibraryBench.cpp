@@ -1,0 +1,302 @@
+// The reading framework's library: reading the metadata and cover of the large demo
+// book, and listing a library of 2,000 books sorted and filtered. Each reports its
+// plainest baseline, measured in the same run, and the ratio.
+#include "platform/foundation/MainScheduler.h"
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/TaskHandle.h"
+#include "platform/lexivane/Book.h"
+#include "platform/lexivane/JQAppConfig.h"
+#include "platform/lexivane/JQBookMetadata.h"
+#include "platform/lexivane/JQImage.h"
+#include "platform/lexivane/JQSession.h"
+#include "platform/lexivane/JQSessionConfig.h"
+#include "platform/lexivane/LexivaneDatabase.h"
+#include "platform/lexivane/LexivaneEnvironment.h"
+#include "platform/lexivane/LexivaneLibraryService.h"
+#include "platform/lexivane/LexivaneSession.h"
+#include "platform/lexivane/LexivaneUserService.h"
+#include "platform/lexivane/Session.h"
+#include "platform/lexivane/demo/DemoRemoteService.h"
+#include "platform/lexivane/demo/DemoTokenStore.h"
+
+#include "Baseline.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+#include <zip.h>
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unordered_map>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path demoFolder = fs::path(LEXISHELF_RESOURCES_DIR) / "demo-service";
+constexpr const char* largeBookId = "9780000000057";
+
+class BenchConfig : public JQAppConfig {
+public:
+  JQServiceTargetEnum getServiceTarget() override { return JQServiceTargetEnum::production; }
+  JQNotesTargetEnum getNotesTarget() override { return JQNotesTargetEnum{0}; }
+  JQVestibraMethodEnum getVestibraMethod() override { return JQVestibraMethodEnum::platformDefault; }
+  std::string getAppBrand() override { return "jqt"; }
+  std::string getAppName() override { return "Bench"; }
+  std::string getAppVersion() override { return "1.0"; }
+  std::string getSideLoadedBooksFolder() override { return ""; }
+  std::vector<std::string> getInitialHighlighterNames() override { return {}; }
+  std::vector<JQHighlighterColorEnum> getInitialHighlighterColors() override { return {}; }
+  std::string getDefaultHighlighterName() override { return "Highlighter"; }
+  std::string getAttributionDisclaimer() override { return ""; }
+  bool preferOfflineDeepLinks() override { return false; }
+  std::vector<std::string> getBookLinkingUrlSchemes() override { return {}; }
+  std::vector<std::string> getBookLinkingUrlHostnames() override { return {}; }
+  std::shared_ptr<JQAppAnalytics> getAppAnalytics() override { return nullptr; }
+  bool useBridgeAuthentication() override { return false; }
+  bool enableContentControls() override { return false; }
+  std::string getLocalizedSelectImageLabel() override { return ""; }
+  bool enableSelectImage() override { return false; }
+  bool useExperimentalMathjaxBeta() override { return false; }
+};
+
+// Runs the main queue until the task ends; worker jobs run on real worker threads and
+// post their results back.
+template <class Handle>
+void runUntilFinished(const Handle& handle)
+{
+  for (;;) {
+    VirtualScheduler::current().runUntilIdle(1'000'000);
+    if (handle.isFinished())
+      return;
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
+  }
+}
+
+template <class T>
+T await(Task<T> task)
+{
+  auto handle = spawn([](std::shared_ptr<Task<T>> running) -> Task<T> { co_return co_await std::move(*running); },
+                      std::make_shared<Task<T>>(std::move(task)));
+  runUntilFinished(handle);
+  return handle.result();
+}
+
+void awaitVoid(Task<> task)
+{
+  auto handle = spawn([](std::shared_ptr<Task<>> running) -> Task<> { co_await std::move(*running); },
+                      std::make_shared<Task<>>(std::move(task)));
+  runUntilFinished(handle);
+  handle.result();
+}
+
+// A session over a demo service folder, signed in and refreshed, in a fresh data folder.
+class BenchSession {
+public:
+  BenchSession(const fs::path& service, const std::string& account)
+  {
+    std::string pattern = (fs::temp_directory_path() / "lexivane-library-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+      std::abort();
+    folder = pattern;
+    auto opened = std::make_shared<std::weak_ptr<DemoRemoteService>>();
+    auto openDemo = DemoRemoteService::factory(service.string());
+    LexivaneSession::configureForTesting(
+        {(folder / "data").string(), (folder / "cache").string(), [] { return Date::now(); },
+         [openDemo, opened](const RemoteService::Context& context) {
+           auto remote = openDemo(context);
+           *opened = std::static_pointer_cast<DemoRemoteService>(remote);
+           return remote;
+         }});
+    LexivaneSession::configure(std::make_shared<BenchConfig>(), true);
+    session = JQSession::createSessionWithDelegate(nullptr, LexivaneSession::sessionConfig());
+    if (!session)
+      std::abort();
+    session->applicationStartup();
+    awaitVoid(LexivaneUserService().signIn(opened->lock()->tokens().issueSignInToken(account), nullptr));
+    awaitVoid(LexivaneLibraryService().refresh(nullptr));
+  }
+  ~BenchSession()
+  {
+    session.reset();
+    LexivaneSession::configureForTesting({});
+    fs::remove_all(folder);
+  }
+
+  fs::path folder;
+  std::shared_ptr<Session> session;
+};
+
+void installScheduler()
+{
+  static bool installed = [] {
+    MainThread::markCurrentThreadAsMain();
+    MainScheduler::install(std::make_unique<VirtualScheduler>());
+    return true;
+  }();
+  (void)installed;
+}
+
+double seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
+{
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// What the book's package reading looks at, inflated with libzip and nothing else: the
+// container, the package document, the navigation, every spine document and the cover.
+std::size_t inflateEverything(const std::string& file)
+{
+  zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY, nullptr);
+  std::size_t total = 0;
+  std::vector<char> buffer(1 << 16);
+  for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+    const std::string name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+    if (name.find("images/") != std::string::npos && name.find("cover") == std::string::npos)
+      continue;
+    zip_file_t* entry = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+    for (zip_int64_t got; (got = zip_fread(entry, buffer.data(), buffer.size())) > 0;)
+      total += static_cast<std::size_t>(got);
+    zip_fclose(entry);
+  }
+  zip_discard(archive);
+  return total;
+}
+
+// Cold: the package is read again and the cover made again every time.
+void largeBookMetadataAndCover(benchmark::State& state)
+{
+  installScheduler();
+  BenchSession bench(demoFolder, "robin");
+  LexivaneLibraryService library;
+  const auto file = (demoFolder / "books" / (std::string(largeBookId) + ".epub")).string();
+  double baseline = 0;
+  for (auto _ : state) {
+    bench.session->applicationMemoryPressure();
+    bench.session->database()->execute("DELETE FROM package_cache");
+    fs::remove_all(bench.folder / "cache");
+    const auto start = std::chrono::steady_clock::now();
+    const auto book = library.getBook(largeBookId);
+    const auto metadata = book->metadata();
+    const auto cover = await(book->loadCover());
+    const auto middle = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(inflateEverything(file));
+    const auto end = std::chrono::steady_clock::now();
+    if (!cover || metadata->getTitle().empty() || book->pageCount() < 700)
+      state.SkipWithError("the large book was not read");
+    baseline += seconds(middle, end);
+    state.SetIterationTime(seconds(start, middle));
+  }
+  reportBaseline(state, baseline);
+}
+BENCHMARK(largeBookMetadataAndCover)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A demo service whose one account holds 2,000 books, made of the small demo books.
+fs::path generatedLibrary(const fs::path& root)
+{
+  auto service = nlohmann::json::parse(std::ifstream(demoFolder / "service.json"));
+  std::vector<nlohmann::json> sources;
+  for (const auto& book : service["books"])
+    if (book["id"] != largeBookId && book["file"].get<std::string>().ends_with(".epub"))
+      sources.push_back(book);
+  fs::create_directories(root / "books");
+  nlohmann::json books = nlohmann::json::array();
+  nlohmann::json library = nlohmann::json::array();
+  nlohmann::json favorites = nlohmann::json::array();
+  for (int i = 0; i < 2000; ++i) {
+    auto book = sources[static_cast<std::size_t>(i) % sources.size()];
+    const auto id = "978" + std::to_string(1'000'000 + i);
+    book.erase("askwyn");
+    book.erase("simulateFailureAt");
+    book.erase("failureCode");
+    book["id"] = id;
+    book["file"] = "books/" + fs::path(book["file"].get<std::string>()).filename().string();
+    book["title"] = "Generated " + std::to_string((i * 7919) % 2000);
+    books.push_back(book);
+    library.push_back({{"id", id}, {"acquiredOn", "2024-01-" + std::to_string(10 + i % 20)}});
+    if (i % 4 == 0)
+      favorites.push_back(id);
+  }
+  for (const auto& source : sources) {
+    const auto name = fs::path(source["file"].get<std::string>()).filename();
+    fs::copy_file(demoFolder / source["file"].get<std::string>(), root / "books" / name,
+                  fs::copy_options::overwrite_existing);
+  }
+  service["books"] = books;
+  service["highlighters"] = nlohmann::json::array();
+  service["accounts"] = nlohmann::json::array(
+      {{{"id", "reader"}, {"guid", "g-reader"}, {"email", "reader@example.org"}, {"books", library},
+        {"collections", {{{"id", "favorites"}, {"name", "Favorites"}, {"kind", 2}, {"books", favorites}}}}}});
+  service["service"]["latencySeconds"] = 0;
+  std::ofstream(root / "service.json") << service.dump();
+  return root;
+}
+
+void listing(benchmark::State& state, bool afterMemoryPressure)
+{
+  installScheduler();
+  std::string pattern = (fs::temp_directory_path() / "lexivane-generated-XXXXXX").string();
+  if (!mkdtemp(pattern.data()))
+    std::abort();
+  const fs::path root = pattern;
+  {
+    BenchSession bench(generatedLibrary(root / "service"), "reader");
+    LexivaneLibraryService library;
+    const auto warm = await(library.getBooks(nullptr, JQLibraryFilterEnum::all, JQLibrarySortOrderEnum::title));
+    std::unordered_map<std::string, std::string> titles;
+    for (const auto& book : warm)
+      titles[book->id()] = book->metadata()->getSortTitle();
+    double baseline = 0;
+    for (auto _ : state) {
+      if (afterMemoryPressure)
+        bench.session->applicationMemoryPressure();
+      const auto start = std::chrono::steady_clock::now();
+      const auto books =
+          await(library.getBooks(nullptr, JQLibraryFilterEnum::notOnDevice, JQLibrarySortOrderEnum::title));
+      const auto middle = std::chrono::steady_clock::now();
+      std::vector<std::pair<std::string, std::string>> plain;
+      for (const auto& row : bench.session->database()->query(
+               "SELECT book_id FROM library_book WHERE account_id = 'reader'"))
+        plain.emplace_back(titles[std::get<std::string>(row.at(0))], std::get<std::string>(row.at(0)));
+      std::sort(plain.begin(), plain.end());
+      const auto end = std::chrono::steady_clock::now();
+      if (books.size() != 2000 || plain.size() != 2000)
+        state.SkipWithError("the library does not hold 2,000 books");
+        baseline += seconds(middle, end);
+      state.SetIterationTime(seconds(start, middle));
+    }
+    reportBaseline(state, baseline);
+  }
+  fs::remove_all(root);
+}
+
+void listingTwoThousandBooks(benchmark::State& state)
+{
+  listing(state, false);
+}
+BENCHMARK(listingTwoThousandBooks)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// As after a restart: every package's metadata comes from the store.
+void listingTwoThousandBooksFromTheStore(benchmark::State& state)
+{
+  listing(state, true);
+}
+BENCHMARK(listingTwoThousandBooksFromTheStore)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

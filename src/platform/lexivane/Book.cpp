@@ -1,0 +1,117 @@
+#include "platform/lexivane/Book.h"
+
+#include "platform/lexivane/JQBookmarkEventsDelegate.h"
+#include "platform/lexivane/JQHighlightEventsDelegate.h"
+#include "platform/lexivane/JQObserverConnection.h"
+#include "platform/reactive/CurrentValueSubject.h"
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Passes each collection the book delivers on to a subscription's own subject.
+template <class Collection, class Delegate>
+class Forwarder : public Delegate {
+public:
+  explicit Forwarder(CurrentValueSubject<std::shared_ptr<Collection>> subject) : subject_(std::move(subject)) {}
+  void notifyChanged(const std::shared_ptr<Collection>& collection) override { subject_.send(collection); }
+
+private:
+  CurrentValueSubject<std::shared_ptr<Collection>> subject_;
+};
+
+// One subscription: the observation it opened, closed when the subscription ends. The
+// book holds its delegate weakly, so the subscription's own delivery keeps it alive
+// until it is disposed.
+struct Observation : Subscription {
+  Disposable delivery;
+  std::shared_ptr<void> delegate;
+  std::shared_ptr<JQObserverConnection> connection;
+
+  // Dropping the delivery ends the cycle through the subscription's observer; this
+  // object may go with the local at the end, after it is no longer touched.
+  void dispose() override
+  {
+    if (auto open = std::exchange(connection, nullptr))
+      open->closeConnection();
+    delegate.reset();
+    auto ending = std::exchange(delivery, Disposable());
+    ending.dispose();
+  }
+};
+
+template <class E>
+class KeepingObserver : public Observer<E> {
+public:
+  KeepingObserver(std::shared_ptr<Observer<E>> target, std::shared_ptr<Observation> kept)
+      : target_(std::move(target)), kept_(std::move(kept))
+  {
+  }
+  void onNext(const E& value) override { target_->onNext(value); }
+  void onError(std::exception_ptr error) override { target_->onError(error); }
+  void onCompleted() override { target_->onCompleted(); }
+
+private:
+  std::shared_ptr<Observer<E>> target_;
+  std::shared_ptr<Observation> kept_;
+};
+
+// Every subscriber starts with none and hears what its own observation delivers.
+template <class Collection, class Delegate>
+class ObservationProducer : public Producer<std::shared_ptr<Collection>> {
+public:
+  using Open = std::function<std::shared_ptr<JQObserverConnection>(const std::shared_ptr<Delegate>&)>;
+
+  explicit ObservationProducer(Open open) : open_(std::move(open)) {}
+
+  Disposable subscribe(const std::shared_ptr<Observer<std::shared_ptr<Collection>>>& observer) override
+  {
+    CurrentValueSubject<std::shared_ptr<Collection>> subject{std::shared_ptr<Collection>()};
+    auto delegate = std::make_shared<Forwarder<Collection, Delegate>>(subject);
+    auto observation = std::make_shared<Observation>();
+    observation->delivery =
+        subject.subscribeObserver(std::make_shared<KeepingObserver<std::shared_ptr<Collection>>>(observer, observation));
+    observation->delegate = delegate;
+    observation->connection = open_(delegate);
+    return Disposable(std::move(observation));
+  }
+
+private:
+  Open open_;
+};
+
+template <class Collection, class Delegate>
+Observable<std::shared_ptr<Collection>> observationStream(
+    typename ObservationProducer<Collection, Delegate>::Open open)
+{
+  return Observable<std::shared_ptr<Collection>>(
+      std::make_shared<ObservationProducer<Collection, Delegate>>(std::move(open)));
+}
+
+} // namespace
+
+HighlightsPublisher Book::hightlightsPublisher(const TextRanges& ranges)
+{
+  return observationStream<JQHighlightCollection, JQHighlightEventsDelegate>(
+      [book = weak_from_this(), ranges](const std::shared_ptr<JQHighlightEventsDelegate>& delegate) {
+        const auto strong = book.lock();
+        return strong ? strong->observeHighlights(ranges, delegate) : nullptr;
+      });
+}
+
+BookmarksPublisher Book::bookmarksPublisher(std::int32_t kind, const TextRanges& ranges)
+{
+  return observationStream<JQBookmarkCollection, JQBookmarkEventsDelegate>(
+      [book = weak_from_this(), kind, ranges](const std::shared_ptr<JQBookmarkEventsDelegate>& delegate) {
+        const auto strong = book.lock();
+        if (!strong)
+          return std::shared_ptr<JQObserverConnection>();
+        switch (kind) {
+        case 0: return strong->observeUserBookmarks(ranges, delegate);
+        case 1: return strong->observeAutomaticBookmarks(ranges, delegate);
+        case 2: return strong->observeNoteBookmarks(ranges, delegate);
+        default: return std::shared_ptr<JQObserverConnection>();
+        }
+      });
+}

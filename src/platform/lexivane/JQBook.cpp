@@ -1,0 +1,742 @@
+#include "platform/lexivane/JQBook.h"
+
+#include "platform/foundation/MainScheduler.h"
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/PercentEncoding.h"
+#include "platform/foundation/TaskHandle.h"
+#include "platform/lexivane/BookSource.h"
+#include "platform/lexivane/JQBookMetadata.h"
+#include "platform/lexivane/JQBookSearchResults.h"
+#include "platform/lexivane/JQImage.h"
+#include "platform/lexivane/JQLink.h"
+#include "platform/lexivane/JQTaskCancellationToken.h"
+#include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/LexivaneLog.h"
+#include "platform/lexivane/LibraryStore.h"
+#include "platform/lexivane/PackageReader.h"
+#include "platform/lexivane/ZipContainer.h"
+#include "platform/logging/OSLog.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <utility>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Task<> nextTurn()
+{
+  auto wait = Task<>::sleep(0);
+  co_await wait;
+}
+
+// Titles
+
+constexpr std::array<std::string_view, 12> ordinalWords = {"first",   "second", "third", "fourth", "fifth",
+                                                           "sixth",   "seventh", "eighth", "ninth", "tenth",
+                                                           "eleventh", "twelfth"};
+
+struct EditionPhrase {
+  std::string title;
+  std::int32_t edition = 0;
+};
+
+bool isSpace(char c)
+{
+  return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+std::string lowered(std::string_view text)
+{
+  std::string lower;
+  std::ranges::transform(text, std::back_inserter(lower), [](unsigned char c) { return std::tolower(c); });
+  return lower;
+}
+
+std::string_view trimmedView(std::string_view text)
+{
+  while (!text.empty() && isSpace(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
+
+// "2nd", "21st", "Second" ... "Twelfth": the edition's number; 0 for anything else.
+std::int32_t ordinalNumber(std::string_view word)
+{
+  const auto lower = lowered(word);
+  if (const auto found = std::ranges::find(ordinalWords, lower); found != ordinalWords.end())
+    return static_cast<std::int32_t>(found - ordinalWords.begin() + 1);
+  const auto digits = lower.find_first_not_of("0123456789");
+  if (digits == 0 || digits == std::string::npos || digits > 6)
+    return 0;
+  const auto suffix = lower.substr(digits);
+  if (suffix != "st" && suffix != "nd" && suffix != "rd" && suffix != "th")
+    return 0;
+  return static_cast<std::int32_t>(std::stoi(lower.substr(0, digits)));
+}
+
+// "<ordinal> <word>" at the end of `text`: the number, and where the phrase starts.
+std::optional<std::pair<std::int32_t, std::size_t>> ordinalBefore(std::string_view text, std::string_view word)
+{
+  text = trimmedView(text);
+  if (text.size() <= word.size() || lowered(text.substr(text.size() - word.size())) != word)
+    return std::nullopt;
+  auto rest = text.substr(0, text.size() - word.size());
+  if (rest.empty() || !isSpace(rest.back()))
+    return std::nullopt;
+  rest = trimmedView(rest);
+  const auto space = rest.find_last_of(" \t");
+  const auto start = space == std::string_view::npos ? 0 : space + 1;
+  const auto number = ordinalNumber(rest.substr(start));
+  if (number == 0)
+    return std::nullopt;
+  return std::pair(number, start);
+}
+
+// "Title, 2nd Edition" and "Title (Second ed.)".
+std::optional<EditionPhrase> editionPhrase(const std::string& title)
+{
+  const auto whole = trimmedView(title);
+  if (auto spelled = ordinalBefore(whole, "edition")) {
+    const auto before = trimmedView(whole.substr(0, spelled->second));
+    if (before.size() > 1 && before.back() == ',')
+      if (const auto name = trimmedView(before.substr(0, before.size() - 1)); !name.empty())
+        return EditionPhrase{std::string(name), spelled->first};
+  }
+  if (!whole.empty() && whole.back() == ')') {
+    const auto open = whole.rfind('(');
+    if (open != std::string_view::npos) {
+      auto inside = trimmedView(whole.substr(open + 1, whole.size() - open - 2));
+      if (!inside.empty() && inside.back() == '.')
+        inside.remove_suffix(1);
+      const auto shortened = ordinalBefore(inside, "ed");
+      const auto name = trimmedView(whole.substr(0, open));
+      if (shortened && shortened->second == 0 && !name.empty())
+        return EditionPhrase{std::string(name), shortened->first};
+    }
+  }
+  return std::nullopt;
+}
+
+std::string withoutLeadingArticle(const std::string& title)
+{
+  for (const std::string_view article : {"a", "an", "the"}) {
+    if (title.size() <= article.size() + 1 || lowered(std::string_view(title).substr(0, article.size())) != article ||
+        !isSpace(title[article.size()]))
+      continue;
+    const auto rest = trimmedView(std::string_view(title).substr(article.size()));
+    if (!rest.empty())
+      return std::string(rest);
+  }
+  return title;
+}
+
+std::string firstWord(const std::string& text)
+{
+  const auto begin = text.find_first_not_of(' ');
+  if (begin == std::string::npos)
+    return "";
+  return text.substr(begin, text.find_first_of(" ;", begin) - begin);
+}
+
+std::string firstName(const BookSource& source)
+{
+  if (source.remote && source.remote->author)
+    return firstWord(*source.remote->author);
+  if (!source.package || source.package->creators.empty())
+    return "";
+  const auto& creator = source.package->creators.front();
+  if (const auto comma = creator.fileAs.find(','); comma != std::string::npos)
+    return firstWord(creator.fileAs.substr(comma + 1));
+  return firstWord(creator.name);
+}
+
+std::string joinedAuthors(const PackageInfo& package)
+{
+  std::string joined;
+  for (const auto& creator : package.creators)
+    if (!creator.name.empty())
+      joined += (joined.empty() ? "" : "; ") + creator.name;
+  return joined;
+}
+
+JQBookMetadata::Fields metadataFields(const BookSource& source, const std::string& url, Date acquiredOn)
+{
+  const auto* package = source.package.get();
+  const auto* remote = source.remote ? &*source.remote : nullptr;
+  JQBookMetadata::Fields fields;
+  fields.bookIdentifier = source.id;
+  fields.url = url;
+  fields.title = remote && remote->title ? *remote->title : package ? package->title : "";
+  fields.sortTitle = package && package->title == fields.title && !package->titleFileAs.empty()
+                         ? package->titleFileAs
+                         : withoutLeadingArticle(fields.title);
+  const auto phrase = editionPhrase(fields.title);
+  fields.titleNoEdition = remote && remote->titleNoEdition ? *remote->titleNoEdition
+                          : phrase                         ? phrase->title
+                                                           : fields.title;
+  fields.editionNumber = remote && remote->edition ? *remote->edition : phrase ? phrase->edition : 0;
+  fields.author = remote && remote->author ? *remote->author : package ? joinedAuthors(*package) : "";
+  fields.authorFirstName = firstName(source);
+  fields.kind = remote && remote->resourceKind ? *remote->resourceKind : "eBook";
+  fields.course = remote && remote->course ? *remote->course : "";
+  fields.publisher = remote && remote->publisher ? *remote->publisher : package ? package->publisher : "";
+  fields.publicationPlace = remote && remote->publicationPlace ? *remote->publicationPlace : "";
+  fields.acquiredOn = acquiredOn;
+  if (package) {
+    fields.publicationDate = package->date;
+    fields.copyrightDate = package->copyrightDate;
+    fields.copyrightStatement = package->rights;
+    fields.language = package->language;
+    std::string identifier;
+    std::ranges::transform(package->identifier, std::back_inserter(identifier),
+                           [](unsigned char c) { return std::tolower(c); });
+    fields.codeType = identifier.starts_with("urn:isbn:") || identifier.starts_with("isbn:") ? "ISBN" : "";
+  }
+  return fields;
+}
+
+// Callback forms: run the task and hand its outcome to the delegate once.
+
+template <class T>
+struct CallbackState {
+  JQBookTaskDelegate<T> delegate;
+  std::optional<TaskHandle<>> handle;
+  bool done = false;
+
+  void deliver(LexivaneTaskStatusWithResult<T> status)
+  {
+    if (std::exchange(done, true) || !delegate)
+      return;
+    delegate(status);
+  }
+};
+
+// The operation starts inside the task, so that cancelling the task reaches it.
+template <class T>
+Task<> deliverOutcome(std::function<Task<T>()> start, std::shared_ptr<CallbackState<T>> state)
+{
+  using Status = LexivaneTaskStatusWithResult<T>;
+  try {
+    T value = co_await start();
+    state->deliver(Status{typename Status::Result{std::move(value)}});
+  } catch (const LexivaneError& error) {
+    state->deliver(Status{typename Status::Error{error.message(), error.code(), std::nullopt}});
+  } catch (const CancellationError&) {
+    state->deliver(Status{typename Status::Cancelled{}});
+  } catch (const std::exception& error) {
+    state->deliver(Status{typename Status::Error{error.what(), 0, std::nullopt}});
+  }
+}
+
+template <class F, class T = typename std::invoke_result_t<F&>::value_type>
+Book::Token callback(F start, JQBookTaskDelegate<T> delegate)
+{
+  auto state = std::make_shared<CallbackState<T>>();
+  state->delegate = std::move(delegate);
+  state->handle = spawn(&deliverOutcome<T>, std::function<Task<T>()>(std::move(start)), state);
+  return std::make_shared<JQTaskCancellationToken>([weak = std::weak_ptr(state)] {
+    const auto running = weak.lock();
+    if (!running || running->done)
+      return;
+    running->handle->cancel();
+    MainScheduler::main().post([running] {
+      running->deliver(LexivaneTaskStatusWithResult<T>{typename LexivaneTaskStatusWithResult<T>::Cancelled{}});
+    });
+  });
+}
+
+template <class T>
+Task<T> noneYet()
+{
+  co_await nextTurn();
+  co_return T{};
+}
+
+// Cover and image files
+
+std::vector<std::uint8_t> fileBytes(const std::string& file)
+{
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Written aside, then renamed, so that a reader never sees half a cover.
+void keepCover(const std::string& file, const std::vector<std::uint8_t>& png)
+{
+  std::error_code error;
+  fs::create_directories(fs::path(file).parent_path(), error);
+  static std::atomic<unsigned> made{0};
+  const auto temporary = file + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(made++);
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!out)
+      return void(fs::remove(temporary, error));
+  }
+  fs::rename(temporary, file, error);
+  if (error)
+    fs::remove(temporary, error);
+}
+
+std::shared_ptr<JQImage> readCover(const BookSource& source, std::int32_t longSide)
+{
+  std::error_code error;
+  if (!source.coverCacheFile.empty() && fs::is_regular_file(source.coverCacheFile, error))
+    if (auto cached = JQImage::decode(fileBytes(source.coverCacheFile), longSide))
+      return cached;
+  std::vector<std::uint8_t> bytes;
+  if (source.remote && source.remote->coverPath)
+    bytes = fileBytes(*source.remote->coverPath);
+  if (bytes.empty() && source.package && !source.package->coverImagePath.empty() && !source.packageFile.empty()) {
+    try {
+      ZipContainer container(source.packageFile);
+      const auto read = container.read(source.package->coverImagePath);
+      bytes.assign(read.begin(), read.end());
+    } catch (const ZipContainer::Damaged& damaged) {
+      throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::content, 422,
+                                      std::string("The book's cover cannot be read: ") + damaged.what());
+    }
+  }
+  const auto full = bytes.empty() ? nullptr : JQImage::decode(bytes);
+  if (!full)
+    return nullptr;
+  if (!source.coverCacheFile.empty())
+    keepCover(source.coverCacheFile, full->getPNGData());
+  return longSide > 0 ? JQImage::decode(full->getPNGData(), longSide) : full;
+}
+
+Task<std::shared_ptr<JQImage>> coverOf(std::shared_ptr<const BookSource> source, std::int32_t longSide)
+{
+  // A named task: g++ 12 destroys a lambda temporary inside co_await twice.
+  auto reading = runOnWorker([source, longSide] { return readCover(*source, longSide); });
+  co_return co_await std::move(reading);
+}
+
+} // namespace
+
+JQBook::JQBook(std::shared_ptr<const BookSource> source, std::weak_ptr<LibraryStore> library)
+    : source_(std::move(source)), library_(std::move(library))
+{
+}
+
+void JQBook::setSource(std::shared_ptr<const BookSource> source)
+{
+  std::lock_guard lock(mutex_);
+  source_ = std::move(source);
+}
+
+std::shared_ptr<const BookSource> JQBook::source() const
+{
+  std::lock_guard lock(mutex_);
+  return source_;
+}
+
+std::shared_ptr<LibraryStore> JQBook::library() const
+{
+  return library_.lock();
+}
+
+std::string JQBook::id() const
+{
+  return source()->id;
+}
+
+bool JQBook::isValid() const
+{
+  const auto current = source();
+  return current->package || (current->remote && current->remote->isPdf);
+}
+
+std::shared_ptr<JQBookMetadata> JQBook::metadata() const
+{
+  assertMainThread("Book::metadata");
+  const auto current = source();
+  const auto store = library();
+  const Date acquired = store ? store->acquiredOn(*current) : Date();
+  const auto stamp = std::to_string(reinterpret_cast<std::uintptr_t>(current.get())) + "@" +
+                     std::to_string(acquired.timeIntervalSince1970());
+  if (!metadata_ || stamp != metadataStamp_) {
+    metadata_ = std::make_shared<JQBookMetadata>(metadataFields(*current, urlString(), acquired));
+    metadataStamp_ = stamp;
+  }
+  return metadata_;
+}
+
+std::string JQBook::title() const
+{
+  return metadata()->getTitle();
+}
+
+std::string JQBook::titleNoEdition() const
+{
+  return metadata()->getTitleNoEdition();
+}
+
+std::string JQBook::author() const
+{
+  return metadata()->getAuthor();
+}
+
+std::string JQBook::publisher() const
+{
+  return metadata()->getPublisher();
+}
+
+std::int32_t JQBook::edition() const
+{
+  return metadata()->getEditionNumber();
+}
+
+bool JQBook::hasAccessibilityClaims() const
+{
+  const auto current = source();
+  return (current->package && current->package->accessibilityClaims) ||
+         (current->remote && current->remote->hasAccessibilityClaims);
+}
+
+bool JQBook::isSideLoaded() const
+{
+  return source()->sideLoaded;
+}
+
+bool JQBook::isDownloaded() const
+{
+  const auto store = library();
+  return store && store->isDownloaded(*source());
+}
+
+std::string JQBook::kind() const
+{
+  return contentKind() == JQContentKindEnum::pdf ? "PDF" : "EPUB";
+}
+
+JQContentKindEnum JQBook::contentKind() const
+{
+  const auto current = source();
+  return current->remote && current->remote->isPdf ? JQContentKindEnum::pdf : JQContentKindEnum::epub;
+}
+
+bool JQBook::containsPageLabels() const
+{
+  const auto current = source();
+  return current->package && current->package->pageListEntries > 0;
+}
+
+std::int64_t JQBook::pageCount() const
+{
+  const auto current = source();
+  if (!current->package)
+    return 0;
+  return current->package->pageListEntries > 0 ? current->package->pageListEntries : current->package->estimatedPages;
+}
+
+bool JQBook::containsFigures() const
+{
+  const auto current = source();
+  return current->package && current->package->figures;
+}
+
+std::string JQBook::builtDate() const
+{
+  const auto current = source();
+  if (!current->package)
+    return "";
+  return current->package->modified.empty() ? current->package->date : current->package->modified;
+}
+
+std::string JQBook::version() const
+{
+  const auto store = library();
+  return store ? store->installedVersion(*source()) : "";
+}
+
+std::string JQBook::urlString() const
+{
+  return "zpx://book/" + PercentEncoding::addingPercentEncoding(id(), URLCharacterSet::urlPathComponentAllowed);
+}
+
+std::optional<JQBookLocation> JQBook::defaultLocation() const
+{
+  const auto current = source();
+  if (!current->package)
+    return std::nullopt;
+  const auto& spine = current->package->spine;
+  for (std::size_t i = 0; i < spine.size(); ++i)
+    if (spine[i].linear && static_cast<std::int32_t>(i) != current->package->coverSpineIndex)
+      return JQBookLocation(current->id, static_cast<std::int32_t>(i), spine[i].idref, 0);
+  return JQBookLocation(current->id, 0, spine.front().idref, 0);
+}
+
+std::optional<JQBookLocation> JQBook::coverLocation() const
+{
+  const auto current = source();
+  if (!current->package || current->package->coverSpineIndex < 0)
+    return std::nullopt;
+  const auto index = current->package->coverSpineIndex;
+  return JQBookLocation(current->id, index, current->package->spine.at(static_cast<std::size_t>(index)).idref, 0);
+}
+
+std::optional<JQBookLocation> JQBook::resolve(const std::shared_ptr<JQLink>& link) const
+{
+  if (!link || !link->isBookRequest() || link->getIsbn() != id())
+    return std::nullopt;
+  if (!link->bookLocationText().empty())
+    if (auto location = createLocation(link->bookLocationText()))
+      return location;
+  return defaultLocation();
+}
+
+std::optional<JQBookLocation> JQBook::createLocation(const std::string&) const
+{
+  return std::nullopt;
+}
+
+std::optional<JQBookTextRange> JQBook::createRange(const JQBookLocation& start, const JQBookLocation& end,
+                                                   std::int32_t kind, bool) const
+{
+  if (start.bookId() != id() || end.bookId() != id() || start.compare(end) == 2)
+    return std::nullopt;
+  return JQBookTextRange(start, end, kind);
+}
+
+std::string JQBook::pageLabel(const std::optional<JQBookLocation>&) const
+{
+  return "";
+}
+
+std::string JQBook::chapterTitle(const std::optional<JQBookLocation>&) const
+{
+  return "";
+}
+
+std::string JQBook::url(const std::optional<JQBookLocation>& location) const
+{
+  if (!location || location->isEmpty() || location->bookId() != id())
+    return urlString();
+  return urlString() + "?cfi=" + PercentEncoding::addingPercentEncoding(location->getCFI(),
+                                                                      URLCharacterSet::urlQueryItemAllowed);
+}
+
+std::string JQBook::attribution(const std::optional<JQBookLocation>&, JQAttributionFormatEnum) const
+{
+  return "";
+}
+
+std::string JQBook::attribution(JQAttributionFormatEnum) const
+{
+  return "";
+}
+
+void JQBook::addUserBookmark(const JQBookLocation&) {}
+
+void JQBook::deleteFromDevice()
+{
+  if (const auto store = library())
+    store->deleteFromDevice(*this);
+}
+
+std::shared_ptr<JQObserverConnection> JQBook::observeHighlights(const TextRanges&,
+                                                                const std::shared_ptr<JQHighlightEventsDelegate>&)
+{
+  return nullptr;
+}
+
+std::shared_ptr<JQObserverConnection> JQBook::observeUserBookmarks(const TextRanges&,
+                                                                   const std::shared_ptr<JQBookmarkEventsDelegate>&)
+{
+  return nullptr;
+}
+
+std::shared_ptr<JQObserverConnection>
+JQBook::observeAutomaticBookmarks(const TextRanges&, const std::shared_ptr<JQBookmarkEventsDelegate>&)
+{
+  return nullptr;
+}
+
+std::shared_ptr<JQObserverConnection> JQBook::observeNoteBookmarks(const TextRanges&,
+                                                                   const std::shared_ptr<JQBookmarkEventsDelegate>&)
+{
+  return nullptr;
+}
+
+Task<Book::ImageResult> JQBook::loadCover(std::int32_t longSide)
+{
+  return coverOf(source(), longSide);
+}
+
+Task<Book::ImageResult> JQBook::getThumbnail(const std::string& path)
+{
+  return image(path, 256);
+}
+
+Task<Book::ImageResult> JQBook::getImage(const std::string& path)
+{
+  return image(path, 0);
+}
+
+Task<Book::ImageResult> JQBook::image(std::string path, std::int32_t longSide)
+{
+  assertMainThread("Book::getImage");
+  const auto current = source();
+  const auto store = library();
+  const auto file = store ? store->installedFile(*current) : "";
+  co_await nextTurn();
+  if (file.empty())
+    throw LexivaneError::notFound("The book " + current->id + " is not on the device.");
+  // A named task: g++ 12 destroys a lambda temporary inside co_await twice.
+  auto reading = runOnWorker([file, path, longSide, id = current->id] {
+    std::vector<std::uint8_t> bytes;
+    try {
+      ZipContainer container(file);
+      if (!std::ranges::binary_search(PackageReader::manifestPaths(container), path))
+        throw LexivaneError::invalidArgument("\"" + path + "\" is not an image of the book " + id + ".");
+      const auto read = container.read(path);
+      bytes.assign(read.begin(), read.end());
+    } catch (const ZipContainer::Damaged& damaged) {
+      throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::content, 422,
+                                      "The book " + id + " cannot be read: " + damaged.what());
+    }
+    return JQImage::decode(bytes, longSide);
+  });
+  co_return co_await std::move(reading);
+}
+
+Task<JQBookVersionRecord> JQBook::versionCheck(bool)
+{
+  const auto store = library();
+  if (!store)
+    return [](std::string id) -> Task<JQBookVersionRecord> {
+      co_await nextTurn();
+      throw LexivaneError::notFound("The library of " + id + " is gone.");
+    }(id());
+  return store->versionCheck(std::static_pointer_cast<JQBook>(shared_from_this()));
+}
+
+Task<> JQBook::download(bool, ProgressHandler progress)
+{
+  const auto store = library();
+  if (!store)
+    return [](std::string id) -> Task<> {
+      co_await nextTurn();
+      throw LexivaneError::notFound("The library of " + id + " is gone.");
+    }(id());
+  return store->download(std::static_pointer_cast<JQBook>(shared_from_this()), std::move(progress));
+}
+
+Task<std::vector<JQPrintPageRecord>> JQBook::getPrintData(const std::string&, const std::string&)
+{
+  return [](std::string id) -> Task<std::vector<JQPrintPageRecord>> {
+    co_await nextTurn();
+    throw LexivaneError::notFound("The pages of " + id + " cannot be printed yet.");
+  }(id());
+}
+
+Task<std::shared_ptr<JQTableOfContentsCollection>> JQBook::loadTableOfContents(const TextRanges&)
+{
+  return noneYet<std::shared_ptr<JQTableOfContentsCollection>>();
+}
+
+Task<std::shared_ptr<JQPageLabelCollection>> JQBook::getPageLabels(const TextRanges&)
+{
+  return noneYet<std::shared_ptr<JQPageLabelCollection>>();
+}
+
+Task<bool> JQBook::hasFigures()
+{
+  return [](bool figures) -> Task<bool> {
+    co_await nextTurn();
+    co_return figures;
+  }(containsFigures());
+}
+
+Task<std::shared_ptr<FigureCollection>> JQBook::getFigures(const TextRanges&)
+{
+  return noneYet<std::shared_ptr<FigureCollection>>();
+}
+
+Task<std::shared_ptr<JQBookSearchResults>> JQBook::search(const std::string&, JQSearchOptionEnum, const TextRanges&)
+{
+  return noneYet<std::shared_ptr<JQBookSearchResults>>();
+}
+
+Book::Token JQBook::loadCoverImage(std::int32_t longSide, JQBookTaskDelegate<ImageResult> delegate)
+{
+  return callback([self = shared_from_this(), longSide] { return self->loadCover(longSide); }, std::move(delegate));
+}
+
+Book::Token JQBook::getThumbnail(const std::string& path, JQBookTaskDelegate<ImageResult> delegate)
+{
+  return callback([self = shared_from_this(), path] { return self->getThumbnail(path); }, std::move(delegate));
+}
+
+Book::Token JQBook::getImage(const std::string& path, JQBookTaskDelegate<ImageResult> delegate)
+{
+  return callback([self = shared_from_this(), path] { return self->getImage(path); }, std::move(delegate));
+}
+
+Book::Token JQBook::versionCheck(bool usingAlternateServer, JQBookTaskDelegate<JQBookVersionRecord> delegate)
+{
+  return callback([self = shared_from_this(), usingAlternateServer] { return self->versionCheck(usingAlternateServer); },
+                  std::move(delegate));
+}
+
+Book::Token JQBook::download(bool usingAlternateServer, JQBookTaskDelegate<bool> delegate)
+{
+  auto self = std::static_pointer_cast<JQBook>(shared_from_this());
+  return callback(
+      [self, usingAlternateServer] {
+        return [](std::shared_ptr<JQBook> book, bool alternate) -> Task<bool> {
+          co_await book->download(alternate, ProgressHandler());
+          co_return book->isDownloaded();
+        }(self, usingAlternateServer);
+      },
+      std::move(delegate));
+}
+
+Book::Token JQBook::getPrintData(const std::string& fromLabel, const std::string& toLabel,
+                                 JQBookTaskDelegate<std::vector<JQPrintPageRecord>> delegate)
+{
+  return callback([self = shared_from_this(), fromLabel, toLabel] { return self->getPrintData(fromLabel, toLabel); },
+                  std::move(delegate));
+}
+
+Book::Token JQBook::getTableOfContents(const TextRanges& ranges,
+                                       JQBookTaskDelegate<std::shared_ptr<JQTableOfContentsCollection>> delegate)
+{
+  return callback([self = shared_from_this(), ranges] { return self->loadTableOfContents(ranges); },
+                  std::move(delegate));
+}
+
+Book::Token JQBook::getPageLabels(const TextRanges& ranges,
+                                  JQBookTaskDelegate<std::shared_ptr<JQPageLabelCollection>> delegate)
+{
+  return callback([self = shared_from_this(), ranges] { return self->getPageLabels(ranges); }, std::move(delegate));
+}
+
+Book::Token JQBook::hasFigures(JQBookTaskDelegate<bool> delegate)
+{
+  return callback([self = shared_from_this()] { return self->hasFigures(); }, std::move(delegate));
+}
+
+Book::Token JQBook::getFigures(const TextRanges& ranges, JQBookTaskDelegate<std::shared_ptr<FigureCollection>> delegate)
+{
+  return callback([self = shared_from_this(), ranges] { return self->getFigures(ranges); }, std::move(delegate));
+}
+
+Book::Token JQBook::search(const std::string& term, JQSearchOptionEnum option, const TextRanges& ranges,
+                           JQBookTaskDelegate<std::shared_ptr<JQBookSearchResults>> delegate)
+{
+  return callback([self = shared_from_this(), term, option, ranges] { return self->search(term, option, ranges); },
+                  std::move(delegate));
+}

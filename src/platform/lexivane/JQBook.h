@@ -1,0 +1,130 @@
+#pragma once
+
+#include "platform/lexivane/Book.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+class LibraryStore;
+struct BookSource;
+
+// A book of the framework: one object per book per session, shared by everything that
+// shows it. Identity, metadata and the cover work whether or not the book is on the
+// device (the service's copy describes it); content needs it on the device. The members
+// that read a book's chapters (locations, table of contents, page labels, figures,
+// search, annotations, print data, citations) answer none, "" or notFound here.
+class JQBook final : public Book {
+public:
+  JQBook(std::shared_ptr<const BookSource> source, std::weak_ptr<LibraryStore> library);
+
+  // For the library: what it now knows of the book. Thread-safe.
+  void setSource(std::shared_ptr<const BookSource> source);
+  std::shared_ptr<const BookSource> source() const;
+
+  std::string id() const override;
+  // The package could be read (a PDF: the service describes it).
+  bool isValid() const override;
+  std::string title() const override;
+  std::string titleNoEdition() const override;
+  std::string author() const override;
+  std::string publisher() const override;
+  std::int32_t edition() const override;
+  bool hasAccessibilityClaims() const override;
+  bool isSideLoaded() const override;
+  // Its file is on the device now.
+  bool isDownloaded() const override;
+  std::string kind() const override;
+  bool containsPageLabels() const override;
+  // Page-list entries, else an estimate from the length of its text.
+  std::int64_t pageCount() const override;
+  bool containsFigures() const override;
+  JQContentKindEnum contentKind() const override;
+  std::shared_ptr<JQBookMetadata> metadata() const override;
+  // The package's dcterms:modified, else its dc:date.
+  std::string builtDate() const override;
+  // The version on the device ("1" for a side-loaded book); "" when it is not there.
+  std::string version() const override;
+  // "zpx://book/<id>"
+  std::string urlString() const override;
+  // The start of the first linear spine item that is not the cover.
+  std::optional<JQBookLocation> defaultLocation() const override;
+  std::optional<JQBookLocation> coverLocation() const override;
+
+  // A book link to this book: its location item, else the default location.
+  std::optional<JQBookLocation> resolve(const std::shared_ptr<JQLink>& link) const override;
+  std::optional<JQBookLocation> createLocation(const std::string& text) const override;
+  // None when the ends are in the wrong order or belong to another book.
+  std::optional<JQBookTextRange> createRange(const JQBookLocation& start, const JQBookLocation& end,
+                                             std::int32_t kind, bool exclusive) const override;
+  std::string pageLabel(const std::optional<JQBookLocation>& location) const override;
+  std::string chapterTitle(const std::optional<JQBookLocation>& location) const override;
+  // "zpx://book/<id>?cfi=<location>", urlString without a location.
+  std::string url(const std::optional<JQBookLocation>& location) const override;
+  std::string attribution(const std::optional<JQBookLocation>& location,
+                          JQAttributionFormatEnum format) const override;
+  std::string attribution(JQAttributionFormatEnum format) const override;
+  void addUserBookmark(const JQBookLocation& location) override;
+  // Removes the book's content from the device; an account book stays in the library,
+  // a side-loaded one leaves it with its file.
+  void deleteFromDevice() override;
+
+  std::shared_ptr<JQObserverConnection>
+  observeHighlights(const TextRanges& ranges, const std::shared_ptr<JQHighlightEventsDelegate>& delegate) override;
+  std::shared_ptr<JQObserverConnection>
+  observeUserBookmarks(const TextRanges& ranges, const std::shared_ptr<JQBookmarkEventsDelegate>& delegate) override;
+  std::shared_ptr<JQObserverConnection>
+  observeAutomaticBookmarks(const TextRanges& ranges,
+                            const std::shared_ptr<JQBookmarkEventsDelegate>& delegate) override;
+  std::shared_ptr<JQObserverConnection>
+  observeNoteBookmarks(const TextRanges& ranges, const std::shared_ptr<JQBookmarkEventsDelegate>& delegate) override;
+
+  Token loadCoverImage(std::int32_t longSide, JQBookTaskDelegate<ImageResult> delegate) override;
+  Token getThumbnail(const std::string& path, JQBookTaskDelegate<ImageResult> delegate) override;
+  Token getImage(const std::string& path, JQBookTaskDelegate<ImageResult> delegate) override;
+  Token versionCheck(bool usingAlternateServer, JQBookTaskDelegate<JQBookVersionRecord> delegate) override;
+  Token download(bool usingAlternateServer, JQBookTaskDelegate<bool> delegate) override;
+  Token getPrintData(const std::string& fromLabel, const std::string& toLabel,
+                     JQBookTaskDelegate<std::vector<JQPrintPageRecord>> delegate) override;
+  Token getTableOfContents(const TextRanges& ranges,
+                           JQBookTaskDelegate<std::shared_ptr<JQTableOfContentsCollection>> delegate) override;
+  Token getPageLabels(const TextRanges& ranges,
+                      JQBookTaskDelegate<std::shared_ptr<JQPageLabelCollection>> delegate) override;
+  Token hasFigures(JQBookTaskDelegate<bool> delegate) override;
+  Token getFigures(const TextRanges& ranges, JQBookTaskDelegate<std::shared_ptr<FigureCollection>> delegate) override;
+  Token search(const std::string& term, JQSearchOptionEnum option, const TextRanges& ranges,
+               JQBookTaskDelegate<std::shared_ptr<JQBookSearchResults>> delegate) override;
+
+  using Book::download;
+  using Book::getPageLabels;
+  using Book::loadCover;
+  using Book::loadTableOfContents;
+  using Book::search;
+  // The service's cover, else the package's cover image; made once and kept in the
+  // cache folder. Thread-safe.
+  Task<ImageResult> loadCover(std::int32_t longSide) override;
+  // Only a manifest path of this book's images (its container path); anything else
+  // throws invalidArgument. notFound when the book is not on the device.
+  Task<ImageResult> getThumbnail(const std::string& path) override;
+  Task<ImageResult> getImage(const std::string& path) override;
+  // After the service's latency; taskFailed(1, 503) while offline.
+  Task<JQBookVersionRecord> versionCheck(bool usingAlternateServer) override;
+  Task<> download(bool usingAlternateServer, ProgressHandler progress) override;
+  Task<std::vector<JQPrintPageRecord>> getPrintData(const std::string& fromLabel, const std::string& toLabel) override;
+  Task<std::shared_ptr<JQTableOfContentsCollection>> loadTableOfContents(const TextRanges& ranges) override;
+  Task<std::shared_ptr<JQPageLabelCollection>> getPageLabels(const TextRanges& ranges) override;
+  Task<bool> hasFigures() override;
+  Task<std::shared_ptr<FigureCollection>> getFigures(const TextRanges& ranges) override;
+  Task<std::shared_ptr<JQBookSearchResults>> search(const std::string& term, JQSearchOptionEnum option,
+                                                    const TextRanges& ranges) override;
+
+private:
+  std::shared_ptr<LibraryStore> library() const;
+  Task<ImageResult> image(std::string path, std::int32_t longSide);
+
+  mutable std::mutex mutex_;
+  std::shared_ptr<const BookSource> source_;
+  std::weak_ptr<LibraryStore> library_;
+  mutable std::shared_ptr<JQBookMetadata> metadata_;
+  mutable std::string metadataStamp_;
+};

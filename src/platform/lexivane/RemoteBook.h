@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// A book the remote service serves for download, as it describes it. The optional
+// texts override or complete what the book's package says.
+struct RemoteBook {
+  std::string id;
+  bool isPdf = false;
+  std::string version;
+  std::int64_t sizeBytes = 0;
+  std::string sha256; // lower-case hex
+  // The service's copy, which downloads copy from and which describes a book that is
+  // not on the device.
+  std::string filePath;
+  std::optional<std::string> coverPath; // a PNG cover of its own
+  std::optional<std::string> title;
+  std::optional<std::string> titleNoEdition;
+  std::optional<std::string> author;
+  std::optional<int> edition;
+  std::optional<std::string> resourceKind;
+  std::optional<std::string> publisher;
+  std::optional<std::string> publicationPlace;
+  std::optional<std::string> course;
+  bool hasAccessibilityClaims = false;
+  double downloadRate = 1'000'000; // bytes per second
+  // A download of this book fails once this fraction of it has arrived, with this code.
+  std::optional<double> simulateFailureAt;
+  int failureCode = 0;
+};

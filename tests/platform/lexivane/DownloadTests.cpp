@@ -1,0 +1,280 @@
+#include "platform/foundation/TaskHandle.h"
+#include "platform/lexivane/JQBook.h"
+#include "platform/lexivane/LexivaneDatabase.h"
+#include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/NetworkMonitor.h"
+
+#include "LibraryFixture.h"
+
+#include <random>
+
+namespace {
+
+// A book of a little over 1 MiB: five chunks, about a second of download at the
+// default rate.
+std::string largeBook(unsigned seed = 7)
+{
+  auto entries = TestEpub{}.entries();
+  std::string noise(1 << 20, '\0');
+  std::mt19937 random(seed);
+  for (auto& byte : noise)
+    byte = static_cast<char>(random());
+  entries.push_back({"OEBPS/images/noise.bin", noise});
+  TemporaryDirectory folder("large-book");
+  writeZip(folder.path() / "large.epub", entries);
+  return readFile(folder.path() / "large.epub");
+}
+
+class DownloadTest : public LibraryTest {
+protected:
+  void SetUp() override
+  {
+    LibraryTest::SetUp();
+    bytes = largeBook();
+    setBookFile("978-1", bytes);
+    openSession();
+    signInAndRefresh();
+    book = bookNamed("978-1");
+    journal.clear();
+  }
+
+  std::vector<std::string> libraryFiles() const
+  {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(libraryFolder()))
+      names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    return names;
+  }
+
+  LexivaneError downloadFailure()
+  {
+    try {
+      awaitTask(book->download(nullptr));
+    } catch (const LexivaneError& error) {
+      return error;
+    }
+    ADD_FAILURE() << "the download did not fail";
+    return LexivaneError::notFound("");
+  }
+
+  std::string bytes;
+  std::shared_ptr<Book> book;
+};
+
+TEST_F(DownloadTest, CopiesInChunksWithRisingProgressThenInstalls)
+{
+  std::vector<double> progress;
+  const double started = VirtualScheduler::current().now();
+  awaitTask(book->download([&](const ProgressEvent& event) { progress.push_back(std::get<ProgressUpdate>(event).fraction); }));
+  ASSERT_EQ(progress.size(), 6u) << "0.0, then one per 256 KiB chunk";
+  EXPECT_EQ(progress.front(), 0.0);
+  EXPECT_TRUE(std::ranges::is_sorted(progress));
+  EXPECT_EQ(progress.back(), 1.0);
+  EXPECT_NEAR(VirtualScheduler::current().now() - started, static_cast<double>(bytes.size()) / 1'000'000, 0.01)
+      << "paced at the service's rate";
+  EXPECT_TRUE(book->isDownloaded());
+  EXPECT_EQ(book->version(), "1");
+  EXPECT_EQ(libraryFiles(), std::vector<std::string>{"978-1.epub"});
+  EXPECT_EQ(readFile(libraryFolder() / "978-1.epub"), bytes);
+  EXPECT_EQ(journal, std::vector<std::string>{"JQAssetWasInstalledNotification 978-1"});
+  EXPECT_EQ(fixture.config->analytics->events.back(), "book_download_avg_speed");
+  EXPECT_EQ(awaitTask(book->versionCheck(false)).localVersion, "1");
+}
+
+// The copy runs on a worker between the main queue's other work, never blocking it.
+TEST_F(DownloadTest, MainQueueWorkRunsBetweenChunks)
+{
+  std::vector<std::string> order;
+  std::function<void()> tick = [&] {
+    order.push_back("tick");
+    if (!book->isDownloaded())
+      MainScheduler::main().schedule(0.05, tick);
+  };
+  MainScheduler::main().schedule(0.05, tick);
+  awaitTask(book->download([&](const ProgressEvent&) { order.push_back("progress"); }));
+  const auto firstProgress = std::ranges::find(order, "progress");
+  const auto lastProgress = std::ranges::find(order.rbegin(), order.rend(), "progress").base();
+  EXPECT_GE(std::count(firstProgress, lastProgress, "tick"), 15) << "the queue kept running during the copy";
+  for (auto at = firstProgress; at + 1 < lastProgress; ++at)
+    if (*at == "progress" && *(at + 1) == "progress")
+      ADD_FAILURE() << "two chunks without a turn of other work between them";
+}
+
+TEST_F(DownloadTest, ASecondCallJoinsTheRunningDownload)
+{
+  int firstEvents = 0;
+  int secondEvents = 0;
+  auto first = spawn([](std::shared_ptr<Book> b, int* events) -> Task<> {
+    co_await b->download([events](const ProgressEvent&) { ++*events; });
+  }, book, &firstEvents);
+  VirtualScheduler::current().advance(0.3);
+  auto second = spawn([](std::shared_ptr<Book> b, int* events) -> Task<> {
+    co_await b->download([events](const ProgressEvent&) { ++*events; });
+  }, book, &secondEvents);
+  VirtualScheduler::current().runUntilIdle();
+  first.result();
+  second.result();
+  EXPECT_EQ(journal, std::vector<std::string>{"JQAssetWasInstalledNotification 978-1"}) << "one copy";
+  EXPECT_EQ(firstEvents, 6);
+  EXPECT_GT(secondEvents, 0);
+  EXPECT_LT(secondEvents, 6) << "it hears the rest of the running download";
+}
+
+// Stopped after each step in turn, a download returns normally and leaves nothing.
+TEST_F(DownloadTest, CancellingAtAnyStepReturnsNormallyAndLeavesNothing)
+{
+  for (int steps = 1; steps <= 6; ++steps) {
+    SCOPED_TRACE(steps);
+    int events = 0;
+    auto running = spawn([](std::shared_ptr<Book> b, int* count) -> Task<> {
+      co_await b->download([count](const ProgressEvent&) { ++*count; });
+    }, book, &events);
+    while (events < steps && VirtualScheduler::current().runNext())
+      ;
+    running.cancel();
+    VirtualScheduler::current().runUntilIdle();
+    EXPECT_NO_THROW(running.result());
+    EXPECT_FALSE(book->isDownloaded());
+    EXPECT_TRUE(libraryFiles().empty());
+    EXPECT_TRUE(journal.empty());
+  }
+}
+
+TEST_F(DownloadTest, SignOutStopsARunningDownload)
+{
+  auto running = spawn([](std::shared_ptr<Book> b) -> Task<> { co_await b->download(nullptr); }, book);
+  VirtualScheduler::current().advance(0.4);
+  auto signingOut = spawn([]() -> Task<> { co_await LexivaneUserService().signOut(); });
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_NO_THROW(running.result());
+  EXPECT_TRUE(libraryFiles().empty());
+}
+
+TEST_F(DownloadTest, FailuresLeaveNothingAndSayWhy)
+{
+  struct Failure {
+    const char* name;
+    std::function<void(nlohmann::json&)> change;
+    JQTaskErrorDomainEnum domain;
+    int code;
+    const char* message;
+  };
+  const Failure failures[] = {
+      {"interrupted",
+       [](nlohmann::json& entry) {
+         entry["simulateFailureAt"] = 0.5;
+         entry["failureCode"] = 504;
+       },
+       JQTaskErrorDomainEnum::network, 504, "Download interrupted"},
+      {"wrong checksum", [](nlohmann::json& entry) { entry["sha256"] = std::string(64, 'a'); }, JQTaskErrorDomainEnum::content,
+       422, "Downloaded file is damaged"},
+      {"shorter than said", [](nlohmann::json& entry) { entry["sizeBytes"] = entry["sizeBytes"].get<int>() + 1; },
+       JQTaskErrorDomainEnum::content, 422, "Downloaded file is damaged"},
+      {"longer than said", [](nlohmann::json& entry) { entry["sizeBytes"] = entry["sizeBytes"].get<int>() - 1; },
+       JQTaskErrorDomainEnum::content, 422, "Downloaded file is damaged"},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    auto service = fixture.service;
+    failure.change(fixture.service["books"][0]);
+    openSession();
+    book = library.getBook("978-1");
+    const auto error = downloadFailure();
+    EXPECT_EQ(error.domain(), failure.domain);
+    EXPECT_EQ(error.code(), failure.code);
+    EXPECT_EQ(error.message(), failure.message);
+    EXPECT_FALSE(book->isDownloaded());
+    EXPECT_TRUE(libraryFiles().empty());
+    fixture.service = service;
+  }
+}
+
+TEST_F(DownloadTest, DownloadsNeedTheServiceAndTheAccountsBook)
+{
+  NetworkMonitor::shared().setSimulatedOffline(true);
+  auto error = downloadFailure();
+  EXPECT_EQ(error.code(), 503);
+  EXPECT_EQ(error.message(), "No internet connection");
+  NetworkMonitor::shared().setSimulatedOffline(false);
+
+  awaitTask(LexivaneUserService().signOut());
+  signInAndRefresh("sam");
+  error = downloadFailure();
+  EXPECT_EQ(error.domain(), JQTaskErrorDomainEnum::service);
+  EXPECT_EQ(error.code(), 403);
+  EXPECT_TRUE(libraryFiles().empty());
+
+  TestEpub sideBook;
+  sideBook.write(sideLoaded() / "Side.epub");
+  library.scanForSideLoadedBooks();
+  const auto side = library.getBook("Side.epub");
+  std::vector<ProgressEvent> events;
+  awaitTask(side->download([&](const ProgressEvent& event) { events.push_back(event); }));
+  EXPECT_TRUE(events.empty()) << "a side-loaded book is on the device already";
+}
+
+TEST_F(DownloadTest, ANewerVersionReplacesTheOldFileOnlyOnceComplete)
+{
+  awaitTask(book->download(nullptr));
+  EXPECT_FALSE(awaitTask(book->versionCheck(false)).remoteIsNewer);
+  const auto version2 = largeBook(8);
+  fixture.writeDemoFile("books/978-1-v2.epub", version2);
+  auto& entry = fixture.service["books"][0];
+  entry["file"] = "books/978-1-v2.epub";
+  entry["version"] = "2";
+  entry["sizeBytes"] = version2.size();
+  entry["sha256"] = sha256Of(version2);
+  changeService();
+  awaitTask(library.refresh(nullptr));
+  const auto check = awaitTask(book->versionCheck(false));
+  EXPECT_TRUE(check.remoteIsNewer);
+  EXPECT_EQ(check.remoteVersion, "2");
+  EXPECT_EQ(check.localVersion, "1");
+
+  bool sawOldFileMidway = false;
+  awaitTask(book->download([&](const ProgressEvent& event) {
+    const auto fraction = std::get<ProgressUpdate>(event).fraction;
+    if (fraction > 0.3 && fraction < 0.9)
+      sawOldFileMidway = readFile(libraryFolder() / "978-1.epub") == bytes;
+  }));
+  EXPECT_TRUE(sawOldFileMidway);
+  EXPECT_EQ(readFile(libraryFolder() / "978-1.epub"), version2);
+  EXPECT_EQ(book->version(), "2");
+  EXPECT_FALSE(awaitTask(book->versionCheck(false)).remoteIsNewer);
+}
+
+TEST_F(DownloadTest, StartUpDropsWhatAnEndedRunLeftHalfWritten)
+{
+  std::filesystem::create_directories(libraryFolder());
+  std::ofstream(libraryFolder() / "978-1.epub.part") << "half";
+  openSession();
+  EXPECT_TRUE(libraryFiles().empty());
+}
+
+TEST_F(DownloadTest, RemovalFromTheDeviceTellsReadersFirstAndKeepsTheBookInTheLibrary)
+{
+  awaitTask(book->download(nullptr));
+  journal.clear();
+  book->deleteFromDevice();
+  EXPECT_EQ(journal, std::vector<std::string>{"JQAssetWillBeRemovedNotification 978-1"}) << "posted before returning";
+  EXPECT_FALSE(book->isDownloaded());
+  EXPECT_EQ(book->version(), "");
+  EXPECT_TRUE(libraryFiles().empty());
+  EXPECT_EQ(library.getBook("978-1"), book) << "still in the library";
+  EXPECT_EQ(book->title(), "A Book of Tides") << "described by the service's copy again";
+
+  TestEpub sideBook;
+  sideBook.write(sideLoaded() / "Side.epub");
+  library.scanForSideLoadedBooks();
+  VirtualScheduler::current().runUntilIdle();
+  journal.clear();
+  library.getBook("Side.epub")->deleteFromDevice();
+  EXPECT_EQ(journal, std::vector<std::string>{"JQAssetWillBeRemovedNotification Side.epub"});
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_EQ(journal.back(), "JQUserBookListUpdatedNotification");
+  EXPECT_FALSE(std::filesystem::exists(sideLoaded() / "Side.epub"));
+  EXPECT_EQ(library.getBook("Side.epub"), nullptr);
+}
+
+} // namespace

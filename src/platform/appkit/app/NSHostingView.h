@@ -22,14 +22,12 @@ public:
   void setRootView(std::shared_ptr<DeclarativeView> rootView);
   // The view the root made; none before the first.
   std::shared_ptr<NSView> hostedView() const { return hosted_; }
-  // Brings the hosted view up to date now instead of on the next turn.
-  void updateNow();
-
   NSSize intrinsicContentSize() const override;
   void viewDidChangeEffectiveAppearance() override;
 
 private:
   void scheduleUpdate();
+  void updateNow();
   void render(bool remake);
   EnvironmentValues currentEnvironment() const;
 

@@ -152,13 +152,10 @@ void addRoleStates(const NSAccessibilityProtocol& element, QAccessible::Role rol
 // What a view's or window's widget answers, read from the element at each question.
 class ModelElement : public QAccessibleWidget {
 public:
-  ModelElement(QWidget* widget, std::weak_ptr<NSObject> object)
-      : QAccessibleWidget(widget), object_(std::move(object))
-  {
-  }
+  explicit ModelElement(QWidget* widget) : QAccessibleWidget(widget) {}
 
-  // A view or window that is being destroyed has no properties left to read.
-  bool isValid() const override { return QAccessibleWidget::isValid() && !object_.expired(); }
+  // A view or window being made or destroyed has no properties to read yet or left.
+  bool isValid() const override { return QAccessibleWidget::isValid() && modelObject(); }
 
   QAccessible::Role role() const override
   {
@@ -202,8 +199,9 @@ public:
   }
 
 protected:
-  std::shared_ptr<NSObject> modelObject() const { return object_.lock(); }
-  const NSAccessibilityProtocol* properties() const { return asAccessibilityElement(object_.lock().get()); }
+  // Asked afresh each time: the object is owned by a shared pointer only once made.
+  virtual std::shared_ptr<NSObject> modelObject() const = 0;
+  const NSAccessibilityProtocol* properties() const { return asAccessibilityElement(modelObject().get()); }
 
   std::vector<QAccessibleInterface*> modelChildren() const
   {
@@ -229,14 +227,11 @@ protected:
     addRoleStates(*element, role(), state);
     return state;
   }
-
-private:
-  std::weak_ptr<NSObject> object_;
 };
 
 class ViewElement : public ModelElement {
 public:
-  explicit ViewElement(ViewWidget* widget) : ModelElement(widget, widget->view().weak_from_this()) {}
+  explicit ViewElement(ViewWidget* widget) : ModelElement(widget), view_(widget->view()) {}
 
   QAccessibleInterface* parent() const override
   {
@@ -259,6 +254,8 @@ public:
   }
 
 protected:
+  std::shared_ptr<NSObject> modelObject() const override { return view_.weak_from_this().lock(); }
+
   // The model's children, then the native widgets the view hosts (a field editor,
   // a web view), which keep Qt's own interfaces.
   std::vector<QAccessibleInterface*> children() const override
@@ -272,6 +269,9 @@ protected:
     }
     return result;
   }
+
+private:
+  NSView& view_;
 };
 
 class AnnouncementLabel;
@@ -284,7 +284,7 @@ std::map<const QWidget*, QAccessible::Id>& announcementLabels()
 
 class WindowElement : public ModelElement {
 public:
-  explicit WindowElement(WindowHost* host) : ModelElement(host, host->window().weak_from_this()) {}
+  explicit WindowElement(WindowHost* host) : ModelElement(host), window_(host->window()) {}
 
   QAccessible::State state() const override
   {
@@ -306,6 +306,8 @@ public:
   }
 
 protected:
+  std::shared_ptr<NSObject> modelObject() const override { return window_.weak_from_this().lock(); }
+
   std::vector<QAccessibleInterface*> children() const override
   {
     auto result = modelChildren();
@@ -315,6 +317,9 @@ protected:
         result.push_back(found);
     return result;
   }
+
+private:
+  NSWindow& window_;
 };
 
 // The hidden label announcements are put on: an alert of the window, with no size.

@@ -6,6 +6,7 @@
 #include "platform/foundation/FatalError.h"
 #include "platform/foundation/TestHooks.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
@@ -71,6 +72,9 @@ public:
       printer_.abort();
     if (painter_.isActive())
       painter_.end();
+    // A cancelled print to a file must not leave what looks like the whole document.
+    if (!completed && !printer_.outputFileName().isEmpty())
+      QFile::remove(printer_.outputFileName());
   }
 
 private:

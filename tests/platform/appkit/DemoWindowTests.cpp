@@ -16,13 +16,18 @@
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/testing/FrameCapture.h"
+#include "platform/appkit/views/detail/ViewWidget.h"
+#include "platform/appkit/views/detail/WindowHost.h"
 
 #include <gtest/gtest.h>
+
+#include <QAccessible>
 
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -196,6 +201,79 @@ TEST(DemoWindow, IsLaidOutAsBuiltAndLooksTheWayItShould)
   EXPECT_TRUE(near(frame.pixel(200, 50), {0.5 + accent.red / 2, 0.5 + accent.green / 2, 0.5 + accent.blue / 2, 1},
                    0.08))
       << "the focus ring around the search field";
+}
+
+// What a screen reader finds: each element below the window with its role and name.
+struct Found {
+  QAccessible::Role role;
+  std::string name;
+  int depth;
+  QAccessibleInterface* element;
+};
+
+void walk(QAccessibleInterface* parent, int depth, std::vector<Found>& found)
+{
+  for (int i = 0; i < parent->childCount(); ++i) {
+    QAccessibleInterface* child = parent->child(i);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->parent(), parent) << "every child knows its parent";
+    found.push_back({child->role(), child->text(QAccessible::Name).toStdString(), depth, child});
+    walk(child, depth + 1, found);
+  }
+}
+
+TEST(DemoWindow, TheScreenReaderFindsEveryControlWithItsRoleAndLabel)
+{
+  Demo demo = makeDemo();
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&demo.window->host());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->role(), QAccessible::Window);
+  EXPECT_EQ(window->text(QAccessible::Name), "Library");
+  EXPECT_TRUE(window->state().active);
+  std::vector<Found> found;
+  walk(window, 0, found);
+
+  std::vector<std::pair<QAccessible::Role, std::string>> controls;
+  for (const auto& element : found)
+    if (element.depth == 0)
+      controls.emplace_back(element.role, element.name);
+  using P = std::pair<QAccessible::Role, std::string>;
+  EXPECT_EQ(controls, (std::vector<P>{{QAccessible::StaticText, "Library"},
+                                      {QAccessible::Graphic, "Cover of Middlemarch"},
+                                      {QAccessible::StaticText, "Search:"},
+                                      {QAccessible::EditableText, "Title or author"},
+                                      {QAccessible::CheckBox, "Open books in a new window"},
+                                      {QAccessible::StaticText, "Downloading 3 of 5"},
+                                      {QAccessible::ProgressBar, ""},
+                                      {QAccessible::Table, ""},
+                                      {QAccessible::Grouping, ""},
+                                      {QAccessible::Button, "Cancel"},
+                                      {QAccessible::Button, "Open"}}));
+
+  auto at = [&](QAccessible::Role role, const std::string& name) {
+    for (const auto& element : found)
+      if (element.role == role && element.name == name)
+        return element.element;
+    ADD_FAILURE() << "no element " << name;
+    return found.front().element;
+  };
+  EXPECT_TRUE(at(QAccessible::CheckBox, "Open books in a new window")->state().checked);
+  EXPECT_TRUE(at(QAccessible::EditableText, "Title or author")->state().focused) << "the search field has the keyboard";
+  EXPECT_EQ(at(QAccessible::ProgressBar, "")->text(QAccessible::Value), "60");
+  // The rows of the table, each with its title; the third is selected.
+  QAccessibleInterface* table = at(QAccessible::Table, "");
+  ASSERT_EQ(table->childCount(), 10);
+  for (int row = 0; row < 10; ++row) {
+    QAccessibleInterface* rowElement = table->child(row);
+    EXPECT_EQ(rowElement->role(), QAccessible::Row);
+    EXPECT_EQ(rowElement->state().selected, row == 2) << row;
+    ASSERT_EQ(rowElement->childCount(), 1);
+    EXPECT_EQ(rowElement->child(0)->role(), QAccessible::StaticText);
+    EXPECT_EQ(rowElement->child(0)->text(QAccessible::Name).toStdString(), titles[std::size_t(row)]);
+  }
+  // Frames on the screen agree with where the widgets are.
+  QWidget& open = demo.open->widget();
+  EXPECT_EQ(at(QAccessible::Button, "Open")->rect(), QRect(open.mapToGlobal(QPoint(0, 0)), open.size()));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/appkit/accessibility/NSAccessibility.h"
 
+#include "platform/appkit/accessibility/detail/AccessibleBridge.h"
 #include "platform/appkit/accessibility/detail/PostedNotifications.h"
 #include "platform/foundation/MainThread.h"
 
@@ -19,6 +20,7 @@ void NSAccessibility::post(const std::shared_ptr<NSObject>& element, const NSAcc
                            UserInfo userInfo)
 {
   assertMainThread("NSAccessibility::post");
+  detail::AccessibleBridge::notify(element, notification, userInfo);
   if (observer())
     observer()({element, notification, std::move(userInfo)});
 }

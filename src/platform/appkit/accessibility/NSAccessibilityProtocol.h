@@ -35,6 +35,8 @@ public:
   virtual void setAccessibilityHelp(std::optional<std::string> help);
   virtual std::optional<std::string> accessibilityTitle() const;
   virtual void setAccessibilityTitle(std::optional<std::string> title);
+  // The text an empty field shows in its place (a text field's placeholder).
+  virtual std::optional<std::string> accessibilityPlaceholderValue() const { return std::nullopt; }
   // A text or a number; empty for none.
   virtual std::any accessibilityValue() const;
   virtual void setAccessibilityValue(std::any value);

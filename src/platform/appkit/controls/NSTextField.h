@@ -116,6 +116,14 @@ public:
   // Accessibility: a text field when editable, static text otherwise; the value is the text.
   NSAccessibilityRole accessibilityRole() const override;
   std::any accessibilityValue() const override;
+  std::optional<std::string> accessibilityPlaceholderValue() const override
+  {
+    auto placeholder = placeholderString();
+    if (!placeholder)
+      if (auto attributed = placeholderAttributedString())
+        placeholder = attributed->string();
+    return placeholder;
+  }
 
 private:
   friend class detail::FieldEditor;

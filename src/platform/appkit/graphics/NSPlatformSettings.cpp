@@ -83,6 +83,7 @@ void NSPlatformSettings::resetToDefaults()
   layoutDirection_.reset();
   accentColor_.reset();
   doubleClickInterval_ = 0.5;
+  textSizeFactor_ = 1;
   screens_ = {PlatformScreen{{0, 0, 1920, 1080}, {0, 0, 1920, 1050}, 1}};
   systemFontFamily_ = "Roboto";
   liveScreens_ = false;
@@ -138,6 +139,12 @@ void NSPlatformSettings::setAccentColor(std::optional<CGColor> color)
 void NSPlatformSettings::setDoubleClickInterval(double seconds)
 {
   doubleClickInterval_ = seconds;
+  changed();
+}
+
+void NSPlatformSettings::setTextSizeFactor(double factor)
+{
+  textSizeFactor_ = factor > 0 ? factor : 1;
   changed();
 }
 

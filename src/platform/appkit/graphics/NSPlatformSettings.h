@@ -37,6 +37,10 @@ public:
   void setAccentColor(std::optional<CGColor> color);
   double doubleClickInterval() const { return doubleClickInterval_; }
   void setDoubleClickInterval(double seconds);
+  // How much larger than standard the user wants text (declarative screens' scaled
+  // metrics); 1.0, the desktop offering no such setting in AppKit's terms.
+  double textSizeFactor() const { return textSizeFactor_; }
+  void setTextSizeFactor(double factor);
   // The first screen is the primary one.
   std::vector<PlatformScreen> screens() const;
   void setScreens(std::vector<PlatformScreen> screens);
@@ -63,6 +67,7 @@ private:
   std::optional<NSUserInterfaceLayoutDirection> layoutDirection_;
   std::optional<CGColor> accentColor_;
   double doubleClickInterval_ = 0.5;
+  double textSizeFactor_ = 1;
   std::vector<PlatformScreen> screens_;
   std::string systemFontFamily_;
   bool liveScreens_ = false;

@@ -44,6 +44,13 @@ FrameCapture FrameCapture::of(NSWindow& window)
   return of(frameView ? *frameView : *content);
 }
 
+FrameCapture FrameCapture::ofImage(const QImage& image)
+{
+  FrameCapture capture;
+  capture.image_ = std::make_shared<const QImage>(image);
+  return capture;
+}
+
 int FrameCapture::width() const { return image_ ? image_->width() : 0; }
 
 int FrameCapture::height() const { return image_ ? image_->height() : 0; }

@@ -14,6 +14,7 @@ class FrameCapture {
 public:
   static FrameCapture of(NSView& view);
   static FrameCapture of(NSWindow& window);
+  static FrameCapture ofImage(const QImage& image);
 
   int width() const;
   int height() const;

@@ -181,6 +181,13 @@ void NSView::removeFromSuperview()
     detach();
 }
 
+void NSView::setLayerUsesCoreImageFilters(bool uses)
+{
+  usesCoreImageFilters_ = uses;
+  if (uses && layer_ && !layer_->backgroundFilters())
+    layer_->setBackgroundFilters(std::vector<CIFilter>{});
+}
+
 bool NSView::isDescendant(const NSView* of) const
 {
   for (const NSView* view = this; view; view = view->superview_)

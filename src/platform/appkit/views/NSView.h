@@ -6,6 +6,7 @@
 #include "platform/appkit/views/NSLayoutPriority.h"
 #include "platform/appkit/views/NSResponder.h"
 
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -184,7 +185,8 @@ public:
   const std::optional<std::string>& toolTip() const { return toolTip_; }
   virtual void setToolTip(std::optional<std::string> toolTip);
   bool layerUsesCoreImageFilters() const { return usesCoreImageFilters_; }
-  void setLayerUsesCoreImageFilters(bool uses) { usesCoreImageFilters_ = uses; }
+  // On, the layer has a list of background filters (empty at first) to add to.
+  void setLayerUsesCoreImageFilters(bool uses);
 
   // Appearance: its own, else its window's, else the application's.
   std::shared_ptr<NSAppearance> appearance() const { return appearance_; }
@@ -244,6 +246,13 @@ public:
   virtual bool prepareForDragOperation(NSDraggingInfo& info);
   virtual bool performDragOperation(NSDraggingInfo& info);
   virtual void concludeDragOperation(NSDraggingInfo* info);
+
+  // Printing (NSPrintOperation). A view that paginates itself answers true and fills
+  // in its first page and page count; each page is then drawn from rectForPage:.
+  virtual bool knowsPageRange(NSRange& range);
+  virtual NSRect rectForPage(long page);
+  // Prints the view with the shared print info, the print panel and the progress panel.
+  void print(const std::any& sender);
 
   // Responder chain: an explicit next responder, else the view's controller, else the
   // window whose content view this is, else the superview.

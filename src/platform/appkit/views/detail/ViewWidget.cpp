@@ -1,6 +1,8 @@
 #include "platform/appkit/views/detail/ViewWidget.h"
 
+#include "platform/appkit/accessibility/detail/AccessibleBridge.h"
 #include "platform/appkit/layers/CALayer.h"
+#include "platform/appkit/views/detail/BackdropBlur.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/graphics/detail/AppearanceScope.h"
@@ -34,11 +36,12 @@ QTransform layerTransform(const CATransform3D& t, qreal height)
 
 ViewWidget::ViewWidget(NSView& view) : view_(view)
 {
+  AccessibleBridge::ensureInstalled();
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);
 }
 
-void ViewWidget::paintView(QPainter& painter, bool withLayerTransform)
+void ViewWidget::paintView(QPainter& painter, bool withLayerTransform, const NSRect* dirtyRect)
 {
   NSView& view = view_;
   view.viewWillDraw();
@@ -63,7 +66,7 @@ void ViewWidget::paintView(QPainter& painter, bool withLayerTransform)
   if (!(layer && view.wantsUpdateLayer())) {
     PaintContext context(painter, bounds, flipped, view.effectiveAppearance());
     FocusViewScope focus(&view); // attachment cells draw into the view that draws them
-    view.draw(bounds);
+    view.draw(dirtyRect ? *dirtyRect : bounds);
   }
   if (shown) {
     LayerPainter::paintSublayers(painter, *layer, bounds, flipped);
@@ -76,8 +79,12 @@ void ViewWidget::paintView(QPainter& painter, bool withLayerTransform)
 
 void ViewWidget::paintEvent(QPaintEvent*)
 {
+  if (BackdropBlur::isExcluded(view_))
+    return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
+  if (const double blur = BackdropBlur::radius(view_); blur > 0)
+    BackdropBlur::paint(painter, *this, blur);
   if (view_.showsSnapshot_) {
     paintSnapshot(painter);
     return;

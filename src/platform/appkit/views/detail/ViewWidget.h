@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class NSView;
+struct NSRect;
 class QPainter;
 
 namespace detail {
@@ -14,8 +15,9 @@ public:
   explicit ViewWidget(NSView& view);
 
   NSView& view() const { return view_; }
-  // Paints the view alone (not its subviews) as a paint event would.
-  void paintView(QPainter& painter, bool withLayerTransform = true);
+  // Paints the view alone (not its subviews) as a paint event would; the view draws
+  // the dirty rectangle when one is given (printing), else its bounds.
+  void paintView(QPainter& painter, bool withLayerTransform = true, const NSRect* dirtyRect = nullptr);
 
 protected:
   void paintEvent(QPaintEvent* event) override;

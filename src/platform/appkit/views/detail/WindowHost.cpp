@@ -1,5 +1,6 @@
 #include "platform/appkit/views/detail/WindowHost.h"
 
+#include "platform/appkit/accessibility/detail/AccessibleBridge.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/graphics/detail/Geometry.h"
 #include "platform/appkit/views/NSWindow.h"
@@ -15,6 +16,7 @@ namespace detail {
 
 WindowHost::WindowHost(NSWindow& window) : window_(window)
 {
+  AccessibleBridge::ensureInstalled();
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
 }

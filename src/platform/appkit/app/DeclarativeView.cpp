@@ -1,0 +1,3 @@
+#include "platform/appkit/app/DeclarativeView.h"
+
+bool DeclarativeView::updateView(NSView&, HostingContext&) { return false; }

@@ -1,0 +1,249 @@
+#include "KitTestSupport.h"
+
+#include "platform/appkit/accessibility/NSAccessibility.h"
+#include "platform/appkit/accessibility/detail/AccessibleBridge.h"
+#include "platform/appkit/controls/NSButton.h"
+#include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/views/detail/ViewWidget.h"
+#include "platform/appkit/views/detail/WindowHost.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+QAccessibleInterface* of(NSView& view) { return QAccessible::queryAccessibleInterface(&view.widget()); }
+QAccessibleInterface* of(NSWindow& window) { return QAccessible::queryAccessibleInterface(&window.host()); }
+
+std::shared_ptr<NSView> element(NSRect frame, const NSAccessibilityRole& role)
+{
+  auto view = make<NSView>(frame);
+  view->setAccessibilityElement(true);
+  view->setAccessibilityRole(role);
+  return view;
+}
+
+TEST(AccessibleBridge, MapsTheModelsRolesOntoQtsRoles)
+{
+  struct Case {
+    NSAccessibilityRole role;
+    QAccessible::Role expected;
+  };
+  const Case cases[] = {
+      {NSAccessibilityButtonRole, QAccessible::Button},
+      {NSAccessibilityRadioButtonRole, QAccessible::RadioButton},
+      {NSAccessibilityCheckBoxRole, QAccessible::CheckBox},
+      {NSAccessibilityDisclosureTriangleRole, QAccessible::Button},
+      {NSAccessibilityMenuButtonRole, QAccessible::ButtonMenu},
+      {NSAccessibilityPopUpButtonRole, QAccessible::ComboBox},
+      {NSAccessibilityTextFieldRole, QAccessible::EditableText},
+      {NSAccessibilityTextAreaRole, QAccessible::EditableText},
+      {NSAccessibilityStaticTextRole, QAccessible::StaticText},
+      {NSAccessibilityImageRole, QAccessible::Graphic},
+      {NSAccessibilityLinkRole, QAccessible::Link},
+      {NSAccessibilityGroupRole, QAccessible::Grouping},
+      {NSAccessibilitySplitGroupRole, QAccessible::Grouping},
+      {NSAccessibilityTabGroupRole, QAccessible::PageTabList},
+      {NSAccessibilitySplitterRole, QAccessible::Splitter},
+      {NSAccessibilityProgressIndicatorRole, QAccessible::ProgressBar},
+      {NSAccessibilitySliderRole, QAccessible::Slider},
+      {NSAccessibilityPopoverRole, QAccessible::Dialog},
+      {NSAccessibilityListRole, QAccessible::List},
+      {NSAccessibilityOutlineRole, QAccessible::Tree},
+      {NSAccessibilityTableRole, QAccessible::Table},
+      {NSAccessibilityRowRole, QAccessible::Row},
+      {"heading level 1", QAccessible::Heading},
+      {"heading level 2", QAccessible::Heading},
+      {"heading level", QAccessible::Client},
+      {"", QAccessible::Client},
+  };
+  for (const auto& c : cases) {
+    auto view = element({0, 0, 10, 10}, c.role);
+    EXPECT_EQ(of(*view)->role(), c.expected) << c.role;
+  }
+
+  auto heading = element({0, 0, 10, 10}, "heading level 2");
+  heading->setAccessibilityHelp("Chapter one");
+  EXPECT_EQ(of(*heading)->text(QAccessible::Description), "heading level 2") << "Qt 6.4 has no level of its own";
+  EXPECT_EQ(of(*heading)->text(QAccessible::Help), "Chapter one");
+
+  auto tab = element({0, 0, 10, 10}, NSAccessibilityButtonRole);
+  tab->setAccessibilityRoleDescription("tab");
+  EXPECT_EQ(of(*tab)->role(), QAccessible::PageTab);
+  auto toggle = element({0, 0, 10, 10}, NSAccessibilityButtonRole);
+  toggle->setAccessibilitySubrole(NSAccessibilitySwitchSubrole);
+  EXPECT_EQ(of(*toggle)->role(), QAccessible::CheckBox);
+  auto window = makeTestWindow();
+  EXPECT_EQ(of(*window)->role(), QAccessible::Window);
+}
+
+struct BridgeFixture : ::testing::Test {
+  void SetUp() override
+  {
+    window = makeTestWindow({400, 300}); // content at (100, 100) on the screen
+    window->setTitle("Library");
+    group = make<NSView>(NSRect{0, 0, 200, 200}); // no element: its children are lifted
+    window->contentView()->addSubview(group);
+    open = make<NSButton>(NSRect{70, 10, 80, 24});
+    open->setTitle("Open");
+    group->addSubview(open);
+    more = make<NSButton>(NSRect{160, 10, 80, 24});
+    more->setButtonType(NSButtonType::switch_);
+    more->setTitle("More");
+    more->setState(NSControlStateValue::on);
+    group->addSubview(more);
+    window->makeKeyAndOrderFront({});
+  }
+
+  std::vector<QAccessibleInterface*> children(QAccessibleInterface* parent)
+  {
+    std::vector<QAccessibleInterface*> result;
+    for (int i = 0; i < parent->childCount(); ++i)
+      result.push_back(parent->child(i));
+    return result;
+  }
+
+  std::shared_ptr<NSWindow> window;
+  std::shared_ptr<NSView> group;
+  std::shared_ptr<NSButton> open;
+  std::shared_ptr<NSButton> more;
+};
+
+TEST_F(BridgeFixture, TheTreeFollowsTheModel)
+{
+  auto* frame = of(*window);
+  EXPECT_EQ(frame->text(QAccessible::Name), "Library");
+  EXPECT_EQ(children(frame), (std::vector<QAccessibleInterface*>{of(*open), of(*more)})) << "the plain view is lifted";
+  EXPECT_EQ(of(*open)->parent(), frame);
+  EXPECT_EQ(frame->indexOfChild(of(*more)), 1);
+  EXPECT_EQ(of(*open)->text(QAccessible::Name), "Open");
+  EXPECT_TRUE(of(*more)->state().checkable);
+  EXPECT_TRUE(of(*more)->state().checked);
+  more->setState(NSControlStateValue::off);
+  EXPECT_FALSE(of(*more)->state().checked);
+
+  group->setAccessibilityElement(true);
+  group->setAccessibilityRole(NSAccessibilityGroupRole);
+  group->setAccessibilityLabel("Actions");
+  EXPECT_EQ(children(frame), std::vector<QAccessibleInterface*>{of(*group)});
+  EXPECT_EQ(children(of(*group)).size(), 2u);
+  EXPECT_EQ(of(*open)->parent(), of(*group));
+
+  open->setHidden(true);
+  EXPECT_EQ(children(of(*group)), std::vector<QAccessibleInterface*>{of(*more)}) << "hidden views leave the tree";
+  EXPECT_TRUE(of(*open)->state().invisible);
+  open->setHidden(false);
+  open->setAccessibilityElement(false);
+  EXPECT_EQ(children(of(*group)), std::vector<QAccessibleInterface*>{of(*more)});
+}
+
+TEST_F(BridgeFixture, FramesStatesAndFocusComeFromTheModel)
+{
+  // Qt's screen rectangles grow downwards from the top of the primary screen.
+  const QRect expected(open->widget().mapToGlobal(QPoint(0, 0)), open->widget().size());
+  EXPECT_EQ(of(*open)->rect(), expected);
+  open->setAccessibilityFrame(NSMakeRect(110, 110, 50, 80));
+  const CGFloat top = NSPlatformSettings::shared().primaryScreenHeight() - 190;
+  EXPECT_EQ(of(*open)->rect(), QRect(110, int(top), 50, 80)) << "a frame set on the element wins";
+
+  EXPECT_TRUE(of(*window)->state().active);
+  EXPECT_FALSE(of(*open)->state().disabled);
+  open->setEnabled(false);
+  EXPECT_TRUE(of(*open)->state().disabled);
+
+  auto field = make<NSTextField>(NSRect{10, 200, 120, 22});
+  field->setPlaceholderString("Title or author");
+  window->contentView()->addSubview(field);
+  EXPECT_EQ(of(*field)->role(), QAccessible::EditableText);
+  EXPECT_TRUE(of(*field)->state().editable);
+  EXPECT_EQ(of(*field)->text(QAccessible::Name), "Title or author") << "an unlabelled field says its placeholder";
+  field->setAccessibilityLabel("Search");
+  EXPECT_EQ(of(*field)->text(QAccessible::Name), "Search");
+  window->makeFirstResponder(field);
+  EXPECT_TRUE(of(*field)->state().focused);
+  EXPECT_FALSE(of(*open)->state().focused);
+
+  window->orderOut({});
+  EXPECT_TRUE(of(*open)->state().invisible);
+  EXPECT_TRUE(of(*window)->state().invisible);
+}
+
+// Records what assistive technologies would hear.
+struct HeardEvents {
+  HeardEvents()
+  {
+    detail::AccessibleBridge::setEventObserver([this](QAccessibleEvent& event) {
+      heard.push_back({event.type(), event.accessibleInterface(),
+                       event.accessibleInterface() ? event.accessibleInterface()->text(QAccessible::Name) : QString()});
+    });
+  }
+  ~HeardEvents() { detail::AccessibleBridge::setEventObserver(nullptr); }
+  struct Event {
+    QAccessible::Event type;
+    QAccessibleInterface* target;
+    QString name;
+  };
+  std::vector<Event> of(QAccessible::Event type) const
+  {
+    std::vector<Event> result;
+    for (const auto& event : heard)
+      if (event.type == type)
+        result.push_back(event);
+    return result;
+  }
+  std::vector<Event> heard;
+};
+
+TEST_F(BridgeFixture, AnnouncementsRaiseAnAlertOnAHiddenLabelOfTheWindow)
+{
+  HeardEvents events;
+  NSAccessibilityPostNotificationWithUserInfo(
+      open, NSAccessibilityAnnouncementRequestedNotification,
+      {{NSAccessibilityAnnouncementKey, std::string("Download finished")},
+       {NSAccessibilityPriorityKey, long(NSAccessibilityPriorityLevel::high)}});
+  auto* frame = of(*window);
+  auto* label = detail::AccessibleBridge::announcementLabel(frame);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->role(), QAccessible::AlertMessage);
+  EXPECT_EQ(label->text(QAccessible::Name), "Download finished");
+  EXPECT_EQ(label->parent(), frame);
+  EXPECT_EQ(frame->child(frame->childCount() - 1), label) << "the label is the window's last child";
+  EXPECT_TRUE(label->rect().isEmpty()) << "it takes no room";
+  const auto alerts = events.of(QAccessible::Alert);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].target, label);
+  EXPECT_EQ(alerts[0].name, "Download finished");
+
+  NSAccessibilityPostNotificationWithUserInfo(window, NSAccessibilityAnnouncementRequestedNotification,
+                                              {{NSAccessibilityAnnouncementKey, std::string("Page 12")}});
+  EXPECT_EQ(detail::AccessibleBridge::announcementLabel(frame), label) << "one label a window";
+  EXPECT_EQ(events.of(QAccessible::Alert).back().name, "Page 12");
+}
+
+TEST_F(BridgeFixture, OtherNotificationsBecomeQtsEvents)
+{
+  HeardEvents events;
+  NSAccessibilityPostNotification(open, NSAccessibilityFocusedUIElementChangedNotification);
+  NSAccessibilityPostNotification(group, NSAccessibilityLayoutChangedNotification);
+  NSAccessibilityPostNotification(more, NSAccessibilityValueChangedNotification);
+  ASSERT_EQ(events.of(QAccessible::Focus).size(), 1u);
+  EXPECT_EQ(events.of(QAccessible::Focus)[0].target, of(*open));
+  ASSERT_EQ(events.of(QAccessible::ObjectReorder).size(), 1u);
+  EXPECT_EQ(events.of(QAccessible::ValueChanged).size(), 1u);
+}
+
+TEST_F(BridgeFixture, NothingIsSentWhileNoAssistiveTechnologyListens)
+{
+  ASSERT_FALSE(QAccessible::isActive());
+  NSAccessibilityPostNotificationWithUserInfo(window, NSAccessibilityAnnouncementRequestedNotification,
+                                              {{NSAccessibilityAnnouncementKey, std::string("Quiet")}});
+  EXPECT_EQ(detail::AccessibleBridge::announcementLabel(of(*window)), nullptr);
+}
+
+} // namespace

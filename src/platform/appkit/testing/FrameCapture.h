@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class NSPopover;
 class NSView;
 class NSWindow;
 class QImage;
@@ -14,6 +15,9 @@ class FrameCapture {
 public:
   static FrameCapture of(NSView& view);
   static FrameCapture of(NSWindow& window);
+  // A shown popover as it stands on the screen: bubble, arrow and outline on a
+  // transparent ground.
+  static FrameCapture of(NSPopover& popover);
 
   int width() const;
   int height() const;

@@ -15,7 +15,6 @@ class NSViewController;
 class NSWindow;
 namespace detail {
 class PopoverWindow;
-struct Presentation;
 }
 
 // An edge of a rectangle in its view's own coordinates: maxY is the top of an
@@ -93,7 +92,7 @@ public:
   void performClose(const std::any& sender);
 
 private:
-  friend struct detail::Presentation;
+  friend class NSViewController; // a presentation ends when its popover closes
 
   static void installHooks();
   static bool filterEvent(NSWindow& window, const NSEvent& event);

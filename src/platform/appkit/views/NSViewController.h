@@ -105,7 +105,8 @@ private:
   bool canPresent(const std::shared_ptr<NSViewController>& viewController, const char* how) const;
   void beginPresentation(const std::shared_ptr<NSViewController>& viewController,
                          std::shared_ptr<detail::Presentation> presentation);
-  // Forgets the presentation on both sides and hands it back.
+  // Forgets the presentation on both sides and hands it back; none when the
+  // controller is not presented.
   static std::shared_ptr<detail::Presentation> endPresentation(NSViewController& presented);
 
   std::shared_ptr<NSView> view_;
@@ -117,7 +118,9 @@ private:
   std::weak_ptr<NSResponder> explicitNextResponder_;
   enum class Phase { gone, appearing, shown, disappearing } phase_ = Phase::gone;
   std::weak_ptr<NSViewController> presenting_;
+  // What this controller presents, and how (the same order): the presenter owns the
+  // sheets and popovers, which own the presented controllers in turn.
   std::vector<std::shared_ptr<NSViewController>> presented_;
-  std::shared_ptr<detail::Presentation> presentation_; // how this controller is presented
+  std::vector<std::shared_ptr<detail::Presentation>> presentations_;
 
 };

@@ -19,7 +19,7 @@ bool NSViewController::canPresent(const std::shared_ptr<NSViewController>& viewC
     qWarning("%s: nothing to present", how);
     return false;
   }
-  if (viewController->presentation_) {
+  if (viewController->presenting_.lock()) {
     qWarning("%s: the view controller is presented already", how);
     return false;
   }
@@ -29,19 +29,25 @@ bool NSViewController::canPresent(const std::shared_ptr<NSViewController>& viewC
 void NSViewController::beginPresentation(const std::shared_ptr<NSViewController>& viewController,
                                          std::shared_ptr<detail::Presentation> presentation)
 {
-  viewController->presentation_ = std::move(presentation);
   viewController->presenting_ = std::static_pointer_cast<NSViewController>(shared_from_this());
   presented_.push_back(viewController);
+  presentations_.push_back(std::move(presentation));
 }
 
 std::shared_ptr<detail::Presentation> NSViewController::endPresentation(NSViewController& presented)
 {
-  auto keep = std::static_pointer_cast<NSViewController>(presented.shared_from_this());
-  auto presentation = std::move(presented.presentation_);
-  presented.presentation_.reset();
-  if (auto presenter = presented.presenting_.lock())
-    std::erase(presenter->presented_, keep);
+  auto presenter = presented.presenting_.lock();
   presented.presenting_.reset();
+  if (!presenter)
+    return nullptr;
+  auto keep = std::static_pointer_cast<NSViewController>(presented.shared_from_this());
+  auto at = std::find(presenter->presented_.begin(), presenter->presented_.end(), keep);
+  if (at == presenter->presented_.end())
+    return nullptr;
+  const auto index = at - presenter->presented_.begin();
+  auto presentation = std::move(presenter->presentations_[std::size_t(index)]);
+  presenter->presented_.erase(at);
+  presenter->presentations_.erase(presenter->presentations_.begin() + index);
   return presentation;
 }
 
@@ -95,9 +101,11 @@ void NSViewController::present(const std::shared_ptr<NSViewController>& viewCont
 void NSViewController::dismiss(const std::shared_ptr<NSViewController>& viewController)
 {
   assertMainThread("NSViewController.dismiss");
-  if (!viewController || !viewController->presentation_)
+  if (!viewController)
     return;
   auto presentation = endPresentation(*viewController);
+  if (!presentation)
+    return;
   if (auto popover = presentation->popover) {
     popover->onClosed_ = nullptr;
     popover->close();

@@ -483,3 +483,49 @@ TEST(Popover, TheFrameViewShapesWhatLiesBehindTheContent)
   EXPECT_GT(red.red, 0.8);
   EXPECT_LT(red.blue, 0.4);
 }
+
+TEST(Definition, ShowsTheTextInATransientPopoverBelowThePoint)
+{
+  Scene scene(true);
+  auto word = std::make_shared<NSAttributedString>(
+      "serendipity", NSAttributedString::Attributes{{NSAttributedString::Key::font, NSFont::boldSystemFont(36)}});
+  scene.anchor->showDefinition(word, {20, 30});
+  auto children = scene.window->childWindows();
+  ASSERT_EQ(children.size(), 1u);
+  auto bubble = children.front();
+  EXPECT_TRUE(bubble->isVisible());
+  const NSPoint point = scene.window->convertPointToScreen(scene.anchor->convertTo(NSPoint{20, 30}, nullptr));
+  EXPECT_NEAR(bubble->frame().maxY(), point.y, 1) << "below the point of a flipped view";
+  EXPECT_NEAR(bubble->frame().midX(), point.x, 1);
+  // Large enough for the text and its margins.
+  const NSSize text = word->size();
+  const NSRect body = bubble->contentView()->subviews().front()->frame();
+  EXPECT_GE(body.width(), text.width + 24);
+  EXPECT_GE(body.height(), text.height + 24);
+  EXPECT_EQ(bubble->contentView()->subviews().front()->accessibilityLabel(), std::optional<std::string>("serendipity"));
+
+  const auto capture = FrameCapture::of(*bubble);
+  const auto dir = std::filesystem::path(LEXISHELF_TEST_OUTPUT_DIR);
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(capture.savePNG((dir / "definition.png").c_str()));
+  int dark = 0;
+  for (int x = 0; x < capture.width(); ++x)
+    for (int y = 0; y < capture.height(); ++y)
+      if (capture.pixel(x, y).red < 0.3 && capture.pixel(x, y).alpha > 0.9)
+        ++dark;
+  EXPECT_GT(dark, 200) << "the word is drawn in the label colour";
+
+  // One at a time: another word replaces it, and a click elsewhere closes it.
+  scene.anchor->showDefinition(std::make_shared<NSAttributedString>("quiet"), {60, 30});
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_FALSE(bubble->isVisible());
+  ASSERT_EQ(scene.window->childWindows().size(), 1u);
+  TestEvents::click(*scene.other, {5, 5});
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_TRUE(scene.window->childWindows().empty());
+
+  // Nothing to show.
+  scene.anchor->showDefinition(std::make_shared<NSAttributedString>(""), {0, 0});
+  make<NSView>(NSRect{0, 0, 10, 10})->showDefinition(word, {0, 0});
+  EXPECT_TRUE(scene.window->childWindows().empty());
+}

@@ -14,6 +14,7 @@
 class CAAnimation;
 class CALayer;
 class NSAppearance;
+class NSAttributedString;
 class NSCursor;
 class NSDraggingInfo;
 class NSShadow;
@@ -177,6 +178,11 @@ public:
   virtual bool prepareForDragOperation(NSDraggingInfo& info);
   virtual bool performDragOperation(NSDraggingInfo& info);
   virtual void concludeDragOperation(NSDraggingInfo* info);
+
+  // The definition popup. The desktop has no dictionary panel: the text is shown in a
+  // small transient popover just below the point (its baseline origin, in the view's
+  // coordinates), one at a time. Nothing for an empty text or a view in no window.
+  void showDefinition(const std::shared_ptr<NSAttributedString>& attrString, NSPoint textBaselineOrigin);
 
   // Responder chain: an explicit next responder, else the view's controller, else the
   // window whose content view this is, else the superview.

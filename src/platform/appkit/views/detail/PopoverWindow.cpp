@@ -1,17 +1,15 @@
 #include "platform/appkit/views/detail/PopoverWindow.h"
 
 #include "platform/appkit/accessibility/NSAccessibilityConstants.h"
-#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/views/detail/WindowHost.h"
+#include "platform/appkit/views/detail/WindowOutline.h"
 
-#include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRegion>
-#include <QWidget>
 
 #include <cmath>
 
@@ -61,37 +59,6 @@ QPainterPath bubblePath(const PopoverLayout::Result& layout)
   return path.united(arrowPath).simplified();
 }
 
-// The outline over the bubble's edge. The clip of the frame view cannot smooth its
-// edge; this antialiased line does.
-class Outline : public QWidget {
-public:
-  Outline(QWidget* parent, NSWindow& window) : QWidget(parent), window_(window)
-  {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-  }
-  void setPath(QPainterPath path)
-  {
-    path_ = std::move(path);
-    update();
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override
-  {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const bool dark = window_.effectiveAppearance() && window_.effectiveAppearance()->isDark();
-    painter.setPen(QPen(dark ? QColor(255, 255, 255, 48) : QColor(0, 0, 0, 56), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path_);
-  }
-
-private:
-  NSWindow& window_;
-  QPainterPath path_;
-};
-
 } // namespace
 
 PopoverWindow::PopoverWindow() : NSPanel(NSRect{0, 0, 1, 1}, NSWindowStyleMask::borderless)
@@ -103,10 +70,7 @@ PopoverWindow::PopoverWindow() : NSPanel(NSRect{0, 0, 1, 1}, NSWindowStyleMask::
   auto container = std::make_shared<NSView>(NSRect{0, 0, 1, 1});
   container->setAccessibilityRole(NSAccessibilityPopoverRole);
   setContentView(container);
-  auto* outline = new Outline(&host(), *this); // the host's child: Qt deletes it with the host
-  outline->show();
-  outline->raise();
-  outline_ = outline;
+  outline_ = new WindowOutline(*this); // the host's child: Qt deletes it with the host
 }
 
 PopoverWindow::~PopoverWindow() = default;
@@ -131,9 +95,7 @@ void PopoverWindow::apply(const PopoverLayout::Result& layout)
   const QPainterPath path = bubblePath(layout);
   if (auto frameView = contentView()->superview())
     frameView->widget().setMask(QRegion(path.toFillPolygon().toPolygon()));
-  outline_->setGeometry(0, 0, int(std::lround(layout.frame.width())), int(std::lround(layout.frame.height())));
-  static_cast<Outline*>(outline_)->setPath(path);
-  outline_->raise();
+  outline_->setEdge(path, QSize(int(std::lround(layout.frame.width())), int(std::lround(layout.frame.height()))));
 }
 
 } // namespace detail

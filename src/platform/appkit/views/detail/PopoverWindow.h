@@ -3,9 +3,9 @@
 #include "platform/appkit/views/NSPanel.h"
 #include "platform/appkit/views/detail/PopoverLayout.h"
 
-class QWidget;
-
 namespace detail {
+
+class WindowOutline;
 
 // The window of a shown popover: frameless and see-through, a tool window of the
 // window it points into. Its content view is a clear container as large as the
@@ -30,7 +30,7 @@ public:
 private:
   std::weak_ptr<NSView> content_;
   PopoverLayout::Result layout_;
-  QWidget* outline_ = nullptr; // a child of the host, above the frame view
+  WindowOutline* outline_ = nullptr; // a child of the host, above the frame view
 };
 
 } // namespace detail

@@ -5,6 +5,7 @@
 #include "platform/appkit/views/NSViewController.h"
 #include "platform/appkit/views/detail/EventDispatch.h"
 #include "platform/appkit/views/detail/WindowHost.h"
+#include "platform/appkit/views/detail/WindowOutline.h"
 #include "platform/foundation/TestHooks.h"
 
 #include <cmath>
@@ -56,6 +57,16 @@ SheetWindow::SheetWindow(const std::shared_ptr<NSViewController>& controller)
   setServesAnotherWindow();
   setContentViewController(controller);
   holdBackInputOfWindowsWithSheets();
+  outline_ = new WindowOutline(*this); // the host's child: Qt deletes it with the host
+  outlineSize();
+}
+
+void SheetWindow::outlineSize()
+{
+  const QSize size(int(std::lround(frame().width())), int(std::lround(frame().height())));
+  QPainterPath edge;
+  edge.addRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1));
+  outline_->setEdge(edge, size);
 }
 
 void SheetWindow::attach(const std::shared_ptr<NSWindow>& parent)
@@ -64,6 +75,7 @@ void SheetWindow::attach(const std::shared_ptr<NSWindow>& parent)
   const NSRect area = parent->contentRect(parent->frame());
   const NSSize size = frame().size;
   setFrameOrigin({std::round(area.midX() - size.width / 2), area.maxY() - size.height});
+  outlineSize();
   setLevel(parent->level());
   if (runContext() == RunContext::live)
     host().setWindowModality(Qt::WindowModal);

@@ -4,6 +4,8 @@
 
 namespace detail {
 
+class WindowOutline;
+
 // The window of a view controller presented as a sheet: frameless, attached under
 // the top edge of the content area of the window it serves, a child of that window
 // and modal to it. Input meant for that window is held back while the sheet shows.
@@ -17,6 +19,11 @@ public:
   void attach(const std::shared_ptr<NSWindow>& parent);
   // The sheet that input of the window waits for, if one is attached.
   static std::shared_ptr<SheetWindow> attachedTo(const NSWindow& window);
+
+private:
+  void outlineSize();
+
+  WindowOutline* outline_ = nullptr; // a child of the host, above the frame view
 };
 
 } // namespace detail

@@ -1,6 +1,7 @@
 #include "KitTestSupport.h"
 
 #include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSGraphics.h"
@@ -391,6 +392,17 @@ TEST(Popover, TakesTheKeyboardOnlyWhenItsContentAsks)
   scene.popover->show(NSZeroRect, scene.anchor, NSRectEdge::maxY);
   EXPECT_TRUE(scene.popoverWindow()->isKeyWindow());
   EXPECT_TRUE(scene.window->isMainWindow()) << "the window it points into stays main";
+}
+
+TEST(Popover, LooksLikeWhatItPointsAt)
+{
+  Scene scene;
+  scene.window->setAppearance(NSAppearance::named(NSAppearance::Name::darkAqua));
+  scene.popover->show(NSZeroRect, scene.anchor, NSRectEdge::maxY);
+  EXPECT_TRUE(scene.popoverWindow()->effectiveAppearance()->isDark());
+  scene.anchor->setAppearance(NSAppearance::named(NSAppearance::Name::aqua));
+  MainScheduler::main().endTurn();
+  EXPECT_FALSE(scene.popoverWindow()->effectiveAppearance()->isDark());
 }
 
 TEST(Popover, RefusesToShowWithoutContentOrOutsideAWindow)

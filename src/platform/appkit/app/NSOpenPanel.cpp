@@ -9,7 +9,8 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TestHooks.h"
 
-#include <QtGlobal>
+#include <QCoreApplication>
+#include <QFileDialog>
 
 #include <algorithm>
 
@@ -113,6 +114,9 @@ void NSOpenPanel::begin(std::function<void(NSModalResponse)> completionHandler)
     return;
   }
   dialog_ = std::make_unique<detail::OpenDialog>(*this);
+  // A panel still up when the application quits goes before Qt does.
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &dialog_->fileDialog(),
+                   [this] { running_.reset(); });
   dialog_->open([this, completionHandler](NSModalResponse response) {
     // The dialog is still inside its own signal; it goes on the next turn.
     MainScheduler::main().post([self = running_, response, completionHandler] {

@@ -14,7 +14,7 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TestHooks.h"
 
-#include <QtGlobal>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <vector>
@@ -114,6 +114,12 @@ void NSPopover::installHooks()
     detail::addEventFilter(&NSPopover::filterEvent);
     // After the windows' layout passes, so that anchors stand where they were laid out.
     MainScheduler::main().addTurnEndObserver(&NSPopover::followAnchors);
+    // Popovers still up when the application quits go before Qt does.
+    if (runContext() == RunContext::live && QCoreApplication::instance())
+      QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+        auto left = std::move(registry().popovers);
+        registry().popovers.clear();
+      });
   }
   if (!registry().observingDeactivation) {
     registry().observingDeactivation = true;
@@ -221,6 +227,9 @@ void NSPopover::place(bool mayChangeSide)
   auto anchorWindow = anchorWindow_.lock();
   if (!view || !anchorWindow || !window_)
     return;
+  // The bubble looks like what it points at.
+  if (auto appearance = view->effectiveAppearance(); appearance != window_->appearance())
+    window_->setAppearance(appearance);
   const NSRect rect = positioningRect_ == NSZeroRect ? view->bounds() : positioningRect_;
   const NSRect anchor = anchorWindow->convertToScreen(view->convertTo(rect, nullptr));
   auto screen = NSScreen::holding(anchor);

@@ -93,8 +93,12 @@ void PopoverWindow::apply(const PopoverLayout::Result& layout)
   if (auto content = content_.lock())
     content->setFrame(layout.body);
   const QPainterPath path = bubblePath(layout);
+  const QRegion shape(path.toFillPolygon().toPolygon());
   if (auto frameView = contentView()->superview())
-    frameView->widget().setMask(QRegion(path.toFillPolygon().toPolygon()));
+    frameView->widget().setMask(shape);
+  // The window's own shape too: without a compositor a see-through background shows
+  // black.
+  host().setMask(shape);
   outline_->setEdge(path, QSize(int(std::lround(layout.frame.width())), int(std::lround(layout.frame.height()))));
 }
 

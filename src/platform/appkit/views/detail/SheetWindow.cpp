@@ -77,6 +77,7 @@ void SheetWindow::attach(const std::shared_ptr<NSWindow>& parent)
   setFrameOrigin({std::round(area.midX() - size.width / 2), area.maxY() - size.height});
   outlineSize();
   setLevel(parent->level());
+  setAppearance(parent->appearance());
   if (runContext() == RunContext::live)
     host().setWindowModality(Qt::WindowModal);
   parent->addChildWindow(std::static_pointer_cast<NSWindow>(shared_from_this()), NSWindowOrderingMode::above);

@@ -17,6 +17,7 @@
 class CAAnimation;
 class CALayer;
 class NSAppearance;
+class NSAttributedString;
 class NSCursor;
 class NSDraggingInfo;
 class NSLayoutConstraint;
@@ -253,6 +254,10 @@ public:
   virtual NSRect rectForPage(long page);
   // Prints the view with the shared print info, the print panel and the progress panel.
   void print(const std::any& sender);
+  // The definition popup. The desktop has no dictionary panel: the text is shown in a
+  // small transient popover just below the point (its baseline origin, in the view's
+  // coordinates), one at a time. Nothing for an empty text or a view in no window.
+  void showDefinition(const std::shared_ptr<NSAttributedString>& attrString, NSPoint textBaselineOrigin);
 
   // Responder chain: an explicit next responder, else the view's controller, else the
   // window whose content view this is, else the superview.

@@ -171,7 +171,7 @@ std::vector<std::shared_ptr<NSWindow>> NSWindow::openWindows()
 {
   std::vector<std::shared_ptr<NSWindow>> result;
   for (NSWindow* window : windows())
-    if (!window->closed_)
+    if (!window->closed_ && !window->servesAnotherWindow_)
       if (auto shared = window->self())
         result.push_back(shared);
   return result;

@@ -45,7 +45,13 @@ void WindowHost::applyStyle(const Style& style)
   const Qt::WindowFlags wanted = flags(style);
   if (windowFlags() != wanted)
     setWindowFlags(wanted);
-  setAttribute(Qt::WA_TranslucentBackground, style.translucent);
+  setAttribute(Qt::WA_TranslucentBackground, style.translucent || shaped_);
+}
+
+void WindowHost::setShaped()
+{
+  shaped_ = true;
+  setAttribute(Qt::WA_TranslucentBackground, true);
 }
 
 void WindowHost::applySizeLimits(NSSize size, bool resizable, NSSize minSize, NSSize maxSize)

@@ -35,6 +35,9 @@ public:
   void applySizeLimits(NSSize size, bool resizable, NSSize minSize, NSSize maxSize);
   // A child window stays above its parent; none detaches it.
   void setTransientParent(WindowHost* parent);
+  // A window of its own shape (a popover's bubble) has a see-through background,
+  // whatever its colour.
+  void setShaped();
 
 protected:
   void leaveEvent(QEvent* event) override;
@@ -51,6 +54,7 @@ private:
   void reportGeometry();
 
   NSWindow& window_;
+  bool shaped_ = false;
 };
 
 } // namespace detail

@@ -4,6 +4,7 @@
 #include "platform/appkit/graphics/AppKitTypes.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/text/NSParagraphStyle.h"
+#include "platform/appkit/views/NSControlStateValue.h"
 #include "platform/foundation/NSObject.h"
 
 #include <any>
@@ -18,7 +19,6 @@ class NSImage;
 class NSText;
 class NSView;
 
-enum class NSControlStateValue : long { mixed = -1, off = 0, on = 1 };
 enum class NSControlSize : unsigned long { regular = 0, small = 1, mini = 2, large = 3 };
 enum class NSImageScaling : unsigned long {
   scaleProportionallyDown = 0,

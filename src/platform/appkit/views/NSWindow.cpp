@@ -1224,7 +1224,8 @@ void NSWindow::addChildWindow(const std::shared_ptr<NSWindow>& child, NSWindowOr
   child->parent_ = self();
   child->applyWindowFlags();
   child->host_->setTransientParent(host_.get());
-  if (visible_)
+  // A background tab's child windows wait for their tab.
+  if (isVisible() && isSelectedTab())
     child->orderFront(std::any());
 }
 

@@ -580,10 +580,8 @@ void NSWindow::hostMiniaturizeChanged(bool miniaturized)
   }
   clickWithSyntheticRelease([this] { clickStandardWindowButton(NSWindowButton::miniaturizeButton); });
   // The button's action may do something else; the frame then comes back.
-  if (!miniaturized_ && runContext() == RunContext::live) {
-    QWidget* top = framingGroup() ? static_cast<QWidget*>(framingGroup()->frame()) : host_.get();
-    top->showNormal();
-  }
+  if (!miniaturized_)
+    showFrame(zoomed_ ? FrameState::maximized : FrameState::normal);
 }
 
 void NSWindow::hostMaximizeChanged(bool maximized)
@@ -591,10 +589,8 @@ void NSWindow::hostMaximizeChanged(bool maximized)
   if (maximized == zoomed_ || styleMask_.contains(NSWindowStyleMask::fullScreen))
     return;
   clickWithSyntheticRelease([this] { clickStandardWindowButton(NSWindowButton::zoomButton); });
-  if (zoomed_ != maximized && runContext() == RunContext::live) {
-    QWidget* top = framingGroup() ? static_cast<QWidget*>(framingGroup()->frame()) : host_.get();
-    zoomed_ ? top->showMaximized() : top->showNormal();
-  }
+  if (zoomed_ != maximized)
+    showFrame(zoomed_ ? FrameState::maximized : FrameState::normal);
 }
 
 void NSWindow::clickWithSyntheticRelease(const std::function<void()>& click)
@@ -888,11 +884,25 @@ std::vector<NSWindow*> NSWindow::frameMates()
   return {this};
 }
 
-QWidget* NSWindow::topLevelWidget() const
+void NSWindow::showFrame(FrameState state)
 {
-  if (auto group = framingGroup())
-    return group->frame();
-  return host_.get();
+  if (runContext() != RunContext::live)
+    return;
+  QWidget* top = framingGroup() ? static_cast<QWidget*>(framingGroup()->frame()) : host_.get();
+  switch (state) {
+  case FrameState::normal:
+    top->showNormal();
+    break;
+  case FrameState::minimized:
+    top->showMinimized();
+    break;
+  case FrameState::maximized:
+    top->showMaximized();
+    break;
+  case FrameState::fullScreen:
+    top->showFullScreen();
+    break;
+  }
 }
 
 std::shared_ptr<NSWindowTabGroup> NSWindow::tabGroup()
@@ -1051,8 +1061,7 @@ void NSWindow::miniaturize(const std::any&)
     mate->resignMain();
     mate->pointerLeft();
   }
-  if (runContext() == RunContext::live)
-    topLevelWidget()->showMinimized();
+  showFrame(FrameState::minimized);
   chooseNewKeyAndMain(keyHere, mainHere);
 }
 
@@ -1060,15 +1069,10 @@ void NSWindow::restoreFromMiniaturized()
 {
   for (NSWindow* mate : frameMates())
     mate->miniaturized_ = false;
-  if (runContext() == RunContext::live) {
-    QWidget* top = topLevelWidget();
-    if (styleMask_.contains(NSWindowStyleMask::fullScreen))
-      top->showFullScreen();
-    else if (zoomed_)
-      top->showMaximized();
-    else
-      top->showNormal();
-  }
+  if (styleMask_.contains(NSWindowStyleMask::fullScreen))
+    showFrame(FrameState::fullScreen);
+  else
+    showFrame(zoomed_ ? FrameState::maximized : FrameState::normal);
   auto group = framingGroup();
   (group ? group->selected_ : this)->setChildrenShown(true);
 }
@@ -1109,8 +1113,7 @@ void NSWindow::zoom(const std::any&)
     mate->zoomed_ = zooming;
     mate->unzoomedFrame_ = unzoomedFrame_;
   }
-  if (runContext() == RunContext::live)
-    zooming ? topLevelWidget()->showMaximized() : topLevelWidget()->showNormal();
+  showFrame(zooming ? FrameState::maximized : FrameState::normal);
   setFrame(target, true);
 }
 
@@ -1149,8 +1152,7 @@ void NSWindow::toggleFullScreen(const std::any&)
       mate->styleMask_.insert(NSWindowStyleMask::fullScreen);
       mate->decorations_ = {};
     }
-    if (runContext() == RunContext::live)
-      topLevelWidget()->showFullScreen();
+    showFrame(FrameState::fullScreen);
     applyContentRect(contentRect(on->frame()), false);
     if (auto d = delegate())
       d->windowDidEnterFullScreen(*this);
@@ -1161,8 +1163,7 @@ void NSWindow::toggleFullScreen(const std::any&)
     mate->styleMask_.remove(NSWindowStyleMask::fullScreen);
     mate->decorations_ = mate->decorationsBeforeFullScreen_;
   }
-  if (runContext() == RunContext::live)
-    zoomed_ ? topLevelWidget()->showMaximized() : topLevelWidget()->showNormal();
+  showFrame(zoomed_ ? FrameState::maximized : FrameState::normal);
   setFrame(frameBeforeFullScreen_, true);
   if (auto d = delegate())
     d->windowDidExitFullScreen(*this);

@@ -26,7 +26,6 @@ class NSWindowAnimator;
 class NSWindowController;
 class NSWindowDelegate;
 class NSWindowTabGroup;
-class QWidget;
 enum class NSDragOperation : unsigned;
 enum class NSWindowOrderingMode;
 namespace detail {
@@ -382,7 +381,9 @@ private:
   void restoreFromMiniaturized();
   // Leaves full screen without telling anyone: the window is leaving its frame.
   void dropFullScreen();
-  QWidget* topLevelWidget() const;
+  // How the frame that holds the window stands on the desktop (live only).
+  enum class FrameState { normal, minimized, maximized, fullScreen };
+  void showFrame(FrameState state);
   NSEdgeInsets decorations() const;
   void clickStandardWindowButton(NSWindowButton button);
   void clickWithSyntheticRelease(const std::function<void()>& click);

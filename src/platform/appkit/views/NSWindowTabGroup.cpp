@@ -110,6 +110,12 @@ void NSWindowTabGroup::insert(NSWindow& window, std::size_t index)
     window.tabGroup_->remove(window);
   window.tabGroup_ = keep;
   windows_.insert(windows_.begin() + long(std::min(index, windows_.size())), &window);
+  if (!selected_) {
+    // A group whose windows all left starts again with this one.
+    selected_ = &window;
+    updateFrame();
+    return;
+  }
 
   // It takes the group's frame.
   window.applyOwnContentRect(selected_->contentRect_, true, true);

@@ -3,6 +3,7 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/URL.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QJsonArray>
@@ -152,6 +153,9 @@ bool SingleInstance::listen(const std::string& socketPath, Receiver receiver)
       return false;
     }
   }
+  // A clean end takes the socket away; after a crash the next start replaces it.
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &server,
+                   [&server] { server.close(); });
   Server* state = server_.get();
   QObject::connect(&server, &QLocalServer::newConnection, &server, [state] {
     while (QLocalSocket* socket = state->server.nextPendingConnection()) {

@@ -457,6 +457,8 @@ TEST(WindowTabBar, ClickingATabSelectsItAndDraggingMovesIt)
   ASSERT_NE(frame, nullptr);
   auto& bar = frame->bar();
   EXPECT_EQ(frame->geometry().size(), QSize(400, 300 + detail::TabBar::height));
+  tabs.a->setMinSize({300, 200});
+  EXPECT_EQ(frame->minimumSize(), QSize(300, 200 + detail::TabBar::height)) << "the selected window's limits";
   ASSERT_EQ(bar.width(), 400);
   const QRect second = bar.tabRect(1);
   EXPECT_EQ(bar.tabAt(second.center()), 1u);

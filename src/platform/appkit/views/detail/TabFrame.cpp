@@ -239,6 +239,17 @@ void TabFrame::showSelected()
     style.miniaturizable = current->styleMask().contains(NSWindowStyleMask::miniaturizable);
     style.resizable = current->styleMask().contains(NSWindowStyleMask::resizable);
     style.staysOnTop = current->level() >= NSWindowLevel::floating;
+    // The selected window's limits, with the bar above.
+    const NSSize content = current->contentRect(current->frame()).size;
+    if (!style.resizable) {
+      setFixedSize(int(std::lround(content.width)), int(std::lround(content.height)) + TabBar::height);
+    } else {
+      const NSSize least = current->minSize();
+      const NSSize most = current->maxSize();
+      setMinimumSize(int(std::lround(least.width)), int(std::lround(least.height)) + TabBar::height);
+      setMaximumSize(most.width > 0 ? int(std::lround(most.width)) : QWIDGETSIZE_MAX,
+                     most.height > 0 ? int(std::lround(most.height)) + TabBar::height : QWIDGETSIZE_MAX);
+    }
     const Qt::WindowFlags wanted = WindowHost::flags(style);
     if (windowFlags() != wanted) {
       const bool wasVisible = isVisible();

@@ -4,12 +4,14 @@
 #include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/AppRecords.h"
+#include "platform/appkit/testing/WindowFaults.h"
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSScreen.h"
 #include "platform/appkit/views/NSWindowDelegate.h"
 #include "platform/appkit/views/NSWindowTabGroup.h"
 #include "platform/appkit/views/detail/TabFrame.h"
 #include "platform/foundation/MainScheduler.h"
+#include "platform/foundation/NSException.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <gtest/gtest.h>
@@ -375,6 +377,22 @@ TEST(WindowNotifications, EachIsPostedWithTheWindowForItsCause)
     window->close();
     other->close();
   }
+}
+
+TEST(WindowFaults, ATestCanMakeTheNextCloseOrBringingForwardRaise)
+{
+  auto window = named("W");
+  WindowFaults::raiseOnNextMakeKeyAndOrderFront();
+  EXPECT_THROW(window->makeKeyAndOrderFront({}), NSException);
+  EXPECT_FALSE(window->isVisible()) << "it raised before doing anything";
+  window->makeKeyAndOrderFront({});
+  EXPECT_TRUE(window->isKeyWindow()) << "once per arming";
+
+  WindowFaults::raiseOnNextClose();
+  EXPECT_THROW(window->close(), NSException);
+  EXPECT_TRUE(window->isVisible());
+  window->close();
+  EXPECT_FALSE(window->isVisible());
 }
 
 } // namespace

@@ -23,9 +23,11 @@
 #include "platform/appkit/views/detail/FrameView.h"
 #include "platform/appkit/views/detail/TabFrame.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
+#include "platform/appkit/views/detail/WindowFaults.h"
 #include "platform/appkit/views/detail/WindowHost.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/NSException.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestHooks.h"
 
@@ -760,6 +762,8 @@ void NSWindow::makeKeyWindow()
 
 void NSWindow::makeKeyAndOrderFront(const std::any& sender)
 {
+  if (detail::WindowFaults::takeArmed(detail::WindowFaults::Call::makeKeyAndOrderFront))
+    throw NSException(NSInternalInconsistencyException, "makeKeyAndOrderFront failed (armed by a test)");
   orderFront(sender);
   makeKeyWindow();
 }
@@ -844,6 +848,8 @@ void NSWindow::close()
   assertMainThread("NSWindow::close");
   if (closed_)
     return;
+  if (detail::WindowFaults::takeArmed(detail::WindowFaults::Call::close))
+    throw NSException(NSInternalInconsistencyException, "close failed (armed by a test)");
   closed_ = true;
   auto keep = self(); // a delegate may drop the last reference meanwhile
   if (auto d = delegate())

@@ -338,6 +338,8 @@ void NSWindow::setAppearance(std::shared_ptr<NSAppearance> appearance)
   appearance_ = std::move(appearance);
   frameView_->deliverAppearanceChange(nullptr);
   host_->update();
+  if (auto group = framingGroup())
+    group->frame()->bar().update(); // its colours follow the selected tab's appearance
 }
 
 std::shared_ptr<NSAppearance> NSWindow::effectiveAppearance() const

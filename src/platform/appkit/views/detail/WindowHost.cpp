@@ -50,6 +50,8 @@ Qt::WindowFlags WindowHost::flags(const Style& style)
 
 void WindowHost::applyStyle(const Style& style)
 {
+  if (!isWindow())
+    return; // a tab frame holds it
   const Qt::WindowFlags wanted = flags(style);
   if (windowFlags() != wanted)
     setWindowFlags(wanted);
@@ -64,6 +66,8 @@ void WindowHost::setShaped()
 
 void WindowHost::applySizeLimits(NSSize size, bool resizable, NSSize minSize, NSSize maxSize)
 {
+  if (!isWindow())
+    return;
   if (!resizable) {
     setFixedSize(int(std::lround(size.width)), int(std::lround(size.height)));
     return;
@@ -78,11 +82,14 @@ void WindowHost::setTransientParent(WindowHost* parent)
   // Only a shown desktop has native windows to tie together.
   if (runContext() != RunContext::live)
     return;
-  winId();
-  if (parent)
-    parent->winId();
-  if (QWindow* handle = windowHandle())
-    handle->setTransientParent(parent ? parent->windowHandle() : nullptr);
+  // A host inside a tab frame has no native window of its own: the frame stands for it.
+  QWidget* top = QWidget::window();
+  QWidget* parentTop = parent ? parent->QWidget::window() : nullptr;
+  top->winId();
+  if (parentTop)
+    parentTop->winId();
+  if (QWindow* handle = top->windowHandle())
+    handle->setTransientParent(parentTop ? parentTop->windowHandle() : nullptr);
 }
 
 void WindowHost::leaveEvent(QEvent*) { window_.pointerLeft(); }
@@ -100,7 +107,8 @@ void WindowHost::keyReleaseEvent(QKeyEvent* event) { keyPressEvent(event); }
 
 void WindowHost::reportGeometry()
 {
-  if (!isVisible())
+  // Inside a tab frame, the frame reports for the selected window.
+  if (!isVisible() || !isWindow())
     return;
   const QRect frame = frameGeometry();
   const QRect inner = geometry();
@@ -118,8 +126,14 @@ void WindowHost::showEvent(QShowEvent*) { reportGeometry(); }
 
 void WindowHost::changeEvent(QEvent* event)
 {
-  if (event->type() == QEvent::ActivationChange && isActiveWindow())
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible())
     window_.hostActivated();
+  // The desktop's minimise and maximise buttons (or keys) click the window's proxies.
+  if (event->type() == QEvent::WindowStateChange && isWindow()) {
+    window_.hostMiniaturizeChanged(isMinimized());
+    if (!isMinimized() && !isFullScreen())
+      window_.hostMaximizeChanged(isMaximized());
+  }
   QWidget::changeEvent(event);
 }
 

@@ -152,7 +152,7 @@ TEST(DemoWindow, TheScreenReaderFindsEveryControlWithItsRoleAndLabel)
     EXPECT_EQ(rowElement->state().selected, row == 2) << row;
     ASSERT_EQ(rowElement->childCount(), 1);
     EXPECT_EQ(rowElement->child(0)->role(), QAccessible::StaticText);
-    EXPECT_EQ(rowElement->child(0)->text(QAccessible::Name).toStdString(), titles[std::size_t(row)]);
+    EXPECT_EQ(rowElement->child(0)->text(QAccessible::Name).toStdString(), demoTitles[std::size_t(row)]);
   }
   // Frames on the screen agree with where the widgets are.
   QWidget& open = demo.open->widget();

@@ -412,7 +412,8 @@ TEST(WindowTabs, TheWindowValidatesItsTabActions)
   a->makeKeyAndOrderFront({});
   b->makeKeyAndOrderFront({});
   auto valid = [&](NSWindow& window, const char* action) {
-    return window.validateMenuItem(NSMenuItem("", action)).value_or(true);
+    NSMenuItem item("", action);
+    return window.validateMenuItem(item).value_or(true);
   };
   EXPECT_TRUE(valid(*a, "mergeAllWindows:"));
   EXPECT_FALSE(valid(*a, "moveTabToNewWindow:"));

@@ -1223,7 +1223,7 @@ void NSWindow::dropFullScreen()
   applyOwnContentRect(contentRect(frameBeforeFullScreen_), false, false);
 }
 
-std::optional<bool> NSWindow::validateMenuItem(const NSMenuItem& item)
+std::optional<bool> NSWindow::validateMenuItem(NSMenuItem& item)
 {
   const std::string& action = item.action();
   auto group = framingGroup();

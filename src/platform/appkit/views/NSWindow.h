@@ -328,7 +328,7 @@ public:
   std::shared_ptr<NSResponder> nextResponder() const override;
   // The window's own actions: the tab actions need another window or tab, the
   // buttons' actions their flags.
-  std::optional<bool> validateMenuItem(const NSMenuItem& item) override;
+  std::optional<bool> validateMenuItem(NSMenuItem& item) override;
 
   // Recomputes which tracking areas hold the pointer (after moves, layout, scrolling,
   // showing or hiding) and reports the crossings.

@@ -18,17 +18,18 @@
 
 #include <array>
 
+const std::array<const char*, 10> demoTitles = {
+    "Middlemarch",      "Persuasion",        "Bleak House",         "The Moonstone", "Villette",
+    "North and South",  "Cranford",          "Far from the Madding Crowd", "Silas Marner", "Emma",
+};
+
 namespace {
+const auto& titles = demoTitles;
 
 class FlippedRoot : public NSView {
 public:
   using NSView::NSView;
   bool isFlipped() const override { return true; }
-};
-
-const std::array<const char*, 10> titles = {
-    "Middlemarch",      "Persuasion",        "Bleak House",         "The Moonstone", "Villette",
-    "North and South",  "Cranford",          "Far from the Madding Crowd", "Silas Marner", "Emma",
 };
 
 class Books : public NSTableViewDataSource, public NSTableViewDelegate, public NSObject {

@@ -2,6 +2,7 @@
 
 #include "platform/appkit/views/NSWindow.h"
 
+#include <array>
 #include <memory>
 
 class NSButton;
@@ -28,3 +29,6 @@ struct Demo {
 };
 
 Demo makeDemo();
+
+// The table's titles, top to bottom.
+extern const std::array<const char*, 10> demoTitles;

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/appkit/graphics/AppKitTypes.h"
 #include "platform/foundation/NSObject.h"
 
 #include <any>
 #include <memory>
 #include <string>
-
-enum class NSControlStateValue { mixed = -1, off = 0, on = 1 };
 
 // A menu item as validation and target/action dispatch see it. A none target sends
 // the action along the action chain.

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -305,6 +306,38 @@ TEST_F(TextViewFixture, APaintedViewShowsItsText)
         ++dark;
   EXPECT_GT(dark, 20) << "the text is drawn";
   EXPECT_EQ(frame.pixel(frame.width() - 3, frame.height() - 3).red, 1) << "the background is white";
+}
+
+TEST_F(TextViewFixture, TheLiveEditorShowsTheTextWhereThePaintedViewDrawsIt)
+{
+  textView->setString("Hello\nWorld");
+  textView->setTextColor(NSColor::black());
+  textView->setBackgroundColor(NSColor::white());
+  // The first and last rows and columns that hold ink.
+  auto inkBox = [&](const FrameCapture& frame) {
+    int top = frame.height(), bottom = -1, left = frame.width(), right = -1;
+    for (int y = 0; y < frame.height(); ++y)
+      for (int x = 0; x < frame.width(); ++x)
+        if (frame.pixel(x, y).red < 0.5) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    return std::vector<int>{top, bottom, left, right};
+  };
+  const auto painted = inkBox(FrameCapture::of(*textView));
+  window->makeFirstResponder(textView);
+  textView->setSelectedRange({0, 0});
+  const auto frame = FrameCapture::of(*textView);
+  const auto dir = std::filesystem::path(LEXISHELF_TEST_OUTPUT_DIR);
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(frame.savePNG((dir / "text-view-editing.png").c_str()));
+  const auto editing = inkBox(frame);
+  ASSERT_GE(painted[1], 0);
+  ASSERT_GE(editing[1], 0);
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_NEAR(editing[i], painted[i], 3) << "edge " << i << " (the caret may add a column)";
 }
 
 } // namespace

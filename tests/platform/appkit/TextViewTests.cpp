@@ -250,6 +250,16 @@ TEST_F(TextViewFixture, AVerticallyResizableViewTakesTheHeightOfItsTextInAScroll
   EXPECT_GT(tall, 300);
   EXPECT_TRUE(scrollView->verticalScroller()->isEnabled());
 
+  // Typing keeps the insertion point in sight; code that changes the text scrolls nothing.
+  EXPECT_EQ(scrollView->documentVisibleRect().minY(), 0);
+  window->makeFirstResponder(notes);
+  notes->setSelectedRange({lines.size(), 0});
+  type("more");
+  EXPECT_EQ(scrollView->documentVisibleRect().maxY(), notes->frame().height() - 6) << "the last line, above the inset";
+  notes->setSelectedRange({0, 0});
+  EXPECT_EQ(scrollView->documentVisibleRect().minY(), 6) << "back to the first line";
+  window->makeFirstResponder(other);
+
   notes->setString("short");
   EXPECT_EQ(notes->frame().height(), 100);
   notes->setVerticallyResizable(false);

@@ -216,7 +216,30 @@ void NSTextView::textDidChangeVisibly()
     live_->show();
   if (verticallyResizable_)
     sizeToFit();
+  // While editing, the enclosing scroll view keeps the insertion point in sight.
+  if (live_)
+    scrollToVisible(insertionLineRect());
   setNeedsDisplay(true);
+}
+
+NSRect NSTextView::insertionLineRect() const
+{
+  const std::string text = string();
+  const std::size_t glyphs = layoutManager_->numberOfGlyphs();
+  const std::size_t at = selectedRange().location;
+  NSRect line;
+  if (at < glyphs) {
+    line = layoutManager_->lineFragmentRect(at);
+  } else if (glyphs > 0) {
+    line = layoutManager_->lineFragmentRect(glyphs - 1);
+    if (text.back() == '\n') // the empty line after a final line feed
+      line = line.offsetBy(0, line.height());
+  } else {
+    auto shown = font() ? font() : NSFont::systemFont(NSFont::systemFontSize());
+    line = {0, 0, container_->containerSize().width, layoutManager_->defaultLineHeight(*shown)};
+  }
+  const NSRect container = containerRect();
+  return {container.minX(), container.minY() + line.minY(), container.width(), line.height()};
 }
 
 void NSTextView::setFont(std::shared_ptr<NSFont> font)

@@ -100,6 +100,8 @@ private:
 
   // The container's rectangle in the view.
   NSRect containerRect() const;
+  // The line that holds the insertion point, across the container, in the view.
+  NSRect insertionLineRect() const;
   void rebuildStorage();
   void trackWidth();
   // A vertical move by one line of the text, keeping the column.

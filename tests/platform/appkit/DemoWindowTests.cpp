@@ -3,8 +3,10 @@
 
 #include "platform/appkit/controls/NSBox.h"
 #include "platform/appkit/controls/NSButton.h"
+#include "platform/appkit/controls/NSClipView.h"
 #include "platform/appkit/controls/NSImageView.h"
 #include "platform/appkit/controls/NSProgressIndicator.h"
+#include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTableCellView.h"
 #include "platform/appkit/controls/NSTableColumn.h"
 #include "platform/appkit/controls/NSTableView.h"
@@ -17,6 +19,7 @@
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/testing/FrameCapture.h"
+#include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/views/detail/WindowHost.h"
 
@@ -58,10 +61,15 @@ TEST(DemoWindow, IsLaidOutAsBuiltAndLooksTheWayItShould)
   ASSERT_EQ(frame.height(), 524);
 
   // Geometry in window coordinates (origin bottom left).
-  EXPECT_EQ(demo.table->convertTo(demo.table->bounds(), nullptr), NSMakeRect(20, 68, 440, 260));
-  EXPECT_EQ(demo.table->numberOfRows(), 10);
-  auto lastRow = demo.table->view(0, 9, false)->superview();
-  EXPECT_EQ(lastRow->convertTo(lastRow->bounds(), nullptr), NSMakeRect(20, 68, 440, 26)) << "ten rows fill the table";
+  EXPECT_EQ(demo.scrollView->convertTo(demo.scrollView->bounds(), nullptr), NSMakeRect(20, 68, 440, 260));
+  EXPECT_EQ(demo.table->numberOfRows(), demoBookCount);
+  const NSRect clip = demo.scrollView->contentView()->frame();
+  EXPECT_EQ(clip, NSMakeRect(1, 1, 423, 258)) << "inside the border, beside the scroller";
+  EXPECT_EQ(demo.scrollView->documentVisibleRect(), NSMakeRect(0, 0, 423, 258)) << "the list starts at its top";
+  auto firstRow = demo.table->view(0, 0, false)->superview();
+  EXPECT_EQ(firstRow->convertTo(firstRow->bounds(), nullptr), NSMakeRect(21, 301, 423, 26));
+  EXPECT_TRUE(demo.scrollView->verticalScroller()->isEnabled());
+  EXPECT_FALSE(demo.scrollView->verticalScroller()->isHidden());
   EXPECT_EQ(demo.open->convertTo(demo.open->bounds(), nullptr), NSMakeRect(384, 14, 76, 24));
   EXPECT_EQ(demo.search->currentEditor()->superview(), demo.search) << "the field edits in place";
   EXPECT_GT(demo.heading->frame().width(), 50);
@@ -84,6 +92,19 @@ TEST(DemoWindow, IsLaidOutAsBuiltAndLooksTheWayItShould)
   EXPECT_TRUE(near(frame.pixel(200, 50), {0.5 + accent.red / 2, 0.5 + accent.green / 2, 0.5 + accent.blue / 2, 1},
                    0.08))
       << "the focus ring around the search field";
+  const CGColor knob = frame.pixel(452, 210);
+  const CGColor slot = frame.pixel(452, 420);
+  EXPECT_LT(knob.red, slot.red - 0.1) << "the scroller's short knob at the top";
+
+  // The wheel moves down the long list; the last row can be reached.
+  TestEvents::scroll(*demo.table, {100, 100}, NSEventPhase::changed, 0, -3, false);
+  EXPECT_EQ(demo.scrollView->documentVisibleRect().minY(), 30);
+  demo.table->scrollRowToVisible(demoBookCount - 1);
+  EXPECT_EQ(demo.scrollView->documentVisibleRect().maxY(), demo.table->rect(demoBookCount - 1).maxY());
+  auto scrolled = FrameCapture::of(*demo.window);
+  const auto scrolledPicture = picture.parent_path() / "demo-window-scrolled.png";
+  EXPECT_TRUE(scrolled.savePNG(scrolledPicture.c_str()));
+  EXPECT_GT(darkPixels(scrolled, {28, 196 + 258 - 24, 120, 22}), 20) << "the last row's title at the bottom";
 }
 
 // What a screen reader finds: each element below the window with its role and name.
@@ -128,7 +149,7 @@ TEST(DemoWindow, TheScreenReaderFindsEveryControlWithItsRoleAndLabel)
                                       {QAccessible::CheckBox, "Open books in a new window"},
                                       {QAccessible::StaticText, "Downloading 3 of 5"},
                                       {QAccessible::ProgressBar, ""},
-                                      {QAccessible::Table, ""},
+                                      {QAccessible::Pane, ""},
                                       {QAccessible::Grouping, ""},
                                       {QAccessible::Button, "Cancel"},
                                       {QAccessible::Button, "Open"}}));
@@ -145,7 +166,7 @@ TEST(DemoWindow, TheScreenReaderFindsEveryControlWithItsRoleAndLabel)
   EXPECT_EQ(at(QAccessible::ProgressBar, "")->text(QAccessible::Value), "60");
   // The rows of the table, each with its title; the third is selected.
   QAccessibleInterface* table = at(QAccessible::Table, "");
-  ASSERT_EQ(table->childCount(), 10);
+  ASSERT_EQ(table->childCount(), demoBookCount);
   for (int row = 0; row < 10; ++row) {
     QAccessibleInterface* rowElement = table->child(row);
     EXPECT_EQ(rowElement->role(), QAccessible::Row);

@@ -4,6 +4,7 @@
 #include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/controls/NSImageView.h"
 #include "platform/appkit/controls/NSProgressIndicator.h"
+#include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTableCellView.h"
 #include "platform/appkit/controls/NSTableColumn.h"
 #include "platform/appkit/controls/NSTableView.h"
@@ -23,8 +24,12 @@ const std::array<const char*, 10> demoTitles = {
     "North and South",  "Cranford",          "Far from the Madding Crowd", "Silas Marner", "Emma",
 };
 
+std::string demoBookTitle(long row)
+{
+  return row < long(demoTitles.size()) ? demoTitles[std::size_t(row)] : "Volume " + std::to_string(row + 1);
+}
+
 namespace {
-const auto& titles = demoTitles;
 
 class FlippedRoot : public NSView {
 public:
@@ -34,11 +39,11 @@ public:
 
 class Books : public NSTableViewDataSource, public NSTableViewDelegate, public NSObject {
 public:
-  long numberOfRows(NSTableView&) override { return long(titles.size()); }
+  long numberOfRows(NSTableView&) override { return demoBookCount; }
   std::shared_ptr<NSView> tableView(NSTableView&, NSTableColumn*, long row) override
   {
     auto cell = make<NSTableCellView>();
-    auto label = NSTextField::labelWithString(titles[std::size_t(row)]);
+    auto label = NSTextField::labelWithString(demoBookTitle(row));
     label->setFrameOrigin({8, 4});
     cell->addSubview(label);
     cell->setTextField(label);
@@ -105,14 +110,19 @@ Demo makeDemo()
   demo.progress->setDoubleValue(60);
   root->addSubview(demo.progress);
 
-  demo.table = make<NSTableView>(NSRect{20, 196, 440, 260});
+  demo.scrollView = make<NSScrollView>(NSRect{20, 196, 440, 260});
+  demo.scrollView->setHasVerticalScroller(true);
+  demo.scrollView->setBorderType(NSBorderType::lineBorder);
+  root->addSubview(demo.scrollView);
+  demo.table = make<NSTableView>(NSRect{0, 0, demo.scrollView->contentView()->frame().width(), 0});
   demo.table->addTableColumn(std::make_shared<NSTableColumn>("title"));
   auto books = make<Books>();
   demo.books = books;
   demo.table->setDataSource(books);
   demo.table->setDelegate(books);
-  root->addSubview(demo.table);
   demo.table->reloadData();
+  demo.table->setFrameSize({demo.table->frame().width(), demo.table->fittingSize().height});
+  demo.scrollView->setDocumentView(demo.table);
   demo.table->selectRowIndexes(IndexSet(2), false);
 
   auto rule = make<NSBox>(NSRect{20, 472, 440, 1});

@@ -434,6 +434,8 @@ QAccessible::Role AccessibleBridge::role(const NSAccessibilityProtocol& element)
       {NSAccessibilitySplitterRole, QAccessible::Splitter},
       {NSAccessibilityProgressIndicatorRole, QAccessible::ProgressBar},
       {NSAccessibilitySliderRole, QAccessible::Slider},
+      {NSAccessibilityIncrementorRole, QAccessible::SpinBox},
+      {NSAccessibilityComboBoxRole, QAccessible::ComboBox},
       {NSAccessibilityWindowRole, QAccessible::Window},
       {NSAccessibilityPopoverRole, QAccessible::Dialog},
       {NSAccessibilityListRole, QAccessible::List},

@@ -5,9 +5,13 @@
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/TestEvents.h"
+#include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QWidget>
 
 #include <algorithm>
 #include <functional>
@@ -321,6 +325,38 @@ TEST_F(SplitViewFixture, DividersAreAccessibilityElementsBetweenThePanes)
   split.reset();
   EXPECT_EQ(divider->accessibilityParent(), nullptr);
   EXPECT_EQ(divider->accessibilityFrame(), NSZeroRect);
+}
+
+TEST_F(SplitViewFixture, ScreenReadersFindTheDividersAsSplittersBetweenThePanes)
+{
+  panes[0]->setAccessibilityElement(true);
+  panes[0]->setAccessibilityLabel("Contents");
+  split->setAccessibilityLabel("Reader");
+  QAccessibleInterface* group = QAccessible::queryAccessibleInterface(&split->widget());
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->role(), QAccessible::Grouping);
+  ASSERT_EQ(group->childCount(), 3); // pane 0, divider, divider (panes 1 and 2 are no elements)
+  EXPECT_EQ(group->child(0)->text(QAccessible::Name), "Contents");
+  QAccessibleInterface* divider = group->child(1);
+  ASSERT_NE(divider, nullptr);
+  EXPECT_EQ(divider->role(), QAccessible::Splitter);
+  EXPECT_EQ(divider->parent(), group);
+  EXPECT_EQ(group->indexOfChild(divider), 1);
+  EXPECT_EQ(group->child(1), divider) << "the same interface at every question";
+  EXPECT_EQ(divider->text(QAccessible::Value), "200");
+  EXPECT_FALSE(divider->state().invisible);
+  asAccessibilityElement(split->accessibilityChildren()[1].get())->setAccessibilityTitle("Table of contents");
+  EXPECT_EQ(divider->text(QAccessible::Name), "Table of contents");
+  // On the screen where the divider is drawn.
+  QWidget& widget = split->widget();
+  EXPECT_EQ(divider->rect(), QRect(widget.mapToGlobal(QPoint(200, 0)), QSize(3, 400)));
+  EXPECT_EQ(group->childAt(divider->rect().center().x(), divider->rect().center().y()), divider);
+
+  // The interface goes with its divider.
+  const QAccessible::Id id = QAccessible::uniqueId(divider);
+  split->removeFromSuperview();
+  split.reset();
+  EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
 }
 
 TEST_F(SplitViewFixture, DividersAreDrawnBetweenThePanesInTheDividerColour)

@@ -1,11 +1,12 @@
 #include "platform/appkit/accessibility/NSAccessibilityElement.h"
 
+#include "platform/appkit/accessibility/detail/AccessibleBridge.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSWindow.h"
 
 NSAccessibilityElement::NSAccessibilityElement() { setDefaultAccessibilityElement(true); }
 
-NSAccessibilityElement::~NSAccessibilityElement() = default;
+NSAccessibilityElement::~NSAccessibilityElement() { detail::AccessibleBridge::forget(this); }
 
 NSRect NSAccessibilityElement::screenRect(const NSObject* parent, NSRect inParent)
 {

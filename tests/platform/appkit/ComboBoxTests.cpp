@@ -122,6 +122,12 @@ TEST_F(ComboBoxFixture, TheListButtonOpensTheEntriesAndAChoiceSelectsAndSends)
   EXPECT_EQ(MenuScripts::records().size(), 2u);
   EXPECT_TRUE(box->currentEditor());
   EXPECT_EQ(target->picked.size(), 1u);
+  // Chosen while the text is being edited: the editor shows the entry, which stays selected.
+  MenuScripts::choose("alpha");
+  TestEvents::keyDown(*window, NSKeyCode::downArrow);
+  EXPECT_EQ(box->indexOfSelectedItem(), 0);
+  EXPECT_EQ(box->currentEditor()->string(), "alpha");
+  EXPECT_EQ(target->picked, (std::vector<std::string>{"gamma", "alpha"}));
 
   // A disabled box, or one without entries, opens nothing.
   box->setEnabled(false);
@@ -129,7 +135,7 @@ TEST_F(ComboBoxFixture, TheListButtonOpensTheEntriesAndAChoiceSelectsAndSends)
   box->setEnabled(true);
   box->removeAllItems();
   TestEvents::click(*box, {230, 12});
-  EXPECT_EQ(MenuScripts::records().size(), 2u);
+  EXPECT_EQ(MenuScripts::records().size(), 3u);
 }
 
 TEST_F(ComboBoxFixture, TheFieldLeavesRoomForTheButtonAndIsAComboBoxToAssistiveTechnology)

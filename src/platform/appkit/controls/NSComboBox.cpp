@@ -154,8 +154,9 @@ void NSComboBox::selectItem(long at)
     selected_ = -1;
     return;
   }
-  selected_ = at;
+  // The text first: an edit in progress hears of it as a change, which clears the selection.
   setStringValue(text(items_[std::size_t(at)]));
+  selected_ = at;
 }
 
 void NSComboBox::deselectItem(long at)

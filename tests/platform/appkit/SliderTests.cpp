@@ -136,6 +136,21 @@ TEST_F(SliderFixture, TickMarksGiveValuesAndSnapWhenOnlyTheyAreAllowed)
   EXPECT_EQ(cell->rectOfTickMark(4).midX(), 198);
 }
 
+TEST_F(SliderFixture, OptionDraggingMovesInStepsOfTheAlternateIncrement)
+{
+  slider->setAltIncrementValue(10);
+  const auto option = NSEventModifierFlags::option;
+  auto send = [&](NSEventType type, CGFloat x, NSEventModifierFlags flags) {
+    window->sendEvent(NSEvent::mouseEvent(type, slider->convertTo(NSPoint{x, 12}, nullptr), flags, 0, window, 1));
+  };
+  send(NSEventType::leftMouseDown, 57, option); // 25 before stepping
+  EXPECT_DOUBLE_EQ(slider->doubleValue(), 30);
+  send(NSEventType::leftMouseDragged, 104, {}); // without Option: the value as it falls
+  EXPECT_DOUBLE_EQ(slider->doubleValue(), 50);
+  send(NSEventType::leftMouseUp, 87, option); // 40.96
+  EXPECT_DOUBLE_EQ(slider->doubleValue(), 40);
+}
+
 TEST_F(SliderFixture, TheValueStaysInTheRange)
 {
   slider->setDoubleValue(150);

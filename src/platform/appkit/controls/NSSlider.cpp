@@ -55,6 +55,10 @@ void NSSlider::track(const NSEvent& event, bool press)
   } else {
     value = sliderCell_->value(point, isFlipped());
   }
+  // Option-dragging moves in steps of the alternate increment, counted from the minimum.
+  const double alt = altIncrementValue();
+  if (alt > 0 && event.modifierFlags().contains(NSEventModifierFlags::option))
+    value = minValue() + std::round((value - minValue()) / alt) * alt;
   if (allowsTickMarkValuesOnly())
     value = closestTickMarkValue(value);
   setDoubleValue(value);

@@ -27,7 +27,7 @@ public:
   void setMinValue(double value);
   double maxValue() const { return maxValue_; }
   void setMaxValue(double value);
-  // The step of an Option-click; 0 when none.
+  // The step of the value while Option is held during tracking; 0 when none.
   double altIncrementValue() const { return altIncrementValue_; }
   void setAltIncrementValue(double value) { altIncrementValue_ = value; }
   long numberOfTickMarks() const { return numberOfTickMarks_; }

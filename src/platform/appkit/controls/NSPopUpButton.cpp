@@ -219,16 +219,30 @@ std::optional<std::string> NSPopUpButton::titleOfSelectedItem() const
 
 void NSPopUpButton::synchronizeTitleAndSelectedItem()
 {
+  if (showSelection())
+    setNeedsDisplay(true);
+}
+
+bool NSPopUpButton::showSelection()
+{
   // Mark the item a pop-up falls back to as the selected one.
-  if (auto item = selectedItem(); item && item != selected_.lock())
-    markSelected(item);
+  if (auto item = selectedItem(); item && item != selected_.lock()) {
+    if (auto previous = selected_.lock())
+      previous->setState(NSControlStateValue::off);
+    item->setState(NSControlStateValue::on);
+    selected_ = item;
+  }
   auto shown = pullsDown_ ? item(0) : selectedItem();
   auto& cell = static_cast<PopUpCell&>(*buttonCell());
-  cell.attributed = shown ? shown->attributedTitle() : std::nullopt;
+  std::optional<NSAttributedString> attributed = shown ? shown->attributedTitle() : std::nullopt;
   const std::string title = shown ? shown->title() : std::string();
+  const bool changed = title != cell.title() || shown != shownItem_.lock() || attributed.has_value() ||
+                       cell.attributed.has_value();
+  shownItem_ = shown;
+  cell.attributed = std::move(attributed);
   if (cell.title() != title)
     cell.setTitle(title);
-  setNeedsDisplay(true);
+  return changed;
 }
 
 // Showing the menu
@@ -287,7 +301,9 @@ void NSPopUpButton::keyUp(const NSEvent& event) { NSControl::keyUp(event); }
 
 void NSPopUpButton::draw(NSRect dirtyRect)
 {
-  synchronizeTitleAndSelectedItem();
+  // Changes made to the menu directly show now; asking for another display from
+  // inside drawing would draw again without end.
+  showSelection();
   NSButton::draw(dirtyRect);
 }
 

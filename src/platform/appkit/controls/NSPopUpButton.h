@@ -84,9 +84,12 @@ private:
   // Opens the menu and handles the choice.
   void showMenu(const NSEvent* event);
   void markSelected(const std::shared_ptr<NSMenuItem>& item);
+  // Puts the shown item's title in the cell; true when what shows may have changed.
+  bool showSelection();
 
   bool pullsDown_ = false;
   std::weak_ptr<NSMenuItem> selected_;
+  std::weak_ptr<NSMenuItem> shownItem_;
   // The selection was cleared on purpose: no first item stands in.
   bool cleared_ = false;
 };

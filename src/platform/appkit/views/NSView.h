@@ -18,7 +18,11 @@ class CAAnimation;
 class CALayer;
 class NSAppearance;
 class NSCursor;
+class NSFont;
 class NSDraggingInfo;
+class NSDraggingItem;
+class NSDraggingSession;
+class NSDraggingSource;
 class NSLayoutConstraint;
 class NSShadow;
 class NSTrackingArea;
@@ -44,6 +48,8 @@ enum class NSWindowOrderingMode { below = -1, out = 0, above = 1 };
 enum class NSDragOperation : unsigned { none = 0, copy = 1, link = 2, generic = 4, move = 16, every = ~0u };
 
 enum class NSFocusRingType { default_ = 0, none = 1, exterior = 2 };
+
+enum class NSEventGestureAxis { none = 0, horizontal = 1, vertical = 2 };
 
 // A rectangle of the window, kept in AppKit coordinates (origin bottom left unless
 // isFlipped), painted by its own widget. A superview owns its subviews.
@@ -193,6 +199,10 @@ public:
   void setAppearance(std::shared_ptr<NSAppearance> appearance);
   std::shared_ptr<NSAppearance> effectiveAppearance() const;
   virtual void viewDidChangeEffectiveAppearance() {}
+  // The font of the declarative environment: the text of the subtree that has no font
+  // of its own is set in it. The view's own, else its superview's; none by default.
+  std::shared_ptr<NSFont> environmentFont() const;
+  void setEnvironmentFont(std::shared_ptr<NSFont> font);
 
   // Animation. A custom key animates through animator() only while `animations`
   // holds an entry for it; otherwise it is set at once.
@@ -207,6 +217,8 @@ public:
   // The deepest visible view under a point in the superview's coordinates.
   virtual NSView* hitTest(NSPoint point);
   virtual bool acceptsFirstMouse(const NSEvent* event) const;
+  // Whether the view takes the scroll events of a swipe along the axis itself.
+  virtual bool wantsScrollEventsForSwipeTracking(NSEventGestureAxis) const { return false; }
   virtual bool canBecomeKeyView() const;
   // Views that a click makes first responder when they accept it.
   virtual bool takesFocusOnClick() const { return acceptsFirstResponder(); }
@@ -246,6 +258,11 @@ public:
   virtual bool prepareForDragOperation(NSDraggingInfo& info);
   virtual bool performDragOperation(NSDraggingInfo& info);
   virtual void concludeDragOperation(NSDraggingInfo* info);
+
+  // Drag source: starts dragging the items out of the view from a mouse event (a
+  // mouse-down or drag). The source is asked which operations it allows.
+  std::shared_ptr<NSDraggingSession> beginDraggingSession(std::vector<NSDraggingItem> items, const NSEvent& event,
+                                                          const std::shared_ptr<NSDraggingSource>& source);
 
   // Printing (NSPrintOperation). A view that paginates itself answers true and fills
   // in its first page and page count; each page is then drawn from rectForPage:.
@@ -321,6 +338,7 @@ private:
   std::shared_ptr<CALayer> layer_;
   std::shared_ptr<NSShadow> shadow_;
   std::shared_ptr<NSAppearance> appearance_;
+  std::shared_ptr<NSFont> environmentFont_;
   std::shared_ptr<NSAppearance> lastEffectiveAppearance_;
   std::weak_ptr<NSResponder> explicitNextResponder_;
   std::weak_ptr<NSViewController> controller_;

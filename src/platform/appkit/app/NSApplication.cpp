@@ -8,6 +8,7 @@
 #include "platform/appkit/views/NSPanel.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/NSWindowDelegate.h"
+#include "platform/appkit/views/detail/ActionChain.h"
 #include "platform/appkit/views/detail/ApplicationHooks.h"
 #include "platform/appkit/views/detail/Recorded.h"
 #include "platform/appkit/views/detail/WindowHost.h"
@@ -82,6 +83,11 @@ std::shared_ptr<NSApplication> NSApplication::makeShared()
                                     const std::shared_ptr<NSObject>& sender) {
     auto app = weak.lock();
     return app && app->sendAction(action, target, std::any(sender));
+  });
+  // Menus validate and send their actions through the same chain.
+  detail::ActionChain::install([weak](const std::string& action, const std::shared_ptr<NSObject>& to) {
+    auto app = weak.lock();
+    return app ? app->targetForAction(action, to) : nullptr;
   });
   if (runContext() == RunContext::live)
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [weak](Qt::ApplicationState state) {
@@ -221,28 +227,11 @@ std::shared_ptr<NSObject> NSApplication::targetForAction(const std::string& acti
   if (to)
     return to->respondsToSelector(action) ? to : nullptr;
   std::unordered_set<const NSObject*> seen;
+  if (auto found = detail::ActionChain::windowsTarget(action, seen))
+    return found;
   auto answers = [&](const std::shared_ptr<NSObject>& candidate) {
     return candidate && seen.insert(candidate.get()).second && candidate->respondsToSelector(action);
   };
-  auto searchWindow = [&](NSWindow* window) -> std::shared_ptr<NSObject> {
-    if (!window)
-      return nullptr;
-    for (auto responder = window->firstResponder(); responder; responder = responder->nextResponder()) {
-      if (seen.count(responder.get()))
-        break; // a loop in the chain
-      if (answers(responder))
-        return responder;
-    }
-    if (auto delegate = std::dynamic_pointer_cast<NSObject>(window->delegate()); answers(delegate))
-      return delegate;
-    return nullptr;
-  };
-  NSWindow* key = NSWindow::keyWindow();
-  if (auto found = searchWindow(key))
-    return found;
-  if (NSWindow* main = NSWindow::mainWindow(); main != key)
-    if (auto found = searchWindow(main))
-      return found;
   auto self = std::const_pointer_cast<NSObject>(shared_from_this());
   if (answers(self))
     return self;

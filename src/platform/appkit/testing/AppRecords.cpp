@@ -5,8 +5,3 @@
 int AppRecords::beeps() { return detail::Recorded::beeps(); }
 
 int AppRecords::terminateRequests() { return detail::Recorded::terminateRequests(); }
-
-const std::vector<std::shared_ptr<NSDraggingSession>>& AppRecords::draggingSessions()
-{
-  return detail::Recorded::draggingSessions();
-}

@@ -1,8 +1,11 @@
 #include "platform/appkit/testing/FrameCapture.h"
 
+#include "platform/appkit/views/NSPopover.h"
 #include "platform/appkit/views/NSView.h"
+#include "platform/appkit/views/NSViewController.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
+#include "platform/appkit/views/detail/WindowHost.h"
 #include "platform/foundation/FatalError.h"
 #include "platform/foundation/MainScheduler.h"
 
@@ -46,6 +49,22 @@ FrameCapture FrameCapture::of(NSWindow& window)
 
 FrameCapture FrameCapture::ofImage(const QImage& image)
 {
+  FrameCapture capture;
+  capture.image_ = std::make_shared<const QImage>(image);
+  return capture;
+}
+
+FrameCapture FrameCapture::of(NSPopover& popover)
+{
+  auto controller = popover.contentViewController();
+  auto window = controller && controller->isViewLoaded() ? controller->view()->window() : nullptr;
+  if (!window)
+    fatalError("FrameCapture of a popover that is not shown");
+  MainScheduler::main().endTurn();
+  QWidget& host = window->host();
+  QImage image(host.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  host.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
   FrameCapture capture;
   capture.image_ = std::make_shared<const QImage>(image);
   return capture;

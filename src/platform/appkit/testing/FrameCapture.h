@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class NSPopover;
 class NSView;
 class NSWindow;
 class QImage;
@@ -15,6 +16,9 @@ public:
   static FrameCapture of(NSView& view);
   static FrameCapture of(NSWindow& window);
   static FrameCapture ofImage(const QImage& image);
+  // A shown popover as it stands on the screen: bubble, arrow and outline on a
+  // transparent ground.
+  static FrameCapture of(NSPopover& popover);
 
   int width() const;
   int height() const;

@@ -17,6 +17,7 @@
 class CAAnimation;
 class CALayer;
 class NSAppearance;
+class NSAttributedString;
 class NSCursor;
 class NSFont;
 class NSDraggingInfo;
@@ -24,6 +25,7 @@ class NSDraggingItem;
 class NSDraggingSession;
 class NSDraggingSource;
 class NSLayoutConstraint;
+class NSMenu;
 class NSShadow;
 class NSTrackingArea;
 class NSViewAnimator;
@@ -93,6 +95,9 @@ public:
   NSRect convertTo(NSRect rect, const NSView* view) const;
   NSAutoresizingMaskOptions autoresizingMask() const { return autoresizingMask_; }
   void setAutoresizingMask(NSAutoresizingMaskOptions mask) { autoresizingMask_ = mask; }
+  // Runs when the frame's size changed: by default each subview follows its
+  // autoresizing mask. Views that place their subviews themselves replace it.
+  virtual void resizeSubviews(NSSize withOldSize);
   // On: the frame set from code holds, and the autoresizing mask adapts it when the
   // superview's size changes. Off: constraints that name the view decide its frame.
   bool translatesAutoresizingMaskIntoConstraints() const { return translatesMask_; }
@@ -259,8 +264,19 @@ public:
   virtual bool performDragOperation(NSDraggingInfo& info);
   virtual void concludeDragOperation(NSDraggingInfo* info);
 
-  // Drag source: starts dragging the items out of the view from a mouse event (a
-  // mouse-down or drag). The source is asked which operations it allows.
+  // Context menu: a right click, or a Control-click, shows what menuForEvent answers
+  // (by default the view's menu) and sends the chosen item's action; without one the
+  // click goes up the responder chain. The view hears willOpenMenu and didCloseMenu
+  // around every menu shown for it.
+  std::shared_ptr<NSMenu> menu() const { return menu_; }
+  virtual void setMenu(std::shared_ptr<NSMenu> menu) { menu_ = std::move(menu); }
+  virtual std::shared_ptr<NSMenu> menuForEvent(const NSEvent& event);
+  virtual void willOpenMenu(NSMenu& menu, const NSEvent* event);
+  virtual void didCloseMenu(NSMenu& menu, const NSEvent* event);
+  void rightMouseDown(const NSEvent& event) override;
+
+  // Drag source: starts dragging the items once the current event is handled. The
+  // source is asked for the operations it allows and hears how the drag ended.
   std::shared_ptr<NSDraggingSession> beginDraggingSession(std::vector<NSDraggingItem> items, const NSEvent& event,
                                                           const std::shared_ptr<NSDraggingSource>& source);
 
@@ -270,6 +286,10 @@ public:
   virtual NSRect rectForPage(long page);
   // Prints the view with the shared print info, the print panel and the progress panel.
   void print(const std::any& sender);
+  // The definition popup. The desktop has no dictionary panel: the text is shown in a
+  // small transient popover just below the point (its baseline origin, in the view's
+  // coordinates), one at a time. Nothing for an empty text or a view in no window.
+  void showDefinition(const std::shared_ptr<NSAttributedString>& attrString, NSPoint textBaselineOrigin);
 
   // Responder chain: an explicit next responder, else the view's controller, else the
   // window whose content view this is, else the superview.
@@ -293,7 +313,6 @@ private:
   void attach(NSView* superview, std::size_t at);
   void detach();
   void setWindowRecursively(NSWindow* window);
-  void resizeSubviews(NSSize oldSize);
   void placeWidget();
   void placeSubviewWidgets();
   void markWindowForLayout();
@@ -348,6 +367,7 @@ private:
   struct CursorRect;
   std::vector<CursorRect> cursorRects_;
   std::vector<std::string> draggedTypes_;
+  std::shared_ptr<NSMenu> menu_;
   NSDragOperation dragOperation_ = NSDragOperation::none; // the last answer during a drag
   std::map<std::string, std::shared_ptr<CAAnimation>> animations_;
   std::vector<std::shared_ptr<NSLayoutConstraint>> constraints_;

@@ -12,8 +12,11 @@
 class Bundle;
 class NSStoryboard;
 class NSView;
+enum class NSRectEdge : unsigned;
+enum class NSPopoverBehavior : long;
 namespace detail {
 class AppearanceTransition;
+struct Presentation;
 }
 
 // Owns a view tree and answers for it: loads the view on first use, holds child
@@ -69,6 +72,20 @@ public:
   std::shared_ptr<NSStoryboard> storyboard() const { return storyboard_; }
   void setStoryboard(std::shared_ptr<NSStoryboard> storyboard) { storyboard_ = std::move(storyboard); }
 
+  // Presentation. The presenter holds what it presents until the presentation ends.
+  // A sheet is a window-modal, non-blocking window attached under the top edge of
+  // the presenter's window (on the sheet already there, if any); that window's input
+  // waits until the sheet ends.
+  void presentAsSheet(const std::shared_ptr<NSViewController>& viewController);
+  // In a popover pointing at the rectangle of the view; a popover the user closes
+  // ends the presentation too.
+  void present(const std::shared_ptr<NSViewController>& viewController, NSRect asPopoverRelativeTo,
+               const std::shared_ptr<NSView>& of, NSRectEdge preferredEdge, NSPopoverBehavior behavior);
+  // Ends the presentation of the given controller, whichever controller is asked.
+  void dismiss(const std::shared_ptr<NSViewController>& viewController);
+  std::shared_ptr<NSViewController> presentingViewController() const { return presenting_.lock(); }
+  const std::vector<std::shared_ptr<NSViewController>>& presentedViewControllers() const { return presented_; }
+
   // An explicit next responder, else what follows the view.
   std::shared_ptr<NSResponder> nextResponder() const override;
   void setNextResponder(const std::shared_ptr<NSResponder>& responder) override;
@@ -85,6 +102,13 @@ private:
   void sendDidDisappear();
   // The controllers whose views lie in the subtree, parents before their children.
   static std::vector<std::shared_ptr<NSViewController>> controllersIn(const NSView& root);
+  // Whether the controller may be presented now; says why not in the log.
+  bool canPresent(const std::shared_ptr<NSViewController>& viewController, const char* how) const;
+  void beginPresentation(const std::shared_ptr<NSViewController>& viewController,
+                         std::shared_ptr<detail::Presentation> presentation);
+  // Forgets the presentation on both sides and hands it back; none when the
+  // controller is not presented.
+  static std::shared_ptr<detail::Presentation> endPresentation(NSViewController& presented);
 
   std::shared_ptr<NSView> view_;
   std::optional<std::string> title_;
@@ -94,4 +118,10 @@ private:
   std::shared_ptr<NSStoryboard> storyboard_;
   std::weak_ptr<NSResponder> explicitNextResponder_;
   enum class Phase { gone, appearing, shown, disappearing } phase_ = Phase::gone;
+  std::weak_ptr<NSViewController> presenting_;
+  // What this controller presents, and how (the same order): the presenter owns the
+  // sheets and popovers, which own the presented controllers in turn.
+  std::vector<std::shared_ptr<NSViewController>> presented_;
+  std::vector<std::shared_ptr<detail::Presentation>> presentations_;
+
 };

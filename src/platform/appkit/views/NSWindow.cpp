@@ -5,6 +5,7 @@
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/graphics/detail/Geometry.h"
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSMenu.h"
 #include "platform/appkit/views/NSModalSession.h"
 #include "platform/appkit/views/NSScreen.h"
 #include "platform/appkit/views/NSSound.h"
@@ -171,7 +172,7 @@ std::vector<std::shared_ptr<NSWindow>> NSWindow::openWindows()
 {
   std::vector<std::shared_ptr<NSWindow>> result;
   for (NSWindow* window : windows())
-    if (!window->closed_)
+    if (!window->closed_ && !window->servesAnotherWindow_)
       if (auto shared = window->self())
         result.push_back(shared);
   return result;
@@ -981,6 +982,15 @@ void NSWindow::dispatchMouse(const NSEvent& event)
   if (isMouseDown(event.type())) {
     NSView* hit = contentView_ ? contentView_->hitTest(pointer_) : nullptr;
     target = hit ? std::static_pointer_cast<NSView>(hit->shared_from_this()) : nullptr;
+    // A Control-click on a view with a context menu shows the menu instead.
+    if (target && event.type() == NSEventType::leftMouseDown &&
+        event.modifierFlags().contains(NSEventModifierFlags::control))
+      if (auto menu = target->menuForEvent(event)) {
+        mouseDownView_.reset();
+        NSMenu::popUpContextMenu(menu, event, target);
+        updateTrackingAreas();
+        return;
+      }
     mouseDownView_ = target;
     if (target && target->takesFocusOnClick() && target->acceptsFirstResponder())
       makeFirstResponder(target);

@@ -221,7 +221,8 @@ public:
   void makeMain();
   static NSWindow* keyWindow();
   static NSWindow* mainWindow();
-  // The windows from their creation until close(), in creation order.
+  // The windows from their creation until close(), in creation order; popovers and
+  // sheets aside.
   static std::vector<std::shared_ptr<NSWindow>> openWindows();
   static const std::vector<NSWindow*>& allWindows();
 
@@ -295,6 +296,11 @@ public:
   void hostCloseRequested();
   void hostDecorationsChanged(NSEdgeInsets decorations);
 
+protected:
+  // Popovers and sheets serve the window they belong to: they are not among the
+  // application's windows.
+  void setServesAnotherWindow() { servesAnotherWindow_ = true; }
+
 private:
   void redisplayAll();
   std::shared_ptr<NSWindow> self() const;
@@ -341,6 +347,7 @@ private:
   NSEdgeInsets decorations_;
   bool visible_ = false;
   bool closed_ = false;
+  bool servesAnotherWindow_ = false;
   std::weak_ptr<NSWindow> parent_;
   std::vector<std::weak_ptr<NSWindow>> children_;
   std::weak_ptr<NSResponder> firstResponder_;

@@ -8,7 +8,7 @@ void DragSourceImageView::mouseDragged(const NSEvent& event)
   auto picture = image();
   if (!allowImageCopy_ || !picture)
     return;
-  NSDraggingItem item(picture);
+  NSDraggingItem item{NSPasteboardWriting(picture)};
   item.setDraggingFrame(bounds(), picture);
   beginDraggingSession({item}, event,
                        std::static_pointer_cast<DragSourceImageView>(shared_from_this()));

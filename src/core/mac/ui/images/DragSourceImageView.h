@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/mac/ui/images/BasicImageView.h"
-#include "platform/appkit/views/NSDraggingSource.h"
+#include "platform/appkit/views/NSDraggingSession.h"
 
 // Lets the user drag its image out of the application, while its owner allows it.
 class DragSourceImageView : public BasicImageView, public NSDraggingSource {

@@ -6,7 +6,27 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/MainThread.h"
 
+#include <vector>
+
 namespace detail {
+
+namespace {
+std::vector<EventFilter>& filters()
+{
+  static auto* list = new std::vector<EventFilter>;
+  return *list;
+}
+
+bool filtered(NSWindow& window, const NSEvent& event)
+{
+  for (std::size_t i = 0; i < filters().size(); ++i)
+    if (filters()[i](window, event))
+      return true;
+  return false;
+}
+} // namespace
+
+void addEventFilter(EventFilter filter) { filters().push_back(std::move(filter)); }
 
 void dispatchEvent(NSWindow& window, const NSEvent& event)
 {
@@ -19,11 +39,13 @@ void dispatchEvent(NSWindow& window, const NSEvent& event)
       const NSEvent* outer;
       ~Restore() { setCurrentEvent(outer); }
     } restore{outer};
-    // Every event passes through the application first.
-    if (const auto& send = ApplicationHooks::sendEvent())
-      send(window, event);
-    else
-      window.sendEvent(event);
+    // Every event passes the filters, then the application, on its way to the window.
+    if (!filtered(window, event)) {
+      if (const auto& send = ApplicationHooks::sendEvent())
+        send(window, event);
+      else
+        window.sendEvent(event);
+    }
   }
   // The event is over by the time layout runs.
   if (!outer)

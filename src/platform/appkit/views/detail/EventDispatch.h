@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class NSEvent;
 class NSWindow;
 
@@ -11,5 +13,11 @@ void dispatchEvent(NSWindow& window, const NSEvent& event);
 void setCurrentEvent(const NSEvent* event);
 // Keeps the pointer's place and the modifiers for NSEvent's class members.
 void noteDispatched(const NSEvent& event, const NSWindow& window);
+
+// Sees every event before its window does, with the event as the current one; an
+// answer of true consumes it. Popovers close on a click outside them, and sheets hold
+// back the input of the window they are attached to, this way.
+using EventFilter = std::function<bool(NSWindow& window, const NSEvent& event)>;
+void addEventFilter(EventFilter filter);
 
 } // namespace detail

@@ -1,10 +1,5 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
-class NSDraggingSession;
-
 // What the kit only records under test, kept here so that test support can read it
 // without production headers offering it. Emptied before each test.
 namespace detail::Recorded {
@@ -12,7 +7,5 @@ namespace detail::Recorded {
 int& beeps();
 // Each terminate(_:) that went ahead.
 int& terminateRequests();
-// Drags started out of views.
-std::vector<std::shared_ptr<NSDraggingSession>>& draggingSessions();
 
 } // namespace detail::Recorded

@@ -12,7 +12,8 @@
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/layers/CALayer.h"
-#include "platform/appkit/testing/AppRecords.h"
+#include "platform/appkit/testing/TestDrag.h"
+#include "platform/appkit/views/NSPasteboard.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSDraggingSession.h"
 
@@ -122,18 +123,19 @@ TEST(DragSourceImageView, DragsItsImageOutOnlyWhenAllowed)
   auto picture = imageWithPatch({40, 30}, {0, 0, 40, 30}, fromHex("#0000FF"));
   auto view = kit.add(make<DragSourceImageView>(NSRect{10, 10, 80, 60}));
   TestEvents::drag(*view, {10, 10}, {60, 50});
-  EXPECT_TRUE(AppRecords::draggingSessions().empty()) << "no image";
+  EXPECT_FALSE(TestDrag::lastSession()) << "no image";
   view->setImage(picture);
   TestEvents::drag(*view, {10, 10}, {60, 50});
-  EXPECT_TRUE(AppRecords::draggingSessions().empty()) << "copying not allowed";
+  EXPECT_FALSE(TestDrag::lastSession()) << "copying not allowed";
 
   view->setAllowImageCopy(true);
   TestEvents::drag(*view, {10, 10}, {60, 50});
-  ASSERT_FALSE(AppRecords::draggingSessions().empty());
-  const auto& session = AppRecords::draggingSessions().front();
+  const auto session = TestDrag::lastSession();
+  ASSERT_TRUE(session);
   ASSERT_EQ(session->draggingItems().size(), 1u);
-  EXPECT_EQ(session->draggingItems()[0].item(), picture);
-  EXPECT_EQ(session->draggingItems()[0].imageContents(), picture);
+  EXPECT_EQ(session->draggingItems()[0].item().image(), picture);
+  EXPECT_EQ(session->draggingItems()[0].contents(), picture);
+  EXPECT_TRUE(session->draggingPasteboard()->data(NSPasteboardType::png)) << "the image is on the drag's pasteboard";
   EXPECT_EQ(session->draggingItems()[0].draggingFrame(), view->bounds());
   EXPECT_EQ(session->source(), view);
   EXPECT_EQ(view->draggingSession(*session, NSDraggingContext::outsideApplication), NSDragOperation::generic);

@@ -19,6 +19,8 @@ public:
   // The size the image is drawn at; the banners size their layout with it too. An
   // image scaled by its longer side may exceed the bounds along the other.
   virtual NSSize imageDrawingSize(const NSImage& image) const;
+  // The name the banners know it by.
+  NSSize imageDrawingRect(const NSImage& image) const { return imageDrawingSize(image); }
 
   void draw(NSRect dirtyRect) override;
 

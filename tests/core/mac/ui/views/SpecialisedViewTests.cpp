@@ -2,6 +2,7 @@
 #include "ui/KitWindow.h"
 #include "support/TemporaryDirectory.h"
 
+#include "core/mac/ui/NSColorFromHex.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/images/BasicImageView.h"
 #include "core/mac/ui/images/DragAndDropRelayView.h"
@@ -10,6 +11,9 @@
 #include "core/mac/ui/views/BackgroundImageView.h"
 #include "core/mac/ui/views/DragAndDropView.h"
 #include "core/mac/ui/views/DragAndDropViewProtocol.h"
+#include "core/mac/ui/views/FlippedBasicView.h"
+#include "core/mac/ui/views/GradientView.h"
+#include "core/mac/ui/views/SlantedGradientView.h"
 #include "core/mac/ui/views/PreventInteractionView.h"
 #include "core/mac/ui/views/ScrollWheelView.h"
 #include "platform/appkit/graphics/NSColor.h"
@@ -235,6 +239,32 @@ TEST(ArrowView, EachMoveIntoAWindowLaysOneMoreColouredBackgroundBehindEverything
   EXPECT_EQ(background->frame(), frameView->bounds());
   EXPECT_TRUE(background->autoresizingMask().contains(NSAutoresizingMaskOptions::width));
   EXPECT_TRUE(background->autoresizingMask().contains(NSAutoresizingMaskOptions::height));
+}
+
+} // namespace
+
+namespace {
+
+TEST(GradientViews, TheSlantedGradientRunsDiagonallyAboveARisingBottomEdge)
+{
+  KitWindow kit;
+  auto slanted = kit.add(make<SlantedGradientView>(NSRect{10, 10, 200, 100}));
+  const auto picture = FrameCapture::of(*slanted);
+  // Rows run top down: the bottom edge is row 99 on the left and row 87 on the right.
+  const CGColor bottomLeft = picture.pixel(2, 97);
+  const CGColor topRight = picture.pixel(197, 2);
+  EXPECT_GT(bottomLeft.blue, bottomLeft.red) << "starts in the blue";
+  EXPECT_GT(topRight.red, topRight.blue) << "ends in the pink";
+  EXPECT_GT(picture.pixel(197, 84).alpha, 0.9) << "inside, above the rise";
+  EXPECT_LT(picture.pixel(197, 95).alpha, 0.1) << "below the risen right end: nothing drawn";
+  EXPECT_GT(picture.pixel(3, 97).alpha, 0.9) << "the left end reaches the bottom";
+
+  auto vertical = kit.add(make<GradientView>(NSRect{220, 10, 50, 100}));
+  vertical->setStartingColor(fromHex("#FF0000"));
+  vertical->setEndingColor(fromHex("#0000FF"));
+  const auto bands = FrameCapture::of(*vertical);
+  EXPECT_GT(bands.pixel(25, 2).red, 0.9) << "the starting colour at the top";
+  EXPECT_GT(bands.pixel(25, 97).blue, 0.9) << "the ending colour at the bottom";
 }
 
 } // namespace

@@ -74,6 +74,10 @@ void PercentCircleView::animateProgress(float to)
 {
   progressLayer_->setHidden(false);
   progressLineLayer_->setHidden(false);
+  // Every redraw asks again for the current fraction. Restarting the animation then
+  // would repaint the view, which redraws it: an animation without end.
+  if (progressLayer_->strokeEnd() == static_cast<CGFloat>(to))
+    return;
   auto animation = std::make_shared<CABasicAnimation>("strokeEnd");
   animation->setFromValue(progressLayer_->strokeEnd());
   animation->setToValue(static_cast<CGFloat>(to));

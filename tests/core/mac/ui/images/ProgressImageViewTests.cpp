@@ -212,6 +212,10 @@ TEST(PercentCircleView, EveryChangeAnimatesTheArcInAFifthOfASecond)
 
   view->setPercent(100);
   EXPECT_DOUBLE_EQ(view->progressLayer()->strokeEnd(), 1.0);
+  const auto running = view->progressLayer()->animation("animation");
+  view->updateLayer();
+  EXPECT_EQ(view->progressLayer()->animation("animation"), running)
+      << "a redraw at the same fraction leaves the running animation alone";
   view->setColor(fromHex("#00FF00"));
   EXPECT_TRUE(near(*view->progressLayer()->strokeColor(), rgb(0x00FF00)));
   EXPECT_DOUBLE_EQ(view->progressLayer()->strokeEnd(), 1.0);

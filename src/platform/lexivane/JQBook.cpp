@@ -15,6 +15,7 @@
 #include "platform/lexivane/LibraryStore.h"
 #include "platform/lexivane/PackageReader.h"
 #include "platform/lexivane/ZipContainer.h"
+#include "platform/lexivane/content/BookText.h"
 #include "platform/logging/OSLog.h"
 
 #include <algorithm>
@@ -326,8 +327,49 @@ Task<std::shared_ptr<JQImage>> coverOf(std::shared_ptr<const BookSource> source,
 } // namespace
 
 JQBook::JQBook(std::shared_ptr<const BookSource> source, std::weak_ptr<LibraryStore> library)
-    : source_(std::move(source)), library_(std::move(library))
+    : source_(std::move(source)), library_(std::move(library)), content_(std::make_unique<BookContent>(source_->id))
 {
+}
+
+JQBook::~JQBook() = default;
+
+std::optional<BookContent::Source> JQBook::contentSource() const
+{
+  const auto current = source();
+  const auto store = library();
+  if (!store || (current->remote && current->remote->isPdf))
+    return std::nullopt;
+  auto file = store->installedFile(*current);
+  std::error_code error;
+  if (file.empty() || !fs::is_regular_file(file, error))
+    return std::nullopt;
+  // The library's package describes this file only when it was read from it.
+  auto package = current->packageFile == file ? current->package : nullptr;
+  return BookContent::Source{std::move(file), current->stamp, std::move(package)};
+}
+
+Task<std::shared_ptr<const BookText>> JQBook::loadText()
+{
+  assertMainThread("JQBook::loadText");
+  auto wanted = contentSource();
+  if (!wanted)
+    return [](std::string id) -> Task<std::shared_ptr<const BookText>> {
+      co_await nextTurn();
+      throw LexivaneError::notFound("The book " + id + " is not on the device.");
+    }(id());
+  return content_->load(std::move(*wanted));
+}
+
+std::shared_ptr<const BookText> JQBook::textNow() const
+{
+  assertMainThread("JQBook::textNow");
+  const auto wanted = contentSource();
+  return wanted ? content_->loadNow(*wanted) : nullptr;
+}
+
+void JQBook::dropContent()
+{
+  content_->drop();
 }
 
 void JQBook::setSource(std::shared_ptr<const BookSource> source)
@@ -497,9 +539,10 @@ std::optional<JQBookLocation> JQBook::resolve(const std::shared_ptr<JQLink>& lin
   return defaultLocation();
 }
 
-std::optional<JQBookLocation> JQBook::createLocation(const std::string&) const
+std::optional<JQBookLocation> JQBook::createLocation(const std::string& text) const
 {
-  return std::nullopt;
+  const auto book = textNow();
+  return book ? book->parse(text) : std::nullopt;
 }
 
 std::optional<JQBookTextRange> JQBook::createRange(const JQBookLocation& start, const JQBookLocation& end,
@@ -544,6 +587,8 @@ void JQBook::deleteFromDevice()
 {
   if (const auto store = library())
     store->deleteFromDevice(*this);
+  if (!isDownloaded())
+    dropContent();
 }
 
 std::shared_ptr<JQObserverConnection> JQBook::observeHighlights(const TextRanges&,

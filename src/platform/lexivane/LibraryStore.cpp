@@ -1050,5 +1050,8 @@ void LibraryStore::cancelDownloads()
 void LibraryStore::memoryPressure()
 {
   packages_.clear();
+  for (const auto& [key, weak] : books_)
+    if (const auto book = weak.lock())
+      book->dropContent();
   std::erase_if(books_, [](const auto& entry) { return entry.second.expired(); });
 }

@@ -9,6 +9,8 @@
 #include "platform/lexivane/JQBookSearchResults.h"
 #include "platform/lexivane/JQImage.h"
 #include "platform/lexivane/JQLink.h"
+#include "platform/lexivane/JQPageLabelCollection.h"
+#include "platform/lexivane/JQTableOfContentsCollection.h"
 #include "platform/lexivane/JQTaskCancellationToken.h"
 #include "platform/lexivane/LexivaneError.h"
 #include "platform/lexivane/LexivaneLog.h"
@@ -16,6 +18,7 @@
 #include "platform/lexivane/PackageReader.h"
 #include "platform/lexivane/ZipContainer.h"
 #include "platform/lexivane/content/BookText.h"
+#include "platform/lexivane/content/Navigation.h"
 #include "platform/logging/OSLog.h"
 
 #include <algorithm>
@@ -553,14 +556,20 @@ std::optional<JQBookTextRange> JQBook::createRange(const JQBookLocation& start, 
   return JQBookTextRange(start, end, kind);
 }
 
-std::string JQBook::pageLabel(const std::optional<JQBookLocation>&) const
+std::string JQBook::pageLabel(const std::optional<JQBookLocation>& location) const
 {
-  return "";
+  if (!location || location->isEmpty() || location->bookId() != id())
+    return "";
+  const auto book = textNow();
+  return book ? book->navigation->pageLabelAt(*location) : "";
 }
 
-std::string JQBook::chapterTitle(const std::optional<JQBookLocation>&) const
+std::string JQBook::chapterTitle(const std::optional<JQBookLocation>& location) const
 {
-  return "";
+  if (!location || location->isEmpty() || location->bookId() != id())
+    return "";
+  const auto book = textNow();
+  return book ? book->navigation->chapterTitleAt(*location) : "";
 }
 
 std::string JQBook::url(const std::optional<JQBookLocation>& location) const
@@ -689,12 +698,28 @@ Task<std::vector<JQPrintPageRecord>> JQBook::getPrintData(const std::string&, co
 
 Task<std::shared_ptr<JQTableOfContentsCollection>> JQBook::loadTableOfContents(const TextRanges&)
 {
-  return noneYet<std::shared_ptr<JQTableOfContentsCollection>>();
+  assertMainThread("Book::loadTableOfContents");
+  return [](std::shared_ptr<JQBook> self) -> Task<std::shared_ptr<JQTableOfContentsCollection>> {
+    co_await nextTurn();
+    auto loading = self->loadText();
+    const auto book = co_await loading;
+    if (!book->navigation->hasTableOfContents)
+      co_return nullptr;
+    co_return std::make_shared<JQTableOfContentsCollection>(book->navigation, self->lastSearch_);
+  }(std::static_pointer_cast<JQBook>(shared_from_this()));
 }
 
 Task<std::shared_ptr<JQPageLabelCollection>> JQBook::getPageLabels(const TextRanges&)
 {
-  return noneYet<std::shared_ptr<JQPageLabelCollection>>();
+  assertMainThread("Book::getPageLabels");
+  return [](std::shared_ptr<JQBook> self) -> Task<std::shared_ptr<JQPageLabelCollection>> {
+    co_await nextTurn();
+    auto loading = self->loadText();
+    const auto book = co_await loading;
+    if (book->navigation->pages.empty())
+      co_return nullptr;
+    co_return std::make_shared<JQPageLabelCollection>(book->navigation);
+  }(std::static_pointer_cast<JQBook>(shared_from_this()));
 }
 
 Task<bool> JQBook::hasFigures()

@@ -143,4 +143,6 @@ private:
   mutable std::shared_ptr<JQBookMetadata> metadata_;
   mutable std::string metadataStamp_;
   std::unique_ptr<BookContent> content_;
+  // The last in-book search query, for the table of contents' term locator.
+  std::shared_ptr<std::string> lastSearch_ = std::make_shared<std::string>();
 };

@@ -5,6 +5,7 @@
 #include "platform/lexivane/PackageReader.h"
 #include "platform/lexivane/ZipContainer.h"
 #include "platform/lexivane/content/ChapterBuilder.h"
+#include "platform/lexivane/content/Navigation.h"
 
 #include <algorithm>
 
@@ -96,6 +97,17 @@ std::shared_ptr<const BookText> read(const std::string& file, const std::string&
     chapter.error = error;
     book->chapters.push_back(std::make_shared<const ChapterText>(std::move(chapter)));
   }
+  // A navigation file that cannot be read leaves the book without what it would give.
+  const auto files = PackageReader::navigationFiles(container);
+  const auto bytesOf = [&](const std::string& path) {
+    try {
+      return path.empty() ? std::string() : container.read(path);
+    } catch (const ZipContainer::Damaged&) {
+      return std::string();
+    }
+  };
+  book->navigation = std::make_shared<const BookNavigation>(
+      NavigationReader::read(files.document, bytesOf(files.document), files.ncx, bytesOf(files.ncx), *book));
   return book;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+struct BookNavigation;
 struct PackageInfo;
 
 // The text of a whole book: each spine item's ChapterText, at its spine index. Built on
@@ -18,6 +19,8 @@ struct BookText {
   std::string bookId;
   std::string file;
   std::vector<std::shared_ptr<const ChapterText>> chapters;
+  // The table of contents and page list; never null for a text the reader made.
+  std::shared_ptr<const BookNavigation> navigation;
 
   std::int32_t spineCount() const { return static_cast<std::int32_t>(chapters.size()); }
   const ChapterText* chapter(std::int32_t spineIndex) const;

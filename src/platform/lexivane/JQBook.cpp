@@ -4,9 +4,14 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/TaskHandle.h"
+#include "platform/lexivane/BookCitation.h"
+#include "platform/lexivane/BookImages.h"
+#include "platform/lexivane/BookPrinting.h"
 #include "platform/lexivane/BookSource.h"
+#include "platform/lexivane/JQAppConfig.h"
 #include "platform/lexivane/JQBookMetadata.h"
 #include "platform/lexivane/JQBookSearchResults.h"
+#include "platform/lexivane/JQFigureCollection.h"
 #include "platform/lexivane/JQImage.h"
 #include "platform/lexivane/JQLink.h"
 #include "platform/lexivane/JQPageLabelCollection.h"
@@ -580,14 +585,28 @@ std::string JQBook::url(const std::optional<JQBookLocation>& location) const
                                                                       URLCharacterSet::urlQueryItemAllowed);
 }
 
-std::string JQBook::attribution(const std::optional<JQBookLocation>&, JQAttributionFormatEnum) const
+std::string JQBook::attribution(const std::optional<JQBookLocation>& location, JQAttributionFormatEnum format) const
 {
-  return "";
+  const auto data = metadata();
+  BookCitation::Fields fields;
+  fields.author = data->getAuthor();
+  fields.title = data->getTitleNoEdition();
+  fields.edition = data->getEditionNumber();
+  fields.publisher = data->getPublisher();
+  fields.place = data->getPublicationPlace();
+  fields.year = BookCitation::yearOf(data->getPublicationDate());
+  if (fields.year.empty())
+    fields.year = BookCitation::yearOf(data->getCopyrightDate());
+  fields.pageLabel = pageLabel(location);
+  fields.url = url(location);
+  if (const auto store = library(); store && store->settings().config)
+    fields.disclaimer = store->settings().config->getAttributionDisclaimer();
+  return BookCitation::compose(fields, format);
 }
 
-std::string JQBook::attribution(JQAttributionFormatEnum) const
+std::string JQBook::attribution(JQAttributionFormatEnum format) const
 {
-  return "";
+  return attribution(std::nullopt, format);
 }
 
 void JQBook::addUserBookmark(const JQBookLocation&) {}
@@ -645,23 +664,28 @@ Task<Book::ImageResult> JQBook::image(std::string path, std::int32_t longSide)
   const auto current = source();
   const auto store = library();
   const auto file = store ? store->installedFile(*current) : "";
+  // Inline pictures live in the chapters' text.
+  std::optional<Task<std::shared_ptr<const BookText>>> text;
+  if (!file.empty() && BookImages::isInlineSvgPath(path))
+    text = loadText();
   co_await nextTurn();
   if (file.empty())
     throw LexivaneError::notFound("The book " + current->id + " is not on the device.");
+  std::shared_ptr<const BookText> read;
+  if (text) {
+    auto& reading = *text;
+    read = co_await std::move(reading);
+  }
   // A named task: g++ 12 destroys a lambda temporary inside co_await twice.
-  auto reading = runOnWorker([file, path, longSide, id = current->id] {
-    std::vector<std::uint8_t> bytes;
+  auto reading = runOnWorker([file, path, longSide, id = current->id, read] {
     try {
       ZipContainer container(file);
-      if (!std::ranges::binary_search(PackageReader::manifestPaths(container), path))
-        throw LexivaneError::invalidArgument("\"" + path + "\" is not an image of the book " + id + ".");
-      const auto read = container.read(path);
-      bytes.assign(read.begin(), read.end());
+      std::vector<std::string> manifest;
+      return BookImages::load(container, manifest, read.get(), path, id, longSide);
     } catch (const ZipContainer::Damaged& damaged) {
       throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::content, 422,
                                       "The book " + id + " cannot be read: " + damaged.what());
     }
-    return JQImage::decode(bytes, longSide);
   });
   co_return co_await std::move(reading);
 }
@@ -688,12 +712,19 @@ Task<> JQBook::download(bool, ProgressHandler progress)
   return store->download(std::static_pointer_cast<JQBook>(shared_from_this()), std::move(progress));
 }
 
-Task<std::vector<JQPrintPageRecord>> JQBook::getPrintData(const std::string&, const std::string&)
+Task<std::vector<JQPrintPageRecord>> JQBook::getPrintData(const std::string& fromLabel, const std::string& toLabel)
 {
-  return [](std::string id) -> Task<std::vector<JQPrintPageRecord>> {
-    co_await nextTurn();
-    throw LexivaneError::notFound("The pages of " + id + " cannot be printed yet.");
-  }(id());
+  assertMainThread("Book::getPrintData");
+  const auto store = library();
+  const auto bookId = id();
+  // The id names the book's folder: it must be one name, never a path.
+  if (!store || bookId.empty() || bookId == "." || bookId == ".." || bookId.find('/') != std::string::npos)
+    return [](std::string id) -> Task<std::vector<JQPrintPageRecord>> {
+      co_await nextTurn();
+      throw LexivaneError::invalidArgument("The book " + id + " cannot be printed.");
+    }(bookId);
+  auto folder = (fs::path(store->settings().cacheFolder) / "print" / bookId).string();
+  return BookPrinting::print(loadText(), std::move(folder), fromLabel, toLabel);
 }
 
 Task<std::shared_ptr<JQTableOfContentsCollection>> JQBook::loadTableOfContents(const TextRanges&)
@@ -730,9 +761,24 @@ Task<bool> JQBook::hasFigures()
   }(containsFigures());
 }
 
-Task<std::shared_ptr<FigureCollection>> JQBook::getFigures(const TextRanges&)
+Task<std::shared_ptr<FigureCollection>> JQBook::getFigures(const TextRanges& ranges)
 {
-  return noneYet<std::shared_ptr<FigureCollection>>();
+  assertMainThread("Book::getFigures");
+  auto loading = loadText();
+  return [](std::weak_ptr<Book> book, TextRanges ranges,
+            Task<std::shared_ptr<const BookText>> loading) -> Task<std::shared_ptr<FigureCollection>> {
+    const auto text = co_await std::move(loading);
+    auto figures = JQFigureCollection::figuresOf(*text);
+    if (!ranges.empty())
+      std::erase_if(figures, [&](const JQFigureCollection::Figure& figure) {
+        return std::ranges::none_of(ranges, [&](const JQBookTextRange& range) {
+          return figure.location.compare(range.startLocation()) != 0 && figure.location.compare(range.endLocation()) != 2;
+        });
+      });
+    if (figures.empty())
+      co_return nullptr;
+    co_return std::make_shared<JQFigureCollection>(std::move(figures), std::move(book));
+  }(weak_from_this(), ranges, std::move(loading));
 }
 
 Task<std::shared_ptr<JQBookSearchResults>> JQBook::search(const std::string&, JQSearchOptionEnum, const TextRanges&)

@@ -72,6 +72,7 @@ public:
 private:
   Session(LexivaneEnvironment environment, std::shared_ptr<JQAppConfig> config);
   void openStore(bool performUpgrade);
+  void allowPrintFolder();
   void openRemoteService();
   std::string deviceGuid();
   void checkpoint();

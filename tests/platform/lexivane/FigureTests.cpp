@@ -216,3 +216,43 @@ TEST(DemoBookFigures, EveryFigureOfEveryDemoBookHasItsPictureAndSomethingToSay)
 }
 
 } // namespace
+
+namespace {
+
+// A picture of a book shows what the book holds, never a file of the machine.
+class HostileFigureTest : public LibraryTest {};
+
+TEST_F(HostileFigureTest, AnSvgPictureDrawsNoFileOutsideTheBook)
+{
+  const auto outside = fixture.root() / "private.png";
+  std::ofstream(outside, std::ios::binary) << pngOf(40, 20, Qt::red);
+  const auto inlineData = QByteArray::fromStdString(pngOf(40, 20, Qt::green)).toBase64().toStdString();
+  TestEpub epub;
+  epub.chapterBody =
+      R"(<figure><svg xmlns:xlink="http://www.w3.org/1999/xlink" width="80" height="20">)"
+      R"(<image x="0" y="0" width="40" height="20" xlink:href=")" + outside.string() + R"("/>)"
+      R"(<image x="0" y="0" width="40" height="20" title="a>b" href=')" + outside.string() + R"('/>)"
+      R"(<image x="40" y="0" width="40" height="20" xlink:href="data:image/png;base64,)" + inlineData + R"("/>)"
+      R"(</svg><figcaption>Two pictures</figcaption></figure>)";
+  setBook("978-1", epub);
+  openSession();
+  signInAndRefresh();
+  const auto book = bookNamed("978-1");
+  awaitTask(book->download(nullptr));
+  const auto image = awaitTask(book->getImage("inline-svg/1/1.svg"));
+  ASSERT_TRUE(image);
+  const auto drawn = pictureOf(*image);
+  ASSERT_EQ(drawn.size(), QSize(160, 40));
+  EXPECT_EQ(qAlpha(drawn.pixel(40, 20)), 0) << "the machine's file is not drawn";
+  EXPECT_EQ(QColor(drawn.pixel(120, 20)).name(), "#00ff00") << "a picture inside the markup is";
+  const std::string markup(image->getFallbackImageData().begin(), image->getFallbackImageData().end());
+  EXPECT_EQ(markup.find(outside.string()), std::string::npos) << "nor named by the markup handed out";
+
+  const std::string entities = R"(<?xml version="1.0"?><!DOCTYPE svg [<!ATTLIST image href CDATA ")" +
+                               outside.string() + R"(">]><svg xmlns="http://www.w3.org/2000/svg" width="4" )"
+                               R"(height="4"><image width="4" height="4"/></svg>)";
+  EXPECT_EQ(JQImage::decode({entities.begin(), entities.end()}), nullptr)
+      << "declarations that could name a file make no picture";
+}
+
+} // namespace

@@ -9,6 +9,8 @@
 #include "platform/lexivane/JQFigureCollection.h"
 #include "platform/lexivane/JQImage.h"
 #include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/PackageInfo.h"
+#include "platform/lexivane/PackageReader.h"
 #include "platform/lexivane/ZipContainer.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/demo/DemoService.h"
@@ -202,7 +204,10 @@ TEST(DemoBookFigures, EveryFigureOfEveryDemoBookHasItsPictureAndSomethingToSay)
     const auto text = BookTextReader::read(file, entry.id, nullptr);
     ZipContainer container(file);
     std::vector<std::string> manifest;
-    for (const auto& figure : JQFigureCollection::figuresOf(*text)) {
+    const auto figures = JQFigureCollection::figuresOf(*text);
+    EXPECT_EQ(PackageReader::read(container).figures, !figures.empty())
+        << entry.id << ": the library's word on figures agrees with the list";
+    for (const auto& figure : figures) {
       EXPECT_FALSE(figure.captionBody.empty() && figure.captionTitle.empty() && figure.altText.empty())
           << entry.id << " " << figure.imagePath;
       const auto image = BookImages::load(container, manifest, text.get(), figure.imagePath, entry.id, 0);

@@ -4,10 +4,12 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/TaskHandle.h"
+#include "platform/lexivane/AnnotationStore.h"
 #include "platform/lexivane/BookSource.h"
 #include "platform/lexivane/JQBookMetadata.h"
 #include "platform/lexivane/JQBookSearchResults.h"
 #include "platform/lexivane/JQImage.h"
+#include "platform/lexivane/JQHighlighter.h"
 #include "platform/lexivane/JQLink.h"
 #include "platform/lexivane/JQPageLabelCollection.h"
 #include "platform/lexivane/JQTableOfContentsCollection.h"
@@ -332,6 +334,37 @@ Task<std::shared_ptr<JQImage>> coverOf(std::shared_ptr<const BookSource> source,
 JQBook::JQBook(std::shared_ptr<const BookSource> source, std::weak_ptr<LibraryStore> library)
     : source_(std::move(source)), library_(std::move(library)), content_(std::make_unique<BookContent>(source_->id))
 {
+  // Stored highlights are checked against each text as it is first read.
+  content_->setLoaded([library = library_](const std::shared_ptr<const BookText>& text) {
+    const auto store = library.lock();
+    if (store && store->settings().annotations && text)
+      store->settings().annotations->reanchor(*text);
+  });
+}
+
+std::shared_ptr<AnnotationStore> JQBook::annotations() const
+{
+  const auto store = library();
+  return store ? store->settings().annotations : nullptr;
+}
+
+std::vector<std::string> JQBook::idrefs() const
+{
+  std::vector<std::string> ids;
+  const auto current = source();
+  if (current->package)
+    for (const auto& item : current->package->spine)
+      ids.push_back(item.idref);
+  return ids;
+}
+
+std::optional<std::int32_t> JQBook::addHighlight(const JQBookTextRange& range, const std::string& selectedText,
+                                                 const std::shared_ptr<JQHighlighter>& highlighter)
+{
+  const auto store = annotations();
+  if (!store || !highlighter || range.startLocation().bookId() != id())
+    return std::nullopt;
+  return store->addHighlight(range.startLocation(), range.endLocation(), selectedText, highlighter->getGUID());
 }
 
 JQBook::~JQBook() = default;
@@ -590,7 +623,13 @@ std::string JQBook::attribution(JQAttributionFormatEnum) const
   return "";
 }
 
-void JQBook::addUserBookmark(const JQBookLocation&) {}
+void JQBook::addUserBookmark(const JQBookLocation& location)
+{
+  const auto store = annotations();
+  if (!store || location.isEmpty() || location.bookId() != id())
+    return;
+  store->addBookmark(location, AnnotationStore::user, pageLabel(location));
+}
 
 void JQBook::deleteFromDevice()
 {
@@ -600,28 +639,32 @@ void JQBook::deleteFromDevice()
     dropContent();
 }
 
-std::shared_ptr<JQObserverConnection> JQBook::observeHighlights(const TextRanges&,
-                                                                const std::shared_ptr<JQHighlightEventsDelegate>&)
+std::shared_ptr<JQObserverConnection>
+JQBook::observeHighlights(const TextRanges&, const std::shared_ptr<JQHighlightEventsDelegate>& delegate)
 {
-  return nullptr;
-}
-
-std::shared_ptr<JQObserverConnection> JQBook::observeUserBookmarks(const TextRanges&,
-                                                                   const std::shared_ptr<JQBookmarkEventsDelegate>&)
-{
-  return nullptr;
+  const auto store = annotations();
+  return store && delegate ? store->observeHighlights(id(), idrefs(), delegate) : nullptr;
 }
 
 std::shared_ptr<JQObserverConnection>
-JQBook::observeAutomaticBookmarks(const TextRanges&, const std::shared_ptr<JQBookmarkEventsDelegate>&)
+JQBook::observeUserBookmarks(const TextRanges&, const std::shared_ptr<JQBookmarkEventsDelegate>& delegate)
 {
-  return nullptr;
+  const auto store = annotations();
+  return store && delegate ? store->observeBookmarks(id(), AnnotationStore::user, idrefs(), delegate) : nullptr;
 }
 
-std::shared_ptr<JQObserverConnection> JQBook::observeNoteBookmarks(const TextRanges&,
-                                                                   const std::shared_ptr<JQBookmarkEventsDelegate>&)
+std::shared_ptr<JQObserverConnection>
+JQBook::observeAutomaticBookmarks(const TextRanges&, const std::shared_ptr<JQBookmarkEventsDelegate>& delegate)
 {
-  return nullptr;
+  const auto store = annotations();
+  return store && delegate ? store->observeBookmarks(id(), AnnotationStore::automatic, idrefs(), delegate) : nullptr;
+}
+
+std::shared_ptr<JQObserverConnection>
+JQBook::observeNoteBookmarks(const TextRanges&, const std::shared_ptr<JQBookmarkEventsDelegate>& delegate)
+{
+  const auto store = annotations();
+  return store && delegate ? store->observeBookmarks(id(), AnnotationStore::note, idrefs(), delegate) : nullptr;
 }
 
 Task<Book::ImageResult> JQBook::loadCover(std::int32_t longSide)

@@ -8,6 +8,11 @@
 #include "platform/lexivane/BookSource.h"
 #include "platform/lexivane/JQBookMetadata.h"
 #include "platform/lexivane/JQBookSearchResults.h"
+#include "platform/lexivane/JQBookTextCollection.h"
+#include "platform/lexivane/JQBookmarkCollection.h"
+#include "platform/lexivane/JQHighlightCollection.h"
+#include "platform/lexivane/SearchedFigures.h"
+#include "platform/lexivane/content/TextSearch.h"
 #include "platform/lexivane/JQImage.h"
 #include "platform/lexivane/JQHighlighter.h"
 #include "platform/lexivane/JQLink.h"
@@ -29,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -778,9 +784,48 @@ Task<std::shared_ptr<FigureCollection>> JQBook::getFigures(const TextRanges&)
   return noneYet<std::shared_ptr<FigureCollection>>();
 }
 
-Task<std::shared_ptr<JQBookSearchResults>> JQBook::search(const std::string&, JQSearchOptionEnum, const TextRanges&)
+Task<std::shared_ptr<JQBookSearchResults>> JQBook::search(const std::string& term, JQSearchOptionEnum option,
+                                                          const TextRanges& ranges)
 {
-  return noneYet<std::shared_ptr<JQBookSearchResults>>();
+  assertMainThread("Book::search");
+  // Ranges as stretches of chapters.
+  std::vector<JQBookTextCollection::Hit> within;
+  for (const auto& range : ranges) {
+    const auto& start = range.startLocation();
+    const auto& end = range.endLocation();
+    for (auto spine = start.spineIndex(); spine <= end.spineIndex(); ++spine)
+      within.push_back({spine, spine == start.spineIndex() ? start.offset() : 0,
+                        spine == end.spineIndex() ? end.offset() : std::numeric_limits<std::int64_t>::max()});
+  }
+  return [](std::shared_ptr<JQBook> self, std::string query, JQSearchOptionEnum option,
+            std::vector<JQBookTextCollection::Hit> within) -> Task<std::shared_ptr<JQBookSearchResults>> {
+    co_await nextTurn();
+    if (query.empty())
+      co_return nullptr;
+    auto loading = self->loadText();
+    const auto book = co_await loading;
+    *self->lastSearch_ = query;
+    auto finding = runOnWorker([book, query, within] { return BookSearch::find(*book, query, within); });
+    auto hits = co_await std::move(finding);
+    JQBookSearchResults::Fields fields;
+    fields.bookIdentifier = self->id();
+    fields.searchTerms = query;
+    fields.textHits = std::make_shared<JQBookTextCollection>(book, std::move(hits), query);
+    if (includesOption(option, JQSearchOptionEnum::figures)) {
+      auto figures = self->getFigures({});
+      fields.figures = searchedFigures(co_await figures, query);
+    }
+    if (includesOption(option, JQSearchOptionEnum::annotations))
+      if (const auto store = self->annotations()) {
+        const auto idrefs = self->idrefs();
+        fields.annotations = store->highlights(self->id(), idrefs)->matching(query);
+        fields.bookmarks = store->bookmarks(self->id(), AnnotationStore::user, idrefs)
+                               ->matching(query, [book](const JQBookLocation& location) {
+                                 return book->navigation->chapterTitleAt(location);
+                               });
+      }
+    co_return std::make_shared<JQBookSearchResults>(std::move(fields));
+  }(std::static_pointer_cast<JQBook>(shared_from_this()), TextSearch::normalisedQuery(term), option, std::move(within));
 }
 
 Book::Token JQBook::loadCoverImage(std::int32_t longSide, JQBookTaskDelegate<ImageResult> delegate)

@@ -3,6 +3,7 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/lexivane/AnnotationStore.h"
 #include "platform/lexivane/JQBookSearchTermLocator.h"
+#include "platform/lexivane/content/TextSearch.h"
 
 #include <algorithm>
 #include <utility>
@@ -73,4 +74,17 @@ void JQBookmarkCollection::deleteBookmark(const JQBookmarkToken& token)
 std::shared_ptr<JQBookSearchTermLocator> JQBookmarkCollection::getSearchTermLocator() const
 {
   return std::make_shared<JQBookSearchTermLocator>(searchTerms_);
+}
+
+std::shared_ptr<JQBookmarkCollection>
+JQBookmarkCollection::matching(const std::string& query,
+                               const std::function<std::string(const JQBookLocation&)>& chapterTitle) const
+{
+  const auto folded = TextSearch::foldQuery(query);
+  std::vector<Record> kept;
+  for (const auto& record : records_)
+    if (TextSearch::contains(record.pageLabel, folded) || TextSearch::contains(chapterTitle(record.location), folded))
+      kept.push_back(record);
+  return std::make_shared<JQBookmarkCollection>(bookId_, kind_, std::move(kept), store_,
+                                                std::vector<std::string>{query});
 }

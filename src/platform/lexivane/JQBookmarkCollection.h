@@ -5,6 +5,7 @@
 #include "platform/lexivane/JQBookmarkToken.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,10 @@ public:
   std::shared_ptr<JQBookSearchTermLocator> getSearchTermLocator() const;
 
   const std::vector<Record>& records() const { return records_; }
+  // The bookmarks whose chapter title or page label holds the normalised query, as
+  // search finds it; its term locator finds the query.
+  std::shared_ptr<JQBookmarkCollection>
+  matching(const std::string& query, const std::function<std::string(const JQBookLocation&)>& chapterTitle) const;
 
 private:
   const Record* find(const JQBookmarkToken& token) const;

@@ -5,6 +5,7 @@
 #include "platform/lexivane/JQBookSearchTermLocator.h"
 #include "platform/lexivane/JQHighlightCollectionSorter.h"
 #include "platform/lexivane/JQHighlighter.h"
+#include "platform/lexivane/content/TextSearch.h"
 
 #include <algorithm>
 #include <utility>
@@ -164,4 +165,14 @@ std::shared_ptr<JQHighlightCollectionSorter> JQHighlightCollection::getSorter() 
 std::shared_ptr<JQBookSearchTermLocator> JQHighlightCollection::getNotesAndHighlightsTermLocator() const
 {
   return std::make_shared<JQBookSearchTermLocator>(searchTerms_);
+}
+
+std::shared_ptr<JQHighlightCollection> JQHighlightCollection::matching(const std::string& query) const
+{
+  const auto folded = TextSearch::foldQuery(query);
+  std::vector<Record> kept;
+  for (const auto& record : records_)
+    if (TextSearch::contains(record.text, folded) || (record.note && TextSearch::contains(*record.note, folded)))
+      kept.push_back(record);
+  return std::make_shared<JQHighlightCollection>(bookId_, std::move(kept), store_, std::vector<std::string>{query});
 }

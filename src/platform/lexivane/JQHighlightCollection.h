@@ -67,6 +67,9 @@ public:
   std::shared_ptr<JQBookSearchTermLocator> getNotesAndHighlightsTermLocator() const;
 
   const std::vector<Record>& records() const { return records_; }
+  // The highlights whose text or note holds the normalised query, as search finds it;
+  // its term locator finds the query.
+  std::shared_ptr<JQHighlightCollection> matching(const std::string& query) const;
 
 private:
   const Record* find(const JQHighlightToken& token) const;

@@ -84,12 +84,13 @@ void AnnotationStore::start()
   highlighterSubscription_ =
       highlighters_->observe().sink(weak_from_this(), [](AnnotationStore& self, const HighlighterStore::List& list) {
         self.highlighterList_ = list;
-        std::vector<std::string> books;
+        // The list changes with the account too: bookmarks are republished as well.
+        std::vector<std::pair<std::string, std::int32_t>> shown;
         for (const auto& [key, observation] : self.observations_)
-          if (observation->kind == highlightsKind && std::ranges::find(books, observation->bookId) == books.end())
-            books.push_back(observation->bookId);
-        for (const auto& book : books)
-          self.changedHighlights(book);
+          if (std::ranges::find(shown, std::pair(observation->bookId, observation->kind)) == shown.end())
+            shown.emplace_back(observation->bookId, observation->kind);
+        for (const auto& [book, kind] : shown)
+          self.republish(book, kind);
       });
 }
 
@@ -163,10 +164,10 @@ void AnnotationStore::deliver(std::int64_t key, bool first)
 
 void AnnotationStore::changedHighlights(const std::string& bookId)
 {
-  changedBookmarks(bookId, highlightsKind);
+  republish(bookId, highlightsKind);
 }
 
-void AnnotationStore::changedBookmarks(const std::string& bookId, std::int32_t kind)
+void AnnotationStore::republish(const std::string& bookId, std::int32_t kind)
 {
   std::vector<std::int64_t> keys;
   for (const auto& [key, observation] : observations_)
@@ -380,7 +381,7 @@ bool AnnotationStore::addBookmark(const JQBookLocation& location, std::int32_t k
     added = true;
   });
   if (added)
-    changedBookmarks(location.bookId(), kind);
+    republish(location.bookId(), kind);
   return added;
 }
 
@@ -395,5 +396,5 @@ void AnnotationStore::deleteBookmark(const std::string& bookId, std::int32_t id)
   if (!kind)
     return;
   database->execute("DELETE FROM bookmark WHERE id = ?", {std::int64_t{id}});
-  changedBookmarks(bookId, static_cast<std::int32_t>(integer(*kind)));
+  republish(bookId, static_cast<std::int32_t>(integer(*kind)));
 }

@@ -39,7 +39,7 @@ public:
   AnnotationStore(std::weak_ptr<LexivaneDatabase> database, std::shared_ptr<AccountSession> accounts,
                   std::shared_ptr<HighlighterStore> highlighters, std::function<Date()> clock);
   // Follows the highlighter list: a change of it (sign-in, sign-out, a colour, a merge,
-  // a deletion) republishes every observed book's highlights.
+  // a deletion) republishes every observation.
   void start();
 
   std::shared_ptr<JQObserverConnection> observeHighlights(const std::string& bookId, Idrefs idrefs,
@@ -77,7 +77,7 @@ private:
   std::shared_ptr<JQObserverConnection> observe(Observation observation);
   std::optional<std::string> accountId() const;
   void changedHighlights(const std::string& bookId);
-  void changedBookmarks(const std::string& bookId, std::int32_t kind);
+  void republish(const std::string& bookId, std::int32_t kind);
   void deliver(std::int64_t key, bool first);
 
   std::weak_ptr<LexivaneDatabase> database_;

@@ -333,6 +333,12 @@ TEST_F(AnnotationTest, OneUserBookmarkPerPageDeliveredToObserversAndDeletedThrou
   const auto other = book->observeAutomaticBookmarks({}, automatic);
   runTurns();
   EXPECT_TRUE(automatic->collections.back()->tokens().empty());
+
+  // Signing out empties what the observers see; signing in again brings it back.
+  awaitTask(LexivaneUserService().signOut());
+  EXPECT_TRUE(journal->collections.back()->tokens().empty());
+  signInAs("robin");
+  EXPECT_EQ(journal->collections.back()->tokens().size(), 3u);
 }
 
 TEST(BookmarkPages, TheSameLabelIsTheSamePage)

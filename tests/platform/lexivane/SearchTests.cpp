@@ -252,10 +252,15 @@ TEST_F(BookSearchTest, InBookSearchFindsTextAnnotationsAndBookmarks)
   EXPECT_EQ(pieces[1].text, "tide");
   EXPECT_EQ(pieces[1].term, "TIDE");
   EXPECT_FALSE(results->getAnnotations()) << "without the annotations bit";
+  // Ranges limit the hits to those starting in them.
+  const JQBookTextRange secondChapter(JQBookLocation("978-1", 2, "ch2", 0), JQBookLocation("978-1", 2, "ch2", 500), 0);
+  const auto limited = awaitTask(book->search("tide", JQSearchOptionEnum::content, {secondChapter}));
+  ASSERT_EQ(limited->getTextHits()->count(), 1);
+  EXPECT_EQ(limited->getTextHits()->getBookLocation(JQBookTextToken(0))->spineIndex(), 2);
 
   // The table of contents' locator follows the book's last search.
   const auto toc = awaitTask(book->loadTableOfContents());
-  EXPECT_EQ(toc->getTableOfContentsTermLocator()->locateTermsInText("Tides")[0].term, "TIDE");
+  EXPECT_EQ(toc->getTableOfContentsTermLocator()->locateTermsInText("Tides")[0].term, "tide");
 
   // Annotations: highlights by text or note, bookmarks by chapter title or page label.
   std::vector<std::shared_ptr<JQHighlighter>> highlighters;

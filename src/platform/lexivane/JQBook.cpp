@@ -4,6 +4,7 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/TaskHandle.h"
+#include "platform/lexivane/AnnotationStore.h"
 #include "platform/lexivane/BookCitation.h"
 #include "platform/lexivane/BookImages.h"
 #include "platform/lexivane/BookPrinting.h"
@@ -11,7 +12,11 @@
 #include "platform/lexivane/JQAppConfig.h"
 #include "platform/lexivane/JQBookMetadata.h"
 #include "platform/lexivane/JQBookSearchResults.h"
+#include "platform/lexivane/JQBookTextCollection.h"
+#include "platform/lexivane/JQBookmarkCollection.h"
 #include "platform/lexivane/JQFigureCollection.h"
+#include "platform/lexivane/JQHighlightCollection.h"
+#include "platform/lexivane/JQHighlighter.h"
 #include "platform/lexivane/JQImage.h"
 #include "platform/lexivane/JQLink.h"
 #include "platform/lexivane/JQPageLabelCollection.h"
@@ -21,9 +26,11 @@
 #include "platform/lexivane/LexivaneLog.h"
 #include "platform/lexivane/LibraryStore.h"
 #include "platform/lexivane/PackageReader.h"
+#include "platform/lexivane/SearchedFigures.h"
 #include "platform/lexivane/ZipContainer.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/Navigation.h"
+#include "platform/lexivane/content/TextSearch.h"
 #include "platform/logging/OSLog.h"
 
 #include <algorithm>
@@ -32,6 +39,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -337,6 +345,37 @@ Task<std::shared_ptr<JQImage>> coverOf(std::shared_ptr<const BookSource> source,
 JQBook::JQBook(std::shared_ptr<const BookSource> source, std::weak_ptr<LibraryStore> library)
     : source_(std::move(source)), library_(std::move(library)), content_(std::make_unique<BookContent>(source_->id))
 {
+  // Stored highlights are checked against each text as it is first read.
+  content_->setLoaded([library = library_](const std::shared_ptr<const BookText>& text) {
+    const auto store = library.lock();
+    if (store && store->settings().annotations && text)
+      store->settings().annotations->reanchor(*text);
+  });
+}
+
+std::shared_ptr<AnnotationStore> JQBook::annotations() const
+{
+  const auto store = library();
+  return store ? store->settings().annotations : nullptr;
+}
+
+std::vector<std::string> JQBook::idrefs() const
+{
+  std::vector<std::string> ids;
+  const auto current = source();
+  if (current->package)
+    for (const auto& item : current->package->spine)
+      ids.push_back(item.idref);
+  return ids;
+}
+
+std::optional<std::int32_t> JQBook::addHighlight(const JQBookTextRange& range, const std::string& selectedText,
+                                                 const std::shared_ptr<JQHighlighter>& highlighter)
+{
+  const auto store = annotations();
+  if (!store || !highlighter || range.startLocation().bookId() != id())
+    return std::nullopt;
+  return store->addHighlight(range.startLocation(), range.endLocation(), selectedText, highlighter->getGUID());
 }
 
 JQBook::~JQBook() = default;
@@ -609,7 +648,13 @@ std::string JQBook::attribution(JQAttributionFormatEnum format) const
   return attribution(std::nullopt, format);
 }
 
-void JQBook::addUserBookmark(const JQBookLocation&) {}
+void JQBook::addUserBookmark(const JQBookLocation& location)
+{
+  const auto store = annotations();
+  if (!store || location.isEmpty() || location.bookId() != id())
+    return;
+  store->addBookmark(location, AnnotationStore::user, pageLabel(location));
+}
 
 void JQBook::deleteFromDevice()
 {
@@ -619,28 +664,32 @@ void JQBook::deleteFromDevice()
     dropContent();
 }
 
-std::shared_ptr<JQObserverConnection> JQBook::observeHighlights(const TextRanges&,
-                                                                const std::shared_ptr<JQHighlightEventsDelegate>&)
+std::shared_ptr<JQObserverConnection>
+JQBook::observeHighlights(const TextRanges&, const std::shared_ptr<JQHighlightEventsDelegate>& delegate)
 {
-  return nullptr;
-}
-
-std::shared_ptr<JQObserverConnection> JQBook::observeUserBookmarks(const TextRanges&,
-                                                                   const std::shared_ptr<JQBookmarkEventsDelegate>&)
-{
-  return nullptr;
+  const auto store = annotations();
+  return store && delegate ? store->observeHighlights(id(), idrefs(), delegate) : nullptr;
 }
 
 std::shared_ptr<JQObserverConnection>
-JQBook::observeAutomaticBookmarks(const TextRanges&, const std::shared_ptr<JQBookmarkEventsDelegate>&)
+JQBook::observeUserBookmarks(const TextRanges&, const std::shared_ptr<JQBookmarkEventsDelegate>& delegate)
 {
-  return nullptr;
+  const auto store = annotations();
+  return store && delegate ? store->observeBookmarks(id(), AnnotationStore::user, idrefs(), delegate) : nullptr;
 }
 
-std::shared_ptr<JQObserverConnection> JQBook::observeNoteBookmarks(const TextRanges&,
-                                                                   const std::shared_ptr<JQBookmarkEventsDelegate>&)
+std::shared_ptr<JQObserverConnection>
+JQBook::observeAutomaticBookmarks(const TextRanges&, const std::shared_ptr<JQBookmarkEventsDelegate>& delegate)
 {
-  return nullptr;
+  const auto store = annotations();
+  return store && delegate ? store->observeBookmarks(id(), AnnotationStore::automatic, idrefs(), delegate) : nullptr;
+}
+
+std::shared_ptr<JQObserverConnection>
+JQBook::observeNoteBookmarks(const TextRanges&, const std::shared_ptr<JQBookmarkEventsDelegate>& delegate)
+{
+  const auto store = annotations();
+  return store && delegate ? store->observeBookmarks(id(), AnnotationStore::note, idrefs(), delegate) : nullptr;
 }
 
 Task<Book::ImageResult> JQBook::loadCover(std::int32_t longSide)
@@ -781,9 +830,48 @@ Task<std::shared_ptr<FigureCollection>> JQBook::getFigures(const TextRanges& ran
   }(weak_from_this(), ranges, std::move(loading));
 }
 
-Task<std::shared_ptr<JQBookSearchResults>> JQBook::search(const std::string&, JQSearchOptionEnum, const TextRanges&)
+Task<std::shared_ptr<JQBookSearchResults>> JQBook::search(const std::string& term, JQSearchOptionEnum option,
+                                                          const TextRanges& ranges)
 {
-  return noneYet<std::shared_ptr<JQBookSearchResults>>();
+  assertMainThread("Book::search");
+  // Ranges as stretches of chapters.
+  std::vector<JQBookTextCollection::Hit> within;
+  for (const auto& range : ranges) {
+    const auto& start = range.startLocation();
+    const auto& end = range.endLocation();
+    for (auto spine = start.spineIndex(); spine <= end.spineIndex(); ++spine)
+      within.push_back({spine, spine == start.spineIndex() ? start.offset() : 0,
+                        spine == end.spineIndex() ? end.offset() : std::numeric_limits<std::int64_t>::max()});
+  }
+  return [](std::shared_ptr<JQBook> self, std::string query, JQSearchOptionEnum option,
+            std::vector<JQBookTextCollection::Hit> within) -> Task<std::shared_ptr<JQBookSearchResults>> {
+    co_await nextTurn();
+    if (query.empty())
+      co_return nullptr;
+    auto loading = self->loadText();
+    const auto book = co_await loading;
+    *self->lastSearch_ = query;
+    auto finding = runOnWorker([book, query, within] { return BookSearch::find(*book, query, within); });
+    auto hits = co_await std::move(finding);
+    JQBookSearchResults::Fields fields;
+    fields.bookIdentifier = self->id();
+    fields.searchTerms = query;
+    fields.textHits = std::make_shared<JQBookTextCollection>(book, std::move(hits), query);
+    if (includesOption(option, JQSearchOptionEnum::figures)) {
+      auto figures = self->getFigures({});
+      fields.figures = searchedFigures(co_await figures, query);
+    }
+    if (includesOption(option, JQSearchOptionEnum::annotations))
+      if (const auto store = self->annotations()) {
+        const auto idrefs = self->idrefs();
+        fields.annotations = store->highlights(self->id(), idrefs)->matching(query);
+        fields.bookmarks = store->bookmarks(self->id(), AnnotationStore::user, idrefs)
+                               ->matching(query, [book](const JQBookLocation& location) {
+                                 return book->navigation->chapterTitleAt(location);
+                               });
+      }
+    co_return std::make_shared<JQBookSearchResults>(std::move(fields));
+  }(std::static_pointer_cast<JQBook>(shared_from_this()), TextSearch::normalisedQuery(term), option, std::move(within));
 }
 
 Book::Token JQBook::loadCoverImage(std::int32_t longSide, JQBookTaskDelegate<ImageResult> delegate)

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+class AnnotationStore;
+class JQHighlighter;
 class LibraryStore;
 struct BookSource;
 struct BookText;
@@ -130,11 +132,19 @@ public:
   std::shared_ptr<const BookText> textNow() const;
   // Memory pressure, or the content left the device.
   void dropContent();
+  // For the viewer: a highlight of the selected text with one of the account's own
+  // highlighters; none when it cannot be made (nobody signed in, a range of another
+  // book, a highlighter that is not the account's own).
+  std::optional<std::int32_t> addHighlight(const JQBookTextRange& range, const std::string& selectedText,
+                                           const std::shared_ptr<JQHighlighter>& highlighter);
 
 private:
   std::shared_ptr<LibraryStore> library() const;
   // Where the text comes from: none when the book is not on the device.
   std::optional<BookContent::Source> contentSource() const;
+  std::shared_ptr<AnnotationStore> annotations() const;
+  // The spine items' ids, index by index.
+  std::vector<std::string> idrefs() const;
   Task<ImageResult> image(std::string path, std::int32_t longSide);
 
   mutable std::mutex mutex_;

@@ -4,6 +4,7 @@
 #include "platform/foundation/URLSession.h"
 #include "platform/foundation/UUID.h"
 #include "platform/lexivane/AccountSession.h"
+#include "platform/lexivane/AnnotationStore.h"
 #include "platform/lexivane/HighlighterStore.h"
 #include "platform/lexivane/JQAppAnalytics.h"
 #include "platform/lexivane/JQAppConfig.h"
@@ -68,11 +69,14 @@ std::shared_ptr<Session> Session::open(LexivaneEnvironment environment, std::sha
       std::make_shared<HighlighterStore>(session->database_, session->remote_, session->config_, clock);
   session->accounts_ = std::make_shared<AccountSession>(session->database_, session->remote_, session->config_,
                                                         session->highlighters_, clock);
+  session->annotations_ =
+      std::make_shared<AnnotationStore>(session->database_, session->accounts_, session->highlighters_, clock);
+  session->annotations_->start();
   const auto& folders = session->environment_;
   session->allowPrintFolder();
   session->library_ = std::make_shared<LibraryStore>(LibraryStore::Settings{
       session->database_, session->remote_, session->config_, session->accounts_, clock, session->libraryFolder(),
-      (fs::path(folders.cacheDirectory)).string()});
+      (fs::path(folders.cacheDirectory)).string(), session->annotations_});
   session->accounts_->setWillSignOut([library = std::weak_ptr(session->library_)] {
     if (const auto running = library.lock())
       running->cancelDownloads();

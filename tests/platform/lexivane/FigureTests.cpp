@@ -4,6 +4,7 @@
 #include "platform/lexivane/BookImages.h"
 #include "platform/lexivane/FigureCollection.h"
 #include "platform/lexivane/JQBook.h"
+#include "platform/lexivane/JQBookSearchResults.h"
 #include "platform/lexivane/JQBookSearchTermLocator.h"
 #include "platform/lexivane/JQBookTextRange.h"
 #include "platform/lexivane/JQFigureCollection.h"
@@ -178,6 +179,22 @@ TEST_F(FigureTest, FiguresNeedTheBookOnTheDeviceAndABookWithoutThemHasNone)
   EXPECT_THROW(awaitTask(book->getImage("inline-svg/1/1.svg")), LexivaneError);
   EXPECT_THROW(awaitTask(collection->loadImage(JQFigureToken{1})), LexivaneError)
       << "a collection kept after its book left the device loads nothing";
+}
+
+TEST_F(FigureTest, FiguresASearchFoundMarkItsTermsInTheirCaptions)
+{
+  const auto results = awaitTask(book->search("  héights ", JQSearchOptionEnum::figures));
+  ASSERT_TRUE(results);
+  const auto found = results->getFigures();
+  ASSERT_TRUE(found);
+  ASSERT_EQ(found->count(), 2);
+  EXPECT_EQ(found->tokens()[1].id, 2) << "the book's numbering";
+  const auto pieces = found->getFigureTermLocator()->locateTermsInText(found->captionBody(found->tokens()[0]));
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0].text, "Heights");
+  EXPECT_EQ(pieces[0].term, "héights");
+  EXPECT_EQ(pieces[1].text, " of the tide");
+  EXPECT_EQ(pieces[1].term, "");
 }
 
 TEST_F(FigureTest, TheCallbackFormDeliversTheCollectionOnALaterTurn)

@@ -157,6 +157,15 @@ TEST(Navigation, DamagedNavigationIsReadAsFarAsItGoesAndUnresolvableTargetsHaveN
   EXPECT_EQ(navigation.entries[6].depth, 2);
   EXPECT_EQ(navigation.entries[7].title, "Unclosed");
   EXPECT_TRUE(navigation.entries[7].location);
+  // A declared entity is never read, let alone fetched: it stays as written. Scripts
+  // and comments are no part of a title.
+  const std::string declaring = R"(<?xml version="1.0"?><!DOCTYPE html [<!ENTITY secret SYSTEM "file:///etc/passwd">
+    <!ENTITY name "Expanded">]><html><body><nav epub:type="toc"><ol>
+    <li><a href="text/ch1.xhtml">&secret; &name;<script>alert(1)</script><!-- hidden --> &lt;seen&gt;</a></li>
+    </ol></nav></body></html>)";
+  const auto declared = NavigationReader::read("OEBPS/nav.xhtml", declaring, "", "", book);
+  ASSERT_EQ(declared.entries.size(), 1u);
+  EXPECT_EQ(declared.entries[0].title, "&secret; &name; <seen>");
   // Garbage gives nothing, not a failure.
   for (const std::string garbage : {"", "<<<>>>", "<nav epub:type=\"toc\"><ol><li><a href=", "\xFF\xFE\x00<"})
     EXPECT_NO_THROW(NavigationReader::read("OEBPS/nav.xhtml", garbage, "OEBPS/toc.ncx", garbage, book));

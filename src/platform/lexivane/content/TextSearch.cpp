@@ -44,7 +44,8 @@ struct FoldTable {
       for (const QChar part : decomposed)
         if (part.category() != QChar::Mark_NonSpacing && part.category() != QChar::Mark_Enclosing)
           plain += part;
-      const auto folded = plain.toCaseFolded();
+      // Full folding where Qt's simple folding keeps one character: the sharp s.
+      const auto folded = code == 0xDF || code == 0x1E9E ? QStringLiteral("ss") : plain.toCaseFolded();
       if (folded.isEmpty()) {
         single[code] = 0;
       } else if (folded.size() == 1) {

@@ -165,6 +165,62 @@ void HighlighterStore::update(const std::string& guid, Field field, const Lexiva
     publish();
 }
 
+bool HighlighterStore::isOwn(LexivaneDatabase& database, const std::string& guid) const
+{
+  return database.queryValue("SELECT 1 FROM highlighter WHERE guid = ? AND account_id = ? AND is_subscribed = 0",
+                             {guid, *accountId_})
+      .has_value();
+}
+
+void HighlighterStore::removeRow(LexivaneDatabase& database, const std::string& guid)
+{
+  const bool wasActive = database
+                             .queryValue("SELECT 1 FROM highlighter WHERE guid = ? AND account_id = ? AND is_active = 1",
+                                         {guid, *accountId_})
+                             .has_value();
+  database.execute("DELETE FROM highlight WHERE account_id = ? AND highlighter_guid = ?", {*accountId_, guid});
+  database.execute("DELETE FROM highlighter WHERE guid = ? AND account_id = ? AND is_subscribed = 0",
+                   {guid, *accountId_});
+  if (wasActive)
+    database.execute("UPDATE highlighter SET is_active = 1 WHERE rowid = (SELECT min(rowid) FROM highlighter "
+                     "WHERE account_id = ? AND is_subscribed = 0)",
+                     {*accountId_});
+}
+
+void HighlighterStore::merge(const std::string& guid, const std::string& targetGuid)
+{
+  auto database = database_.lock();
+  if (!database || !accountId_ || guid == targetGuid)
+    return;
+  bool changed = false;
+  database->transaction([&] {
+    if (!isOwn(*database, guid) || !isOwn(*database, targetGuid))
+      return;
+    database->execute("UPDATE highlight SET highlighter_guid = ? WHERE account_id = ? AND highlighter_guid = ?",
+                      {targetGuid, *accountId_, guid});
+    removeRow(*database, guid);
+    changed = true;
+  });
+  if (changed)
+    publish();
+}
+
+void HighlighterStore::remove(const std::string& guid)
+{
+  auto database = database_.lock();
+  if (!database || !accountId_)
+    return;
+  bool changed = false;
+  database->transaction([&] {
+    if (!isOwn(*database, guid))
+      return;
+    removeRow(*database, guid);
+    changed = true;
+  });
+  if (changed)
+    publish();
+}
+
 HighlighterStore::List HighlighterStore::load(LexivaneDatabase& database, const std::string& accountId)
 {
   List list;

@@ -42,12 +42,19 @@ public:
   // These change only the account's own highlighters.
   void makeActive(const std::string& guid);
   void update(const std::string& guid, Field field, const LexivaneDatabase::Value& value);
+  // Moves the highlights of one own highlighter to another own one, then deletes it.
+  void merge(const std::string& guid, const std::string& targetGuid);
+  // With its highlights and notes; when it was active, the first remaining own
+  // highlighter becomes active.
+  void remove(const std::string& guid);
 
 private:
   void seedHighlights(LexivaneDatabase& database, const std::string& accountId, const RemoteHighlighter& highlighter);
   void insertOwn(LexivaneDatabase& database, const std::string& accountId, const std::string& label,
                  JQHighlighterColorEnum color, bool shared, bool active);
   List load(LexivaneDatabase& database, const std::string& accountId);
+  bool isOwn(LexivaneDatabase& database, const std::string& guid) const;
+  void removeRow(LexivaneDatabase& database, const std::string& guid);
   void publish();
 
   std::weak_ptr<LexivaneDatabase> database_;

@@ -4,17 +4,33 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/TaskHandle.h"
+#include "platform/lexivane/AnnotationStore.h"
+#include "platform/lexivane/BookCitation.h"
+#include "platform/lexivane/BookImages.h"
+#include "platform/lexivane/BookPrinting.h"
 #include "platform/lexivane/BookSource.h"
+#include "platform/lexivane/JQAppConfig.h"
 #include "platform/lexivane/JQBookMetadata.h"
 #include "platform/lexivane/JQBookSearchResults.h"
+#include "platform/lexivane/JQBookTextCollection.h"
+#include "platform/lexivane/JQBookmarkCollection.h"
+#include "platform/lexivane/JQFigureCollection.h"
+#include "platform/lexivane/JQHighlightCollection.h"
+#include "platform/lexivane/JQHighlighter.h"
 #include "platform/lexivane/JQImage.h"
 #include "platform/lexivane/JQLink.h"
+#include "platform/lexivane/JQPageLabelCollection.h"
+#include "platform/lexivane/JQTableOfContentsCollection.h"
 #include "platform/lexivane/JQTaskCancellationToken.h"
 #include "platform/lexivane/LexivaneError.h"
 #include "platform/lexivane/LexivaneLog.h"
 #include "platform/lexivane/LibraryStore.h"
 #include "platform/lexivane/PackageReader.h"
+#include "platform/lexivane/SearchedFigures.h"
 #include "platform/lexivane/ZipContainer.h"
+#include "platform/lexivane/content/BookText.h"
+#include "platform/lexivane/content/Navigation.h"
+#include "platform/lexivane/content/TextSearch.h"
 #include "platform/logging/OSLog.h"
 
 #include <algorithm>
@@ -23,6 +39,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -326,8 +343,80 @@ Task<std::shared_ptr<JQImage>> coverOf(std::shared_ptr<const BookSource> source,
 } // namespace
 
 JQBook::JQBook(std::shared_ptr<const BookSource> source, std::weak_ptr<LibraryStore> library)
-    : source_(std::move(source)), library_(std::move(library))
+    : source_(std::move(source)), library_(std::move(library)), content_(std::make_unique<BookContent>(source_->id))
 {
+  // Stored highlights are checked against each text as it is first read.
+  content_->setLoaded([library = library_](const std::shared_ptr<const BookText>& text) {
+    const auto store = library.lock();
+    if (store && store->settings().annotations && text)
+      store->settings().annotations->reanchor(*text);
+  });
+}
+
+std::shared_ptr<AnnotationStore> JQBook::annotations() const
+{
+  const auto store = library();
+  return store ? store->settings().annotations : nullptr;
+}
+
+std::vector<std::string> JQBook::idrefs() const
+{
+  std::vector<std::string> ids;
+  const auto current = source();
+  if (current->package)
+    for (const auto& item : current->package->spine)
+      ids.push_back(item.idref);
+  return ids;
+}
+
+std::optional<std::int32_t> JQBook::addHighlight(const JQBookTextRange& range, const std::string& selectedText,
+                                                 const std::shared_ptr<JQHighlighter>& highlighter)
+{
+  const auto store = annotations();
+  if (!store || !highlighter || range.startLocation().bookId() != id())
+    return std::nullopt;
+  return store->addHighlight(range.startLocation(), range.endLocation(), selectedText, highlighter->getGUID());
+}
+
+JQBook::~JQBook() = default;
+
+std::optional<BookContent::Source> JQBook::contentSource() const
+{
+  const auto current = source();
+  const auto store = library();
+  if (!store || (current->remote && current->remote->isPdf))
+    return std::nullopt;
+  auto file = store->installedFile(*current);
+  std::error_code error;
+  if (file.empty() || !fs::is_regular_file(file, error))
+    return std::nullopt;
+  // The library's package describes this file only when it was read from it.
+  auto package = current->packageFile == file ? current->package : nullptr;
+  return BookContent::Source{std::move(file), current->stamp, std::move(package)};
+}
+
+Task<std::shared_ptr<const BookText>> JQBook::loadText()
+{
+  assertMainThread("JQBook::loadText");
+  auto wanted = contentSource();
+  if (!wanted)
+    return [](std::string id) -> Task<std::shared_ptr<const BookText>> {
+      co_await nextTurn();
+      throw LexivaneError::notFound("The book " + id + " is not on the device.");
+    }(id());
+  return content_->load(std::move(*wanted));
+}
+
+std::shared_ptr<const BookText> JQBook::textNow() const
+{
+  assertMainThread("JQBook::textNow");
+  const auto wanted = contentSource();
+  return wanted ? content_->loadNow(*wanted) : nullptr;
+}
+
+void JQBook::dropContent()
+{
+  content_->drop();
 }
 
 void JQBook::setSource(std::shared_ptr<const BookSource> source)
@@ -497,9 +586,10 @@ std::optional<JQBookLocation> JQBook::resolve(const std::shared_ptr<JQLink>& lin
   return defaultLocation();
 }
 
-std::optional<JQBookLocation> JQBook::createLocation(const std::string&) const
+std::optional<JQBookLocation> JQBook::createLocation(const std::string& text) const
 {
-  return std::nullopt;
+  const auto book = textNow();
+  return book ? book->parse(text) : std::nullopt;
 }
 
 std::optional<JQBookTextRange> JQBook::createRange(const JQBookLocation& start, const JQBookLocation& end,
@@ -510,14 +600,20 @@ std::optional<JQBookTextRange> JQBook::createRange(const JQBookLocation& start, 
   return JQBookTextRange(start, end, kind);
 }
 
-std::string JQBook::pageLabel(const std::optional<JQBookLocation>&) const
+std::string JQBook::pageLabel(const std::optional<JQBookLocation>& location) const
 {
-  return "";
+  if (!location || location->isEmpty() || location->bookId() != id())
+    return "";
+  const auto book = textNow();
+  return book ? book->navigation->pageLabelAt(*location) : "";
 }
 
-std::string JQBook::chapterTitle(const std::optional<JQBookLocation>&) const
+std::string JQBook::chapterTitle(const std::optional<JQBookLocation>& location) const
 {
-  return "";
+  if (!location || location->isEmpty() || location->bookId() != id())
+    return "";
+  const auto book = textNow();
+  return book ? book->navigation->chapterTitleAt(*location) : "";
 }
 
 std::string JQBook::url(const std::optional<JQBookLocation>& location) const
@@ -528,46 +624,72 @@ std::string JQBook::url(const std::optional<JQBookLocation>& location) const
                                                                       URLCharacterSet::urlQueryItemAllowed);
 }
 
-std::string JQBook::attribution(const std::optional<JQBookLocation>&, JQAttributionFormatEnum) const
+std::string JQBook::attribution(const std::optional<JQBookLocation>& location, JQAttributionFormatEnum format) const
 {
-  return "";
+  const auto data = metadata();
+  BookCitation::Fields fields;
+  fields.author = data->getAuthor();
+  fields.title = data->getTitleNoEdition();
+  fields.edition = data->getEditionNumber();
+  fields.publisher = data->getPublisher();
+  fields.place = data->getPublicationPlace();
+  fields.year = BookCitation::yearOf(data->getPublicationDate());
+  if (fields.year.empty())
+    fields.year = BookCitation::yearOf(data->getCopyrightDate());
+  fields.pageLabel = pageLabel(location);
+  fields.url = url(location);
+  if (const auto store = library(); store && store->settings().config)
+    fields.disclaimer = store->settings().config->getAttributionDisclaimer();
+  return BookCitation::compose(fields, format);
 }
 
-std::string JQBook::attribution(JQAttributionFormatEnum) const
+std::string JQBook::attribution(JQAttributionFormatEnum format) const
 {
-  return "";
+  return attribution(std::nullopt, format);
 }
 
-void JQBook::addUserBookmark(const JQBookLocation&) {}
+void JQBook::addUserBookmark(const JQBookLocation& location)
+{
+  const auto store = annotations();
+  if (!store || location.isEmpty() || location.bookId() != id())
+    return;
+  store->addBookmark(location, AnnotationStore::user, pageLabel(location));
+}
 
 void JQBook::deleteFromDevice()
 {
   if (const auto store = library())
     store->deleteFromDevice(*this);
-}
-
-std::shared_ptr<JQObserverConnection> JQBook::observeHighlights(const TextRanges&,
-                                                                const std::shared_ptr<JQHighlightEventsDelegate>&)
-{
-  return nullptr;
-}
-
-std::shared_ptr<JQObserverConnection> JQBook::observeUserBookmarks(const TextRanges&,
-                                                                   const std::shared_ptr<JQBookmarkEventsDelegate>&)
-{
-  return nullptr;
+  if (!isDownloaded())
+    dropContent();
 }
 
 std::shared_ptr<JQObserverConnection>
-JQBook::observeAutomaticBookmarks(const TextRanges&, const std::shared_ptr<JQBookmarkEventsDelegate>&)
+JQBook::observeHighlights(const TextRanges&, const std::shared_ptr<JQHighlightEventsDelegate>& delegate)
 {
-  return nullptr;
+  const auto store = annotations();
+  return store && delegate ? store->observeHighlights(id(), idrefs(), delegate) : nullptr;
 }
 
-std::shared_ptr<JQObserverConnection> JQBook::observeNoteBookmarks(const TextRanges&,
-                                                                   const std::shared_ptr<JQBookmarkEventsDelegate>&)
+std::shared_ptr<JQObserverConnection>
+JQBook::observeUserBookmarks(const TextRanges&, const std::shared_ptr<JQBookmarkEventsDelegate>& delegate)
 {
-  return nullptr;
+  const auto store = annotations();
+  return store && delegate ? store->observeBookmarks(id(), AnnotationStore::user, idrefs(), delegate) : nullptr;
+}
+
+std::shared_ptr<JQObserverConnection>
+JQBook::observeAutomaticBookmarks(const TextRanges&, const std::shared_ptr<JQBookmarkEventsDelegate>& delegate)
+{
+  const auto store = annotations();
+  return store && delegate ? store->observeBookmarks(id(), AnnotationStore::automatic, idrefs(), delegate) : nullptr;
+}
+
+std::shared_ptr<JQObserverConnection>
+JQBook::observeNoteBookmarks(const TextRanges&, const std::shared_ptr<JQBookmarkEventsDelegate>& delegate)
+{
+  const auto store = annotations();
+  return store && delegate ? store->observeBookmarks(id(), AnnotationStore::note, idrefs(), delegate) : nullptr;
 }
 
 Task<Book::ImageResult> JQBook::loadCover(std::int32_t longSide)
@@ -591,23 +713,28 @@ Task<Book::ImageResult> JQBook::image(std::string path, std::int32_t longSide)
   const auto current = source();
   const auto store = library();
   const auto file = store ? store->installedFile(*current) : "";
+  // Inline pictures live in the chapters' text.
+  std::optional<Task<std::shared_ptr<const BookText>>> text;
+  if (!file.empty() && BookImages::isInlineSvgPath(path))
+    text = loadText();
   co_await nextTurn();
   if (file.empty())
     throw LexivaneError::notFound("The book " + current->id + " is not on the device.");
+  std::shared_ptr<const BookText> read;
+  if (text) {
+    auto& reading = *text;
+    read = co_await std::move(reading);
+  }
   // A named task: g++ 12 destroys a lambda temporary inside co_await twice.
-  auto reading = runOnWorker([file, path, longSide, id = current->id] {
-    std::vector<std::uint8_t> bytes;
+  auto reading = runOnWorker([file, path, longSide, id = current->id, read] {
     try {
       ZipContainer container(file);
-      if (!std::ranges::binary_search(PackageReader::manifestPaths(container), path))
-        throw LexivaneError::invalidArgument("\"" + path + "\" is not an image of the book " + id + ".");
-      const auto read = container.read(path);
-      bytes.assign(read.begin(), read.end());
+      std::vector<std::string> manifest;
+      return BookImages::load(container, manifest, read.get(), path, id, longSide);
     } catch (const ZipContainer::Damaged& damaged) {
       throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::content, 422,
                                       "The book " + id + " cannot be read: " + damaged.what());
     }
-    return JQImage::decode(bytes, longSide);
   });
   co_return co_await std::move(reading);
 }
@@ -634,22 +761,45 @@ Task<> JQBook::download(bool, ProgressHandler progress)
   return store->download(std::static_pointer_cast<JQBook>(shared_from_this()), std::move(progress));
 }
 
-Task<std::vector<JQPrintPageRecord>> JQBook::getPrintData(const std::string&, const std::string&)
+Task<std::vector<JQPrintPageRecord>> JQBook::getPrintData(const std::string& fromLabel, const std::string& toLabel)
 {
-  return [](std::string id) -> Task<std::vector<JQPrintPageRecord>> {
-    co_await nextTurn();
-    throw LexivaneError::notFound("The pages of " + id + " cannot be printed yet.");
-  }(id());
+  assertMainThread("Book::getPrintData");
+  const auto store = library();
+  const auto bookId = id();
+  // The id names the book's folder: it must be one name, never a path.
+  if (!store || bookId.empty() || bookId == "." || bookId == ".." || bookId.find('/') != std::string::npos)
+    return [](std::string id) -> Task<std::vector<JQPrintPageRecord>> {
+      co_await nextTurn();
+      throw LexivaneError::invalidArgument("The book " + id + " cannot be printed.");
+    }(bookId);
+  auto folder = (fs::path(store->settings().cacheFolder) / "print" / bookId).string();
+  return BookPrinting::print(loadText(), std::move(folder), fromLabel, toLabel);
 }
 
 Task<std::shared_ptr<JQTableOfContentsCollection>> JQBook::loadTableOfContents(const TextRanges&)
 {
-  return noneYet<std::shared_ptr<JQTableOfContentsCollection>>();
+  assertMainThread("Book::loadTableOfContents");
+  return [](std::shared_ptr<JQBook> self) -> Task<std::shared_ptr<JQTableOfContentsCollection>> {
+    co_await nextTurn();
+    auto loading = self->loadText();
+    const auto book = co_await loading;
+    if (!book->navigation->hasTableOfContents)
+      co_return nullptr;
+    co_return std::make_shared<JQTableOfContentsCollection>(book->navigation, self->lastSearch_);
+  }(std::static_pointer_cast<JQBook>(shared_from_this()));
 }
 
 Task<std::shared_ptr<JQPageLabelCollection>> JQBook::getPageLabels(const TextRanges&)
 {
-  return noneYet<std::shared_ptr<JQPageLabelCollection>>();
+  assertMainThread("Book::getPageLabels");
+  return [](std::shared_ptr<JQBook> self) -> Task<std::shared_ptr<JQPageLabelCollection>> {
+    co_await nextTurn();
+    auto loading = self->loadText();
+    const auto book = co_await loading;
+    if (book->navigation->pages.empty())
+      co_return nullptr;
+    co_return std::make_shared<JQPageLabelCollection>(book->navigation);
+  }(std::static_pointer_cast<JQBook>(shared_from_this()));
 }
 
 Task<bool> JQBook::hasFigures()
@@ -660,14 +810,68 @@ Task<bool> JQBook::hasFigures()
   }(containsFigures());
 }
 
-Task<std::shared_ptr<FigureCollection>> JQBook::getFigures(const TextRanges&)
+Task<std::shared_ptr<FigureCollection>> JQBook::getFigures(const TextRanges& ranges)
 {
-  return noneYet<std::shared_ptr<FigureCollection>>();
+  assertMainThread("Book::getFigures");
+  auto loading = loadText();
+  return [](std::weak_ptr<Book> book, TextRanges ranges,
+            Task<std::shared_ptr<const BookText>> loading) -> Task<std::shared_ptr<FigureCollection>> {
+    const auto text = co_await std::move(loading);
+    auto figures = JQFigureCollection::figuresOf(*text);
+    if (!ranges.empty())
+      std::erase_if(figures, [&](const JQFigureCollection::Figure& figure) {
+        return std::ranges::none_of(ranges, [&](const JQBookTextRange& range) {
+          return figure.location.compare(range.startLocation()) != 0 && figure.location.compare(range.endLocation()) != 2;
+        });
+      });
+    if (figures.empty())
+      co_return nullptr;
+    co_return std::make_shared<JQFigureCollection>(std::move(figures), std::move(book));
+  }(weak_from_this(), ranges, std::move(loading));
 }
 
-Task<std::shared_ptr<JQBookSearchResults>> JQBook::search(const std::string&, JQSearchOptionEnum, const TextRanges&)
+Task<std::shared_ptr<JQBookSearchResults>> JQBook::search(const std::string& term, JQSearchOptionEnum option,
+                                                          const TextRanges& ranges)
 {
-  return noneYet<std::shared_ptr<JQBookSearchResults>>();
+  assertMainThread("Book::search");
+  // Ranges as stretches of chapters.
+  std::vector<JQBookTextCollection::Hit> within;
+  for (const auto& range : ranges) {
+    const auto& start = range.startLocation();
+    const auto& end = range.endLocation();
+    for (auto spine = start.spineIndex(); spine <= end.spineIndex(); ++spine)
+      within.push_back({spine, spine == start.spineIndex() ? start.offset() : 0,
+                        spine == end.spineIndex() ? end.offset() : std::numeric_limits<std::int64_t>::max()});
+  }
+  return [](std::shared_ptr<JQBook> self, std::string query, JQSearchOptionEnum option,
+            std::vector<JQBookTextCollection::Hit> within) -> Task<std::shared_ptr<JQBookSearchResults>> {
+    co_await nextTurn();
+    if (query.empty())
+      co_return nullptr;
+    auto loading = self->loadText();
+    const auto book = co_await loading;
+    *self->lastSearch_ = query;
+    auto finding = runOnWorker([book, query, within] { return BookSearch::find(*book, query, within); });
+    auto hits = co_await std::move(finding);
+    JQBookSearchResults::Fields fields;
+    fields.bookIdentifier = self->id();
+    fields.searchTerms = query;
+    fields.textHits = std::make_shared<JQBookTextCollection>(book, std::move(hits), query);
+    if (includesOption(option, JQSearchOptionEnum::figures)) {
+      auto figures = self->getFigures({});
+      fields.figures = searchedFigures(co_await figures, query);
+    }
+    if (includesOption(option, JQSearchOptionEnum::annotations))
+      if (const auto store = self->annotations()) {
+        const auto idrefs = self->idrefs();
+        fields.annotations = store->highlights(self->id(), idrefs)->matching(query);
+        fields.bookmarks = store->bookmarks(self->id(), AnnotationStore::user, idrefs)
+                               ->matching(query, [book](const JQBookLocation& location) {
+                                 return book->navigation->chapterTitleAt(location);
+                               });
+      }
+    co_return std::make_shared<JQBookSearchResults>(std::move(fields));
+  }(std::static_pointer_cast<JQBook>(shared_from_this()), TextSearch::normalisedQuery(term), option, std::move(within));
 }
 
 Book::Token JQBook::loadCoverImage(std::int32_t longSide, JQBookTaskDelegate<ImageResult> delegate)

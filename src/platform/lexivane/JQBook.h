@@ -1,22 +1,27 @@
 #pragma once
 
 #include "platform/lexivane/Book.h"
+#include "platform/lexivane/BookContent.h"
 
 #include <memory>
 #include <mutex>
 #include <string>
 
+class AnnotationStore;
+class JQHighlighter;
 class LibraryStore;
 struct BookSource;
+struct BookText;
 
 // A book of the framework: one object per book per session, shared by everything that
 // shows it. Identity, metadata and the cover work whether or not the book is on the
-// device (the service's copy describes it); content needs it on the device. The members
-// that read a book's chapters (locations, table of contents, page labels, figures,
-// search, annotations, print data, citations) answer none, "" or notFound here.
+// device (the service's copy describes it); content needs it on the device: its text is
+// read once, on a worker, and kept until memory pressure. Members that must answer at
+// once and find the text not read yet read it there and then.
 class JQBook final : public Book {
 public:
   JQBook(std::shared_ptr<const BookSource> source, std::weak_ptr<LibraryStore> library);
+  ~JQBook() override;
 
   // For the library: what it now knows of the book. Thread-safe.
   void setSource(std::shared_ptr<const BookSource> source);
@@ -118,8 +123,28 @@ public:
   Task<std::shared_ptr<JQBookSearchResults>> search(const std::string& term, JQSearchOptionEnum option,
                                                     const TextRanges& ranges) override;
 
+  // For the framework (the viewer, search, print): the book's text, read on a worker
+  // when not kept. Throws notFound when the book is not on the device, taskFailed
+  // (content) when its file cannot be read.
+  Task<std::shared_ptr<const BookText>> loadText();
+  // The text now (read at once when not kept); none when the book is not on the device
+  // or cannot be read.
+  std::shared_ptr<const BookText> textNow() const;
+  // Memory pressure, or the content left the device.
+  void dropContent();
+  // For the viewer: a highlight of the selected text with one of the account's own
+  // highlighters; none when it cannot be made (nobody signed in, a range of another
+  // book, a highlighter that is not the account's own).
+  std::optional<std::int32_t> addHighlight(const JQBookTextRange& range, const std::string& selectedText,
+                                           const std::shared_ptr<JQHighlighter>& highlighter);
+
 private:
   std::shared_ptr<LibraryStore> library() const;
+  // Where the text comes from: none when the book is not on the device.
+  std::optional<BookContent::Source> contentSource() const;
+  std::shared_ptr<AnnotationStore> annotations() const;
+  // The spine items' ids, index by index.
+  std::vector<std::string> idrefs() const;
   Task<ImageResult> image(std::string path, std::int32_t longSide);
 
   mutable std::mutex mutex_;
@@ -127,4 +152,7 @@ private:
   std::weak_ptr<LibraryStore> library_;
   mutable std::shared_ptr<JQBookMetadata> metadata_;
   mutable std::string metadataStamp_;
+  std::unique_ptr<BookContent> content_;
+  // The last in-book search query, for the table of contents' term locator.
+  std::shared_ptr<std::string> lastSearch_ = std::make_shared<std::string>();
 };

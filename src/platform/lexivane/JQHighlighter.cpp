@@ -77,3 +77,19 @@ void JQHighlighter::setShared(bool shared)
   if (auto store = store_.lock())
     store->update(fields_.guid, HighlighterStore::Field::shared, std::int64_t{shared});
 }
+
+void JQHighlighter::mergeInto(const std::shared_ptr<JQHighlighter>& target)
+{
+  assertMainThread("JQHighlighter::mergeInto");
+  if (!target)
+    return;
+  if (auto store = store_.lock())
+    store->merge(fields_.guid, target->getGUID());
+}
+
+void JQHighlighter::deleteHighlighter()
+{
+  assertMainThread("JQHighlighter::delete");
+  if (auto store = store_.lock())
+    store->remove(fields_.guid);
+}

@@ -39,6 +39,10 @@ public:
   virtual void setLabel(const std::string& label);
   virtual void setColor(JQHighlighterColorEnum color);
   virtual void setShared(bool shared);
+  // Moves its highlights to `target` (another own highlighter), then deletes itself.
+  virtual void mergeInto(const std::shared_ptr<JQHighlighter>& target);
+  // `delete`, a keyword in C++: removes it with its highlights and notes.
+  virtual void deleteHighlighter();
 
   bool operator==(const JQHighlighter& other) const { return getGUID() == other.getGUID(); }
 

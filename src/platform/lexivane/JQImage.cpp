@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -39,9 +41,53 @@ bool looksLikeSvg(const QByteArray& data)
   return head.contains("<svg") && !head.startsWith("\x89PNG");
 }
 
+// The SVG renderer draws an <image> from any file its href names. A book's picture may
+// show only what it holds: every href of an image that is not a data: URI is blanked,
+// and the document type goes. A picture that declares entities or attribute defaults
+// (which could bring such an href back) is not drawn at all: none for it.
+std::optional<QByteArray> withoutOutsideReferences(const QByteArray& data)
+{
+  const auto upper = data.toUpper();
+  if (upper.contains("<!ENTITY") || upper.contains("<!ATTLIST"))
+    return std::nullopt;
+  static const QRegularExpression doctype(QStringLiteral(R"(<!DOCTYPE(?:[^\[>]|\[[^\]]*\])*>)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression image(QStringLiteral(R"(<(?:[\w.-]+:)?image\b(?:[^>"']|"[^"]*"|'[^']*')*>)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression href(QStringLiteral(R"(((?:[\w.-]+:)?href\s*=\s*)("[^"]*"|'[^']*'))"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  QString text = QString::fromUtf8(data);
+  text.remove(doctype);
+  QString cleaned;
+  qsizetype at = 0;
+  for (auto found = image.globalMatch(text); found.hasNext();) {
+    const auto match = found.next();
+    cleaned += QStringView(text).mid(at, match.capturedStart() - at);
+    QString tag = match.captured();
+    QString kept;
+    qsizetype tagAt = 0;
+    for (auto reference = href.globalMatch(tag); reference.hasNext();) {
+      const auto attribute = reference.next();
+      kept += QStringView(tag).mid(tagAt, attribute.capturedStart() - tagAt);
+      const auto value = attribute.captured(2).mid(1, attribute.captured(2).size() - 2).trimmed();
+      kept += value.startsWith(QStringLiteral("data:"), Qt::CaseInsensitive) ? attribute.captured()
+                                                                             : attribute.captured(1) + "\"\"";
+      tagAt = attribute.capturedEnd();
+    }
+    kept += QStringView(tag).mid(tagAt);
+    cleaned += kept;
+    at = match.capturedEnd();
+  }
+  cleaned += QStringView(text).mid(at);
+  return cleaned.toUtf8();
+}
+
 std::shared_ptr<JQImage> decodeSvg(const QByteArray& data, const JQImage::Bytes& original, int maxLongSide)
 {
-  QSvgRenderer renderer(data);
+  const auto safe = withoutOutsideReferences(data);
+  if (!safe)
+    return nullptr;
+  QSvgRenderer renderer(*safe);
   if (!renderer.isValid())
     return nullptr;
   QSize size = renderer.defaultSize();
@@ -55,7 +101,9 @@ std::shared_ptr<JQImage> decodeSvg(const QByteArray& data, const JQImage::Bytes&
   renderer.render(&painter);
   painter.end();
   const QSize shown = maxLongSide > 0 ? fitted(size, maxLongSide) : size;
-  return std::make_shared<JQImage>(true, pngBytes(image), original, shown.width(), shown.height());
+  // What is handed out as the markup is what was drawn.
+  const auto markup = *safe == data ? original : JQImage::Bytes(safe->begin(), safe->end());
+  return std::make_shared<JQImage>(true, pngBytes(image), markup, shown.width(), shown.height());
 }
 
 } // namespace

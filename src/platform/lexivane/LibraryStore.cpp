@@ -10,6 +10,7 @@
 #include "platform/lexivane/JQBook.h"
 #include "platform/lexivane/JQBookMetadata.h"
 #include "platform/lexivane/JQBookSearchResults.h"
+#include "platform/lexivane/JQBookTextCollection.h"
 #include "platform/lexivane/JQCategory.h"
 #include "platform/lexivane/JQUserEventsMonitor.h"
 #include "platform/lexivane/LexivaneDatabase.h"
@@ -21,6 +22,8 @@
 #include "platform/lexivane/PackageReader.h"
 #include "platform/lexivane/RemoteService.h"
 #include "platform/lexivane/ZipContainer.h"
+#include "platform/lexivane/content/BookText.h"
+#include "platform/lexivane/content/TextSearch.h"
 #include "platform/logging/OSLog.h"
 
 #include <QCryptographicHash>
@@ -938,13 +941,35 @@ LibraryStore::searchAfterTurn(std::shared_ptr<LibraryStore> self, std::string qu
   self->requireAccount();
   const auto wanted = folded(trimmed(query));
   const bool byTitle = option == JQSearchOptionEnum::titlesAndAuthors && !wanted.empty();
+  const bool byText = option == JQSearchOptionEnum::content && !wanted.empty();
+  const auto normalised = TextSearch::normalisedQuery(query);
   std::vector<std::shared_ptr<JQBookSearchResults>> results;
   for (const auto& book : books) {
     if (!book)
       continue;
-    results.push_back(std::make_shared<JQBookSearchResults>(JQBookSearchResults::Fields{
-        book->id(), byTitle && folded(book->title()).find(wanted) != std::string::npos,
-        byTitle && folded(book->author()).find(wanted) != std::string::npos, nullptr}));
+    JQBookSearchResults::Fields fields;
+    fields.bookIdentifier = book->id();
+    fields.titleHit = byTitle && folded(book->title()).find(wanted) != std::string::npos;
+    fields.authorHit = byTitle && folded(book->author()).find(wanted) != std::string::npos;
+    fields.searchTerms = normalised;
+    // The text of a book on the device; one that is not, or cannot be read, has no hits.
+    const auto content = std::dynamic_pointer_cast<JQBook>(book);
+    if (byText && content && content->isDownloaded()) {
+      std::shared_ptr<const BookText> text;
+      try {
+        auto loading = content->loadText();
+        text = co_await loading;
+      } catch (const LexivaneError& error) {
+        os_log(OSLogType::error, lexivaneLog(), "%s", error.message());
+      }
+      if (text) {
+        auto finding = runOnWorker([text, normalised] { return BookSearch::find(*text, normalised); });
+        auto hits = co_await std::move(finding);
+        if (!hits.empty())
+          fields.textHits = std::make_shared<JQBookTextCollection>(text, std::move(hits), normalised);
+      }
+    }
+    results.push_back(std::make_shared<JQBookSearchResults>(std::move(fields)));
   }
   co_return results;
 }
@@ -1050,5 +1075,8 @@ void LibraryStore::cancelDownloads()
 void LibraryStore::memoryPressure()
 {
   packages_.clear();
+  for (const auto& [key, weak] : books_)
+    if (const auto book = weak.lock())
+      book->dropContent();
   std::erase_if(books_, [](const auto& entry) { return entry.second.expired(); });
 }

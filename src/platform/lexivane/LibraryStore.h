@@ -20,6 +20,7 @@
 #include <vector>
 
 class AccountSession;
+class AnnotationStore;
 class Book;
 class BookDownloads;
 class JQAppConfig;
@@ -46,6 +47,7 @@ public:
     std::function<Date()> clock;
     std::string libraryFolder;
     std::string cacheFolder;
+    std::shared_ptr<AnnotationStore> annotations;
   };
 
   explicit LibraryStore(Settings settings);

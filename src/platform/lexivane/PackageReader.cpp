@@ -442,6 +442,20 @@ std::vector<std::string> manifestPaths(ZipContainer& container)
   return paths;
 }
 
+NavigationFiles navigationFiles(ZipContainer& container)
+{
+  PackageInfo ignored;
+  const auto package = readPackageDocument(container, rootfilePath(container), ignored);
+  NavigationFiles files;
+  for (const auto& [id, item] : package.manifest)
+    if (files.document.empty() && hasWord(item.properties, "nav") && container.contains(item.path))
+      files.document = item.path;
+  if (const auto ncx = package.manifest.find(package.ncxId);
+      ncx != package.manifest.end() && container.contains(ncx->second.path))
+    files.ncx = ncx->second.path;
+  return files;
+}
+
 std::optional<std::string> resolve(const std::string& base, const std::string& href)
 {
   const auto withoutFragment = href.substr(0, href.find('#'));

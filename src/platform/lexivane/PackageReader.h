@@ -24,6 +24,14 @@ PackageInfo read(ZipContainer& container);
 // book that may be read as its images.
 std::vector<std::string> manifestPaths(ZipContainer& container);
 
+// The container paths of the package's navigation document (EPUB 3) and NCX (EPUB 2);
+// "" for one the package does not have or the container lacks.
+struct NavigationFiles {
+  std::string document;
+  std::string ncx;
+};
+NavigationFiles navigationFiles(ZipContainer& container);
+
 // `href` of a document at container path `base`, as a container path: resolved against
 // the document's folder, percent-decoded, without its fragment. None for an address
 // with a scheme or one that leaves the container.

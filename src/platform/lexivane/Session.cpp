@@ -1,8 +1,10 @@
 #include "platform/lexivane/Session.h"
 
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/URLSession.h"
 #include "platform/foundation/UUID.h"
 #include "platform/lexivane/AccountSession.h"
+#include "platform/lexivane/AnnotationStore.h"
 #include "platform/lexivane/HighlighterStore.h"
 #include "platform/lexivane/JQAppAnalytics.h"
 #include "platform/lexivane/JQAppConfig.h"
@@ -67,10 +69,14 @@ std::shared_ptr<Session> Session::open(LexivaneEnvironment environment, std::sha
       std::make_shared<HighlighterStore>(session->database_, session->remote_, session->config_, clock);
   session->accounts_ = std::make_shared<AccountSession>(session->database_, session->remote_, session->config_,
                                                         session->highlighters_, clock);
+  session->annotations_ =
+      std::make_shared<AnnotationStore>(session->database_, session->accounts_, session->highlighters_, clock);
+  session->annotations_->start();
   const auto& folders = session->environment_;
+  session->allowPrintFolder();
   session->library_ = std::make_shared<LibraryStore>(LibraryStore::Settings{
       session->database_, session->remote_, session->config_, session->accounts_, clock, session->libraryFolder(),
-      (fs::path(folders.cacheDirectory)).string()});
+      (fs::path(folders.cacheDirectory)).string(), session->annotations_});
   session->accounts_->setWillSignOut([library = std::weak_ptr(session->library_)] {
     if (const auto running = library.lock())
       running->cancelDownloads();
@@ -78,6 +84,18 @@ std::shared_ptr<Session> Session::open(LexivaneEnvironment environment, std::sha
   session->user_ = std::make_shared<User>(session->deviceGuid(), session->accounts_, session->database_, clock);
   session->linkProcessor_ = std::make_shared<LinkProcessor>();
   return session;
+}
+
+// Print pages are handed out as file: URLs that the print job loads through the URL
+// loader: their folder, and only it, may be read.
+void Session::allowPrintFolder()
+{
+  const auto folder = fs::path(environment_.cacheDirectory) / "print";
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error)
+    os_log(OSLogType::error, lexivaneLog(), "The print folder %s cannot be made: %s", folder.string(), error.message());
+  URLSession::allowLocalFolder(folder.string());
 }
 
 void Session::openStore(bool performUpgrade)

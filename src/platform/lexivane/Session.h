@@ -8,6 +8,7 @@
 #include <string>
 
 class AccountSession;
+class AnnotationStore;
 class HighlighterStore;
 class JQAppConfig;
 class JQHtmlZip;
@@ -67,11 +68,13 @@ public:
   const std::shared_ptr<AccountSession>& accounts() const { return accounts_; }
   const std::shared_ptr<HighlighterStore>& highlighters() const { return highlighters_; }
   const std::shared_ptr<LibraryStore>& library() const { return library_; }
+  const std::shared_ptr<AnnotationStore>& annotations() const { return annotations_; }
   const std::shared_ptr<LinkProcessor>& linkProcessor() const { return linkProcessor_; }
 
 private:
   Session(LexivaneEnvironment environment, std::shared_ptr<JQAppConfig> config);
   void openStore(bool performUpgrade);
+  void allowPrintFolder();
   void openRemoteService();
   std::string deviceGuid();
   void checkpoint();
@@ -83,6 +86,7 @@ private:
   std::shared_ptr<HighlighterStore> highlighters_;
   std::shared_ptr<AccountSession> accounts_;
   std::shared_ptr<LibraryStore> library_;
+  std::shared_ptr<AnnotationStore> annotations_;
   std::shared_ptr<User> user_;
   std::shared_ptr<LinkProcessor> linkProcessor_;
 };

@@ -45,7 +45,7 @@ public:
   std::vector<std::string> getInitialHighlighterNames() override { return highlighterNames; }
   std::vector<JQHighlighterColorEnum> getInitialHighlighterColors() override { return highlighterColors; }
   std::string getDefaultHighlighterName() override { return "default"; }
-  std::string getAttributionDisclaimer() override { return ""; }
+  std::string getAttributionDisclaimer() override { return attributionDisclaimer; }
   bool preferOfflineDeepLinks() override { return false; }
   std::vector<std::string> getBookLinkingUrlSchemes() override { return linkingSchemes; }
   std::vector<std::string> getBookLinkingUrlHostnames() override { return linkingHosts; }
@@ -59,6 +59,7 @@ public:
   NotificationCenter* center = nullptr; // none: the default centre
   std::string brand = "jqt";
   std::string sideLoadedFolder = " "; // blank, as the mock configuration answers: none
+  std::string attributionDisclaimer;
   std::vector<std::string> highlighterNames{"Main", "Review", "Unpaired"};
   std::vector<JQHighlighterColorEnum> highlighterColors{JQHighlighterColorEnum{5}, JQHighlighterColorEnum{3}};
   std::vector<std::string> linkingSchemes{"libravo", ""};

@@ -1,0 +1,75 @@
+// Opening the large demo book's chapters for the first time: every spine document read
+// into its plain text with its anchor map, blocks, pictures and figures. The baseline
+// inflates the same documents with libzip and decodes them to UTF-16, the least any
+// reader of the text must do.
+#include "platform/lexivane/content/BookText.h"
+
+#include "Baseline.h"
+
+#include <benchmark/benchmark.h>
+#include <zip.h>
+
+#include <QGuiApplication>
+#include <QString>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path demoFolder = fs::path(LEXISHELF_RESOURCES_DIR) / "demo-service";
+constexpr const char* largeBookId = "9780000000057";
+
+std::size_t inflateDocuments(const std::string& file)
+{
+  zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY, nullptr);
+  std::size_t total = 0;
+  std::string bytes;
+  std::vector<char> buffer(1 << 16);
+  for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+    const std::string name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+    if (!name.ends_with(".xhtml"))
+      continue;
+    bytes.clear();
+    zip_file_t* entry = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+    for (zip_int64_t got; (got = zip_fread(entry, buffer.data(), buffer.size())) > 0;)
+      bytes.append(buffer.data(), static_cast<std::size_t>(got));
+    zip_fclose(entry);
+    total += static_cast<std::size_t>(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).size());
+  }
+  zip_discard(archive);
+  return total;
+}
+
+void openingTheLargeBooksChapters(benchmark::State& state)
+{
+  const auto file = (demoFolder / "books" / (std::string(largeBookId) + ".epub")).string();
+  std::int64_t characters = 0;
+  for (auto _ : state) {
+    const auto text = BookTextReader::read(file, largeBookId, nullptr);
+    characters = 0;
+    for (const auto& chapter : text->chapters)
+      characters += chapter->length();
+    benchmark::DoNotOptimize(characters);
+  }
+  if (characters < 1'000'000)
+    state.SkipWithError("the large book was not read");
+  state.counters["characters"] = static_cast<double>(characters);
+  runBaseline(state, [&] { benchmark::DoNotOptimize(inflateDocuments(file)); });
+}
+BENCHMARK(openingTheLargeBooksChapters)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,1047 @@
+#include "platform/lexivane/content/ChapterBuilder.h"
+
+#include "platform/lexivane/PackageReader.h"
+#include "platform/lexivane/content/TextCoding.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+#include <string_view>
+#include <memory>
+#include <ranges>
+#include <unordered_map>
+#include <vector>
+#include <utility>
+
+namespace {
+
+using View = std::u16string_view;
+using Block = ChapterText::Block;
+using BlockKind = ChapterText::BlockKind;
+
+// Reading the bytes
+
+std::u16string fromUtf16(const std::string& bytes, bool bigEndian)
+{
+  std::u16string text;
+  text.reserve(bytes.size() / 2);
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    const auto a = static_cast<unsigned char>(bytes[i]);
+    const auto b = static_cast<unsigned char>(bytes[i + 1]);
+    text += static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+  }
+  return text;
+}
+
+std::string lowered(std::string text)
+{
+  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The encoding label of the XML declaration, lower case; "" without one.
+std::string declaredEncoding(const std::string& bytes)
+{
+  const auto head = lowered(bytes.substr(0, std::min<std::size_t>(bytes.size(), 256)));
+  if (!head.starts_with("<?xml"))
+    return "";
+  const auto end = head.find("?>");
+  const auto at = head.find("encoding");
+  if (at == std::string::npos || (end != std::string::npos && at > end))
+    return "";
+  const auto quote = head.find_first_of("\"'", at);
+  if (quote == std::string::npos)
+    return "";
+  const auto close = head.find(head[quote], quote + 1);
+  return close == std::string::npos ? "" : head.substr(quote + 1, close - quote - 1);
+}
+
+// UTF-8 unless a byte-order mark or the declaration says otherwise; the single-byte
+// labels real books use are read as Latin-1.
+std::u16string decodeDocument(const std::string& bytes)
+{
+  if (bytes.starts_with("\xEF\xBB\xBF"))
+    return TextCoding::utf16(std::string_view(bytes).substr(3));
+  if (bytes.starts_with("\xFF\xFE"))
+    return fromUtf16(bytes, false);
+  if (bytes.starts_with("\xFE\xFF"))
+    return fromUtf16(bytes, true);
+  const auto encoding = declaredEncoding(bytes);
+  if (encoding == "iso-8859-1" || encoding == "latin1" || encoding == "latin-1" || encoding == "windows-1252" ||
+      encoding == "cp1252" || encoding == "us-ascii" || encoding == "ascii" || encoding == "iso-8859-15") {
+    std::u16string text(bytes.size(), u'\0');
+    std::ranges::transform(bytes, text.begin(), [](char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); });
+    return text;
+  }
+  return TextCoding::utf16(bytes);
+}
+
+// Entities: the five of XML, numeric references and the HTML names books use.
+
+constexpr std::array<const char*, 96> latin1Names = {
+    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
+    "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",
+    "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave",
+    "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",
+    "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",
+    "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute",
+    "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave",
+    "iacute", "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
+    "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+
+constexpr std::array<const char*, 25> upperGreek = {"Alpha", "Beta",  "Gamma", "Delta",   "Epsilon", "Zeta",    "Eta",
+                                                    "Theta", "Iota",  "Kappa", "Lambda",  "Mu",      "Nu",      "Xi",
+                                                    "Omicron", "Pi",  "Rho",   "",        "Sigma",   "Tau",     "Upsilon",
+                                                    "Phi",   "Chi",   "Psi",   "Omega"};
+constexpr std::array<const char*, 25> lowerGreek = {"alpha", "beta",  "gamma", "delta",  "epsilon", "zeta",  "eta",
+                                                    "theta", "iota",  "kappa", "lambda", "mu",      "nu",    "xi",
+                                                    "omicron", "pi",  "rho",   "sigmaf", "sigma",   "tau",   "upsilon",
+                                                    "phi",   "chi",   "psi",   "omega"};
+
+const std::unordered_map<std::string_view, char32_t>& entityTable()
+{
+  static const auto table = [] {
+    std::unordered_map<std::string_view, char32_t> names = {
+        {"amp", '&'},        {"lt", '<'},         {"gt", '>'},        {"quot", '"'},      {"apos", '\''},
+        {"ndash", 0x2013},   {"mdash", 0x2014},   {"lsquo", 0x2018},  {"rsquo", 0x2019},  {"sbquo", 0x201A},
+        {"ldquo", 0x201C},   {"rdquo", 0x201D},   {"bdquo", 0x201E},  {"dagger", 0x2020}, {"Dagger", 0x2021},
+        {"bull", 0x2022},    {"hellip", 0x2026},  {"permil", 0x2030}, {"prime", 0x2032},  {"Prime", 0x2033},
+        {"lsaquo", 0x2039},  {"rsaquo", 0x203A},  {"oline", 0x203E},  {"frasl", 0x2044},  {"euro", 0x20AC},
+        {"trade", 0x2122},   {"larr", 0x2190},    {"uarr", 0x2191},   {"rarr", 0x2192},   {"darr", 0x2193},
+        {"harr", 0x2194},    {"minus", 0x2212},   {"thinsp", 0x2009}, {"ensp", 0x2002},   {"emsp", 0x2003},
+        {"zwnj", 0x200C},    {"zwj", 0x200D},     {"lrm", 0x200E},    {"rlm", 0x200F},    {"OElig", 0x152},
+        {"oelig", 0x153},    {"Scaron", 0x160},   {"scaron", 0x161},  {"Yuml", 0x178},    {"fnof", 0x192},
+        {"circ", 0x2C6},     {"tilde", 0x2DC},    {"infin", 0x221E},  {"ne", 0x2260},     {"le", 0x2264},
+        {"ge", 0x2265},      {"asymp", 0x2248},   {"sum", 0x2211},    {"radic", 0x221A},  {"deg", 0xB0}};
+    for (std::size_t i = 0; i < latin1Names.size(); ++i)
+      names.emplace(latin1Names[i], static_cast<char32_t>(0xA0 + i));
+    for (std::size_t i = 0; i < upperGreek.size(); ++i) {
+      if (*upperGreek[i])
+        names.emplace(upperGreek[i], static_cast<char32_t>(0x391 + i));
+      names.emplace(lowerGreek[i], static_cast<char32_t>(0x3B1 + i));
+    }
+    return names;
+  }();
+  return table;
+}
+
+bool isAsciiAlnum(char16_t c)
+{
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// The character of the reference at the start of `text` ("&...;") and its length; none
+// for anything that is no reference we know, which then stays as written.
+std::optional<std::pair<char32_t, std::size_t>> entityAt(View text)
+{
+  const auto semicolon = text.find(u';');
+  if (semicolon == View::npos || semicolon < 2 || semicolon > 32)
+    return std::nullopt;
+  const auto body = text.substr(1, semicolon - 1);
+  if (body.front() == u'#') {
+    const bool hex = body.size() > 1 && (body[1] == u'x' || body[1] == u'X');
+    std::string digits;
+    for (const char16_t c : body.substr(hex ? 2 : 1)) {
+      if (!isAsciiAlnum(c))
+        return std::nullopt;
+      digits += static_cast<char>(c);
+    }
+    std::uint32_t code = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+      return std::nullopt;
+    const bool valid = code != 0 && code <= 0x10FFFF && !(code >= 0xD800 && code < 0xE000);
+    return std::pair(valid ? static_cast<char32_t>(code) : char32_t{0xFFFD}, semicolon + 1);
+  }
+  std::string name;
+  for (const char16_t c : body) {
+    if (!isAsciiAlnum(c))
+      return std::nullopt;
+    name += static_cast<char>(c);
+  }
+  const auto& table = entityTable();
+  const auto found = table.find(name);
+  if (found == table.end())
+    return std::nullopt;
+  return std::pair(found->second, semicolon + 1);
+}
+
+void appendCodePoint(std::u16string& out, char32_t c)
+{
+  if (c < 0x10000) {
+    out += static_cast<char16_t>(c);
+  } else {
+    c -= 0x10000;
+    out += static_cast<char16_t>(0xD800 + (c >> 10));
+    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+  }
+}
+
+std::u16string decodeEntities(View raw)
+{
+  std::u16string out;
+  out.reserve(raw.size());
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == u'&')
+      if (const auto entity = entityAt(raw.substr(i))) {
+        appendCodePoint(out, entity->first);
+        i += entity->second - 1;
+        continue;
+      }
+    out += raw[i];
+  }
+  return out;
+}
+
+// Elements
+
+bool isSpace(char16_t c)
+{
+  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+bool isNameStart(char16_t c)
+{
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' || c > 0x7F;
+}
+
+std::string asciiLower(View name)
+{
+  std::string out;
+  out.reserve(name.size());
+  for (const char16_t c : name)
+    out += c < 0x80 ? static_cast<char>(std::tolower(static_cast<int>(c))) : '?';
+  return out;
+}
+
+std::string localName(const std::string& qualified)
+{
+  const auto colon = qualified.rfind(':');
+  return colon == std::string::npos ? qualified : qualified.substr(colon + 1);
+}
+
+template <std::size_t N>
+bool among(std::string_view name, const std::array<std::string_view, N>& names)
+{
+  return std::ranges::find(names, name) != names.end();
+}
+
+constexpr std::array<std::string_view, 44> blockNames = {
+    "address", "article", "aside",  "blockquote", "body",   "caption", "center", "dd",      "details",
+    "dialog",  "dir",     "div",    "dl",         "dt",     "fieldset", "figcaption", "figure", "footer",
+    "form",    "h1",      "h2",     "h3",         "h4",     "h5",      "h6",     "header",  "hgroup",
+    "html",    "legend",  "li",     "main",       "menu",   "nav",     "ol",     "p",       "pre",
+    "section", "summary", "table",  "tbody",      "thead",  "tfoot",   "tr",     "ul"};
+constexpr std::array<std::string_view, 14> voidNames = {"area", "base", "br",   "col",   "embed",  "hr",    "img",
+                                                        "input", "link", "meta", "param", "source", "track", "wbr"};
+constexpr std::array<std::string_view, 7> skippedNames = {"head", "title", "template", "noscript",
+                                                          "annotation", "annotation-xml", "object"};
+constexpr std::array<std::string_view, 6> sectioningNames = {"body", "section", "article", "nav", "aside", "div"};
+
+std::uint16_t styleOf(std::string_view name)
+{
+  if (name == "b" || name == "strong" || name == "th")
+    return ChapterText::bold;
+  if (name == "i" || name == "em" || name == "cite" || name == "var" || name == "dfn")
+    return ChapterText::italic;
+  if (name == "u" || name == "ins")
+    return ChapterText::underline;
+  if (name == "s" || name == "strike" || name == "del")
+    return ChapterText::strikeOut;
+  if (name == "sub")
+    return ChapterText::subscript;
+  if (name == "sup")
+    return ChapterText::superscript;
+  if (name == "code" || name == "kbd" || name == "samp" || name == "tt" || name == "pre")
+    return ChapterText::monospace;
+  return 0;
+}
+
+std::int32_t leadingNumber(const std::string& text, std::int32_t otherwise)
+{
+  std::int32_t value = 0;
+  const auto start = text.find_first_not_of(' ');
+  if (start == std::string::npos)
+    return otherwise;
+  const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
+  return error == std::errc() && end != text.data() + start ? value : otherwise;
+}
+
+bool hasClass(const std::string& classes, std::string_view name)
+{
+  std::size_t start = 0;
+  while (start < classes.size()) {
+    const auto end = std::min(classes.find(' ', start), classes.size());
+    if (std::string_view(classes).substr(start, end - start) == name)
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+struct Attribute {
+  std::string name; // lower case, with its prefix
+  std::u16string value;
+};
+
+class Attributes {
+public:
+  explicit Attributes(std::vector<Attribute> list) : list_(std::move(list)) {}
+  // By local name ("href" finds "xlink:href"); the unprefixed one first.
+  const std::u16string* find(std::string_view local) const
+  {
+    const std::u16string* prefixed = nullptr;
+    for (const auto& attribute : list_) {
+      if (attribute.name == local)
+        return &attribute.value;
+      if (!prefixed && localName(attribute.name) == local && attribute.name != "epub:" + std::string(local))
+        prefixed = &attribute.value;
+    }
+    return prefixed;
+  }
+  std::string text(std::string_view local) const
+  {
+    const auto* value = find(local);
+    return value ? TextCoding::utf8(*value) : "";
+  }
+  // epub:type under whatever prefix the book declared for it.
+  std::string epubType() const
+  {
+    for (const auto& attribute : list_)
+      if (attribute.name.size() > 5 && attribute.name.ends_with(":type"))
+        return TextCoding::utf8(attribute.value);
+    return "";
+  }
+
+private:
+  std::vector<Attribute> list_;
+};
+
+// One open element.
+struct Frame {
+  std::string name;
+  bool block = false;
+  bool skipped = false;
+  bool svg = false;     // inside an inline picture
+  bool svgRoot = false;
+  bool svgTitle = false;
+  bool list = false;
+  bool quote = false;
+  bool pre = false;
+  bool figure = false;
+  bool caption = false;
+  bool captionTitle = false;
+  bool listItemMarked = false; // its first block has had the marker
+  std::uint16_t style = 0;
+  std::string href;
+  std::int32_t listNumber = 0;
+};
+
+Frame frameNamed(std::string name)
+{
+  Frame frame;
+  frame.name = std::move(name);
+  return frame;
+}
+
+Frame skippedFrame(std::string name)
+{
+  auto frame = frameNamed(std::move(name));
+  frame.skipped = true;
+  return frame;
+}
+
+struct OpenFigure {
+  std::int64_t start = 0;
+  std::string imagePath;
+  std::string alt;
+  bool hasImage = false;
+  std::int64_t captionStart = -1;
+  std::int64_t captionEnd = -1;
+  std::int64_t titleStart = -1;
+  std::int64_t titleEnd = -1;
+};
+
+struct OpenList {
+  bool ordered = false;
+  std::int32_t next = 1;
+};
+
+// Caption texts are shown on one line: separators become spaces, pictures go.
+std::string captionText(View text)
+{
+  std::u16string out;
+  bool space = false;
+  for (const char16_t c : text) {
+    if (c == ChapterText::objectReplacement)
+      continue;
+    if (isSpace(c) || c == ChapterText::lineSeparator || c == u'\u00A0') {
+      space = !out.empty();
+      continue;
+    }
+    if (space)
+      out += u' ';
+    space = false;
+    out += c;
+  }
+  return TextCoding::utf8(out);
+}
+
+class Builder {
+public:
+  Builder(std::u16string source, ChapterText& out) : source_(std::move(source)), out_(out) {}
+
+  void run()
+  {
+    const View src(source_);
+    while (pos_ < src.size()) {
+      if (src[pos_] != u'<') {
+        const auto next = std::min(src.find(u'<', pos_), src.size());
+        addRaw(src.substr(pos_, next - pos_));
+        pos_ = next;
+      } else if (src.substr(pos_).starts_with(u"<!--")) {
+        pos_ = skipPast(u"-->", pos_ + 4);
+      } else if (src.substr(pos_).starts_with(u"<![CDATA[")) {
+        const auto end = std::min(src.find(u"]]>", pos_ + 9), src.size());
+        addText(src.substr(pos_ + 9, end - pos_ - 9));
+        pos_ = std::min(end + 3, src.size());
+      } else if (src.substr(pos_).starts_with(u"<!") || src.substr(pos_).starts_with(u"<?")) {
+        skipDeclaration();
+      } else if (pos_ + 1 < src.size() && src[pos_ + 1] == u'/') {
+        endTag();
+      } else if (pos_ + 1 < src.size() && isNameStart(src[pos_ + 1])) {
+        startTag();
+      } else {
+        addText(u"<");
+        ++pos_;
+      }
+    }
+    tagEnd_ = src.size();
+    while (!stack_.empty())
+      pop();
+    endBlock();
+    finish();
+  }
+
+private:
+  // Tokens
+
+  std::size_t skipPast(View marker, std::size_t from) const
+  {
+    const auto found = View(source_).find(marker, from);
+    return found == View::npos ? source_.size() : found + marker.size();
+  }
+
+  // <!DOCTYPE ...>, with an internal subset that is skipped, never read; <?...?>.
+  void skipDeclaration()
+  {
+    const View src(source_);
+    const auto close = src.find(u'>', pos_);
+    const auto bracket = src.find(u'[', pos_);
+    if (bracket != View::npos && (close == View::npos || bracket < close) && src.substr(pos_).starts_with(u"<!"))
+      pos_ = skipPast(u"]>", bracket);
+    else
+      pos_ = close == View::npos ? src.size() : close + 1;
+  }
+
+  std::string readName(std::size_t& at) const
+  {
+    const View src(source_);
+    const auto start = at;
+    while (at < src.size() && !isSpace(src[at]) && src[at] != u'>' && src[at] != u'/' && src[at] != u'=')
+      ++at;
+    return asciiLower(src.substr(start, at - start));
+  }
+
+  void startTag()
+  {
+    const View src(source_);
+    tagStart_ = pos_;
+    std::size_t at = pos_ + 1;
+    const auto qualified = readName(at);
+    std::vector<Attribute> attributes;
+    bool selfClosing = false;
+    while (at < src.size()) {
+      while (at < src.size() && isSpace(src[at]))
+        ++at;
+      if (at >= src.size())
+        break;
+      if (src[at] == u'>') {
+        ++at;
+        break;
+      }
+      if (src[at] == u'/') {
+        ++at;
+        if (at < src.size() && src[at] == u'>') {
+          selfClosing = true;
+          ++at;
+          break;
+        }
+        continue;
+      }
+      auto name = readName(at);
+      if (name.empty()) {
+        ++at;
+        continue;
+      }
+      while (at < src.size() && isSpace(src[at]))
+        ++at;
+      std::u16string value;
+      if (at < src.size() && src[at] == u'=') {
+        ++at;
+        while (at < src.size() && isSpace(src[at]))
+          ++at;
+        if (at < src.size() && (src[at] == u'"' || src[at] == u'\'')) {
+          const auto close = std::min(src.find(src[at], at + 1), src.size());
+          value = decodeEntities(src.substr(at + 1, close - at - 1));
+          at = std::min(close + 1, src.size());
+        } else {
+          const auto start = at;
+          while (at < src.size() && !isSpace(src[at]) && src[at] != u'>')
+            ++at;
+          value = decodeEntities(src.substr(start, at - start));
+        }
+      }
+      attributes.push_back({std::move(name), std::move(value)});
+    }
+    pos_ = at;
+    tagEnd_ = at;
+    const auto local = localName(qualified);
+    if ((local == "script" || local == "style") && !selfClosing && !inSvg()) {
+      skipRawText(local);
+      return;
+    }
+    open(qualified, local, Attributes(std::move(attributes)), selfClosing);
+  }
+
+  void endTag()
+  {
+    tagStart_ = pos_;
+    std::size_t at = pos_ + 2;
+    const auto local = localName(readName(at));
+    const auto close = View(source_).find(u'>', at);
+    pos_ = close == View::npos ? source_.size() : close + 1;
+    tagEnd_ = pos_;
+    for (auto i = stack_.size(); i-- > 0;) {
+      if (stack_[i].name == local) {
+        while (stack_.size() > i)
+          pop();
+        return;
+      }
+      // Inside a picture, a stray end tag does not close the text around it.
+      if (stack_[i].svgRoot)
+        return;
+    }
+  }
+
+  void skipRawText(const std::string& name)
+  {
+    const View src(source_);
+    auto at = pos_;
+    while ((at = src.find(u"</", at)) != View::npos) {
+      std::size_t end = at + 2;
+      if (localName(readName(end)) == name) {
+        pos_ = skipPast(u">", end);
+        return;
+      }
+      at += 2;
+    }
+    pos_ = src.size();
+  }
+
+  // Elements
+
+  bool inSvg() const { return !stack_.empty() && stack_.back().svg; }
+  bool skipping() const { return skipDepth_ > 0; }
+
+  void open(const std::string& qualified, const std::string& local, const Attributes& attributes, bool selfClosing)
+  {
+    if (inSvg()) {
+      auto frame = frameNamed(local);
+      frame.svg = true;
+      frame.svgTitle = local == "title" && svgAlt_.empty() && !svgTitleSeen_;
+      svgTitleSeen_ = svgTitleSeen_ || frame.svgTitle;
+      if (!selfClosing)
+        push(std::move(frame));
+      return;
+    }
+    if (skipping()) {
+      if (!selfClosing && !among(local, voidNames))
+        push(skippedFrame(local));
+      return;
+    }
+    autoClose(local);
+    if (among(local, blockNames) || local == "hr")
+      endBlock();
+    recordAnchor(local, attributes);
+    if (among(local, skippedNames)) {
+      if (!selfClosing)
+        push(skippedFrame(local));
+      return;
+    }
+    if (local == "svg")
+      return openSvg(qualified, attributes, selfClosing);
+    if (local == "img")
+      return addImage(attributes);
+    if (local == "br")
+      return addLineBreak();
+    if (local == "math") {
+      const auto alt = attributes.find("alttext");
+      if (alt && !alt->empty()) {
+        addText(*alt);
+        if (!selfClosing)
+          push(skippedFrame(local));
+        return;
+      }
+    }
+    if (local == "td" || local == "th")
+      startCell();
+    if (among(local, voidNames))
+      return;
+    auto frame = makeFrame(local, attributes);
+    push(std::move(frame));
+    if (selfClosing)
+      pop();
+  }
+
+  Frame makeFrame(const std::string& local, const Attributes& attributes)
+  {
+    auto frame = frameNamed(local);
+    frame.block = among(local, blockNames);
+    frame.style = styleOf(local);
+    if (local == "a" && attributes.find("href")) {
+      frame.style |= ChapterText::link;
+      frame.href = attributes.text("href");
+    }
+    if (local == "ol" || local == "ul") {
+      frame.list = true;
+      lists_.push_back({local == "ol", leadingNumber(attributes.text("start"), 1)});
+    } else if (local == "li" && !lists_.empty()) {
+      auto& list = lists_.back();
+      list.next = leadingNumber(attributes.text("value"), list.next);
+      frame.listNumber = list.next++;
+    } else if (local == "blockquote" || local == "dd") {
+      frame.quote = true;
+      ++quoteDepth_;
+    } else if (local == "pre") {
+      frame.pre = true;
+      ++preDepth_;
+      skipNewline_ = true;
+    } else if (local == "figure") {
+      frame.figure = true;
+      figures_.emplace_back().start = nextOffset();
+    } else if (local == "figcaption" && !figures_.empty() && figures_.back().captionStart < 0) {
+      frame.caption = true;
+      figures_.back().captionStart = nextOffset();
+    } else if (!stack_.empty() && stack_.back().caption && figures_.back().titleStart < 0 &&
+               (local == "b" || local == "strong" || (local.size() == 2 && local[0] == 'h' && local[1] >= '1' &&
+                                                      local[1] <= '6') ||
+                hasClass(attributes.text("class"), "title"))) {
+      frame.captionTitle = true;
+      figures_.back().titleStart = nextOffset();
+    }
+    return frame;
+  }
+
+  void push(Frame frame)
+  {
+    if (frame.skipped)
+      ++skipDepth_;
+    stack_.push_back(std::move(frame));
+    restyle();
+  }
+
+  void pop()
+  {
+    auto frame = std::move(stack_.back());
+    stack_.pop_back();
+    close(frame);
+    restyle();
+  }
+
+  void close(const Frame& frame)
+  {
+    if (frame.skipped)
+      --skipDepth_;
+    if (frame.svgRoot)
+      return closeSvg(frame);
+    if (frame.svg)
+      return;
+    if (frame.block)
+      endBlock();
+    if (frame.list)
+      lists_.pop_back();
+    if (frame.quote)
+      --quoteDepth_;
+    if (frame.pre)
+      --preDepth_;
+    if (frame.captionTitle && !figures_.empty())
+      figures_.back().titleEnd = static_cast<std::int64_t>(text().size());
+    if (frame.caption && !figures_.empty())
+      figures_.back().captionEnd = static_cast<std::int64_t>(text().size());
+    if (frame.figure)
+      closeFigure();
+  }
+
+  void restyle()
+  {
+    style_ = 0;
+    href_.clear();
+    for (const auto& frame : stack_) {
+      style_ |= frame.style;
+      if (!frame.href.empty())
+        href_ = frame.href;
+    }
+  }
+
+  // A start tag that real HTML lets close an element left open: a paragraph ends at
+  // the next block, an item at the next item, a cell at the next cell.
+  void autoClose(const std::string& local)
+  {
+    auto closeUpTo = [this](std::initializer_list<std::string_view> targets,
+                            std::initializer_list<std::string_view> boundaries, bool inlineOnly) {
+      for (auto i = stack_.size(); i-- > 0;) {
+        const auto& name = stack_[i].name;
+        if (std::ranges::find(targets, name) != targets.end()) {
+          while (stack_.size() > i)
+            pop();
+          return;
+        }
+        if (std::ranges::find(boundaries, name) != boundaries.end() || (inlineOnly && stack_[i].block))
+          return;
+      }
+    };
+    if (local == "li")
+      closeUpTo({"li"}, {"ol", "ul", "menu", "dir"}, false);
+    else if (local == "dt" || local == "dd")
+      closeUpTo({"dt", "dd"}, {"dl"}, false);
+    else if (local == "tr")
+      closeUpTo({"tr"}, {"table", "tbody", "thead", "tfoot"}, false);
+    else if (local == "td" || local == "th")
+      closeUpTo({"td", "th"}, {"tr", "table"}, false);
+    if (among(local, blockNames) && local != "html" && local != "body")
+      closeUpTo({"p"}, {}, true);
+  }
+
+  void recordAnchor(const std::string& local, const Attributes& attributes)
+  {
+    auto id = attributes.text("id");
+    if (id.empty() && local == "a")
+      id = attributes.text("name");
+    const auto type = attributes.epubType();
+    if (!id.empty() && out_.anchors.emplace(id, nextOffset()).second && !type.empty())
+      out_.anchorTypes.emplace(id, type);
+    if (!type.empty() && out_.sectionType.empty() && among(local, sectioningNames))
+      out_.sectionType = type;
+  }
+
+  // Text
+
+  std::u16string& text() { return out_.text; }
+
+  // Where the next character of content will go.
+  std::int64_t nextOffset() const
+  {
+    const auto size = static_cast<std::int64_t>(out_.text.size());
+    if (inBlock_)
+      return size + (pendingSpace_ ? 1 : 0);
+    return size == 0 ? 0 : size + 1;
+  }
+
+  void addRaw(View raw)
+  {
+    if (raw.find(u'&') == View::npos)
+      return addText(raw);
+    addText(decodeEntities(raw));
+  }
+
+  void addText(View content)
+  {
+    if (inSvg()) {
+      if (stack_.back().svgTitle)
+        svgAlt_ += content;
+      return;
+    }
+    if (skipping())
+      return;
+    for (const char16_t c : content) {
+      if (preDepth_ > 0) {
+        if (c == u'\r')
+          continue;
+        if (c == u'\n') {
+          if (!std::exchange(skipNewline_, false))
+            put(ChapterText::lineSeparator);
+          continue;
+        }
+        skipNewline_ = false;
+        put(c);
+      } else if (isSpace(c)) {
+        if (!pendingSpace_) {
+          spaceStyle_ = style_;
+          spaceHref_ = href_;
+        }
+        pendingSpace_ = inBlock_ && !suppressSpace_;
+      } else {
+        put(c);
+      }
+    }
+  }
+
+  void put(char16_t c)
+  {
+    ensureBlock();
+    // A collapsed space keeps the style of the text it was written in.
+    if (pendingSpace_ && c != ChapterText::lineSeparator)
+      append(u' ', spaceStyle_, spaceHref_);
+    pendingSpace_ = false;
+    suppressSpace_ = false;
+    append(c, style_, href_);
+  }
+
+  void append(char16_t c) { append(c, style_, href_); }
+
+  void append(char16_t c, std::uint16_t style, const std::string& href)
+  {
+    auto& content = text();
+    content.push_back(c);
+    if (style == 0 && href.empty())
+      return;
+    const auto at = static_cast<std::int64_t>(content.size()) - 1;
+    auto& runs = block_.runs;
+    if (!runs.empty() && runs.back().start + runs.back().length == at && runs.back().style == style &&
+        runs.back().href == href) {
+      ++runs.back().length;
+      return;
+    }
+    runs.push_back({at, 1, style, href});
+  }
+
+  void ensureBlock()
+  {
+    if (inBlock_)
+      return;
+    if (!text().empty())
+      text().push_back(ChapterText::blockSeparator);
+    block_ = Block{};
+    block_.start = static_cast<std::int64_t>(text().size());
+    describeBlock(block_);
+    inBlock_ = true;
+  }
+
+  // The innermost block element decides what the block is.
+  void describeBlock(Block& block)
+  {
+    block.listDepth = static_cast<std::uint8_t>(std::min<std::size_t>(lists_.size(), 255));
+    block.quoteDepth = static_cast<std::uint8_t>(std::min(quoteDepth_, 255));
+    block.centered = !figures_.empty();
+    for (auto i = stack_.size(); i-- > 0;) {
+      auto& frame = stack_[i];
+      const auto& name = frame.name;
+      if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6') {
+        block.kind = BlockKind::heading;
+        block.headingLevel = static_cast<std::uint8_t>(name[1] - '0');
+      } else if (name == "li") {
+        if (!std::exchange(frame.listItemMarked, true)) {
+          block.kind = BlockKind::listItem;
+          block.orderedList = !lists_.empty() && lists_.back().ordered;
+          block.listNumber = frame.listNumber;
+        }
+      } else if (name == "pre") {
+        block.kind = BlockKind::preformatted;
+      } else if (name == "figcaption") {
+        block.kind = BlockKind::caption;
+      } else if (name == "tr") {
+        block.kind = BlockKind::tableRow;
+      } else if (!frame.block) {
+        continue;
+      }
+      return;
+    }
+  }
+
+  void endBlock()
+  {
+    if (!inBlock_)
+      return;
+    block_.length = static_cast<std::int64_t>(text().size()) - block_.start;
+    out_.blocks.push_back(std::move(block_));
+    inBlock_ = false;
+    pendingSpace_ = false;
+    suppressSpace_ = false;
+  }
+
+  void addLineBreak()
+  {
+    if (skipping())
+      return;
+    pendingSpace_ = false;
+    put(ChapterText::lineSeparator);
+    suppressSpace_ = true;
+  }
+
+  void startCell()
+  {
+    if (!inBlock_)
+      return;
+    pendingSpace_ = false;
+    append(u'\t');
+    suppressSpace_ = true;
+  }
+
+  // Pictures
+
+  void addPicture(std::string path, std::string alt, const Attributes& attributes)
+  {
+    put(ChapterText::objectReplacement);
+    out_.images.push_back({static_cast<std::int64_t>(text().size()) - 1, path, alt,
+                           leadingNumber(attributes.text("width"), 0), leadingNumber(attributes.text("height"), 0)});
+    for (auto& figure : figures_ | std::views::reverse)
+      if (!figure.hasImage) {
+        figure.hasImage = true;
+        figure.imagePath = std::move(path);
+        figure.alt = std::move(alt);
+        break;
+      }
+  }
+
+  void addImage(const Attributes& attributes)
+  {
+    auto source = attributes.text("src");
+    if (source.empty())
+      source = attributes.text("href");
+    addPicture(PackageReader::resolve(out_.path, source).value_or(""), attributes.text("alt"), attributes);
+  }
+
+  void openSvg(const std::string& qualified, const Attributes& attributes, bool selfClosing)
+  {
+    svgQualified_ = qualified;
+    svgStart_ = tagStart_;
+    svgAlt_.clear();
+    svgTitleSeen_ = false;
+    svgAttributes_ = std::make_shared<Attributes>(attributes);
+    auto frame = frameNamed("svg");
+    frame.svg = true;
+    frame.svgRoot = true;
+    if (selfClosing)
+      return closeSvg(frame);
+    push(std::move(frame));
+  }
+
+  void closeSvg(const Frame&)
+  {
+    const View src(source_);
+    auto markup = TextCoding::utf8(src.substr(svgStart_, std::min(tagEnd_, src.size()) - svgStart_));
+    const auto closing = "</" + svgQualified_ + ">";
+    if (!markup.ends_with(">") || lowered(markup).rfind("</" + svgQualified_) == std::string::npos)
+      markup += closing;
+    markup = withNamespaces(std::move(markup));
+    out_.inlineSvgs.push_back(std::move(markup));
+    const auto path = ChapterBuilder::inlineSvgPath(out_.spineIndex, out_.inlineSvgs.size());
+    addPicture(path, captionText(svgAlt_), *svgAttributes_);
+    svgAttributes_.reset();
+  }
+
+  // Inline SVG inherits its namespaces from the page; served alone it must declare them.
+  std::string withNamespaces(std::string markup) const
+  {
+    const auto tagEnd = markup.find('>');
+    const auto rootTag = markup.substr(0, tagEnd);
+    const auto colon = svgQualified_.find(':');
+    const auto prefix = colon == std::string::npos ? std::string() : svgQualified_.substr(0, colon);
+    std::string declarations;
+    const auto own = prefix.empty() ? std::string("xmlns=") : "xmlns:" + prefix + "=";
+    if (rootTag.find(own) == std::string::npos)
+      declarations += " " + own + "\"http://www.w3.org/2000/svg\"";
+    if (markup.find("xlink:") != std::string::npos && rootTag.find("xmlns:xlink") == std::string::npos)
+      declarations += " xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
+    markup.insert(1 + svgQualified_.size(), declarations);
+    return markup;
+  }
+
+  void closeFigure()
+  {
+    auto figure = std::move(figures_.back());
+    figures_.pop_back();
+    if (!figure.hasImage)
+      return;
+    const View content(out_.text);
+    const auto slice = [&](std::int64_t start, std::int64_t end) {
+      start = std::clamp<std::int64_t>(start, 0, static_cast<std::int64_t>(content.size()));
+      end = std::clamp<std::int64_t>(end, start, static_cast<std::int64_t>(content.size()));
+      return content.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+    };
+    ChapterText::Figure record;
+    record.offset = std::min<std::int64_t>(figure.start, static_cast<std::int64_t>(content.size()));
+    record.imagePath = std::move(figure.imagePath);
+    record.altText = std::move(figure.alt);
+    if (figure.captionStart >= 0) {
+      const auto captionEnd = figure.captionEnd >= 0 ? figure.captionEnd : static_cast<std::int64_t>(content.size());
+      if (figure.titleStart >= 0 && figure.titleEnd >= figure.titleStart) {
+        record.captionTitle = captionText(slice(figure.titleStart, figure.titleEnd));
+        record.captionBody = captionText(std::u16string(slice(figure.captionStart, figure.titleStart)) + u" " +
+                                         std::u16string(slice(figure.titleEnd, captionEnd)));
+      } else {
+        record.captionBody = captionText(slice(figure.captionStart, captionEnd));
+      }
+    }
+    pendingFigures_.push_back(std::move(record));
+  }
+
+  void finish()
+  {
+    const auto length = static_cast<std::int64_t>(out_.text.size());
+    for (auto& [id, offset] : out_.anchors)
+      offset = std::min(offset, length);
+    std::ranges::stable_sort(pendingFigures_, {}, &ChapterText::Figure::offset);
+    out_.figures = std::move(pendingFigures_);
+  }
+
+  std::u16string source_;
+  ChapterText& out_;
+  std::size_t pos_ = 0;
+  std::size_t tagStart_ = 0;
+  std::size_t tagEnd_ = 0;
+  std::vector<Frame> stack_;
+  std::vector<OpenList> lists_;
+  std::vector<OpenFigure> figures_;
+  std::vector<ChapterText::Figure> pendingFigures_;
+  int skipDepth_ = 0;
+  int quoteDepth_ = 0;
+  int preDepth_ = 0;
+  bool skipNewline_ = false;
+  bool inBlock_ = false;
+  bool pendingSpace_ = false;
+  bool suppressSpace_ = false;
+  Block block_;
+  std::uint16_t style_ = 0;
+  std::string href_;
+  std::uint16_t spaceStyle_ = 0;
+  std::string spaceHref_;
+  std::string svgQualified_;
+  std::size_t svgStart_ = 0;
+  std::u16string svgAlt_;
+  bool svgTitleSeen_ = false;
+  std::shared_ptr<Attributes> svgAttributes_;
+};
+
+} // namespace
+
+namespace ChapterBuilder {
+
+ChapterText build(const std::string& bytes, std::int32_t spineIndex, std::string idref, std::string path)
+{
+  ChapterText chapter;
+  chapter.spineIndex = spineIndex;
+  chapter.idref = std::move(idref);
+  chapter.path = std::move(path);
+  Builder(decodeDocument(bytes), chapter).run();
+  return chapter;
+}
+
+std::string inlineSvgPath(std::int32_t spineIndex, std::size_t number)
+{
+  return "inline-svg/" + std::to_string(spineIndex) + "/" + std::to_string(number) + ".svg";
+}
+
+} // namespace ChapterBuilder

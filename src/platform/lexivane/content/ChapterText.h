@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// One spine item of a book read into the plain text that locations, search, anchoring,
+// layout and speech all count in: UTF-16 code units, one '\n' between blocks, U+2028 for
+// a line break inside a block and U+FFFC for each picture, as the rich-text document made
+// from it has them. Built once and never changed, so it may be read from any thread.
+struct ChapterText {
+  // Bump when the text of a chapter changes for the same XHTML: stored offsets then
+  // re-anchor on their selected text.
+  static constexpr int builderVersion = 1;
+
+  static constexpr char16_t blockSeparator = u'\n';
+  static constexpr char16_t lineSeparator = u'\u2028';
+  static constexpr char16_t objectReplacement = u'\uFFFC';
+
+  enum Style : std::uint16_t {
+    bold = 1,
+    italic = 2,
+    underline = 4,
+    strikeOut = 8,
+    subscript = 16,
+    superscript = 32,
+    monospace = 64,
+    link = 128,
+  };
+
+  // A stretch of a block with a style or a link; text outside any run is plain.
+  struct Run {
+    std::int64_t start = 0;
+    std::int64_t length = 0;
+    std::uint16_t style = 0;
+    std::string href; // as written in the document, for a link
+  };
+
+  enum class BlockKind : std::uint8_t { paragraph, heading, listItem, preformatted, caption, tableRow };
+
+  struct Block {
+    BlockKind kind = BlockKind::paragraph;
+    std::int64_t start = 0;
+    std::int64_t length = 0; // without its separator
+    std::uint8_t headingLevel = 0; // 1 to 6 for a heading
+    std::uint8_t listDepth = 0;    // lists the block lies in
+    bool orderedList = false;      // a list item's list
+    std::int32_t listNumber = 0;   // an ordered list item's number
+    std::uint8_t quoteDepth = 0;   // block quotes the block lies in
+    bool centered = false;         // captions and figures
+    std::vector<Run> runs;
+  };
+
+  // An <img> or inline <svg>: one U+FFFC at `offset`.
+  struct Image {
+    std::int64_t offset = 0;
+    std::string path; // container path, inline-svg/<spine>/<n>.svg, or "" when it names nothing readable
+    std::string alt;
+    std::int32_t width = 0; // from the element, 0 when not given
+    std::int32_t height = 0;
+  };
+
+  // A <figure> holding a picture.
+  struct Figure {
+    std::int64_t offset = 0; // where the figure starts
+    std::string imagePath;
+    std::string captionTitle;
+    std::string captionBody;
+    std::string altText;
+  };
+
+  std::int32_t spineIndex = 0;
+  std::string idref;
+  std::string path;
+  std::u16string text;
+  // Element ids (and <a name>) to the offset of the text they start at; the first of
+  // twins wins. The offsets lie within the text.
+  std::map<std::string, std::int64_t> anchors;
+  // epub:type of elements with an id, and of the chapter's first sectioning element.
+  std::map<std::string, std::string> anchorTypes;
+  std::string sectionType;
+  std::vector<Block> blocks;
+  std::vector<Image> images;
+  std::vector<Figure> figures;
+  // Markup of the inline SVG pictures, the n-th (from 1) served as inline-svg/<spine>/<n>.svg.
+  std::vector<std::string> inlineSvgs;
+  // Why the document could not be read; its text is then empty.
+  std::string error;
+
+  std::int64_t length() const { return static_cast<std::int64_t>(text.size()); }
+  // The offset of an anchor; none for an id the chapter does not have.
+  const std::int64_t* anchor(const std::string& id) const
+  {
+    const auto found = anchors.find(id);
+    return found == anchors.end() ? nullptr : &found->second;
+  }
+  // The text between two offsets as UTF-8, clamped to the chapter.
+  std::string textBetween(std::int64_t start, std::int64_t end) const;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class JQImage;
+class QTextDocument;
+struct ChapterText;
+
+// The rich-text document a chapter is laid out in (the viewer's pages, print pages). It
+// is made from the chapter's blocks, so a position in it is the chapter's character
+// offset: the same text with the same separators, pictures as object characters.
+namespace ChapterDocument {
+
+struct Style {
+  std::string fontFamily = "serif";
+  double fontPixelSize = 18;
+  double lineHeight = 1.5;     // of the font size
+  double paragraphSpacing = 0.6; // em below a paragraph
+  std::string textColor = "#1B1B1B";
+  std::string linkColor = "#1A56A8";
+  // Pictures wider than this are drawn smaller, keeping their shape; 0: as they are.
+  double maxImageWidth = 0;
+};
+
+// The picture at a container path (or a synthetic inline-SVG path); none draws nothing.
+using ImageLoader = std::function<std::shared_ptr<JQImage>(const std::string& path)>;
+
+// The name under which a picture is a resource of the document.
+std::string imageResourceName(const std::string& path);
+
+std::unique_ptr<QTextDocument> make(const ChapterText& chapter, const Style& style, const ImageLoader& images);
+
+} // namespace ChapterDocument

@@ -1,0 +1,177 @@
+#include "platform/lexivane/content/ChapterBuilder.h"
+#include "platform/lexivane/content/TextCoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+ChapterText build(const std::string& body, const std::string& path = "OEBPS/text/ch1.xhtml")
+{
+  return ChapterBuilder::build(R"(<?xml version="1.0" encoding="UTF-8"?><html xmlns="http://www.w3.org/1999/xhtml" )"
+                               R"(xmlns:epub="http://www.idpf.org/2007/ops"><head><title>Head title</title>)"
+                               R"(<style>p { color: red }</style></head><body>)" +
+                                   body + "</body></html>",
+                               3, "ch1", path);
+}
+
+// The plain text with its separators spelled out, to read the expectations at a glance.
+std::string shown(const ChapterText& chapter)
+{
+  std::string out;
+  for (const auto c : TextCoding::utf8(chapter.text)) {
+    out += c;
+  }
+  std::string readable;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\n')
+      readable += "|";
+    else if (out.compare(i, 3, "\xE2\x80\xA8") == 0)
+      readable += "/", i += 2;
+    else if (out.compare(i, 3, "\xEF\xBF\xBC") == 0)
+      readable += "#", i += 2;
+    else if (out[i] == '\t')
+      readable += ">";
+    else
+      readable += out[i];
+  }
+  return readable;
+}
+
+} // namespace
+
+TEST(ChapterBuilder, PlainTextOfBlocksInlinesAndPictures)
+{
+  struct Case {
+    const char* body;
+    const char* text;
+  } cases[] = {
+      {"<p>  One\n  two   three </p>", "One two three"},
+      {"<h1>Title</h1><p>First</p><p>Second</p>", "Title|First|Second"},
+      {"<p>A <em>stressed</em> <b>word</b>.</p>", "A stressed word."},
+      {"<p>Line one<br/>  line two</p>", "Line one/line two"},
+      {"<p>See <img src='../images/a.png' alt='A'/> here</p>", "See # here"},
+      {"<div>Loose text<p>para</p>tail</div>", "Loose text|para|tail"},
+      {"<ul><li>one</li><li>two<ul><li>deep</li></ul></li></ul>", "one|two|deep"},
+      {"<table><tr><th>k</th><td> v </td></tr><tr><td>x</td><td>y</td></tr></table>", "k>v|x>y"},
+      {"<pre>\n  code\n  more</pre>", "  code/  more"},
+      {"<p>a &amp; b &lt;c&gt; &eacute;&nbsp;&#233;&#x41;</p>", "a & b <c> é\xC2\xA0\xC3\xA9" "A"},
+      {"<p>AT&T &unknown; &amp no</p>", "AT&T &unknown; &amp no"},
+      {"<p><![CDATA[x < y]]></p>", "x < y"},
+      {"<p>kept</p><script>var a = '<p>not text</p>';</script><p>after</p>", "kept|after"},
+      {"<p>unclosed<p>next<div>block</div>", "unclosed|next|block"},
+      {"<p>stray</span></em> end</p>", "stray end"},
+      {"<p>Unknown <frob x=1>element</frob> kept</p>", "Unknown element kept"},
+      {"<p>Math <math alttext='x squared'><mi>x</mi></math>!</p>", "Math x squared!"},
+      {"<p>Pic <svg width='10' height='10'><title>Dot</title><text>hidden</text></svg> end</p>", "Pic # end"},
+      {"<!-- a comment --><p>after comment</p>", "after comment"},
+      {"", ""},
+  };
+  for (const auto& test : cases)
+    EXPECT_EQ(shown(build(test.body)), test.text) << test.body;
+}
+
+TEST(ChapterBuilder, BlocksRecordTheirKindRangeAndRuns)
+{
+  const auto chapter = build("<h2>Head</h2><ol start='3'><li>three</li><li>four</li></ol>"
+                             "<p>plain <i>it</i> <a href='ch2.xhtml#x'>link</a></p>");
+  ASSERT_EQ(chapter.blocks.size(), 4u);
+  EXPECT_EQ(chapter.blocks[0].kind, ChapterText::BlockKind::heading);
+  EXPECT_EQ(chapter.blocks[0].headingLevel, 2);
+  EXPECT_EQ(chapter.blocks[1].kind, ChapterText::BlockKind::listItem);
+  EXPECT_TRUE(chapter.blocks[1].orderedList);
+  EXPECT_EQ(chapter.blocks[1].listNumber, 3);
+  EXPECT_EQ(chapter.blocks[2].listNumber, 4);
+  const auto& paragraph = chapter.blocks[3];
+  EXPECT_EQ(paragraph.start, 16);
+  EXPECT_EQ(paragraph.length, 13);
+  ASSERT_EQ(paragraph.runs.size(), 2u);
+  EXPECT_EQ(chapter.textBetween(paragraph.runs[0].start, paragraph.runs[0].start + paragraph.runs[0].length), "it");
+  EXPECT_EQ(paragraph.runs[0].style, ChapterText::italic);
+  EXPECT_EQ(paragraph.runs[1].style, ChapterText::link);
+  EXPECT_EQ(paragraph.runs[1].href, "ch2.xhtml#x");
+  // Every block lies inside the text and the separators lie between them.
+  for (std::size_t i = 1; i < chapter.blocks.size(); ++i)
+    EXPECT_EQ(chapter.blocks[i].start, chapter.blocks[i - 1].start + chapter.blocks[i - 1].length + 1);
+}
+
+TEST(ChapterBuilder, AnchorsPointAtTheTextTheirElementStarts)
+{
+  const auto chapter = build("<section epub:type='chapter' id='top'><span epub:type='pagebreak' id='page-1'/>"
+                             "<h1 id='h'>Head</h1><p>Some <a name='mid'/>text <span id='s'>here</span></p>"
+                             "<p id='dup'>x</p><p id='dup'>y</p><div id='end'></div></section>");
+  EXPECT_EQ(shown(chapter), "Head|Some text here|x|y");
+  const std::map<std::string, std::int64_t> expected = {{"top", 0}, {"page-1", 0}, {"h", 0},  {"mid", 10},
+                                                        {"s", 15},  {"dup", 20},   {"end", 23}};
+  EXPECT_EQ(chapter.anchors, expected);
+  EXPECT_EQ(chapter.anchorTypes.at("page-1"), "pagebreak");
+  EXPECT_EQ(chapter.sectionType, "chapter");
+  EXPECT_EQ(chapter.anchor("missing"), nullptr);
+}
+
+TEST(ChapterBuilder, FiguresGiveTheirCaptionAltTextAndPicture)
+{
+  const auto chapter = build(
+      "<p>Intro</p>"
+      "<figure id='f1'><img src='../images/chart.png' alt='A bar chart'/>"
+      "<figcaption><b>Figure 1.</b> Heights of the tide.</figcaption></figure>"
+      "<figure><svg xmlns:xlink='http://www.w3.org/1999/xlink'><title>Red dot</title><circle r='4'/></svg>"
+      "<figcaption>Just a body</figcaption></figure>"
+      "<figure><figcaption>No picture</figcaption></figure>"
+      "<figure><img src='http://example.org/x.png' alt='far'/></figure>");
+  ASSERT_EQ(chapter.figures.size(), 3u);
+  const auto& first = chapter.figures[0];
+  EXPECT_EQ(first.offset, 6);
+  EXPECT_EQ(first.imagePath, "OEBPS/images/chart.png");
+  EXPECT_EQ(first.altText, "A bar chart");
+  EXPECT_EQ(first.captionTitle, "Figure 1.");
+  EXPECT_EQ(first.captionBody, "Heights of the tide.");
+  const auto& second = chapter.figures[1];
+  EXPECT_EQ(second.imagePath, "inline-svg/3/1.svg");
+  EXPECT_EQ(second.altText, "Red dot");
+  EXPECT_EQ(second.captionTitle, "");
+  EXPECT_EQ(second.captionBody, "Just a body");
+  // A picture from outside the book names nothing.
+  EXPECT_EQ(chapter.figures[2].imagePath, "");
+  ASSERT_EQ(chapter.inlineSvgs.size(), 1u);
+  const auto& markup = chapter.inlineSvgs[0];
+  EXPECT_TRUE(markup.starts_with(R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink=)")) << markup;
+  EXPECT_TRUE(markup.ends_with("</svg>"));
+  ASSERT_EQ(chapter.images.size(), 3u);
+  EXPECT_EQ(chapter.text[static_cast<std::size_t>(chapter.images[0].offset)], ChapterText::objectReplacement);
+}
+
+TEST(ChapterBuilder, ReadsOtherEncodingsAndNeverResolvesDeclaredEntities)
+{
+  const std::string latin1 = "<?xml version='1.0' encoding='ISO-8859-1'?><html><body><p>caf\xE9</p></body></html>";
+  EXPECT_EQ(TextCoding::utf8(ChapterBuilder::build(latin1, 0, "a", "a.xhtml").text), "caf\xC3\xA9");
+
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : std::string("<p>wide</p>"))
+    utf16 += std::string{c, '\0'};
+  EXPECT_EQ(TextCoding::utf8(ChapterBuilder::build(utf16, 0, "a", "a.xhtml").text), "wide");
+
+  const std::string entities = R"(<?xml version="1.0"?><!DOCTYPE html [<!ENTITY secret SYSTEM "file:///etc/passwd">)"
+                               R"(<!ENTITY boom "boom">]><html><body><p>&secret;&boom;</p></body></html>)";
+  EXPECT_EQ(TextCoding::utf8(ChapterBuilder::build(entities, 0, "a", "a.xhtml").text), "&secret;&boom;");
+}
+
+TEST(ChapterBuilder, DamagedOrHugeDocumentsAreReadWithoutFailing)
+{
+  for (const std::string damaged : {"<p>cut off <b>in the mid", "<p a='unterminated>text</p>", "<<<>>>&&&;", "<",
+                                     "</p></div>text", "<svg><g>never closed"}) {
+    const auto chapter = ChapterBuilder::build(damaged, 0, "a", "a.xhtml");
+    for (const auto& [id, offset] : chapter.anchors)
+      EXPECT_LE(offset, chapter.length());
+  }
+  std::string longChapter = "<html><body>";
+  for (int i = 0; i < 20000; ++i)
+    longChapter += "<p id='p" + std::to_string(i) + "'>A paragraph of a very long chapter, number " +
+                   std::to_string(i) + ".</p>";
+  longChapter += "</body></html>";
+  const auto chapter = ChapterBuilder::build(longChapter, 0, "a", "a.xhtml");
+  EXPECT_EQ(chapter.blocks.size(), 20000u);
+  EXPECT_EQ(chapter.textBetween(*chapter.anchor("p19999"), chapter.length()),
+            "A paragraph of a very long chapter, number 19999.");
+}

@@ -1,0 +1,169 @@
+// Print pages: which entries of the page list a request prints, and what a page looks
+// like (its text from its entry to the next, drawn to fit the page).
+#include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/JQImage.h"
+#include "platform/lexivane/content/BookText.h"
+#include "platform/lexivane/content/ChapterBuilder.h"
+#include "platform/lexivane/content/PrintPages.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Entry = PrintPages::Entry;
+
+JQBookLocation at(std::int32_t spine, std::int64_t offset)
+{
+  return JQBookLocation("b", spine, "c" + std::to_string(spine), offset);
+}
+
+std::vector<Entry> numbered(int count)
+{
+  std::vector<Entry> entries;
+  for (int i = 1; i <= count; ++i)
+    entries.push_back({std::to_string(i), at(0, i * 10)});
+  return entries;
+}
+
+TEST(PrintPages, TheRangeRunsFromTheFirstEntryOfOneLabelToTheFirstOfTheOther)
+{
+  auto entries = numbered(120);
+  entries.push_back({"iv", at(1, 0)});
+  entries.push_back({"7", at(1, 5)}); // a second "7": the first one counts
+  struct Case {
+    std::string from, to;
+    std::optional<std::pair<std::size_t, std::size_t>> range; // none: refused
+  } cases[] = {
+      {"1", "1", std::pair<std::size_t, std::size_t>{0, 0}},
+      {"3", "7", std::pair<std::size_t, std::size_t>{2, 6}},
+      {"1", "100", std::pair<std::size_t, std::size_t>{0, 99}},
+      {"1", "101", std::nullopt}, // 101 pages
+      {"110", "iv", std::pair<std::size_t, std::size_t>{109, 120}},
+      {"7", "3", std::nullopt},
+      {"3", "xx", std::nullopt},
+      {"", "3", std::nullopt},
+  };
+  for (const auto& test : cases) {
+    if (test.range) {
+      EXPECT_EQ(PrintPages::range(entries, test.from, test.to), *test.range) << test.from << "-" << test.to;
+      continue;
+    }
+    try {
+      PrintPages::range(entries, test.from, test.to);
+      ADD_FAILURE() << test.from << "-" << test.to << " was accepted";
+    } catch (const LexivaneError& error) {
+      EXPECT_EQ(error.kind(), LexivaneError::Kind::invalidArgument);
+    }
+  }
+  EXPECT_THROW(PrintPages::range({}, "1", "1"), LexivaneError) << "a book without a page list";
+}
+
+TEST(PrintPages, APageEndsWhereTheNextLocatedEntryAfterItBegins)
+{
+  const std::vector<Entry> entries = {
+      {"1", at(1, 0)}, {"2", std::nullopt}, {"3", at(1, 0)}, {"4", at(2, 40)}, {"5", at(1, 90)},
+  };
+  EXPECT_EQ(PrintPages::endOf(entries, 0), at(2, 40)) << "entries without a place or at the same place are passed";
+  EXPECT_EQ(PrintPages::endOf(entries, 1), std::nullopt) << "an entry without a place has no text";
+  EXPECT_EQ(PrintPages::endOf(entries, 3), std::nullopt) << "a later entry that lies before it is no end";
+  EXPECT_EQ(PrintPages::endOf(entries, 4), std::nullopt) << "the last entry runs to its chapter's end";
+}
+
+std::shared_ptr<BookText> bookOf(const std::vector<std::string>& bodies)
+{
+  auto book = std::make_shared<BookText>();
+  book->bookId = "b";
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    const auto spine = static_cast<std::int32_t>(i);
+    const auto xhtml = R"(<html xmlns="http://www.w3.org/1999/xhtml"><body>)" + bodies[i] + "</body></html>";
+    book->chapters.push_back(std::make_shared<ChapterText>(
+        ChapterBuilder::build(xhtml, spine, "c" + std::to_string(spine), "OEBPS/c" + std::to_string(spine) + ".xhtml")));
+  }
+  return book;
+}
+
+QImage pageOf(const std::vector<std::uint8_t>& png)
+{
+  QImage image;
+  image.loadFromData(png.data(), static_cast<int>(png.size()), "PNG");
+  return image;
+}
+
+// Rows that hold any pixel darker than light grey.
+std::vector<int> inkedRows(const QImage& page)
+{
+  std::vector<int> rows;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 160) {
+        rows.push_back(y);
+        break;
+      }
+  return rows;
+}
+
+std::string paragraphs(int count, const std::string& prefix)
+{
+  std::string text;
+  for (int i = 0; i < count; ++i)
+    text += "<p id=\"" + prefix + std::to_string(i) + "\">The tide came in over the flat rocks and went out again, "
+            "leaving pools that held the sky until the evening.</p>";
+  return text;
+}
+
+TEST(PrintPages, APageHoldsItsTextUpToTheNextEntry)
+{
+  const auto book = bookOf({"<h1>Tides</h1>" + paragraphs(12, "a"), paragraphs(3, "b")});
+  const auto* chapter = book->chapter(0);
+  const auto middle = *chapter->anchor("a6");
+  const auto upToMiddle = pageOf(PrintPages::render(*book, at(0, 0), at(0, middle), nullptr));
+  ASSERT_EQ(upToMiddle.size(), QSize(PrintPages::pageWidth, PrintPages::pageHeight));
+  const auto whole = pageOf(PrintPages::render(*book, at(0, 0), std::nullopt, nullptr));
+  const auto intoNext = pageOf(PrintPages::render(*book, at(0, 0), at(1, *book->chapter(1)->anchor("b2")), nullptr));
+  const auto half = inkedRows(upToMiddle);
+  ASSERT_FALSE(half.empty());
+  EXPECT_GT(inkedRows(whole).back(), half.back() + 200) << "the rest of the chapter lies below";
+  EXPECT_GT(inkedRows(intoNext).back(), inkedRows(whole).back()) << "and the next chapter's start below that";
+  // The margins stay blank: 2.5 em of the viewer's font at 150 dpi.
+  EXPECT_GE(half.front(), 60);
+  for (int y = 0; y < upToMiddle.height(); y += 7)
+    for (int x = 0; x < 60; ++x)
+      ASSERT_EQ(upToMiddle.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+  EXPECT_EQ(inkedRows(pageOf(PrintPages::render(*book, std::nullopt, std::nullopt, nullptr))).size(), 0u)
+      << "an entry without a place prints a blank page";
+}
+
+TEST(PrintPages, ATextLongerThanAPageIsDrawnSmallerToFit)
+{
+  const auto book = bookOf({paragraphs(60, "a")});
+  const auto page = pageOf(PrintPages::render(*book, at(0, 0), std::nullopt, nullptr));
+  const auto rows = inkedRows(page);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_LT(rows.back(), PrintPages::pageHeight - 60) << "the bottom margin stays blank";
+  EXPECT_GT(rows.back(), PrintPages::pageHeight - 200) << "the text fills the page down to it";
+}
+
+TEST(PrintPages, PicturesAreDrawnOnThePage)
+{
+  const auto book = bookOf({R"(<p>A chart:</p><figure><svg width="200" height="100"><rect width="200" height="100" )"
+                            R"(fill="#C00000"/></svg><figcaption>Heights</figcaption></figure>)"});
+  const auto markup = book->chapter(0)->inlineSvgs.at(0);
+  const auto picture = JQImage::decode({markup.begin(), markup.end()});
+  std::vector<std::string> asked;
+  const auto page = pageOf(PrintPages::render(*book, at(0, 0), std::nullopt, [&](const std::string& path) {
+    asked.push_back(path);
+    return picture;
+  }));
+  EXPECT_EQ(asked, std::vector<std::string>{"inline-svg/0/1.svg"});
+  int red = 0;
+  for (int y = 0; y < page.height(); y += 4)
+    for (int x = 0; x < page.width(); x += 4)
+      red += QColor(page.pixel(x, y)).red() > 150 && QColor(page.pixel(x, y)).green() < 60;
+  // 200 x 100 CSS pixels at 150 dpi, sampled every fourth pixel both ways.
+  EXPECT_NEAR(red, 312 * 156 / 16, 150);
+}
+
+} // namespace

@@ -52,21 +52,27 @@ namespace BookSearch {
 std::vector<JQBookTextCollection::Hit> find(const BookText& book, const std::string& normalisedQuery,
                                             const std::vector<JQBookTextCollection::Hit>& within)
 {
-  std::vector<JQBookTextCollection::Hit> hits;
   const auto query = TextSearch::foldQuery(normalisedQuery);
   if (query.empty())
-    return hits;
+    return {};
+  // Gathered in a buffer each worker keeps, then handed out at their exact size: a common
+  // word has tens of thousands of hits, and growing fresh memory for them costs more
+  // than finding them.
+  thread_local std::vector<JQBookTextCollection::Hit> found;
+  thread_local std::vector<std::pair<std::int64_t, std::int64_t>> inChapter;
+  found.clear();
   for (const auto& chapter : book.chapters) {
-    for (const auto& [start, end] : TextSearch::find(chapter->text, query)) {
+    TextSearch::find(chapter->text, query, inChapter);
+    for (const auto& [start, end] : inChapter) {
       const JQBookTextCollection::Hit hit{chapter->spineIndex, start, end};
       const bool wanted = within.empty() || std::ranges::any_of(within, [&](const auto& range) {
                             return range.spine == hit.spine && hit.start >= range.start && hit.start <= range.end;
                           });
       if (wanted)
-        hits.push_back(hit);
+        found.push_back(hit);
     }
   }
-  return hits;
+  return {found.begin(), found.end()};
 }
 
 } // namespace BookSearch

@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -83,6 +84,44 @@ std::u16string trimmedLine(std::u16string_view text)
   return out;
 }
 
+// Folds `text` into `out`. Where every character folds to exactly one (most text), the
+// positions are the source's and `out.origin` stays empty: answers true.
+bool foldInto(std::u16string_view text, TextSearch::Folded& out)
+{
+  const auto& folds = table();
+  out.text.resize(text.size());
+  out.origin.clear();
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    const auto c = folds.single[text[i]];
+    if (c == 0 || c == 0xFFFF)
+      break;
+    out.text[i] = c;
+  }
+  if (i == text.size())
+    return true;
+  // From here on positions differ: keep where each folded character came from.
+  out.text.resize(i);
+  out.origin.resize(i);
+  std::iota(out.origin.begin(), out.origin.end(), std::int64_t{0});
+  for (; i < text.size(); ++i) {
+    const auto c = folds.single[text[i]];
+    if (c == 0)
+      continue;
+    if (c == 0xFFFF) {
+      for (const char16_t part : folds.multiple.at(text[i])) {
+        out.text += part;
+        out.origin.push_back(static_cast<std::int64_t>(i));
+      }
+      continue;
+    }
+    out.text += c;
+    out.origin.push_back(static_cast<std::int64_t>(i));
+  }
+  out.origin.push_back(static_cast<std::int64_t>(text.size()));
+  return false;
+}
+
 bool endsSentence(char16_t c)
 {
   return c == u'.' || c == u'!' || c == u'?' || c == u'\u2026';
@@ -99,25 +138,12 @@ std::string normalisedQuery(const std::string& query)
 
 Folded fold(std::u16string_view text)
 {
-  const auto& folds = table();
   Folded folded;
-  folded.text.reserve(text.size());
-  folded.origin.reserve(text.size() + 1);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = folds.single[text[i]];
-    if (c == 0)
-      continue;
-    if (c == 0xFFFF) {
-      for (const char16_t part : folds.multiple.at(text[i])) {
-        folded.text += part;
-        folded.origin.push_back(static_cast<std::int64_t>(i));
-      }
-      continue;
-    }
-    folded.text += c;
-    folded.origin.push_back(static_cast<std::int64_t>(i));
+  const bool identity = foldInto(text, folded);
+  if (identity) {
+    folded.origin.resize(folded.text.size() + 1);
+    std::iota(folded.origin.begin(), folded.origin.end(), std::int64_t{0});
   }
-  folded.origin.push_back(static_cast<std::int64_t>(text.size()));
   return folded;
 }
 
@@ -129,22 +155,28 @@ std::u16string foldQuery(const std::string& normalisedQuery)
 std::vector<std::pair<std::int64_t, std::int64_t>> find(std::u16string_view text, std::u16string_view foldedQuery)
 {
   std::vector<std::pair<std::int64_t, std::int64_t>> hits;
+  find(text, foldedQuery, hits);
+  return hits;
+}
+
+void find(std::u16string_view text, std::u16string_view foldedQuery,
+          std::vector<std::pair<std::int64_t, std::int64_t>>& hits)
+{
+  hits.clear();
   if (foldedQuery.empty())
-    return hits;
-  const auto folded = fold(text);
+    return;
+  thread_local Folded folded; // kept between calls: chapters are searched one after another
+  const bool identity = foldInto(text, folded);
+  const auto origin = [&](std::size_t at) { return identity ? static_cast<std::int64_t>(at) : folded.origin[at]; };
   const std::u16string_view haystack(folded.text);
   std::size_t at = 0;
   while ((at = haystack.find(foldedQuery, at)) != std::u16string_view::npos) {
     const auto last = at + foldedQuery.size() - 1;
     // The hit ends after the last source character it covers, with that character's marks.
-    auto end = folded.origin[last] + 1;
-    const auto next = folded.origin[last + 1];
-    if (next > end)
-      end = next;
-    hits.emplace_back(folded.origin[at], end);
+    const auto end = std::max(origin(last) + 1, origin(last + 1));
+    hits.emplace_back(origin(at), end);
     at += foldedQuery.size();
   }
-  return hits;
 }
 
 bool contains(const std::string& text, std::u16string_view foldedQuery)

@@ -25,6 +25,9 @@ std::u16string foldQuery(const std::string& normalisedQuery);
 // Every occurrence of a folded query in a text, as [start, end) source offsets in
 // order; occurrences do not overlap.
 std::vector<std::pair<std::int64_t, std::int64_t>> find(std::u16string_view text, std::u16string_view foldedQuery);
+// The same into `hits`, which it empties first.
+void find(std::u16string_view text, std::u16string_view foldedQuery,
+          std::vector<std::pair<std::int64_t, std::int64_t>>& hits);
 bool contains(const std::string& text, std::u16string_view foldedQuery);
 
 // The sentence around [start, end) of a chapter's text, as one line, cut to about

@@ -8,6 +8,7 @@
 #include "platform/lexivane/demo/DemoTokenStore.h"
 #include "platform/logging/OSLog.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -131,7 +132,16 @@ void DemoRemoteService::load()
                     .hasAccessibilityClaims = found->hasAccessibilityClaims,
                     .downloadRate = found->downloadRate.value_or(service->downloadRate()),
                     .simulateFailureAt = found->simulateFailureAt,
-                    .failureCode = found->failureCode});
+                    .failureCode = found->failureCode,
+                    .askwyn = {}});
+    if (found->askwyn) {
+      auto& askwyn = books[found->id].askwyn.emplace();
+      askwyn.version = found->askwyn->version;
+      askwyn.createdAt = acquiredDate(found->askwyn->createdAt);
+      askwyn.disabledByPublisher = found->askwyn->disabledByPublisher;
+      for (const auto& set : found->askwyn->sets)
+        askwyn.sets.push_back({set.id, set.type, set.subType, set.contentsCount, set.location});
+    }
   }
   service_ = std::move(service);
   books_ = std::move(books);
@@ -153,11 +163,17 @@ std::optional<RemoteAccount> DemoRemoteService::account(const std::string& accou
                         .books = {},
                         .collections = {},
                         .subscribedHighlighters = found->subscribedHighlighters,
-                        .askwynStates = found->askwynStates};
+                        .askwynStates = found->askwynStates,
+                        .flashcardDecks = {}};
   for (const auto& book : found->books)
     account.books.push_back({book.id, acquiredDate(book.acquiredOn)});
   for (const auto& collection : found->collections)
     account.collections.push_back({collection.id, collection.name, collection.kind, collection.books});
+  for (const auto& deck : found->flashcardDecks) {
+    auto& copy = account.flashcardDecks.emplace_back(RemoteAccount::FlashcardDeck{deck.title, deck.isbn, {}});
+    for (const auto& card : deck.cards)
+      copy.cards.push_back({card.front, card.back});
+  }
   return account;
 }
 
@@ -196,4 +212,42 @@ void DemoRemoteService::useToken(const std::string& token)
 void DemoRemoteService::applicationStartup()
 {
   tokens_->removeExpired();
+}
+
+std::optional<std::string> DemoRemoteService::takeFlashcardFailure()
+{
+  return DemoService::takeFlashcardFailure();
+}
+
+std::vector<int> DemoRemoteService::askwynEnabledBrands() const
+{
+  return service_->askwynEnabledBrands();
+}
+
+// Only ids of service.json (checked when it was read) become parts of a path.
+std::optional<std::string> DemoRemoteService::askwynPageAddress(const std::string& bookId,
+                                                                const std::string& setId) const
+{
+  const auto* book = service_->book(bookId);
+  if (!book || !book->askwyn ||
+      std::ranges::none_of(book->askwyn->sets, [&](const auto& set) { return set.id == setId; }))
+    return std::nullopt;
+  const auto page = service_->file("askwyn/" + book->id + "/" + setId + ".html");
+  return page ? std::optional(DemoService::fileAddress(*page)) : std::nullopt;
+}
+
+std::optional<std::string> DemoRemoteService::askwynProgressAddress(const std::string& bookId,
+                                                                    const std::map<std::string, int>& states) const
+{
+  const auto* book = service_->book(bookId);
+  const auto page = service_->file("askwyn/progress.html");
+  if (!book || !page)
+    return std::nullopt;
+  std::string list;
+  if (book->askwyn)
+    for (const auto& set : book->askwyn->sets) {
+      const auto state = states.find(set.id);
+      list += (list.empty() ? "" : ",") + set.id + ":" + std::to_string(state == states.end() ? 0 : state->second);
+    }
+  return DemoService::fileAddress(*page) + "?book=" + book->id + "&states=" + list;
 }

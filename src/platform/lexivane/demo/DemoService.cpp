@@ -1,6 +1,7 @@
 #include "platform/lexivane/demo/DemoService.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/TestHooks.h"
 #include "platform/lexivane/RemoteService.h"
 #include "platform/lexivane/demo/DemoServiceError.h"
 #include "platform/lexivane/demo/DemoServiceField.h"
@@ -16,6 +17,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -508,4 +510,29 @@ std::optional<std::string> DemoService::coverFile(std::string_view bookId) const
   if (!RemoteService::isValidBookId(bookId))
     return std::nullopt;
   return file("covers/" + std::string(bookId) + ".png");
+}
+
+std::string DemoService::fileAddress(const std::string& path)
+{
+  return QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded).toStdString();
+}
+
+namespace {
+
+std::optional<std::string>& flashcardFailure()
+{
+  static auto& failure = TestHooks::clearedBeforeEachTest(*new std::optional<std::string>);
+  return failure;
+}
+
+} // namespace
+
+void DemoService::failNextFlashcardCall(std::string message)
+{
+  flashcardFailure() = std::move(message);
+}
+
+std::optional<std::string> DemoService::takeFlashcardFailure()
+{
+  return std::exchange(flashcardFailure(), std::nullopt);
 }

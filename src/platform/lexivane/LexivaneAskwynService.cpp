@@ -138,17 +138,17 @@ AskwynService::Token LexivaneAskwynService::getManifest(const std::string& bookI
                                                         std::shared_ptr<JQTaskCallbackForAskwynManifest> delegate)
 {
   auto work = [remote = settings_.remote, bookId](LexivaneDatabase&) -> ManifestPointer {
-    const auto book = remote->book(bookId);
-    if (!book || !book->askwyn)
+    const auto askwyn = remote->askwyn(bookId);
+    if (!askwyn)
       return nullptr;
-    if (book->askwyn->disabledByPublisher)
+    if (askwyn->disabledByPublisher)
       throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::service, 403, "Disabled by publisher");
-    if (book->askwyn->sets.empty())
+    if (askwyn->sets.empty())
       return nullptr;
     std::vector<JQAskwynEnrichmentCollection::Set> sets;
-    for (const auto& set : book->askwyn->sets)
+    for (const auto& set : askwyn->sets)
       sets.push_back({set.id, set.type, set.subType, set.contentsCount, set.location});
-    return std::make_shared<JQAskwynManifest>(bookId, book->askwyn->version, book->askwyn->createdAt,
+    return std::make_shared<JQAskwynManifest>(bookId, askwyn->version, askwyn->createdAt,
                                               std::make_shared<const JQAskwynEnrichmentCollection>(std::move(sets)));
   };
   return startTaskCallback<ManifestPointer>(deferred<ManifestPointer>("AskwynService::getManifest", std::move(work)),

@@ -42,5 +42,4 @@ struct RemoteAccount {
   std::vector<Collection> collections;
   std::vector<std::string> subscribedHighlighters; // guids, in the account's order
   std::map<std::string, std::map<std::string, int>> askwynStates; // book id -> set id -> state
-  std::vector<FlashcardDeck> flashcardDecks; // the decks a new account starts with
 };

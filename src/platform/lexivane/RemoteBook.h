@@ -32,7 +32,7 @@ struct RemoteBook {
   // A download of this book fails once this fraction of it has arrived, with this code.
   std::optional<double> simulateFailureAt;
   int failureCode = 0;
-  // The book's study questions: its question sets, or none when it has no entry.
+  // The book's study questions (RemoteService::askwyn).
   struct AskwynSet {
     std::string id; // [A-Za-z0-9][A-Za-z0-9._-]*
     std::string type;
@@ -46,5 +46,4 @@ struct RemoteBook {
     bool disabledByPublisher = false;
     std::vector<AskwynSet> sets;
   };
-  std::optional<Askwyn> askwyn;
 };

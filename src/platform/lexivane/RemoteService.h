@@ -82,6 +82,13 @@ public:
   // The flashcard service's failure for the next call, taken up by asking: the message
   // the call fails with, or none when it goes through.
   virtual std::optional<std::string> takeFlashcardFailure() { return std::nullopt; }
+  // The flashcard decks a new account starts with.
+  virtual std::vector<RemoteAccount::FlashcardDeck> flashcardDecks(const std::string& /*accountId*/) const
+  {
+    return {};
+  }
+  // A book's study questions; none when the book has none.
+  virtual std::optional<RemoteBook::Askwyn> askwyn(const std::string& /*bookId*/) const { return std::nullopt; }
   // The brand keys for which the study questions are on.
   virtual std::vector<int> askwynEnabledBrands() const { return {}; }
   // The address of a question set's page and of a book's progress page (the set's

@@ -132,16 +132,7 @@ void DemoRemoteService::load()
                     .hasAccessibilityClaims = found->hasAccessibilityClaims,
                     .downloadRate = found->downloadRate.value_or(service->downloadRate()),
                     .simulateFailureAt = found->simulateFailureAt,
-                    .failureCode = found->failureCode,
-                    .askwyn = {}});
-    if (found->askwyn) {
-      auto& askwyn = books[found->id].askwyn.emplace();
-      askwyn.version = found->askwyn->version;
-      askwyn.createdAt = acquiredDate(found->askwyn->createdAt);
-      askwyn.disabledByPublisher = found->askwyn->disabledByPublisher;
-      for (const auto& set : found->askwyn->sets)
-        askwyn.sets.push_back({set.id, set.type, set.subType, set.contentsCount, set.location});
-    }
+                    .failureCode = found->failureCode});
   }
   service_ = std::move(service);
   books_ = std::move(books);
@@ -163,17 +154,11 @@ std::optional<RemoteAccount> DemoRemoteService::account(const std::string& accou
                         .books = {},
                         .collections = {},
                         .subscribedHighlighters = found->subscribedHighlighters,
-                        .askwynStates = found->askwynStates,
-                        .flashcardDecks = {}};
+                        .askwynStates = found->askwynStates};
   for (const auto& book : found->books)
     account.books.push_back({book.id, acquiredDate(book.acquiredOn)});
   for (const auto& collection : found->collections)
     account.collections.push_back({collection.id, collection.name, collection.kind, collection.books});
-  for (const auto& deck : found->flashcardDecks) {
-    auto& copy = account.flashcardDecks.emplace_back(RemoteAccount::FlashcardDeck{deck.title, deck.isbn, {}});
-    for (const auto& card : deck.cards)
-      copy.cards.push_back({card.front, card.back});
-  }
   return account;
 }
 
@@ -217,6 +202,30 @@ void DemoRemoteService::applicationStartup()
 std::optional<std::string> DemoRemoteService::takeFlashcardFailure()
 {
   return DemoService::takeFlashcardFailure();
+}
+
+std::vector<RemoteAccount::FlashcardDeck> DemoRemoteService::flashcardDecks(const std::string& accountId) const
+{
+  std::vector<RemoteAccount::FlashcardDeck> decks;
+  if (const auto* account = service_->account(accountId))
+    for (const auto& deck : account->flashcardDecks) {
+      auto& copy = decks.emplace_back(RemoteAccount::FlashcardDeck{deck.title, deck.isbn, {}});
+      for (const auto& card : deck.cards)
+        copy.cards.push_back({card.front, card.back});
+    }
+  return decks;
+}
+
+std::optional<RemoteBook::Askwyn> DemoRemoteService::askwyn(const std::string& bookId) const
+{
+  const auto* book = service_->book(bookId);
+  if (!book || !book->askwyn)
+    return std::nullopt;
+  RemoteBook::Askwyn askwyn{book->askwyn->version, acquiredDate(book->askwyn->createdAt),
+                            book->askwyn->disabledByPublisher, {}};
+  for (const auto& set : book->askwyn->sets)
+    askwyn.sets.push_back({set.id, set.type, set.subType, set.contentsCount, set.location});
+  return askwyn;
 }
 
 std::vector<int> DemoRemoteService::askwynEnabledBrands() const

@@ -15,15 +15,20 @@
 #include "platform/lexivane/demo/DemoTokenStore.h"
 #include "support/lexivane/AwaitTask.h"
 #include "support/lexivane/DemoServiceFixture.h"
+#include "support/lexivane/MockAskwynService.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
+
+// The mock covers every member the system may call.
+static_assert(!std::is_abstract_v<MockAskwynService>);
 
 using ManifestStatus = JQTaskCallbackForAskwynManifest::Status;
 using StatesStatus = JQTaskCallbackForAskwynEnrichmentStatus::Status;

@@ -13,6 +13,7 @@
 #include "platform/lexivane/demo/DemoTokenStore.h"
 #include "support/lexivane/AwaitTask.h"
 #include "support/lexivane/DemoServiceFixture.h"
+#include "support/lexivane/MockFlashcards.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,14 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
 namespace {
+
+// The mock covers every member the system may call.
+static_assert(!std::is_abstract_v<MockFlashcards>);
 
 using Content = JQFlashcardContentRecord;
 using DeckList = std::vector<JQFlashcardDeckRecord>;

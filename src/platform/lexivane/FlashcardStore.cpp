@@ -175,8 +175,7 @@ JQFlashcardDeckRecord FlashcardStore::deck(const std::string& uuid)
   return record(requireDeck(uuid), true);
 }
 
-// Cards come in display order and marks in the order they were given (the deck's index
-// walks them by row id), so neither needs sorting by the store.
+// Cards come in display order from their index.
 JQFlashcardDeckRecord FlashcardStore::record(const DeckRow& row, bool withCards)
 {
   JQFlashcardDeckRecord deck;
@@ -200,8 +199,11 @@ JQFlashcardDeckRecord FlashcardStore::record(const DeckRow& row, bool withCards)
     place.emplace(record.uuid, cards.size());
     cards.push_back(std::move(record));
   }
-  for (auto& mark : database_.query("SELECT card_uuid, uuid, level, marked_at FROM flashcard_mark "
-                                    "WHERE deck_uuid = ? ORDER BY rowid",
+  // No ORDER BY: sorting every mark of a large deck costs the store more than the whole
+  // read; each card's few marks are sorted here instead.
+  std::vector<std::vector<std::int64_t>> order(cards.size());
+  for (auto& mark : database_.query("SELECT card_uuid, uuid, level, marked_at, rowid FROM flashcard_mark "
+                                    "WHERE deck_uuid = ?",
                                     {row.uuid})) {
     const auto found = place.find(text(mark[0]));
     if (found == place.end())
@@ -209,12 +211,25 @@ JQFlashcardDeckRecord FlashcardStore::record(const DeckRow& row, bool withCards)
     auto& card = cards[found->second];
     card.proficiencies.emplace_back(std::move(std::get<std::string>(mark[1])), row.uuid, card.uuid,
                                     static_cast<std::int32_t>(integer(mark[2])), Date(real(mark[3])));
+    order[found->second].push_back(integer(mark[4]));
   }
-  for (auto& card : cards) {
-    auto& marks = card.proficiencies;
-    std::ranges::reverse(marks);
-    // Newest first; marks given at the same moment keep the later-given first.
-    std::ranges::stable_sort(marks, std::ranges::greater(), &JQFlashcardProficiencyRecord::markedDate);
+  for (std::size_t index = 0; index < cards.size(); ++index) {
+    auto& marks = cards[index].proficiencies;
+    // Newest first; of marks given at the same moment, the later-given first.
+    std::vector<std::size_t> ranks(marks.size());
+    for (std::size_t i = 0; i < ranks.size(); ++i)
+      ranks[i] = i;
+    const auto& rowids = order[index];
+    std::ranges::sort(ranks, [&](std::size_t a, std::size_t b) {
+      if (marks[a].markedDate != marks[b].markedDate)
+        return marks[a].markedDate > marks[b].markedDate;
+      return rowids[a] > rowids[b];
+    });
+    std::vector<JQFlashcardProficiencyRecord> sorted;
+    sorted.reserve(marks.size());
+    for (const auto rank : ranks)
+      sorted.push_back(std::move(marks[rank]));
+    marks = std::move(sorted);
     if (!marks.empty())
       deck.latestProficiencies.push_back(marks.front());
   }

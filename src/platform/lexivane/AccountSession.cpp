@@ -2,6 +2,7 @@
 
 #include "platform/lexivane/CollectionKeys.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/lexivane/FlashcardStore.h"
 #include "platform/lexivane/HighlighterStore.h"
 #include "platform/lexivane/JQAppAnalytics.h"
 #include "platform/lexivane/JQAppConfig.h"
@@ -195,6 +196,7 @@ void AccountSession::seed(LexivaneDatabase& database, const RemoteAccount& accou
       database.execute("INSERT OR REPLACE INTO askwyn_state (account_id, book_id, enrichment_id, state) "
                        "VALUES (?, ?, ?, ?)",
                        {account.id, book, set, std::int64_t{state}});
+  FlashcardStore(database, account.id).seed(remote_->flashcardDecks(account.id), Date(now));
   database.execute("UPDATE account SET seeded_at = ? WHERE account_id = ?", {now, account.id});
 }
 

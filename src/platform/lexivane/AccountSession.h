@@ -32,6 +32,7 @@ public:
   // signed out.
   const RemoteAccount* account() const { return account_ ? &*account_ : nullptr; }
   bool isSignedIn() const { return account_.has_value(); }
+  const std::shared_ptr<RemoteService>& remote() const { return remote_; }
   // Takes up the account the last run left signed in; one the remote service no longer
   // has is signed out without a word. Posts nothing.
   void restore();

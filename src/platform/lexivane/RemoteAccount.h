@@ -20,6 +20,15 @@ struct RemoteAccount {
     int kind = 0; // 0 subject, 1 course, 2 favourites
     std::vector<std::string> books;
   };
+  struct FlashcardDeck {
+    struct Card {
+      std::string front;
+      std::string back;
+    };
+    std::string title;
+    std::string isbn; // the book the deck belongs to; "" for none
+    std::vector<Card> cards;
+  };
 
   std::string id;
   std::string guid;

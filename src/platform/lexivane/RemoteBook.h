@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/foundation/Date.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A book the remote service serves for download, as it describes it. The optional
 // texts override or complete what the book's package says.
@@ -29,4 +32,18 @@ struct RemoteBook {
   // A download of this book fails once this fraction of it has arrived, with this code.
   std::optional<double> simulateFailureAt;
   int failureCode = 0;
+  // The book's study questions (RemoteService::askwyn).
+  struct AskwynSet {
+    std::string id; // [A-Za-z0-9][A-Za-z0-9._-]*
+    std::string type;
+    std::string subType;
+    int contentsCount = 0;
+    std::string location;
+  };
+  struct Askwyn {
+    std::string version;
+    std::optional<Date> createdAt;
+    bool disabledByPublisher = false;
+    std::vector<AskwynSet> sets;
+  };
 };

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class LexivaneDatabase;
 
@@ -80,4 +81,29 @@ public:
 
   // The application has started; the service may tidy what it keeps.
   virtual void applicationStartup() = 0;
+
+  // The flashcard service's failure for the next call, taken up by asking: the message
+  // the call fails with, or none when it goes through.
+  virtual std::optional<std::string> takeFlashcardFailure() { return std::nullopt; }
+  // The flashcard decks a new account starts with.
+  virtual std::vector<RemoteAccount::FlashcardDeck> flashcardDecks(const std::string& /*accountId*/) const
+  {
+    return {};
+  }
+  // A book's study questions; none when the book has none.
+  virtual std::optional<RemoteBook::Askwyn> askwyn(const std::string& /*bookId*/) const { return std::nullopt; }
+  // The brand keys for which the study questions are on.
+  virtual std::vector<int> askwynEnabledBrands() const { return {}; }
+  // The address of a question set's page and of a book's progress page (the set's
+  // states as `states=<set>:<state>,...`); none when the service has no such page.
+  virtual std::optional<std::string> askwynPageAddress(const std::string& /*bookId*/,
+                                                       const std::string& /*setId*/) const
+  {
+    return std::nullopt;
+  }
+  virtual std::optional<std::string> askwynProgressAddress(const std::string& /*bookId*/,
+                                                           const std::map<std::string, int>& /*states*/) const
+  {
+    return std::nullopt;
+  }
 };

@@ -1,6 +1,8 @@
 #include "platform/lexivane/User.h"
 
 #include "platform/lexivane/AccountSession.h"
+#include "platform/lexivane/LexivaneAskwynService.h"
+#include "platform/lexivane/LexivaneFlashcards.h"
 #include "platform/lexivane/LexivaneError.h"
 #include "platform/lexivane/RemoteAccount.h"
 #include "platform/lexivane/UserDataStore.h"
@@ -32,6 +34,26 @@ std::shared_ptr<UserDataStore> User::dataStore() const
   if (!account)
     return nullptr;
   return std::make_shared<UserDataStore>(database_, account->id, clock_);
+}
+
+std::shared_ptr<Flashcards> User::flashcards() const
+{
+  const auto accounts = accounts_.lock();
+  const auto* account = accounts ? accounts->account() : nullptr;
+  if (!account)
+    return nullptr;
+  return std::make_shared<LexivaneFlashcards>(
+      LexivaneFlashcards::Settings{account->id, accounts, database_, accounts->remote(), clock_});
+}
+
+std::shared_ptr<AskwynService> User::askwynService() const
+{
+  const auto accounts = accounts_.lock();
+  const auto* account = accounts ? accounts->account() : nullptr;
+  if (!account)
+    return nullptr;
+  return std::make_shared<LexivaneAskwynService>(
+      LexivaneAskwynService::Settings{account->id, accounts, database_, accounts->remote()});
 }
 
 std::string User::tovarinUserGuid() const

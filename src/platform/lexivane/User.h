@@ -25,10 +25,10 @@ public:
   std::string tovarinUserGuid() const;
   // The signed-in account's recent searches; none while signed out.
   std::shared_ptr<UserDataStore> dataStore() const;
-  // The account's services; none while signed out. The flashcard and study-question
-  // services do not exist yet, so these answer none.
-  std::shared_ptr<Flashcards> flashcards() const { return nullptr; }
-  std::shared_ptr<AskwynService> askwynService() const { return nullptr; }
+  // The signed-in account's services; none while signed out. A service kept past its
+  // account's sign-out answers notSignedIn.
+  std::shared_ptr<Flashcards> flashcards() const;
+  std::shared_ptr<AskwynService> askwynService() const;
   // The account guid; "" while signed out.
   std::string getAnalyticsIdentifier() const { return tovarinUserGuid(); }
   // The address unchanged (the remote service has no redirects); notSignedIn while

@@ -1,9 +1,10 @@
-#include "platform/lexivane/AskwynService.h"
 #include "platform/lexivane/JQAskwynEnrichmentCollection.h"
 #include "platform/lexivane/JQAskwynEnrichmentStatusCollection.h"
-#include "platform/lexivane/User.h"
 
-#include "LibraryFixture.h"
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -25,14 +26,6 @@ TEST(AskwynRecords, TokensNumberTheSetsInOrderAndUnknownOnesAnswerNothing)
   const JQAskwynEnrichmentStatusCollection states(std::map<std::int32_t, std::int32_t>{{2, 3}});
   EXPECT_EQ(states.getState(tokens[1]), 3);
   EXPECT_EQ(states.getState(tokens[0]), 0);
-}
-
-// The study-question service comes with its own work; until then no account has one.
-TEST_F(LibraryTest, NoAccountHasAStudyQuestionServiceYet)
-{
-  EXPECT_EQ(session->user()->askwynService(), nullptr);
-  signInAs("robin");
-  EXPECT_EQ(session->user()->askwynService(), nullptr);
 }
 
 } // namespace

@@ -62,4 +62,40 @@ TEST(ShippedDemoService, pointsEveryLocalLocationAtAPageOfTheFolder)
   EXPECT_TRUE(service.file("askwyn/progress.html"));
 }
 
+std::string readText(const std::string& path)
+{
+  QFile file(QString::fromStdString(path));
+  return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "";
+}
+
+std::ptrdiff_t occurrences(const std::string& text, const std::string& part)
+{
+  std::ptrdiff_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+    ++count;
+  return count;
+}
+
+// The margin announces a set's question count and its location; the page must agree,
+// and it must name its set so that the answers it keeps are the set's own.
+TEST(ShippedDemoService, asksAsManyQuestionsAsEachSetAnnounces)
+{
+  const auto& service = shipped();
+  for (const auto& book : service.books()) {
+    if (!book.askwyn)
+      continue;
+    for (const auto& set : book.askwyn->sets) {
+      const auto page = readText(service.file("askwyn/" + book.id + "/" + set.id + ".html").value_or(""));
+      EXPECT_EQ(occurrences(page, "<li class=\"question\" data-answer="), set.contentsCount) << set.id;
+      EXPECT_EQ(occurrences(page, "data-book=\"" + book.id + "\" data-set=\"" + set.id + "\" data-location=\"" +
+                                      set.location + "\""),
+                1)
+          << set.id;
+      EXPECT_EQ(occurrences(page, "<script src=\"../askwyn.js\"></script>"), 1) << set.id;
+    }
+  }
+  EXPECT_TRUE(service.file("askwyn/askwyn.js"));
+  EXPECT_TRUE(service.file("askwyn/askwyn.css"));
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/lexivane/demo/DemoTokenStore.h"
 #include "platform/logging/OSLog.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
@@ -276,4 +277,66 @@ void DemoRemoteService::useToken(const std::string& token)
 void DemoRemoteService::applicationStartup()
 {
   tokens_->removeExpired();
+}
+
+std::optional<std::string> DemoRemoteService::takeFlashcardFailure()
+{
+  return DemoService::takeFlashcardFailure();
+}
+
+std::vector<RemoteAccount::FlashcardDeck> DemoRemoteService::flashcardDecks(const std::string& accountId) const
+{
+  std::vector<RemoteAccount::FlashcardDeck> decks;
+  if (const auto* account = service_->account(accountId))
+    for (const auto& deck : account->flashcardDecks) {
+      auto& copy = decks.emplace_back(RemoteAccount::FlashcardDeck{deck.title, deck.isbn, {}});
+      for (const auto& card : deck.cards)
+        copy.cards.push_back({card.front, card.back});
+    }
+  return decks;
+}
+
+std::optional<RemoteBook::Askwyn> DemoRemoteService::askwyn(const std::string& bookId) const
+{
+  const auto* book = service_->book(bookId);
+  if (!book || !book->askwyn)
+    return std::nullopt;
+  RemoteBook::Askwyn askwyn{book->askwyn->version, acquiredDate(book->askwyn->createdAt),
+                            book->askwyn->disabledByPublisher, {}};
+  for (const auto& set : book->askwyn->sets)
+    askwyn.sets.push_back({set.id, set.type, set.subType, set.contentsCount, set.location});
+  return askwyn;
+}
+
+std::vector<int> DemoRemoteService::askwynEnabledBrands() const
+{
+  return service_->askwynEnabledBrands();
+}
+
+// Only ids of service.json (checked when it was read) become parts of a path.
+std::optional<std::string> DemoRemoteService::askwynPageAddress(const std::string& bookId,
+                                                                const std::string& setId) const
+{
+  const auto* book = service_->book(bookId);
+  if (!book || !book->askwyn ||
+      std::ranges::none_of(book->askwyn->sets, [&](const auto& set) { return set.id == setId; }))
+    return std::nullopt;
+  const auto page = service_->file("askwyn/" + book->id + "/" + setId + ".html");
+  return page ? std::optional(DemoService::fileAddress(*page)) : std::nullopt;
+}
+
+std::optional<std::string> DemoRemoteService::askwynProgressAddress(const std::string& bookId,
+                                                                    const std::map<std::string, int>& states) const
+{
+  const auto* book = service_->book(bookId);
+  const auto page = service_->file("askwyn/progress.html");
+  if (!book || !page)
+    return std::nullopt;
+  std::string list;
+  if (book->askwyn)
+    for (const auto& set : book->askwyn->sets) {
+      const auto state = states.find(set.id);
+      list += (list.empty() ? "" : ",") + set.id + ":" + std::to_string(state == states.end() ? 0 : state->second);
+    }
+  return DemoService::fileAddress(*page) + "?book=" + book->id + "&states=" + list;
 }

@@ -57,6 +57,15 @@ public:
   void useToken(const std::string& token) override;
   // Drops expired tokens.
   void applicationStartup() override;
+  // DemoService::failNextFlashcardCall's message, once.
+  std::optional<std::string> takeFlashcardFailure() override;
+  std::vector<RemoteAccount::FlashcardDeck> flashcardDecks(const std::string& accountId) const override;
+  std::optional<RemoteBook::Askwyn> askwyn(const std::string& bookId) const override;
+  std::vector<int> askwynEnabledBrands() const override;
+  // file: URLs of askwyn/<book>/<set>.html and askwyn/progress.html?book=<book>&states=...
+  std::optional<std::string> askwynPageAddress(const std::string& bookId, const std::string& setId) const override;
+  std::optional<std::string> askwynProgressAddress(const std::string& bookId,
+                                                   const std::map<std::string, int>& states) const override;
 
 private:
   struct Stamp {

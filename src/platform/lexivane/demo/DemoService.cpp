@@ -1,6 +1,7 @@
 #include "platform/lexivane/demo/DemoService.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/TestHooks.h"
 #include "platform/lexivane/RemoteService.h"
 #include "platform/lexivane/demo/DemoServiceError.h"
 #include "platform/lexivane/demo/DemoServiceField.h"
@@ -17,6 +18,7 @@
 #include <stdexcept>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -553,4 +555,29 @@ std::string DemoService::raiseBookVersion(std::string_view bookId)
   else
     ++version[position - 1];
   return version;
+}
+
+std::string DemoService::fileAddress(const std::string& path)
+{
+  return QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded).toStdString();
+}
+
+namespace {
+
+std::optional<std::string>& flashcardFailure()
+{
+  static auto& failure = TestHooks::clearedBeforeEachTest(*new std::optional<std::string>);
+  return failure;
+}
+
+} // namespace
+
+void DemoService::failNextFlashcardCall(std::string message)
+{
+  flashcardFailure() = std::move(message);
+}
+
+std::optional<std::string> DemoService::takeFlashcardFailure()
+{
+  return std::exchange(flashcardFailure(), std::nullopt);
 }

@@ -51,6 +51,13 @@ public:
   // path is missing or would leave the folder.
   std::optional<std::string> file(const std::string& relativePath) const;
   std::optional<std::string> coverFile(std::string_view bookId) const;
+  // The file: URL of a file.
+  static std::string fileAddress(const std::string& path);
+
+  // For tests: the next call of the flashcard service fails with this message, once.
+  static void failNextFlashcardCall(std::string message);
+  // The injected failure, taken up (none when there is none).
+  static std::optional<std::string> takeFlashcardFailure();
 
   // Changes made while the service runs (see DemoRemoteService). An unknown account or
   // book throws std::invalid_argument and changes nothing.

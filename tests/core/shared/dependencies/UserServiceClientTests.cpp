@@ -69,8 +69,8 @@ std::vector<std::pair<std::string, std::string>> expectedProfile(const std::stri
       {"tovarinUserGuid", show(guid)},
       {"isSignedIn", show(signedIn)},
       {"getAnalyticsIdentifier", show(guid)},
-      {"flashcards", "none"},
-      {"askwynService", "none"},
+      {"flashcards", signedIn ? "an object" : "none"},
+      {"askwynService", signedIn ? "an object" : "none"},
   };
 }
 

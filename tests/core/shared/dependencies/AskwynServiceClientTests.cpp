@@ -42,7 +42,7 @@ std::string outcomeOf(Task<bool> task)
   }
 }
 
-TEST(AskwynServiceClient, LiveValueAnswersFalseWithoutAUserOrAService)
+TEST(AskwynServiceClient, LiveValueAnswersFalseWithoutAUserAndAsksTheSignedInUsersService)
 {
   const auto live = DependencyKey<AskwynServiceClient>::liveValue();
   DemoServiceFixture fixture;
@@ -54,8 +54,12 @@ TEST(AskwynServiceClient, LiveValueAnswersFalseWithoutAUserOrAService)
     session->applicationStartup();
     EXPECT_EQ(outcomeOf(live.isAskwynEnabled(brand)), "false") << "signed out";
     awaitTask(LexivaneUserService().signIn(fixture.tokens().issueSignInToken("robin"), nullptr));
-    ASSERT_EQ(session->user()->askwynService(), nullptr) << "Lexivane has no study-question service yet";
-    EXPECT_EQ(outcomeOf(live.isAskwynEnabled(brand)), "false");
+    const auto service = session->user()->askwynService();
+    ASSERT_NE(service, nullptr);
+    // Signed in, the live value asks the user's own service (answers of every kind are
+    // covered with a mock below).
+    for (const auto asked : {brand, JQBrandKeyEnum{0}})
+      EXPECT_EQ(outcomeOf(live.isAskwynEnabled(asked)), outcomeOf(service->isAskwynEnabled(asked)));
   });
 }
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -233,6 +234,12 @@ TEST(MainMenuBar, EveryTitledFrameMirrorsTheMainMenuAndFollowsItsChanges)
   EXPECT_EQ(window->contentRect(window->frame()), content) << "the content stays where it was";
   EXPECT_EQ(window->frame().size.height, content.size.height + height) << "the bar is part of the frame";
   EXPECT_EQ(window->host().contentArea().geometry(), QRect(0, height, 400, 300));
+
+  // Screen readers find the bar first in the window.
+  QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&window->host());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_GT(frame->childCount(), 0);
+  EXPECT_EQ(frame->child(0)->role(), QAccessible::MenuBar);
 
   // Changes show at the end of the turn.
   submenu(*menu.bar, "View");

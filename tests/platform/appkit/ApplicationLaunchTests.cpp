@@ -7,7 +7,9 @@
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/app/detail/LaunchArguments.h"
 #include "platform/appkit/testing/AppRecords.h"
+#include "platform/appkit/views/NSMenu.h"
 #include "platform/appkit/views/NSWindowController.h"
+#include "platform/appkit/views/detail/WindowHost.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -133,6 +135,19 @@ TEST(ApplicationMain, LaunchesInThePlatformsOrder)
   scene.log.clear();
   VirtualScheduler::current().runUntilIdle();
   EXPECT_EQ(scene.log, (Log{"get URL zpx://book/1"})) << "URLs come on the next turn, to the installed handler";
+}
+
+TEST(ApplicationMain, TheMainScenesMenuIsTheMainMenuAndTheMainWindowShowsIt)
+{
+  MainScene scene;
+  auto menu = std::make_shared<NSMenu>("Main");
+  menu->addItem("File", "", "")->setSubmenu(std::make_shared<NSMenu>("File"));
+  NSStoryboard::registerScene("Main", "MainMenu", [menu] { return menu; });
+  EXPECT_EQ(launch({}), 0);
+  EXPECT_EQ(NSApp->mainMenu(), menu);
+  ASSERT_EQ(NSApp->windows().size(), 1u);
+  ASSERT_NE(NSApp->windows().front()->host().menuBar(), nullptr);
+  EXPECT_EQ(NSApp->windows().front()->host().menuBar()->actions().size(), 1);
 }
 
 TEST(ApplicationMain, WithoutAHandlerURLsGoToTheDelegateAndTheDelegateIsKept)

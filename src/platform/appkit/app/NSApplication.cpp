@@ -10,6 +10,7 @@
 #include "platform/appkit/views/NSWindowDelegate.h"
 #include "platform/appkit/views/detail/ActionChain.h"
 #include "platform/appkit/views/detail/ApplicationHooks.h"
+#include "platform/appkit/views/detail/MenuBar.h"
 #include "platform/appkit/views/detail/Recorded.h"
 #include "platform/appkit/views/detail/WindowHost.h"
 #include "platform/foundation/Bundle.h"
@@ -135,6 +136,12 @@ int NSApplication::run()
   return QApplication::exec();
 }
 
+// The main menu
+
+std::shared_ptr<NSMenu> NSApplication::mainMenu() const { return detail::MainMenu::menu(); }
+
+void NSApplication::setMainMenu(std::shared_ptr<NSMenu> menu) { detail::MainMenu::set(std::move(menu)); }
+
 // Windows
 
 std::vector<std::shared_ptr<NSWindow>> NSApplication::windows() const { return NSWindow::openWindows(); }
@@ -202,6 +209,10 @@ void NSApplication::dispatch(NSWindow& window, const NSEvent& event)
 {
   // A modal session takes all input; its window's children belong to it.
   if (auto modal = NSModalSession::modalWindow(); modal && isInput(event) && !belongsTo(window, *modal))
+    return;
+  // The main menu's key equivalents come before the first responder, in any window
+  // that takes input.
+  if (event.type() == NSEventType::keyDown && detail::MainMenu::performKeyEquivalent(event))
     return;
   if (event.window().get() == &window) {
     sendEvent(event);

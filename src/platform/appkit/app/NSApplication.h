@@ -13,6 +13,7 @@
 class NSAppearance;
 class NSApplicationDelegate;
 class NSEvent;
+class NSMenu;
 class NSWindow;
 
 // The application: its windows, key and main window, the event in dispatch,
@@ -37,6 +38,14 @@ public:
 
   std::shared_ptr<NSApplicationDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<NSApplicationDelegate>& delegate) { delegate_ = delegate; }
+
+  // The menu bar's menu: its items are the bar's entries, their submenus what they
+  // open. Every frame with the desktop's title bar (not panels, popups, child
+  // windows or sheets) shows it, and follows its changes; its key equivalents work in
+  // every window, frameless and modal ones too (see NSMenu::performKeyEquivalent),
+  // before the first responder sees the key. None: no bar.
+  std::shared_ptr<NSMenu> mainMenu() const;
+  void setMainMenu(std::shared_ptr<NSMenu> menu);
 
   // The windows from their creation until close(), in creation order.
   std::vector<std::shared_ptr<NSWindow>> windows() const;

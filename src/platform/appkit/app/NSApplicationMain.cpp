@@ -6,6 +6,7 @@
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/app/detail/LaunchArguments.h"
 #include "platform/appkit/app/detail/SingleInstance.h"
+#include "platform/appkit/views/NSMenu.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/NSWindowController.h"
 #include "platform/foundation/Bundle.h"
@@ -93,6 +94,13 @@ void buildMainScene()
     } else {
       std::fprintf(stderr, "The \"Application\" scene of \"Main\" built no application delegate\n");
     }
+  }
+  // The menu bar's menu, before the main window, so that it shows the bar at once.
+  if (NSStoryboard::hasScene("Main", "MainMenu")) {
+    if (auto menu = std::dynamic_pointer_cast<NSMenu>(storyboard.instantiateController("MainMenu")))
+      NSApp->setMainMenu(menu);
+    else
+      std::fprintf(stderr, "The \"MainMenu\" scene of \"Main\" built no menu\n");
   }
   auto initial = storyboard.instantiateInitialController();
   if (!initial)

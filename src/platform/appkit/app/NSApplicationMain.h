@@ -8,8 +8,9 @@
 //     a start while another instance of the user runs hands its documents to that
 //     one and ends here with 0;
 //  2. the "Main" storyboard: its "Application" scene builds the application
-//     delegate (kept for the life of the process), its initial scene the main window
-//     controller, whose window is loaded (windowDidLoad) and shown;
+//     delegate (kept for the life of the process), its "MainMenu" scene the main
+//     menu, its initial scene the main window controller, whose window is loaded
+//     (windowDidLoad) and shown;
 //  3. applicationWillFinishLaunching;
 //  4. the files of the command line, as one application(_:openFiles:);
 //  5. applicationDidFinishLaunching, then the application becomes active;

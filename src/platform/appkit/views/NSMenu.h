@@ -73,6 +73,13 @@ public:
   // when nothing took it (a disabled or separator item is never performed).
   static bool performAction(const std::shared_ptr<NSMenuItem>& item);
 
+  // A key-down against the key equivalents of this menu and its submenus, depth
+  // first: an item matches when its key and modifiers are the event's (Command is the
+  // desktop's Ctrl; an upper-case letter implies Shift). A match is validated like an
+  // opening menu's item and, when it is then shown and enabled, its action is sent:
+  // true. Hidden items and the items of hidden submenus never match.
+  bool performKeyEquivalent(const NSEvent& event);
+
 private:
   friend class NSMenuItem;
   friend class NSPopUpButton;

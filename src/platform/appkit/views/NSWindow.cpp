@@ -8,6 +8,7 @@
 #include "platform/appkit/views/NSMenu.h"
 #include "platform/appkit/views/NSMenuItem.h"
 #include "platform/appkit/views/NSModalSession.h"
+#include "platform/appkit/views/NSPanel.h"
 #include "platform/appkit/views/NSScreen.h"
 #include "platform/appkit/views/NSSound.h"
 #include "platform/appkit/views/NSTrackingArea.h"
@@ -139,10 +140,10 @@ NSWindow::NSWindow(NSRect contentRect, NSWindowStyleMask styleMask, NSBackingSto
   host_ = std::make_unique<detail::WindowHost>(*this);
   dragDestination_ = std::make_unique<detail::DragDestination>(*this);
   layoutEngine_ = std::make_unique<detail::LayoutEngine>();
-  host_->setGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(contentRect, primaryHeight())));
+  host_->setContentGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(contentRect, primaryHeight())));
   windows().push_back(this);
   frameView_ = std::make_shared<detail::FrameView>(*this, NSRect{NSZeroPoint, contentRect.size});
-  frameView_->widget_->setParent(host_.get());
+  frameView_->widget_->setParent(&host_->contentArea());
   frameView_->placeWidget();
   frameView_->widget_->show();
   frameView_->setWindowRecursively(this);
@@ -283,6 +284,11 @@ void NSWindow::setStyleMask(NSWindowStyleMask mask)
     resignKey();
 }
 
+bool NSWindow::showsMenuBar() const
+{
+  return !isFrameless() && !servesAnotherWindow_ && parent_.expired() && !dynamic_cast<const NSPanel*>(this);
+}
+
 bool NSWindow::isFrameless() const
 {
   if (!styleMask_.contains(NSWindowStyleMask::titled))
@@ -307,6 +313,7 @@ void NSWindow::applyWindowFlags()
   }
   host_->applyStyle(style);
   host_->applySizeLimits(contentRect_.size, style.resizable, minSize_, maxSize_);
+  host_->refreshMenuBar();
   if (visible_ && !miniaturized_ && runContext() == RunContext::live)
     host_->show(); // Qt hides a window whose flags change
 }
@@ -369,9 +376,11 @@ NSRect NSWindow::frame() const { return frameRect(contentRect_); }
 NSEdgeInsets NSWindow::decorations() const
 {
   NSEdgeInsets result = decorations_;
-  // The tab bar sits above the content, inside the frame.
-  if (framingGroup())
-    result.top += detail::TabBar::height;
+  // The tab bar and the menu bar sit above the content, inside the frame.
+  if (auto group = framingGroup())
+    result.top += detail::TabBar::height + group->frame()->menuBarHeight();
+  else
+    result.top += host_->menuBarHeight();
   return result;
 }
 
@@ -431,7 +440,7 @@ void NSWindow::applyOwnContentRect(NSRect rect, bool fromHost, bool notify)
   contentRect_ = rect;
   if (!fromHost) {
     host_->applySizeLimits(rect.size, styleMask_.contains(NSWindowStyleMask::resizable), minSize_, maxSize_);
-    host_->setGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(rect, primaryHeight())));
+    host_->setContentGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(rect, primaryHeight())));
   }
   if (rect.size != old.size) {
     frameView_->setFrame({NSZeroPoint, rect.size});
@@ -529,7 +538,7 @@ void NSWindow::hostGeometryChanged(NSRect contentRectOnScreen)
 {
   NSRect rect = contentRectOnScreen;
   if (rect.size != contentRect_.size) {
-    if (auto d = delegate()) {
+    if (auto d = delegate(); d && d->respondsTo("windowWillResize:toSize:")) {
       const NSSize wanted = d->windowWillResize(*this, rect.size);
       if (wanted != rect.size) {
         // Keep the top edge, as the user dragged the others.
@@ -538,7 +547,7 @@ void NSWindow::hostGeometryChanged(NSRect contentRectOnScreen)
         if (auto group = framingGroup())
           group->frame()->setContentGeometry(geometry);
         else
-          host_->setGeometry(geometry);
+          host_->setContentGeometry(geometry);
       }
     }
     const auto generation = ++liveResizeGeneration_;
@@ -559,7 +568,7 @@ void NSWindow::hostDecorationsChanged(NSEdgeInsets decorations) { decorations_ =
 
 void NSWindow::standAlone()
 {
-  host_->setGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(contentRect_, primaryHeight())));
+  host_->setContentGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(contentRect_, primaryHeight())));
   applyWindowFlags();
   if (visible_ && !miniaturized_ && runContext() == RunContext::live) {
     if (styleMask_.contains(NSWindowStyleMask::fullScreen))
@@ -643,7 +652,14 @@ void NSWindow::show()
   // Controllers hear that their views appear around the window's ordering in.
   detail::AppearanceTransition transition(*frameView_, nullptr, this, true);
   visible_ = true;
-  closed_ = false;
+  if (closed_) {
+    // Shown again after close(): back among the application's windows, after those
+    // already there.
+    closed_ = false;
+    std::erase(windows(), this);
+    windows().push_back(this);
+  }
+  host_->refreshMenuBar();
   if (runContext() == RunContext::live) {
     host_->show();
     host_->raise();
@@ -874,7 +890,7 @@ void NSWindow::performClose(const std::any&)
     NSSound::beep();
     return;
   }
-  if (auto d = delegate(); d && !d->windowShouldClose(*this))
+  if (auto d = delegate(); d && d->respondsTo("windowShouldClose:") && !d->windowShouldClose(*this))
     return;
   close();
 }
@@ -1183,7 +1199,7 @@ void NSWindow::toggleFullScreen(const std::any&)
     const auto proposed = NSApplicationPresentationOptions::fullScreen |
                           NSApplicationPresentationOptions::autoHideMenuBar |
                           NSApplicationPresentationOptions::autoHideDock;
-    if (auto d = delegate()) {
+    if (auto d = delegate(); d && d->respondsTo("window:willUseFullScreenPresentationOptions:")) {
       const auto answer = d->window(*this, proposed);
       qInfo("Full-screen presentation options %lu asked for; the desktop offers none", answer.rawValue);
     }

@@ -361,6 +361,9 @@ public:
   void hostMiniaturizeChanged(bool miniaturized);
   void hostMaximizeChanged(bool maximized);
   void hostDecorationsChanged(NSEdgeInsets decorations);
+  // Whether a frame of the window's own shows the main menu's bar: not for frameless
+  // windows, panels, child windows, popovers and sheets.
+  bool showsMenuBar() const;
   // The tab bar's close control: performClose(_:) on this window, with a left-mouse
   // release in it as the current event.
   void performCloseFromTab();

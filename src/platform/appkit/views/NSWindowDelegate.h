@@ -2,6 +2,8 @@
 
 #include "platform/appkit/graphics/AppKitTypes.h"
 
+#include <string>
+
 class NSWindow;
 
 // How the desktop shows the application while a window is in full screen.
@@ -25,9 +27,17 @@ inline const NSApplicationPresentationOptions NSApplicationPresentationOptions::
 
 // What a window asks of and tells its delegate; the defaults let everything happen.
 // Each report is also posted as the window's notification of the same name.
+//
+// Every member is optional. A delegate says which it implements through
+// respondsTo(selector) ("windowShouldClose:", "windowWillResize:toSize:", ...), and
+// callers ask before they call, as on the platform: a member the delegate does not
+// implement is not called, and the caller acts as if it were absent.
 class NSWindowDelegate {
 public:
   virtual ~NSWindowDelegate() = default;
+
+  // All of them, unless the delegate says otherwise.
+  virtual bool respondsTo(const std::string& /*selector*/) const { return true; }
 
   // performClose(_:) asks; false keeps the window open.
   virtual bool windowShouldClose(NSWindow&) { return true; }

@@ -316,6 +316,10 @@ protected:
   std::vector<QAccessibleInterface*> children() const override
   {
     auto result = modelChildren();
+    // The frame's menu bar comes first, as on screen.
+    if (auto* host = dynamic_cast<WindowHost*>(widget()); host && host->menuBar())
+      if (auto* bar = QAccessible::queryAccessibleInterface(host->menuBar()))
+        result.insert(result.begin(), bar);
     auto label = announcementLabels().find(widget());
     if (label != announcementLabels().end())
       if (auto* found = QAccessible::accessibleInterface(label->second))

@@ -1,11 +1,10 @@
 #include "platform/appkit/views/detail/MenuTracking.h"
 
-#include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/graphics/detail/Geometry.h"
-#include "platform/appkit/graphics/detail/QtFont.h"
 #include "platform/appkit/views/NSMenu.h"
 #include "platform/appkit/views/NSView.h"
+#include "platform/appkit/views/detail/MenuPresentation.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/foundation/TestHooks.h"
 
@@ -36,31 +35,6 @@ struct Depth {
   ~Depth() { --depth(); }
 };
 
-// The shortcut column of a desktop menu: "Ctrl+W" after a tab.
-QString keyText(const NSMenuItem& item)
-{
-  if (item.keyEquivalent().empty())
-    return {};
-  const auto mask = item.keyEquivalentModifierMask();
-  QString text;
-  if (mask.contains(NSEventModifierFlags::control))
-    text += "Meta+";
-  if (mask.contains(NSEventModifierFlags::option))
-    text += "Alt+";
-  if (mask.contains(NSEventModifierFlags::shift))
-    text += "Shift+";
-  if (mask.contains(NSEventModifierFlags::command))
-    text += "Ctrl+";
-  const std::string& key = item.keyEquivalent();
-  if (key == "\r")
-    text += "Return";
-  else if (key == "\x1b")
-    text += "Esc";
-  else
-    text += QString::fromStdString(key).toUpper();
-  return text;
-}
-
 // Fills a desktop menu from the kit's menu each time it is about to show, after the
 // menu validated its items. Chosen items are found again through `shown`.
 class LiveMenu {
@@ -90,10 +64,7 @@ private:
         qmenu.addSeparator()->setVisible(!item->isHidden());
         continue;
       }
-      QString text = QString::fromStdString(item->title());
-      text.replace('&', "&&");
-      if (const QString keys = keyText(*item); !keys.isEmpty())
-        text += '\t' + keys;
+      const QString text = MenuPresentation::itemText(*item);
       QAction* action;
       if (auto submenu = item->submenu()) {
         auto* sub = new QMenu(text, &qmenu);
@@ -104,20 +75,7 @@ private:
         action->setData(QVariant::fromValue(qulonglong(shown_.size())));
         shown_.push_back(item);
       }
-      // Items show their attributed title's font (font names in their own faces).
-      if (const auto& attributed = item->attributedTitle(); attributed && attributed->length() > 0) {
-        const std::any value = attributed->attribute(NSAttributedString::Key::font, 0);
-        if (auto* font = std::any_cast<std::shared_ptr<NSFont>>(&value); font && *font)
-          action->setFont(qtFont(**font));
-      }
-      action->setEnabled(item->isEnabled());
-      action->setVisible(!item->isHidden());
-      if (item->state() != NSControlStateValue::off) {
-        action->setCheckable(true);
-        action->setChecked(true);
-      }
-      if (item->toolTip())
-        action->setToolTip(QString::fromStdString(*item->toolTip()));
+      MenuPresentation::present(*action, *item);
     }
   }
 

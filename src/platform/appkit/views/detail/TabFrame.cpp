@@ -5,8 +5,10 @@
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/graphics/detail/Geometry.h"
 #include "platform/appkit/graphics/detail/QtFont.h"
+#include "platform/appkit/views/NSMenu.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/NSWindowTabGroup.h"
+#include "platform/appkit/views/detail/MenuTracking.h"
 #include "platform/foundation/TestHooks.h"
 
 #include <QCloseEvent>
@@ -127,10 +129,14 @@ void TabBar::paintEvent(QPaintEvent*)
 void TabBar::mousePressEvent(QMouseEvent* event)
 {
   TabFrame::Busy busy(frame_);
-  if (event->button() != Qt::LeftButton)
-    return;
   const QPoint point = event->position().toPoint();
   const auto at = tabAt(point);
+  if (event->button() == Qt::RightButton) {
+    showMenu(point, at);
+    return;
+  }
+  if (event->button() != Qt::LeftButton)
+    return;
   if (!at)
     return;
   pressed_ = frame_.group().windows()[*at].get();
@@ -182,6 +188,20 @@ void TabBar::mouseReleaseEvent(QMouseEvent* event)
     window->performCloseFromTab();
 }
 
+void TabBar::showMenu(QPoint point, std::optional<std::size_t> at)
+{
+  // The menu's actions go to the tab it was opened on, through the responder chain:
+  // that tab is selected first.
+  if (at)
+    frame_.group().windows()[*at]->makeKeyAndOrderFront(std::any());
+  auto menu = TabFrame::tabMenu();
+  const QPoint global = mapToGlobal(point);
+  const NSPoint location =
+      Geometry::screenRect(QRectF(global, QSizeF()), NSPlatformSettings::shared().primaryScreenHeight()).origin;
+  if (auto chosen = MenuTracking::run({*menu, nullptr, location, nullptr}))
+    NSMenu::performAction(chosen);
+}
+
 void TabBar::leaveEvent(QEvent*)
 {
   hovered_.reset();
@@ -208,11 +228,34 @@ void TabFrame::dispose(std::unique_ptr<TabFrame> frame)
 
 NSWindow* TabFrame::selected() const { return group_.selectedWindow().get(); }
 
+std::shared_ptr<NSMenu> TabFrame::tabMenu()
+{
+  auto menu = std::make_shared<NSMenu>();
+  menu->addItem("Move Tab to New Window", "moveTabToNewWindow:", "");
+  menu->addItem("Merge All Windows", "mergeAllWindows:", "");
+  return menu;
+}
+
+int TabFrame::barsHeight() const { return menuBarHeight() + TabBar::height; }
+
+void TabFrame::refreshMenuBar()
+{
+  NSWindow* current = selected();
+  const QRect content = geometry().adjusted(0, barsHeight(), 0, 0);
+  const bool wanted = current && current->showsMenuBar() && MainMenu::menu() != nullptr;
+  if (!setMenuBarShown(*this, wanted))
+    return;
+  setContentGeometry(content);
+  showSelected(); // the limits, with the bar
+}
+
 void TabFrame::embed(WindowHost& host)
 {
   if (host.parentWidget() == this)
     return;
   host.setParent(this, Qt::Widget);
+  // One bar per frame: the frame's.
+  host.refreshMenuBar();
   host.hide();
   layOut();
 }
@@ -224,10 +267,12 @@ void TabFrame::release(WindowHost& host)
   host.hide();
   host.setParent(nullptr, Qt::Window);
   host.hide();
+  host.refreshMenuBar();
 }
 
 void TabFrame::showSelected()
 {
+  refreshMenuBar();
   NSWindow* current = selected();
   for (QObject* child : children())
     if (auto* host = dynamic_cast<WindowHost*>(child))
@@ -241,14 +286,15 @@ void TabFrame::showSelected()
     style.staysOnTop = current->level() >= NSWindowLevel::floating;
     // The selected window's limits, with the bar above.
     const NSSize content = current->contentRect(current->frame()).size;
+    const int bars = barsHeight();
     if (!style.resizable) {
-      setFixedSize(int(std::lround(content.width)), int(std::lround(content.height)) + TabBar::height);
+      setFixedSize(int(std::lround(content.width)), int(std::lround(content.height)) + bars);
     } else {
       const NSSize least = current->minSize();
       const NSSize most = current->maxSize();
-      setMinimumSize(int(std::lround(least.width)), int(std::lround(least.height)) + TabBar::height);
+      setMinimumSize(int(std::lround(least.width)), int(std::lround(least.height)) + bars);
       setMaximumSize(most.width > 0 ? int(std::lround(most.width)) : QWIDGETSIZE_MAX,
-                     most.height > 0 ? int(std::lround(most.height)) + TabBar::height : QWIDGETSIZE_MAX);
+                     most.height > 0 ? int(std::lround(most.height)) + bars : QWIDGETSIZE_MAX);
     }
     const Qt::WindowFlags wanted = WindowHost::flags(style);
     if (windowFlags() != wanted) {
@@ -264,7 +310,7 @@ void TabFrame::showSelected()
 
 void TabFrame::setContentGeometry(const QRect& content)
 {
-  setGeometry(content.adjusted(0, -TabBar::height, 0, 0));
+  setGeometry(content.adjusted(0, -barsHeight(), 0, 0));
   layOut();
 }
 
@@ -272,10 +318,13 @@ void TabFrame::layOut()
 {
   // Qt delivers no resize to a frame that was never shown, so children are placed here.
   const QSize size = geometry().size();
-  bar_->setGeometry(0, 0, size.width(), TabBar::height);
+  const int top = menuBarHeight();
+  if (MenuBar* menus = menuBar())
+    menus->setGeometry(0, 0, size.width(), top);
+  bar_->setGeometry(0, top, size.width(), TabBar::height);
   for (QObject* child : children())
     if (auto* host = dynamic_cast<WindowHost*>(child))
-      host->setGeometry(0, TabBar::height, size.width(), std::max(0, size.height() - TabBar::height));
+      host->setGeometry(0, top + TabBar::height, size.width(), std::max(0, size.height() - top - TabBar::height));
   bar_->raise();
 }
 
@@ -292,7 +341,7 @@ void TabFrame::reportGeometry()
                                  CGFloat(frame.bottom() - inner.bottom()), CGFloat(frame.right() - inner.right())};
   for (const auto& window : group_.windows())
     window->hostDecorationsChanged(decorations);
-  const QRect content = inner.adjusted(0, TabBar::height, 0, 0);
+  const QRect content = inner.adjusted(0, barsHeight(), 0, 0);
   current->hostGeometryChanged(Geometry::screenRect(QRectF(content), NSPlatformSettings::shared().primaryScreenHeight()));
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class NSMenu;
 class NSWindow;
 class NSWindowTabGroup;
 
@@ -37,6 +38,7 @@ protected:
 
 private:
   std::size_t count() const;
+  void showMenu(QPoint point, std::optional<std::size_t> at);
 
   TabFrame& frame_;
   NSWindow* pressed_ = nullptr;
@@ -48,10 +50,13 @@ private:
   std::optional<std::size_t> hovered_;
 };
 
-// The top-level frame of a tab group: the tab bar above a stack of the windows' hosts,
-// of which only the selected one shows. It speaks for the selected window to the
-// desktop: its close, minimise and maximise requests, moves, resizes and activation.
-class TabFrame : public QWidget {
+// The top-level frame of a tab group: the main menu's bar (when the selected window
+// shows one) and the tab bar above a stack of the windows' hosts, of which only the
+// selected one shows. It speaks for the selected window to the desktop: its close,
+// minimise and maximise requests, moves, resizes and activation. Right-clicking a
+// tab selects it and offers the tab menu ("Move Tab to New Window", "Merge All
+// Windows"), whose actions go through the responder chain.
+class TabFrame : public QWidget, public MenuBarFrame {
 public:
   explicit TabFrame(NSWindowTabGroup& group);
   ~TabFrame() override;
@@ -64,8 +69,11 @@ public:
   void release(WindowHost& host);
   // Shows the selected window's host, hides the others, takes its title and flags.
   void showSelected();
-  // The frame is the content rectangle (Qt's screen coordinates) with the bar above.
+  // The frame is the content rectangle (Qt's screen coordinates) with the bars above.
   void setContentGeometry(const QRect& content);
+  void refreshMenuBar() override;
+  // The tab bar's context menu.
+  static std::shared_ptr<NSMenu> tabMenu();
 
   // A frame whose last tab goes while it handles an event of its own dies after it.
   static void dispose(std::unique_ptr<TabFrame> frame);
@@ -90,6 +98,8 @@ protected:
 
 private:
   void layOut();
+  // Above the content: the menu bar and the tab bar.
+  int barsHeight() const;
   void reportGeometry();
   NSWindow* selected() const;
 

@@ -19,7 +19,7 @@
 
 namespace detail {
 
-WindowHost::WindowHost(NSWindow& window) : window_(window)
+WindowHost::WindowHost(NSWindow& window) : window_(window), content_(new QWidget(this))
 {
   AccessibleBridge::ensureInstalled();
   setMouseTracking(true);
@@ -66,15 +66,52 @@ void WindowHost::setShaped()
 
 void WindowHost::applySizeLimits(NSSize size, bool resizable, NSSize minSize, NSSize maxSize)
 {
+  limitsSize_ = size;
+  limitsResizable_ = resizable;
+  minSize_ = minSize;
+  maxSize_ = maxSize;
   if (!isWindow())
     return;
+  // The limits are the content's; the bar comes on top.
+  const int bar = menuBarHeight();
   if (!resizable) {
-    setFixedSize(int(std::lround(size.width)), int(std::lround(size.height)));
+    setFixedSize(int(std::lround(size.width)), int(std::lround(size.height)) + bar);
     return;
   }
-  setMinimumSize(int(std::lround(minSize.width)), int(std::lround(minSize.height)));
+  setMinimumSize(int(std::lround(minSize.width)), int(std::lround(minSize.height)) + bar);
   setMaximumSize(maxSize.width > 0 ? int(std::lround(maxSize.width)) : QWIDGETSIZE_MAX,
-                 maxSize.height > 0 ? int(std::lround(maxSize.height)) : QWIDGETSIZE_MAX);
+                 maxSize.height > 0 ? int(std::lround(maxSize.height)) + bar : QWIDGETSIZE_MAX);
+}
+
+QRect WindowHost::contentGeometry() const { return geometry().adjusted(0, menuBarHeight(), 0, 0); }
+
+void WindowHost::setContentGeometry(const QRect& content)
+{
+  setGeometry(content.adjusted(0, -menuBarHeight(), 0, 0));
+  layOutContent();
+}
+
+void WindowHost::layOutContent()
+{
+  // Qt delivers no resize to a window that was never shown, so the parts are placed here.
+  const int bar = menuBarHeight();
+  if (MenuBar* shown = menuBar())
+    shown->setGeometry(0, 0, width(), bar);
+  content_->setGeometry(0, bar, width(), std::max(0, height() - bar));
+}
+
+void WindowHost::refreshMenuBar()
+{
+  const QRect content = contentGeometry();
+  const bool wanted = isWindow() && window_.showsMenuBar() && MainMenu::menu() != nullptr;
+  if (!setMenuBarShown(*this, wanted))
+    return;
+  if (isWindow()) {
+    applySizeLimits(limitsSize_, limitsResizable_, minSize_, maxSize_);
+    setContentGeometry(content);
+  } else {
+    layOutContent();
+  }
 }
 
 void WindowHost::setTransientParent(WindowHost* parent)
@@ -114,13 +151,17 @@ void WindowHost::reportGeometry()
   const QRect inner = geometry();
   window_.hostDecorationsChanged({CGFloat(inner.top() - frame.top()), CGFloat(inner.left() - frame.left()),
                                   CGFloat(frame.bottom() - inner.bottom()), CGFloat(frame.right() - inner.right())});
-  window_.hostGeometryChanged(
-      Geometry::screenRect(QRectF(inner), NSPlatformSettings::shared().primaryScreenHeight()));
+  window_.hostGeometryChanged(Geometry::screenRect(QRectF(inner.adjusted(0, menuBarHeight(), 0, 0)),
+                                                   NSPlatformSettings::shared().primaryScreenHeight()));
 }
 
 void WindowHost::moveEvent(QMoveEvent*) { reportGeometry(); }
 
-void WindowHost::resizeEvent(QResizeEvent*) { reportGeometry(); }
+void WindowHost::resizeEvent(QResizeEvent*)
+{
+  layOutContent();
+  reportGeometry();
+}
 
 void WindowHost::showEvent(QShowEvent*) { reportGeometry(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/appkit/graphics/AppKitTypes.h"
+#include "platform/appkit/views/detail/MenuBar.h"
 
 #include <QWidget>
 
@@ -13,10 +14,11 @@ enum class NSDragOperation : unsigned;
 
 namespace detail {
 
-// The top-level widget of a window: holds the frame view's widget, tracks the
-// pointer, keeps Qt's own Tab chain out of the way and reports what the desktop does
-// to the window (moves, resizes, activation, the close button).
-class WindowHost : public QWidget {
+// The top-level widget of a window: holds the main menu's bar (when the window shows
+// one) above the content area with the frame view's widget, tracks the pointer, keeps
+// Qt's own Tab chain out of the way and reports what the desktop does to the window
+// (moves, resizes, activation, the close button).
+class WindowHost : public QWidget, public MenuBarFrame {
 public:
   // How the window's style maps onto the desktop's frame.
   struct Style {
@@ -33,6 +35,13 @@ public:
   ~WindowHost() override;
 
   NSWindow& window() const { return window_; }
+  // Holds the frame view's widget, below the menu bar.
+  QWidget& contentArea() const { return *content_; }
+  // Places the host so that its content area covers the rectangle (Qt's screen
+  // coordinates); inside a tab frame, the frame places it.
+  void setContentGeometry(const QRect& content);
+  // The bar shows while the window is a frame of its own that shows the main menu.
+  void refreshMenuBar() override;
 
   static Qt::WindowFlags flags(const Style& style);
   void applyStyle(const Style& style);
@@ -64,10 +73,17 @@ protected:
 
 private:
   void reportGeometry();
+  void layOutContent();
+  QRect contentGeometry() const;
   NSDraggingInfo& dragInfo(const QDropEvent& event);
   void answer(QDropEvent& event, NSDragOperation operation);
 
   NSWindow& window_;
+  QWidget* content_;
+  NSSize limitsSize_;
+  bool limitsResizable_ = true;
+  NSSize minSize_;
+  NSSize maxSize_;
   bool shaped_ = false;
   std::unique_ptr<NSDraggingInfo> dragInfo_; // while a drag is over the window
   unsigned dragOperation_ = 0;                 // what the destination last answered

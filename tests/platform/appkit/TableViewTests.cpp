@@ -1,5 +1,7 @@
 #include "KitTestSupport.h"
 
+#include "platform/appkit/controls/NSClipView.h"
+#include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTableCellView.h"
 #include "platform/appkit/controls/NSTableColumn.h"
 #include "platform/appkit/controls/NSTableRowView.h"
@@ -217,3 +219,26 @@ TEST_F(TableFixture, AssistiveTechnologiesSelectRowsThroughTheirElements)
 }
 
 } // namespace
+
+TEST_F(TableFixture, TheSelectedRowIsScrolledIntoTheEnclosingScrollView)
+{
+  rows->count = 30;
+  auto scrollView = make<NSScrollView>(NSRect{0, 0, 300, 100});
+  table->removeFromSuperview();
+  table->reloadData();
+  table->setFrameSize({300, table->fittingSize().height});
+  scrollView->setDocumentView(table);
+  window->contentView()->addSubview(scrollView);
+  window->makeFirstResponder(table);
+
+  table->selectRowIndexes(IndexSet(9), false);
+  table->scrollRowToVisible(9);
+  EXPECT_EQ(scrollView->documentVisibleRect().maxY(), table->rect(9).maxY());
+  TestEvents::pressKey(*window, NSKeyCode::downArrow);
+  EXPECT_EQ(table->selectedRow(), 10);
+  EXPECT_EQ(scrollView->documentVisibleRect().maxY(), table->rect(10).maxY());
+  table->scrollRowToVisible(0);
+  EXPECT_EQ(scrollView->documentVisibleRect().minY(), 0);
+  table->scrollRowToVisible(99); // out of range: nothing
+  EXPECT_EQ(scrollView->documentVisibleRect().minY(), 0);
+}

@@ -31,6 +31,7 @@ inline const NSAccessibilityRole NSAccessibilityPopoverRole = "AXPopover";
 inline const NSAccessibilityRole NSAccessibilityListRole = "AXList";
 inline const NSAccessibilityRole NSAccessibilityOutlineRole = "AXOutline";
 inline const NSAccessibilityRole NSAccessibilityScrollAreaRole = "AXScrollArea";
+inline const NSAccessibilityRole NSAccessibilityScrollBarRole = "AXScrollBar";
 inline const NSAccessibilityRole NSAccessibilityTableRole = "AXTable";
 inline const NSAccessibilityRole NSAccessibilityRowRole = "AXRow";
 

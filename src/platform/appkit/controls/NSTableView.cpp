@@ -268,7 +268,11 @@ NSSize NSTableView::fittingSize() const
 
 NSSize NSTableView::intrinsicContentSize() const { return {NSViewNoIntrinsicMetric, fittingSize().height}; }
 
-void NSTableView::scrollRowToVisible(long) {}
+void NSTableView::scrollRowToVisible(long row)
+{
+  if (row >= 0 && row < numberOfRows())
+    scrollToVisible(rect(row));
+}
 
 // Selection
 

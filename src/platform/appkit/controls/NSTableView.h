@@ -97,7 +97,7 @@ public:
   void setAllowsEmptySelection(bool allows) { allowsEmptySelection_ = allows; }
   bool allowsMultipleSelection() const { return allowsMultipleSelection_; }
   void setAllowsMultipleSelection(bool allows) { allowsMultipleSelection_ = allows; }
-  // Does nothing while no scroll view encloses the table.
+  // Scrolls the enclosing clip views as little as shows the row.
   void scrollRowToVisible(long row);
 
   bool isFlipped() const override { return true; }

@@ -95,10 +95,18 @@ void TestEvents::leaveWindow(NSWindow& window)
   MainScheduler::main().endTurn();
 }
 
-void TestEvents::scroll(NSView& view, NSPoint at, NSEventPhase phase, CGFloat deltaX, CGFloat deltaY, bool precise)
+void TestEvents::scroll(NSView& view, NSPoint at, NSEventPhase phase, CGFloat deltaX, CGFloat deltaY, bool precise,
+                        NSEventModifierFlags modifiers)
 {
   auto window = windowOf(view);
-  send(*window, NSEvent::scrollEvent(view.convertTo(at, nullptr), now(), window, deltaX, deltaY, precise, phase));
+  send(*window, NSEvent::scrollEvent(view.convertTo(at, nullptr), now(), window, deltaX, deltaY, precise, phase,
+                                     NSEventPhase::none, modifiers));
+}
+
+void TestEvents::magnify(NSView& view, NSPoint at, NSEventPhase phase, CGFloat magnification)
+{
+  auto window = windowOf(view);
+  send(*window, NSEvent::magnifyEvent(view.convertTo(at, nullptr), now(), window, magnification, phase));
 }
 
 void TestEvents::keyDown(NSWindow& window, std::uint16_t keyCode, NSEventModifierFlags modifiers, bool isARepeat,

@@ -26,7 +26,9 @@ public:
   static void moveMouse(NSWindow& window, NSPoint windowPoint);
   static void leaveWindow(NSWindow& window);
   static void scroll(NSView& view, NSPoint at, NSEventPhase phase, CGFloat deltaX, CGFloat deltaY,
-                     bool precise = true);
+                     bool precise = true, NSEventModifierFlags modifiers = {});
+  // A pinch step: began and ended carry no amount, changed adds `magnification`.
+  static void magnify(NSView& view, NSPoint at, NSEventPhase phase, CGFloat magnification = 0);
   static void keyDown(NSWindow& window, std::uint16_t keyCode, NSEventModifierFlags modifiers = {},
                       bool isARepeat = false, std::string characters = {});
   static void keyUp(NSWindow& window, std::uint16_t keyCode, NSEventModifierFlags modifiers = {});

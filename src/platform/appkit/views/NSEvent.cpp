@@ -112,11 +112,24 @@ NSEvent NSEvent::enterExitEvent(NSEventType type, NSPoint locationInWindow, doub
   return event;
 }
 
+NSEvent NSEvent::magnifyEvent(NSPoint locationInWindow, double timestamp, const std::shared_ptr<NSWindow>& window,
+                              CGFloat magnification, NSEventPhase phase)
+{
+  NSEvent event(NSEventType::magnify);
+  event.location_ = locationInWindow;
+  event.timestamp_ = timestamp;
+  event.window_ = window;
+  event.magnification_ = magnification;
+  event.phase_ = phase;
+  return event;
+}
+
 NSEvent NSEvent::scrollEvent(NSPoint locationInWindow, double timestamp, const std::shared_ptr<NSWindow>& window,
                              CGFloat scrollingDeltaX, CGFloat scrollingDeltaY, bool hasPreciseScrollingDeltas,
-                             NSEventPhase phase, NSEventPhase momentumPhase)
+                             NSEventPhase phase, NSEventPhase momentumPhase, NSEventModifierFlags flags)
 {
   NSEvent event(NSEventType::scrollWheel);
+  event.modifierFlags_ = flags;
   event.location_ = locationInWindow;
   event.timestamp_ = timestamp;
   event.window_ = window;

@@ -23,6 +23,7 @@ enum class NSEventType : unsigned {
   keyUp = 11,
   cursorUpdate = 17,
   scrollWheel = 22,
+  magnify = 30,
   otherMouseDown = 25,
   otherMouseUp = 26,
   otherMouseDragged = 27,
@@ -90,7 +91,11 @@ public:
   // Deltas positive towards the top and the left of the content, as on the platform.
   static NSEvent scrollEvent(NSPoint locationInWindow, double timestamp, const std::shared_ptr<NSWindow>& window,
                              CGFloat scrollingDeltaX, CGFloat scrollingDeltaY, bool hasPreciseScrollingDeltas,
-                             NSEventPhase phase, NSEventPhase momentumPhase = NSEventPhase::none);
+                             NSEventPhase phase, NSEventPhase momentumPhase = NSEventPhase::none,
+                             NSEventModifierFlags flags = {});
+  // A pinch: the magnification to add (a fraction: 0.1 is ten per cent more).
+  static NSEvent magnifyEvent(NSPoint locationInWindow, double timestamp, const std::shared_ptr<NSWindow>& window,
+                              CGFloat magnification, NSEventPhase phase);
 
   NSEventType type() const { return type_; }
   std::shared_ptr<NSWindow> window() const { return window_.lock(); }
@@ -112,6 +117,7 @@ public:
   CGFloat deltaY() const { return precise_ ? scrollingDeltaY_ / 10 : scrollingDeltaY_; }
   NSEventPhase phase() const { return phase_; }
   NSEventPhase momentumPhase() const { return momentumPhase_; }
+  CGFloat magnification() const { return magnification_; }
 
   // The event being dispatched; none outside dispatch.
   static const NSEvent* currentEvent();
@@ -143,4 +149,5 @@ private:
   bool precise_ = false;
   NSEventPhase phase_ = NSEventPhase::none;
   NSEventPhase momentumPhase_ = NSEventPhase::none;
+  CGFloat magnification_ = 0;
 };

@@ -37,6 +37,7 @@ public:
   virtual void otherMouseUp(const NSEvent& event);
   virtual void otherMouseDragged(const NSEvent& event);
   virtual void scrollWheel(const NSEvent& event);
+  virtual void magnify(const NSEvent& event);
   virtual void keyDown(const NSEvent& event);
   virtual void keyUp(const NSEvent& event);
   virtual void cursorUpdate(const NSEvent& event);

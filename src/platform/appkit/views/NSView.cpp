@@ -20,6 +20,7 @@
 #include "platform/appkit/views/detail/OverhangWidget.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <QCursor>
 #include <QPolygon>
@@ -243,6 +244,8 @@ void NSView::setFrame(NSRect frame)
   if (auto* engine = layoutEngine())
     engine->frameChanged(*this);
   markWindowForLayout();
+  if (superview_)
+    superview_->subviewFrameDidChange(*this);
 }
 
 void NSView::setFrameOrigin(NSPoint origin) { setFrame({origin, frame_.size}); }
@@ -259,12 +262,34 @@ void NSView::setBoundsOrigin(NSPoint origin)
   if (auto* engine = layoutEngine())
     engine->boundsOriginChanged(*this);
   markWindowForLayout();
+  if (postsBoundsChanged_)
+    NotificationCenter::defaultCenter().post(boundsDidChangeNotification,
+                                             NotificationObject(std::any(weak_from_this().lock()), dynamic_cast<const void*>(this)));
+}
+
+void NSView::setBoundsScale(CGFloat scale)
+{
+  if (scale <= 0 || scale == boundsScale_)
+    return;
+  boundsScale_ = scale;
+  placeSubviewWidgets();
+  setNeedsDisplay(true);
+  markWindowForLayout();
+}
+
+CGFloat NSView::drawingScale() const
+{
+  CGFloat scale = 1;
+  for (const NSView* view = this; view; view = view->superview_)
+    scale *= view->boundsScale_;
+  return scale;
 }
 
 void NSView::resizeSubviews(NSSize oldSize)
 {
-  const CGFloat dw = frame_.width() - oldSize.width;
-  const CGFloat dh = frame_.height() - oldSize.height;
+  // In the subviews' units: the bounds'.
+  const CGFloat dw = (frame_.width() - oldSize.width) / boundsScale_;
+  const CGFloat dh = (frame_.height() - oldSize.height) / boundsScale_;
   for (auto& subview : subviews_) {
     const auto mask = subview->autoresizingMask_;
     NSRect f = subview->frame_;
@@ -297,15 +322,20 @@ void NSView::placeWidget()
 {
   NSRect superBounds;
   bool superFlipped = false;
+  CGFloat scale = 1;
   if (superview_) {
     superBounds = superview_->bounds();
     superFlipped = superview_->isFlipped();
+    scale = superview_->boundsScale_;
   } else {
     // A root view sits in its window (or nowhere) with its frame's origin as the
     // window's bottom left.
     superBounds = {frame_.origin, frame_.size};
   }
-  widget_->setGeometry(detail::Geometry::pixelRect(detail::Geometry::widgetRect(frame_, superBounds, superFlipped)));
+  QRectF rect = detail::Geometry::widgetRect(frame_, superBounds, superFlipped);
+  if (scale != 1)
+    rect = QRectF(rect.x() * scale, rect.y() * scale, rect.width() * scale, rect.height() * scale);
+  widget_->setGeometry(detail::Geometry::pixelRect(rect));
   refreshOverhang();
 }
 
@@ -374,10 +404,11 @@ NSPoint NSView::toWindow(NSPoint point) const
 {
   for (const NSView* view = this; view; view = view->superview_) {
     const bool parentFlipped = view->superview_ && view->superview_->isFlipped();
-    const CGFloat x = view->frame_.minX() + (point.x - view->boundsOrigin_.x);
+    const CGFloat s = view->boundsScale_;
+    const CGFloat x = view->frame_.minX() + (point.x - view->boundsOrigin_.x) * s;
     const CGFloat y = view->isFlipped() == parentFlipped
-                          ? view->frame_.minY() + (point.y - view->boundsOrigin_.y)
-                          : view->frame_.maxY() - (point.y - view->boundsOrigin_.y);
+                          ? view->frame_.minY() + (point.y - view->boundsOrigin_.y) * s
+                          : view->frame_.maxY() - (point.y - view->boundsOrigin_.y) * s;
     point = {x, y};
   }
   return point;
@@ -391,9 +422,10 @@ NSPoint NSView::fromWindow(NSPoint point) const
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const NSView* view = *it;
     const bool parentFlipped = view->superview_ && view->superview_->isFlipped();
-    const CGFloat x = point.x - view->frame_.minX() + view->boundsOrigin_.x;
-    const CGFloat y = view->isFlipped() == parentFlipped ? point.y - view->frame_.minY() + view->boundsOrigin_.y
-                                                         : view->frame_.maxY() - point.y + view->boundsOrigin_.y;
+    const CGFloat s = view->boundsScale_;
+    const CGFloat x = (point.x - view->frame_.minX()) / s + view->boundsOrigin_.x;
+    const CGFloat y = view->isFlipped() == parentFlipped ? (point.y - view->frame_.minY()) / s + view->boundsOrigin_.y
+                                                         : (view->frame_.maxY() - point.y) / s + view->boundsOrigin_.y;
     point = {x, y};
   }
   return point;

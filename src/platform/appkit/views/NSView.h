@@ -77,8 +77,17 @@ public:
   virtual void setFrame(NSRect frame);
   void setFrameOrigin(NSPoint origin);
   void setFrameSize(NSSize size);
-  NSRect bounds() const { return {boundsOrigin_, frame_.size}; }
+  // The frame's size over the bounds scale (1 unless a clip view magnifies).
+  NSRect bounds() const
+  {
+    return {boundsOrigin_, boundsScale_ == 1 ? frame_.size : NSSize{frame_.width() / boundsScale_, frame_.height() / boundsScale_}};
+  }
   void setBoundsOrigin(NSPoint origin);
+  // Posted by a view whose bounds origin changed, inside the call that changed it, while
+  // postsBoundsChangedNotifications is on (the default).
+  static constexpr const char* boundsDidChangeNotification = "NSViewBoundsDidChangeNotification";
+  bool postsBoundsChangedNotifications() const { return postsBoundsChanged_; }
+  void setPostsBoundsChangedNotifications(bool posts) { postsBoundsChanged_ = posts; }
   virtual bool isFlipped() const { return false; }
   NSRect visibleRect() const;
   // A none view means window coordinates.
@@ -265,10 +274,19 @@ public:
   void setNextResponder(const std::shared_ptr<NSResponder>& responder) override;
 
   detail::ViewWidget& widget() const { return *widget_; }
+  // How many widget pixels one point of the view's own coordinates takes: the product
+  // of its and its ancestors' bounds scales.
+  CGFloat drawingScale() const;
 
 protected:
   // Lets a subclass put its own widget class behind the view.
   NSView(NSRect frame, std::unique_ptr<detail::ViewWidget> widget);
+  // Points of the frame per point of the bounds: a clip view's magnification. Subviews
+  // are placed and painted scaled; their own child widgets are not.
+  CGFloat boundsScale() const { return boundsScale_; }
+  void setBoundsScale(CGFloat scale);
+  // A subview's frame changed (a clip view follows its document's size).
+  virtual void subviewFrameDidChange(NSView&) {}
 
 private:
   friend class NSViewController;
@@ -307,6 +325,8 @@ private:
   std::vector<std::shared_ptr<NSView>> subviews_;
   NSRect frame_;
   NSPoint boundsOrigin_;
+  CGFloat boundsScale_ = 1;
+  bool postsBoundsChanged_ = true;
   NSAutoresizingMaskOptions autoresizingMask_;
   bool translatesMask_ = true;
   bool needsLayout_ = false;

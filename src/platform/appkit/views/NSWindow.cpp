@@ -934,6 +934,11 @@ void NSWindow::sendEvent(const NSEvent& event)
         hit->scrollWheel(event);
     updateTrackingAreas();
     break;
+  case NSEventType::magnify:
+    if (contentView_)
+      if (NSView* hit = contentView_->hitTest(event.locationInWindow()))
+        hit->magnify(event);
+    break;
   default:
     if (isMouseDown(event.type()) && visible_ && !isKeyWindow())
       makeKeyAndOrderFront(std::any());

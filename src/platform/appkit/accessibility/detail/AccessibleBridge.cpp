@@ -441,6 +441,7 @@ QAccessible::Role AccessibleBridge::role(const NSAccessibilityProtocol& element)
       {NSAccessibilityTableRole, QAccessible::Table},
       {NSAccessibilityRowRole, QAccessible::Row},
       {NSAccessibilityScrollAreaRole, QAccessible::Pane},
+      {NSAccessibilityScrollBarRole, QAccessible::ScrollBar},
   };
   auto found = roles.find(role);
   return found == roles.end() ? QAccessible::Client : found->second;

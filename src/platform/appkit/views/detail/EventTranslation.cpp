@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QStyleHints>
 #include <QWheelEvent>
 
@@ -168,6 +169,28 @@ NSEventPhase EventTranslation::wheelPhase(Qt::ScrollPhase qtPhase, double now)
   return quiet ? NSEventPhase::began : NSEventPhase::changed;
 }
 
+std::optional<NSEvent> EventTranslation::magnifyEvent(const QNativeGestureEvent& event, QWidget& widget,
+                                                     const std::shared_ptr<NSWindow>& window)
+{
+  NSEventPhase phase;
+  switch (event.gestureType()) {
+  case Qt::BeginNativeGesture:
+    phase = NSEventPhase::began;
+    break;
+  case Qt::ZoomNativeGesture:
+    phase = NSEventPhase::changed;
+    break;
+  case Qt::EndNativeGesture:
+    phase = NSEventPhase::ended;
+    break;
+  default:
+    return std::nullopt;
+  }
+  const CGFloat amount = phase == NSEventPhase::changed ? event.value() : 0;
+  return NSEvent::magnifyEvent(windowPoint(event.position(), widget, *window), MainScheduler::main().now(), window,
+                               amount, phase);
+}
+
 NSEvent EventTranslation::scrollEvent(const QWheelEvent& event, QWidget& widget, const std::shared_ptr<NSWindow>& window)
 {
   const double now = MainScheduler::main().now();
@@ -183,7 +206,8 @@ NSEvent EventTranslation::scrollEvent(const QWheelEvent& event, QWidget& widget,
     dy = event.angleDelta().y() / 120.0 * lines;
   }
   const NSEventPhase momentum = event.phase() == Qt::ScrollMomentum ? NSEventPhase::changed : NSEventPhase::none;
-  return NSEvent::scrollEvent(point, now, window, dx, dy, precise, wheelPhase(event.phase(), now), momentum);
+  return NSEvent::scrollEvent(point, now, window, dx, dy, precise, wheelPhase(event.phase(), now), momentum,
+                              modifierFlags(event.modifiers()));
 }
 
 } // namespace detail

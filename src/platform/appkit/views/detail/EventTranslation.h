@@ -10,6 +10,7 @@
 #include <optional>
 
 class QKeyEvent;
+class QNativeGestureEvent;
 class QMouseEvent;
 class QWheelEvent;
 class QWidget;
@@ -27,6 +28,9 @@ public:
   static std::optional<NSEvent> mouseEvent(const QMouseEvent& event, QWidget& widget,
                                            const std::shared_ptr<NSWindow>& window);
   static NSEvent scrollEvent(const QWheelEvent& event, QWidget& widget, const std::shared_ptr<NSWindow>& window);
+  // A pinch (Qt's native zoom gesture, with its begin and end); none for other gestures.
+  static std::optional<NSEvent> magnifyEvent(const QNativeGestureEvent& event, QWidget& widget,
+                                             const std::shared_ptr<NSWindow>& window);
   // The platform's button number: left 0, right 1, middle 2, back 3, forward 4; -1 for
   // buttons it has no number for.
   static long buttonNumber(Qt::MouseButton button);

@@ -15,6 +15,7 @@
 #include "platform/appkit/graphics/detail/PaintContext.h"
 
 #include <QKeyEvent>
+#include <QNativeGestureEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -58,6 +59,9 @@ void ViewWidget::paintView(QPainter& painter, bool withLayerTransform, const NSR
   if (shown && shown->isHidden())
     return;
   painter.save();
+  // A magnifying clip view above scales the drawing of its document.
+  if (const qreal scale = view.drawingScale(); scale != 1)
+    painter.scale(scale, scale);
   if (shown) {
     if (withLayerTransform && !CATransform3DIsIdentity(shown->transform()))
       painter.setTransform(layerTransform(shown->transform(), rect.height()), true);
@@ -146,6 +150,21 @@ void ViewWidget::wheelEvent(QWheelEvent* event)
   if (auto window = view_.window())
     dispatchEvent(*window, EventTranslation::scrollEvent(*event, *this, window));
   event->accept();
+}
+
+bool ViewWidget::event(QEvent* event)
+{
+  if (event->type() == QEvent::NativeGesture) {
+    auto window = view_.window();
+    if (!window)
+      return false;
+    if (auto translated = EventTranslation::magnifyEvent(*static_cast<QNativeGestureEvent*>(event), *this, window)) {
+      dispatchEvent(*window, *translated);
+      event->accept();
+      return true;
+    }
+  }
+  return QWidget::event(event);
 }
 
 void ViewWidget::keyPressEvent(QKeyEvent* event)

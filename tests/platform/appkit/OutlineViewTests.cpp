@@ -229,6 +229,9 @@ TEST_F(OutlineFixture, RowsThatStayKeepTheirViewsAndSelection)
   EXPECT_EQ(tree->made - before, 2) << "only the two new rows were made";
   EXPECT_EQ(outline->selectedRow(), outline->row(find("3"))) << "the selection moved with its row";
   EXPECT_TRUE(tree->calls == Names{"expanded 2"});
+  outline->reloadItem(find("3"));
+  EXPECT_NE(outline->view(0, outline->row(find("3")), false), third) << "a reloaded item's row is made anew";
+  EXPECT_EQ(tree->made - before, 3);
 
   outline->selectRowIndexes(IndexSet(std::size_t(outline->row(find("2.2")))), false);
   tree->calls.clear();

@@ -18,7 +18,11 @@ NSTableView::NSTableView(NSRect frame) : NSControl(frame) {}
 
 NSTableView::NSTableView(const NSCoder&) : NSTableView(NSZeroRect) {}
 
-NSTableView::~NSTableView() = default;
+NSTableView::~NSTableView()
+{
+  if (watchedClipView_)
+    NotificationCenter::defaultCenter().removeObserver(clipToken_);
+}
 
 void NSTableView::addTableColumn(const std::shared_ptr<NSTableColumn>& column)
 {
@@ -378,15 +382,16 @@ void NSTableView::tile()
   setNeedsDisplay(true);
 }
 
-// Inside a clip view the table is as tall as its rows, and at least as the clip view.
+// Inside a clip view the table is as tall as its rows, and at least as the clip view;
+// its column fills the clip view's width.
 void NSTableView::resizeToContent()
 {
   auto parent = superview();
   if (!parent || !parent->isClipView())
     return;
-  const CGFloat height = std::max(tops_.empty() ? 0 : tops_.back(), parent->bounds().height());
-  if (height != frame().height())
-    setFrameSize({frame().width(), height});
+  const NSSize size{parent->bounds().width(), std::max(tops_.empty() ? 0 : tops_.back(), parent->bounds().height())};
+  if (size != frame().size)
+    setFrameSize(size);
 }
 
 void NSTableView::noteHeightOfRows(const IndexSet& withIndexesChanged)

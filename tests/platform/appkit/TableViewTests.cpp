@@ -344,6 +344,7 @@ TEST_F(ScrollingTableFixture, OnlyRowsNearTheVisibleRectangleAreMadeAndTheirCell
 {
   table->reloadData();
   EXPECT_EQ(table->frame().height(), 26000) << "the table is as tall as its rows";
+  EXPECT_EQ(table->tableColumns()[0]->width(), table->frame().width() - 3) << "the column fills the table";
   // 100 visible points and 50 above and below: rows 0 to 5 (0..150).
   EXPECT_EQ(madeRows(), (std::vector<long>{0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(made, 6);

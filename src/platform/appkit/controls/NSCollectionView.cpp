@@ -114,6 +114,7 @@ void NSCollectionView::reloadData()
   selection_ = std::move(kept);
   if (layout_)
     layout_->needsPrepare_ = true;
+  watchClipView();
   update();
 }
 

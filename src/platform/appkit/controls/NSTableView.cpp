@@ -182,6 +182,7 @@ void NSTableView::reloadData()
     heights_[std::size_t(row)] = estimatedHeight(row);
   reloading_ = false;
   computeOffsets();
+  watchClipView();
   resizeToContent();
   realizeRows();
   IndexSet kept;
@@ -372,6 +373,8 @@ void NSTableView::realizeRows()
 void NSTableView::tile()
 {
   computeOffsets();
+  if (!columns_.empty() && autoresizingStyle_ != NSTableViewColumnAutoresizingStyle::noColumnAutoresizing)
+    columns_.back()->setWidth(std::max<CGFloat>(0, bounds().width() - intercellSpacing_.width));
   if (updateDepth_ > 0)
     return;
   for (auto& [row, made] : made_)
@@ -498,6 +501,7 @@ void NSTableView::layout()
 {
   NSControl::layout();
   ensureLoaded();
+  watchClipView();
   realizeRows();
 }
 

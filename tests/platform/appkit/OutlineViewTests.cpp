@@ -180,6 +180,20 @@ TEST_F(OutlineFixture, CollapsingKeepsTheChildrensExpansionForNextTime)
   EXPECT_EQ(shown(), (Names{"1", "2", "3"}));
 }
 
+TEST_F(OutlineFixture, ArrowKeysExpandCollapseAndClimb)
+{
+  window->makeKeyAndOrderFront({});
+  window->makeFirstResponder(outline);
+  outline->selectRowIndexes(IndexSet(1), false);
+  TestEvents::pressKey(*window, NSKeyCode::rightArrow);
+  EXPECT_EQ(shown(), (Names{"1", "2", "2.1", "2.2", "3"}));
+  TestEvents::pressKey(*window, NSKeyCode::downArrow);
+  TestEvents::pressKey(*window, NSKeyCode::leftArrow);
+  EXPECT_EQ(nameOf(outline->item(outline->selectedRow())), "2") << "a leaf climbs to its parent";
+  TestEvents::pressKey(*window, NSKeyCode::leftArrow);
+  EXPECT_EQ(shown(), (Names{"1", "2", "3"}));
+}
+
 TEST_F(OutlineFixture, TheDelegateCanRefuseToExpand)
 {
   tree->refused = "2.1";

@@ -210,8 +210,8 @@ void NSCollectionView::giveBackItem(const IndexPath& at)
   items_.erase(found);
   if (item->isViewLoaded())
     item->view()->removeFromSuperview();
-  if (auto id = reuseIdentifiers_.find(item.get()); id != reuseIdentifiers_.end())
-    reusableItems_[id->second].push_back(std::move(item));
+  if (const std::string* id = reuseIdentifier(item))
+    reusableItems_[*id].push_back(std::move(item));
 }
 
 void NSCollectionView::giveBackSupplementary(const std::pair<std::string, IndexPath>& key)
@@ -222,8 +222,8 @@ void NSCollectionView::giveBackSupplementary(const std::pair<std::string, IndexP
   auto view = std::move(found->second);
   supplementaries_.erase(found);
   view->removeFromSuperview();
-  if (auto id = reuseIdentifiers_.find(view.get()); id != reuseIdentifiers_.end())
-    reusableViews_[id->second].push_back(std::move(view));
+  if (const std::string* id = reuseIdentifier(view))
+    reusableViews_[*id].push_back(std::move(view));
 }
 
 void NSCollectionView::giveBackAll()
@@ -431,6 +431,18 @@ std::shared_ptr<NSView> NSCollectionView::supplementaryView(const std::string& f
 
 // Reuse
 
+const std::string* NSCollectionView::reuseIdentifier(const std::shared_ptr<void>& object)
+{
+  auto found = object ? reuseIdentifiers_.find(object.get()) : reuseIdentifiers_.end();
+  if (found == reuseIdentifiers_.end())
+    return nullptr;
+  if (found->second.object.lock() != object) { // another object that had this address
+    reuseIdentifiers_.erase(found);
+    return nullptr;
+  }
+  return &found->second.identifier;
+}
+
 void NSCollectionView::register_(ItemFactory factory, const std::string& forItemWithIdentifier)
 {
   if (factory)
@@ -462,7 +474,7 @@ std::shared_ptr<NSCollectionViewItem> NSCollectionView::makeItem(const std::stri
     return nullptr;
   auto item = factory->second();
   if (item)
-    reuseIdentifiers_[item.get()] = withIdentifier;
+    reuseIdentifiers_[item.get()] = {item, withIdentifier};
   return item;
 }
 
@@ -480,7 +492,7 @@ std::shared_ptr<NSView> NSCollectionView::makeSupplementaryView(const std::strin
     return nullptr;
   auto view = factory->second();
   if (view)
-    reuseIdentifiers_[view.get()] = key;
+    reuseIdentifiers_[view.get()] = {view, key};
   return view;
 }
 

@@ -215,7 +215,13 @@ private:
   std::map<std::pair<std::string, std::string>, ViewFactory> viewFactories_;
   std::map<std::string, std::vector<std::shared_ptr<NSCollectionViewItem>>> reusableItems_;
   std::map<std::string, std::vector<std::shared_ptr<NSView>>> reusableViews_; // by kind and identifier
-  std::unordered_map<const void*, std::string> reuseIdentifiers_;
+  // Items and views made by the factories, by address; one gone frees its address.
+  struct ReuseTag {
+    std::weak_ptr<void> object;
+    std::string identifier;
+  };
+  std::unordered_map<const void*, ReuseTag> reuseIdentifiers_;
+  const std::string* reuseIdentifier(const std::shared_ptr<void>& object);
   const NSView* watchedClipView_ = nullptr;
   NotificationCenter::Token clipToken_;
 };

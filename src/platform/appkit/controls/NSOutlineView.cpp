@@ -462,6 +462,24 @@ void NSOutlineView::mouseDown(const NSEvent& event)
   NSTableView::mouseDown(event);
 }
 
+void NSOutlineView::keyDown(const NSEvent& event)
+{
+  const long selected = selectedRow();
+  const bool right = event.keyCode() == NSKeyCode::rightArrow, left = event.keyCode() == NSKeyCode::leftArrow;
+  if (selected < 0 || (!right && !left) || event.modifierFlags().contains(NSEventModifierFlags::command))
+    return NSTableView::keyDown(event);
+  const Node* node = rowNodes_[std::size_t(selected)];
+  const NSOutlineItem item = node->item.lock();
+  if (right && node->expandable && !node->expanded)
+    expandItem(item);
+  else if (left && node->expanded)
+    collapseItem(item);
+  else if (left && node->parent && node->parent->row >= 0) {
+    selectRowIndexes(IndexSet(std::size_t(node->parent->row)), false);
+    scrollRowToVisible(node->parent->row);
+  }
+}
+
 void NSOutlineView::draw(NSRect dirtyRect)
 {
   NSTableView::draw(dirtyRect);

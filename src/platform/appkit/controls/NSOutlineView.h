@@ -110,6 +110,8 @@ public:
   NSOutlineViewAnimator animator();
 
   void mouseDown(const NSEvent& event) override;
+  // Right expands the selected item; Left collapses it, or selects its parent.
+  void keyDown(const NSEvent& event) override;
   void draw(NSRect dirtyRect) override;
   NSAccessibilityRole accessibilityRole() const override;
 

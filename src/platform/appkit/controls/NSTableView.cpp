@@ -155,8 +155,22 @@ std::shared_ptr<NSView> NSTableView::makeView(const std::string& withIdentifier,
     return nullptr;
   auto view = factory->second();
   if (view)
-    reuseIdentifiers_[view.get()] = withIdentifier;
+    reuseIdentifiers_[view.get()] = {view, withIdentifier};
   return view;
+}
+
+const std::string* NSTableView::reuseIdentifier(const std::shared_ptr<NSView>& view)
+{
+  if (!view)
+    return nullptr;
+  auto found = reuseIdentifiers_.find(view.get());
+  if (found == reuseIdentifiers_.end())
+    return nullptr;
+  if (found->second.view.lock() != view) { // another view that had this address
+    reuseIdentifiers_.erase(found);
+    return nullptr;
+  }
+  return &found->second.identifier;
 }
 
 // Rows
@@ -231,8 +245,8 @@ NSTableView::MadeRow* NSTableView::makeRow(long row)
   }
   // The delegate may have reloaded the table, or made this row itself, meanwhile.
   if (row >= count_ || made_.count(row)) {
-    if (cellView && reuseIdentifiers_.count(cellView.get()) && !cellView->superview())
-      reusable_[reuseIdentifiers_[cellView.get()]].push_back(cellView);
+    if (const std::string* id = reuseIdentifier(cellView); id && !cellView->superview())
+      reusable_[*id].push_back(cellView);
     return made_.count(row) ? &made_[row] : nullptr;
   }
   MadeRow entry;
@@ -272,8 +286,8 @@ void NSTableView::giveBack(long row)
   made_.erase(found);
   if (entry.cellView) {
     entry.cellView->removeFromSuperview();
-    if (auto id = reuseIdentifiers_.find(entry.cellView.get()); id != reuseIdentifiers_.end())
-      reusable_[id->second].push_back(entry.cellView);
+    if (const std::string* id = reuseIdentifier(entry.cellView))
+      reusable_[*id].push_back(entry.cellView);
   }
   if (entry.rowView) {
     entry.rowView->removeFromSuperview();

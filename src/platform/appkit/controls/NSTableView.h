@@ -221,7 +221,13 @@ private:
   std::map<long, MadeRow> made_;
   std::map<std::string, ViewFactory> factories_;
   std::map<std::string, std::vector<std::shared_ptr<NSView>>> reusable_;
-  std::unordered_map<const NSView*, std::string> reuseIdentifiers_;
+  // Views made by makeView's factories, by address; a view gone frees its address.
+  struct ReuseTag {
+    std::weak_ptr<NSView> view;
+    std::string identifier;
+  };
+  std::unordered_map<const NSView*, ReuseTag> reuseIdentifiers_;
+  const std::string* reuseIdentifier(const std::shared_ptr<NSView>& view);
   std::vector<std::shared_ptr<NSTableRowView>> spareRowViews_;
   bool collectNewRows_ = false;
   std::vector<std::shared_ptr<NSTableRowView>> newRowViews_;

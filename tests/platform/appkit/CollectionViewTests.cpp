@@ -229,6 +229,21 @@ TEST_F(GridFixture, IndexPathsOutOfRangeAnswerNone)
   TestEvents::pressKey(*window, NSKeyCode::downArrow);
 }
 
+TEST_F(GridFixture, BatchUpdatesShowTheNewItemsBeforeTheCompletion)
+{
+  grid->sections = {2};
+  view->reloadData();
+  std::vector<long> seen;
+  view->performBatchUpdates([&] { grid->sections = {4, 1}; },
+                            [&](bool finished) {
+                              EXPECT_TRUE(finished);
+                              seen = {view->numberOfSections(), view->numberOfItems(0), view->numberOfItems(1)};
+                            });
+  EXPECT_EQ(seen, (std::vector<long>{2, 4, 1}));
+  EXPECT_TRUE(view->item(at(0, 1)));
+  EXPECT_EQ(view->numberOfMadeElements(), 5);
+}
+
 TEST_F(GridFixture, SectionHeadersAreMadeAsSupplementaryViews)
 {
   grid->sections = {3, 4, 2};

@@ -366,6 +366,11 @@ TEST_F(ScrollingTableFixture, OnlyRowsNearTheVisibleRectangleAreMadeAndTheirCell
   EXPECT_EQ(table->rect(999), NSMakeRect(0, 25974, 300, 26));
   EXPECT_EQ(table->row(NSPoint{10, 25980}), 999);
   EXPECT_EQ(table->rows(NSMakeRect(0, 2610, 300, 60)), NSMakeRange(100, 3));
+
+  scrollTo(0);
+  scrollView->setFrameSize({400, 200});
+  EXPECT_EQ(table->frame().width(), scrollView->contentView()->frame().width()) << "the column follows the clip view";
+  EXPECT_EQ(madeRows().size(), 12u) << "a taller clip view shows more rows";
 }
 
 TEST_F(ScrollingTableFixture, AReusedCellIsResetBeforeItIsConfiguredAgain)

@@ -555,6 +555,8 @@ void NSTableView::watchClipView()
   clipToken_ = {};
   if (!clip)
     return;
+  if (superview().get() == clip) // the column follows the clip view's width
+    setAutoresizingMask({NSAutoresizingMaskOptions::width});
   std::weak_ptr<NSView> weakSelf = std::static_pointer_cast<NSView>(shared_from_this());
   clipToken_ = NotificationCenter::defaultCenter().addObserver(
       std::string(boundsDidChangeNotification), NotificationObject(std::any(), dynamic_cast<const void*>(clip)),

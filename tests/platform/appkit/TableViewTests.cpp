@@ -130,6 +130,29 @@ TEST_F(TableFixture, ARowAskedForWhileItIsMadeIsNotMadeAgain)
   EXPECT_TRUE(table->view(0, 2, false));
 }
 
+TEST_F(TableFixture, ADelegateThatReloadsWhileARowIsMadeGetsTheNewRowsMade)
+{
+  bool reloaded = false;
+  rows->onMake = [&](NSTableView& t, long row) {
+    if (row == 2 && !reloaded) {
+      reloaded = true;
+      rows->count = 4;
+      t.reloadData();
+    }
+  };
+  table->reloadData();
+  ASSERT_EQ(table->numberOfRows(), 4);
+  for (long row = 0; row < 4; ++row) {
+    auto cell = std::dynamic_pointer_cast<NSTableCellView>(table->view(0, row, false));
+    ASSERT_TRUE(cell) << row;
+    EXPECT_EQ(cell->textField()->stringValue(), "Row " + std::to_string(row));
+    EXPECT_EQ(cell->superview()->frame().minY(), row * 26);
+  }
+  EXPECT_EQ(table->subviews().size(), 4u);
+  EXPECT_EQ(std::count(rows->calls.begin(), rows->calls.end(), "view 2 name"), 2)
+      << "the view made before the reload showed the old data";
+}
+
 TEST_F(TableFixture, ArrowKeysMoveTheSelectionAndTellTheDelegate)
 {
   table->reloadData();

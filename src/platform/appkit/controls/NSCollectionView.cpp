@@ -97,6 +97,7 @@ void NSCollectionView::reloadData()
   assertMainThread("NSCollectionView::reloadData");
   auto keep = shared_from_this();
   needsReload_ = false;
+  ++generation_;
   giveBackAll();
   reloading_ = true;
   counts_.clear();
@@ -167,8 +168,13 @@ void NSCollectionView::update()
   auto keep = shared_from_this();
   updating_ = true;
   ensureLoaded();
-  resizeToContent();
-  realize();
+  for (int round = 0; round < 4; ++round) {
+    const unsigned generation = generation_;
+    resizeToContent();
+    realize();
+    if (generation == generation_)
+      break;
+  }
   updating_ = false;
 }
 
@@ -266,9 +272,11 @@ void NSCollectionView::realize()
     giveBackSupplementary(key);
   if (!source)
     return;
-  const auto reloads = needsReload_;
+  const unsigned generation = generation_;
   for (const auto& element : attributes) {
-    if (!element || !element->indexPath() || needsReload_ != reloads)
+    if (generation != generation_)
+      return; // reloaded meanwhile
+    if (!element || !element->indexPath())
       continue;
     const IndexPath& indexPath = *element->indexPath();
     std::shared_ptr<NSView> view;

@@ -204,6 +204,7 @@ private:
   bool needsReload_ = true;
   bool reloading_ = false;
   bool updating_ = false;
+  unsigned generation_ = 0; // reloads so far: a reload from inside the data source restarts the making
   bool selectable_ = false;
   bool allowsMultipleSelection_ = false;
   bool allowsEmptySelection_ = true;

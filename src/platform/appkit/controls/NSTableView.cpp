@@ -185,6 +185,7 @@ void NSTableView::reloadData()
 {
   assertMainThread("NSTableView::reloadData");
   needsReload_ = false;
+  ++generation_;
   auto keep = shared_from_this(); // a delegate may drop the table while rows are made
   while (!made_.empty())
     giveBack(made_.begin()->first);
@@ -237,17 +238,19 @@ void NSTableView::computeOffsets(long from)
 NSTableView::MadeRow* NSTableView::makeRow(long row)
 {
   std::shared_ptr<NSView> cellView;
+  const unsigned generation = generation_;
   {
     const auto outer = rowBeingMade_; // rows can be made from inside the making of another
     rowBeingMade_ = row;
     cellView = cellViewFromDelegate(row);
     rowBeingMade_ = outer;
   }
-  // The delegate may have reloaded the table, or made this row itself, meanwhile.
-  if (row >= count_ || made_.count(row)) {
+  // The delegate may have reloaded the table (the view shows the old data), or made
+  // this row itself, meanwhile.
+  if (generation != generation_ || row >= count_ || made_.count(row)) {
     if (const std::string* id = reuseIdentifier(cellView); id && !cellView->superview())
       reusable_[*id].push_back(cellView);
-    return made_.count(row) ? &made_[row] : nullptr;
+    return generation == generation_ && made_.count(row) ? &made_[row] : nullptr;
   }
   MadeRow entry;
   entry.rowView = rowViewFromDelegate(row);
@@ -353,8 +356,10 @@ void NSTableView::realizeRows()
   auto keep = shared_from_this();
   realizing_ = true;
   bool heightsChanged = false;
-  // Fitting a made row can move the rows below it; a few rounds settle.
+  // Fitting a made row can move the rows below it, and a delegate can reload the
+  // table from inside; a few rounds settle.
   for (int round = 0; round < 4; ++round) {
+    const unsigned generation = generation_;
     const NSRect area = realizationRect();
     long first = 0, last = -1;
     if (count_ > 0 && area.height() > 0) {
@@ -370,9 +375,11 @@ void NSTableView::realizeRows()
     for (long row : away)
       giveBack(row);
     const CGFloat totalBefore = tops_.empty() ? 0 : tops_.back();
-    for (long row = first; row <= last && row < count_; ++row)
+    for (long row = first; row <= last && row < count_ && generation == generation_; ++row)
       if (!made_.count(row))
         makeRow(row);
+    if (generation != generation_)
+      continue;
     if ((tops_.empty() ? 0 : tops_.back()) == totalBefore)
       break;
     heightsChanged = true;

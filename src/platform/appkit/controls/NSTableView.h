@@ -230,6 +230,7 @@ private:
   const std::string* reuseIdentifier(const std::shared_ptr<NSView>& view);
   std::vector<std::shared_ptr<NSTableRowView>> spareRowViews_;
   bool collectNewRows_ = false;
+  unsigned generation_ = 0; // reloads so far: a reload from inside the delegate restarts the making
   std::vector<std::shared_ptr<NSTableRowView>> newRowViews_;
   int updateDepth_ = 0;
   bool realizing_ = false;

@@ -368,13 +368,13 @@ TEST_F(ScrollingTableFixture, OnlyRowsNearTheVisibleRectangleAreMadeAndTheirCell
   table->reloadData();
   EXPECT_EQ(table->frame().height(), 26000) << "the table is as tall as its rows";
   EXPECT_EQ(table->tableColumns()[0]->width(), table->frame().width() - 3) << "the column fills the table";
-  // 100 visible points and 50 above and below: rows 0 to 5 (0..150).
-  EXPECT_EQ(madeRows(), (std::vector<long>{0, 1, 2, 3, 4, 5}));
-  EXPECT_EQ(made, 6);
+  // 100 visible points and 25 above and below: rows 0 to 4 (0..125).
+  EXPECT_EQ(madeRows(), (std::vector<long>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(made, 5);
 
-  scrollTo(2600); // row 100 at the top: rows from 2550 to 2750
-  EXPECT_EQ(madeRows(), (std::vector<long>{98, 99, 100, 101, 102, 103, 104, 105}));
-  EXPECT_EQ(made, 8) << "the cells scrolled away came back through makeView";
+  scrollTo(2600); // row 100 at the top: rows from 2575 to 2725
+  EXPECT_EQ(madeRows(), (std::vector<long>{99, 100, 101, 102, 103, 104}));
+  EXPECT_EQ(made, 6) << "the cells scrolled away came back through makeView";
   auto cell = std::dynamic_pointer_cast<CountingCell>(table->view(0, 100, false));
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->shownRow, 100);
@@ -383,9 +383,9 @@ TEST_F(ScrollingTableFixture, OnlyRowsNearTheVisibleRectangleAreMadeAndTheirCell
 
   for (CGFloat y = 0; y < 26000; y += 100) {
     scrollTo(y);
-    EXPECT_LE(table->numberOfMadeRows(), 9) << "at most two screens of rows at " << y;
+    EXPECT_LE(table->numberOfMadeRows(), 7) << "at most two screens of rows at " << y;
   }
-  EXPECT_LE(made, 10);
+  EXPECT_LE(made, 8);
   EXPECT_EQ(table->rect(999), NSMakeRect(0, 25974, 300, 26));
   EXPECT_EQ(table->row(NSPoint{10, 25980}), 999);
   EXPECT_EQ(table->rows(NSMakeRect(0, 2610, 300, 60)), NSMakeRange(100, 3));
@@ -393,7 +393,7 @@ TEST_F(ScrollingTableFixture, OnlyRowsNearTheVisibleRectangleAreMadeAndTheirCell
   scrollTo(0);
   scrollView->setFrameSize({400, 200});
   EXPECT_EQ(table->frame().width(), scrollView->contentView()->frame().width()) << "the column follows the clip view";
-  EXPECT_EQ(madeRows().size(), 12u) << "a taller clip view shows more rows";
+  EXPECT_EQ(madeRows().size(), 10u) << "a taller clip view shows more rows";
 }
 
 TEST_F(ScrollingTableFixture, AReusedCellIsResetBeforeItIsConfiguredAgain)
@@ -492,6 +492,6 @@ TEST_F(ScrollingTableFixture, RowsAreNeitherPlacedNorMadeBetweenBeginAndEndUpdat
   EXPECT_EQ(table->numberOfMadeRows(), 0);
   EXPECT_EQ(table->rect(1).minY(), 62) << "the geometry is answered already";
   table->endUpdates();
-  EXPECT_EQ(madeRows(), (std::vector<long>{0, 1, 2, 3, 4}));
-  EXPECT_EQ(rows->asked, 5);
+  EXPECT_EQ(madeRows(), (std::vector<long>{0, 1, 2, 3}));
+  EXPECT_EQ(rows->asked, 4);
 }

@@ -342,8 +342,10 @@ NSRect NSTableView::realizationRect() const
 {
   for (NSView* view = superview().get(); view; view = view->superview().get())
     if (view->isClipView()) {
+      // A quarter screen above and below: scrolling by a line finds its rows made, and
+      // at most two screens of rows are alive.
       NSRect visible = convertFrom(view->bounds(), view);
-      const CGFloat margin = visible.height() / 2;
+      const CGFloat margin = visible.height() / 4;
       return {visible.minX(), visible.minY() - margin, visible.width(), visible.height() + 2 * margin};
     }
   return {0, 0, bounds().width(), tops_.empty() ? 0 : tops_.back()};

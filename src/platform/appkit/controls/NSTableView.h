@@ -37,7 +37,7 @@ struct NSTableViewGridLineStyle {
 
 // A view-based table of one column. Rows are real view trees: each row shown has its
 // cell view (from the delegate) in a row view, top to bottom (the table is flipped).
-// Inside a clip view only the rows in or near its visible rectangle (half a screen
+// Inside a clip view only the rows in or near its visible rectangle (a quarter screen
 // above and below) are made; rows scrolled away give their cell views, when they came
 // from makeView, back for reuse. Outside a scroll view every row is made.
 // Row heights come from the delegate, else rowHeight; with usesAutomaticRowHeights a

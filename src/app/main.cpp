@@ -1,6 +1,9 @@
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/app/NSApplicationDelegate.h"
+#include "platform/appkit/app/NSApplicationMain.h"
+#include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/NSWindowController.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/update/UpdateAlertPanel.h"
@@ -23,11 +26,42 @@ bool hasDisplay()
          (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
 }
 
-// Until the application's own delegate exists: closing the last window quits.
+// Until the system's own application delegate and window manager exist, the "Main"
+// scene is this delegate, which says what it was asked to open and quits with the
+// last window, and an empty main window.
 class StartDelegate : public NSObject, public NSApplicationDelegate {
 public:
   bool applicationShouldTerminateAfterLastWindowClosed(NSApplication&) override { return true; }
+  void application(NSApplication&, const std::vector<std::string>& filenames) override
+  {
+    for (const auto& name : filenames)
+      std::fprintf(stderr, "application openFile %s\n", name.c_str());
+  }
+  void application(NSApplication&, const std::vector<URL>& urls) override
+  {
+    for (const auto& url : urls)
+      std::fprintf(stderr, "application open url %s\n", url.absoluteString().c_str());
+  }
 };
+
+class MainWindowController : public NSWindowController {
+public:
+  using NSWindowController::NSWindowController;
+  void loadWindow() override
+  {
+    auto window = make<NSWindow>(NSRect{0, 0, 1024, 720});
+    window->setTitle(Bundle::main().bundleName());
+    window->center();
+    setWindow(window);
+  }
+};
+
+void registerScenes()
+{
+  NSStoryboard::registerScene("Main", "Application", [] { return make<StartDelegate>(); });
+  NSStoryboard::registerScene("Main", "Main Window Controller", [] { return make<MainWindowController>(NSCoder{}); });
+  NSStoryboard::setInitialScene("Main", "Main Window Controller");
+}
 
 } // namespace
 
@@ -39,26 +73,10 @@ int main(int argc, char** argv)
                  "screen with:\n  QT_QPA_PLATFORM=offscreen ./run\n");
     return 2;
   }
-  std::string name;
-  try {
 #if LEXISHELF_WEB_ENGINE
-    NSApplication::startLive(argc, argv, [] { prepareWebEngine(); });
-#else
-    NSApplication::startLive(argc, argv);
+  NSApplicationRunBeforeLaunch([] { prepareWebEngine(); });
 #endif
-    name = Bundle::main().bundleName();
-  } catch (const BundleError& error) {
-    std::fprintf(stderr, "Cannot start: %s\n", error.what());
-    return 1;
-  }
-  auto delegate = make<StartDelegate>();
-  NSApp->setDelegate(delegate);
   Updater::setAlertPresenter(presentUpdateAlert);
-
-  auto window = make<NSWindow>(NSRect{0, 0, 1024, 720});
-  window->setTitle(name);
-  window->center();
-  window->makeKeyAndOrderFront({});
-  NSApp->activate(true);
-  return NSApp->run();
+  registerScenes();
+  return NSApplicationMain(argc, argv);
 }

@@ -766,7 +766,7 @@ Task<JQBookVersionRecord> LibraryStore::checkVersionAfterLatency(std::shared_ptr
   const auto local = self->installedVersion(*source);
   if (source->sideLoaded)
     co_return JQBookVersionRecord{false, local, local};
-  const auto remote = self->settings_.remote->book(source->id);
+  const auto remote = self->settings_.remote->fetchBook(source->id);
   if (!remote)
     throw LexivaneError::notFound("The service no longer has the book " + source->id + ".");
   co_return JQBookVersionRecord{!local.empty() && isNewer(remote->version, local), remote->version, local};

@@ -64,6 +64,9 @@ public:
   virtual std::optional<RemoteAccount> fetchAccount(const std::string& accountId) = 0;
   virtual std::optional<RemoteHighlighter> highlighter(const std::string& guid) const = 0;
   virtual std::optional<RemoteBook> book(const std::string& bookId) const = 0;
+  // The book as the service has it now, for a version check; none when the service no
+  // longer has it. Throws LexivaneError when the service cannot answer.
+  virtual std::optional<RemoteBook> fetchBook(const std::string& bookId) { return book(bookId); }
 
   // Whether `token` has the form of the service's tokens; links carrying another are
   // not valid.

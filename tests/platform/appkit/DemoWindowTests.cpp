@@ -1,9 +1,12 @@
 #include "KitTestSupport.h"
+#include "demo/DemoWindow.h"
 
 #include "platform/appkit/controls/NSBox.h"
 #include "platform/appkit/controls/NSButton.h"
+#include "platform/appkit/controls/NSClipView.h"
 #include "platform/appkit/controls/NSImageView.h"
 #include "platform/appkit/controls/NSProgressIndicator.h"
+#include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTableCellView.h"
 #include "platform/appkit/controls/NSTableColumn.h"
 #include "platform/appkit/controls/NSTableView.h"
@@ -16,6 +19,7 @@
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/testing/FrameCapture.h"
+#include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/views/detail/WindowHost.h"
 
@@ -30,124 +34,6 @@
 #include <vector>
 
 namespace {
-
-const std::array<const char*, 10> titles = {
-    "Middlemarch",      "Persuasion",        "Bleak House",         "The Moonstone", "Villette",
-    "North and South",  "Cranford",          "Far from the Madding Crowd", "Silas Marner", "Emma",
-};
-
-class Books : public NSTableViewDataSource, public NSTableViewDelegate, public NSObject {
-public:
-  long numberOfRows(NSTableView&) override { return long(titles.size()); }
-  std::shared_ptr<NSView> tableView(NSTableView&, NSTableColumn*, long row) override
-  {
-    auto cell = make<NSTableCellView>();
-    auto label = NSTextField::labelWithString(titles[std::size_t(row)]);
-    label->setFrameOrigin({8, 4});
-    cell->addSubview(label);
-    cell->setTextField(label);
-    return cell;
-  }
-};
-
-std::shared_ptr<NSImage> coverImage()
-{
-  auto image = std::make_shared<NSImage>(NSSize{90, 130});
-  image->lockFocus();
-  NSGradient::initWithStartingColor(NSColor::colorWithSRGBRed(0.55, 0.12, 0.15, 1),
-                                    NSColor::colorWithSRGBRed(0.85, 0.35, 0.2, 1))
-      ->draw(NSRect(0, 0, 90, 130), 90);
-  NSColor::colorWithSRGBRed(0.98, 0.92, 0.8, 1)->setFill();
-  NSBezierPath::bezierPathWithRect({10, 80, 70, 2}).fill();
-  NSBezierPath::bezierPathWithOvalInRect({30, 30, 30, 30}).fill();
-  image->unlockFocus();
-  image->setAccessibilityDescription("Cover of Middlemarch");
-  return image;
-}
-
-struct Demo {
-  std::shared_ptr<NSWindow> window;
-  std::shared_ptr<NSTextField> heading;
-  std::shared_ptr<NSImageView> cover;
-  std::shared_ptr<NSTextField> search;
-  std::shared_ptr<NSButton> newWindow;
-  std::shared_ptr<NSProgressIndicator> progress;
-  std::shared_ptr<NSTableView> table;
-  std::shared_ptr<NSButton> cancel;
-  std::shared_ptr<NSButton> open;
-  std::shared_ptr<Books> books;
-};
-
-// A small library window made only of the kit's views and controls, laid out top
-// down in a flipped root view.
-Demo makeDemo()
-{
-  Demo demo;
-  demo.window = make<NSWindow>(NSRect{200, 200, 480, 524});
-  demo.window->setTitle("Library");
-  auto root = make<FlippedView>(NSRect{0, 0, 480, 524});
-  root->setWantsLayer(true);
-  root->layer()->setBackgroundColor(NSColor::windowBackgroundColor()->cgColor());
-  demo.window->setContentView(root);
-
-  demo.heading = NSTextField::labelWithString("Library");
-  demo.heading->setFont(NSFont::boldSystemFont(17));
-  demo.heading->sizeToFit();
-  demo.heading->setFrameOrigin({20, 16});
-  root->addSubview(demo.heading);
-
-  demo.cover = make<NSImageView>(NSRect{20, 52, 90, 130});
-  demo.cover->setImage(coverImage());
-  root->addSubview(demo.cover);
-
-  auto searchLabel = NSTextField::labelWithString("Search:");
-  searchLabel->setFrameOrigin({126, 55});
-  root->addSubview(searchLabel);
-  demo.search = make<NSTextField>(NSRect{190, 52, 270, 22});
-  demo.search->setPlaceholderString("Title or author");
-  root->addSubview(demo.search);
-
-  demo.newWindow = make<NSButton>(NSRect{126, 88, 250, 20});
-  demo.newWindow->setButtonType(NSButtonType::switch_);
-  demo.newWindow->setTitle("Open books in a new window");
-  demo.newWindow->setState(NSControlStateValue::on);
-  root->addSubview(demo.newWindow);
-
-  auto progressLabel = NSTextField::labelWithString("Downloading 3 of 5");
-  progressLabel->setTextColor(NSColor::systemGray());
-  progressLabel->setFrameOrigin({126, 120});
-  root->addSubview(progressLabel);
-  demo.progress = make<NSProgressIndicator>(NSRect{126, 142, 334, 20});
-  demo.progress->setIndeterminate(false);
-  demo.progress->setDoubleValue(60);
-  root->addSubview(demo.progress);
-
-  demo.table = make<NSTableView>(NSRect{20, 196, 440, 260});
-  demo.table->addTableColumn(std::make_shared<NSTableColumn>("title"));
-  demo.books = make<Books>();
-  demo.table->setDataSource(demo.books);
-  demo.table->setDelegate(demo.books);
-  root->addSubview(demo.table);
-  demo.table->reloadData();
-  demo.table->selectRowIndexes(IndexSet(2), false);
-
-  auto rule = make<NSBox>(NSRect{20, 472, 440, 1});
-  rule->setBoxType(NSBoxType::separator);
-  root->addSubview(rule);
-
-  demo.cancel = make<NSButton>(NSRect{300, 486, 76, 24});
-  demo.cancel->setTitle("Cancel");
-  demo.cancel->setKeyEquivalent("\x1b");
-  root->addSubview(demo.cancel);
-  demo.open = make<NSButton>(NSRect{384, 486, 76, 24});
-  demo.open->setTitle("Open");
-  demo.open->setKeyEquivalent("\r");
-  root->addSubview(demo.open);
-
-  demo.window->makeKeyAndOrderFront({});
-  demo.window->makeFirstResponder(demo.search);
-  return demo;
-}
 
 bool near(const CGColor& a, const CGColor& b, double tolerance = 0.05)
 {
@@ -175,10 +61,15 @@ TEST(DemoWindow, IsLaidOutAsBuiltAndLooksTheWayItShould)
   ASSERT_EQ(frame.height(), 524);
 
   // Geometry in window coordinates (origin bottom left).
-  EXPECT_EQ(demo.table->convertTo(demo.table->bounds(), nullptr), NSMakeRect(20, 68, 440, 260));
-  EXPECT_EQ(demo.table->numberOfRows(), 10);
-  auto lastRow = demo.table->view(0, 9, false)->superview();
-  EXPECT_EQ(lastRow->convertTo(lastRow->bounds(), nullptr), NSMakeRect(20, 68, 440, 26)) << "ten rows fill the table";
+  EXPECT_EQ(demo.scrollView->convertTo(demo.scrollView->bounds(), nullptr), NSMakeRect(20, 68, 440, 260));
+  EXPECT_EQ(demo.table->numberOfRows(), demoBookCount);
+  const NSRect clip = demo.scrollView->contentView()->frame();
+  EXPECT_EQ(clip, NSMakeRect(1, 1, 423, 258)) << "inside the border, beside the scroller";
+  EXPECT_EQ(demo.scrollView->documentVisibleRect(), NSMakeRect(0, 0, 423, 258)) << "the list starts at its top";
+  auto firstRow = demo.table->view(0, 0, false)->superview();
+  EXPECT_EQ(firstRow->convertTo(firstRow->bounds(), nullptr), NSMakeRect(21, 301, 423, 26));
+  EXPECT_TRUE(demo.scrollView->verticalScroller()->isEnabled());
+  EXPECT_FALSE(demo.scrollView->verticalScroller()->isHidden());
   EXPECT_EQ(demo.open->convertTo(demo.open->bounds(), nullptr), NSMakeRect(384, 14, 76, 24));
   EXPECT_EQ(demo.search->currentEditor()->superview(), demo.search) << "the field edits in place";
   EXPECT_GT(demo.heading->frame().width(), 50);
@@ -201,6 +92,19 @@ TEST(DemoWindow, IsLaidOutAsBuiltAndLooksTheWayItShould)
   EXPECT_TRUE(near(frame.pixel(200, 50), {0.5 + accent.red / 2, 0.5 + accent.green / 2, 0.5 + accent.blue / 2, 1},
                    0.08))
       << "the focus ring around the search field";
+  const CGColor knob = frame.pixel(452, 210);
+  const CGColor slot = frame.pixel(452, 420);
+  EXPECT_LT(knob.red, slot.red - 0.1) << "the scroller's short knob at the top";
+
+  // The wheel moves down the long list; the last row can be reached.
+  TestEvents::scroll(*demo.table, {100, 100}, NSEventPhase::changed, 0, -3, false);
+  EXPECT_EQ(demo.scrollView->documentVisibleRect().minY(), 30);
+  demo.table->scrollRowToVisible(demoBookCount - 1);
+  EXPECT_EQ(demo.scrollView->documentVisibleRect().maxY(), demo.table->rect(demoBookCount - 1).maxY());
+  auto scrolled = FrameCapture::of(*demo.window);
+  const auto scrolledPicture = picture.parent_path() / "demo-window-scrolled.png";
+  EXPECT_TRUE(scrolled.savePNG(scrolledPicture.c_str()));
+  EXPECT_GT(darkPixels(scrolled, {28, 196 + 258 - 24, 120, 22}), 20) << "the last row's title at the bottom";
 }
 
 // What a screen reader finds: each element below the window with its role and name.
@@ -245,7 +149,7 @@ TEST(DemoWindow, TheScreenReaderFindsEveryControlWithItsRoleAndLabel)
                                       {QAccessible::CheckBox, "Open books in a new window"},
                                       {QAccessible::StaticText, "Downloading 3 of 5"},
                                       {QAccessible::ProgressBar, ""},
-                                      {QAccessible::Table, ""},
+                                      {QAccessible::Pane, ""},
                                       {QAccessible::Grouping, ""},
                                       {QAccessible::Button, "Cancel"},
                                       {QAccessible::Button, "Open"}}));
@@ -262,14 +166,14 @@ TEST(DemoWindow, TheScreenReaderFindsEveryControlWithItsRoleAndLabel)
   EXPECT_EQ(at(QAccessible::ProgressBar, "")->text(QAccessible::Value), "60");
   // The rows of the table, each with its title; the third is selected.
   QAccessibleInterface* table = at(QAccessible::Table, "");
-  ASSERT_EQ(table->childCount(), 10);
+  ASSERT_EQ(table->childCount(), demoBookCount);
   for (int row = 0; row < 10; ++row) {
     QAccessibleInterface* rowElement = table->child(row);
     EXPECT_EQ(rowElement->role(), QAccessible::Row);
     EXPECT_EQ(rowElement->state().selected, row == 2) << row;
     ASSERT_EQ(rowElement->childCount(), 1);
     EXPECT_EQ(rowElement->child(0)->role(), QAccessible::StaticText);
-    EXPECT_EQ(rowElement->child(0)->text(QAccessible::Name).toStdString(), titles[std::size_t(row)]);
+    EXPECT_EQ(rowElement->child(0)->text(QAccessible::Name).toStdString(), demoTitles[std::size_t(row)]);
   }
   // Frames on the screen agree with where the widgets are.
   QWidget& open = demo.open->widget();

@@ -214,6 +214,43 @@ TEST_F(ScrollFixture, ScrollersTakeRoomAreEnabledExactlyWhileTheDocumentOverflow
   EXPECT_EQ(scrollView->contentView()->frame(), NSRect(1, 1, 198 - width, 298));
 }
 
+// A scroller class that cannot be shown over the content, as the kit's own scroller.
+class LegacyOnlyScroller : public NSScroller {
+public:
+  using NSScroller::NSScroller;
+  bool isCompatibleWithOverlayScrollers() const override { return false; }
+};
+
+TEST_F(ScrollFixture, OverlayScrollersTakeNoRoomAndShowOnlyWhileScrollingOrFlashed)
+{
+  build(true, true);
+  scrollView->setScrollerStyle(NSScrollerStyle::overlay);
+  auto vertical = scrollView->verticalScroller();
+  EXPECT_EQ(scrollView->contentView()->frame(), NSRect(0, 0, 200, 300));
+  EXPECT_TRUE(vertical->isHidden());
+  EXPECT_TRUE(vertical->isEnabled());
+
+  document->scroll({0, 100});
+  EXPECT_TRUE(vertical->isHidden()) << "scrolling by code shows nothing";
+  wheel(-2);
+  EXPECT_FALSE(vertical->isHidden());
+  EXPECT_EQ(scrollView->contentView()->frame(), NSRect(0, 0, 200, 300)) << "shown over the content";
+  VirtualScheduler::current().advance(1.1);
+  EXPECT_TRUE(vertical->isHidden());
+  scrollView->flashScrollers();
+  EXPECT_FALSE(vertical->isHidden());
+  VirtualScheduler::current().advance(1.1);
+  EXPECT_TRUE(vertical->isHidden());
+
+  // A scroller that cannot overlay makes the scroll view use legacy scrollers.
+  scrollView->setVerticalScroller(make<LegacyOnlyScroller>(NSRect{0, 0, 15, 100}));
+  const CGFloat width = NSScroller::scrollerWidth(NSControlSize::regular, NSScrollerStyle::legacy);
+  EXPECT_EQ(scrollView->verticalScroller()->scrollerStyle(), NSScrollerStyle::legacy);
+  EXPECT_EQ(scrollView->horizontalScroller()->scrollerStyle(), NSScrollerStyle::legacy) << "both scrollers agree";
+  EXPECT_FALSE(scrollView->verticalScroller()->isHidden());
+  EXPECT_EQ(scrollView->contentView()->frame().width(), 200 - width);
+}
+
 TEST_F(ScrollFixture, CodeScrollingPostsTheBoundsChangeInsideTheCallAndNoLiveScrolling)
 {
   build(false, true);

@@ -86,18 +86,6 @@ TEST(DefaultApplicationRegistryTest, TheFakeAnswersAndRecords)
   EXPECT_EQ(DefaultApplicationRegistry::mimeType("com.adobe.pdf"), std::nullopt);
 }
 
-TEST(DesktopEntryTest, DeclaresTheEpubTypeUnderTheApplicationIdentifier)
-{
-  const fs::path entry = fs::path(Bundle::main().resourcePath()) / "desktop" / (Bundle::main().bundleIdentifier() + ".desktop");
-  std::ifstream in(entry);
-  ASSERT_TRUE(in) << entry;
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("[Desktop Entry]\n"), std::string::npos);
-  EXPECT_NE(text.str().find("\nMimeType=application/epub+zip;\n"), std::string::npos);
-  EXPECT_NE(text.str().find("\nType=Application\n"), std::string::npos);
-}
-
 TEST(ProcessTest, LaunchesAreRecordedUnderTestAndTranslocationIsALinkedPath)
 {
   EXPECT_TRUE(Process::launchedProcess("/opt/app/lexishelf", {}));

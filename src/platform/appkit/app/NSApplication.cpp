@@ -8,6 +8,7 @@
 #include "platform/appkit/views/NSPanel.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/NSWindowDelegate.h"
+#include "platform/appkit/views/detail/ActionChain.h"
 #include "platform/appkit/views/detail/ApplicationHooks.h"
 #include "platform/appkit/views/detail/Recorded.h"
 #include "platform/appkit/views/detail/WindowHost.h"
@@ -65,6 +66,8 @@ std::shared_ptr<NSApplication> NSApplication::makeShared()
 {
   auto made = std::make_shared<NSApplication>();
   made->addAction("terminate:", &NSApplication::terminate);
+  made->addAction("hide:", &NSApplication::hide);
+  made->addAction("unhide:", &NSApplication::unhide);
   std::weak_ptr<NSApplication> weak = made;
   detail::ApplicationHooks::install(
       [weak](NSWindow& window, const NSEvent& event) {
@@ -83,6 +86,11 @@ std::shared_ptr<NSApplication> NSApplication::makeShared()
     auto app = weak.lock();
     return app && app->sendAction(action, target, std::any(sender));
   });
+  // Menus validate and send their actions through the same chain.
+  detail::ActionChain::install([weak](const std::string& action, const std::shared_ptr<NSObject>& to) {
+    auto app = weak.lock();
+    return app ? app->targetForAction(action, to) : nullptr;
+  });
   if (runContext() == RunContext::live)
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [weak](Qt::ApplicationState state) {
       if (auto app = weak.lock())
@@ -99,6 +107,10 @@ void NSApplication::reset()
   delegate_.reset();
   active_ = false;
   terminating_ = false;
+  awaitingTerminateReply_ = false;
+  hidden_ = false;
+  hiddenWindows_.clear();
+  keyBeforeHiding_.reset();
 }
 
 void NSApplication::startLive(int& argc, char** argv, const std::function<void()>& beforeQt)
@@ -147,6 +159,8 @@ const NSEvent* NSApplication::currentEvent() const { return NSEvent::currentEven
 void NSApplication::activate(bool)
 {
   assertMainThread("NSApplication.activate");
+  if (hidden_)
+    unhide(std::any());
   setActive(true);
   if (runContext() == RunContext::live)
     if (NSWindow* key = NSWindow::keyWindow()) {
@@ -221,28 +235,11 @@ std::shared_ptr<NSObject> NSApplication::targetForAction(const std::string& acti
   if (to)
     return to->respondsToSelector(action) ? to : nullptr;
   std::unordered_set<const NSObject*> seen;
+  if (auto found = detail::ActionChain::windowsTarget(action, seen))
+    return found;
   auto answers = [&](const std::shared_ptr<NSObject>& candidate) {
     return candidate && seen.insert(candidate.get()).second && candidate->respondsToSelector(action);
   };
-  auto searchWindow = [&](NSWindow* window) -> std::shared_ptr<NSObject> {
-    if (!window)
-      return nullptr;
-    for (auto responder = window->firstResponder(); responder; responder = responder->nextResponder()) {
-      if (seen.count(responder.get()))
-        break; // a loop in the chain
-      if (answers(responder))
-        return responder;
-    }
-    if (auto delegate = std::dynamic_pointer_cast<NSObject>(window->delegate()); answers(delegate))
-      return delegate;
-    return nullptr;
-  };
-  NSWindow* key = NSWindow::keyWindow();
-  if (auto found = searchWindow(key))
-    return found;
-  if (NSWindow* main = NSWindow::mainWindow(); main != key)
-    if (auto found = searchWindow(main))
-      return found;
   auto self = std::const_pointer_cast<NSObject>(shared_from_this());
   if (answers(self))
     return self;
@@ -265,14 +262,37 @@ bool NSApplication::sendAction(const std::string& action, const std::shared_ptr<
 void NSApplication::terminate(const std::any&)
 {
   assertMainThread("NSApplication.terminate");
-  if (terminating_)
+  if (terminating_ || awaitingTerminateReply_)
     return;
   if (auto modal = NSModalSession::modalWindow(); modal && modal->preventsApplicationTerminationWhenModal())
     return;
   auto d = delegate();
-  if (d && d->applicationShouldTerminate(*this) == NSApplicationTerminateReply::terminateCancel)
+  const auto reply = d ? d->applicationShouldTerminate(*this) : NSApplicationTerminateReply::terminateNow;
+  if (reply == NSApplicationTerminateReply::terminateCancel)
+    return;
+  if (reply == NSApplicationTerminateReply::terminateLater) {
+    awaitingTerminateReply_ = true;
+    return;
+  }
+  finishTerminating();
+}
+
+void NSApplication::replyToApplicationShouldTerminate(bool shouldTerminate)
+{
+  assertMainThread("NSApplication.replyToApplicationShouldTerminate");
+  if (!awaitingTerminateReply_)
+    return;
+  awaitingTerminateReply_ = false;
+  if (shouldTerminate)
+    finishTerminating();
+}
+
+void NSApplication::finishTerminating()
+{
+  if (terminating_)
     return;
   terminating_ = true;
+  auto d = delegate();
   if (d)
     d->applicationWillTerminate(*this);
   NotificationCenter::defaultCenter().post(willTerminateNotification, NotificationObject(std::any(shared()), this));
@@ -285,19 +305,59 @@ void NSApplication::terminate(const std::any&)
   QCoreApplication::exit(0);
 }
 
+namespace {
+// Panels, child windows and popups (windows without the desktop's frame) neither keep
+// the application going nor end it. A miniaturised window still counts.
+bool countsAsDocumentWindow(NSWindow& window)
+{
+  return !dynamic_cast<NSPanel*>(&window) && !window.parent() && !window.isFrameless();
+}
+} // namespace
+
 void NSApplication::windowDidClose(NSWindow& closed)
 {
-  // Panels do not keep the application going, nor end it.
-  if (terminating_ || dynamic_cast<NSPanel*>(&closed))
+  if (terminating_ || !countsAsDocumentWindow(closed))
     return;
   auto d = delegate();
   if (!d)
     return;
   for (auto& window : windows())
-    if (window->isVisible() && !dynamic_cast<NSPanel*>(window.get()) && !window->parent())
+    if ((window->isVisible() || window->isMiniaturized()) && countsAsDocumentWindow(*window))
       return;
   if (d->applicationShouldTerminateAfterLastWindowClosed(*this))
     terminate(std::any());
+}
+
+// Hiding
+
+void NSApplication::hide(const std::any&)
+{
+  assertMainThread("NSApplication.hide");
+  if (hidden_)
+    return;
+  hidden_ = true;
+  keyBeforeHiding_ = keyWindow();
+  hiddenWindows_.clear();
+  for (auto& window : windows())
+    if (window->isVisible() && !window->isMiniaturized()) {
+      hiddenWindows_.push_back(window);
+      window->miniaturize(std::any());
+    }
+  setActive(false);
+}
+
+void NSApplication::unhide(const std::any&)
+{
+  assertMainThread("NSApplication.unhide");
+  if (!hidden_)
+    return;
+  hidden_ = false;
+  for (auto& weakWindow : hiddenWindows_)
+    if (auto window = weakWindow.lock(); window && window->isMiniaturized())
+      window->orderFront(std::any());
+  hiddenWindows_.clear();
+  if (auto key = keyBeforeHiding_.lock(); key && key->isVisible())
+    key->makeKeyAndOrderFront(std::any());
 }
 
 // Settings

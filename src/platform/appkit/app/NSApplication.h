@@ -73,8 +73,18 @@ public:
 
   // Asks the delegate, then tells it and the observers that the application
   // terminates, closes every window without asking, and ends the event loop. A
-  // modal session whose window prevents termination refuses it.
+  // modal session whose window prevents termination refuses it. A delegate that
+  // answers terminateLater decides with replyToApplicationShouldTerminate(_:);
+  // meanwhile further requests are ignored.
   void terminate(const std::any& sender);
+  void replyToApplicationShouldTerminate(bool shouldTerminate);
+
+  // Hiding miniaturises every window on screen (the desktop has no hidden
+  // applications) until the application is activated or unhidden, which brings
+  // those windows back and the key window with them.
+  void hide(const std::any& sender);
+  void unhide(const std::any& sender);
+  bool isHidden() const { return hidden_; }
 
   // Settings
   std::shared_ptr<NSAppearance> appearance() const;
@@ -90,12 +100,17 @@ private:
   static std::shared_ptr<NSApplication> makeShared();
   void dispatch(NSWindow& window, const NSEvent& event);
   void windowDidClose(NSWindow& window);
+  void finishTerminating();
   void setActive(bool active);
   void reset();
 
   std::weak_ptr<NSApplicationDelegate> delegate_;
   bool active_ = false;
   bool terminating_ = false;
+  bool awaitingTerminateReply_ = false;
+  bool hidden_ = false;
+  std::vector<std::weak_ptr<NSWindow>> hiddenWindows_;
+  std::weak_ptr<NSWindow> keyBeforeHiding_;
 };
 
 // NSApp->windows(), NSApp->terminate(sender): the shared application.

@@ -18,7 +18,6 @@ class NSImage;
 class NSText;
 class NSView;
 
-enum class NSControlStateValue : long { mixed = -1, off = 0, on = 1 };
 enum class NSControlSize : unsigned long { regular = 0, small = 1, mini = 2, large = 3 };
 enum class NSImageScaling : unsigned long {
   scaleProportionallyDown = 0,

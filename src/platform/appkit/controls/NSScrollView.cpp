@@ -100,10 +100,13 @@ void NSScrollView::installScroller(std::shared_ptr<NSScroller>& slot, std::share
   if (slot)
     slot->removeFromSuperview();
   slot = std::move(scroller);
-  if (slot) {
-    slot->setScrollerStyle(usesOverlay() ? NSScrollerStyle::overlay : NSScrollerStyle::legacy);
+  if (slot)
     addSubview(slot);
-  }
+  // The new scroller decides for both whether overlay scrollers can be shown.
+  const NSScrollerStyle shown = usesOverlay() ? NSScrollerStyle::overlay : NSScrollerStyle::legacy;
+  for (auto& each : {vertical_, horizontal_})
+    if (each)
+      each->setScrollerStyle(shown);
   tile();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/appkit/views/NSPasteboard.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/Notification.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <algorithm>
 
@@ -77,7 +78,7 @@ Notification notification(const std::string& name, NSText& text)
   Notification note;
   note.name = name;
   note.object = text.shared_from_this();
-  note.objectIdentity = &text;
+  note.objectIdentity = dynamic_cast<const void*>(&text);
   return note;
 }
 
@@ -152,15 +153,28 @@ void NSText::replaceSelection(const std::string& with)
     if (delegate && !delegate->textShouldBeginEditing(*this))
       return;
     began_ = true;
-    if (delegate)
-      delegate->textDidBeginEditing(notification(NSTextDidBeginEditingNotification, *this));
+    tellEditing(NSTextDidBeginEditingNotification,
+                [](NSTextDelegate& to, const Notification& note) { to.textDidBeginEditing(note); });
   }
   text_.replace(selection_.location, selection_.length, with);
   selection_ = {selection_.location + with.size(), 0};
   textDidChangeVisibly();
   setNeedsDisplay(true);
-  if (auto current = delegate_.lock())
-    current->textDidChange(notification(NSTextDidChangeNotification, *this));
+  tellEditing(NSTextDidChangeNotification, [](NSTextDelegate& to, const Notification& note) { to.textDidChange(note); });
+}
+
+void NSText::tellEditing(const std::string& name, const std::function<void(NSTextDelegate&, const Notification&)>& call,
+                         long movement)
+{
+  auto self = shared_from_this(); // the delegate may drop the text
+  Notification note = notification(name, *this);
+  if (movement >= 0)
+    note.userInfo[NSTextMovementUserInfoKey] = movement;
+  if (auto delegate = delegate_.lock())
+    call(*delegate, note);
+  // A field editor's control posts its own notifications.
+  if (!fieldEditor_)
+    NotificationCenter::defaultCenter().post(name, NotificationObject(note.object, note.objectIdentity), note.userInfo);
 }
 
 void NSText::insertText(const std::string& text) { replaceSelection(text); }
@@ -183,6 +197,8 @@ void NSText::interpretKeyEvents(const std::vector<NSEvent>& events)
 void NSText::doCommand(const std::string& selector)
 {
   if (auto delegate = delegate_.lock(); delegate && delegate->textView(*this, selector))
+    return;
+  if (performTextCommand(selector))
     return;
   const std::any sender;
   if (selector == "deleteBackward:")

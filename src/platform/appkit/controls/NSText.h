@@ -3,6 +3,7 @@
 #include "platform/appkit/text/NSParagraphStyle.h"
 #include "platform/appkit/views/NSView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -94,8 +95,14 @@ public:
   virtual void paste(const std::any& sender);
 
 protected:
+  // A command the delegate left, before the text's own: true when the subclass took it
+  // (a text view's newlines, tabs and line moves).
+  virtual bool performTextCommand(const std::string&) { return false; }
   // Commands that the text did not take: a field editor ends editing through these.
   virtual void unhandledCommand(const std::string& selector);
+  // Tells the delegate and, for a text that is no field editor, the default centre.
+  void tellEditing(const std::string& name, const std::function<void(NSTextDelegate&, const Notification&)>& call,
+                   long movement = -1);
   // The text or the selection changed (by code or by the user): views show it.
   virtual void textDidChangeVisibly() {}
 

@@ -21,7 +21,10 @@ std::function<void(NSTextField&, bool)>& hiddenHook()
 
 } // namespace
 
-NSTextField::NSTextField(NSRect frame) : NSControl(frame, std::make_shared<NSTextFieldCell>())
+NSTextField::NSTextField(NSRect frame) : NSTextField(frame, std::make_shared<NSTextFieldCell>()) {}
+
+NSTextField::NSTextField(NSRect frame, std::shared_ptr<NSTextFieldCell> textCell)
+    : NSControl(frame, std::move(textCell))
 {
   textCell_ = std::static_pointer_cast<NSTextFieldCell>(cell());
   textCell_->setEditable(true);

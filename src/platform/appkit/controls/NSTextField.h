@@ -125,6 +125,10 @@ public:
     return placeholder;
   }
 
+protected:
+  // A subclass's field with its own kind of cell, set up as a plain field's.
+  NSTextField(NSRect frame, std::shared_ptr<NSTextFieldCell> cell);
+
 private:
   friend class detail::FieldEditor;
 

@@ -111,5 +111,8 @@ struct NSCoder {};
 
 enum class NSUserInterfaceLayoutDirection { leftToRight = 0, rightToLeft = 1 };
 
+// The state of a button, cell or menu item (a check mark when on).
+enum class NSControlStateValue : long { mixed = -1, off = 0, on = 1 };
+
 inline const NSSize NSViewNoIntrinsicMetricSize{-1, -1};
 inline constexpr CGFloat NSViewNoIntrinsicMetric = -1;

@@ -26,6 +26,9 @@ public:
   NSLineBreakMode lineBreakMode() const { return lineBreakMode_; }
   void setLineBreakMode(NSLineBreakMode mode);
 
+  // Whether a text view keeps the container's width to its own (less its insets).
+  bool widthTracksTextView() const { return widthTracksTextView_; }
+  void setWidthTracksTextView(bool tracks) { widthTracksTextView_ = tracks; }
   NSLayoutManager* layoutManager() const { return layoutManager_; }
   void setLayoutManager(NSLayoutManager* layoutManager) { layoutManager_ = layoutManager; }
 
@@ -36,5 +39,6 @@ private:
   CGFloat lineFragmentPadding_ = 5;
   int maximumNumberOfLines_ = 0;
   NSLineBreakMode lineBreakMode_ = NSLineBreakMode::byWordWrapping;
+  bool widthTracksTextView_ = false;
   NSLayoutManager* layoutManager_ = nullptr;
 };

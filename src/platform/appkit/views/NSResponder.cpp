@@ -91,7 +91,7 @@ void NSResponder::doCommand(const std::string& selector)
     next->doCommand(selector);
 }
 
-std::optional<bool> NSResponder::validateMenuItem(const NSMenuItem&) { return std::nullopt; }
+std::optional<bool> NSResponder::validateMenuItem(NSMenuItem&) { return std::nullopt; }
 
 bool NSResponder::tryToPerform(const std::string& selector, const std::any& with)
 {

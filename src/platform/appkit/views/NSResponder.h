@@ -53,8 +53,9 @@ public:
   // Runs the command here when this responder answers it, else further up the chain.
   virtual void doCommand(const std::string& selector);
   // None means "not implemented", so that validation can tell a responder that does
-  // not validate from one that disables.
-  virtual std::optional<bool> validateMenuItem(const NSMenuItem& item);
+  // not validate from one that disables. The validator may change the item's title,
+  // state and hidden flag.
+  virtual std::optional<bool> validateMenuItem(NSMenuItem& item);
   // Performs the action here or at the first responder up the chain that answers it.
   virtual bool tryToPerform(const std::string& selector, const std::any& with);
   virtual void noResponder(const std::string& selector);

@@ -20,7 +20,11 @@ class NSAppearance;
 class NSAttributedString;
 class NSCursor;
 class NSDraggingInfo;
+class NSDraggingItem;
+class NSDraggingSession;
+class NSDraggingSource;
 class NSLayoutConstraint;
+class NSMenu;
 class NSShadow;
 class NSTrackingArea;
 class NSViewAnimator;
@@ -97,6 +101,9 @@ public:
   NSRect convertTo(NSRect rect, const NSView* view) const;
   NSAutoresizingMaskOptions autoresizingMask() const { return autoresizingMask_; }
   void setAutoresizingMask(NSAutoresizingMaskOptions mask) { autoresizingMask_ = mask; }
+  // Runs when the frame's size changed: by default each subview follows its
+  // autoresizing mask. Views that place their subviews themselves replace it.
+  virtual void resizeSubviews(NSSize withOldSize);
   // On: the frame set from code holds, and the autoresizing mask adapts it when the
   // superview's size changes. Off: constraints that name the view decide its frame.
   bool translatesAutoresizingMaskIntoConstraints() const { return translatesMask_; }
@@ -257,6 +264,22 @@ public:
   virtual bool performDragOperation(NSDraggingInfo& info);
   virtual void concludeDragOperation(NSDraggingInfo* info);
 
+  // Context menu: a right click, or a Control-click, shows what menuForEvent answers
+  // (by default the view's menu) and sends the chosen item's action; without one the
+  // click goes up the responder chain. The view hears willOpenMenu and didCloseMenu
+  // around every menu shown for it.
+  std::shared_ptr<NSMenu> menu() const { return menu_; }
+  virtual void setMenu(std::shared_ptr<NSMenu> menu) { menu_ = std::move(menu); }
+  virtual std::shared_ptr<NSMenu> menuForEvent(const NSEvent& event);
+  virtual void willOpenMenu(NSMenu& menu, const NSEvent* event);
+  virtual void didCloseMenu(NSMenu& menu, const NSEvent* event);
+  void rightMouseDown(const NSEvent& event) override;
+
+  // Drag source: starts dragging the items once the current event is handled. The
+  // source is asked for the operations it allows and hears how the drag ended.
+  std::shared_ptr<NSDraggingSession> beginDraggingSession(std::vector<NSDraggingItem> items, const NSEvent& event,
+                                                          const std::shared_ptr<NSDraggingSource>& source);
+
   // Printing (NSPrintOperation). A view that paginates itself answers true and fills
   // in its first page and page count; each page is then drawn from rectForPage:.
   virtual bool knowsPageRange(NSRange& range);
@@ -299,7 +322,6 @@ private:
   void attach(NSView* superview, std::size_t at);
   void detach();
   void setWindowRecursively(NSWindow* window);
-  void resizeSubviews(NSSize oldSize);
   void placeWidget();
   void placeSubviewWidgets();
   void markWindowForLayout();
@@ -355,6 +377,7 @@ private:
   struct CursorRect;
   std::vector<CursorRect> cursorRects_;
   std::vector<std::string> draggedTypes_;
+  std::shared_ptr<NSMenu> menu_;
   NSDragOperation dragOperation_ = NSDragOperation::none; // the last answer during a drag
   std::map<std::string, std::shared_ptr<CAAnimation>> animations_;
   std::vector<std::shared_ptr<NSLayoutConstraint>> constraints_;

@@ -5,6 +5,8 @@
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/graphics/detail/Geometry.h"
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSMenu.h"
+#include "platform/appkit/views/NSMenuItem.h"
 #include "platform/appkit/views/NSModalSession.h"
 #include "platform/appkit/views/NSScreen.h"
 #include "platform/appkit/views/NSSound.h"
@@ -14,19 +16,24 @@
 #include "platform/appkit/views/NSWindowAnimator.h"
 #include "platform/appkit/views/NSWindowController.h"
 #include "platform/appkit/views/NSWindowDelegate.h"
+#include "platform/appkit/views/NSWindowTabGroup.h"
 #include "platform/appkit/views/detail/AppearanceTransition.h"
 #include "platform/appkit/views/detail/ApplicationHooks.h"
 #include "platform/appkit/views/detail/DragDestination.h"
 #include "platform/appkit/views/detail/EventDispatch.h"
 #include "platform/appkit/views/detail/FrameView.h"
 #include "platform/appkit/views/detail/LayoutEngine.h"
+#include "platform/appkit/views/detail/TabFrame.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
+#include "platform/appkit/views/detail/WindowFaults.h"
 #include "platform/appkit/views/detail/WindowHost.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/NSException.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestHooks.h"
 
+#include <QDebug>
 #include <QWindow>
 
 #include <algorithm>
@@ -142,6 +149,22 @@ NSWindow::NSWindow(NSRect contentRect, NSWindowStyleMask styleMask, NSBackingSto
   applyWindowFlags();
   setContentView(std::make_shared<NSView>(NSRect{NSZeroPoint, contentRect.size}));
   lastScreen_ = screen();
+  registerWindowActions();
+}
+
+void NSWindow::registerWindowActions()
+{
+  addAction("performClose:", &NSWindow::performClose);
+  addAction("performMiniaturize:", &NSWindow::performMiniaturize);
+  addAction("performZoom:", &NSWindow::performZoom);
+  addAction("miniaturize:", &NSWindow::miniaturize);
+  addAction("zoom:", &NSWindow::zoom);
+  addAction("toggleFullScreen:", &NSWindow::toggleFullScreen);
+  addAction("mergeAllWindows:", &NSWindow::mergeAllWindows);
+  addAction("moveTabToNewWindow:", &NSWindow::moveTabToNewWindow);
+  addAction("selectNextTab:", &NSWindow::selectNextTab);
+  addAction("selectPreviousTab:", &NSWindow::selectPreviousTab);
+  addAction("toggleTabBar:", &NSWindow::toggleTabBar);
 }
 
 NSWindow::NSWindow(const std::shared_ptr<NSViewController>& contentViewController)
@@ -154,6 +177,8 @@ NSWindow::NSWindow(const std::shared_ptr<NSViewController>& contentViewControlle
 NSWindow::~NSWindow()
 {
   layoutEngine_->setRoot(nullptr);
+  if (tabGroup_)
+    tabGroup_->forget(*this);
   std::erase(windows(), this);
   std::erase(frontToBack(), this);
   if (keyWindowSlot() == this)
@@ -230,6 +255,8 @@ void NSWindow::setTitle(std::string title)
 {
   title_ = std::move(title);
   host_->setWindowTitle(QString::fromStdString(title_));
+  if (auto group = framingGroup())
+    group->frame()->showSelected();
 }
 
 void NSWindow::setTitleVisibility(NSWindowTitleVisibility visibility)
@@ -246,6 +273,10 @@ void NSWindow::setTitlebarAppearsTransparent(bool transparent)
 
 void NSWindow::setStyleMask(NSWindowStyleMask mask)
 {
+  // Only entering and leaving full screen change that flag.
+  mask.remove(NSWindowStyleMask::fullScreen);
+  if (styleMask_.contains(NSWindowStyleMask::fullScreen))
+    mask.insert(NSWindowStyleMask::fullScreen);
   styleMask_ = mask;
   applyWindowFlags();
   if (isKeyWindow() && !canBecomeKeyWindow())
@@ -270,9 +301,13 @@ void NSWindow::applyWindowFlags()
   style.staysOnTop = level_ >= NSWindowLevel::floating;
   style.child = !parent_.expired();
   style.translucent = backgroundColor_ && backgroundColor_->alphaComponent() < 1;
+  if (auto group = framingGroup()) {
+    group->frame()->showSelected();
+    return;
+  }
   host_->applyStyle(style);
   host_->applySizeLimits(contentRect_.size, style.resizable, minSize_, maxSize_);
-  if (visible_ && runContext() == RunContext::live)
+  if (visible_ && !miniaturized_ && runContext() == RunContext::live)
     host_->show(); // Qt hides a window whose flags change
 }
 
@@ -318,6 +353,8 @@ void NSWindow::setAppearance(std::shared_ptr<NSAppearance> appearance)
   appearance_ = std::move(appearance);
   frameView_->deliverAppearanceChange(nullptr);
   host_->update();
+  if (auto group = framingGroup())
+    group->frame()->bar().update(); // its colours follow the selected tab's appearance
 }
 
 std::shared_ptr<NSAppearance> NSWindow::effectiveAppearance() const
@@ -329,18 +366,27 @@ std::shared_ptr<NSAppearance> NSWindow::effectiveAppearance() const
 
 NSRect NSWindow::frame() const { return frameRect(contentRect_); }
 
+NSEdgeInsets NSWindow::decorations() const
+{
+  NSEdgeInsets result = decorations_;
+  // The tab bar sits above the content, inside the frame.
+  if (framingGroup())
+    result.top += detail::TabBar::height;
+  return result;
+}
+
 NSRect NSWindow::contentRect(NSRect frameRect) const
 {
-  return {frameRect.minX() + decorations_.left, frameRect.minY() + decorations_.bottom,
-          frameRect.width() - decorations_.left - decorations_.right,
-          frameRect.height() - decorations_.top - decorations_.bottom};
+  const NSEdgeInsets d = decorations();
+  return {frameRect.minX() + d.left, frameRect.minY() + d.bottom, frameRect.width() - d.left - d.right,
+          frameRect.height() - d.top - d.bottom};
 }
 
 NSRect NSWindow::frameRect(NSRect contentRect) const
 {
-  return {contentRect.minX() - decorations_.left, contentRect.minY() - decorations_.bottom,
-          contentRect.width() + decorations_.left + decorations_.right,
-          contentRect.height() + decorations_.top + decorations_.bottom};
+  const NSEdgeInsets d = decorations();
+  return {contentRect.minX() - d.left, contentRect.minY() - d.bottom, contentRect.width() + d.left + d.right,
+          contentRect.height() + d.top + d.bottom};
 }
 
 void NSWindow::setFrame(NSRect frame, bool) { applyContentRect(contentRect(frame), false); }
@@ -369,6 +415,16 @@ void NSWindow::setContentSize(NSSize size)
 
 void NSWindow::applyContentRect(NSRect rect, bool fromHost)
 {
+  // The tabs of a group share its frame; only the selected one reports the change.
+  if (auto group = framingGroup()) {
+    group->applyContentRect(rect, fromHost);
+    return;
+  }
+  applyOwnContentRect(rect, fromHost, true);
+}
+
+void NSWindow::applyOwnContentRect(NSRect rect, bool fromHost, bool notify)
+{
   const NSRect old = contentRect_;
   if (rect == old)
     return;
@@ -383,21 +439,27 @@ void NSWindow::applyContentRect(NSRect rect, bool fromHost)
     if (contentView_)
       contentView_->setFrame({NSZeroPoint, rect.size});
     needsLayoutPass_ = true;
-    if (auto d = delegate())
-      d->windowDidResize(*this);
-    post(didResizeNotification);
+    if (notify) {
+      if (auto d = delegate())
+        d->windowDidResize(*this);
+      post(didResizeNotification);
+    }
   }
   if (rect.origin != old.origin || rect.maxY() != old.maxY()) {
     moveChildren(rect.minX() - old.minX(), rect.maxY() - old.maxY());
-    if (auto d = delegate())
-      d->windowDidMove(*this);
-    post(didMoveNotification);
+    if (notify) {
+      if (auto d = delegate())
+        d->windowDidMove(*this);
+      post(didMoveNotification);
+    }
   }
   if (auto now = screen(); now != lastScreen_.lock()) {
     lastScreen_ = now;
-    if (auto d = delegate())
-      d->windowDidChangeScreen(*this);
-    post(didChangeScreenNotification);
+    if (notify) {
+      if (auto d = delegate())
+        d->windowDidChangeScreen(*this);
+      post(didChangeScreenNotification);
+    }
   }
 }
 
@@ -472,7 +534,11 @@ void NSWindow::hostGeometryChanged(NSRect contentRectOnScreen)
       if (wanted != rect.size) {
         // Keep the top edge, as the user dragged the others.
         rect = {rect.minX(), rect.maxY() - wanted.height, wanted.width, wanted.height};
-        host_->setGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(rect, primaryHeight())));
+        const QRect geometry = detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(rect, primaryHeight()));
+        if (auto group = framingGroup())
+          group->frame()->setContentGeometry(geometry);
+        else
+          host_->setGeometry(geometry);
       }
     }
     const auto generation = ++liveResizeGeneration_;
@@ -491,18 +557,87 @@ void NSWindow::hostGeometryChanged(NSRect contentRectOnScreen)
 
 void NSWindow::hostDecorationsChanged(NSEdgeInsets decorations) { decorations_ = decorations; }
 
+void NSWindow::standAlone()
+{
+  host_->setGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(contentRect_, primaryHeight())));
+  applyWindowFlags();
+  if (visible_ && !miniaturized_ && runContext() == RunContext::live) {
+    if (styleMask_.contains(NSWindowStyleMask::fullScreen))
+      host_->showFullScreen();
+    else
+      host_->show();
+    host_->raise();
+    if (isKeyWindow())
+      host_->activateWindow();
+  }
+}
+
 void NSWindow::hostActivated()
 {
-  if (visible_ && !isKeyWindow())
+  if (isVisible() && !isKeyWindow())
     makeKeyWindow();
 }
 
-void NSWindow::hostCloseRequested() { performClose(std::any()); }
+void NSWindow::hostCloseRequested()
+{
+  clickWithSyntheticRelease([this] { clickStandardWindowButton(NSWindowButton::closeButton); });
+}
+
+void NSWindow::performCloseFromTab()
+{
+  clickWithSyntheticRelease([this] { performClose(self()); });
+}
+
+void NSWindow::hostMiniaturizeChanged(bool miniaturized)
+{
+  if (miniaturized == miniaturized_)
+    return;
+  if (!miniaturized) {
+    // Brought back from the desktop's task list.
+    deminiaturize(std::any());
+    return;
+  }
+  clickWithSyntheticRelease([this] { clickStandardWindowButton(NSWindowButton::miniaturizeButton); });
+  // The button's action may do something else; the frame then comes back.
+  if (!miniaturized_)
+    showFrame(zoomed_ ? FrameState::maximized : FrameState::normal);
+}
+
+void NSWindow::hostMaximizeChanged(bool maximized)
+{
+  if (maximized == zoomed_ || styleMask_.contains(NSWindowStyleMask::fullScreen))
+    return;
+  clickWithSyntheticRelease([this] { clickStandardWindowButton(NSWindowButton::zoomButton); });
+  if (zoomed_ != maximized)
+    showFrame(zoomed_ ? FrameState::maximized : FrameState::normal);
+}
+
+void NSWindow::clickWithSyntheticRelease(const std::function<void()>& click)
+{
+  auto window = self();
+  const NSEvent release = NSEvent::mouseEvent(NSEventType::leftMouseUp, pointer_, NSEventModifierFlags{},
+                                              MainScheduler::main().now(), window, 1);
+  const NSEvent* outer = NSEvent::currentEvent();
+  detail::setCurrentEvent(&release);
+  {
+    struct Restore {
+      const NSEvent* outer;
+      ~Restore() { detail::setCurrentEvent(outer); }
+    } restore{outer};
+    click();
+  }
+  if (!outer)
+    MainScheduler::main().endTurn();
+}
 
 // Order, key and main
 
 void NSWindow::show()
 {
+  if (auto group = framingGroup()) {
+    group->showAll();
+    return;
+  }
   if (visible_)
     return;
   // Controllers hear that their views appear around the window's ordering in.
@@ -524,6 +659,7 @@ void NSWindow::hide()
 {
   if (!visible_)
     return;
+  miniaturized_ = false;
   detail::AppearanceTransition transition(*frameView_, this, nullptr, true);
   for (auto& child : childWindows())
     child->orderOut(std::any());
@@ -544,11 +680,20 @@ void NSWindow::hide()
 void NSWindow::orderFront(const std::any&)
 {
   assertMainThread("NSWindow::orderFront");
+  if (miniaturized_)
+    restoreFromMiniaturized();
+  // Ordering a tab front selects it.
+  if (auto group = framingGroup())
+    group->select(*this);
   show();
   std::erase(frontToBack(), this);
   frontToBack().insert(frontToBack().begin(), this);
-  if (runContext() == RunContext::live)
-    host_->raise();
+  if (runContext() == RunContext::live) {
+    if (auto group = framingGroup())
+      group->frame()->raise();
+    else
+      host_->raise();
+  }
 }
 
 void NSWindow::orderFrontRegardless() { orderFront(std::any()); }
@@ -556,6 +701,8 @@ void NSWindow::orderFrontRegardless() { orderFront(std::any()); }
 void NSWindow::orderBack(const std::any&)
 {
   assertMainThread("NSWindow::orderBack");
+  if (miniaturized_)
+    restoreFromMiniaturized();
   show();
   std::erase(frontToBack(), this);
   frontToBack().push_back(this);
@@ -566,21 +713,39 @@ void NSWindow::orderBack(const std::any&)
 void NSWindow::orderOut(const std::any&)
 {
   assertMainThread("NSWindow::orderOut");
+  // Ordering a tab out removes it from its group.
+  leaveTabGroup();
   hide();
+}
+
+void NSWindow::takeOrderPlace(NSWindow& from, NSWindow& to)
+{
+  auto& order = frontToBack();
+  auto at = std::find(order.begin(), order.end(), &from);
+  if (at == order.end())
+    return;
+  std::erase(order, &to);
+  at = std::find(order.begin(), order.end(), &from);
+  order.insert(at, &to);
 }
 
 void NSWindow::chooseNewKeyAndMain(bool keyWasHere, bool mainWasHere)
 {
   auto order = frontToBack();
+  // Of a tab group only the selected tab can take over.
+  auto candidate = [this](NSWindow* window) {
+    auto group = window->framingGroup();
+    return window != this && window->isVisible() && (!group || group->selected_ == window);
+  };
   if (keyWasHere && !keyWindowSlot())
     for (NSWindow* window : order)
-      if (window != this && window->visible_ && window->canBecomeKeyWindow()) {
+      if (candidate(window) && window->canBecomeKeyWindow()) {
         window->makeKeyWindow();
         break;
       }
   if (mainWasHere && !mainWindowSlot())
     for (NSWindow* window : order)
-      if (window != this && window->visible_ && window->canBecomeMain()) {
+      if (candidate(window) && window->canBecomeMain()) {
         window->makeMain();
         break;
       }
@@ -607,13 +772,15 @@ bool NSWindow::canBecomeMain() const
 void NSWindow::makeKeyWindow()
 {
   assertMainThread("NSWindow::makeKeyWindow");
-  if (!visible_ || !canBecomeKeyWindow() || isKeyWindow())
+  if (!isVisible() || !canBecomeKeyWindow() || isKeyWindow() || !isSelectedTab())
     return;
   becomeKeyWindow();
 }
 
 void NSWindow::makeKeyAndOrderFront(const std::any& sender)
 {
+  if (detail::WindowFaults::takeArmed(detail::WindowFaults::Call::makeKeyAndOrderFront))
+    throw NSException(NSInternalInconsistencyException, "makeKeyAndOrderFront failed (armed by a test)");
   orderFront(sender);
   makeKeyWindow();
 }
@@ -637,7 +804,7 @@ void NSWindow::becomeKeyWindow()
       makeMain();
   }
   if (runContext() == RunContext::live)
-    host_->activateWindow();
+    host_->QWidget::window()->activateWindow();
   auto first = std::dynamic_pointer_cast<NSView>(firstResponder());
   if (first)
     first->widget_->setFocus(Qt::OtherFocusReason);
@@ -676,7 +843,7 @@ void NSWindow::resignKey()
 void NSWindow::makeMain()
 {
   assertMainThread("NSWindow::makeMain");
-  if (!visible_ || !canBecomeMain() || isMainWindow())
+  if (!isVisible() || !canBecomeMain() || isMainWindow() || !isSelectedTab())
     return;
   if (NSWindow* previous = mainWindowSlot())
     previous->resignMain();
@@ -717,6 +884,8 @@ void NSWindow::close()
   assertMainThread("NSWindow::close");
   if (closed_)
     return;
+  if (detail::WindowFaults::takeArmed(detail::WindowFaults::Call::close))
+    throw NSException(NSInternalInconsistencyException, "close failed (armed by a test)");
   closed_ = true;
   auto keep = self(); // a delegate may drop the last reference meanwhile
   if (auto d = delegate())
@@ -725,11 +894,364 @@ void NSWindow::close()
   NSModalSession::windowWillClose(*this);
   if (auto parent = parent_.lock())
     parent->removeChildWindow(keep);
+  // Its tab goes; the next one is selected before the window leaves the screen.
+  leaveTabGroup();
+  dropFullScreen();
   hide(); // orders the child windows out too
   for (auto& child : childWindows())
     removeChildWindow(child);
   if (const auto& closed = detail::ApplicationHooks::windowDidClose())
     closed(*this);
+}
+
+// Tabs
+
+bool NSWindow::canHoldTabs() const
+{
+  return tabbingMode_ != NSWindowTabbingMode::disallowed && styleMask_.contains(NSWindowStyleMask::titled);
+}
+
+NSWindowTabGroup* NSWindow::framingGroup() const { return tabGroup_ && tabGroup_->frame_ ? tabGroup_.get() : nullptr; }
+
+bool NSWindow::isSelectedTab() const
+{
+  auto group = framingGroup();
+  return !group || group->selected_ == this;
+}
+
+std::vector<NSWindow*> NSWindow::frameMates()
+{
+  if (auto group = framingGroup())
+    return group->windows_;
+  return {this};
+}
+
+void NSWindow::showFrame(FrameState state)
+{
+  if (runContext() != RunContext::live)
+    return;
+  QWidget* top = framingGroup() ? static_cast<QWidget*>(framingGroup()->frame()) : host_.get();
+  switch (state) {
+  case FrameState::normal:
+    top->showNormal();
+    break;
+  case FrameState::minimized:
+    top->showMinimized();
+    break;
+  case FrameState::maximized:
+    top->showMaximized();
+    break;
+  case FrameState::fullScreen:
+    top->showFullScreen();
+    break;
+  }
+}
+
+std::shared_ptr<NSWindowTabGroup> NSWindow::tabGroup()
+{
+  assertMainThread("NSWindow.tabGroup");
+  if (tabGroup_ && (tabGroup_->windows_.size() >= 2 || tabGroup_->frame_))
+    return tabGroup_;
+  if (!canHoldTabs())
+    return nullptr;
+  if (!tabGroup_)
+    tabGroup_ = std::make_shared<NSWindowTabGroup>(*this);
+  return tabGroup_;
+}
+
+std::optional<std::vector<std::shared_ptr<NSWindow>>> NSWindow::tabbedWindows()
+{
+  auto group = tabGroup();
+  if (!group || group->windows_.size() < 2)
+    return std::nullopt;
+  return group->windows();
+}
+
+void NSWindow::setTabbingMode(NSWindowTabbingMode mode)
+{
+  tabbingMode_ = mode;
+  if (mode != NSWindowTabbingMode::disallowed)
+    return;
+  const bool wasFramed = framingGroup() != nullptr;
+  leaveTabGroup();
+  tabGroup_.reset();
+  if (wasFramed)
+    standAlone();
+}
+
+void NSWindow::addTabbedWindow(const std::shared_ptr<NSWindow>& window, NSWindowOrderingMode ordered)
+{
+  assertMainThread("NSWindow.addTabbedWindow");
+  if (!window || window.get() == this || !window->canHoldTabs())
+    return;
+  auto group = tabGroup();
+  if (!group)
+    return;
+  const std::size_t at = group->indexOf(*this) + (ordered == NSWindowOrderingMode::below ? 0 : 1);
+  group->insert(*window, at);
+}
+
+void NSWindow::mergeAllWindows(const std::any&)
+{
+  assertMainThread("NSWindow.mergeAllWindows");
+  auto group = tabGroup();
+  if (!group)
+    return;
+  for (const auto& window : openWindows())
+    if (window.get() != this && window->isVisible() && window->canHoldTabs() && !window->parent() &&
+        window->tabbingIdentifier_ == tabbingIdentifier_ && window->tabGroup_ != group)
+      group->insert(*window, group->windows_.size());
+}
+
+void NSWindow::moveTabToNewWindow(const std::any& sender)
+{
+  assertMainThread("NSWindow.moveTabToNewWindow");
+  auto group = framingGroup();
+  if (!group || group->windows_.size() < 2)
+    return;
+  leaveTabGroup();
+  // A frame of its own, a little below and to the right of the group's.
+  constexpr CGFloat offset = 20;
+  applyOwnContentRect(contentRect_.offsetBy(offset, -offset), false, true);
+  standAlone();
+  makeKeyAndOrderFront(sender);
+}
+
+void NSWindow::selectNextTab(const std::any& sender)
+{
+  auto group = framingGroup();
+  if (!group || group->windows_.size() < 2)
+    return;
+  const std::size_t at = group->indexOf(*group->selected_);
+  group->windows_[(at + 1) % group->windows_.size()]->makeKeyAndOrderFront(sender);
+}
+
+void NSWindow::selectPreviousTab(const std::any& sender)
+{
+  auto group = framingGroup();
+  if (!group || group->windows_.size() < 2)
+    return;
+  const std::size_t n = group->windows_.size();
+  const std::size_t at = group->indexOf(*group->selected_);
+  group->windows_[(at + n - 1) % n]->makeKeyAndOrderFront(sender);
+}
+
+void NSWindow::toggleTabBar(const std::any&)
+{
+  auto group = tabGroup();
+  if (!group || group->windows_.size() >= 2)
+    return;
+  group->tabBarShownByUser_ = !group->tabBarShownByUser_;
+  group->updateFrame();
+}
+
+void NSWindow::leaveTabGroup()
+{
+  if (!tabGroup_ || (tabGroup_->windows_.size() < 2 && !tabGroup_->frame_))
+    return;
+  auto group = tabGroup_;
+  group->remove(*this);
+  // The group stays in full screen without this window.
+  dropFullScreen();
+}
+
+void NSWindow::showAsTab()
+{
+  if (visible_)
+    return;
+  detail::AppearanceTransition transition(*frameView_, nullptr, this, true);
+  visible_ = true;
+  closed_ = false;
+  needsLayoutPass_ = true;
+  if (std::find(frontToBack().begin(), frontToBack().end(), this) == frontToBack().end())
+    frontToBack().push_back(this);
+  transition.finish();
+}
+
+void NSWindow::setChildrenShown(bool shown)
+{
+  for (auto& child : childWindows()) {
+    if (shown && !child->visible_)
+      child->orderFront(std::any());
+    else if (!shown && child->visible_)
+      child->orderOut(std::any());
+  }
+}
+
+// Miniaturising, zooming, full screen
+
+void NSWindow::miniaturize(const std::any&)
+{
+  assertMainThread("NSWindow.miniaturize");
+  if (miniaturized_ || !visible_)
+    return;
+  auto keep = self();
+  const auto mates = frameMates();
+  bool keyHere = false;
+  bool mainHere = false;
+  for (NSWindow* mate : mates) {
+    keyHere = keyHere || mate->isKeyWindow();
+    mainHere = mainHere || mate->isMainWindow();
+  }
+  if (auto d = delegate())
+    d->windowWillMiniaturize(*this);
+  post(willMiniaturizeNotification);
+  for (NSWindow* mate : mates) {
+    mate->setChildrenShown(false);
+    mate->miniaturized_ = true;
+    mate->resignKey();
+    mate->resignMain();
+    mate->pointerLeft();
+  }
+  showFrame(FrameState::minimized);
+  chooseNewKeyAndMain(keyHere, mainHere);
+}
+
+void NSWindow::restoreFromMiniaturized()
+{
+  for (NSWindow* mate : frameMates())
+    mate->miniaturized_ = false;
+  if (styleMask_.contains(NSWindowStyleMask::fullScreen))
+    showFrame(FrameState::fullScreen);
+  else
+    showFrame(zoomed_ ? FrameState::maximized : FrameState::normal);
+  auto group = framingGroup();
+  (group ? group->selected_ : this)->setChildrenShown(true);
+}
+
+void NSWindow::deminiaturize(const std::any& sender)
+{
+  assertMainThread("NSWindow.deminiaturize");
+  if (!miniaturized_)
+    return;
+  restoreFromMiniaturized();
+  makeKeyAndOrderFront(sender);
+}
+
+void NSWindow::performMiniaturize(const std::any& sender)
+{
+  if (!styleMask_.contains(NSWindowStyleMask::miniaturizable)) {
+    NSSound::beep();
+    return;
+  }
+  miniaturize(sender);
+}
+
+void NSWindow::zoom(const std::any&)
+{
+  assertMainThread("NSWindow.zoom");
+  if (!styleMask_.contains(NSWindowStyleMask::resizable) || styleMask_.contains(NSWindowStyleMask::fullScreen))
+    return;
+  const bool zooming = !zoomed_;
+  NSRect target = unzoomedFrame_;
+  if (zooming) {
+    auto on = screen() ? screen() : NSScreen::main();
+    if (!on)
+      return;
+    unzoomedFrame_ = frame();
+    target = on->visibleFrame();
+  }
+  for (NSWindow* mate : frameMates()) {
+    mate->zoomed_ = zooming;
+    mate->unzoomedFrame_ = unzoomedFrame_;
+  }
+  showFrame(zooming ? FrameState::maximized : FrameState::normal);
+  setFrame(target, true);
+}
+
+void NSWindow::performZoom(const std::any& sender)
+{
+  if (!styleMask_.contains(NSWindowStyleMask::resizable)) {
+    NSSound::beep();
+    return;
+  }
+  zoom(sender);
+}
+
+void NSWindow::toggleFullScreen(const std::any&)
+{
+  assertMainThread("NSWindow.toggleFullScreen");
+  auto keep = self();
+  const auto mates = frameMates();
+  if (!styleMask_.contains(NSWindowStyleMask::fullScreen)) {
+    if (!isVisible() || !styleMask_.contains(NSWindowStyleMask::resizable) ||
+        collectionBehavior_.contains(NSWindowCollectionBehavior::fullScreenNone))
+      return;
+    auto on = screen() ? screen() : NSScreen::main();
+    if (!on)
+      return;
+    const auto proposed = NSApplicationPresentationOptions::fullScreen |
+                          NSApplicationPresentationOptions::autoHideMenuBar |
+                          NSApplicationPresentationOptions::autoHideDock;
+    if (auto d = delegate()) {
+      const auto answer = d->window(*this, proposed);
+      qInfo("Full-screen presentation options %lu asked for; the desktop offers none", answer.rawValue);
+    }
+    const NSRect before = frame();
+    for (NSWindow* mate : mates) {
+      mate->frameBeforeFullScreen_ = before;
+      mate->decorationsBeforeFullScreen_ = mate->decorations_;
+      mate->styleMask_.insert(NSWindowStyleMask::fullScreen);
+      mate->decorations_ = {};
+    }
+    showFrame(FrameState::fullScreen);
+    applyContentRect(contentRect(on->frame()), false);
+    if (auto d = delegate())
+      d->windowDidEnterFullScreen(*this);
+    post(didEnterFullScreenNotification);
+    return;
+  }
+  for (NSWindow* mate : mates) {
+    mate->styleMask_.remove(NSWindowStyleMask::fullScreen);
+    mate->decorations_ = mate->decorationsBeforeFullScreen_;
+  }
+  showFrame(zoomed_ ? FrameState::maximized : FrameState::normal);
+  setFrame(frameBeforeFullScreen_, true);
+  if (auto d = delegate())
+    d->windowDidExitFullScreen(*this);
+  post(didExitFullScreenNotification);
+}
+
+void NSWindow::dropFullScreen()
+{
+  if (!styleMask_.contains(NSWindowStyleMask::fullScreen))
+    return;
+  styleMask_.remove(NSWindowStyleMask::fullScreen);
+  decorations_ = decorationsBeforeFullScreen_;
+  if (runContext() == RunContext::live && !framingGroup())
+    host_->setWindowState(Qt::WindowNoState);
+  applyOwnContentRect(contentRect(frameBeforeFullScreen_), false, false);
+}
+
+std::optional<bool> NSWindow::validateMenuItem(NSMenuItem& item)
+{
+  const std::string& action = item.action();
+  auto group = framingGroup();
+  const bool severalTabs = group && group->windows_.size() >= 2;
+  if (action == "mergeAllWindows:") {
+    auto own = tabGroup();
+    if (!own)
+      return false;
+    for (const auto& window : openWindows())
+      if (window.get() != this && window->isVisible() && window->canHoldTabs() && !window->parent() &&
+          window->tabbingIdentifier_ == tabbingIdentifier_ && window->tabGroup_ != own)
+        return true;
+    return false;
+  }
+  if (action == "moveTabToNewWindow:" || action == "selectNextTab:" || action == "selectPreviousTab:")
+    return severalTabs;
+  if (action == "toggleTabBar:")
+    return canHoldTabs() && !severalTabs;
+  if (action == "performClose:")
+    return styleMask_.contains(NSWindowStyleMask::closable);
+  if (action == "performMiniaturize:")
+    return styleMask_.contains(NSWindowStyleMask::miniaturizable);
+  if (action == "performZoom:")
+    return styleMask_.contains(NSWindowStyleMask::resizable);
+  if (action == "toggleFullScreen:")
+    return styleMask_.contains(NSWindowStyleMask::resizable) &&
+           !collectionBehavior_.contains(NSWindowCollectionBehavior::fullScreenNone);
+  return NSResponder::validateMenuItem(item);
 }
 
 // Child windows
@@ -745,7 +1267,8 @@ void NSWindow::addChildWindow(const std::shared_ptr<NSWindow>& child, NSWindowOr
   child->parent_ = self();
   child->applyWindowFlags();
   child->host_->setTransientParent(host_.get());
-  if (visible_)
+  // A background tab's child windows wait for their tab.
+  if (isVisible() && isSelectedTab())
     child->orderFront(std::any());
 }
 
@@ -986,6 +1509,15 @@ void NSWindow::dispatchMouse(const NSEvent& event)
   if (isMouseDown(event.type())) {
     NSView* hit = contentView_ ? contentView_->hitTest(pointer_) : nullptr;
     target = hit ? std::static_pointer_cast<NSView>(hit->shared_from_this()) : nullptr;
+    // A Control-click on a view with a context menu shows the menu instead.
+    if (target && event.type() == NSEventType::leftMouseDown &&
+        event.modifierFlags().contains(NSEventModifierFlags::control))
+      if (auto menu = target->menuForEvent(event)) {
+        mouseDownView_.reset();
+        NSMenu::popUpContextMenu(menu, event, target);
+        updateTrackingAreas();
+        return;
+      }
     mouseDownView_ = target;
     if (target && target->takesFocusOnClick() && target->acceptsFirstResponder())
       makeFirstResponder(target);
@@ -1049,7 +1581,7 @@ void NSWindow::keyDown(const NSEvent& event)
 void NSWindow::mouseDown(const NSEvent& event)
 {
   if (movableByBackground_ && movable_ && runContext() == RunContext::live) {
-    if (QWindow* handle = host_->windowHandle())
+    if (QWindow* handle = host_->QWidget::window()->windowHandle())
       handle->startSystemMove();
     return;
   }

@@ -4,12 +4,17 @@
 #include "platform/appkit/graphics/AppKitTypes.h"
 #include "platform/appkit/views/NSResponder.h"
 
+#include <any>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class NSAppearance;
+class NSButton;
 class NSColor;
 class NSDraggingInfo;
 class NSEvent;
@@ -20,11 +25,13 @@ class NSViewController;
 class NSWindowAnimator;
 class NSWindowController;
 class NSWindowDelegate;
+class NSWindowTabGroup;
 enum class NSDragOperation : unsigned;
 enum class NSWindowOrderingMode;
 namespace detail {
 class DragDestination;
 class LayoutEngine;
+class TabFrame;
 class WindowHost;
 }
 
@@ -76,6 +83,8 @@ struct NSWindowCollectionBehavior {
 inline const NSWindowCollectionBehavior NSWindowCollectionBehavior::fullScreenNone{1ul << 9};
 
 enum class NSWindowTitleVisibility { visible = 0, hidden = 1 };
+enum class NSWindowTabbingMode { automatic = 0, preferred = 1, disallowed = 2 };
+enum class NSWindowButton { closeButton = 0, miniaturizeButton = 1, zoomButton = 2 };
 enum class NSBackingStoreType { retained = 0, nonretained = 1, buffered = 2 };
 enum class NSWindowSharingType { none = 0, readOnly = 1, readWrite = 2 };
 
@@ -98,6 +107,9 @@ public:
   static constexpr const char* didResizeNotification = "NSWindowDidResizeNotification";
   static constexpr const char* didEndLiveResizeNotification = "NSWindowDidEndLiveResizeNotification";
   static constexpr const char* didChangeScreenNotification = "NSWindowDidChangeScreenNotification";
+  static constexpr const char* didEnterFullScreenNotification = "NSWindowDidEnterFullScreenNotification";
+  static constexpr const char* didExitFullScreenNotification = "NSWindowDidExitFullScreenNotification";
+  static constexpr const char* willMiniaturizeNotification = "NSWindowWillMiniaturizeNotification";
 
   // A titled, closable, miniaturizable and resizable window.
   explicit NSWindow(NSRect contentRect);
@@ -198,8 +210,9 @@ public:
   NSPoint mouseLocationOutsideOfEventStream() const { return pointer_; }
   NSWindowAnimator animator();
 
-  // Order, key and main
-  bool isVisible() const { return visible_; }
+  // Order, key and main. A miniaturised window is not visible; the tabs of a group on
+  // screen all are, though only the selected one shows its content.
+  bool isVisible() const { return visible_ && !miniaturized_; }
   void orderFront(const std::any& sender);
   // Also while the application is not active.
   void orderFrontRegardless();
@@ -234,6 +247,53 @@ public:
   void performClose(const std::any& sender);
   void close();
 
+  // Miniaturising tells the delegate and observers first, then takes the window (with
+  // its tab group and child windows) off screen; ordering it front brings it back.
+  void miniaturize(const std::any& sender);
+  void deminiaturize(const std::any& sender);
+  bool isMiniaturized() const { return miniaturized_; }
+  // The miniaturise button's action: beeps for a window without the flag.
+  void performMiniaturize(const std::any& sender);
+  // Between the screen's visible frame and the frame the user gave the window.
+  void zoom(const std::any& sender);
+  bool isZoomed() const { return zoomed_; }
+  // The zoom button's action: beeps for a window that cannot be resized.
+  void performZoom(const std::any& sender);
+  // Enters or leaves full screen (the whole tab group): the style mask holds
+  // .fullScreen meanwhile. A window that is not resizable, or whose collection
+  // behaviour says .fullScreenNone, does not enter.
+  virtual void toggleFullScreen(const std::any& sender);
+
+  // The title bar's buttons: proxies that are not on screen. Each keeps a target and an
+  // action (at first this window and performClose:, performMiniaturize:, performZoom:)
+  // and sends them on performClick(_:); the frame's close, minimise and maximise
+  // requests click them. None for a window without a title bar.
+  std::shared_ptr<NSButton> standardWindowButton(NSWindowButton button);
+
+  // Tabs. Every window that allows tabbing is in exactly one group, at first a group
+  // of one; a window with .disallowed tabbing, or without a title bar, has none.
+  static bool allowsAutomaticWindowTabbing() { return false; }
+  const std::string& tabbingIdentifier() const { return tabbingIdentifier_; }
+  void setTabbingIdentifier(std::string identifier) { tabbingIdentifier_ = std::move(identifier); }
+  NSWindowTabbingMode tabbingMode() const { return tabbingMode_; }
+  void setTabbingMode(NSWindowTabbingMode mode);
+  std::shared_ptr<NSWindowTabGroup> tabGroup();
+  // The group's windows in tab order when it holds two or more; none otherwise.
+  std::optional<std::vector<std::shared_ptr<NSWindow>>> tabbedWindows();
+  // Moves the window out of its group into this one, right after this window's tab
+  // (.below: right before it). It takes the group's frame; the selected tab stays
+  // until the window is ordered front.
+  void addTabbedWindow(const std::shared_ptr<NSWindow>& window, NSWindowOrderingMode ordered);
+  // Moves every visible window with this window's tabbing identifier into this
+  // window's group, in the application's window order.
+  virtual void mergeAllWindows(const std::any& sender);
+  // This tab leaves its group for a frame of its own.
+  void moveTabToNewWindow(const std::any& sender);
+  void selectNextTab(const std::any& sender);
+  void selectPreviousTab(const std::any& sender);
+  // Shows or hides the group's tab bar (shown anyway while it holds two or more).
+  void toggleTabBar(const std::any& sender);
+
   // Child windows follow their parent's moves and order.
   void addChildWindow(const std::shared_ptr<NSWindow>& child, NSWindowOrderingMode place);
   void removeChildWindow(const std::shared_ptr<NSWindow>& child);
@@ -266,6 +326,9 @@ public:
   void mouseDown(const NSEvent& event) override;
   // An explicit next responder, else the window controller.
   std::shared_ptr<NSResponder> nextResponder() const override;
+  // The window's own actions: the tab actions need another window or tab, the
+  // buttons' actions their flags.
+  std::optional<bool> validateMenuItem(NSMenuItem& item) override;
 
   // Recomputes which tracking areas hold the pointer (after moves, layout, scrolling,
   // showing or hiding) and reports the crossings.
@@ -293,8 +356,14 @@ public:
   // a moment of quiet), activation, the frame's close button, the decorations' size.
   void hostGeometryChanged(NSRect contentRectOnScreen);
   void hostActivated();
+  // The frame's buttons (or the desktop's keys for them) click the proxies.
   void hostCloseRequested();
+  void hostMiniaturizeChanged(bool miniaturized);
+  void hostMaximizeChanged(bool maximized);
   void hostDecorationsChanged(NSEdgeInsets decorations);
+  // The tab bar's close control: performClose(_:) on this window, with a left-mouse
+  // release in it as the current event.
+  void performCloseFromTab();
 
 protected:
   // Popovers and sheets serve the window they belong to: they are not among the
@@ -303,7 +372,36 @@ protected:
 
 private:
   void redisplayAll();
+  friend class NSWindowTabGroup;
+  friend class detail::TabFrame;
+
   std::shared_ptr<NSWindow> self() const;
+  // The group whose frame holds this window: one of two or more tabs, or shown with
+  // its tab bar. None for a window in a frame of its own.
+  NSWindowTabGroup* framingGroup() const;
+  // The windows that move, miniaturise and go full screen together with this one.
+  std::vector<NSWindow*> frameMates();
+  bool canHoldTabs() const;
+  void leaveTabGroup();
+  void applyOwnContentRect(NSRect rect, bool fromHost, bool notify);
+  bool isSelectedTab() const;
+  // A tab of a group on screen: visible, though only the selected tab shows.
+  void showAsTab();
+  void setChildrenShown(bool shown);
+  void restoreFromMiniaturized();
+  // Leaves full screen without telling anyone: the window is leaving its frame.
+  void dropFullScreen();
+  // How the frame that holds the window stands on the desktop (live only).
+  enum class FrameState { normal, minimized, maximized, fullScreen };
+  void showFrame(FrameState state);
+  NSEdgeInsets decorations() const;
+  void clickStandardWindowButton(NSWindowButton button);
+  void clickWithSyntheticRelease(const std::function<void()>& click);
+  void registerWindowActions();
+  // The window's own host takes over again from a dismantled tab frame.
+  void standAlone();
+  // Where a window stood among the visible ones, another takes (the next tab of a group).
+  static void takeOrderPlace(NSWindow& from, NSWindow& to);
   void dispatchMouse(const NSEvent& event);
   void selectKeyView(const std::shared_ptr<NSView>& from, bool forward, bool includeFrom);
   bool isSelectable(const NSView& view) const;
@@ -344,7 +442,16 @@ private:
   NSSize maxSize_;
   bool preventsTermination_ = true;
   NSRect contentRect_; // screen coordinates
-  NSEdgeInsets decorations_;
+  NSEdgeInsets decorations_; // the desktop's, around the host that holds the window
+  std::string tabbingIdentifier_;
+  NSWindowTabbingMode tabbingMode_ = NSWindowTabbingMode::automatic;
+  std::shared_ptr<NSWindowTabGroup> tabGroup_;
+  std::array<std::shared_ptr<NSButton>, 3> standardButtons_;
+  bool miniaturized_ = false;
+  bool zoomed_ = false;
+  NSRect unzoomedFrame_;
+  NSRect frameBeforeFullScreen_;
+  NSEdgeInsets decorationsBeforeFullScreen_;
   bool visible_ = false;
   bool closed_ = false;
   bool servesAnotherWindow_ = false;

@@ -1,5 +1,7 @@
 #include "platform/lexivane/demo/DemoRemoteService.h"
 
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/URLSession.h"
 #include "platform/lexivane/LexivaneError.h"
 #include "platform/lexivane/LexivaneLog.h"
 #include "platform/lexivane/demo/DemoService.h"
@@ -9,9 +11,16 @@
 #include "platform/logging/OSLog.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <utility>
 
 namespace {
+
+std::weak_ptr<DemoRemoteService>& opened()
+{
+  static std::weak_ptr<DemoRemoteService> last;
+  return last;
+}
 
 // "2023-04-01" or a full date-time; none when empty or unreadable.
 std::optional<Date> acquiredDate(const std::string& text)
@@ -33,14 +42,24 @@ RemoteService::Factory RemoteService::shipped()
 RemoteService::Factory DemoRemoteService::factory(std::string directory)
 {
   return [directory = std::move(directory)](const Context& context) -> std::shared_ptr<RemoteService> {
-    return std::make_shared<DemoRemoteService>(directory, context);
+    auto remote = std::make_shared<DemoRemoteService>(directory, context);
+    opened() = remote;
+    return remote;
   };
+}
+
+std::shared_ptr<DemoRemoteService> DemoRemoteService::current()
+{
+  return opened().lock();
 }
 
 DemoRemoteService::DemoRemoteService(std::string directory, const Context& context)
     : directory_(std::move(directory)), loaded_(currentStamp())
 {
   load();
+  namespace fs = std::filesystem;
+  if (const auto updates = fs::path(service_->directory()) / "updates"; fs::is_directory(updates))
+    URLSession::allowLocalFolder(updates.string());
   tokens_ = std::make_shared<DemoTokenStore>(
       context.store, [this] { return service_; }, context.clock);
   DemoSignInPage::serve(service_, tokens_);
@@ -60,8 +79,9 @@ std::optional<JQBrandKeyEnum> DemoRemoteService::brandKey(const std::string& app
   return found == keys.end() ? std::nullopt : std::optional(JQBrandKeyEnum{found->second});
 }
 
-// Web sign-in goes to the demo's own page, whatever service.json says, and the demo has
-// no update feed.
+// Web sign-in goes to the demo's own page, whatever service.json says. The update
+// locations answer empty: the edition's feed is found by its appcast identifier under the
+// nightly-build base, which for this edition is the demo's updates/ folder.
 std::map<std::string, std::string> DemoRemoteService::locations() const
 {
   std::map<std::string, std::string> addresses;
@@ -85,7 +105,7 @@ DemoRemoteService::Stamp DemoRemoteService::currentStamp() const
   return {static_cast<std::int64_t>(size), error ? 0 : modified.time_since_epoch().count()};
 }
 
-std::optional<RemoteAccount> DemoRemoteService::fetchAccount(const std::string& accountId)
+void DemoRemoteService::readChanges()
 {
   const auto stamp = currentStamp();
   if (stamp != loaded_) {
@@ -97,8 +117,50 @@ std::optional<RemoteAccount> DemoRemoteService::fetchAccount(const std::string& 
       throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::service, 500,
                                       std::string("The demo service cannot be read: ") + error.what());
     }
+  } else if (unread_) {
+    publish(*latest_);
   }
+}
+
+std::optional<RemoteAccount> DemoRemoteService::fetchAccount(const std::string& accountId)
+{
+  readChanges();
   return account(accountId);
+}
+
+std::optional<RemoteBook> DemoRemoteService::fetchBook(const std::string& bookId)
+{
+  readChanges();
+  return book(bookId);
+}
+
+bool DemoRemoteService::addBookToAccount(const std::string& accountId, const std::string& bookId)
+{
+  assertMainThread("DemoRemoteService::addBookToAccount");
+  Change change{Change::Kind::addBook, accountId, bookId};
+  if (apply(change, *latest_).empty())
+    return false;
+  changes_.push_back(std::move(change));
+  unread_ = true;
+  return true;
+}
+
+std::string DemoRemoteService::raiseBookVersion(const std::string& bookId)
+{
+  assertMainThread("DemoRemoteService::raiseBookVersion");
+  Change change{Change::Kind::raiseVersion, {}, bookId};
+  auto version = apply(change, *latest_);
+  changes_.push_back(std::move(change));
+  unread_ = true;
+  return version;
+}
+
+// The new version for a raise; for an addition, the book's id, or "" when it was there.
+std::string DemoRemoteService::apply(const Change& change, DemoService& service)
+{
+  if (change.kind == Change::Kind::raiseVersion)
+    return service.raiseBookVersion(change.bookId);
+  return service.addBookToAccount(change.accountId, change.bookId) ? change.bookId : std::string();
 }
 
 std::optional<RemoteBook> DemoRemoteService::book(const std::string& bookId) const
@@ -109,7 +171,24 @@ std::optional<RemoteBook> DemoRemoteService::book(const std::string& bookId) con
 
 void DemoRemoteService::load()
 {
-  auto service = std::make_shared<const DemoService>(DemoService::load(directory_));
+  auto service = std::make_unique<DemoService>(DemoService::load(directory_));
+  std::erase_if(changes_, [&](const Change& change) {
+    try {
+      apply(change, *service);
+      return false;
+    } catch (const std::invalid_argument& error) {
+      os_log(OSLogType::info, lexivaneLog(), "An in-run change of the demo service no longer applies: %s",
+             error.what());
+      return true;
+    }
+  });
+  publish(*service);
+  latest_ = std::move(service);
+}
+
+void DemoRemoteService::publish(const DemoService& current)
+{
+  auto service = std::make_shared<const DemoService>(current);
   std::map<std::string, RemoteBook, std::less<>> books;
   for (const auto& entry : service->books()) {
     const auto* found = &entry;
@@ -135,6 +214,7 @@ void DemoRemoteService::load()
   }
   service_ = std::move(service);
   books_ = std::move(books);
+  unread_ = false;
 }
 
 std::optional<RemoteAccount> DemoRemoteService::account(const std::string& accountId) const

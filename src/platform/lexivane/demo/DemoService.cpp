@@ -14,6 +14,7 @@
 #include <fstream>
 #include <limits>
 #include <regex>
+#include <stdexcept>
 #include <set>
 #include <sstream>
 
@@ -416,6 +417,15 @@ std::string DemoService::shippedDirectory()
   return (fs::path(Bundle::main().resourcePath()) / "demo-service").string();
 }
 
+std::string DemoService::updateFeedBase(const std::string& directory)
+{
+  std::error_code error;
+  auto folder = fs::weakly_canonical(fs::absolute(directory) / "updates", error);
+  if (error)
+    folder = fs::absolute(directory) / "updates";
+  return QUrl::fromLocalFile(QString::fromStdString(folder.string())).toString(QUrl::FullyEncoded).toStdString() + "/";
+}
+
 const std::string& DemoService::directory() const
 {
   return directory_;
@@ -508,4 +518,39 @@ std::optional<std::string> DemoService::coverFile(std::string_view bookId) const
   if (!RemoteService::isValidBookId(bookId))
     return std::nullopt;
   return file("covers/" + std::string(bookId) + ".png");
+}
+
+bool DemoService::addBookToAccount(std::string_view accountId, std::string_view bookId)
+{
+  const auto found = std::ranges::find_if(accounts_, [&](const DemoAccount& a) { return a.id == accountId; });
+  if (found == accounts_.end())
+    throw std::invalid_argument("The demo service has no account \"" + std::string(accountId) + "\"");
+  if (!book(bookId))
+    throw std::invalid_argument("The demo service has no book \"" + std::string(bookId) + "\"");
+  if (std::ranges::any_of(found->books, [&](const auto& entry) { return entry.id == bookId; }))
+    return false;
+  found->books.push_back({std::string(bookId), ""});
+  return true;
+}
+
+std::string DemoService::raiseBookVersion(std::string_view bookId)
+{
+  const auto found = std::ranges::find_if(books_, [&](const DemoBook& b) { return b.id == bookId; });
+  if (found == books_.end())
+    throw std::invalid_argument("The demo service has no book \"" + std::string(bookId) + "\"");
+  auto& version = found->version;
+  const auto digits = version.find_last_not_of("0123456789") + 1; // npos + 1 == 0: all digits
+  if (digits == version.size()) {
+    version += ".1";
+    return version;
+  }
+  // Decimal increment of the trailing digits, growing by a digit when they are all nines.
+  auto position = version.size();
+  while (position > digits && version[position - 1] == '9')
+    version[--position] = '0';
+  if (position == digits)
+    version.insert(digits, "1");
+  else
+    ++version[position - 1];
+  return version;
 }

@@ -21,6 +21,10 @@ public:
   static DemoService load(const std::string& directory);
   // The demo service shipped with the application's resources.
   static std::string shippedDirectory();
+  // The base of the update feeds in a demo folder, the nightly-build base of this edition:
+  // the file: URL of its updates/ folder, ending in "/". An edition's feed is this base,
+  // the edition's appcast identifier and "/appcast.xml".
+  static std::string updateFeedBase(const std::string& directory);
 
   const std::string& directory() const;
 
@@ -47,6 +51,15 @@ public:
   // path is missing or would leave the folder.
   std::optional<std::string> file(const std::string& relativePath) const;
   std::optional<std::string> coverFile(std::string_view bookId) const;
+
+  // Changes made while the service runs (see DemoRemoteService). An unknown account or
+  // book throws std::invalid_argument and changes nothing.
+  // Adds a book the service serves to the end of an account's library; false when the
+  // account has it already.
+  bool addBookToAccount(std::string_view accountId, std::string_view bookId);
+  // The book's version goes up by one and is returned: its last number grows ("3" gives
+  // "4", "2.9" gives "2.10"); a version that ends in no number gets ".1".
+  std::string raiseBookVersion(std::string_view bookId);
 
 private:
   DemoService() = default;

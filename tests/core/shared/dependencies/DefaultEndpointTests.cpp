@@ -1,4 +1,6 @@
 #include "core/shared/dependencies/AnalyticsLoggerClient.h"
+#include "core/shared/dependencies/AskwynServiceClient.h"
+#include "core/shared/dependencies/LibraryServiceDependency/LibraryServiceClientInterface.h"
 #include "core/shared/dependencies/LinkProcessorClient.h"
 #include "core/shared/dependencies/LocationsClient.h"
 #include "core/shared/dependencies/NetworkMonitorClient.h"
@@ -7,6 +9,7 @@
 #include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
 #include "core/shared/dependencies/StorageEntityDependency/AppStorageRootEntityClient.h"
 #include "core/shared/dependencies/StorageEntityDependency/TovarinUserStorageEntityClient.h"
+#include "core/shared/dependencies/UserDataStoreClient.h"
 #include "core/shared/dependencies/UserDefaultsClient.h"
 #include "core/shared/dependencies/UserServiceClient.h"
 #include "dependencies/LocationsEndpoints.h"
@@ -14,6 +17,9 @@
 #include "platform/dependencies/DependencyValues.h"
 #include "platform/dependencies/IssueReporting.h"
 #include "platform/foundation/NSError.h"
+#include "platform/lexivane/Book.h"
+#include "platform/lexivane/JQBookSearchResults.h"
+#include "platform/lexivane/JQCategory.h"
 #include "platform/lexivane/JQHighlighter.h"
 #include "platform/lexivane/JQHtmlZip.h"
 #include "platform/lexivane/JQLink.h"
@@ -96,6 +102,9 @@ using Centre = NotificationCenterClient;
 using Network = NetworkMonitorClient;
 using Links = LinkProcessorClient;
 using SC = SessionClient;
+using Library = LibraryServiceClient;
+using Searches = UserDataStoreClient;
+using Askwyn = AskwynServiceClient;
 
 const std::string key = "key";
 const std::vector<Source> both{Source::testValue, Source::previewValue};
@@ -269,6 +278,54 @@ std::vector<DefaultEndpoint> defaultEndpoints()
       {"LinkProcessorClient.getLinkErrorsPublisher", false, nothingAtOnce,
        on<Links>([](Links c) { return outcome::of(c.getLinkErrorsPublisher()); }), testOnly},
 
+      {"LibraryServiceClient.isValid", true, no, on<Library>([](Library c) { return show(c.isValid()); })},
+      {"LibraryServiceClient.bookCount", true, "0", on<Library>([](Library c) { return show(c.bookCount()); })},
+      {"LibraryServiceClient.observeBookListChanged", true, nothingAtOnce,
+       on<Library>([](Library c) { return outcome::of(c.observeBookListChanged()); })},
+      {"LibraryServiceClient.observeBookActivity", true, nothingAtOnce,
+       on<Library>([](Library c) { return outcome::of(c.observeBookActivity()); })},
+      {"LibraryServiceClient.observeBookListCategoryChanged", true, nothingAtOnce,
+       on<Library>([](Library c) { return outcome::of(c.observeBookListCategoryChanged()); })},
+      {"LibraryServiceClient.getCollections", true, failsNaming("getCollections"),
+       on<Library>([](Library c) { return outcome::of(c.getCollections(JQCategoryKindEnum::favorites)); })},
+      {"LibraryServiceClient.addBook", true, failsNaming("addBook"),
+       on<Library>([](Library c) { return outcome::of(c.addBook("978-1", std::make_shared<JQCategory>())); })},
+      {"LibraryServiceClient.removeBook", true, failsNaming("removeBook"),
+       on<Library>([](Library c) { return outcome::of(c.removeBook("978-1", std::make_shared<JQCategory>())); })},
+      {"LibraryServiceClient.getBook", true, none, on<Library>([](Library c) { return show(c.getBook("/a/978-1")); })},
+      {"LibraryServiceClient.scanForSideLoadedBooks", true, returns,
+       on<Library>([](Library c) { return returning([&] { c.scanForSideLoadedBooks(); }); })},
+      {"LibraryServiceClient.refresh", true, failsNaming("refresh"), on<Library>([](Library c) {
+         return outcome::of(c.refresh([](const ProgressEvent&) { ADD_FAILURE() << "no progress"; }));
+       })},
+      {"LibraryServiceClient.getBooks", true, failsNaming("getBooks"), on<Library>([](Library c) {
+         return outcome::of(c.getBooks(nullptr, JQLibraryFilterEnum::all, JQLibrarySortOrderEnum::title));
+       })},
+      {"LibraryServiceClient.isBookInCategory", true, failsNaming("isBookInCategory"),
+       on<Library>([](Library c) { return outcome::of(c.isBookInCategory("978-1", nullptr)); })},
+      {"LibraryServiceClient.search", true, failsNaming("search"),
+       on<Library>([](Library c) { return outcome::of(c.search("tides", {}, JQSearchOptionEnum::content)); })},
+
+      {"UserDataStoreClient.recentTocSearches", false, "empty",
+       on<Searches>([](Searches c) { return show(c.recentTocSearches(10)); }), both},
+      {"UserDataStoreClient.pushTocSearch", true, "empty",
+       on<Searches>([](Searches c) { return c.pushTocSearch("tides"), show(c.recentTocSearches(10)); }), both},
+      {"UserDataStoreClient.pushBookSearch", true, "empty", on<Searches>([](Searches c) {
+         return c.pushBookSearch("tides", nullptr), show(c.recentBookSearches(5, nullptr));
+       }),
+       both},
+      {"UserDataStoreClient.pushLibraryContentSearch", true, "empty", on<Searches>([](Searches c) {
+         return c.pushLibraryContentSearch("tides"), show(c.recentLibraryContentSearches(10));
+       }),
+       both},
+      {"UserDataStoreClient.recentBookSearches", false, "empty",
+       on<Searches>([](Searches c) { return show(c.recentBookSearches(5, nullptr)); }), both},
+      {"UserDataStoreClient.recentLibraryContentSearches", false, "empty",
+       on<Searches>([](Searches c) { return show(c.recentLibraryContentSearches(10)); }), both},
+
+      {"AskwynServiceClient.isAskwynEnabled", true, failsNaming("isAskwynEnabled"),
+       on<Askwyn>([](Askwyn c) { return outcome::of(c.isAskwynEnabled(JQBrandKeyEnum{7})); }), both},
+
       {"AnalyticsClient.log", true, returns,
        on<AnalyticsClient>([](AnalyticsClient c) { return returning([&] { c.log(AnalyticsEvent::note_make, {}); }); })},
       {"AnalyticsClient.logNonFatalException", true, returns, on<AnalyticsClient>([](AnalyticsClient c) {
@@ -290,7 +347,9 @@ std::vector<DefaultEndpoint> defaultEndpoints()
 std::string declaringHeader(const std::string& endpoint)
 {
   const std::string client = endpoint.substr(0, endpoint.find('.'));
-  return (client == "AnalyticsClient" ? "AnalyticsLoggerClient" : client) + ".h";
+  if (client == "AnalyticsClient")
+    return "AnalyticsLoggerClient.h";
+  return client + (client == "LibraryServiceClient" ? "Interface.h" : ".h");
 }
 
 TEST(DefaultEndpoints, ReportTheirUseAndAnswerTheirDefault)

@@ -3,12 +3,17 @@
 #include "platform/appkit/accessibility/detail/AccessibleBridge.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/graphics/detail/Geometry.h"
+#include "platform/appkit/views/NSDraggingInfo.h"
+#include "platform/appkit/views/NSDraggingSession.h"
 #include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/detail/DragSource.h"
 #include "platform/appkit/views/detail/EventDispatch.h"
 #include "platform/appkit/views/detail/EventTranslation.h"
+#include "platform/appkit/views/detail/MimeConversion.h"
 #include "platform/foundation/TestHooks.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -19,7 +24,10 @@ WindowHost::WindowHost(NSWindow& window) : window_(window)
   AccessibleBridge::ensureInstalled();
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);
 }
+
+WindowHost::~WindowHost() = default;
 
 Qt::WindowFlags WindowHost::flags(const Style& style)
 {
@@ -42,6 +50,8 @@ Qt::WindowFlags WindowHost::flags(const Style& style)
 
 void WindowHost::applyStyle(const Style& style)
 {
+  if (!isWindow())
+    return; // a tab frame holds it
   const Qt::WindowFlags wanted = flags(style);
   if (windowFlags() != wanted)
     setWindowFlags(wanted);
@@ -56,6 +66,8 @@ void WindowHost::setShaped()
 
 void WindowHost::applySizeLimits(NSSize size, bool resizable, NSSize minSize, NSSize maxSize)
 {
+  if (!isWindow())
+    return;
   if (!resizable) {
     setFixedSize(int(std::lround(size.width)), int(std::lround(size.height)));
     return;
@@ -70,11 +82,14 @@ void WindowHost::setTransientParent(WindowHost* parent)
   // Only a shown desktop has native windows to tie together.
   if (runContext() != RunContext::live)
     return;
-  winId();
-  if (parent)
-    parent->winId();
-  if (QWindow* handle = windowHandle())
-    handle->setTransientParent(parent ? parent->windowHandle() : nullptr);
+  // A host inside a tab frame has no native window of its own: the frame stands for it.
+  QWidget* top = QWidget::window();
+  QWidget* parentTop = parent ? parent->QWidget::window() : nullptr;
+  top->winId();
+  if (parentTop)
+    parentTop->winId();
+  if (QWindow* handle = top->windowHandle())
+    handle->setTransientParent(parentTop ? parentTop->windowHandle() : nullptr);
 }
 
 void WindowHost::leaveEvent(QEvent*) { window_.pointerLeft(); }
@@ -92,7 +107,8 @@ void WindowHost::keyReleaseEvent(QKeyEvent* event) { keyPressEvent(event); }
 
 void WindowHost::reportGeometry()
 {
-  if (!isVisible())
+  // Inside a tab frame, the frame reports for the selected window.
+  if (!isVisible() || !isWindow())
     return;
   const QRect frame = frameGeometry();
   const QRect inner = geometry();
@@ -110,8 +126,14 @@ void WindowHost::showEvent(QShowEvent*) { reportGeometry(); }
 
 void WindowHost::changeEvent(QEvent* event)
 {
-  if (event->type() == QEvent::ActivationChange && isActiveWindow())
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible())
     window_.hostActivated();
+  // The desktop's minimise and maximise buttons (or keys) click the window's proxies.
+  if (event->type() == QEvent::WindowStateChange && isWindow()) {
+    window_.hostMiniaturizeChanged(isMinimized());
+    if (!isMinimized() && !isFullScreen())
+      window_.hostMaximizeChanged(isMaximized());
+  }
   QWidget::changeEvent(event);
 }
 
@@ -120,6 +142,60 @@ void WindowHost::closeEvent(QCloseEvent* event)
   // The window decides, and hides itself when it closes.
   event->ignore();
   window_.hostCloseRequested();
+}
+
+// Drags
+
+NSDraggingInfo& WindowHost::dragInfo(const QDropEvent& event)
+{
+  if (!dragInfo_) {
+    // A drag the application began keeps its own pasteboard and source.
+    auto session = DragSource::running();
+    auto pasteboard = session ? session->draggingPasteboard() : MimeConversion::pasteboard(*event.mimeData());
+    const NSDragOperation mask = session ? session->sourceOperationMask(NSDraggingContext::withinApplication)
+                                         : MimeConversion::operations(event.possibleActions());
+    dragInfo_ = std::make_unique<NSDraggingInfo>(pasteboard, NSPoint{}, mask,
+                                                 session ? std::any(session->source()) : std::any());
+  }
+  dragInfo_->setDraggingLocation(EventTranslation::windowPoint(event.position(), *this, window_));
+  return *dragInfo_;
+}
+
+void WindowHost::answer(QDropEvent& event, NSDragOperation operation)
+{
+  dragOperation_ = static_cast<unsigned>(operation);
+  const Qt::DropAction action = MimeConversion::dropAction(operation, event.possibleActions());
+  event.setDropAction(action);
+  if (action == Qt::IgnoreAction)
+    event.ignore();
+  else
+    event.accept();
+}
+
+void WindowHost::dragEnterEvent(QDragEnterEvent* event)
+{
+  dragInfo_.reset();
+  answer(*event, window_.dragMoved(dragInfo(*event)));
+  // Taken in any case, so that the moves over the window keep coming.
+  event->accept();
+}
+
+void WindowHost::dragMoveEvent(QDragMoveEvent* event) { answer(*event, window_.dragMoved(dragInfo(*event))); }
+
+void WindowHost::dragLeaveEvent(QDragLeaveEvent*)
+{
+  if (dragInfo_)
+    window_.dragExited(*dragInfo_);
+  dragInfo_.reset();
+}
+
+void WindowHost::dropEvent(QDropEvent* event)
+{
+  NSDraggingInfo& info = dragInfo(*event);
+  const auto operation = NSDragOperation(dragOperation_);
+  const bool dropped = window_.dragDropped(info);
+  dragInfo_.reset();
+  answer(*event, dropped ? operation : NSDragOperation::none);
 }
 
 } // namespace detail

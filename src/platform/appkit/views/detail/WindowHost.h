@@ -4,7 +4,12 @@
 
 #include <QWidget>
 
+#include <memory>
+
+class NSDraggingInfo;
 class NSWindow;
+class QDropEvent;
+enum class NSDragOperation : unsigned;
 
 namespace detail {
 
@@ -25,6 +30,7 @@ public:
   };
 
   explicit WindowHost(NSWindow& window);
+  ~WindowHost() override;
 
   NSWindow& window() const { return window_; }
 
@@ -49,12 +55,22 @@ protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool focusNextPrevChild(bool) override { return false; }
+  // The desktop's drags over the window reach the window's drop side (another
+  // program's files, or a drag the application began).
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   void reportGeometry();
+  NSDraggingInfo& dragInfo(const QDropEvent& event);
+  void answer(QDropEvent& event, NSDragOperation operation);
 
   NSWindow& window_;
   bool shaped_ = false;
+  std::unique_ptr<NSDraggingInfo> dragInfo_; // while a drag is over the window
+  unsigned dragOperation_ = 0;                 // what the destination last answered
 };
 
 } // namespace detail

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace detail {
+
+// What the command line asks the application to open: files (absolute paths, and the
+// "unmount:" requests as they stand) and URLs, each in the order given.
+struct LaunchArguments {
+  std::vector<std::string> files;
+  std::vector<std::string> urls;
+
+  bool empty() const { return files.empty() && urls.empty(); }
+
+  // Options (arguments starting with '-', until "--") are not documents. An argument
+  // with a URL scheme is a URL unless a file of that name exists; a file: URL names
+  // its local file; anything else is a path, taken from the working directory.
+  static LaunchArguments parse(const std::vector<std::string>& arguments, const std::string& workingDirectory);
+};
+
+} // namespace detail

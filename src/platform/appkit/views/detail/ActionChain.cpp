@@ -1,0 +1,66 @@
+#include "platform/appkit/views/detail/ActionChain.h"
+
+#include "platform/appkit/views/NSResponder.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/NSWindowDelegate.h"
+
+namespace detail::ActionChain {
+
+namespace {
+
+Resolver& installed()
+{
+  static Resolver resolver;
+  return resolver;
+}
+
+} // namespace
+
+std::shared_ptr<NSObject> windowsTarget(const std::string& action, std::unordered_set<const NSObject*>& seen)
+{
+  auto answers = [&](const std::shared_ptr<NSObject>& candidate) {
+    return candidate && seen.insert(candidate.get()).second && candidate->respondsToSelector(action);
+  };
+  auto searchWindow = [&](NSWindow* window) -> std::shared_ptr<NSObject> {
+    if (!window)
+      return nullptr;
+    for (auto responder = window->firstResponder(); responder; responder = responder->nextResponder()) {
+      if (seen.count(responder.get()))
+        break; // a loop in the chain
+      if (answers(responder))
+        return responder;
+    }
+    if (auto delegate = std::dynamic_pointer_cast<NSObject>(window->delegate()); answers(delegate))
+      return delegate;
+    return nullptr;
+  };
+  NSWindow* key = NSWindow::keyWindow();
+  if (auto found = searchWindow(key))
+    return found;
+  if (NSWindow* main = NSWindow::mainWindow(); main != key)
+    if (auto found = searchWindow(main))
+      return found;
+  return nullptr;
+}
+
+void install(Resolver resolver) { installed() = std::move(resolver); }
+
+std::shared_ptr<NSObject> target(const std::string& action, const std::shared_ptr<NSObject>& to)
+{
+  if (action.empty())
+    return nullptr;
+  if (installed())
+    return installed()(action, to);
+  if (to)
+    return to->respondsToSelector(action) ? to : nullptr;
+  std::unordered_set<const NSObject*> seen;
+  return windowsTarget(action, seen);
+}
+
+bool send(const std::string& action, const std::shared_ptr<NSObject>& to, const std::any& from)
+{
+  auto found = target(action, to);
+  return found && found->perform(action, from);
+}
+
+} // namespace detail::ActionChain

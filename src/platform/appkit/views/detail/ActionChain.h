@@ -1,0 +1,30 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+class NSObject;
+
+// The action chain as the floors below the application reach it. The application
+// installs its targetForAction; until it exists, the chain is the windows' part.
+namespace detail::ActionChain {
+
+// The key window's first responder up through its next responders, then the key
+// window's delegate; the same for the main window when it is another. Objects already
+// in `seen` are skipped (and everything asked is added), so that a loop in the chain
+// ends the walk.
+std::shared_ptr<NSObject> windowsTarget(const std::string& action, std::unordered_set<const NSObject*>& seen);
+
+using Resolver = std::function<std::shared_ptr<NSObject>(const std::string& action, const std::shared_ptr<NSObject>& to)>;
+void install(Resolver resolver);
+
+// With `to`, that object when it answers the action; otherwise the first object of
+// the chain that does.
+std::shared_ptr<NSObject> target(const std::string& action, const std::shared_ptr<NSObject>& to);
+// Performs the action at target(action, to); false when nothing answers it.
+bool send(const std::string& action, const std::shared_ptr<NSObject>& to, const std::any& from);
+
+} // namespace detail::ActionChain

@@ -912,6 +912,16 @@ NSAccessibilityRole NSTableView::accessibilityRole() const
   return NSAccessibilityTableRole;
 }
 
+std::vector<std::shared_ptr<NSObject>> NSTableView::accessibilityChildren() const
+{
+  std::vector<std::shared_ptr<NSObject>> children;
+  children.reserve(made_.size());
+  for (const auto& [row, made] : made_)
+    if (!made.rowView->isHidden())
+      children.push_back(made.rowView);
+  return children;
+}
+
 std::vector<std::shared_ptr<NSObject>> NSTableView::accessibilitySelectedRows() const
 {
   std::vector<std::shared_ptr<NSObject>> rowsSelected;

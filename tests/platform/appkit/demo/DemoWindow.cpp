@@ -4,6 +4,7 @@
 #include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/controls/NSImageView.h"
 #include "platform/appkit/controls/NSProgressIndicator.h"
+#include "platform/appkit/controls/NSClipView.h"
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTableCellView.h"
 #include "platform/appkit/controls/NSTableColumn.h"

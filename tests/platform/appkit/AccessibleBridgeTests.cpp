@@ -53,6 +53,8 @@ TEST(AccessibleBridge, MapsTheModelsRolesOntoQtsRoles)
       {NSAccessibilitySplitterRole, QAccessible::Splitter},
       {NSAccessibilityProgressIndicatorRole, QAccessible::ProgressBar},
       {NSAccessibilitySliderRole, QAccessible::Slider},
+      {NSAccessibilityIncrementorRole, QAccessible::SpinBox},
+      {NSAccessibilityComboBoxRole, QAccessible::ComboBox},
       {NSAccessibilityPopoverRole, QAccessible::Dialog},
       {NSAccessibilityListRole, QAccessible::List},
       {NSAccessibilityOutlineRole, QAccessible::Tree},

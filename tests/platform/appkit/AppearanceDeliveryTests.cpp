@@ -2,7 +2,10 @@
 
 #include "platform/appkit/graphics/ApplicationAppearance.h"
 #include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/layers/CALayer.h"
+#include "platform/appkit/testing/FrameCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,44 @@ TEST_F(AppearanceDelivery, AViewOutsideAnyWindowHearsOfTheChangeWhenItJoinsOne)
   window->contentView()->addSubview(detached);
   const std::vector<Delivery> expected{{"detached", Name::darkAqua, Name::darkAqua}};
   EXPECT_EQ(log, expected);
+}
+
+} // namespace
+
+namespace {
+
+// Sets its layer's background while it draws, from a colour that follows the
+// appearance, as the kit's base views do.
+class LayerColouringView : public NSView {
+public:
+  using NSView::NSView;
+  void draw(NSRect) override
+  {
+    layer()->setBackgroundColor(
+        NSColor::colorWithName("test", [](const NSAppearance& appearance) {
+          return appearance.isDark() ? NSColor::black() : NSColor::white();
+        })->cgColor());
+  }
+};
+
+TEST(LayerBackgroundFromDrawing, ABackgroundThatDrawingChangesIsShownAgain)
+{
+  auto window = makeTestWindow();
+  auto view = make<LayerColouringView>(NSRect{10, 10, 50, 50});
+  window->contentView()->addSubview(view);
+  view->setWantsLayer(true);
+  FrameCapture::of(*view);
+  EXPECT_TRUE(view->needsDisplay()) << "the first drawing set the background";
+  FrameCapture::of(*view);
+  EXPECT_FALSE(view->needsDisplay()) << "the same background again: done";
+
+  ApplicationAppearance::setSystemIsDark(true);
+  FrameCapture::of(*view);
+  EXPECT_TRUE(view->needsDisplay());
+  const auto shown = FrameCapture::of(*view);
+  EXPECT_EQ(shown.pixel(25, 25), (CGColor{0, 0, 0, 1}));
+  EXPECT_FALSE(view->needsDisplay());
+  ApplicationAppearance::setSystemIsDark(false);
 }
 
 } // namespace

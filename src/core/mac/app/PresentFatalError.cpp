@@ -1,5 +1,8 @@
 #include "core/mac/app/PresentFatalError.h"
 
+#include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/images/NSImageHelpers.h"
+
 #include "platform/appkit/app/NSAlert.h"
 #include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/graphics/NSImage.h"
@@ -16,9 +19,8 @@ void presentFatalError(const std::string& withTitle, const std::string& descript
 
   auto alert = make<NSAlert>();
   alert->setAlertStyle(NSAlertStyle::critical);
-  // Drawn in the asset's own colour until images can be tinted with the palette's
-  // orange (#E65E15).
-  alert->setIcon(NSImage::imageNamed("warning"));
+  auto warning = NSImage::imageNamed("warning");
+  alert->setIcon(warning ? tinted(warning, paletteHexE65E15()) : nullptr);
   alert->setMessageText(withTitle);
   alert->setInformativeText(description);
   auto ok = alert->addButton(NSLocalizedString("OK"));

@@ -173,6 +173,9 @@ std::shared_ptr<NSFont> NSCell::font() const
 {
   if (font_)
     return font_;
+  if (controlView_)
+    if (auto inherited = controlView_->environmentFont())
+      return inherited;
   return NSFont::systemFont(controlSize_ == NSControlSize::regular || controlSize_ == NSControlSize::large
                                 ? NSFont::systemFontSize()
                                 : NSFont::smallSystemFontSize());

@@ -76,7 +76,7 @@ public:
   void setIntValue(int value) { setDoubleValue(value); }
   // The number set, else the number the text starts with (0 when none).
   double doubleValue() const;
-  void setDoubleValue(double value);
+  virtual void setDoubleValue(double value);
   float floatValue() const { return float(doubleValue()); }
   void setFloatValue(float value) { setDoubleValue(value); }
 

@@ -2,6 +2,7 @@
 
 #include "platform/appkit/graphics/AppKitTypes.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ public:
   static void choose(std::string title);
   // Through submenus: {"Go To", "Chapter 2"}. Each submenu validates as it opens.
   static void choose(std::vector<std::string> path);
+  // A braced path picks this one (a braced pair of texts would otherwise also make a
+  // std::string from two pointers).
+  static void choose(std::initializer_list<std::string> path) { choose(std::vector<std::string>(path)); }
   static void dismiss();
 
   static const std::vector<Record>& records();

@@ -822,6 +822,33 @@ void NSView::setToolTip(std::optional<std::string> toolTip)
   widget_->setToolTip(toolTip_ ? QString::fromStdString(*toolTip_) : QString());
 }
 
+// Declarative environment
+
+std::shared_ptr<NSFont> NSView::environmentFont() const
+{
+  for (const NSView* view = this; view; view = view->superview_)
+    if (view->environmentFont_)
+      return view->environmentFont_;
+  return nullptr;
+}
+
+namespace {
+void textFontChanged(NSView& view)
+{
+  view.invalidateIntrinsicContentSize();
+  view.setNeedsDisplay(true);
+  for (const auto& subview : view.subviews())
+    textFontChanged(*subview);
+}
+} // namespace
+
+void NSView::setEnvironmentFont(std::shared_ptr<NSFont> font)
+{
+  assertMainThread("NSView.setEnvironmentFont");
+  environmentFont_ = std::move(font);
+  textFontChanged(*this);
+}
+
 // Appearance
 
 void NSView::setAppearance(std::shared_ptr<NSAppearance> appearance)

@@ -19,6 +19,7 @@ class CALayer;
 class NSAppearance;
 class NSAttributedString;
 class NSCursor;
+class NSFont;
 class NSDraggingInfo;
 class NSDraggingItem;
 class NSDraggingSession;
@@ -49,6 +50,8 @@ enum class NSWindowOrderingMode { below = -1, out = 0, above = 1 };
 enum class NSDragOperation : unsigned { none = 0, copy = 1, link = 2, generic = 4, move = 16, every = ~0u };
 
 enum class NSFocusRingType { default_ = 0, none = 1, exterior = 2 };
+
+enum class NSEventGestureAxis { none = 0, horizontal = 1, vertical = 2 };
 
 // A rectangle of the window, kept in AppKit coordinates (origin bottom left unless
 // isFlipped), painted by its own widget. A superview owns its subviews.
@@ -210,6 +213,10 @@ public:
   void setAppearance(std::shared_ptr<NSAppearance> appearance);
   std::shared_ptr<NSAppearance> effectiveAppearance() const;
   virtual void viewDidChangeEffectiveAppearance() {}
+  // The font of the declarative environment: the text of the subtree that has no font
+  // of its own is set in it. The view's own, else its superview's; none by default.
+  std::shared_ptr<NSFont> environmentFont() const;
+  void setEnvironmentFont(std::shared_ptr<NSFont> font);
 
   // Animation. A custom key animates through animator() only while `animations`
   // holds an entry for it; otherwise it is set at once.
@@ -224,6 +231,8 @@ public:
   // The deepest visible view under a point in the superview's coordinates.
   virtual NSView* hitTest(NSPoint point);
   virtual bool acceptsFirstMouse(const NSEvent* event) const;
+  // Whether the view takes the scroll events of a swipe along the axis itself.
+  virtual bool wantsScrollEventsForSwipeTracking(NSEventGestureAxis) const { return false; }
   virtual bool canBecomeKeyView() const;
   // Views that a click makes first responder when they accept it.
   virtual bool takesFocusOnClick() const { return acceptsFirstResponder(); }
@@ -368,6 +377,7 @@ private:
   std::shared_ptr<CALayer> layer_;
   std::shared_ptr<NSShadow> shadow_;
   std::shared_ptr<NSAppearance> appearance_;
+  std::shared_ptr<NSFont> environmentFont_;
   std::shared_ptr<NSAppearance> lastEffectiveAppearance_;
   std::weak_ptr<NSResponder> explicitNextResponder_;
   std::weak_ptr<NSViewController> controller_;

@@ -1,5 +1,6 @@
 #include "core/mac/app/PresentFatalError.h"
 
+#include "ColorTestSupport.h"
 #include "configuration/BrandFileFixture.h"
 #include "core/mac/configuration/BrandConfigurationError.h"
 #include "platform/appkit/app/NSApplication.h"
@@ -124,12 +125,10 @@ TEST(PresentFatalError, TheAlertShowsItsIconAndAnOKButtonDescribedForAssistiveTe
   const auto dir = std::filesystem::path(LEXISHELF_TEST_OUTPUT_DIR);
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(capture->savePNG((dir / "fatal-error-alert.png").c_str()));
-  // The warning sign at the top leading corner (64 points from 20 in): its body is
-  // drawn in the asset's grey until images take a tint.
+  // The warning sign at the top leading corner (64 points from 20 in), tinted with the
+  // palette's orange.
   const auto body = capture->pixel(20 + 20, 20 + 50);
-  EXPECT_NEAR(body.red, 0.5, 0.05);
-  EXPECT_NEAR(body.green, 0.5, 0.05);
-  EXPECT_NEAR(body.blue, 0.5, 0.05);
+  EXPECT_TRUE(near(body, rgb(0xE65E15))) << body.red << " " << body.green << " " << body.blue;
   const auto background = NSColor::windowBackgroundColor()->cgColor();
   const auto besideTheTip = capture->pixel(20 + 6, 20 + 6);
   EXPECT_NEAR(besideTheTip.red, background.red, 0.02) << "a triangle, not a square";

@@ -1,5 +1,6 @@
 #include "platform/appkit/accessibility/detail/AccessibleBridge.h"
 
+#include "platform/appkit/accessibility/NSAccessibilityElement.h"
 #include "platform/appkit/accessibility/NSAccessibilityProtocol.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/graphics/detail/Geometry.h"
@@ -65,12 +66,16 @@ std::optional<int> headingLevel(const std::string& role)
   return std::stoi(digits);
 }
 
+QAccessibleInterface* partInterface(NSAccessibilityElement& element);
+
 QAccessibleInterface* interfaceOf(NSObject* element)
 {
   if (auto view = dynamic_cast<NSView*>(element))
     return QAccessible::queryAccessibleInterface(&view->widget());
   if (auto window = dynamic_cast<NSWindow*>(element))
     return QAccessible::queryAccessibleInterface(&window->host());
+  if (auto part = dynamic_cast<NSAccessibilityElement*>(element))
+    return partInterface(*part);
   return nullptr;
 }
 
@@ -355,6 +360,110 @@ private:
   QString text_;
 };
 
+// An element that is no view (a split view's divider): registered with Qt while it
+// lives, read afresh at each question.
+class PartElement : public QAccessibleInterface {
+public:
+  explicit PartElement(NSAccessibilityElement& element)
+      : element_(std::static_pointer_cast<NSAccessibilityElement>(element.shared_from_this()))
+  {
+  }
+
+  bool isValid() const override { return !element_.expired(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override
+  {
+    auto* up = parent();
+    return up ? up->window() : nullptr;
+  }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  QAccessibleInterface* parent() const override
+  {
+    auto element = element_.lock();
+    auto up = element ? element->accessibilityParent() : nullptr;
+    return up ? interfaceOf(up.get()) : nullptr;
+  }
+  int childCount() const override { return int(children().size()); }
+  QAccessibleInterface* child(int index) const override
+  {
+    const auto all = children();
+    return index >= 0 && index < int(all.size()) ? all[std::size_t(index)] : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override
+  {
+    const auto all = children();
+    auto found = std::find(all.begin(), all.end(), child);
+    return found == all.end() ? -1 : int(found - all.begin());
+  }
+  QAccessibleInterface* childAt(int x, int y) const override
+  {
+    for (auto* candidate : children())
+      if (candidate->rect().contains(x, y))
+        return candidate;
+    return nullptr;
+  }
+  QString text(QAccessible::Text kind) const override
+  {
+    auto element = element_.lock();
+    return element ? elementText(*element, kind, role()) : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override
+  {
+    auto element = element_.lock();
+    return element ? onScreen(element->accessibilityFrame()) : QRect();
+  }
+  QAccessible::Role role() const override
+  {
+    auto element = element_.lock();
+    return element ? AccessibleBridge::role(*element) : QAccessible::NoRole;
+  }
+  QAccessible::State state() const override
+  {
+    QAccessible::State state;
+    auto element = element_.lock();
+    if (!element)
+      return state;
+    auto* up = parent();
+    state.invisible = !up || up->state().invisible;
+    state.disabled = !element->isAccessibilityEnabled();
+    addRoleStates(*element, role(), state);
+    return state;
+  }
+
+private:
+  std::vector<QAccessibleInterface*> children() const
+  {
+    std::vector<QAccessibleInterface*> result;
+    if (auto element = element_.lock())
+      for (const auto& child : element->accessibilityChildren())
+        if (auto* found = interfaceOf(child.get()))
+          result.push_back(found);
+    return result;
+  }
+
+  std::weak_ptr<NSAccessibilityElement> element_;
+};
+
+std::map<const NSObject*, QAccessible::Id>& partInterfaces()
+{
+  static std::map<const NSObject*, QAccessible::Id> parts;
+  return parts;
+}
+
+QAccessibleInterface* partInterface(NSAccessibilityElement& element)
+{
+  if (element.weak_from_this().expired())
+    return nullptr; // not held by a shared pointer (yet, or any more)
+  auto& parts = partInterfaces();
+  if (auto found = parts.find(&element); found != parts.end())
+    if (auto* known = QAccessible::accessibleInterface(found->second))
+      return known;
+  const QAccessible::Id id = QAccessible::registerAccessibleInterface(new PartElement(element));
+  parts[&element] = id;
+  return QAccessible::accessibleInterface(id);
+}
+
 QAccessibleInterface* labelFor(WindowHost& host)
 {
   auto& labels = announcementLabels();
@@ -406,6 +515,18 @@ void AccessibleBridge::ensureInstalled()
 
 QAccessibleInterface* AccessibleBridge::interfaceFor(NSObject* element) { return interfaceOf(element); }
 
+void AccessibleBridge::forget(const NSObject* element)
+{
+  auto& parts = partInterfaces();
+  auto found = parts.find(element);
+  if (found == parts.end())
+    return;
+  const QAccessible::Id id = found->second;
+  parts.erase(found);
+  if (QAccessible::accessibleInterface(id))
+    QAccessible::deleteAccessibleInterface(id);
+}
+
 QAccessible::Role AccessibleBridge::role(const NSAccessibilityProtocol& element)
 {
   if (element.accessibilityRoleDescription() == "tab")
@@ -434,6 +555,8 @@ QAccessible::Role AccessibleBridge::role(const NSAccessibilityProtocol& element)
       {NSAccessibilitySplitterRole, QAccessible::Splitter},
       {NSAccessibilityProgressIndicatorRole, QAccessible::ProgressBar},
       {NSAccessibilitySliderRole, QAccessible::Slider},
+      {NSAccessibilityIncrementorRole, QAccessible::SpinBox},
+      {NSAccessibilityComboBoxRole, QAccessible::ComboBox},
       {NSAccessibilityWindowRole, QAccessible::Window},
       {NSAccessibilityPopoverRole, QAccessible::Dialog},
       {NSAccessibilityListRole, QAccessible::List},

@@ -28,8 +28,11 @@ public:
   // Installs the interface factory; the kit's widgets call it as they are made.
   static void ensureInstalled();
 
-  // The interface of a view or window; none for other elements.
+  // The interface of a view, a window or an element that is part of a view (an
+  // NSAccessibilityElement, registered with Qt on first use); none for others.
   static QAccessibleInterface* interfaceFor(NSObject* element);
+  // An element going away: its registered interface goes with it.
+  static void forget(const NSObject* element);
   static QAccessible::Role role(const NSAccessibilityProtocol& element);
 
   // A posted notification, told to assistive technologies while one listens. Qt 6.4

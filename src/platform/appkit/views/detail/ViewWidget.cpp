@@ -67,11 +67,15 @@ void ViewWidget::paintView(QPainter& painter, bool withLayerTransform, const NSR
       painter.setTransform(layerTransform(shown->transform(), rect.height()), true);
     LayerPainter::paintBackground(painter, rect, *shown, flipped);
   }
+  // A layer background that draw() sets reaches the screen in the same pass on the
+  // platform; here the background is already painted, so the view is shown again.
+  const auto backgroundBefore = layer ? layer->backgroundColor() : std::nullopt;
   if (!(layer && view.wantsUpdateLayer())) {
     PaintContext context(painter, bounds, flipped, view.effectiveAppearance());
     FocusViewScope focus(&view); // attachment cells draw into the view that draws them
     view.draw(dirtyRect ? *dirtyRect : bounds);
   }
+  const bool backgroundChanged = layer && layer->backgroundColor() != backgroundBefore;
   if (shown) {
     LayerPainter::paintSublayers(painter, *layer, bounds, flipped);
     LayerPainter::paintBorder(painter, rect, *shown, flipped);
@@ -79,6 +83,8 @@ void ViewWidget::paintView(QPainter& painter, bool withLayerTransform, const NSR
   }
   painter.restore();
   view.needsDisplay_ = false;
+  if (backgroundChanged)
+    view.setNeedsDisplay(true);
 }
 
 void ViewWidget::paintEvent(QPaintEvent*)

@@ -1,0 +1,5 @@
+#include "core/mac/ui/alerts/AlertText.h"
+
+#include "platform/foundation/Localization.h"
+
+std::string AlertText::resolved() const { return isKey_ ? NSLocalizedString(text_) : text_; }

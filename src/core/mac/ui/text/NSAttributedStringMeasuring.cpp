@@ -1,0 +1,41 @@
+#include "core/mac/ui/text/NSAttributedStringMeasuring.h"
+
+#include "core/mac/ui/StandardFonts.h"
+#include "platform/appkit/graphics/NSFont.h"
+#include "platform/appkit/text/NSAttributedString.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+CGFloat lineHeight(const NSAttributedString& string)
+{
+  std::shared_ptr<NSFont> font;
+  string.enumerateAttribute(NSAttributedString::Key::font, NSRange{0, string.length()},
+                            [&](const std::any& value, NSRange, bool&) {
+                              if (const auto* found = std::any_cast<std::shared_ptr<NSFont>>(&value); found && *found)
+                                font = *found;
+                            });
+  if (!font)
+    font = systemFont16();
+  return font->boundingRectForFont().height();
+}
+
+} // namespace
+
+CGFloat height(const NSAttributedString& string, CGFloat forWidth, CGFloat maxLines)
+{
+  const CGFloat line = lineHeight(string);
+  const CGFloat limit = maxLines > 0 ? (std::round(line) + 1) * maxLines : 0;
+  return string.boundingRect({forWidth, limit}, NSStringDrawingUsesLineFragmentOrigin).height();
+}
+
+long numberOfLines(const NSAttributedString& string, CGFloat forWidth)
+{
+  const CGFloat line = lineHeight(string);
+  // No face in use has a zero box; a zero line height counts no lines.
+  if (line <= 0)
+    return 0;
+  return static_cast<long>(height(string, forWidth, 0) / line);
+}

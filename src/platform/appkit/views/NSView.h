@@ -51,7 +51,8 @@ enum class NSDragOperation : unsigned { none = 0, copy = 1, link = 2, generic = 
 
 enum class NSFocusRingType { default_ = 0, none = 1, exterior = 2 };
 
-enum class NSEventGestureAxis { none = 0, horizontal = 1, vertical = 2 };
+// The axis of a scroll gesture (NSEvent.GestureAxis).
+enum class NSEventGestureAxis : long { none = 0, horizontal = 1, vertical = 2 };
 
 // A rectangle of the window, kept in AppKit coordinates (origin bottom left unless
 // isFlipped), painted by its own widget. A superview owns its subviews.

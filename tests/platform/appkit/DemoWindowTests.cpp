@@ -166,7 +166,9 @@ TEST(DemoWindow, TheScreenReaderFindsEveryControlWithItsRoleAndLabel)
   EXPECT_EQ(at(QAccessible::ProgressBar, "")->text(QAccessible::Value), "60");
   // The rows of the table, each with its title; the third is selected.
   QAccessibleInterface* table = at(QAccessible::Table, "");
-  ASSERT_EQ(table->childCount(), demoBookCount);
+  // The rows made: those in and near the visible rectangle of the scroll view.
+  ASSERT_EQ(table->childCount(), demo.table->numberOfMadeRows());
+  ASSERT_GE(table->childCount(), 10);
   for (int row = 0; row < 10; ++row) {
     QAccessibleInterface* rowElement = table->child(row);
     EXPECT_EQ(rowElement->role(), QAccessible::Row);

@@ -8,11 +8,14 @@
 #include "platform/appkit/controls/NSTableView.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/testing/TestEvents.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/foundation/Notification.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -125,6 +128,29 @@ TEST_F(TableFixture, ARowAskedForWhileItIsMadeIsNotMadeAgain)
   EXPECT_EQ(std::count(rows->calls.begin(), rows->calls.end(), "view 2 name"), 1);
   EXPECT_EQ(std::count(rows->calls.begin(), rows->calls.end(), "view 5 name"), 1);
   EXPECT_TRUE(table->view(0, 2, false));
+}
+
+TEST_F(TableFixture, ADelegateThatReloadsWhileARowIsMadeGetsTheNewRowsMade)
+{
+  bool reloaded = false;
+  rows->onMake = [&](NSTableView& t, long row) {
+    if (row == 2 && !reloaded) {
+      reloaded = true;
+      rows->count = 4;
+      t.reloadData();
+    }
+  };
+  table->reloadData();
+  ASSERT_EQ(table->numberOfRows(), 4);
+  for (long row = 0; row < 4; ++row) {
+    auto cell = std::dynamic_pointer_cast<NSTableCellView>(table->view(0, row, false));
+    ASSERT_TRUE(cell) << row;
+    EXPECT_EQ(cell->textField()->stringValue(), "Row " + std::to_string(row));
+    EXPECT_EQ(cell->superview()->frame().minY(), row * 26);
+  }
+  EXPECT_EQ(table->subviews().size(), 4u);
+  EXPECT_EQ(std::count(rows->calls.begin(), rows->calls.end(), "view 2 name"), 2)
+      << "the view made before the reload showed the old data";
 }
 
 TEST_F(TableFixture, ArrowKeysMoveTheSelectionAndTellTheDelegate)
@@ -241,4 +267,231 @@ TEST_F(TableFixture, TheSelectedRowIsScrolledIntoTheEnclosingScrollView)
   EXPECT_EQ(scrollView->documentVisibleRect().minY(), 0);
   table->scrollRowToVisible(99); // out of range: nothing
   EXPECT_EQ(scrollView->documentVisibleRect().minY(), 0);
+}
+
+namespace {
+
+// A cell that counts its reuses and carries a subscription-like flag its configure
+// must reset.
+class CountingCell : public NSTableCellView {
+public:
+  using NSTableCellView::NSTableCellView;
+  void prepareForReuse() override
+  {
+    ++reuses;
+    highlighted = false;
+  }
+  int reuses = 0;
+  bool highlighted = false;
+  long shownRow = -1;
+};
+
+// Many rows made through makeView, with optional heights per row.
+class ManyRows : public NSTableViewDataSource, public NSTableViewDelegate, public NSObject {
+public:
+  long numberOfRows(NSTableView&) override { return count; }
+
+  std::shared_ptr<NSView> tableView(NSTableView& table, NSTableColumn*, long row) override
+  {
+    ++asked;
+    auto cell = std::dynamic_pointer_cast<CountingCell>(table.makeView("cell", {}));
+    if (!cell)
+      return nullptr;
+    cell->shownRow = row;
+    if (row == highlightedRow)
+      cell->highlighted = true;
+    if (configure)
+      configure(*cell, row);
+    return cell;
+  }
+
+  std::optional<CGFloat> tableViewHeightOfRow(NSTableView&, long row) override
+  {
+    auto found = heights.find(row);
+    return found == heights.end() ? std::nullopt : std::optional<CGFloat>(found->second);
+  }
+
+  std::shared_ptr<NSTableRowView> tableViewRowViewForRow(NSTableView&, long row) override
+  {
+    return row == customRowViewRow ? make<NSTableRowView>() : nullptr;
+  }
+
+  long count = 1000;
+  long asked = 0;
+  long highlightedRow = -1;
+  long customRowViewRow = -1;
+  std::map<long, CGFloat> heights;
+  std::function<void(CountingCell&, long)> configure;
+};
+
+// A table of 1,000 rows of 26 points in a scroll view showing 100 points.
+struct ScrollingTableFixture : ::testing::Test {
+  void SetUp() override
+  {
+    window = makeTestWindow({300, 300});
+    scrollView = make<NSScrollView>(NSRect{0, 0, 300, 100});
+    window->contentView()->addSubview(scrollView);
+    table = make<NSTableView>(NSRect{0, 0, 300, 100});
+    table->addTableColumn(std::make_shared<NSTableColumn>("name"));
+    table->register_([this] {
+      ++made;
+      return make<CountingCell>();
+    }, "cell");
+    rows = make<ManyRows>();
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    scrollView->setDocumentView(table);
+  }
+
+  void scrollTo(CGFloat y) { scrollView->contentView()->scrollTo({0, y}); }
+
+  std::vector<long> madeRows() const
+  {
+    std::vector<long> shown;
+    for (long row = 0; row < table->numberOfRows(); ++row)
+      if (table->view(0, row, false))
+        shown.push_back(row);
+    return shown;
+  }
+
+  std::shared_ptr<NSWindow> window;
+  std::shared_ptr<NSScrollView> scrollView;
+  std::shared_ptr<NSTableView> table;
+  std::shared_ptr<ManyRows> rows;
+  int made = 0;
+};
+
+} // namespace
+
+TEST_F(ScrollingTableFixture, OnlyRowsNearTheVisibleRectangleAreMadeAndTheirCellsAreReused)
+{
+  table->reloadData();
+  EXPECT_EQ(table->frame().height(), 26000) << "the table is as tall as its rows";
+  EXPECT_EQ(table->tableColumns()[0]->width(), table->frame().width() - 3) << "the column fills the table";
+  // 100 visible points and 25 above and below: rows 0 to 4 (0..125).
+  EXPECT_EQ(madeRows(), (std::vector<long>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(made, 5);
+
+  scrollTo(2600); // row 100 at the top: rows from 2575 to 2725
+  EXPECT_EQ(madeRows(), (std::vector<long>{99, 100, 101, 102, 103, 104}));
+  EXPECT_EQ(made, 6) << "the cells scrolled away came back through makeView";
+  auto cell = std::dynamic_pointer_cast<CountingCell>(table->view(0, 100, false));
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->shownRow, 100);
+  EXPECT_EQ(cell->superview()->frame(), NSMakeRect(0, 2600, 300, 26));
+  EXPECT_EQ(table->row(cell.get()), 100);
+
+  for (CGFloat y = 0; y < 26000; y += 100) {
+    scrollTo(y);
+    EXPECT_LE(table->numberOfMadeRows(), 7) << "at most two screens of rows at " << y;
+  }
+  EXPECT_LE(made, 8);
+  EXPECT_EQ(table->rect(999), NSMakeRect(0, 25974, 300, 26));
+  EXPECT_EQ(table->row(NSPoint{10, 25980}), 999);
+  EXPECT_EQ(table->rows(NSMakeRect(0, 2610, 300, 60)), NSMakeRange(100, 3));
+
+  scrollTo(0);
+  scrollView->setFrameSize({400, 200});
+  EXPECT_EQ(table->frame().width(), scrollView->contentView()->frame().width()) << "the column follows the clip view";
+  EXPECT_EQ(madeRows().size(), 10u) << "a taller clip view shows more rows";
+}
+
+TEST_F(ScrollingTableFixture, AReusedCellIsResetBeforeItIsConfiguredAgain)
+{
+  rows->highlightedRow = 1;
+  table->reloadData();
+  auto first = std::dynamic_pointer_cast<CountingCell>(table->view(0, 1, false));
+  ASSERT_TRUE(first && first->highlighted);
+  scrollTo(5000);
+  scrollTo(0);
+  std::set<const CountingCell*> seen;
+  for (long row : madeRows()) {
+    auto cell = std::dynamic_pointer_cast<CountingCell>(table->view(0, row, false));
+    EXPECT_EQ(cell->highlighted, row == 1) << "row " << row;
+    seen.insert(cell.get());
+  }
+  EXPECT_GT(first->reuses + std::dynamic_pointer_cast<CountingCell>(table->view(0, 0, false))->reuses, 0);
+  EXPECT_EQ(table->makeView("unknown", {}), nullptr);
+}
+
+TEST_F(ScrollingTableFixture, RowsAskedForOutsideTheVisibleRectangleAreMadeOnDemand)
+{
+  table->reloadData();
+  EXPECT_EQ(table->view(0, 500, false), nullptr);
+  auto cell = table->view(0, 500, true);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(table->rowView(500, false), cell->superview());
+  EXPECT_EQ(table->view(0, 500, false), cell);
+  table->selectRowIndexes(IndexSet(500), false);
+  table->scrollRowToVisible(500);
+  EXPECT_EQ(scrollView->documentVisibleRect().maxY(), table->rect(500).maxY());
+  EXPECT_TRUE(table->rowView(500, false)->isSelected());
+  EXPECT_EQ(table->rowView(2000, true), nullptr);
+}
+
+TEST_F(ScrollingTableFixture, TheDelegateCanGiveARowViewOfItsOwn)
+{
+  rows->customRowViewRow = 2;
+  table->reloadData();
+  auto own = table->rowView(2, false);
+  ASSERT_TRUE(own);
+  EXPECT_EQ(table->view(0, 2, false)->superview(), own);
+  table->selectRowIndexes(IndexSet(2), false);
+  EXPECT_TRUE(own->isSelected());
+}
+
+TEST_F(ScrollingTableFixture, HeightsComeFromTheDelegateAndAreAskedAgainWhenNoted)
+{
+  rows->heights = {{0, 50}, {3, 10}};
+  table->reloadData();
+  EXPECT_EQ(table->rect(0), NSMakeRect(0, 0, 300, 52));
+  EXPECT_EQ(table->rect(3), NSMakeRect(0, 52 + 26 * 2, 300, 12));
+  EXPECT_EQ(table->fittingSize().height, 52 + 12 + 998 * 26);
+
+  rows->heights[3] = 100;
+  EXPECT_EQ(table->rect(3).height(), 12) << "asked again only when noted";
+  table->noteHeightOfRows(IndexSet(3));
+  EXPECT_EQ(table->rect(3).height(), 102);
+  EXPECT_EQ(table->rect(4).minY(), 52 + 26 * 2 + 102);
+  EXPECT_EQ(table->view(0, 3, false)->superview()->frame().height(), 102) << "the made row follows";
+  EXPECT_EQ(table->frame().height(), table->fittingSize().height);
+}
+
+TEST_F(ScrollingTableFixture, AutomaticHeightsComeFromTheCellsConstraints)
+{
+  table->setUsesAutomaticRowHeights(true);
+  rows->heights = {{0, 30}}; // only an estimate
+  rows->configure = [](CountingCell& cell, long row) {
+    if (!cell.subviews().empty())
+      cell.subviews().front()->removeFromSuperview();
+    auto box = make<NSView>();
+    box->setTranslatesAutoresizingMaskIntoConstraints(false);
+    cell.addSubview(box);
+    NSLayoutConstraint::activate({box->topAnchor().constraintEqualTo(cell.topAnchor(), 4),
+                                  box->bottomAnchor().constraintEqualTo(cell.bottomAnchor(), -4),
+                                  box->leadingAnchor().constraintEqualTo(cell.leadingAnchor()),
+                                  box->trailingAnchor().constraintEqualTo(cell.trailingAnchor()),
+                                  box->heightAnchor().constraintEqualToConstant(row % 2 ? 40 : 20)});
+  };
+  table->reloadData();
+  EXPECT_EQ(table->rect(0).height(), 30) << "20 + 4 + 4, and the spacing";
+  EXPECT_EQ(table->rect(1).height(), 50);
+  EXPECT_EQ(table->rect(999).height(), 26) << "rows not made keep the estimate";
+  EXPECT_EQ(table->rect(1).minY(), 30);
+}
+
+TEST_F(ScrollingTableFixture, RowsAreNeitherPlacedNorMadeBetweenBeginAndEndUpdates)
+{
+  table->reloadData();
+  rows->asked = 0;
+  table->beginUpdates();
+  table->reloadData();
+  rows->heights[0] = 60;
+  table->noteHeightOfRows(IndexSet(0));
+  EXPECT_EQ(rows->asked, 0);
+  EXPECT_EQ(table->numberOfMadeRows(), 0);
+  EXPECT_EQ(table->rect(1).minY(), 62) << "the geometry is answered already";
+  table->endUpdates();
+  EXPECT_EQ(madeRows(), (std::vector<long>{0, 1, 2, 3}));
+  EXPECT_EQ(rows->asked, 4);
 }

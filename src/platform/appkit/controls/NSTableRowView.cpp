@@ -34,6 +34,14 @@ void NSTableRowView::setBackgroundColor(std::shared_ptr<NSColor> color)
   setNeedsDisplay(true);
 }
 
+void NSTableRowView::prepareForReuse()
+{
+  setSelected(false);
+  setEmphasized(false);
+  setAlphaValue(1);
+  backgroundColor_ = nullptr;
+}
+
 void NSTableRowView::draw(NSRect)
 {
   if (backgroundColor_) {

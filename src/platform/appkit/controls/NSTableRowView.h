@@ -22,6 +22,9 @@ public:
   std::shared_ptr<NSColor> backgroundColor() const { return backgroundColor_; }
   void setBackgroundColor(std::shared_ptr<NSColor> color);
 
+  // Before the table shows a reused row view for another row: unselected, no background.
+  virtual void prepareForReuse();
+
   bool isFlipped() const override { return true; }
   void draw(NSRect dirtyRect) override;
 

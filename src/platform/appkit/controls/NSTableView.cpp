@@ -1,10 +1,12 @@
 #include "platform/appkit/controls/NSTableView.h"
 
+#include "platform/appkit/controls/NSTableCellView.h"
 #include "platform/appkit/controls/NSTableColumn.h"
 #include "platform/appkit/controls/NSTableRowView.h"
 #include "platform/appkit/graphics/NSBezierPath.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/MainThread.h"
@@ -16,7 +18,11 @@ NSTableView::NSTableView(NSRect frame) : NSControl(frame) {}
 
 NSTableView::NSTableView(const NSCoder&) : NSTableView(NSZeroRect) {}
 
-NSTableView::~NSTableView() = default;
+NSTableView::~NSTableView()
+{
+  if (watchedClipView_)
+    NotificationCenter::defaultCenter().removeObserver(clipToken_);
+}
 
 void NSTableView::addTableColumn(const std::shared_ptr<NSTableColumn>& column)
 {
@@ -85,11 +91,93 @@ void NSTableView::setDelegate(const std::shared_ptr<NSTableViewDelegate>& delega
   setNeedsLayout(true);
 }
 
+// Where rows come from
+
+long NSTableView::rowCountFromSource()
+{
+  auto source = dataSource_.lock();
+  return source ? std::max(0L, source->numberOfRows(*this)) : 0;
+}
+
+std::shared_ptr<NSView> NSTableView::cellViewFromDelegate(long row)
+{
+  auto delegate = delegate_.lock();
+  return delegate ? delegate->tableView(*this, firstColumn(), row) : nullptr;
+}
+
+std::shared_ptr<NSTableRowView> NSTableView::rowViewFromDelegate(long row)
+{
+  auto delegate = delegate_.lock();
+  return delegate ? delegate->tableViewRowViewForRow(*this, row) : nullptr;
+}
+
+std::optional<CGFloat> NSTableView::heightFromDelegate(long row)
+{
+  auto delegate = delegate_.lock();
+  return delegate ? delegate->tableViewHeightOfRow(*this, row) : std::nullopt;
+}
+
+bool NSTableView::shouldSelectFromDelegate(long row)
+{
+  auto delegate = delegate_.lock();
+  return !delegate || delegate->tableViewShouldSelectRow(*this, row);
+}
+
+NSRect NSTableView::cellFrame(long, NSRect rowBounds) const
+{
+  return {intercellSpacing_.width / 2, intercellSpacing_.height / 2,
+          std::max<CGFloat>(0, rowBounds.width() - intercellSpacing_.width),
+          std::max<CGFloat>(0, rowBounds.height() - intercellSpacing_.height)};
+}
+
+// Reuse
+
+void NSTableView::register_(ViewFactory factory, const std::string& forIdentifier)
+{
+  if (factory)
+    factories_[forIdentifier] = std::move(factory);
+  else
+    factories_.erase(forIdentifier);
+}
+
+std::shared_ptr<NSView> NSTableView::makeView(const std::string& withIdentifier, const std::any&)
+{
+  assertMainThread("NSTableView::makeView");
+  if (auto queued = reusable_.find(withIdentifier); queued != reusable_.end() && !queued->second.empty()) {
+    auto view = std::move(queued->second.back());
+    queued->second.pop_back();
+    if (auto cell = std::dynamic_pointer_cast<NSTableCellView>(view))
+      cell->prepareForReuse();
+    return view;
+  }
+  auto factory = factories_.find(withIdentifier);
+  if (factory == factories_.end())
+    return nullptr;
+  auto view = factory->second();
+  if (view)
+    reuseIdentifiers_[view.get()] = {view, withIdentifier};
+  return view;
+}
+
+const std::string* NSTableView::reuseIdentifier(const std::shared_ptr<NSView>& view)
+{
+  if (!view)
+    return nullptr;
+  auto found = reuseIdentifiers_.find(view.get());
+  if (found == reuseIdentifiers_.end())
+    return nullptr;
+  if (found->second.view.lock() != view) { // another view that had this address
+    reuseIdentifiers_.erase(found);
+    return nullptr;
+  }
+  return &found->second.identifier;
+}
+
 // Rows
 
 void NSTableView::ensureLoaded() const
 {
-  if (needsReload_)
+  if (needsReload_ && !reloading_)
     const_cast<NSTableView*>(this)->reloadData();
 }
 
@@ -97,21 +185,24 @@ void NSTableView::reloadData()
 {
   assertMainThread("NSTableView::reloadData");
   needsReload_ = false;
+  ++generation_;
   auto keep = shared_from_this(); // a delegate may drop the table while rows are made
-  for (auto& row : rows_)
-    if (row.rowView)
-      row.rowView->removeFromSuperview();
-  rows_.clear();
-  auto source = dataSource_.lock();
-  const long count = source ? std::max(0L, source->numberOfRows(*this)) : 0;
-  rows_.resize(std::size_t(count));
-  for (long row = 0; row < count && row < long(rows_.size()); ++row)
-    if (!rows_[std::size_t(row)].made)
-      makeRow(row);
-  tile();
+  while (!made_.empty())
+    giveBack(made_.begin()->first);
+  reloading_ = true;
+  count_ = rowCountFromSource();
+  heights_.assign(std::size_t(count_), 0);
+  fitted_.assign(std::size_t(count_), false);
+  for (long row = 0; row < count_; ++row)
+    heights_[std::size_t(row)] = estimatedHeight(row);
+  reloading_ = false;
+  computeOffsets();
+  watchClipView();
+  resizeToContent();
+  realizeRows();
   IndexSet kept;
   for (std::size_t index : selection_)
-    if (long(index) < numberOfRows())
+    if (long(index) < count_)
       kept.insert(index);
   if (kept != selection_) {
     setSelection(kept);
@@ -124,146 +215,449 @@ void NSTableView::reloadData()
 long NSTableView::numberOfRows() const
 {
   ensureLoaded();
-  return long(rows_.size());
+  return count_;
 }
 
-void NSTableView::makeRow(long row)
+CGFloat NSTableView::estimatedHeight(long row)
 {
-  const std::size_t index = std::size_t(row);
-  rows_[index].made = true;
+  if (auto height = heightFromDelegate(row); height && *height > 0)
+    return *height;
+  return rowHeight_;
+}
+
+void NSTableView::computeOffsets(long from)
+{
+  tops_.resize(std::size_t(count_) + 1);
+  from = std::clamp(from, 0L, count_);
+  if (from == 0)
+    tops_[0] = 0;
+  for (long row = from; row < count_; ++row)
+    tops_[std::size_t(row) + 1] = tops_[std::size_t(row)] + heights_[std::size_t(row)] + intercellSpacing_.height;
+}
+
+NSTableView::MadeRow* NSTableView::makeRow(long row)
+{
   std::shared_ptr<NSView> cellView;
-  if (auto delegate = delegate_.lock()) {
+  const unsigned generation = generation_;
+  {
     const auto outer = rowBeingMade_; // rows can be made from inside the making of another
     rowBeingMade_ = row;
-    cellView = delegate->tableView(*this, firstColumn(), row);
+    cellView = cellViewFromDelegate(row);
     rowBeingMade_ = outer;
   }
-  // The delegate may have reloaded the table meanwhile.
-  if (index >= rows_.size() || !rows_[index].made || rows_[index].rowView)
-    return;
-  auto rowView = make<NSTableRowView>();
-  rowView->setAutoresizingMask({NSAutoresizingMaskOptions::width});
-  rows_[index].rowView = rowView;
-  rows_[index].cellView = cellView;
+  // The delegate may have reloaded the table (the view shows the old data), or made
+  // this row itself, meanwhile.
+  if (generation != generation_ || row >= count_ || made_.count(row)) {
+    if (const std::string* id = reuseIdentifier(cellView); id && !cellView->superview())
+      reusable_[*id].push_back(cellView);
+    return generation == generation_ && made_.count(row) ? &made_[row] : nullptr;
+  }
+  MadeRow entry;
+  entry.rowView = rowViewFromDelegate(row);
+  if (!entry.rowView) {
+    entry.ownRowView = true;
+    if (!spareRowViews_.empty()) {
+      entry.rowView = std::move(spareRowViews_.back());
+      spareRowViews_.pop_back();
+      entry.rowView->prepareForReuse();
+    } else {
+      entry.rowView = make<NSTableRowView>();
+    }
+  }
+  entry.cellView = cellView;
   if (cellView) {
     cellView->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
-    rowView->addSubview(cellView);
+    entry.rowView->addSubview(cellView);
   }
-  addSubview(rowView);
+  auto& made = made_[row] = std::move(entry);
+  if (automaticRowHeights_ && !fitted_[std::size_t(row)])
+    fitHeight(row, made);
+  placeRow(row, made);
+  addSubview(made.rowView);
+  updateRowState(row, made, isEmphasized());
+  if (collectNewRows_)
+    newRowViews_.push_back(made.rowView);
+  return &made;
 }
 
-CGFloat NSTableView::heightOfRow(long row)
+void NSTableView::giveBack(long row)
 {
-  if (auto delegate = delegate_.lock())
-    if (auto height = delegate->tableViewHeightOfRow(*this, row); height && *height > 0)
-      return *height;
-  if (automaticRowHeights_)
-    if (auto cell = rows_[std::size_t(row)].cellView)
-      if (const CGFloat height = cell->intrinsicContentSize().height; height > 0)
-        return height;
-  return rowHeight_;
+  auto found = made_.find(row);
+  if (found == made_.end())
+    return;
+  MadeRow entry = std::move(found->second);
+  made_.erase(found);
+  if (entry.cellView) {
+    entry.cellView->removeFromSuperview();
+    if (const std::string* id = reuseIdentifier(entry.cellView))
+      reusable_[*id].push_back(entry.cellView);
+  }
+  if (entry.rowView) {
+    entry.rowView->removeFromSuperview();
+    if (entry.ownRowView)
+      spareRowViews_.push_back(entry.rowView);
+  }
+}
+
+void NSTableView::remakeRow(long row)
+{
+  if (!made_.count(row))
+    return;
+  giveBack(row);
+  realizeRows();
+}
+
+void NSTableView::fitHeight(long row, MadeRow& made)
+{
+  if (!made.cellView)
+    return;
+  const CGFloat width = std::max<CGFloat>(0, bounds().width() - intercellSpacing_.width);
+  CGFloat height = 0;
+  if (width > 0) {
+    auto fixed = made.cellView->widthAnchor().constraintEqualToConstant(width);
+    fixed->setActive(true);
+    height = made.cellView->fittingSize().height;
+    fixed->setActive(false);
+  }
+  if (height <= 0)
+    height = made.cellView->intrinsicContentSize().height;
+  fitted_[std::size_t(row)] = true;
+  if (height > 0 && height != heights_[std::size_t(row)]) {
+    heights_[std::size_t(row)] = height;
+    computeOffsets(row);
+    if (!realizing_)
+      tile();
+  }
+}
+
+void NSTableView::placeRow(long row, MadeRow& made)
+{
+  const NSRect frame{0, tops_[std::size_t(row)], bounds().width(), tops_[std::size_t(row) + 1] - tops_[std::size_t(row)]};
+  made.rowView->setFrame(frame);
+  if (made.cellView)
+    made.cellView->setFrame(cellFrame(row, {NSZeroPoint, frame.size}));
+}
+
+NSRect NSTableView::realizationRect() const
+{
+  for (NSView* view = superview().get(); view; view = view->superview().get())
+    if (view->isClipView()) {
+      // A quarter screen above and below: scrolling by a line finds its rows made, and
+      // at most two screens of rows are alive.
+      NSRect visible = convertFrom(view->bounds(), view);
+      const CGFloat margin = visible.height() / 4;
+      return {visible.minX(), visible.minY() - margin, visible.width(), visible.height() + 2 * margin};
+    }
+  return {0, 0, bounds().width(), tops_.empty() ? 0 : tops_.back()};
+}
+
+void NSTableView::realizeRows()
+{
+  if (updateDepth_ > 0 || realizing_ || reloading_)
+    return;
+  auto keep = shared_from_this();
+  realizing_ = true;
+  bool heightsChanged = false;
+  // Fitting a made row can move the rows below it, and a delegate can reload the
+  // table from inside; a few rounds settle.
+  for (int round = 0; round < 4; ++round) {
+    const unsigned generation = generation_;
+    const NSRect area = realizationRect();
+    long first = 0, last = -1;
+    if (count_ > 0 && area.height() > 0) {
+      first = long(std::upper_bound(tops_.begin(), tops_.end() - 1, area.minY()) - tops_.begin()) - 1;
+      first = std::clamp(first, 0L, count_ - 1);
+      last = long(std::lower_bound(tops_.begin(), tops_.end() - 1, area.maxY()) - tops_.begin()) - 1;
+      last = std::clamp(last, first, count_ - 1);
+    }
+    std::vector<long> away;
+    for (const auto& [row, made] : made_)
+      if (row < first || row > last)
+        away.push_back(row);
+    for (long row : away)
+      giveBack(row);
+    const CGFloat totalBefore = tops_.empty() ? 0 : tops_.back();
+    for (long row = first; row <= last && row < count_ && generation == generation_; ++row)
+      if (!made_.count(row))
+        makeRow(row);
+    if (generation != generation_)
+      continue;
+    if ((tops_.empty() ? 0 : tops_.back()) == totalBefore)
+      break;
+    heightsChanged = true;
+    for (auto& [row, made] : made_)
+      placeRow(row, made);
+  }
+  realizing_ = false;
+  if (heightsChanged)
+    resizeToContent();
 }
 
 void NSTableView::tile()
 {
-  CGFloat y = 0;
-  const CGFloat width = bounds().width();
-  for (long row = 0; row < long(rows_.size()); ++row) {
-    Row& entry = rows_[std::size_t(row)];
-    entry.y = y;
-    entry.height = heightOfRow(row);
-    y += entry.height + intercellSpacing_.height;
-    if (!entry.rowView)
-      continue;
-    entry.rowView->setFrame({0, entry.y, width, entry.height + intercellSpacing_.height});
-    if (entry.cellView)
-      entry.cellView->setFrame({intercellSpacing_.width / 2, intercellSpacing_.height / 2,
-                                std::max<CGFloat>(0, width - intercellSpacing_.width), entry.height});
-  }
+  computeOffsets();
+  if (!columns_.empty() && autoresizingStyle_ != NSTableViewColumnAutoresizingStyle::noColumnAutoresizing)
+    columns_.back()->setWidth(std::max<CGFloat>(0, bounds().width() - intercellSpacing_.width));
+  if (updateDepth_ > 0)
+    return;
+  for (auto& [row, made] : made_)
+    placeRow(row, made);
+  resizeToContent();
+  realizeRows();
   invalidateIntrinsicContentSize();
   setNeedsDisplay(true);
+}
+
+// Inside a clip view the table is as tall as its rows, and at least as the clip view;
+// its column fills the clip view's width.
+void NSTableView::resizeToContent()
+{
+  auto parent = superview();
+  if (!parent || !parent->isClipView())
+    return;
+  const NSSize size{parent->bounds().width(), std::max(tops_.empty() ? 0 : tops_.back(), parent->bounds().height())};
+  if (size != frame().size)
+    setFrameSize(size);
+}
+
+void NSTableView::noteHeightOfRows(const IndexSet& withIndexesChanged)
+{
+  ensureLoaded();
+  long from = count_;
+  for (std::size_t index : withIndexesChanged) {
+    const long row = long(index);
+    if (row >= count_)
+      break;
+    heights_[index] = estimatedHeight(row);
+    fitted_[index] = false;
+    if (auto made = made_.find(row); made != made_.end() && automaticRowHeights_) {
+      realizing_ = true; // one tile below
+      fitHeight(row, made->second);
+      realizing_ = false;
+    }
+    from = std::min(from, row);
+  }
+  if (from < count_)
+    tile();
+}
+
+void NSTableView::beginUpdates() { ++updateDepth_; }
+
+void NSTableView::endUpdates()
+{
+  if (updateDepth_ == 0 || --updateDepth_ > 0)
+    return;
+  tile();
+}
+
+void NSTableView::remapRows(const std::vector<long>& oldRowOfNew)
+{
+  ensureLoaded();
+  auto keep = shared_from_this();
+  const long newCount = long(oldRowOfNew.size());
+  std::vector<long> newRowOfOld(std::size_t(count_), -1);
+  for (long row = 0; row < newCount; ++row)
+    if (const long old = oldRowOfNew[std::size_t(row)]; old >= 0 && old < count_)
+      newRowOfOld[std::size_t(old)] = row;
+  std::vector<long> gone;
+  for (const auto& [row, made] : made_)
+    if (newRowOfOld[std::size_t(row)] < 0)
+      gone.push_back(row);
+  for (long row : gone)
+    giveBack(row);
+  std::map<long, MadeRow> moved;
+  for (auto& [row, made] : made_)
+    moved.emplace(newRowOfOld[std::size_t(row)], std::move(made));
+  made_ = std::move(moved);
+  std::vector<CGFloat> heights(std::size_t(newCount), 0);
+  std::vector<bool> fitted(std::size_t(newCount), false);
+  const auto oldHeights = std::move(heights_);
+  const auto oldFitted = std::move(fitted_);
+  count_ = newCount;
+  reloading_ = true;
+  for (long row = 0; row < newCount; ++row) {
+    const long old = oldRowOfNew[std::size_t(row)];
+    if (old >= 0 && old < long(oldHeights.size())) {
+      heights[std::size_t(row)] = oldHeights[std::size_t(old)];
+      fitted[std::size_t(row)] = oldFitted[std::size_t(old)];
+    } else {
+      heights[std::size_t(row)] = estimatedHeight(row);
+    }
+  }
+  reloading_ = false;
+  heights_ = std::move(heights);
+  fitted_ = std::move(fitted);
+  auto moveIndex = [&](std::optional<long>& index) {
+    if (index)
+      index = *index < long(newRowOfOld.size()) && newRowOfOld[std::size_t(*index)] >= 0
+                  ? std::optional<long>(newRowOfOld[std::size_t(*index)])
+                  : std::nullopt;
+  };
+  IndexSet selection;
+  bool lost = false;
+  for (std::size_t index : selection_) {
+    const long row = index < newRowOfOld.size() ? newRowOfOld[index] : -1;
+    if (row >= 0)
+      selection.insert(std::size_t(row));
+    else
+      lost = true;
+  }
+  selection_ = selection;
+  moveIndex(lastSelected_);
+  moveIndex(anchor_);
+  collectNewRows_ = true;
+  tile();
+  collectNewRows_ = false;
+  updateRowStates();
+  if (lost)
+    notify(NSTableViewSelectionDidChangeNotification);
+}
+
+std::vector<std::shared_ptr<NSTableRowView>> NSTableView::takeNewlyMadeRowViews()
+{
+  auto views = std::move(newRowViews_);
+  newRowViews_.clear();
+  return views;
 }
 
 void NSTableView::layout()
 {
   NSControl::layout();
   ensureLoaded();
+  watchClipView();
+  realizeRows();
 }
 
 void NSTableView::setFrame(NSRect frame)
 {
   const bool resized = frame.size != this->frame().size;
+  const bool widthChanged = frame.width() != this->frame().width();
   NSControl::setFrame(frame);
-  if (resized)
-    tile();
+  if (!resized)
+    return;
+  if (widthChanged && automaticRowHeights_)
+    std::fill(fitted_.begin(), fitted_.end(), false);
+  if (widthChanged && automaticRowHeights_) {
+    for (auto& [row, made] : made_) {
+      realizing_ = true;
+      fitHeight(row, made);
+      realizing_ = false;
+    }
+  }
+  tile();
+}
+
+// The rows to make follow the enclosing clip view's scrolling.
+void NSTableView::watchClipView()
+{
+  NSView* clip = nullptr;
+  for (NSView* view = superview().get(); view; view = view->superview().get())
+    if (view->isClipView()) {
+      clip = view;
+      break;
+    }
+  if (clip == watchedClipView_)
+    return;
+  if (watchedClipView_)
+    NotificationCenter::defaultCenter().removeObserver(clipToken_);
+  watchedClipView_ = clip;
+  clipToken_ = {};
+  if (!clip)
+    return;
+  if (superview().get() == clip) // the column follows the clip view's width
+    setAutoresizingMask({NSAutoresizingMaskOptions::width});
+  std::weak_ptr<NSView> weakSelf = std::static_pointer_cast<NSView>(shared_from_this());
+  clipToken_ = NotificationCenter::defaultCenter().addObserver(
+      std::string(boundsDidChangeNotification), NotificationObject(std::any(), dynamic_cast<const void*>(clip)),
+      [weakSelf](const Notification&) {
+        if (auto self = std::static_pointer_cast<NSTableView>(weakSelf.lock()); self && !self->needsReload_)
+          self->realizeRows();
+      });
+}
+
+void NSTableView::viewDidMoveToWindow()
+{
+  NSControl::viewDidMoveToWindow();
+  watchClipView();
+  if (!needsReload_) {
+    resizeToContent();
+    realizeRows();
+  }
 }
 
 std::shared_ptr<NSView> NSTableView::view(long, long row, bool makeIfNecessary)
 {
   ensureLoaded();
-  if (row < 0 || row >= long(rows_.size()) || row == rowBeingMade_)
+  if (row < 0 || row >= count_ || row == rowBeingMade_)
     return nullptr;
-  Row& entry = rows_[std::size_t(row)];
-  if (!entry.made && makeIfNecessary) {
-    makeRow(row);
-    tile();
-  }
-  return row < long(rows_.size()) ? rows_[std::size_t(row)].cellView : nullptr;
+  if (auto found = made_.find(row); found != made_.end())
+    return found->second.cellView;
+  if (!makeIfNecessary || reloading_)
+    return nullptr;
+  auto keep = shared_from_this();
+  auto* made = makeRow(row);
+  return made ? made->cellView : nullptr;
+}
+
+std::shared_ptr<NSTableRowView> NSTableView::rowView(long atRow, bool makeIfNecessary)
+{
+  ensureLoaded();
+  if (atRow < 0 || atRow >= count_ || atRow == rowBeingMade_)
+    return nullptr;
+  if (auto found = made_.find(atRow); found != made_.end())
+    return found->second.rowView;
+  if (!makeIfNecessary || reloading_)
+    return nullptr;
+  auto keep = shared_from_this();
+  auto* made = makeRow(atRow);
+  return made ? made->rowView : nullptr;
 }
 
 long NSTableView::row(const NSView* forView) const
 {
   if (!forView)
     return -1;
-  for (std::size_t index = 0; index < rows_.size(); ++index)
-    if (rows_[index].rowView && forView->isDescendant(rows_[index].rowView.get()))
-      return long(index);
+  for (const auto& [row, made] : made_)
+    if (made.rowView && forView->isDescendant(made.rowView.get()))
+      return row;
   return -1;
 }
 
 long NSTableView::row(NSPoint at) const
 {
   ensureLoaded();
-  if (at.x < 0 || at.x >= bounds().width())
+  if (at.x < 0 || at.x >= bounds().width() || count_ == 0 || at.y < 0 || at.y >= tops_.back())
     return -1;
-  for (std::size_t index = 0; index < rows_.size(); ++index)
-    if (at.y >= rows_[index].y && at.y < rows_[index].y + rows_[index].height + intercellSpacing_.height)
-      return long(index);
-  return -1;
+  return long(std::upper_bound(tops_.begin(), tops_.end(), at.y) - tops_.begin()) - 1;
 }
 
 NSRect NSTableView::rect(long ofRow) const
 {
   ensureLoaded();
-  if (ofRow < 0 || ofRow >= long(rows_.size()))
+  if (ofRow < 0 || ofRow >= count_)
     return NSZeroRect;
-  const Row& entry = rows_[std::size_t(ofRow)];
-  return {0, entry.y, bounds().width(), entry.height + intercellSpacing_.height};
+  return {0, tops_[std::size_t(ofRow)], bounds().width(), tops_[std::size_t(ofRow) + 1] - tops_[std::size_t(ofRow)]};
 }
 
 NSRange NSTableView::rows(NSRect in) const
 {
   ensureLoaded();
-  std::optional<std::size_t> first;
-  std::size_t last = 0;
-  for (std::size_t index = 0; index < rows_.size(); ++index) {
-    const NSRect row{0, rows_[index].y, bounds().width(), rows_[index].height + intercellSpacing_.height};
-    if (row.intersects(in) || (in.width() == 0 && in.minY() >= row.minY() && in.minY() < row.maxY())) {
-      if (!first)
-        first = index;
-      last = index;
-    }
-  }
-  return first ? NSRange{*first, last - *first + 1} : NSRange{0, 0};
+  if (count_ == 0 || in.maxX() < 0 || in.minX() > bounds().width() || (in.height() > 0 && in.maxY() <= 0))
+    return {0, 0};
+  long first = long(std::upper_bound(tops_.begin(), tops_.end(), in.minY()) - tops_.begin()) - 1;
+  first = std::max(first, 0L);
+  if (first >= count_)
+    return {0, 0};
+  long last = first;
+  while (last + 1 < count_ && tops_[std::size_t(last) + 1] < in.maxY())
+    ++last;
+  return {std::size_t(first), std::size_t(last - first + 1)};
 }
 
 NSSize NSTableView::fittingSize() const
 {
   ensureLoaded();
-  CGFloat height = 0;
-  for (const auto& entry : rows_)
-    height += entry.height + intercellSpacing_.height;
-  return {frame().width(), height};
+  return {frame().width(), tops_.empty() ? 0 : tops_.back()};
 }
 
 NSSize NSTableView::intrinsicContentSize() const { return {NSViewNoIntrinsicMetric, fittingSize().height}; }
@@ -283,11 +677,7 @@ long NSTableView::selectedRow() const
   return selection_.last() ? long(*selection_.last()) : -1;
 }
 
-bool NSTableView::shouldSelect(long row)
-{
-  auto delegate = delegate_.lock();
-  return !delegate || delegate->tableViewShouldSelectRow(*this, row);
-}
+bool NSTableView::shouldSelect(long row) { return shouldSelectFromDelegate(row); }
 
 void NSTableView::setSelection(IndexSet selection)
 {
@@ -295,27 +685,41 @@ void NSTableView::setSelection(IndexSet selection)
   updateRowStates();
 }
 
-void NSTableView::updateRowStates(std::optional<bool> focused)
+bool NSTableView::isEmphasized() const
 {
   auto window = this->window();
-  const bool emphasized =
-      focused.value_or(window && window->isKeyWindow() && window->firstResponder().get() == this);
-  for (std::size_t index = 0; index < rows_.size(); ++index)
-    if (auto& rowView = rows_[index].rowView) {
-      rowView->setSelected(selection_.contains(index));
-      rowView->setEmphasized(emphasized);
-      rowView->setDrawsSelection(highlightStyle_ == NSTableViewSelectionHighlightStyle::regular);
-    }
+  return window && window->isKeyWindow() && window->firstResponder().get() == this;
+}
+
+void NSTableView::updateRowState(long row, MadeRow& made, bool emphasized)
+{
+  made.rowView->setSelected(selection_.contains(std::size_t(row)));
+  made.rowView->setEmphasized(emphasized);
+  made.rowView->setDrawsSelection(highlightStyle_ == NSTableViewSelectionHighlightStyle::regular);
+}
+
+void NSTableView::updateRowStates(std::optional<bool> focused)
+{
+  const bool emphasized = focused.value_or(isEmphasized());
+  for (auto& [row, made] : made_)
+    updateRowState(row, made, emphasized);
 }
 
 void NSTableView::notify(const std::string& name)
 {
+  deliverSelectionNotification(name == NSTableViewSelectionDidChangeNotification);
+}
+
+void NSTableView::deliverSelectionNotification(bool didChange)
+{
+  const std::string& name =
+      didChange ? NSTableViewSelectionDidChangeNotification : NSTableViewSelectionIsChangingNotification;
   Notification note;
   note.name = name;
   note.object = shared_from_this();
   note.objectIdentity = static_cast<const NSObject*>(this);
   if (auto delegate = delegate_.lock()) {
-    if (name == NSTableViewSelectionDidChangeNotification)
+    if (didChange)
       delegate->tableViewSelectionDidChange(note);
     else
       delegate->tableViewSelectionIsChanging(note);
@@ -487,15 +891,15 @@ bool NSTableView::resignFirstResponder()
 
 // Drawing
 
-void NSTableView::draw(NSRect)
+void NSTableView::draw(NSRect dirtyRect)
 {
   backgroundColor()->setFill();
-  NSBezierPath::bezierPathWithRect(bounds()).fill();
+  NSBezierPath::bezierPathWithRect(dirtyRect.intersection(bounds())).fill();
   if (gridStyle_.rawValue & NSTableViewGridLineStyle::solidHorizontalGridLineMask) {
     NSColor::colorWithWhite(0, 0.1)->setFill();
-    for (const auto& entry : rows_)
-      NSBezierPath::bezierPathWithRect({0, entry.y + entry.height + intercellSpacing_.height - 1, bounds().width(), 1})
-          .fill();
+    const NSRange shown = rows(dirtyRect);
+    for (std::size_t row = shown.location; row < shown.location + shown.length; ++row)
+      NSBezierPath::bezierPathWithRect({0, tops_[row + 1] - 1, bounds().width(), 1}).fill();
   }
 }
 
@@ -508,12 +912,22 @@ NSAccessibilityRole NSTableView::accessibilityRole() const
   return NSAccessibilityTableRole;
 }
 
+std::vector<std::shared_ptr<NSObject>> NSTableView::accessibilityChildren() const
+{
+  std::vector<std::shared_ptr<NSObject>> children;
+  children.reserve(made_.size());
+  for (const auto& [row, made] : made_)
+    if (!made.rowView->isHidden())
+      children.push_back(made.rowView);
+  return children;
+}
+
 std::vector<std::shared_ptr<NSObject>> NSTableView::accessibilitySelectedRows() const
 {
   std::vector<std::shared_ptr<NSObject>> rowsSelected;
   for (std::size_t index : selection_)
-    if (index < rows_.size() && rows_[index].rowView)
-      rowsSelected.push_back(rows_[index].rowView);
+    if (auto made = made_.find(long(index)); made != made_.end())
+      rowsSelected.push_back(made->second.rowView);
   return rowsSelected;
 }
 

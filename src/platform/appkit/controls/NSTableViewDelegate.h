@@ -7,6 +7,7 @@
 #include <string>
 
 class NSTableColumn;
+class NSTableRowView;
 class NSTableView;
 class NSView;
 struct Notification;
@@ -26,6 +27,8 @@ public:
   virtual ~NSTableViewDelegate() = default;
   // The cell view of a row; none leaves the row empty.
   virtual std::shared_ptr<NSView> tableView(NSTableView& tableView, NSTableColumn* viewFor, long row);
+  // The row view to hold a row's cell view; none: the table's own.
+  virtual std::shared_ptr<NSTableRowView> tableViewRowViewForRow(NSTableView& tableView, long row);
   // None: the table's rowHeight.
   virtual std::optional<CGFloat> tableViewHeightOfRow(NSTableView& tableView, long row);
   virtual bool tableViewShouldSelectRow(NSTableView& tableView, long row);

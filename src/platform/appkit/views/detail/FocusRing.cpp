@@ -37,13 +37,25 @@ void FocusRing::paint(QPainter& painter, NSView& view, const QRegion& clip)
 {
   const NSRect bounds = view.bounds();
   const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-  const QSize logical(int(std::ceil(bounds.width())) + 2 * margin, int(std::ceil(bounds.height())) + 2 * margin);
-  QImage mask(logical * scale, QImage::Format_ARGB32_Premultiplied);
+  // Only the part being painted, and the ring's width around it: a view may be far
+  // taller than what shows of it (a long table in a scroll view).
+  const QRect whole(-margin, -margin, int(std::ceil(bounds.width())) + 2 * margin,
+                    int(std::ceil(bounds.height())) + 2 * margin);
+  const int pad = int(std::ceil(ringWidth)) + 1;
+  const NSRect visible = view.visibleRect();
+  const QRect shown(int(std::floor(visible.minX() - bounds.minX())),
+                    int(std::floor(view.isFlipped() ? visible.minY() - bounds.minY() : bounds.maxY() - visible.maxY())),
+                    int(std::ceil(visible.width())), int(std::ceil(visible.height())));
+  const QRect area = whole.intersected(clip.boundingRect().adjusted(-pad, -pad, pad, pad))
+                         .intersected(shown.adjusted(-margin - pad, -margin - pad, margin + pad, margin + pad));
+  if (clip.isEmpty() || area.isEmpty())
+    return;
+  QImage mask(area.size() * scale, QImage::Format_ARGB32_Premultiplied);
   mask.setDevicePixelRatio(scale);
   mask.fill(Qt::transparent);
   {
     QPainter maskPainter(&mask);
-    maskPainter.translate(margin, margin);
+    maskPainter.translate(-area.x(), -area.y());
     PaintContext context(maskPainter, bounds, view.isFlipped(), view.effectiveAppearance());
     view.drawFocusRingMask();
   }
@@ -68,7 +80,7 @@ void FocusRing::paint(QPainter& painter, NSView& view, const QRegion& clip)
   }
   painter.save();
   painter.setClipRegion(clip, Qt::IntersectClip);
-  painter.drawImage(QPointF(-margin, -margin), ring);
+  painter.drawImage(QPointF(area.topLeft()), ring);
   painter.restore();
 }
 

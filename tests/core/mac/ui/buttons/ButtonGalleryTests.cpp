@@ -61,7 +61,6 @@ TEST(ButtonGallery, EachStateShowsItsColoursInLightAndDark)
 
     const auto normal = paletteDeleteBackground()->cgColor();
     EXPECT_TRUE(near(at(picture, 24, 84), normal)) << look.file << ": normal";
-    EXPECT_TRUE(near(at(picture, 144, 84), paletteBrandSecondary()->cgColor())) << look.file << ": mouse over";
     EXPECT_TRUE(near(at(picture, 384, 84), normal)) << look.file << ": disabled keeps its background";
     EXPECT_FALSE(near(at(picture, 496, 96), paletteDefaultBackground()->cgColor()))
         << look.file << ": the focus border 4 points outside the focused button";

@@ -1,0 +1,73 @@
+// The base button in its normal, mouse-over, pressed, disabled and focused states,
+// rendered in the light and the dark appearance and kept under the build folder.
+#include "ColorTestSupport.h"
+#include "ui/KitWindow.h"
+
+#include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/StandardFonts.h"
+#include "core/mac/ui/buttons/BasicButton.h"
+#include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/layers/CALayer.h"
+#include "platform/appkit/testing/FrameCapture.h"
+#include "platform/appkit/testing/TestEvents.h"
+#include "platform/foundation/MainScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr CGFloat height = 200;
+
+// A window point (x, y) is pixel (x, height - y).
+CGColor at(const FrameCapture& picture, int x, int y) { return picture.pixel(x, int(height) - y); }
+
+TEST(ButtonGallery, EachStateShowsItsColoursInLightAndDark)
+{
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);
+  KitWindow kit{{640, height}};
+  kit.content->setWantsLayer(true);
+  std::vector<std::shared_ptr<BasicButton>> buttons;
+  const char* titles[] = {"Normal", "Over", "Pressed", "Disabled", "Focused"};
+  for (int i = 0; i < 5; ++i) {
+    auto button = kit.add(make<BasicButton>(NSRect{20.0 + i * 120, 80, 100, 32}));
+    button->setupTextButton(titles[i], NSTextAlignment::center, paletteBrighterText(), paletteDeleteBackground(),
+                            paletteAllOnes(), paletteBrandSecondary(), 6, systemFont14());
+    buttons.push_back(button);
+  }
+  buttons[3]->setEnabled(false);
+  buttons[4]->setUseBasicFocusMe(true);
+  ASSERT_TRUE(kit.window->makeFirstResponder(buttons[4]));
+  TestEvents::mouseDown(*buttons[2], {50, 16});
+  TestEvents::moveMouse(*kit.window, {190, 96});
+
+  struct Look {
+    NSAppearance::Name appearance;
+    const char* file;
+  };
+  for (const Look& look : {Look{NSAppearance::Name::aqua, "button-gallery-light.png"},
+                           Look{NSAppearance::Name::darkAqua, "button-gallery-dark.png"}}) {
+    NSApp->setAppearance(NSAppearance::named(look.appearance));
+    VirtualScheduler::current().runUntilIdle();
+    kit.content->layer()->setBackgroundColor(paletteDefaultBackground()->cgColor());
+    FrameCapture::of(*kit.window);
+    auto picture = FrameCapture::of(*kit.window);
+    picture.savePNG((std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/" + look.file).c_str());
+
+    const auto normal = paletteDeleteBackground()->cgColor();
+    EXPECT_TRUE(near(at(picture, 24, 84), normal)) << look.file << ": normal";
+    EXPECT_TRUE(near(at(picture, 384, 84), normal)) << look.file << ": disabled keeps its background";
+    EXPECT_FALSE(near(at(picture, 496, 96), paletteDefaultBackground()->cgColor()))
+        << look.file << ": the focus border 4 points outside the focused button";
+    EXPECT_TRUE(near(at(picture, 488, 150), paletteDefaultBackground()->cgColor())) << look.file << ": window";
+  }
+  NSApp->setAppearance(nullptr);
+  TestEvents::mouseUp(*buttons[2], {50, 16});
+}
+
+} // namespace

@@ -10,8 +10,6 @@ class NSClipView;
 class NSColor;
 
 enum class NSBorderType : unsigned long { noBorder = 0, lineBorder = 1, bezelBorder = 2, grooveBorder = 3 };
-// The axis of a scroll gesture (NSEvent.GestureAxis).
-enum class NSEventGestureAxis : long { none = 0, horizontal = 1, vertical = 2 };
 
 // A clip view showing part of a document view, with a vertical and a horizontal
 // scroller, each replaceable, laid out by tile() whenever the size, the scrollers or

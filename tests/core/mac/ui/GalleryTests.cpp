@@ -16,6 +16,7 @@
 #include "core/mac/ui/images/NSImageHelpers.h"
 #include "core/mac/ui/images/PercentCircleView.h"
 #include "core/mac/ui/images/TintedImageView.h"
+#include "core/mac/ui/search/BasicSearchField.h"
 #include "core/mac/ui/tables/BasicTableCellView.h"
 #include "core/mac/ui/tables/BasicTableView.h"
 #include "core/mac/ui/text/BasicTextField.h"
@@ -74,6 +75,7 @@ struct Gallery {
     table();
     textFields();
     boxes();
+    searchField();
   }
 
   template <class View>
@@ -208,6 +210,16 @@ struct Gallery {
     trailing->setFillColor(paletteSliderEmpty());
   }
 
+  // Bottom left, below the text fields.
+  void searchField()
+  {
+    search = add(make<FocusEventSearchField>(NSRect{20, 30, 240, 30}));
+    search->setPlaceholderString("Search the library");
+    search->setCornerRadius(8);
+    search->setBorderWidth(3);
+    search->setBorderColor(paletteBrandPrimary());
+  }
+
   // Renders the window in the appearance and keeps the picture.
   FrameCapture render(const NSAppearance::Name& appearance, const char* file)
   {
@@ -231,6 +243,7 @@ struct Gallery {
   std::shared_ptr<BasicTableView> tableView;
   std::shared_ptr<BasicBox> box;
   std::shared_ptr<ColorStackView> stack;
+  std::shared_ptr<FocusEventSearchField> search;
 };
 
 // Capture rows run top to bottom: a window point (x, y) is pixel (x, 520 - y).
@@ -257,6 +270,7 @@ TEST(Gallery, TheKitsControlsDrawTheirPaletteColoursInLightAndDark)
     EXPECT_TRUE(near(at(picture, 274, 350), rgb(0xE06107))) << look.file << ": full percent circle";
     EXPECT_TRUE(near(at(picture, 184, 350), rgb(0xE06107))) << look.file << ": 40 per cent reaches the right";
     EXPECT_FALSE(near(at(picture, 114, 350), rgb(0xE06107))) << look.file << ": but not the left";
+    EXPECT_TRUE(near(at(picture, 21, 45), rgb(look.brandPrimary))) << look.file << ": search field border";
   }
   NSApp->setAppearance(nullptr);
 }

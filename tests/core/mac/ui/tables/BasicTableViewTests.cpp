@@ -5,6 +5,8 @@
 #include "core/mac/ui/tables/BasicTableCellView.h"
 #include "core/mac/ui/tables/BasicTableView.h"
 #include "core/shared/viewmodels/BookViewModel.h"
+#include "platform/appkit/controls/NSClipView.h"
+#include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTableColumn.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
@@ -316,6 +318,39 @@ TEST(BasicTableView, FocusSelectedRowFocusesTheSelectedRowsFirstItem)
   EXPECT_EQ(t.table->focusedItemView(), t.cells->cells.at(0));
   EXPECT_EQ(t.focusedItem(0), 0);
   EXPECT_TRUE(t.cell(0).isSelected().value());
+}
+
+TEST(BasicTableView, FocusingTheSelectedRowScrollsItIntoViewExceptRowZero)
+{
+  KitWindow kit{{400, 300}};
+  auto scroll = kit.add(make<NSScrollView>(NSRect{10, 10, 200, 100}));
+  scroll->setHasVerticalScroller(true);
+  auto table = make<BasicTableView>(NSRect{0, 0, 200, 100});
+  table->addTableColumn(std::make_shared<NSTableColumn>("column"));
+  scroll->setDocumentView(table);
+  auto cells = std::make_shared<Cells>();
+  table->configure("TableTest", cells, {});
+  table->loadContent(std::vector<std::any>(20, std::any(1)));
+  // Owners size the table to the height it reports.
+  table->setFrame(NSRect{0, 0, 200, table->fittingSize().height});
+  auto visibleRows = [&] {
+    const NSRect visible = scroll->documentVisibleRect();
+    return std::pair{table->row(NSPoint{5, visible.minY() + 1}), table->row(NSPoint{5, visible.maxY() - 1})};
+  };
+  ASSERT_EQ(visibleRows().first, 0);
+  ASSERT_LT(visibleRows().second, 12);
+
+  table->selectRowIndexes(IndexSet(12), false);
+  ASSERT_TRUE(table->focusSelectedRow());
+  const auto [top, bottom] = visibleRows();
+  EXPECT_LE(top, 12);
+  EXPECT_GE(bottom, 12) << "row 12 is scrolled into view";
+  EXPECT_GT(top, 0);
+
+  table->selectRowIndexes(IndexSet(0), false);
+  ASSERT_TRUE(table->focusSelectedRow());
+  EXPECT_EQ(visibleRows().first, top) << "row 0 is focused where it is, without scrolling";
+  EXPECT_TRUE(cells->cells.at(0)->isSelected().value());
 }
 
 TEST(BasicTableView, TheDataSourceIsHeldWeakly)

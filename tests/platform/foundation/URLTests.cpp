@@ -63,9 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "news:comp.infosystems.www.servers.unix"},
         GoodURL{"tel:+1-816-555-1212", "tel", {}, {}, "+1-816-555-1212", "tel:+1-816-555-1212"},
         GoodURL{"telnet://192.0.2.16:80/", "telnet", "192.0.2.16", 80, "/", "telnet://192.0.2.16:80/"},
-        GoodURL{"urn:oasis:names:specification:docbook:dtd:xml:4.1.2", "urn", {}, {},
-                "oasis:names:specification:docbook:dtd:xml:4.1.2",
-                "urn:oasis:names:specification:docbook:dtd:xml:4.1.2"},
+        GoodURL{"urn:oasis:names:tc:docbook:dtd:xml:4.1.2", "urn", {}, {}, "oasis:names:tc:docbook:dtd:xml:4.1.2",
+                "urn:oasis:names:tc:docbook:dtd:xml:4.1.2"},
         GoodURL{"foo://example.com:8042/over/there?name=ferret#nose", "foo", "example.com", 8042, "/over/there",
                 "foo://example.com:8042/over/there?name=ferret#nose"},
         // An empty port is allowed and means no port.

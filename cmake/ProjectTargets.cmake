@@ -5,6 +5,17 @@
 #     PUBLIC_DEPS ...      libraries the public headers need
 #     PRIVATE_DEPS ...     libraries only the .cpp files need (Qt, SQLite, ...)
 #     SUBDIRS a b          further folders whose sources belong to it)
+# The platform's own targets (its libraries, tests and benchmarks) may include its
+# Qt-based internal headers; the system's code may not.
+function(platform_internals name)
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/src/platform/" inSources)
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/tests/platform/" inTests)
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/bench/" inBench)
+  if(inSources EQUAL 0 OR inTests EQUAL 0 OR inBench EQUAL 0)
+    target_compile_definitions(${name} PRIVATE LEXISHELF_PLATFORM_INTERNALS)
+  endif()
+endfunction()
+
 function(project_library name)
   cmake_parse_arguments(ARG "" "" "PUBLIC_DEPS;PRIVATE_DEPS;SUBDIRS" ${ARGN})
   set(globs "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -25,6 +36,7 @@ function(project_library name)
   target_compile_definitions(${name} PRIVATE
     LEXISHELF_RESOURCES_DIR="${LEXISHELF_RESOURCES_DIR}"
     QT_NO_KEYWORDS)
+  platform_internals(${name})
 endfunction()
 
 # One test executable per folder of tests/, linking the shared test main.
@@ -43,6 +55,7 @@ function(project_tests name)
     LEXISHELF_RESOURCES_DIR="${LEXISHELF_RESOURCES_DIR}"
     LEXISHELF_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     LEXISHELF_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  platform_internals(${name})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endfunction()
@@ -52,4 +65,5 @@ function(project_bench name)
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   target_compile_definitions(${name} PRIVATE LEXISHELF_RESOURCES_DIR="${LEXISHELF_RESOURCES_DIR}")
+  platform_internals(${name})
 endfunction()

@@ -48,6 +48,22 @@ class DemoIncludes(unittest.TestCase):
         self.assertEqual((code, output), (0, ""))
 
 
+class QtInternals(unittest.TestCase):
+    guard = "#ifndef LEXISHELF_PLATFORM_INTERNALS\n#error internal\n#endif\n"
+
+    def test_a_private_header_with_qt_needs_the_guard(self):
+        name = "src/platform/appkit/views/detail/ViewWidget.h"
+        code, output = check({name: "#pragma once\n#include <QWidget>\n"})
+        self.assertEqual(code, 1)
+        self.assertIn(name + ": includes Qt without the platform-internals guard", output)
+        self.assertEqual(check({name: "#pragma once\n" + self.guard + "#include <QWidget>\n"}), (0, ""))
+
+    def test_system_code_including_a_private_header_fails(self):
+        code, output = check({"src/core/mac/View.cpp": '#include "platform/appkit/views/detail/ViewWidget.h"\n'})
+        self.assertEqual(code, 1)
+        self.assertIn("src/core/mac/View.cpp: includes platform/appkit/views/detail/ViewWidget.h", output)
+
+
 class Layers(unittest.TestCase):
     def test_an_include_from_above_fails(self):
         for name, include, says in [

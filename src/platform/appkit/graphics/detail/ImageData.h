@@ -1,5 +1,11 @@
 #pragma once
 
+// Qt-based internals, shared by the platform's own sources and tests only: system code
+// reaches the platform through headers without Qt.
+#ifndef LEXISHELF_PLATFORM_INTERNALS
+#error "a Qt-based platform internal header, not for system code"
+#endif
+
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>

@@ -1,10 +1,9 @@
 #include "platform/appkit/testing/MenuScripts.h"
 
-#include "platform/appkit/testing/ModalScripts.h"
+#include "platform/appkit/testing/ScriptQueue.h"
 #include "platform/appkit/views/NSMenu.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/detail/MenuTracking.h"
-#include "platform/foundation/TestHooks.h"
 
 #include <deque>
 
@@ -12,10 +11,7 @@ namespace {
 
 using Answer = detail::MenuTracking::Answer;
 
-struct State {
-  std::deque<Answer> scripts;
-  std::vector<MenuScripts::Record> records;
-};
+using State = ScriptQueue<Answer, MenuScripts::Record>;
 
 MenuScripts::Record record(const detail::MenuTracking::Request& request)
 {
@@ -33,25 +29,9 @@ MenuScripts::Record record(const detail::MenuTracking::Request& request)
 State& state()
 {
   static State& value = []() -> State& {
-    auto& created = TestHooks::clearedBeforeEachTest(*new State, [](State& s) {
-      s.scripts.clear();
-      s.records.clear();
-    });
-    TestHooks::afterEachTest([&created] {
-      if (!created.scripts.empty())
-        ModalScripts::reportFailure(std::to_string(created.scripts.size()) +
-                                    " menu script(s) queued but never used by a menu");
-      created.scripts.clear();
-    });
+    auto& created = State::make("menu script(s) queued but never used by a menu");
     detail::MenuTracking::installAnswers(
-        [&created](const detail::MenuTracking::Request& request) -> std::optional<Answer> {
-          created.records.push_back(record(request));
-          if (created.scripts.empty())
-            return std::nullopt;
-          auto script = std::move(created.scripts.front());
-          created.scripts.pop_front();
-          return script;
-        });
+        [&created](const detail::MenuTracking::Request& request) { return created.answer(record(request)); });
     return created;
   }();
   return value;

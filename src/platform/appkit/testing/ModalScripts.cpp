@@ -5,44 +5,30 @@
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/detail/ModalAnswers.h"
+#include "platform/appkit/testing/ScriptQueue.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/foundation/TestHooks.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 
 namespace {
 
-struct State {
-  std::deque<ModalScripts::Script> scripts;
-  std::vector<NSModalSession::Record> records;
-  std::function<void(const std::string&)> reporter;
-};
+using State = ScriptQueue<ModalScripts::Script, NSModalSession::Record>;
 
 State& state()
 {
   static State& value = []() -> State& {
-    auto& created = TestHooks::clearedBeforeEachTest(*new State, [](State& s) {
-      s.scripts.clear();
-      s.records.clear();
-    });
-    TestHooks::afterEachTest([&created] {
-      if (!created.scripts.empty())
-        ModalScripts::reportFailure(std::to_string(created.scripts.size()) +
-                                    " modal script(s) queued but never used by a modal session");
-      created.scripts.clear();
-    });
-    ModalAnswers::install([&created](const NSModalSession::Record& asked) -> std::optional<ModalAnswers::Answer> {
-      created.records.push_back(asked);
-      if (created.scripts.empty())
-        return std::nullopt;
-      auto script = std::move(created.scripts.front());
-      created.scripts.pop_front();
-      return script;
-    });
+    auto& created = State::make("modal script(s) queued but never used by a modal session");
+    ModalAnswers::install([&created](const NSModalSession::Record& asked) { return created.answer(asked); });
     return created;
   }();
+  return value;
+}
+
+std::function<void(const std::string&)>& reporter()
+{
+  static std::function<void(const std::string&)> value;
   return value;
 }
 
@@ -102,13 +88,13 @@ const std::vector<NSModalSession::Record>& ModalScripts::records() { return stat
 
 void ModalScripts::setFailureReporter(std::function<void(const std::string&)> reporter)
 {
-  state().reporter = std::move(reporter);
+  ::reporter() = std::move(reporter);
 }
 
 void ModalScripts::reportFailure(const std::string& message)
 {
-  if (state().reporter) {
-    state().reporter(message);
+  if (::reporter()) {
+    ::reporter()(message);
     return;
   }
   std::fprintf(stderr, "%s\n", message.c_str());

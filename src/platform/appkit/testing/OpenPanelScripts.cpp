@@ -2,43 +2,26 @@
 
 #include "platform/appkit/app/detail/OpenPanelAnswers.h"
 #include "platform/appkit/testing/ModalScripts.h"
-#include "platform/foundation/TestHooks.h"
-
-#include <deque>
+#include "platform/appkit/testing/ScriptQueue.h"
 
 namespace {
 
 using detail::OpenPanelAnswers::Answer;
 
-struct State {
-  std::deque<Answer> scripts;
-  std::vector<OpenPanelScripts::Record> records;
-};
+using State = ScriptQueue<Answer, OpenPanelScripts::Record>;
 
 State& state()
 {
   static State& value = []() -> State& {
-    auto& created = TestHooks::clearedBeforeEachTest(*new State, [](State& s) {
-      s.scripts.clear();
-      s.records.clear();
-    });
-    TestHooks::afterEachTest([&created] {
-      if (!created.scripts.empty())
-        ModalScripts::reportFailure(std::to_string(created.scripts.size()) +
-                                    " open panel script(s) queued but never used by an open panel");
-      created.scripts.clear();
-    });
+    auto& created = State::make("open panel script(s) queued but never used by an open panel");
     detail::OpenPanelAnswers::install(
         [&created](const detail::OpenPanelAnswers::Request& asked) -> std::optional<Answer> {
-          created.records.push_back({asked.allowsMultipleSelection, asked.canChooseFiles, asked.canChooseDirectories,
-                                     asked.allowedContentTypes, asked.hasDelegate, asked.modal});
-          if (created.scripts.empty())
-            return std::nullopt;
-          auto answer = std::move(created.scripts.front());
-          created.scripts.pop_front();
-          if (answer && !asked.allowsMultipleSelection && answer->size() > 1)
+          auto answer = created.answer({asked.allowsMultipleSelection, asked.canChooseFiles,
+                                        asked.canChooseDirectories, asked.allowedContentTypes, asked.hasDelegate,
+                                        asked.modal});
+          if (answer && *answer && !asked.allowsMultipleSelection && (*answer)->size() > 1)
             ModalScripts::reportFailure("the open panel lets the user choose one item; the script chose " +
-                                        std::to_string(answer->size()));
+                                        std::to_string((*answer)->size()));
           return answer;
         });
     return created;

@@ -32,7 +32,7 @@ bool hasLongNumber(std::string_view flags)
 // Parses the specifier whose '%' is at `start`; none when it is not one.
 std::optional<Specifier> parseSpecifier(std::string_view format, std::size_t start)
 {
-  Specifier spec;
+  Specifier specifier;
   std::size_t i = start + 1;
   std::size_t digitsEnd = i;
   while (digitsEnd < format.size() && isDigit(format[digitsEnd]))
@@ -42,29 +42,29 @@ std::optional<Specifier> parseSpecifier(std::string_view format, std::size_t sta
     std::from_chars(format.data() + i, format.data() + digitsEnd, position);
     if (position == 0)
       return std::nullopt;
-    spec.position = position;
+    specifier.position = position;
     i = digitsEnd + 1;
   }
   if (i < format.size() && format[i] == '{') {
     const auto close = format.find('}', i);
     if (close == std::string_view::npos)
       return std::nullopt;
-    spec.marker = format.substr(i + 1, close - i - 1);
+    specifier.marker = format.substr(i + 1, close - i - 1);
     i = close + 1;
   }
   const std::size_t flagsStart = i;
   while (i < format.size() && std::string_view("-+ #0123456789.").find(format[i]) != std::string_view::npos)
     ++i;
-  spec.printfFlags = std::string(format.substr(flagsStart, i - flagsStart));
-  if (hasLongNumber(spec.printfFlags))
+  specifier.printfFlags = std::string(format.substr(flagsStart, i - flagsStart));
+  if (hasLongNumber(specifier.printfFlags))
     return std::nullopt;
   while (i < format.size() && std::string_view("hlqLzjt").find(format[i]) != std::string_view::npos)
     ++i;
   if (i >= format.size() || std::string_view("@sdiuxXofFeEgG").find(format[i]) == std::string_view::npos)
     return std::nullopt;
-  spec.conversion = format[i];
-  spec.end = i + 1;
-  return spec;
+  specifier.conversion = format[i];
+  specifier.end = i + 1;
+  return specifier;
 }
 
 std::string shortestText(double value)
@@ -90,10 +90,10 @@ std::string printfText(const std::string& pattern, Number value)
 bool isFloatingConversion(char c) { return std::string_view("fFeEgG").find(c) != std::string_view::npos; }
 bool isUnsignedConversion(char c) { return std::string_view("uxXo").find(c) != std::string_view::npos; }
 
-std::string render(const Specifier& spec, const FormatArgument& argument)
+std::string render(const Specifier& specifier, const FormatArgument& argument)
 {
-  const char c = spec.conversion;
-  const std::string flags = "%" + spec.printfFlags;
+  const char c = specifier.conversion;
+  const std::string flags = "%" + specifier.printfFlags;
   if (const auto* text = std::get_if<std::string>(&argument.value()))
     return *text;
   if (c == '@' || c == 's') {
@@ -112,7 +112,7 @@ std::string render(const Specifier& spec, const FormatArgument& argument)
         }
       },
       argument.value());
-  if (spec.marker == "bool" && c == 'd')
+  if (specifier.marker == "bool" && c == 'd')
     return asDouble != 0 ? "true" : "false";
   if (isFloatingConversion(c))
     return printfText(flags + c, asDouble);
@@ -142,17 +142,17 @@ std::string formatArguments(std::string_view format, std::span<const FormatArgum
       i += 2;
       continue;
     }
-    const auto spec = parseSpecifier(format, i);
-    if (!spec) {
+    const auto specifier = parseSpecifier(format, i);
+    if (!specifier) {
       result += format[i++];
       continue;
     }
-    const std::size_t index = spec->position ? *spec->position - 1 : next++;
+    const std::size_t index = specifier->position ? *specifier->position - 1 : next++;
     if (index < arguments.size())
-      result += render(*spec, arguments[index]);
+      result += render(*specifier, arguments[index]);
     else
-      result += format.substr(i, spec->end - i);
-    i = spec->end;
+      result += format.substr(i, specifier->end - i);
+    i = specifier->end;
   }
   return result;
 }

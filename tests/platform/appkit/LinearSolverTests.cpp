@@ -120,19 +120,19 @@ TEST(LinearSolver, RedundantEqualityIsAcceptedUntilItsConstantDisagrees)
 
 // Random systems changed step by step must end where a solver built from scratch with
 // the same constraints ends: same total weighted violation, every required one held.
-struct Spec {
+struct Equation {
   std::vector<LinearSolver::Term> terms;
   double constant;
   Relation relation;
   double weight;
 };
 
-double violation(const Spec& spec, const std::vector<double>& values)
+double violation(const Equation& equation, const std::vector<double>& values)
 {
-  double sum = spec.constant;
-  for (const auto& term : spec.terms)
+  double sum = equation.constant;
+  for (const auto& term : equation.terms)
     sum += term.coefficient * values[std::size_t(term.variable)];
-  switch (spec.relation) {
+  switch (equation.relation) {
   case Relation::equal:
     return std::abs(sum);
   case Relation::greaterOrEqual:
@@ -148,18 +148,18 @@ struct Outcome {
   double requiredViolation = 0;
 };
 
-Outcome measure(const LinearSolver& solver, int variables, const std::vector<Spec>& specs)
+Outcome measure(const LinearSolver& solver, int variables, const std::vector<Equation>& equations)
 {
   std::vector<double> values;
   for (int v = 0; v < variables; ++v)
     values.push_back(solver.value(v));
   Outcome outcome;
-  for (const auto& spec : specs) {
-    const double v = violation(spec, values);
-    if (spec.weight == required)
+  for (const auto& equation : equations) {
+    const double v = violation(equation, values);
+    if (equation.weight == required)
       outcome.requiredViolation = std::max(outcome.requiredViolation, v);
     else
-      outcome.cost += spec.weight * v;
+      outcome.cost += equation.weight * v;
   }
   return outcome;
 }
@@ -176,29 +176,29 @@ TEST(LinearSolver, IncrementalChangesMatchAFreshSolve)
     for (int v = 0; v < variables; ++v)
       solver.addVariable();
     // Weak pulls to keep every variable bounded.
-    std::map<int, Spec> live;
+    std::map<int, Equation> live;
     for (int v = 0; v < variables; ++v) {
-      Spec spec{{{v, 1}}, -double(uniform(0, 50)), Relation::equal, 0.5};
-      auto id = solver.add({spec.terms, spec.constant}, spec.relation, spec.weight).id;
+      Equation equation{{{v, 1}}, -double(uniform(0, 50)), Relation::equal, 0.5};
+      auto id = solver.add({equation.terms, equation.constant}, equation.relation, equation.weight).id;
       ASSERT_TRUE(id);
-      live[*id] = spec;
+      live[*id] = equation;
     }
     for (int step = 0; step < 40; ++step) {
       const int action = uniform(0, 9);
       if (action < 5 || live.size() <= std::size_t(variables)) {
-        Spec spec;
+        Equation equation;
         const int count = uniform(1, 3);
         for (int t = 0; t < count; ++t)
-          spec.terms.push_back({uniform(0, variables - 1), double(uniform(-2, 2) == 0 ? 1 : uniform(-2, 2))});
-        spec.constant = uniform(-60, 60);
-        spec.relation = Relation(uniform(0, 2));
-        spec.weight = weights[uniform(0, 4)];
-        auto result = solver.add({spec.terms, spec.constant}, spec.relation, spec.weight);
+          equation.terms.push_back({uniform(0, variables - 1), double(uniform(-2, 2) == 0 ? 1 : uniform(-2, 2))});
+        equation.constant = uniform(-60, 60);
+        equation.relation = Relation(uniform(0, 2));
+        equation.weight = weights[uniform(0, 4)];
+        auto result = solver.add({equation.terms, equation.constant}, equation.relation, equation.weight);
         if (result.id) {
-          live[*result.id] = spec;
+          live[*result.id] = equation;
         } else {
           // A refusal must be a real conflict: a fresh solver refuses it too.
-          ASSERT_EQ(spec.weight, required);
+          ASSERT_EQ(equation.weight, required);
           LinearSolver fresh;
           for (int v = 0; v < variables; ++v)
             fresh.addVariable();
@@ -207,7 +207,7 @@ TEST(LinearSolver, IncrementalChangesMatchAFreshSolve)
               ASSERT_TRUE(fresh.add({s.terms, s.constant}, s.relation, s.weight).id);
             }
           }
-          EXPECT_FALSE(fresh.add({spec.terms, spec.constant}, spec.relation, spec.weight).id);
+          EXPECT_FALSE(fresh.add({equation.terms, equation.constant}, equation.relation, equation.weight).id);
           for (int id : result.conflicting)
             EXPECT_TRUE(live.count(id)) << "names only constraints it holds";
         }
@@ -225,18 +225,18 @@ TEST(LinearSolver, IncrementalChangesMatchAFreshSolve)
         else
           EXPECT_EQ(solver.constantOf(it->first), it->second.constant);
       }
-      std::vector<Spec> specs;
-      for (const auto& [id, spec] : live)
-        specs.push_back(spec);
-      const Outcome incremental = measure(solver, variables, specs);
+      std::vector<Equation> equations;
+      for (const auto& [id, equation] : live)
+        equations.push_back(equation);
+      const Outcome incremental = measure(solver, variables, equations);
       ASSERT_LT(incremental.requiredViolation, 1e-6) << "step " << step;
 
       LinearSolver fresh;
       for (int v = 0; v < variables; ++v)
         fresh.addVariable();
-      for (const auto& spec : specs)
-        ASSERT_TRUE(fresh.add({spec.terms, spec.constant}, spec.relation, spec.weight).id) << "step " << step;
-      const Outcome scratch = measure(fresh, variables, specs);
+      for (const auto& equation : equations)
+        ASSERT_TRUE(fresh.add({equation.terms, equation.constant}, equation.relation, equation.weight).id) << "step " << step;
+      const Outcome scratch = measure(fresh, variables, equations);
       ASSERT_NEAR(incremental.cost, scratch.cost, 1e-6 * std::max(1.0, scratch.cost)) << "step " << step;
     }
   }

@@ -115,10 +115,9 @@ void press(ViewerBookViewController& viewer, Key key)
   reflowable(viewer).key(event);
 }
 
-CGColor pixel(const ViewerBookViewController& viewer, int x, int y)
+FrameCapture capture(const ViewerBookViewController& viewer)
 {
-  const auto color = drawn(viewer).pixelColor(x, y);
-  return {color.redF(), color.greenF(), color.blueF(), color.alphaF()};
+  return FrameCapture::ofImage(drawn(viewer));
 }
 
 bool savePNG(const ViewerBookViewController& viewer, const std::string& path)

@@ -2,6 +2,7 @@
 
 #include "platform/appkit/graphics/AppKitTypes.h"
 #include "platform/appkit/graphics/CGColor.h"
+#include "platform/appkit/testing/FrameCapture.h"
 
 #include <cstdint>
 #include <string>
@@ -35,7 +36,7 @@ void wheel(ViewerBookViewController& viewer, int angleDeltaX, int angleDeltaY);
 enum class Key { left, right, up, down, pageUp, pageDown, space };
 void press(ViewerBookViewController& viewer, Key key);
 // The view drawn now.
-CGColor pixel(const ViewerBookViewController& viewer, int x, int y);
+FrameCapture capture(const ViewerBookViewController& viewer);
 bool savePNG(const ViewerBookViewController& viewer, const std::string& path);
 
 } // namespace ViewerTestHooks

@@ -7,6 +7,14 @@
 #include "platform/foundation/URL.h"
 #include "platform/lexivane/JQAppConfig.h"
 #include "platform/lexivane/JQBook.h"
+#include "platform/lexivane/JQHighlightCollection.h"
+#include "platform/lexivane/JQHighlightEventsDelegate.h"
+#include "platform/lexivane/JQHighlighter.h"
+#include "platform/lexivane/JQObserverConnection.h"
+#include "platform/lexivane/LexivaneUserService.h"
+#include "platform/lexivane/viewer/JQMenuInteractionDelegate.h"
+#include "platform/lexivane/viewer/JQPopupMenuLocation.h"
+#include "platform/reactive/Disposable.h"
 #include "platform/lexivane/JQTaskDelegateForString.h"
 #include "platform/lexivane/LexivaneError.h"
 #include "platform/lexivane/LexivaneSession.h"
@@ -21,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -28,6 +37,43 @@ ViewerBookViewController::FixedPresentationFactory& fixedFactory()
 {
   static ViewerBookViewController::FixedPresentationFactory factory;
   return factory;
+}
+
+// (spine, offset) order, for ranges that may cross chapters.
+bool before(const JQBookLocation& a, const JQBookLocation& b)
+{
+  return std::pair(a.spineIndex(), a.offset()) < std::pair(b.spineIndex(), b.offset());
+}
+
+// A selection or highlight [start, end) holds the location.
+bool holds(const JQBookLocation& start, const JQBookLocation& end, const JQBookLocation& location)
+{
+  return !before(location, start) && before(location, end);
+}
+
+// Text as a reader copies it: pictures and soft line breaks left out.
+std::string plainText(std::string text)
+{
+  const std::string object = "\xEF\xBF\xBC";  // U+FFFC
+  const std::string lineBreak = "\xE2\x80\xA8"; // U+2028
+  for (std::size_t at; (at = text.find(object)) != std::string::npos;)
+    text.erase(at, object.size());
+  for (std::size_t at; (at = text.find(lineBreak)) != std::string::npos;)
+    text.replace(at, lineBreak.size(), "\n");
+  return text;
+}
+
+// The schemes a link of a book may open outside the viewer; nothing else leaves it.
+bool mayOpen(const URL& url)
+{
+  const auto& scheme = url.scheme();
+  if (scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "zpx")
+    return true;
+  if (const auto config = LexivaneSession::appConfig())
+    for (const auto& allowed : config->getBookLinkingUrlSchemes())
+      if (!allowed.empty() && scheme == allowed)
+        return true;
+  return false;
 }
 
 // The major version of an EPUB package ("3.0" gives 3); 0 when it does not say.
@@ -66,6 +112,21 @@ struct ViewerBookViewController::Impl final : ViewerPresentation::Host {
   std::optional<bool> atStart;
   std::optional<bool> atEnd;
 
+  // Selection and what is drawn behind the text.
+  std::optional<JQBookTextRange> selection;
+  std::shared_ptr<JQHighlightCollection> highlights;
+  std::shared_ptr<JQObserverConnection> highlightConnection;
+  std::shared_ptr<JQHighlightEventsDelegate> highlightObserver;
+  std::optional<JQBookTextRange> temporaryMark;
+  // Popup menu locations handed out, with what they point at, while they are out.
+  struct Tracked {
+    std::weak_ptr<JQPopupMenuLocation> location;
+    JQBookTextRange range;
+  };
+  std::vector<Tracked> tracked;
+  Cancellable menuSettle;
+  ViewerBookViewController* controller = nullptr;
+
   // Delegate calls that report an arrival run on a later turn, in order.
   void post(Report report)
   {
@@ -84,6 +145,8 @@ struct ViewerBookViewController::Impl final : ViewerPresentation::Host {
   {
     current = location;
     using Arrival = ViewerPresentation::Arrival;
+    if (how != Arrival::open)
+      followMenus();
     if ((how == Arrival::pageTurn && clearOnPageTurn) || (how == Arrival::scroll && clearOnScroll))
       clearHistory(false);
     if (how == Arrival::scroll) {
@@ -174,7 +237,311 @@ struct ViewerBookViewController::Impl final : ViewerPresentation::Host {
     settings.verticalMarginBottom = values.verticalMarginBottom;
     reflowable->setSettings(settings);
     customize();
+    updateMarks();
   }
+
+  bool night() const { return reflowable && reflowable->settings().mode == 1; }
+
+  void updateMarks()
+  {
+    if (!reflowable)
+      return;
+    std::vector<ReflowablePresentation::Mark> marks;
+    const auto add = [&](const JQBookLocation& start, const JQBookLocation& end, const std::string& color) {
+      for (auto spine = start.spineIndex(); spine <= end.spineIndex(); ++spine)
+        marks.push_back({spine, spine == start.spineIndex() ? start.offset() : 0,
+                         spine == end.spineIndex() ? end.offset() : std::numeric_limits<std::int64_t>::max(), color});
+    };
+    if (highlights)
+      for (const auto& token : highlights->tokens()) {
+        const auto start = highlights->getBookLocation(token);
+        const auto end = highlights->getEndLocation(token);
+        if (start && end)
+          add(*start, *end, night() ? highlights->getDarkHexColor(token) : highlights->getHexColor(token));
+      }
+    if (temporaryMark)
+      add(temporaryMark->startLocation(), temporaryMark->endLocation(), night() ? "#5B6E2E" : "#D9EE9A");
+    if (selection)
+      add(selection->startLocation(), selection->endLocation(), night() ? "#3D5F8F" : "#B4D5FE");
+    reflowable->setMarks(std::move(marks));
+  }
+
+  // The highlight under a location; none when there is none.
+  std::optional<JQHighlightToken> highlightAt(const JQBookLocation& location) const
+  {
+    if (!highlights)
+      return std::nullopt;
+    for (const auto& token : highlights->tokens()) {
+      const auto start = highlights->getBookLocation(token);
+      const auto end = highlights->getEndLocation(token);
+      if (start && end && holds(*start, *end, location))
+        return token;
+    }
+    return std::nullopt;
+  }
+
+  // The rectangle of a range in the view's own coordinates; the zero rectangle when it
+  // does not show.
+  NSRect targetRect(const JQBookTextRange& range) const
+  {
+    if (!presentation)
+      return NSZeroRect;
+    NSRect united;
+    for (const auto& rect : presentation->rectsForRange(range))
+      united = united.unionWith(rect);
+    if (united.isEmpty())
+      return NSZeroRect;
+    const auto view = presentation->view();
+    if (!view->isFlipped())
+      united.origin.y = view->frame().height() - united.maxY();
+    return united;
+  }
+
+  std::shared_ptr<JQPopupMenuLocation> menuLocation(const JQBookTextRange& range)
+  {
+    auto location = std::make_shared<JQPopupMenuLocation>(presentation->view(), targetRect(range));
+    std::erase_if(tracked, [](const Tracked& entry) {
+      const auto alive = entry.location.lock();
+      return !alive || alive->wasDismissed();
+    });
+    tracked.push_back({location, range});
+    return location;
+  }
+
+  // While the page moves under an open menu: hide it, then show it again at the target
+  // once the page has settled, or dismiss it when the target went out of view.
+  void followMenus()
+  {
+    bool any = false;
+    for (const auto& entry : tracked)
+      if (const auto location = entry.location.lock(); location && !location->wasDismissed()) {
+        any = true;
+        if (location->menuIsVisible()) {
+          location->setMenuIsVisible(false);
+          if (const auto target = location->delegate())
+            target->hideMenuForInteraction();
+        }
+      }
+    if (!any)
+      return;
+    menuSettle.cancel();
+    menuSettle = MainScheduler::main().schedule(0.25, [weakOwner = owner, self = this] {
+      if (!weakOwner.lock())
+        return;
+      for (const auto& entry : self->tracked) {
+        const auto location = entry.location.lock();
+        if (!location || location->wasDismissed())
+          continue;
+        const auto rect = self->targetRect(entry.range);
+        location->setTargetRect(rect);
+        const auto target = location->delegate();
+        if (rect.isEmpty()) {
+          if (target)
+            target->dismissMenu();
+          continue;
+        }
+        location->setMenuIsVisible(true);
+        if (target)
+          target->showMenuWithUpdatedTargetRect(rect);
+      }
+    });
+  }
+
+  std::string selectedText() const
+  {
+    if (!selection || !text)
+      return "";
+    std::string joined;
+    const auto& start = selection->startLocation();
+    const auto& end = selection->endLocation();
+    for (auto spine = start.spineIndex(); spine <= end.spineIndex(); ++spine) {
+      const auto* chapter = text->chapter(spine);
+      if (!chapter)
+        continue;
+      if (!joined.empty())
+        joined += "\n";
+      joined += chapter->textBetween(spine == start.spineIndex() ? start.offset() : 0,
+                                     spine == end.spineIndex() ? end.offset() : chapter->length());
+    }
+    return plainText(joined);
+  }
+
+  bool selectionCanBeHighlighted() const
+  {
+    if (!selection || selection->startLocation().spineIndex() != selection->endLocation().spineIndex())
+      return false;
+    if (highlights)
+      for (const auto& token : highlights->tokens()) {
+        const auto start = highlights->getBookLocation(token);
+        const auto end = highlights->getEndLocation(token);
+        if (highlights->isSubscribed(token) && start && end && before(selection->startLocation(), *end) &&
+            before(*start, selection->endLocation()))
+          return false;
+      }
+    return true;
+  }
+
+  void setSelection(std::optional<JQBookTextRange> range, bool report)
+  {
+    selection = std::move(range);
+    updateMarks();
+    if (!report)
+      return;
+    const auto target = delegate.lock();
+    if (!target)
+      return;
+    if (!selection) {
+      target->selectionChanged(false, false, nullptr, std::nullopt);
+      return;
+    }
+    target->selectionChanged(true, selectionCanBeHighlighted(), menuLocation(*selection), selection);
+  }
+
+  std::shared_ptr<JQHighlighter> activeHighlighter() const
+  {
+    std::vector<std::shared_ptr<JQHighlighter>> list;
+    auto subscription = LexivaneUserService().observeHighlighters().subscribe(
+        [&](const std::vector<std::shared_ptr<JQHighlighter>>& current) { list = current; });
+    subscription.dispose();
+    std::shared_ptr<JQHighlighter> firstOwn;
+    for (const auto& highlighter : list) {
+      if (!highlighter || highlighter->isSubscribed())
+        continue;
+      if (highlighter->isActive())
+        return highlighter;
+      if (!firstOwn)
+        firstOwn = highlighter;
+    }
+    return firstOwn;
+  }
+
+  void highlightSelection(const std::string& context)
+  {
+    if (!selection || !jqBook || !selectionCanBeHighlighted())
+      return;
+    const auto range = *selection;
+    const auto id = jqBook->addHighlight(range, selectedText(), activeHighlighter());
+    if (!id)
+      return;
+    setSelection(std::nullopt, true);
+    if (const auto target = delegate.lock())
+      target->highlightCreated(JQHighlightToken(*id), context, menuLocation(range));
+  }
+
+  // A finished or ongoing drag from one point of the view to another.
+  void dragged(QPointF from, QPointF to, bool finished)
+  {
+    if (!reflowable)
+      return;
+    auto start = reflowable->locationAt(from);
+    auto end = reflowable->locationAt(to);
+    if (!start || !end)
+      return;
+    if (before(*end, *start))
+      std::swap(start, end);
+    if (*start == *end) {
+      if (finished && selection)
+        setSelection(std::nullopt, true);
+      return;
+    }
+    std::optional<JQBookTextRange> range;
+    if (const auto made = book->createRange(*start, *end, 0, true))
+      range = *made;
+    else
+      range = JQBookTextRange(*start, *end, 0);
+    if (!finished) {
+      selection = range;
+      updateMarks();
+      return;
+    }
+    setSelection(range, true);
+    if (fastHighlight)
+      highlightSelection("fasthighlight");
+  }
+
+  void clicked(QPointF point, int count)
+  {
+    if (!reflowable)
+      return;
+    const auto target = delegate.lock();
+    if (selection) {
+      setSelection(std::nullopt, true);
+      return;
+    }
+    const auto location = reflowable->locationAt(point);
+    if (location)
+      if (const auto token = highlightAt(*location)) {
+        if (target) {
+          const auto start = highlights->getBookLocation(*token);
+          const auto end = highlights->getEndLocation(*token);
+          target->highlightSelected(*token, start && end ? menuLocation(JQBookTextRange(*start, *end, 0)) : nullptr,
+                                    false);
+        }
+        return;
+      }
+    if (const auto [href, base] = reflowable->linkAt(point); !href.empty()) {
+      followLink(href, base);
+      return;
+    }
+    if (const auto image = reflowable->imageAt(point)) {
+      const auto* chapter = text->chapter(image->spineIndex());
+      const auto found = std::find_if(chapter->images.begin(), chapter->images.end(),
+                                      [&](const ChapterText::Image& each) { return each.offset == image->offset(); });
+      const auto path = found == chapter->images.end() ? std::string() : found->path;
+      const auto alt = found == chapter->images.end() ? std::string() : found->alt;
+      const auto config = LexivaneSession::appConfig();
+      if (target && count >= 2) {
+        target->imageDoubleClicked(*image, path);
+        return;
+      }
+      if (target && config && config->enableSelectImage()) {
+        const JQBookLocation after(image->bookId(), image->spineIndex(), image->idref(), image->offset() + 1);
+        target->imageSelected(*image, path, alt, menuLocation(JQBookTextRange(*image, after, 0)));
+        return;
+      }
+    }
+    if (!target)
+      return;
+    const auto view = presentation->view();
+    const auto size = view->frame().size;
+    const NSPoint viewport{point.x(), view->isFlipped() ? point.y() : size.height - point.y()};
+    target->unhandledContentTap();
+    target->unhandledContentTapWithLocation(viewport, size, viewport, size);
+  }
+
+  void followLink(const std::string& href, const std::string& base)
+  {
+    if (const auto inside = text->resolve(base, href)) {
+      if (controller)
+        controller->navigate(*inside);
+      return;
+    }
+    const auto url = URL::parse(href);
+    if (!url || !url->hasScheme() || !mayOpen(*url))
+      return; // a link of another scheme, or to nothing in the book, opens nothing
+    if (const auto target = delegate.lock())
+      target->open(*url);
+  }
+};
+
+// Follows the book's highlights for drawing and hit testing.
+class HighlightFollower final : public JQHighlightEventsDelegate {
+public:
+  explicit HighlightFollower(ViewerBookViewController::Impl& impl, std::weak_ptr<NSObject> owner)
+      : impl_(impl), owner_(std::move(owner))
+  {
+  }
+  void notifyChanged(const std::shared_ptr<JQHighlightCollection>& collection) override
+  {
+    if (!owner_.lock())
+      return;
+    impl_.highlights = collection;
+    impl_.updateMarks();
+  }
+
+private:
+  ViewerBookViewController::Impl& impl_;
+  std::weak_ptr<NSObject> owner_;
 };
 
 void ViewerBookViewController::setFixedPresentationFactory(FixedPresentationFactory factory)
@@ -232,6 +599,14 @@ Task<std::shared_ptr<ViewerBookViewController>> ViewerBookViewController::init(s
     impl->startLocation = JQBookLocation(book->id(), 0, impl->text->chapters.front()->idref, 0);
   auto viewer = std::make_shared<ViewerBookViewController>(std::move(impl));
   viewer->impl_->owner = viewer->weak_from_this();
+  viewer->impl_->controller = viewer.get();
+  if (auto* reflowing = viewer->impl_->reflowable) {
+    auto* self = viewer->impl_.get();
+    reflowing->setPointer({[self](QPointF point, int count) { self->clicked(point, count); },
+                           [self](QPointF from, QPointF to, bool finished) { self->dragged(from, to, finished); }});
+    self->highlightObserver = std::make_shared<HighlightFollower>(*self, self->owner);
+    self->highlightConnection = book->observeHighlights({}, self->highlightObserver);
+  }
   if (viewer->impl_->reflowable) {
     const bool controlsEnabled = jqBook->hasPublisherDisplayDefaults();
     JQBookContentControls::Values defaults;
@@ -247,6 +622,9 @@ ViewerBookViewController::ViewerBookViewController(std::unique_ptr<Impl> impl) :
 ViewerBookViewController::~ViewerBookViewController()
 {
   impl_->scrollReport.cancel();
+  impl_->menuSettle.cancel();
+  if (impl_->highlightConnection)
+    impl_->highlightConnection->closeConnection();
 }
 
 ViewerPresentation& ViewerBookViewController::presentation() const
@@ -605,20 +983,63 @@ void ViewerBookViewController::setFastHighlightMode(bool fast)
 
 // Selection, highlights, clipboard
 
-void ViewerBookViewController::clearTextSelection() {}
+void ViewerBookViewController::clearTextSelection()
+{
+  if (impl_->selection)
+    impl_->setSelection(std::nullopt, true);
+}
 
 void ViewerBookViewController::getSelectionTextAsync(const std::shared_ptr<JQTaskDelegateForString>& delegate)
 {
   if (!delegate)
     return;
-  MainScheduler::main().post([delegate] { delegate->onComplete("", JQTaskError(404, "Nothing is selected.", "lexivane")); });
+  const auto text = impl_->selectedText();
+  MainScheduler::main().post([delegate, text] {
+    if (text.empty())
+      delegate->onComplete("", JQTaskError(404, "Nothing is selected.", "lexivane"));
+    else
+      delegate->onComplete(text, JQTaskError());
+  });
 }
 
-void ViewerBookViewController::highlightSelectedText(const std::string&) {}
+void ViewerBookViewController::highlightSelectedText(const std::string& context)
+{
+  impl_->highlightSelection(context);
+}
 
-void ViewerBookViewController::copySelectedText(JQAttributionFormatEnum) {}
+namespace {
 
-void ViewerBookViewController::copyHighlightText(JQHighlightToken, JQAttributionFormatEnum) {}
+void copyWithCitation(const std::string& text, const Book& book, const std::optional<JQBookLocation>& location,
+                      JQAttributionFormatEnum attribution)
+{
+  if (text.empty())
+    return;
+  auto copied = text;
+  if (attribution != JQAttributionFormatEnum::none)
+    if (const auto citation = book.attribution(location, attribution); !citation.empty())
+      copied += "\n\n" + citation;
+  const auto pasteboard = NSPasteboard::general();
+  pasteboard->clearContents();
+  pasteboard->setString(copied, NSPasteboardType::string);
+}
+
+} // namespace
+
+void ViewerBookViewController::copySelectedText(JQAttributionFormatEnum attribution)
+{
+  if (!impl_->selection)
+    return;
+  copyWithCitation(impl_->selectedText(), *impl_->book, impl_->selection->startLocation(), attribution);
+}
+
+void ViewerBookViewController::copyHighlightText(JQHighlightToken highlightToken, JQAttributionFormatEnum attribution)
+{
+  const auto& highlights = impl_->highlights;
+  if (!highlights)
+    return;
+  copyWithCitation(plainText(highlights->getSelectionText(highlightToken)), *impl_->book,
+                   highlights->getBookLocation(highlightToken), attribution);
+}
 
 void ViewerBookViewController::search(const std::string& text)
 {
@@ -637,7 +1058,11 @@ bool ViewerBookViewController::makeUserBookmark()
   return impl_->jqBook->addUserBookmark(*here, first, std::max(end, first + 1));
 }
 
-void ViewerBookViewController::setTemporaryMark(const std::optional<JQBookTextRange>&) {}
+void ViewerBookViewController::setTemporaryMark(const std::optional<JQBookTextRange>& range)
+{
+  impl_->temporaryMark = range;
+  impl_->updateMarks();
+}
 
 std::vector<NSRect> ViewerBookViewController::rectsForRange(const JQBookTextRange& range) const
 {

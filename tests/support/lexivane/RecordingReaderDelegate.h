@@ -127,6 +127,10 @@ public:
     events.push_back(std::string("didScrollToEnd ") + (toEndOfContent ? "true" : "false") +
                      (contentIsShorterThanPage ? " short" : ""));
   }
+  void didFastScroll(double) override { events.push_back("didFastScroll"); }
+  void didStopFastScrolling() override { events.push_back("didStopFastScrolling"); }
+  void userWillBeginScrollDragging(NSPoint) override { events.push_back("userWillBeginScrollDragging"); }
+  void userDidEndScrollDragging(NSPoint, NSSize) override { events.push_back("userDidEndScrollDragging"); }
   void pageLoadComplete() override { events.push_back("pageLoadComplete"); }
   void onPageLoadFailed(const JQBookLocation& location, const std::string& error) override
   {

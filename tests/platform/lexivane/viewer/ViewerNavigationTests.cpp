@@ -40,7 +40,8 @@ TEST_F(ViewerNavigation, OpeningReportsLoadingThenTheArrivalAtTheStart)
   EXPECT_TRUE(driver.delegate().events.empty()) << "nothing is reported before the view appears";
   driver.show();
   const std::vector<std::string> expected = {
-      "showLoadingIndicator", "hideLoadingIndicator", "pageLoadComplete", "customizeAppearance",
+      "showLoadingIndicator", "hideLoadingIndicator", "pageLoadComplete", "currentPageSizeUpdated 800x600",
+      "customizeAppearance",
       "didNavigate epubcfi(/6/2[ch1]!/4:0)", "didScrollToStart true", "didScrollToEnd false"};
   EXPECT_EQ(driver.delegate().events, expected);
   EXPECT_FALSE(driver.viewer().hasPreviousPage());

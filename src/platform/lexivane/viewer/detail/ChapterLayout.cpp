@@ -34,6 +34,34 @@ void ChapterLayout::layout(double width, double pageHeight)
   document_->setPageSize(QSizeF(width_, pageHeight_ > 0 ? pageHeight_ : -1));
   // Lays everything out now, so that the geometry below is final.
   document_->documentLayout()->documentSize();
+  if (pageHeight_ > 0)
+    keepHeadingsWithTheirText();
+}
+
+void ChapterLayout::keepHeadingsWithTheirText()
+{
+  // A heading left alone at the foot of a page starts the next page instead. Once is
+  // enough: a heading moved down cannot strand another one above it.
+  QTextCursor cursor(document_.get());
+  bool moved = false;
+  for (auto block = document_->begin(); block.isValid(); block = block.next()) {
+    const auto next = block.next();
+    if (block.blockFormat().headingLevel() == 0 || !next.isValid() || !block.layout() || !next.layout() ||
+        block.layout()->lineCount() == 0 || next.layout()->lineCount() == 0)
+      continue;
+    const auto headingPage = static_cast<int>(
+        std::floor((lineTopOf(block, block.layout()->lineAt(block.layout()->lineCount() - 1)) + 0.5) / pageHeight_));
+    const auto textPage = static_cast<int>(std::floor((lineTopOf(next, next.layout()->lineAt(0)) + 0.5) / pageHeight_));
+    if (textPage <= headingPage || headingPage * pageHeight_ >= block.layout()->position().y() - 0.5)
+      continue;
+    auto format = block.blockFormat();
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setPosition(block.position());
+    cursor.setBlockFormat(format);
+    moved = true;
+  }
+  if (moved)
+    document_->documentLayout()->documentSize();
 }
 
 int ChapterLayout::pageCount() const

@@ -63,6 +63,7 @@ public:
 
 private:
   QTextBlock blockAtOrBelow(double y) const;
+  void keepHeadingsWithTheirText();
 
   std::shared_ptr<const ChapterText> chapter_;
   std::unique_ptr<QTextDocument> document_;

@@ -1,6 +1,9 @@
 #include "platform/lexivane/viewer/detail/ReflowablePresentation.h"
 
+#include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/graphics/detail/ImageData.h"
 #include "platform/appkit/views/detail/NativeHostView.h"
+#include "platform/foundation/MainScheduler.h"
 #include "platform/lexivane/BookImages.h"
 #include "platform/lexivane/JQImage.h"
 #include "platform/lexivane/ZipContainer.h"
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -47,6 +51,14 @@ public:
     QObject::connect(scrollBar_, &QScrollBar::sliderMoved, scrollBar_, [this](int value) {
       if (presentation_)
         scrolledTo(value);
+    });
+    QObject::connect(scrollBar_, &QScrollBar::sliderPressed, scrollBar_, [this] {
+      if (presentation_)
+        presentation_->scrollDragging(true);
+    });
+    QObject::connect(scrollBar_, &QScrollBar::sliderReleased, scrollBar_, [this] {
+      if (presentation_)
+        presentation_->scrollDragging(false);
     });
   }
 
@@ -105,6 +117,7 @@ ReflowablePresentation::ReflowablePresentation(Host& host, std::shared_ptr<const
 
 ReflowablePresentation::~ReflowablePresentation()
 {
+  fastScrollEnd_.cancel();
   if (widget_)
     widget_->detach();
 }
@@ -144,10 +157,14 @@ ReflowablePresentation::Geometry ReflowablePresentation::geometry() const
   const double bottom = 36 + (settings_.verticalMarginBottom >= 0 ? settings_.verticalMarginBottom : 12);
   // About seventy characters a line, however wide the window.
   const double longestLine = 34 * em;
-  if (geometry.facing)
+  if (geometry.facing) {
     geometry.pages = {QRectF(0, 0, width / 2, height), QRectF(width / 2, 0, width / 2, height)};
-  else
-    geometry.pages = {QRectF(0, 0, width, height)};
+  } else {
+    // One page is a sheet no wider than a generous page of print; what is left of a
+    // very wide view shows the area around it.
+    const double sheet = std::min(width, std::max(800.0, longestLine + 2 * side + 4 * em));
+    geometry.pages = {QRectF(std::round((width - sheet) / 2), 0, sheet, height)};
+  }
   for (const auto& page : geometry.pages) {
     const double column = std::max(80.0, std::min(page.width() - 2 * side, longestLine));
     geometry.columns.emplace_back(std::round(page.x() + (page.width() - column) / 2), top, column,
@@ -242,7 +259,19 @@ void ReflowablePresentation::start(const JQBookLocation& location)
   anchor_ = canShow(location) ? location : JQBookLocation(bookId_, 0, text_->chapters.front()->idref, 0);
   laidOutFor_ = geometry().view;
   place(anchor_);
+  reportPageSize();
   arrive(Arrival::open);
+}
+
+void ReflowablePresentation::reportPageSize()
+{
+  const auto geometry = this->geometry();
+  const auto reported = std::tuple(geometry.facing, geometry.pages.front().width(), geometry.pages.front().height());
+  if (reportedPageSize_ == reported)
+    return;
+  reportedPageSize_ = reported;
+  if (const auto delegate = host_.presentationDelegate())
+    delegate->currentPageSizeUpdated(geometry.facing, geometry.pages.front().width(), geometry.pages.front().height());
 }
 
 bool ReflowablePresentation::canShow(const JQBookLocation& location) const
@@ -433,6 +462,7 @@ void ReflowablePresentation::setSettings(const ReaderSettings& settings)
   }
   dropLayouts();
   place(anchor_);
+  reportPageSize();
   arrive(Arrival::navigation);
 }
 
@@ -460,11 +490,21 @@ void ReflowablePresentation::viewDidResize()
   laidOutFor_ = size;
   dropLayouts();
   place(anchor_);
-  if (const auto delegate = host_.presentationDelegate()) {
-    const auto geometry = this->geometry();
-    delegate->currentPageSizeUpdated(geometry.facing, geometry.pages.front().width(), geometry.pages.front().height());
-  }
+  reportPageSize();
   arrive(Arrival::navigation);
+}
+
+void ReflowablePresentation::scrollDragging(bool began)
+{
+  const auto delegate = host_.presentationDelegate();
+  if (!delegate)
+    return;
+  const auto geometry = this->geometry();
+  const NSPoint point{0, y_};
+  if (began)
+    delegate->userWillBeginScrollDragging(point);
+  else
+    delegate->userDidEndScrollDragging(point, NSSize{geometry.view.width(), geometry.view.height()});
 }
 
 void ReflowablePresentation::resized()
@@ -716,6 +756,15 @@ void ReflowablePresentation::paintPlaceholder(QPainter& painter, QSizeF size) co
   painter.fillRect(QRectF(QPointF(0, 0), size),
                    QColor::fromRgbF(static_cast<float>(background.red), static_cast<float>(background.green),
                                     static_cast<float>(background.blue), static_cast<float>(background.alpha)));
+  const auto image = delegate ? delegate->placeholderImage(JQContentKindEnum::epub) : nullptr;
+  if (!image || image->size().width <= 0 || image->size().height <= 0)
+    return;
+  // The image at its size, smaller when it would cover more than most of the view.
+  const double scale = std::min({1.0, size.width() * 0.8 / image->size().width, size.height() * 0.8 / image->size().height});
+  const QSizeF drawn(image->size().width * scale, image->size().height * scale);
+  const QRectF target(QPointF((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2), drawn);
+  painter.drawImage(target, image->data().rendered(static_cast<int>(std::ceil(drawn.width())),
+                                                   static_cast<int>(std::ceil(drawn.height()))));
 }
 
 void ReflowablePresentation::paint(QPainter& painter, QSizeF size) const
@@ -729,7 +778,10 @@ void ReflowablePresentation::paint(QPainter& painter, QSizeF size) const
     return;
   }
   const auto geometry = this->geometry();
-  painter.fillRect(QRectF(QPointF(0, 0), size), color(settings_.pageColor()));
+  const auto page = color(settings_.pageColor());
+  painter.fillRect(QRectF(QPointF(0, 0), size), color(settings_.surroundColor, page));
+  for (const auto& sheet : geometry.pages)
+    painter.fillRect(sheet, page);
   if (settings_.paginated)
     paintPages(painter, geometry);
   else
@@ -756,7 +808,7 @@ void ReflowablePresentation::paintPages(QPainter& painter, const Geometry& geome
     if (settings_.pageGapColor.empty())
       rule.setAlphaF(0.15f);
     const double x = geometry.pages[1].x();
-    painter.fillRect(QRectF(x - 0.5, geometry.topPadding / 2, 1, geometry.view.height() - geometry.topPadding), rule);
+    painter.fillRect(QRectF(std::floor(x), geometry.topPadding / 2, 1, geometry.view.height() - geometry.topPadding), rule);
   }
 }
 
@@ -807,6 +859,7 @@ void ReflowablePresentation::wheel(QWheelEvent& event)
     const QPoint pixels = event.pixelDelta();
     const double dy = !pixels.isNull() ? -pixels.y() : -event.angleDelta().y() / 120.0 * 3 * settings_.lineSpacing() *
                                                             settings_.fontPixelSize();
+    followSpeed(dy);
     scrollBy(dy);
     event.accept();
     return;
@@ -826,6 +879,31 @@ void ReflowablePresentation::wheel(QWheelEvent& event)
     forward ? nextPage() : previousPage();
   }
   event.accept();
+}
+
+void ReflowablePresentation::followSpeed(double dy)
+{
+  // Points per second over the wheel steps of the last tenth of a second.
+  const double now = MainScheduler::main().now();
+  wheelSteps_.emplace_back(now, dy);
+  std::erase_if(wheelSteps_, [&](const auto& step) { return now - step.first > 0.1; });
+  double distance = 0;
+  for (const auto& step : wheelSteps_)
+    distance += step.second;
+  const double velocity = std::abs(distance) / 0.1;
+  const auto delegate = host_.presentationDelegate();
+  if (velocity > fastScrollSpeed && delegate)
+    delegate->didFastScroll(velocity);
+  if (velocity > fastScrollSpeed || fastScrolling_) {
+    fastScrolling_ = true;
+    fastScrollEnd_.cancel();
+    fastScrollEnd_ = MainScheduler::main().schedule(0.25, [this] {
+      fastScrolling_ = false;
+      wheelSteps_.clear();
+      if (const auto delegate = host_.presentationDelegate())
+        delegate->didStopFastScrolling();
+    });
+  }
 }
 
 void ReflowablePresentation::key(QKeyEvent& event)

@@ -15,7 +15,9 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class JQImage;
@@ -126,6 +128,11 @@ public:
   void key(QKeyEvent& event);
   void mouse(QMouseEvent& event);
   void resized();
+  // The scroller's thumb was taken (true) or let go.
+  void scrollDragging(bool began);
+  // Wheel steps in continuous mode: reports scrolling faster than fastScrollSpeed, and
+  // its end.
+  void followSpeed(double dy);
 
 private:
   ChapterLayout& layoutFor(std::int32_t spineIndex) const;
@@ -144,6 +151,7 @@ private:
   std::shared_ptr<JQImage> image(const std::string& path) const;
   void updateScrollBar();
   void repaint() const;
+  void reportPageSize();
 
   Host& host_;
   std::shared_ptr<const BookText> text_;
@@ -178,4 +186,8 @@ private:
   QPointF pressedAt_;
   bool dragging_ = false;
   int clickCount_ = 0;
+  std::optional<std::tuple<bool, double, double>> reportedPageSize_;
+  std::vector<std::pair<double, double>> wheelSteps_; // (time, points)
+  bool fastScrolling_ = false;
+  Cancellable fastScrollEnd_;
 };

@@ -87,6 +87,27 @@ TEST_F(ViewerNavigation, ThePlaceIsKeptAcrossResizeTextSizeAndModeChanges)
   }
 }
 
+TEST_F(ViewerNavigation, AnAnimatedResizeScalesThePageAndLaysOutOnceAtTheEnd)
+{
+  ViewerDriver driver(standardBook(), 800, 600);
+  driver.show();
+  driver.setContinuous(false);
+  const auto target = at(2, 3100);
+  driver.navigate(target);
+  const auto pages = driver.pageCount();
+  driver.delegate().clear();
+  driver.viewer().beginAnimatedResize();
+  for (const double width : {760.0, 700.0, 640.0, 600.0})
+    driver.resize(width, 600);
+  EXPECT_EQ(driver.pageCount(), pages) << "not laid out again while the resize runs";
+  EXPECT_TRUE(driver.delegate().events.empty());
+  driver.viewer().endAnimatedResize();
+  driver.settle();
+  EXPECT_GT(driver.pageCount(), pages) << "a narrower page holds less";
+  EXPECT_TRUE(driver.shows(target));
+  EXPECT_EQ(driver.delegate().only("currentPageSizeUpdated"), std::vector<std::string>{"currentPageSizeUpdated 600x600"});
+}
+
 // Every page of every chapter, in order, exactly once; and back again the same way.
 void expectEveryPageOnce(ViewerDriver& driver, int chapters)
 {

@@ -482,7 +482,7 @@ void ReflowablePresentation::setContinuousScroll(bool continuous)
 
 void ReflowablePresentation::viewDidResize()
 {
-  if (!started_)
+  if (!started_ || animatedResize_)
     return;
   const auto size = geometry().view;
   if (size == laidOutFor_)

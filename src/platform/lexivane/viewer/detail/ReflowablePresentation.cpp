@@ -455,9 +455,13 @@ void ReflowablePresentation::setSettings(const ReaderSettings& settings)
                         settings.paginated != settings_.paginated ||
                         settings.preferFacingPages != settings_.preferFacingPages;
   settings_ = settings;
-  if (!relayout || !started_) {
-    dropLayouts();
+  if (!relayout) {
+    // Colours of marks and rules, the wheel's axis: drawn differently, laid out the same.
     repaint();
+    return;
+  }
+  if (!started_) {
+    dropLayouts();
     return;
   }
   dropLayouts();

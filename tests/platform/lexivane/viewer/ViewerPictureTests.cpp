@@ -40,6 +40,7 @@ struct Case {
   bool continuous;
   int mode;
   int pageRed, pageGreen, pageBlue;
+  bool facing = false;
 };
 
 class ViewerPictures : public testing::TestWithParam<Case> {};
@@ -55,11 +56,12 @@ TEST_P(ViewerPictures, AChapterWithAFigureLooksLikeABookPage)
   const auto figure = figures->bookLocation(figures->tokens().front());
   ASSERT_TRUE(figure);
 
-  constexpr int width = 900;
+  const int width = which.facing ? 1280 : 900;
   constexpr int height = 700;
   ViewerDriver driver(book, width, height);
   driver.show();
   driver.setContinuous(which.continuous);
+  driver.viewer().setPreferFacingPages(which.facing);
   const auto controls = driver.viewer().contentControls();
   ASSERT_TRUE(controls);
   controls->setMode(which.mode);
@@ -83,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(DayAndNight, ViewerPictures,
                                          Case{"continuous-day", true, 0, 0xFF, 0xFF, 0xFF},
                                          Case{"continuous-night", true, 1, 0x2F, 0x2F, 0x38},
                                          Case{"paginated-sepia", false, 2, 0xE7, 0xDC, 0xD1},
-                                         Case{"continuous-cyan", true, 3, 0xD8, 0xE8, 0xF0}),
+                                         Case{"continuous-cyan", true, 3, 0xD8, 0xE8, 0xF0},
+                                         Case{"facing-day", false, 0, 0xFF, 0xFF, 0xFF, true}),
                          [](const auto& info) {
                            std::string name = info.param.name;
                            std::erase(name, '-');

@@ -12,6 +12,7 @@
 #include "platform/lexivane/JQAppConfig.h"
 #include "platform/lexivane/JQBook.h"
 #include "platform/lexivane/JQSession.h"
+#include "platform/lexivane/JQSessionConfig.h"
 #include "platform/lexivane/LexivaneEnvironment.h"
 #include "platform/lexivane/LexivaneLibraryService.h"
 #include "platform/lexivane/LexivaneSession.h"

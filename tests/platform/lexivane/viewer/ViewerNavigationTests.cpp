@@ -1,3 +1,5 @@
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/make.h"
 #include "platform/lexivane/viewer/BookOpenError.h"
 #include "support/lexivane/ViewerDriver.h"
 
@@ -46,6 +48,27 @@ TEST_F(ViewerNavigation, OpeningReportsLoadingThenTheArrivalAtTheStart)
   EXPECT_EQ(driver.delegate().events, expected);
   EXPECT_FALSE(driver.viewer().hasPreviousPage());
   EXPECT_TRUE(driver.viewer().hasNextPage());
+}
+
+TEST_F(ViewerNavigation, InAWindowTheViewerStartsWhenItAppearsAndFollowsTheWindowsSize)
+{
+  auto viewer = awaitTask(ViewerBookViewController::init(standardBook()));
+  const auto delegate = std::make_shared<RecordingReaderDelegate>();
+  viewer->setBookReaderDelegate(delegate);
+  auto window = make<NSWindow>(NSRect(0, 0, 700, 500));
+  window->setContentViewController(viewer);
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_TRUE(delegate->navigations.empty()) << "nothing before the window is on screen";
+  window->makeKeyAndOrderFront({});
+  VirtualScheduler::current().runUntilIdle();
+  ASSERT_EQ(delegate->navigations.size(), 1u);
+  EXPECT_EQ(delegate->navigations[0].spineIndex(), 0);
+  viewer->setContinuousScroll(false);
+  const auto pages = ViewerTestHooks::chapterPageCount(*viewer);
+  window->setContentSize(NSSize{420, 500});
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_GT(ViewerTestHooks::chapterPageCount(*viewer), pages) << "a narrower window makes more pages";
+  window->orderOut({});
 }
 
 TEST_F(ViewerNavigation, NavigationLandsOnThePageHoldingTheLocationInBothModesAtEveryTextSize)

@@ -199,6 +199,47 @@ TEST_F(ViewerNavigation, PageTurnsReportEachArrivalAndTheEnds)
   EXPECT_TRUE(driver.delegate().events.empty()) << "no page after the last";
 }
 
+TEST_F(ViewerNavigation, ABookShorterThanAPageIsAtBothEndsAtOnce)
+{
+  ViewerEpub tiny;
+  tiny.chapters = {{"only", "<p>One short page.</p>"}};
+  ViewerDriver driver(book(tiny, "tiny.epub"));
+  driver.show();
+  EXPECT_EQ(driver.delegate().only("didScrollTo"),
+            (std::vector<std::string>{"didScrollToStart true", "didScrollToEnd true short"}));
+  EXPECT_FALSE(driver.viewer().hasNextPage());
+  EXPECT_FALSE(driver.viewer().hasPreviousPage());
+}
+
+TEST_F(ViewerNavigation, KeysAndWheelTurnPagesAndReportTheEnds)
+{
+  ViewerDriver driver(book(ViewerEpub::withChapters(2, 10), "keys.epub"), 600, 480);
+  driver.show();
+  driver.setContinuous(false);
+  ViewerTestHooks::press(driver.viewer(), ViewerTestHooks::Key::right);
+  driver.settle();
+  EXPECT_EQ(driver.page(), 1);
+  ViewerTestHooks::press(driver.viewer(), ViewerTestHooks::Key::pageUp);
+  driver.settle();
+  EXPECT_EQ(driver.page(), 0);
+  driver.delegate().clear();
+  ViewerTestHooks::wheel(driver.viewer(), 0, 120); // vertical wheel: not the page-turning axis
+  driver.settle();
+  EXPECT_TRUE(driver.delegate().events.empty());
+  ViewerTestHooks::wheel(driver.viewer(), 120, 0); // back, before the first page
+  driver.settle();
+  EXPECT_EQ(driver.delegate().events, std::vector<std::string>{"onUserSwipedBeforeFirstPage"});
+  driver.delegate().clear();
+  ViewerTestHooks::wheel(driver.viewer(), -120, 0);
+  driver.settle();
+  EXPECT_EQ(driver.delegate().events.front(), "userSwipedToChangePage");
+  EXPECT_EQ(driver.page(), 1);
+  driver.viewer().setSwipeOrientationVertical(true);
+  ViewerTestHooks::wheel(driver.viewer(), 0, -120);
+  driver.settle();
+  EXPECT_EQ(driver.page(), 2) << "with vertical swipes the vertical wheel turns";
+}
+
 TEST_F(ViewerNavigation, RefusedNavigationsAreReportedAndLeaveThePlace)
 {
   ViewerDriver driver(standardBook());

@@ -137,3 +137,24 @@ TEST(ViewerFigureClicks, AClickOnAFigureSelectsItOnlyWhenTheConfigurationAllowsI
 }
 
 } // namespace
+
+namespace {
+
+TEST(ViewerLargeBook, ItsFirstChapterOpensOnAPageOfText)
+{
+  ViewerBookFixture books;
+  const auto book = books.sideLoad(std::filesystem::path(LEXISHELF_RESOURCES_DIR) / "demo-service" / "books" /
+                                       "9780000000057.epub",
+                                   "large.epub");
+  ViewerDriver driver(book, 1000, 760);
+  driver.show();
+  driver.setContinuous(false);
+  driver.nextPage();
+  driver.nextPage();
+  const auto file = captures / "large-book-page.png";
+  ASSERT_TRUE(ViewerTestHooks::savePNG(driver.viewer(), file.string()));
+  const auto frame = ViewerTestHooks::capture(driver.viewer());
+  EXPECT_GT(inkPixels(frame, 1.0), 1000);
+}
+
+} // namespace

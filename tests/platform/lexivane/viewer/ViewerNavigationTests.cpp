@@ -323,6 +323,21 @@ TEST_F(ViewerNavigation, ContinuousScrollingReportsSettledPlacesAndLoadsNeighbou
   EXPECT_EQ(driver.delegate().scrolls.back()->spineIndex(), driver.location()->spineIndex());
 }
 
+TEST_F(ViewerNavigation, AViewOfManyShortChaptersIsNotLaidOutAgainWhileItIsDrawn)
+{
+  ViewerEpub many;
+  for (int i = 1; i <= 12; ++i)
+    many.chapters.push_back({"ch" + std::to_string(i), "<p>Short " + std::to_string(i) + ".</p>"});
+  ViewerDriver driver(book(many, "many.epub"), 700, 900);
+  driver.show();
+  driver.setContinuous(true);
+  ViewerTestHooks::capture(driver.viewer());
+  driver.delegate().clear();
+  for (int i = 0; i < 3; ++i)
+    ViewerTestHooks::capture(driver.viewer());
+  EXPECT_TRUE(driver.delegate().only("showLoadingIndicator").empty()) << "every chapter shown stays laid out";
+}
+
 TEST_F(ViewerNavigation, ReopeningReturnsToTheLastPlaceRead)
 {
   const auto target = at(3, 2000);

@@ -226,7 +226,9 @@ ChapterLayout& ReflowablePresentation::layoutFor(std::int32_t spineIndex) const
   if (delegate)
     delegate->showLoadingIndicator();
   auto& layout = *(layouts_[spineIndex] = makeLayout(spineIndex));
-  while (recent_.size() > static_cast<std::size_t>(keptChapters)) {
+  // Never fewer than the chapters the view shows at once (many short ones in continuous
+  // mode), or drawing would lay them out again and again.
+  while (recent_.size() > static_cast<std::size_t>(std::max(keptChapters, shownChapters_ + 2))) {
     layouts_.erase(recent_.back());
     recent_.pop_back();
   }
@@ -448,6 +450,7 @@ void ReflowablePresentation::normaliseScroll()
   std::int32_t spine = spine_;
   while (below < geometry.view.height() && spine < last) {
     ++spine;
+    shownChapters_ = std::max(shownChapters_, spine - spine_ + 1);
     below += gap + layoutFor(spine).height();
   }
   const double shortBy = geometry.view.height() - geometry.topPadding - below;

@@ -176,6 +176,8 @@ private:
 
   mutable std::map<std::int32_t, std::unique_ptr<ChapterLayout>> layouts_;
   mutable std::list<std::int32_t> recent_;
+  // The most chapters one view has shown together.
+  int shownChapters_ = 1;
   mutable std::unique_ptr<ZipContainer> container_;
   mutable std::vector<std::string> manifest_;
   mutable std::map<std::string, std::shared_ptr<JQImage>> images_;

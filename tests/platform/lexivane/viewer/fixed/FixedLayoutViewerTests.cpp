@@ -3,8 +3,8 @@
 #include "platform/lexivane/viewer/fixed/FixedLayoutViewer.h"
 #include "platform/lexivane/viewer/fixed/detail/FixedLayoutViewerWidget.h"
 
-#include "StorageTestDirectory.h"
-#include "TestEpub.h"
+#include "platform/lexivane/StorageTestDirectory.h"
+#include "platform/lexivane/TestEpub.h"
 
 #include <QColor>
 #include <QImage>
@@ -185,8 +185,8 @@ TEST_F(FixedLayoutViewerTest, FirstPdfPageIsDrawnWithItsTitleOnWhitePaper)
   const auto page = FixedLayoutViewerWidget::pageImage(viewer, 0);
   ASSERT_FALSE(page.isNull());
   EXPECT_EQ(page.size(), QSize(864, 1296));
-  fs::create_directories("screens");
-  page.save("screens/fixed-layout-pdf-page1.png");
+  fs::create_directories(LEXISHELF_TEST_OUTPUT_DIR);
+  page.save((fs::path(LEXISHELF_TEST_OUTPUT_DIR) / "fixed-layout-pdf-page1.png").string().c_str());
 
   // The title "Star Charts for Beginners" in large type at the top left, the page number
   // at the bottom centre, white paper elsewhere.
@@ -321,8 +321,8 @@ TEST_F(FixedLayoutViewerTest, PrePaginatedEpubPagesTakeTheirViewportSizes)
   viewer.fitToWidth();
   const auto page = FixedLayoutViewerWidget::pageImage(viewer, 0);
   ASSERT_EQ(page.size(), QSize(600, 800));
-  fs::create_directories("screens");
-  page.save("screens/fixed-layout-epub-page1.png");
+  fs::create_directories(LEXISHELF_TEST_OUTPUT_DIR);
+  page.save((fs::path(LEXISHELF_TEST_OUTPUT_DIR) / "fixed-layout-epub-page1.png").string().c_str());
   EXPECT_GT(inkIn(page, QRect(0, 0, 600, 80)), 0.01); // the heading
   EXPECT_EQ(inkIn(page, QRect(0, 300, 600, 500)), 0.0);
 
@@ -375,8 +375,8 @@ TEST_F(FixedLayoutViewerTest, WidgetFollowsItsSizeWhileFitted)
   EXPECT_DOUBLE_EQ(viewer.viewSize().width, 864);
   EXPECT_DOUBLE_EQ(viewer.scale(), 2.0);
   const auto grabbed = widget->grab().toImage();
-  fs::create_directories("screens");
-  grabbed.save("screens/fixed-layout-widget.png");
+  fs::create_directories(LEXISHELF_TEST_OUTPUT_DIR);
+  grabbed.save((fs::path(LEXISHELF_TEST_OUTPUT_DIR) / "fixed-layout-widget.png").string().c_str());
   EXPECT_EQ(grabbed.size().width(), 864 * grabbed.devicePixelRatio());
   // Zoomed in past the view, the page scrolls: its top left (white paper, then the title) shows.
   EXPECT_EQ(QColor(grabbed.pixel(5, 5)), QColor(Qt::white));

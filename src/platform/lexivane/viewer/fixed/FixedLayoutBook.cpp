@@ -23,6 +23,15 @@ bool FixedLayoutBook::isPrePaginated(const std::string& file)
   }
 }
 
+std::int32_t FixedLayoutBook::pdfPageCount(const std::string& file)
+{
+  try {
+    return FixedLayoutPages::openPdf(file)->pageCount();
+  } catch (const Unreadable&) {
+    return 0;
+  }
+}
+
 namespace {
 
 std::string pdfPageIdref(std::int32_t index)

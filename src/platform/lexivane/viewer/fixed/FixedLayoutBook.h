@@ -29,6 +29,8 @@ public:
   // The EPUB at `file` is pre-paginated; false for a file that cannot be read.
   static bool isPrePaginated(const std::string& file);
 
+  // The pages of the PDF at `file`; 0 when it cannot be read.
+  static std::int32_t pdfPageCount(const std::string& file);
   // The location of a PDF's page `index` (from 0).
   static JQBookLocation pdfPageLocation(const std::string& bookId, std::int32_t index);
   // Reads a PDF page's location text: none unless it names page 1 to `pageCount` with

@@ -226,6 +226,11 @@ void FixedLayoutViewer::Impl::arrived(std::int32_t page)
 {
   current = spreadStart(page);
   layoutChanged();
+  // A new page is read from its top left.
+  if (scrollArea) {
+    scrollArea->horizontalScrollBar()->setValue(0);
+    scrollArea->verticalScrollBar()->setValue(0);
+  }
   if (callbacks.didNavigate)
     callbacks.didNavigate(book->location(current));
   if (current == 0 && callbacks.didScrollToStartOfContent)

@@ -383,4 +383,35 @@ TEST_F(FixedLayoutViewerTest, WidgetFollowsItsSizeWhileFitted)
   EXPECT_GT(inkIn(grabbed, QRect(100, 125, 450, 40)), 0.08);
 }
 
+TEST_F(FixedLayoutViewerTest, FacingPagesFittedToTheHeightShowSideBySideOnTheSurround)
+{
+  FixedLayoutViewer viewer(openPdf(), recording());
+  viewer.setPreferFacingPages(true);
+  auto* widget = FixedLayoutViewerWidget::widget(viewer);
+  widget->resize(1200, 700);
+  widget->show();
+  viewer.fitToHeight();
+  viewer.navigate(FixedLayoutBook::pdfPageLocation(bookId, 1));
+  ASSERT_EQ(viewer.visiblePages(), (std::vector<std::int32_t>{0, 1}));
+  ASSERT_TRUE(viewer.isZoomedOut());
+  const auto grabbed = widget->grab().toImage();
+  fs::create_directories(LEXISHELF_TEST_OUTPUT_DIR);
+  grabbed.save((fs::path(LEXISHELF_TEST_OUTPUT_DIR) / "fixed-layout-facing.png").string().c_str());
+
+  // Two pages of 432 x 648 points at 700/648, with the gap between: about 941 pixels
+  // wide in all, centred.
+  const double scale = 700.0 / 648;
+  const int spread = static_cast<int>((2 * 432 + FixedLayoutViewer::pageGap) * scale);
+  const int left = (1200 - spread) / 2;
+  const QColor surround(0xE6, 0xE6, 0xE6);
+  EXPECT_EQ(QColor(grabbed.pixel(left / 2, 350)), surround);
+  EXPECT_EQ(QColor(grabbed.pixel(1200 - left / 2, 350)), surround);
+  EXPECT_EQ(QColor(grabbed.pixel(left + 10, 10)), QColor(Qt::white));
+  EXPECT_EQ(QColor(grabbed.pixel(left + static_cast<int>(436 * scale), 350)), surround); // the gap
+  EXPECT_EQ(QColor(grabbed.pixel(1200 - left - 10, 690)), QColor(Qt::white));
+  // Each page's heading, left and right of the gap.
+  EXPECT_GT(inkIn(grabbed, QRect(left + static_cast<int>(50 * scale), static_cast<int>(62 * scale), 200, 15)), 0.05);
+  EXPECT_GT(inkIn(grabbed, QRect(left + static_cast<int>(490 * scale), static_cast<int>(62 * scale), 200, 15)), 0.05);
+}
+
 } // namespace

@@ -584,8 +584,9 @@ std::string JQBook::urlString() const
 std::optional<JQBookLocation> JQBook::defaultLocation() const
 {
   const auto current = source();
+  // A PDF's first page, once its pages can be read.
   if (current->remote && current->remote->isPdf)
-    return FixedLayoutBook::pdfPageLocation(current->id, 0);
+    return pdfPageCount() > 0 ? std::optional(FixedLayoutBook::pdfPageLocation(current->id, 0)) : std::nullopt;
   if (!current->package)
     return std::nullopt;
   const auto& spine = current->package->spine;

@@ -127,6 +127,7 @@ TEST_F(FixedLayoutPresentationTest, ThePdfIsShownAsFixedPagesThatScaleButDoNotRe
   EXPECT_FALSE(presentation->canSetContinuousScroll());
 
   // The book's own locations are the presentation's pages, and read back the same.
+  EXPECT_EQ(book->pageCount(), 7);
   const auto first = book->defaultLocation();
   ASSERT_TRUE(first);
   EXPECT_EQ(first->getCFI(), "epubcfi(/6/2[page1]!/4:0)");

@@ -72,10 +72,8 @@ struct FixedLayoutViewer::Impl {
   double devicePixelRatio() const;
   QSize pixelsOf(std::int32_t index) const
   {
-    const auto page = book->pageSize(index);
-    const double factor = scale.scale() * devicePixelRatio();
-    return {std::max(1, static_cast<int>(std::lround(page.width * factor))),
-            std::max(1, static_cast<int>(std::lround(page.height * factor)))};
+    const auto pixels = drawingPixels(book->pageSize(index), scale.scale(), devicePixelRatio());
+    return {pixels.width, pixels.height};
   }
 
   QImage drawing(std::int32_t index);
@@ -195,8 +193,13 @@ QImage FixedLayoutViewer::Impl::drawing(std::int32_t index)
   if (image.isNull() && failed.insert(index).second && callbacks.onPageLoadFailed)
     callbacks.onPageLoadFailed(book->location(index));
   drawings.push_front({index, pixels, image});
-  if (drawings.size() > cachedDrawings)
+  std::int64_t bytes = 0;
+  for (const auto& kept : drawings)
+    bytes += kept.image.sizeInBytes();
+  while (drawings.size() > cachedDrawings || (drawings.size() > 2 && bytes > cachedBytes)) {
+    bytes -= drawings.back().image.sizeInBytes();
     drawings.pop_back();
+  }
   return image;
 }
 
@@ -260,6 +263,20 @@ void FixedLayoutViewer::Impl::updateWidget()
   canvas->resize(std::max(viewport.width(), static_cast<int>(std::ceil(size.width * scale.scale()))),
                  std::max(viewport.height(), static_cast<int>(std::ceil(size.height * scale.scale()))));
   canvas->update();
+}
+
+FixedLayoutViewer::Pixels FixedLayoutViewer::drawingPixels(FixedLayoutScale::Size page, double scale,
+                                                            double devicePixelRatio)
+{
+  double width = std::max(0.0, page.width * scale * devicePixelRatio);
+  double height = std::max(0.0, page.height * scale * devicePixelRatio);
+  if (width * height > static_cast<double>(largestDrawing)) {
+    // Rounded down, so that the drawing stays within the bound.
+    const double shrink = std::sqrt(static_cast<double>(largestDrawing) / (width * height));
+    width = std::floor(width * shrink);
+    height = std::floor(height * shrink);
+  }
+  return {std::max(1, static_cast<int>(std::lround(width))), std::max(1, static_cast<int>(std::lround(height)))};
 }
 
 FixedLayoutViewer::FixedLayoutViewer(std::shared_ptr<FixedLayoutBook> book, Callbacks callbacks)

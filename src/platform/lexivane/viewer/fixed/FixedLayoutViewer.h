@@ -39,8 +39,21 @@ public:
   static constexpr double facingPagesMinimumWidth = 1000;
   // Between the two pages of a spread, in points at scale 1.
   static constexpr double pageGap = 8;
-  // Page drawings kept.
+  // Page drawings kept: at most this many, and beyond the two last drawn, no more than
+  // this many bytes in all.
   static constexpr std::size_t cachedDrawings = 6;
+  static constexpr std::int64_t cachedBytes = 128ll << 20;
+  // A page is never drawn with more pixels than this (a page of 200 inches at four
+  // times would need gigabytes): past it, the drawing is made smaller and stretched.
+  static constexpr std::int64_t largestDrawing = 24'000'000;
+
+  struct Pixels {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+  };
+  // The pixels a page of that size in points is drawn with at the scale and the
+  // screen's pixel ratio.
+  static Pixels drawingPixels(FixedLayoutScale::Size page, double scale, double devicePixelRatio);
 
   FixedLayoutViewer(std::shared_ptr<FixedLayoutBook> book, Callbacks callbacks);
   ~FixedLayoutViewer();

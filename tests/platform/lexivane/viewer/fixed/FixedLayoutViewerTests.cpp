@@ -414,4 +414,27 @@ TEST_F(FixedLayoutViewerTest, FacingPagesFittedToTheHeightShowSideBySideOnTheSur
   EXPECT_GT(inkIn(grabbed, QRect(left + static_cast<int>(490 * scale), static_cast<int>(62 * scale), 200, 15)), 0.05);
 }
 
+TEST(FixedLayoutViewer, DrawingsOfHugePagesAreBoundedAndKeepTheirShape)
+{
+  struct Case {
+    FixedLayoutScale::Size page;
+    double scale;
+    double ratio;
+    FixedLayoutViewer::Pixels expected;
+  };
+  const std::vector<Case> cases = {
+      {{432, 648}, 2.0, 1.0, {864, 1296}},
+      {{432, 648}, 4.0, 2.0, {3456, 5184}},       // 17.9 million pixels: as asked
+      {{14400, 14400}, 4.0, 1.0, {4898, 4898}},   // 3.3 billion asked: the largest drawing
+      {{10000, 500}, 4.0, 1.0, {21908, 1095}},    // a long strip keeps its shape
+      {{0.1, 0.1}, 0.5, 1.0, {1, 1}},
+  };
+  for (const auto& c : cases) {
+    const auto pixels = FixedLayoutViewer::drawingPixels(c.page, c.scale, c.ratio);
+    EXPECT_EQ(pixels.width, c.expected.width) << c.page.width << "x" << c.page.height << " at " << c.scale;
+    EXPECT_EQ(pixels.height, c.expected.height) << c.page.width << "x" << c.page.height << " at " << c.scale;
+    EXPECT_LE(static_cast<std::int64_t>(pixels.width) * pixels.height, FixedLayoutViewer::largestDrawing);
+  }
+}
+
 } // namespace

@@ -19,26 +19,33 @@ namespace {
 
 const std::string pdf = std::string(LEXISHELF_RESOURCES_DIR) + "/demo-service/books/9780000000064.pdf";
 
-// Two view widths in turn, so that each drawing is a new one, not the kept one.
-constexpr double widths[2] = {1200, 1204};
+// A view width that changes at each turn (more of them than the viewer keeps drawings
+// of), so that every drawing is a new one, not a kept one.
+double widthAt(std::size_t turn)
+{
+  return 1100 + static_cast<double>(turn % 200);
+}
 
 void drawingAPdfPageFittedToTheWidth(benchmark::State& state)
 {
   FixedLayoutViewer viewer(FixedLayoutBook::open("bench", pdf, FixedLayoutBook::Format::pdf), {});
-  viewer.setViewSize({widths[0], 900});
+  viewer.setViewSize({widthAt(0), 900});
   viewer.fitToWidth();
+  FixedLayoutViewerWidget::pageImage(viewer, 0); // the first drawing also reads the page and its fonts
   std::size_t turn = 0;
   for (auto _ : state) {
-    viewer.setViewSize({widths[++turn % 2], 900});
+    viewer.setViewSize({widthAt(++turn), 900});
     benchmark::DoNotOptimize(FixedLayoutViewerWidget::pageImage(viewer, 0));
   }
-  const auto drawings = viewer.drawingsMade();
+  const auto drawings = viewer.drawingsMade() - 1;
 
   QPdfDocument document;
   document.load(QString::fromStdString(pdf));
   const auto page = document.pagePointSize(0);
+  document.render(0, QSize(432, 648));
+  turn = 0;
   runBaseline(state, [&] {
-    const double width = widths[++turn % 2];
+    const double width = widthAt(++turn);
     const QSize pixels(static_cast<int>(width), static_cast<int>(std::lround(page.height() * width / page.width())));
     benchmark::DoNotOptimize(document.render(0, pixels));
   });

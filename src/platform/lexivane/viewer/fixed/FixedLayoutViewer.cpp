@@ -188,6 +188,9 @@ QImage FixedLayoutViewer::Impl::drawing(std::int32_t index)
     drawings.splice(drawings.begin(), drawings, kept);
     return kept->image;
   }
+  // Room first: the memory of the drawing let go is then reused for the new one.
+  while (drawings.size() >= cachedDrawings)
+    drawings.pop_back();
   auto image = book->pages().render(index, pixels);
   ++drawingsMade;
   if (image.isNull() && failed.insert(index).second && callbacks.onPageLoadFailed)

@@ -1,7 +1,6 @@
 #include "platform/lexivane/viewer/fixed/detail/FixedLayoutPages.h"
 
 #include <QCoreApplication>
-#include <QPainter>
 #include <QPdfDocument>
 #include <QThread>
 
@@ -39,18 +38,35 @@ public:
   {
     if (index < 0 || index >= pageCount() || pixels.isEmpty())
       return {};
-    const auto drawn = document_->render(index, pixels);
+    auto drawn = document_->render(index, pixels);
     if (drawn.isNull())
       return {};
-    // The page's own drawing has no paper: put it on white.
-    QImage page(pixels, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    painter.drawImage(QPoint(0, 0), drawn);
-    return page;
+    return onWhitePaper(std::move(drawn));
   }
 
 private:
+  // The page's own drawing has no paper: its pixels are laid on white in place, which
+  // is much cheaper than painting the drawing onto a second image.
+  static QImage onWhitePaper(QImage drawn)
+  {
+    if (drawn.format() != QImage::Format_ARGB32)
+      drawn.convertTo(QImage::Format_ARGB32);
+    for (int y = 0; y < drawn.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(drawn.scanLine(y));
+      for (int x = 0; x < drawn.width(); ++x) {
+        const QRgb pixel = line[x];
+        const unsigned alpha = qAlpha(pixel);
+        if (alpha == 255)
+          continue;
+        const auto blend = [alpha](unsigned channel) { return (channel * alpha + 255 * (255 - alpha) + 127) / 255; };
+        line[x] = qRgb(static_cast<int>(blend(qRed(pixel))), static_cast<int>(blend(qGreen(pixel))),
+                       static_cast<int>(blend(qBlue(pixel))));
+      }
+    }
+    drawn.reinterpretAsFormat(QImage::Format_RGB32);
+    return drawn;
+  }
+
   static std::string reason(QPdfDocument::Error error)
   {
     switch (error) {

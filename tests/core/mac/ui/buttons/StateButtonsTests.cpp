@@ -101,7 +101,9 @@ TEST_F(StateButtons, ADisabledCheckBoxTurnsGreyAtOnce)
   auto box = kit.add(make<CheckmarkButton>(NSRect{20, 20, 200, 24}));
   box->setup("Public", blue(), systemFont13());
   box->setState(NSControlStateValue::on);
+  box->setNeedsDisplay(false);
   box->setEnabled(false);
+  EXPECT_TRUE(box->needsDisplay()) << "redrawn at once";
   auto shot = FrameCapture::of(*box);
   EXPECT_TRUE(near(shot.pixel(2, 12), paletteUnselectedButton()->cgColor()));
   EXPECT_TRUE(inkOf(shot, closeTo(blue()->cgColor(), 0.35)).empty()) << "no enabled colour";
@@ -137,6 +139,20 @@ TEST_F(StateButtons, TextTilesShowTheRingOnlyWhenOn)
   // No title: the tile only; the 18-point system font without a font.
   tile->setTitle("");
   EXPECT_TRUE(inkOf(FrameCapture::of(*tile), closeTo(blue()->cgColor(), 0.35)).empty());
+}
+
+TEST_F(StateButtons, TheOwnersMouseOverLookStillShowsOnTheLayerAroundTheTile)
+{
+  auto tile = kit.add(make<TextStateButton>(NSRect{20, 20, 10, 10}));
+  tile->setup("Aa", blue(), yellow(), systemFont18(), magenta(), {74, 34});
+  tile->setupMouseOverBackground(green(), red());
+  TestEvents::moveMouse(*kit.window, {57, 37});
+  EXPECT_EQ(tile->backgroundColor(), red());
+  const auto over = FrameCapture::of(*tile);
+  EXPECT_TRUE(near(over.pixel(1, 17), red()->cgColor())) << "the layer around the tile";
+  EXPECT_TRUE(near(over.pixel(6, 17), yellow()->cgColor())) << "the tile itself is unchanged";
+  TestEvents::moveMouse(*kit.window, {380, 280});
+  EXPECT_EQ(tile->backgroundColor(), green());
 }
 
 TEST_F(StateButtons, AnImageTileScalesItsImageToSevenTenthsOfTheFit)

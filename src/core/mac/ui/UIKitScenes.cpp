@@ -1,0 +1,24 @@
+#include "core/mac/ui/UIKitScenes.h"
+
+#include "core/mac/ui/dialogs/AskQuestionThreeViewController.h"
+#include "core/mac/ui/dialogs/AskQuestionVerticalViewController.h"
+#include "core/mac/ui/dialogs/AskQuestionViewController.h"
+#include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/views/make.h"
+
+namespace {
+
+template <class Controller>
+void registerCommon(const char* identifier)
+{
+  NSStoryboard::registerScene("Common", identifier, [] { return make<Controller>(NSCoder{}); });
+}
+
+} // namespace
+
+void registerUIKitScenes()
+{
+  registerCommon<AskQuestionViewController>("AskQuestionViewController");
+  registerCommon<AskQuestionThreeViewController>("AskQuestionThreeViewController");
+  registerCommon<AskQuestionVerticalViewController>("AskQuestionVerticalViewController");
+}

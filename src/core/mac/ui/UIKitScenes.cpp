@@ -3,6 +3,7 @@
 #include "core/mac/ui/dialogs/AskQuestionThreeViewController.h"
 #include "core/mac/ui/dialogs/AskQuestionVerticalViewController.h"
 #include "core/mac/ui/dialogs/AskQuestionViewController.h"
+#include "core/mac/ui/progress/ProgressIndicatorViewController.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/views/make.h"
 
@@ -21,4 +22,5 @@ void registerUIKitScenes()
   registerCommon<AskQuestionViewController>("AskQuestionViewController");
   registerCommon<AskQuestionThreeViewController>("AskQuestionThreeViewController");
   registerCommon<AskQuestionVerticalViewController>("AskQuestionVerticalViewController");
+  registerCommon<ProgressIndicatorViewController>("ProgressIndicatorViewController");
 }

@@ -1,5 +1,10 @@
 #include "core/mac/ui/UIKitScenes.h"
 
+#include "core/mac/ui/controllers/NoScrollStackViewController.h"
+#include "core/mac/ui/controllers/RoundWrapperViewController.h"
+#include "core/mac/ui/controllers/SingleMessageViewController.h"
+#include "core/mac/ui/controllers/SingleStringViewController.h"
+#include "core/mac/ui/controllers/StackViewController.h"
 #include "core/mac/ui/dialogs/AskQuestionThreeViewController.h"
 #include "core/mac/ui/dialogs/AskQuestionVerticalViewController.h"
 #include "core/mac/ui/dialogs/AskQuestionViewController.h"
@@ -23,4 +28,9 @@ void registerUIKitScenes()
   registerCommon<AskQuestionThreeViewController>("AskQuestionThreeViewController");
   registerCommon<AskQuestionVerticalViewController>("AskQuestionVerticalViewController");
   registerCommon<ProgressIndicatorViewController>("ProgressIndicatorViewController");
+  registerCommon<SingleStringViewController>("SingleStringViewController");
+  registerCommon<SingleMessageViewController>("SingleMessageViewController");
+  registerCommon<NoScrollStackViewController>("NoScrollStackViewController");
+  registerCommon<StackViewController>("StackViewController");
+  registerCommon<RoundWrapperViewController>("RoundWrapperViewController");
 }

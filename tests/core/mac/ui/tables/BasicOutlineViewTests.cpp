@@ -228,6 +228,13 @@ TEST_F(OutlineFixture, TheKeyboardWalksRowsWithTheArrowsAndItemsWithTabNeverWrap
   TestEvents::pressKey(*kit.window, NSKeyCode::tab);
   EXPECT_EQ(toc->log, Names{"tab out"}) << "the items are exhausted; the owner moves focus out";
   EXPECT_EQ(cellAt(0)->currentResponder(), std::nullopt) << "the next entry starts afresh";
+  // The owner has not moved the focus: the next Tab enters again at the second item.
+  TestEvents::pressKey(*kit.window, NSKeyCode::tab);
+  EXPECT_EQ(toc->log, Names{"tab out"});
+  EXPECT_EQ(focused(), "Cells");
+  EXPECT_EQ(cellAt(0)->currentResponder(), 1);
+  TestEvents::pressKey(*kit.window, NSKeyCode::tab, NSEventModifierFlags::shift);
+  EXPECT_EQ(focused(), "disclosure of Cells") << "Shift-Tab steps back";
 
   // Space on the focused disclosure button expands, then Down walks into the sections.
   cellAt(0)->focusFirstResponder();

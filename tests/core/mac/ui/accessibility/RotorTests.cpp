@@ -45,16 +45,20 @@ std::shared_ptr<View> labelled(const std::string& label)
   return view;
 }
 
-// The library window with its rotors: headings, fields, buttons and landmarks of the
-// shelf in the root group.
+// The library window with its rotors: the headings, fields, buttons and landmarks of
+// the shelf, on screen and filed into the root group.
 struct LibraryWindow {
   LibraryWindow()
   {
     handler->installRotors(kit.window);
-    for (const auto& item : std::vector<std::shared_ptr<NSObject>>{
+    CGFloat y = 0;
+    for (const auto& view : std::vector<std::shared_ptr<NSView>>{
              myLibrary, recentlyRead, chapterThree, titleSearch, pageField, open, download, openInNewWindow, sidebar,
-             shelf, books, downloads})
-      handler->addItem(item);
+             shelf, books, downloads}) {
+      view->setFrameOrigin({0, y += 20});
+      kit.add(view);
+      handler->addItem(view);
+    }
   }
 
   // The rotor of the window at the index, in the installed order.

@@ -177,6 +177,8 @@ TEST(DeclarativeButtonGallery, EachStateShowsItsLookInLightAndDark)
     };
     EXPECT_TRUE(roughly(circleAt(hover, 0, 10.5), disc)) << where << "hover disc";
     EXPECT_TRUE(roughly(circleAt(normal, 0, 10.5), ground)) << where << "no disc at rest";
+    EXPECT_TRUE(roughly(circleAt(hover, -11.5, -11.5), ground)) << where << "the disc is round";
+    EXPECT_TRUE(roughly(circleAt(focused, -12.5, -12.5), ground)) << where << "the ring is round";
     EXPECT_TRUE(roughly(circleAt(focused, 12, 0), brand)) << where << "circle ring";
     EXPECT_TRUE(roughly(circleAt(normal, 12, 0), ground)) << where << "no ring at rest";
 

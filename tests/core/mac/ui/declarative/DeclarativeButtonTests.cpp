@@ -9,6 +9,8 @@
 #include "core/mac/ui/declarative/TextButton.h"
 #include "core/mac/ui/declarative/ToolbarButtonView.h"
 #include "platform/appkit/app/DeclarativeColors.h"
+#include "platform/appkit/app/DeclarativeView.h"
+#include "platform/appkit/app/NSHostingView.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/app/PlainButton.h"
 #include "platform/appkit/controls/NSImageView.h"
@@ -188,6 +190,60 @@ TEST(MouseCircleButton, TintsItsIconOnScreenAndAgainForEachAppearance)
   TestEvents::pressKey(*kit.window, spaceKey);
   TestEvents::click(*button, {12, 12});
   EXPECT_EQ(runs, 2);
+}
+
+// A row of bordered buttons as a declarative screen shows them.
+class ButtonRow : public DeclarativeView {
+public:
+  std::shared_ptr<NSView> makeView(HostingContext&) override
+  {
+    auto row = make<NSView>(NSRect{0, 0, 400, 60});
+    for (int i = 0; i < 3; ++i) {
+      auto button = make<BorderedButton>("Button " + std::to_string(i), 110, 40, paletteThemeColor7A(),
+                                         paletteAllOnes(), [this, i] { pressed.push_back(i); });
+      button->setFrameOrigin({10 + i * 130.0, 10});
+      row->addSubview(button);
+      buttons.push_back(button);
+    }
+    auto circle = make<MouseCircleButton>(false, "Close", [] {}, dots(), [] {});
+    circle->setFrameOrigin({360, 18});
+    row->addSubview(circle);
+    this->circle = circle;
+    return row;
+  }
+  std::vector<std::shared_ptr<BorderedButton>> buttons;
+  std::shared_ptr<MouseCircleButton> circle;
+  std::vector<int> pressed;
+};
+
+TEST(BorderedButton, TabWalksARowOfHostedButtonsAndTheRingFollows)
+{
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);
+  auto window = make<NSWindow>(NSRect{100, 100, 400, 60});
+  auto root = std::make_shared<ButtonRow>();
+  auto host = make<NSHostingView>(root);
+  host->setFrame({0, 0, 400, 60});
+  window->contentView()->addSubview(host);
+  window->makeKeyAndOrderFront({});
+  ASSERT_EQ(root->buttons.size(), 3u);
+
+  window->makeFirstResponder(root->buttons[0]->focusBridge());
+  constexpr std::uint16_t tabKey = 48;
+  TestEvents::pressKey(*window, tabKey);
+  EXPECT_FALSE(root->buttons[0]->isButtonFocused());
+  EXPECT_TRUE(root->buttons[1]->isButtonFocused()) << "Tab goes on to the next button's bridge";
+  TestEvents::pressKey(*window, returnKey);
+  TestEvents::pressKey(*window, tabKey, NSEventModifierFlags::shift);
+  TestEvents::pressKey(*window, spaceKey);
+  EXPECT_EQ(root->pressed, (std::vector<int>{1, 0}));
+  advanceClock(0.6);
+  EXPECT_EQ(root->buttons[0]->focusRingFade(), 1);
+  EXPECT_EQ(root->buttons[1]->focusRingFade(), 0);
+
+  // The host's colour scheme reaches the circle button's icon.
+  const auto light = root->circle->tintedImage();
+  host->setAppearance(NSAppearance::named(NSAppearance::Name::darkAqua));
+  EXPECT_NE(root->circle->tintedImage(), light);
 }
 
 TEST(MenuItemButton, IsARowOf25PointsWithFixedColoursInEitherAppearance)

@@ -397,6 +397,11 @@ TEST_F(Big, HoverAndFocusStepTheSizeAndHoverCastsTheShadow)
   EXPECT_FALSE(big->selected());
   EXPECT_EQ(heightC->constant(), 40);
   EXPECT_EQ(width->constant(), base);
+
+  // Drawing sizes nothing: an owner's constant stays until hover or focus change.
+  heightC->setConstant(52);
+  FrameCapture::of(*big);
+  EXPECT_EQ(heightC->constant(), 52);
 }
 
 TEST_F(Big, TheOwnFocusRingShowsOnlyUnderFullKeyboardAccess)

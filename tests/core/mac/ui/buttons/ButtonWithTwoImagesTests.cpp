@@ -104,7 +104,7 @@ TEST_F(TwoImages, TheRowHugsTheTrailingEdgeAndTheSecondImageTakesTheTitleColour)
   const InkBox check = inkOf(shot, closeTo(green()->cgColor()));
   EXPECT_NEAR(check.minX, x0, 1);
   EXPECT_EQ(check.minY, 8);
-  const InkBox chevron = inkOf(shot, [&](const CGColor& p) { return near(p, blue()->cgColor()) && true; });
+  const InkBox chevron = inkOf(shot, [&](const CGColor& p) { return near(p, blue()->cgColor()); });
   EXPECT_EQ(chevron.maxX, 260 - 10 + 4) << "unmirrored: the inked half is the left one";
   EXPECT_GE(chevron.minX, int(x0 + 16 + 12) - 1) << "the title starts after the check";
 }

@@ -68,6 +68,10 @@ TEST_F(SearchResults, TheThumbnailIsFittedIntoItsBoxByItsLongerSide)
     EXPECT_NEAR(f.width(), c.frame.width(), 1e-9);
     EXPECT_NEAR(f.height(), c.frame.height(), 1e-9);
   }
+  // An image without a size (a damaged thumbnail) cannot be fitted: the rectangle stays.
+  button->setFigureImage(std::make_shared<NSImage>(NSSize{0, 0}));
+  EXPECT_EQ(button->scaledImageFrame(), (NSRect{0, 13, 70, 69}));
+
   // No image: the last rectangle stays, nothing is drawn, the frame still is.
   button->setResult(nullptr, text("Figure 2", blue()), std::nullopt, std::nullopt, 5);
   EXPECT_EQ(button->scaledImageFrame(), (NSRect{0, 13, 70, 69}));

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,8 +115,21 @@ public:
     return cell;
   }
 
+  // Some owners hand the keyboard back to the outline when its selection empties.
+  void outlineViewSelectionDidChange(const Notification&) override
+  {
+    auto outline = watched.lock();
+    if (!outline)
+      return;
+    selections.push_back(outline->selectedRow());
+    if (outline->selectedRow() == -1 && outline->window())
+      outline->window()->makeFirstResponder(outline);
+  }
+
   std::vector<std::shared_ptr<Entry>> roots;
   std::vector<std::string> log;
+  std::weak_ptr<BasicOutlineView> watched;
+  std::vector<long> selections;
 };
 
 struct OutlineFixture : ::testing::Test {
@@ -253,6 +267,20 @@ TEST_F(OutlineFixture, TheKeyboardWalksRowsWithTheArrowsAndItemsWithTabNeverWrap
   EXPECT_EQ(outline->selectedRow(), 0);
 
   EXPECT_EQ(outline->focusedItemView(), cellAt(0));
+}
+
+TEST_F(OutlineFixture, BecomingFirstResponderWhileARowIsBeingSelectedSelectsThatRow)
+{
+  ASSERT_TRUE(outline->selectRow(0));
+  toc->watched = outline;
+  ASSERT_TRUE(outline->selectRow(2));
+  EXPECT_EQ(outline->selectedRow(), 2);
+  EXPECT_EQ(outline->pendingRow(), std::nullopt);
+  ASSERT_FALSE(toc->selections.empty());
+  EXPECT_EQ(toc->selections.front(), -1) << "the old focus was cleared first";
+  EXPECT_EQ(std::count(toc->selections.begin(), toc->selections.end(), 0), 0)
+      << "the outline taking focus meanwhile went to the row being selected, not the first";
+  EXPECT_EQ(focused(), "Evolution");
 }
 
 TEST_F(OutlineFixture, RowSelectionEdgesAndClamping)

@@ -1,0 +1,21 @@
+#include "platform/lexivane/viewer/JQPopupMenuLocation.h"
+
+#include "platform/appkit/views/NSView.h"
+
+#include <utility>
+
+JQPopupMenuLocation::JQPopupMenuLocation(const std::shared_ptr<NSView>& view, NSRect targetRect,
+                                         std::function<void()> dismissed)
+    : view_(view), targetRect_(targetRect), dismissed_(std::move(dismissed))
+{
+}
+
+void JQPopupMenuLocation::popupWasDismissed()
+{
+  if (wasDismissed_)
+    return;
+  wasDismissed_ = true;
+  menuIsVisible_ = false;
+  if (auto dismissed = std::exchange(dismissed_, nullptr))
+    dismissed();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/appkit/graphics/AppKitTypes.h"
+#include "platform/lexivane/JQBookLocation.h"
+#include "platform/lexivane/JQBookTextRange.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class JQBookReaderDelegate;
+class NSView;
+
+// What lays out and draws a book's pages inside the viewer: the reflowing layout of
+// EPUB chapters, or fixed pages (a pre-paginated EPUB, a PDF). The viewer keeps the
+// history, the last-position bookmark, the settings the application sets and the
+// delegate; a presentation shows a place, turns pages and says where it is.
+class ViewerPresentation {
+public:
+  enum class Arrival { open, navigation, pageTurn, scroll };
+
+  // The viewer, as a presentation sees it.
+  class Host {
+  public:
+    virtual ~Host() = default;
+    // The presentation now shows this location: the first of its page or spread, the
+    // top of the view when scrolling.
+    virtual void presentationDidArrive(const JQBookLocation& location, Arrival how) = 0;
+    // The viewer's delegate for everything else (loading, page size, scale); none when
+    // there is none.
+    virtual std::shared_ptr<JQBookReaderDelegate> presentationDelegate() const = 0;
+  };
+
+  virtual ~ViewerPresentation() = default;
+
+  // The view the viewer shows; made once.
+  virtual std::shared_ptr<NSView> view() = 0;
+  // First display at that location; reports the arrival as Arrival::open.
+  virtual void start(const JQBookLocation& location) = 0;
+  virtual std::optional<JQBookLocation> currentLocation() const = 0;
+  // Whether the location is a place of the book this presentation shows.
+  virtual bool canShow(const JQBookLocation& location) const = 0;
+  // Reports the arrival as Arrival::navigation.
+  virtual void navigate(const JQBookLocation& location) = 0;
+  virtual bool hasNextPage() const = 0;
+  virtual bool hasPreviousPage() const = 0;
+  // Report Arrival::pageTurn; nothing at the ends.
+  virtual void nextPage() = 0;
+  virtual void previousPage() = 0;
+  // Lays out again for the view's new size, keeping the location.
+  virtual void viewDidResize() = 0;
+  virtual void beginAnimatedResize() {}
+  virtual void endAnimatedResize() { viewDidResize(); }
+  // Draws the loading placeholder again (the delegate is asked for it).
+  virtual void refreshPlaceholder() {}
+  virtual void setScrollBarVisibility(bool hideVertical, bool hideHorizontal) {}
+
+  virtual bool isReflowable() const = 0;
+  virtual bool canScale() const { return false; }
+  virtual double scale() const { return 1.0; }
+  virtual void setScale(double) {}
+  virtual double minScale() const { return 1.0; }
+  virtual double maxScale() const { return 1.0; }
+  virtual bool canFitToWidth() const { return false; }
+  virtual bool canFitToHeight() const { return false; }
+  virtual void fitToWidth() {}
+  virtual void fitToHeight() {}
+  virtual bool isFitToWidth() const { return false; }
+  virtual bool isFitToHeight() const { return false; }
+  virtual bool canSetFacingPages() const = 0;
+  virtual bool preferFacingPages() const = 0;
+  virtual void setPreferFacingPages(bool prefer) = 0;
+  virtual bool canSetContinuousScroll() const = 0;
+  virtual bool continuousScroll() const = 0;
+  virtual void setContinuousScroll(bool continuous) = 0;
+
+  // Rectangles of the view (its own coordinates, y down from its top) that show the
+  // range now; empty when none of it is shown.
+  virtual std::vector<NSRect> rectsForRange(const JQBookTextRange& range) const { return {}; }
+};

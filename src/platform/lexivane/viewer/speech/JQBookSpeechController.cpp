@@ -23,6 +23,18 @@ std::string trimmed(const std::string& text)
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// The book's language as a tag; "en-US" when it names none: a language tag starts with
+// a code of two or three letters ("English" or "und" is not one that a voice speaks).
+std::string contentLanguage(const std::string& dcLanguage)
+{
+  const auto tag = normalizedLanguageTag(trimmed(dcLanguage));
+  const auto primary = tag.substr(0, tag.find('-'));
+  const bool letters = std::ranges::all_of(primary, [](unsigned char c) { return c >= 'a' && c <= 'z'; });
+  if (primary.size() < 2 || primary.size() > 3 || !letters || primary == "und")
+    return "en-US";
+  return tag;
+}
+
 } // namespace
 
 struct JQBookSpeechController::State : AVSpeechSynthesizerDelegate, std::enable_shared_from_this<State> {
@@ -241,8 +253,7 @@ JQBookSpeechController::JQBookSpeechController(std::shared_ptr<const BookText> t
     : state_(std::make_shared<State>())
 {
   state_->text = std::move(text);
-  const auto tag = normalizedLanguageTag(trimmed(dcLanguage));
-  state_->language = tag.empty() ? "en-US" : tag;
+  state_->language = contentLanguage(dcLanguage);
   state_->viewer = std::move(viewer);
   state_->synthesizer.delegate = state_;
 }

@@ -350,7 +350,9 @@ TEST_F(SpeechControllerTest, VoiceIsKeptAsChosenAndFallsBackToTheContentLanguage
   };
   const Case cases[] = {{"", "en-US", "espeak-ng:en-US"},        {"  ", "en-US", "espeak-ng:en-US"},
                         {"en-gb", "en-GB", "espeak-ng:en-GB"},   {"fr-CA", "fr-CA", "espeak-ng:fr-CA"},
-                        {"fr", "fr", "espeak-ng:fr-FR"},         {"de-DE", "de-DE", "espeak-ng:en-US"}};
+                        {"fr", "fr", "espeak-ng:fr-FR"},         {"de-DE", "de-DE", "espeak-ng:en-US"},
+                        {"English", "en-US", "espeak-ng:en-US"}, {"und", "en-US", "espeak-ng:en-US"},
+                        {"x-pig", "en-US", "espeak-ng:en-US"},   {"fr_CA", "fr-CA", "espeak-ng:fr-CA"}};
   for (const auto& c : cases) {
     JQBookSpeechController other(text, c.dcLanguage, viewer);
     EXPECT_EQ(other.getContentLanguage(), c.contentLanguage) << c.dcLanguage;
@@ -359,6 +361,34 @@ TEST_F(SpeechControllerTest, VoiceIsKeptAsChosenAndFallsBackToTheContentLanguage
     other.playFromLocation(at(1, 0));
     EXPECT_EQ(engine().spoken().back().voiceIdentifier, c.voice) << c.dcLanguage;
   }
+}
+
+// A delegate may drive the controller from inside a report.
+TEST_F(SpeechControllerTest, ADelegateMayStopOrSkipFromInsideAReport)
+{
+  struct Driving : Recorder {
+    using Recorder::Recorder;
+    JQBookSpeechController* controller = nullptr;
+    void beginSpeakingTextBlock(const JQBookTextRange& block) override
+    {
+      Recorder::beginSpeakingTextBlock(block);
+      if (block.startLocation().spineIndex() == 0 && block.startLocation().offset() == 0)
+        controller->skipForward(); // past "One" at once
+      else if (block.startLocation().spineIndex() == 1)
+        controller->stopSpeaking();
+    }
+  };
+  auto driving = std::make_shared<Driving>(text);
+  driving->controller = controller.get();
+  controller->setDelegate(std::make_shared<JQBookSpeechControllerCallback>(driving));
+  controller->playFromLocation(at(0, 0));
+  clock().runUntilIdle();
+  EXPECT_EQ(driving->events, (Events{"started", "begin 0:0-3 One", "end 0:0-3 One", "begin 0:4-22 Hello brave world.",
+                                     "word 0:4-9 Hello of 4", "word 0:10-15 brave of 4", "word 0:16-22 world. of 4",
+                                     "end 0:4-22 Hello brave world.", "begin 1:0-15 Très bien here.",
+                                     "end 1:0-15 Très bien here.", "stopped"}));
+  EXPECT_FALSE(controller->isSpeaking());
+  EXPECT_FALSE(engine().isSounding());
 }
 
 TEST_F(SpeechControllerTest, WithoutAnyVoiceNothingIsSaidAndTheRunStopsAtOnce)

@@ -389,7 +389,11 @@ std::string JQBookSpeechController::getVoice() const
 void JQBookSpeechController::setVoice(const std::string& identifier)
 {
   assertMainThread("JQBookSpeechController::setVoice");
-  state_->voice = identifier;
+  // An empty identifier chooses nothing: the content language's voice again.
+  if (identifier.empty())
+    state_->voice.reset();
+  else
+    state_->voice = identifier;
   if (state_->run && state_->run->sounding)
     state_->speak();
 }

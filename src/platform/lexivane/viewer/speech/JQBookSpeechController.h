@@ -56,12 +56,12 @@ public:
   double getMinimumSpeechRate() const { return 0.5; }
   double getMaximumSpeechRate() const { return 4.0; }
 
-  // The voice chosen, also one that is not installed; without a choice, the default
-  // voice of the content language. Speech uses the chosen voice when it is installed,
-  // else the content language's default voice, else the first voice.
+  // The voice chosen, also one that is not installed; without a choice ("" is none),
+  // the default voice of the content language. Speech uses the chosen voice when it is
+  // installed, else the content language's default voice, else the first voice.
   std::string getVoice() const;
   void setVoice(const std::string& identifier);
-  // The book's dc:language as a tag ("en-US"); "en-US" when it has none.
+  // The book's dc:language as a tag ("en-US"); "en-US" when it names no language.
   std::string getContentLanguage() const;
 
   // On at first. Each change is reported through automaticallyScrollChanged.

@@ -342,6 +342,8 @@ TEST_F(SpeechControllerTest, VoiceIsKeptAsChosenAndFallsBackToTheContentLanguage
   controller->setVoice("espeak-ng:en-GB");
   EXPECT_EQ(engine().spoken().back().voiceIdentifier, "espeak-ng:en-GB");
   EXPECT_EQ(engine().spoken().back().text, "One");
+  controller->setVoice("");
+  EXPECT_EQ(controller->getVoice(), "espeak-ng:en-US");
 
   struct Case {
     const char* dcLanguage;

@@ -1,7 +1,10 @@
 #include "core/mac/ui/UIKitScenes.h"
 
 #include "core/mac/ui/controllers/NoScrollStackViewController.h"
+#include "core/mac/ui/controllers/OneButtonViewController.h"
 #include "core/mac/ui/controllers/RoundWrapperViewController.h"
+#include "core/mac/ui/controllers/SimpleButtonViewController.h"
+#include "core/mac/ui/controllers/SingleButtonViewController.h"
 #include "core/mac/ui/controllers/SingleMessageViewController.h"
 #include "core/mac/ui/controllers/SingleStringViewController.h"
 #include "core/mac/ui/controllers/StackViewController.h"
@@ -28,6 +31,9 @@ void registerUIKitScenes()
   registerCommon<AskQuestionThreeViewController>("AskQuestionThreeViewController");
   registerCommon<AskQuestionVerticalViewController>("AskQuestionVerticalViewController");
   registerCommon<ProgressIndicatorViewController>("ProgressIndicatorViewController");
+  registerCommon<SingleButtonViewController>("SingleButtonViewController");
+  registerCommon<OneButtonViewController>("OneButtonViewController");
+  registerCommon<SimpleButtonViewController>("SimpleButtonViewController");
   registerCommon<SingleStringViewController>("SingleStringViewController");
   registerCommon<SingleMessageViewController>("SingleMessageViewController");
   registerCommon<NoScrollStackViewController>("NoScrollStackViewController");

@@ -6,6 +6,12 @@
 #include "ui/KitWindow.h"
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
+#include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/StandardFonts.h"
+#include "core/mac/ui/controllers/NoScrollStackViewController.h"
+#include "core/mac/ui/controllers/OneButtonViewController.h"
+#include "core/mac/ui/controllers/SimpleButtonViewController.h"
+#include "core/mac/ui/controllers/SingleButtonViewController.h"
 #include "core/mac/ui/dialogs/AskQuestionViewController.h"
 #include "core/mac/ui/dialogs/QuestionHandler.h"
 #include "core/mac/ui/progress/ProgressIndicatorViewController.h"
@@ -13,7 +19,10 @@
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/layers/CALayer.h"
+#include "platform/appkit/testing/TestEvents.h"
+#include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
@@ -37,12 +46,12 @@ std::string outputPath(const std::string& file)
 struct Look {
   NSAppearance::Name appearance;
   const char* suffix;
-  unsigned defaultBackground, brandPrimary, themeColor4A;
+  unsigned defaultBackground, brandPrimary, themeColor4A, allOnes;
 };
 
 const Look looks[] = {
-    {NSAppearance::Name::aqua, "light", 0xF6F6F6, 0x007FAD, 0x00A7DB},
-    {NSAppearance::Name::darkAqua, "dark", 0x262626, 0x00A7DB, 0x006C94},
+    {NSAppearance::Name::aqua, "light", 0xF6F6F6, 0x007FAD, 0x00A7DB, 0xFFFFFF},
+    {NSAppearance::Name::darkAqua, "dark", 0x262626, 0x00A7DB, 0x006C94, 0x1E1E1E},
 };
 
 struct DialogGallery : ::testing::Test {
@@ -137,6 +146,52 @@ TEST_F(DialogGallery, TheFourProgressFormsInLightAndDark)
     EXPECT_FALSE(near(at(357, 60), at(520, 60))) << "the bar is filled at its start, not at its end";
     for (const auto& controller : row.controllers)
       controller->showProgress(false);
+  }
+}
+
+// A popup menu as the reader builds one: plain rows, one with an image, a submenu row
+// under the pointer and a lone text button, stacked without scrolling.
+TEST_F(DialogGallery, AMenuOfRowsInLightAndDark)
+{
+  for (const auto& look : looks) {
+    SCOPED_TRACE(look.suffix);
+    NSApp->setAppearance(NSAppearance::named(look.appearance));
+    VirtualScheduler::current().runUntilIdle();
+    KitWindow kit{{240, 260}};
+    auto storyboard = make<NSStoryboard>("Common");
+    auto menu = instantiateControllerOrFail<NoScrollStackViewController>(*storyboard);
+    menu->view()->setFrame({20, 20, 200, 220});
+    kit.add(menu->view());
+    const std::pair<const char*, const char*> items[] = {{"Copy", "copy-icon"}, {"Define", nullptr}, {"Search the Web", nullptr}};
+    for (const auto& [title, image] : items) {
+      auto row = instantiateControllerOrFail<SingleButtonViewController>(*storyboard);
+      row->loadViewIfNeeded();
+      row->configure(title, std::nullopt, image ? NSImage::imageNamed(image) : nullptr, paletteBrighterText(), 16,
+                     paletteAllOnes(), systemFont14(), {}, NSSize{200, 30});
+      menu->addItem(row);
+    }
+    auto submenu = instantiateControllerOrFail<OneButtonViewController>(*storyboard);
+    submenu->loadViewIfNeeded();
+    submenu->configure(NSAttributedString("Add to Flashcard", {{NSAttributedString::Key::font, systemFont14()},
+                                                               {NSAttributedString::Key::foregroundColor, paletteBrighterText()}}),
+                       "Add to Flashcard", NSImage::imageNamed("chevron_right_small"), "Add to a deck", nullptr);
+    menu->addItem(submenu);
+    auto simple = instantiateControllerOrFail<SimpleButtonViewController>(*storyboard);
+    simple->loadViewIfNeeded();
+    simple->configure("Create a new deck", nullptr);
+    menu->addItem(simple);
+    kit.window->layoutIfNeeded();
+    TestEvents::moveMouse(*submenu->theView(), {5, 5});
+    kit.window->layoutIfNeeded();
+    FrameCapture::of(*kit.window);
+    const auto picture = FrameCapture::of(*kit.window);
+    EXPECT_TRUE(picture.savePNG(outputPath(std::string("menu-rows-") + look.suffix + ".png").c_str()));
+    const NSRect hovered = submenu->theView()->convertTo(submenu->theView()->bounds(), nullptr);
+    const NSRect plain = menu->itemVCs()[1]->view()->convertTo(menu->itemVCs()[1]->view()->bounds(), nullptr);
+    auto at = [&](CGFloat x, CGFloat y) { return picture.pixel(int(x), 260 - 1 - int(y)); };
+    EXPECT_TRUE(near(at(hovered.maxX() - 4, hovered.midY()), rgb(look.brandPrimary)))
+        << "the submenu row under the pointer, in the hover colour";
+    EXPECT_TRUE(near(at(plain.maxX() - 4, plain.midY()), rgb(look.allOnes))) << "a plain row";
   }
 }
 

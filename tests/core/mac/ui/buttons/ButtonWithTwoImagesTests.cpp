@@ -89,6 +89,19 @@ TEST_F(TwoImages, ABorderedButtonInsetsItsTitleOnOneCentredLine)
   EXPECT_FALSE(plain.empty());
 }
 
+TEST_F(TwoImages, ABorderedTitleBetweenEmptyLinesShowsItsText)
+{
+  // The lone button of a menu row: its title sits between an empty line above and below.
+  auto button = kit.add(make<BorderedBasicButton>(NSRect{20, 20, 200, 60}));
+  button->setAttributedTitle(NSAttributedString("\nCreate a deck\n",
+                                                {{Key::font, systemFont13()}, {Key::foregroundColor, blue()}}));
+  button->setBordered(false);
+  button->setHorizontalBorder(16);
+  const InkBox ink = inkOf(FrameCapture::of(*button), closeTo(blue()->cgColor(), 0.35));
+  ASSERT_FALSE(ink.empty()) << "the text line is drawn, not only the empty line above it";
+  EXPECT_NEAR((ink.minY + ink.maxY) / 2.0, 30, height(button->attributedTitle(), 168, 1)) << "centred in the row";
+}
+
 TEST_F(TwoImages, TheRowHugsTheTrailingEdgeAndTheSecondImageTakesTheTitleColour)
 {
   auto button = kit.add(make<ButtonWithTwoImages>(NSRect{20, 20, 260, 32}));

@@ -349,7 +349,8 @@ std::shared_ptr<JQBookmarkCollection> AnnotationStore::bookmarks(const std::stri
   return std::make_shared<JQBookmarkCollection>(bookId, kind, std::move(records), weak_from_this(), std::move(terms));
 }
 
-bool AnnotationStore::addBookmark(const JQBookLocation& location, std::int32_t kind, const std::string& pageLabel)
+bool AnnotationStore::addBookmark(const JQBookLocation& location, std::int32_t kind, const std::string& pageLabel,
+                                  std::optional<std::pair<std::int64_t, std::int64_t>> layoutPage)
 {
   assertMainThread("Book::addUserBookmark");
   const auto database = database_.lock();
@@ -363,11 +364,12 @@ bool AnnotationStore::addBookmark(const JQBookLocation& location, std::int32_t k
       for (const auto& row : database->query(
                "SELECT spine, \"offset\", page_label FROM bookmark WHERE account_id = ? AND book_id = ? AND kind = ?",
                where)) {
-        const bool samePage =
-            pageLabel.empty()
-                ? text(row[2]).empty() && integer(row[0]) == location.spineIndex() &&
-                      integer(row[1]) / charactersPerPage == location.offset() / charactersPerPage
-                : text(row[2]) == pageLabel;
+        const auto offset = integer(row[1]);
+        const bool onLayoutPage = layoutPage ? offset >= layoutPage->first && offset < layoutPage->second
+                                             : offset / charactersPerPage == location.offset() / charactersPerPage;
+        const bool samePage = pageLabel.empty()
+                                  ? text(row[2]).empty() && integer(row[0]) == location.spineIndex() && onLayoutPage
+                                  : text(row[2]) == pageLabel;
         if (samePage)
           return;
       }
@@ -383,6 +385,15 @@ bool AnnotationStore::addBookmark(const JQBookLocation& location, std::int32_t k
   if (added)
     republish(location.bookId(), kind);
   return added;
+}
+
+std::optional<JQBookLocation> AnnotationStore::lastPosition(const std::string& bookId, const Idrefs& idrefs)
+{
+  const auto found = bookmarks(bookId, automatic, idrefs, {});
+  const auto tokens = found->tokens();
+  if (tokens.empty())
+    return std::nullopt;
+  return found->getBookLocation(tokens.back());
 }
 
 void AnnotationStore::deleteBookmark(const std::string& bookId, std::int32_t id)

@@ -62,9 +62,13 @@ public:
   void deleteHighlight(const std::string& bookId, std::int32_t id);
 
   // A bookmark at `location`. A user bookmark is refused (false) on a page that has one:
-  // the same page label, or without labels the same page of the layout. The automatic
-  // bookmark replaces the book's last one.
-  bool addBookmark(const JQBookLocation& location, std::int32_t kind, const std::string& pageLabel);
+  // the same page label, or without labels the same page of the layout: the offsets
+  // [first, end) of the location's chapter that `layoutPage` gives, else an estimate. The
+  // automatic bookmark replaces the book's last one.
+  bool addBookmark(const JQBookLocation& location, std::int32_t kind, const std::string& pageLabel,
+                   std::optional<std::pair<std::int64_t, std::int64_t>> layoutPage = std::nullopt);
+  // The book's automatic bookmark; none without one.
+  std::optional<JQBookLocation> lastPosition(const std::string& bookId, const Idrefs& idrefs);
   void deleteBookmark(const std::string& bookId, std::int32_t id);
 
   // A book's text was read: highlights whose selected text is no longer at their offsets

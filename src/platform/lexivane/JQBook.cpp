@@ -379,6 +379,38 @@ std::optional<std::int32_t> JQBook::addHighlight(const JQBookTextRange& range, c
   return store->addHighlight(range.startLocation(), range.endLocation(), selectedText, highlighter->getGUID());
 }
 
+std::optional<JQBookLocation> JQBook::lastReadLocation() const
+{
+  const auto store = annotations();
+  if (!store)
+    return std::nullopt;
+  return store->lastPosition(id(), idrefs());
+}
+
+void JQBook::setLastReadLocation(const JQBookLocation& location)
+{
+  const auto store = annotations();
+  if (!store || location.isEmpty() || location.bookId() != id())
+    return;
+  if (const auto last = lastReadLocation(); last && *last == location)
+    return;
+  store->addBookmark(location, AnnotationStore::automatic, pageLabel(location));
+}
+
+bool JQBook::addUserBookmark(const JQBookLocation& location, std::int64_t pageStart, std::int64_t pageEnd)
+{
+  const auto store = annotations();
+  if (!store || location.isEmpty() || location.bookId() != id())
+    return false;
+  return store->addBookmark(location, AnnotationStore::user, pageLabel(location), std::pair{pageStart, pageEnd});
+}
+
+bool JQBook::hasPublisherDisplayDefaults() const
+{
+  const auto current = source();
+  return current->remote && current->remote->contentControls;
+}
+
 JQBook::~JQBook() = default;
 
 std::string JQBook::installedFile() const

@@ -139,6 +139,15 @@ public:
   // book, a highlighter that is not the account's own).
   std::optional<std::int32_t> addHighlight(const JQBookTextRange& range, const std::string& selectedText,
                                            const std::shared_ptr<JQHighlighter>& highlighter);
+  // For the viewer: the last position read (the automatic bookmark), and its update.
+  std::optional<JQBookLocation> lastReadLocation() const;
+  void setLastReadLocation(const JQBookLocation& location);
+  // For the viewer: a user bookmark at the start of the page shown, which holds the
+  // chapter's offsets [pageStart, pageEnd); false when that page (by its label, else by
+  // those offsets) has one already or nobody is signed in.
+  bool addUserBookmark(const JQBookLocation& location, std::int64_t pageStart, std::int64_t pageEnd);
+  // The service says the book carries its publisher's display defaults.
+  bool hasPublisherDisplayDefaults() const;
 
 private:
   std::shared_ptr<LibraryStore> library() const;

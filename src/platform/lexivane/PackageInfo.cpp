@@ -16,7 +16,8 @@ std::string PackageInfo::toJson() const
       {"publisher", publisher},     {"date", date},                 {"modified", modified},
       {"rights", rights},           {"copyrightDate", copyrightDate}, {"accessibilityClaims", accessibilityClaims},
       {"pageListEntries", pageListEntries}, {"figures", figures},   {"estimatedPages", estimatedPages},
-      {"coverImagePath", coverImagePath},   {"coverSpineIndex", coverSpineIndex}, {"spine", spineList}};
+      {"coverImagePath", coverImagePath},   {"coverSpineIndex", coverSpineIndex}, {"prePaginated", prePaginated},
+      {"spine", spineList}};
   return json.dump();
 }
 
@@ -43,6 +44,7 @@ std::optional<PackageInfo> PackageInfo::fromJson(const std::string& text)
     json.at("estimatedPages").get_to(info.estimatedPages);
     json.at("coverImagePath").get_to(info.coverImagePath);
     json.at("coverSpineIndex").get_to(info.coverSpineIndex);
+    json.at("prePaginated").get_to(info.prePaginated);
     for (const auto& item : json.at("spine"))
       info.spine.push_back({item.at("idref").get<std::string>(), item.at("path").get<std::string>(),
                             item.at("linear").get<bool>()});

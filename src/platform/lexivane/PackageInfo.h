@@ -10,7 +10,7 @@
 // file changes. Paths are container paths, resolved against the package document.
 struct PackageInfo {
   // Bump when reading changes what is kept, so that cached copies are read again.
-  static constexpr int readerVersion = 2;
+  static constexpr int readerVersion = 3;
 
   struct Creator {
     std::string name;
@@ -39,6 +39,8 @@ struct PackageInfo {
   std::int64_t estimatedPages = 0;
   std::string coverImagePath; // "" without a cover image
   std::int32_t coverSpineIndex = -1;
+  // rendition:layout is pre-paginated: pages of fixed size, not reflowing text.
+  bool prePaginated = false;
   std::vector<SpineItem> spine;
 
   std::string toJson() const;

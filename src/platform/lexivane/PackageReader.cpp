@@ -151,6 +151,8 @@ void readMeta(Document& document, PackageDocument& package, PackageInfo& info)
     info.modified = text;
   else if (key == "dcterms:dateCopyrighted")
     info.copyrightDate = text;
+  else if (key == "rendition:layout" && refines.empty())
+    info.prePaginated = text == "pre-paginated";
   else if (key.starts_with("schema:accessibilityFeature") && !text.empty())
     info.accessibilityClaims = true;
   else if (key == "cover" && property.empty())

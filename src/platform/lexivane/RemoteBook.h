@@ -28,6 +28,8 @@ struct RemoteBook {
   std::optional<std::string> publicationPlace;
   std::optional<std::string> course;
   bool hasAccessibilityClaims = false;
+  // The book carries its publisher's display defaults (the viewer's content controls).
+  bool contentControls = false;
   double downloadRate = 1'000'000; // bytes per second
   // A download of this book fails once this fraction of it has arrived, with this code.
   std::optional<double> simulateFailureAt;

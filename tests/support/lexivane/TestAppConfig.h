@@ -51,9 +51,9 @@ public:
   std::vector<std::string> getBookLinkingUrlHostnames() override { return linkingHosts; }
   std::shared_ptr<JQAppAnalytics> getAppAnalytics() override { return analytics; }
   bool useBridgeAuthentication() override { return false; }
-  bool enableContentControls() override { return false; }
+  bool enableContentControls() override { return contentControls; }
   std::string getLocalizedSelectImageLabel() override { return ""; }
-  bool enableSelectImage() override { return false; }
+  bool enableSelectImage() override { return selectImage; }
   bool useExperimentalMathjaxBeta() override { return false; }
 
   NotificationCenter* center = nullptr; // none: the default centre
@@ -65,4 +65,6 @@ public:
   std::vector<std::string> linkingSchemes{"libravo", ""};
   std::vector<std::string> linkingHosts{"books.example.org"};
   std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+  bool contentControls = false;
+  bool selectImage = false;
 };

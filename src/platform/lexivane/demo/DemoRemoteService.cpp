@@ -209,6 +209,7 @@ void DemoRemoteService::publish(const DemoService& current)
                     .publicationPlace = found->publicationPlace,
                     .course = found->course,
                     .hasAccessibilityClaims = found->hasAccessibilityClaims,
+                    .contentControls = found->contentControls,
                     .downloadRate = found->downloadRate.value_or(service->downloadRate()),
                     .simulateFailureAt = found->simulateFailureAt,
                     .failureCode = found->failureCode});

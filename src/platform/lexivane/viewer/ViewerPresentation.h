@@ -53,12 +53,12 @@ public:
   virtual void endAnimatedResize() { viewDidResize(); }
   // Draws the loading placeholder again (the delegate is asked for it).
   virtual void refreshPlaceholder() {}
-  virtual void setScrollBarVisibility(bool hideVertical, bool hideHorizontal) {}
+  virtual void setScrollBarVisibility(bool /*hideVertical*/, bool /*hideHorizontal*/) {}
 
   virtual bool isReflowable() const = 0;
   virtual bool canScale() const { return false; }
   virtual double scale() const { return 1.0; }
-  virtual void setScale(double) {}
+  virtual void setScale(double /*scale*/) {}
   virtual double minScale() const { return 1.0; }
   virtual double maxScale() const { return 1.0; }
   virtual bool canFitToWidth() const { return false; }
@@ -76,5 +76,5 @@ public:
 
   // Rectangles of the view (its own coordinates, y down from its top) that show the
   // range now; empty when none of it is shown.
-  virtual std::vector<NSRect> rectsForRange(const JQBookTextRange& range) const { return {}; }
+  virtual std::vector<NSRect> rectsForRange(const JQBookTextRange& /*range*/) const { return {}; }
 };

@@ -230,7 +230,7 @@ struct Gallery {
     // the window's next display, as a person sees it.
     FrameCapture::of(*kit.window);
     auto picture = FrameCapture::of(*kit.window);
-    picture.savePNG((std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/" + file).c_str());
+    EXPECT_TRUE(picture.savePNG((std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/" + file).c_str()));
     return picture;
   }
 

@@ -34,10 +34,14 @@ public:
       : chapter_(chapter), style_(style), images_(images), document_(std::make_unique<QTextDocument>()),
         cursor_(document_.get())
   {
-    QFont font(QString::fromStdString(style.fontFamily));
-    font.setStyleHint(style.fontFamily == "monospace" ? QFont::Monospace
-                      : style.fontFamily == "sans-serif" ? QFont::SansSerif
-                                                         : QFont::Serif);
+    // A list of families, the generic one last: the first installed one is used.
+    const auto families = QString::fromStdString(style.fontFamily).split(u',', Qt::SkipEmptyParts);
+    const auto generic = families.isEmpty() ? QString() : families.back().trimmed();
+    QFont font;
+    font.setFamilies(families);
+    font.setStyleHint(generic == u"monospace" ? QFont::Monospace
+                      : generic == u"sans-serif" ? QFont::SansSerif
+                                                 : QFont::Serif);
     font.setPixelSize(std::max(1, static_cast<int>(style.fontPixelSize)));
     document_->setDefaultFont(font);
     document_->setDocumentMargin(0);
@@ -203,6 +207,8 @@ private:
       size = QSizeF(found->width, size.height() * found->width / size.width());
     if (style_.maxImageWidth > 0 && size.width() > style_.maxImageWidth)
       size = QSizeF(style_.maxImageWidth, size.height() * style_.maxImageWidth / size.width());
+    if (style_.maxImageHeight > 0 && size.height() > style_.maxImageHeight)
+      size = QSizeF(size.width() * style_.maxImageHeight / size.height(), style_.maxImageHeight);
     image.setWidth(size.width());
     image.setHeight(size.height());
     cursor_.insertImage(image);

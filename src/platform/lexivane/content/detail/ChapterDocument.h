@@ -14,7 +14,7 @@ struct ChapterText;
 namespace ChapterDocument {
 
 struct Style {
-  std::string fontFamily = "serif";
+  std::string fontFamily = "serif"; // or a comma-separated list, the generic family last
   double fontPixelSize = 18;
   double lineHeight = 1.5;     // of the font size
   double paragraphSpacing = 0.6; // em below a paragraph
@@ -22,6 +22,8 @@ struct Style {
   std::string linkColor = "#1A56A8";
   // Pictures wider than this are drawn smaller, keeping their shape; 0: as they are.
   double maxImageWidth = 0;
+  // Likewise for their height (a picture must fit on a page); 0: no limit.
+  double maxImageHeight = 0;
 };
 
 // The picture at a container path (or a synthetic inline-SVG path); none draws nothing.

@@ -57,7 +57,7 @@ TEST(ButtonGallery, EachStateShowsItsColoursInLightAndDark)
     kit.content->layer()->setBackgroundColor(paletteDefaultBackground()->cgColor());
     FrameCapture::of(*kit.window);
     auto picture = FrameCapture::of(*kit.window);
-    picture.savePNG((std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/" + look.file).c_str());
+    EXPECT_TRUE(picture.savePNG((std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/" + look.file).c_str()));
 
     const auto normal = paletteDeleteBackground()->cgColor();
     EXPECT_TRUE(near(at(picture, 24, 84), normal)) << look.file << ": normal";

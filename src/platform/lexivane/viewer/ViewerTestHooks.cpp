@@ -1,0 +1,129 @@
+#include "platform/lexivane/viewer/ViewerTestHooks.h"
+
+#include "platform/appkit/views/NSView.h"
+#include "platform/lexivane/viewer/ViewerBookViewController.h"
+#include "platform/lexivane/viewer/detail/ReflowablePresentation.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <stdexcept>
+
+namespace {
+
+ReflowablePresentation& reflowable(const ViewerBookViewController& viewer)
+{
+  auto* presentation = dynamic_cast<ReflowablePresentation*>(&viewer.presentation());
+  if (!presentation)
+    throw std::logic_error("The viewer does not show reflowing pages.");
+  return *presentation;
+}
+
+QImage drawn(const ViewerBookViewController& viewer)
+{
+  auto& presentation = reflowable(viewer);
+  return presentation.render(presentation.geometry().view.toSize());
+}
+
+void send(ReflowablePresentation& presentation, QEvent::Type type, QPointF at, Qt::MouseButton button,
+          Qt::MouseButtons buttons)
+{
+  QMouseEvent event(type, at, at, button, buttons, Qt::NoModifier);
+  presentation.mouse(event);
+}
+
+} // namespace
+
+namespace ViewerTestHooks {
+
+void resize(ViewerBookViewController& viewer, double width, double height)
+{
+  viewer.view()->setFrame(NSRect(0, 0, width, height));
+  viewer.viewDidLayout();
+}
+
+std::int32_t spineIndex(const ViewerBookViewController& viewer)
+{
+  return reflowable(viewer).spineIndex();
+}
+
+int pageIndex(const ViewerBookViewController& viewer)
+{
+  return reflowable(viewer).pageIndex();
+}
+
+int chapterPageCount(const ViewerBookViewController& viewer)
+{
+  return reflowable(viewer).chapterPageCount();
+}
+
+std::pair<std::int64_t, std::int64_t> visibleRange(const ViewerBookViewController& viewer)
+{
+  return reflowable(viewer).visibleRange();
+}
+
+bool shows(const ViewerBookViewController& viewer, const JQBookLocation& location)
+{
+  return reflowable(viewer).shows(location);
+}
+
+void scrollBy(ViewerBookViewController& viewer, double dy)
+{
+  reflowable(viewer).scrollBy(dy);
+}
+
+void click(ViewerBookViewController& viewer, NSPoint at, int count)
+{
+  auto& presentation = reflowable(viewer);
+  const QPointF point(at.x, at.y);
+  send(presentation, count >= 2 ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, point, Qt::LeftButton,
+       Qt::LeftButton);
+  send(presentation, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+}
+
+void drag(ViewerBookViewController& viewer, NSPoint from, NSPoint to)
+{
+  auto& presentation = reflowable(viewer);
+  send(presentation, QEvent::MouseButtonPress, QPointF(from.x, from.y), Qt::LeftButton, Qt::LeftButton);
+  for (int step = 1; step <= 4; ++step) {
+    const QPointF point(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4);
+    send(presentation, QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton);
+  }
+  send(presentation, QEvent::MouseButtonRelease, QPointF(to.x, to.y), Qt::LeftButton, Qt::NoButton);
+}
+
+void wheel(ViewerBookViewController& viewer, int angleDeltaX, int angleDeltaY)
+{
+  QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(angleDeltaX, angleDeltaY), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  reflowable(viewer).wheel(event);
+}
+
+void press(ViewerBookViewController& viewer, Key key)
+{
+  const int code = key == Key::left       ? Qt::Key_Left
+                   : key == Key::right    ? Qt::Key_Right
+                   : key == Key::up       ? Qt::Key_Up
+                   : key == Key::down     ? Qt::Key_Down
+                   : key == Key::pageUp   ? Qt::Key_PageUp
+                   : key == Key::pageDown ? Qt::Key_PageDown
+                                          : Qt::Key_Space;
+  QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
+  reflowable(viewer).key(event);
+}
+
+FrameCapture capture(const ViewerBookViewController& viewer)
+{
+  return FrameCapture::ofImage(drawn(viewer));
+}
+
+bool savePNG(const ViewerBookViewController& viewer, const std::string& path)
+{
+  QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+  return drawn(viewer).save(QString::fromStdString(path), "PNG");
+}
+
+} // namespace ViewerTestHooks

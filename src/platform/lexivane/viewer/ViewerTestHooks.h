@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/appkit/graphics/AppKitTypes.h"
+#include "platform/appkit/graphics/CGColor.h"
+#include "platform/appkit/testing/FrameCapture.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+class JQBookLocation;
+class ViewerBookViewController;
+
+// What tests see of a viewer's pages, and the input they give it, without a display:
+// the page shown, the view drawn to an image, the pointer, the wheel and the keys
+// handed to the page as the window would hand them. Points are in the view's own
+// coordinates with y down from its top, as on screen.
+namespace ViewerTestHooks {
+
+// Gives the view this size and lays it out again, as a window resize does.
+void resize(ViewerBookViewController& viewer, double width, double height);
+// The spine index shown; paginated: the first page of the spread and the chapter's pages.
+std::int32_t spineIndex(const ViewerBookViewController& viewer);
+int pageIndex(const ViewerBookViewController& viewer);
+int chapterPageCount(const ViewerBookViewController& viewer);
+// Offsets [first, end) of the shown chapter on the page, spread or view.
+std::pair<std::int64_t, std::int64_t> visibleRange(const ViewerBookViewController& viewer);
+// Whether the page, spread or view shows the location's line.
+bool shows(const ViewerBookViewController& viewer, const JQBookLocation& location);
+// Continuous mode: scrolls by points, as a wheel or drag would.
+void scrollBy(ViewerBookViewController& viewer, double dy);
+// Input as the page receives it.
+void click(ViewerBookViewController& viewer, NSPoint at, int count = 1);
+void drag(ViewerBookViewController& viewer, NSPoint from, NSPoint to);
+void wheel(ViewerBookViewController& viewer, int angleDeltaX, int angleDeltaY);
+enum class Key { left, right, up, down, pageUp, pageDown, space };
+void press(ViewerBookViewController& viewer, Key key);
+// The view drawn now.
+FrameCapture capture(const ViewerBookViewController& viewer);
+bool savePNG(const ViewerBookViewController& viewer, const std::string& path);
+
+} // namespace ViewerTestHooks

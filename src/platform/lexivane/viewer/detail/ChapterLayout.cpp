@@ -1,0 +1,225 @@
+#include "platform/lexivane/viewer/detail/ChapterLayout.h"
+
+#include "platform/lexivane/content/ChapterText.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double lineTopOf(const QTextBlock& block, const QTextLine& line)
+{
+  return block.layout()->position().y() + line.y();
+}
+
+} // namespace
+
+ChapterLayout::ChapterLayout(std::shared_ptr<const ChapterText> chapter, std::unique_ptr<QTextDocument> document)
+    : chapter_(std::move(chapter)), document_(std::move(document))
+{
+}
+
+ChapterLayout::~ChapterLayout() = default;
+
+void ChapterLayout::layout(double width, double pageHeight)
+{
+  width_ = std::max(1.0, width);
+  pageHeight_ = std::max(0.0, pageHeight);
+  document_->setPageSize(QSizeF(width_, pageHeight_ > 0 ? pageHeight_ : -1));
+  // Lays everything out now, so that the geometry below is final.
+  document_->documentLayout()->documentSize();
+  if (pageHeight_ > 0)
+    keepHeadingsWithTheirText();
+}
+
+void ChapterLayout::keepHeadingsWithTheirText()
+{
+  // A heading left alone at the foot of a page starts the next page instead. Once is
+  // enough: a heading moved down cannot strand another one above it.
+  QTextCursor cursor(document_.get());
+  bool moved = false;
+  for (auto block = document_->begin(); block.isValid(); block = block.next()) {
+    const auto next = block.next();
+    if (block.blockFormat().headingLevel() == 0 || !next.isValid() || !block.layout() || !next.layout() ||
+        block.layout()->lineCount() == 0 || next.layout()->lineCount() == 0)
+      continue;
+    const auto headingPage = static_cast<int>(
+        std::floor((lineTopOf(block, block.layout()->lineAt(block.layout()->lineCount() - 1)) + 0.5) / pageHeight_));
+    const auto textPage = static_cast<int>(std::floor((lineTopOf(next, next.layout()->lineAt(0)) + 0.5) / pageHeight_));
+    if (textPage <= headingPage || headingPage * pageHeight_ >= block.layout()->position().y() - 0.5)
+      continue;
+    auto format = block.blockFormat();
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setPosition(block.position());
+    cursor.setBlockFormat(format);
+    moved = true;
+  }
+  if (moved)
+    document_->documentLayout()->documentSize();
+}
+
+int ChapterLayout::pageCount() const
+{
+  if (pageHeight_ <= 0)
+    return 1;
+  // Up to the page of the last line: spacing below it never makes a blank page.
+  const auto last = document_->lastBlock();
+  const auto* layout = last.layout();
+  if (!layout || layout->lineCount() == 0)
+    return std::max(1, static_cast<int>(std::ceil(height() / pageHeight_ - 1e-6)));
+  const auto top = lineTopOf(last, layout->lineAt(layout->lineCount() - 1));
+  return std::max(1, static_cast<int>(std::floor((top + 0.5) / pageHeight_)) + 1);
+}
+
+double ChapterLayout::height() const
+{
+  return document_->documentLayout()->documentSize().height();
+}
+
+std::int64_t ChapterLayout::length() const
+{
+  return chapter_->length();
+}
+
+double ChapterLayout::lineTop(std::int64_t offset) const
+{
+  const auto position = static_cast<int>(std::clamp<std::int64_t>(offset, 0, std::max<std::int64_t>(0, length())));
+  const auto block = document_->findBlock(position);
+  if (!block.isValid() || !block.layout())
+    return 0;
+  const auto* layout = block.layout();
+  auto line = layout->lineForTextPosition(position - block.position());
+  if (!line.isValid())
+    line = layout->lineCount() > 0 ? layout->lineAt(layout->lineCount() - 1) : QTextLine();
+  return line.isValid() ? lineTopOf(block, line) : layout->position().y();
+}
+
+int ChapterLayout::pageOf(std::int64_t offset) const
+{
+  if (pageHeight_ <= 0)
+    return 0;
+  // Half a pixel of slack: a line moved to a page's top starts exactly at its boundary.
+  const auto page = static_cast<int>(std::floor((lineTop(offset) + 0.5) / pageHeight_));
+  return std::clamp(page, 0, pageCount() - 1);
+}
+
+QTextBlock ChapterLayout::blockAtOrBelow(double y) const
+{
+  // The last block whose layout starts above y may still hold lines below it.
+  int low = 0;
+  int high = document_->blockCount() - 1;
+  while (low < high) {
+    const int middle = (low + high + 1) / 2;
+    const auto block = document_->findBlockByNumber(middle);
+    if (block.layout()->position().y() <= y)
+      low = middle;
+    else
+      high = middle - 1;
+  }
+  return document_->findBlockByNumber(low);
+}
+
+std::int64_t ChapterLayout::firstOffsetAtOrBelow(double y) const
+{
+  for (auto block = blockAtOrBelow(y); block.isValid(); block = block.next()) {
+    const auto* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const auto line = layout->lineAt(i);
+      if (lineTopOf(block, line) + 0.5 >= y)
+        return block.position() + line.textStart();
+    }
+  }
+  return length();
+}
+
+std::int64_t ChapterLayout::firstOffsetOfPage(int page) const
+{
+  if (page <= 0)
+    return 0;
+  if (page >= pageCount())
+    return length();
+  return std::min(firstOffsetAtOrBelow(page * pageHeight_), length());
+}
+
+std::int64_t ChapterLayout::offsetAt(QPointF point) const
+{
+  const int position = document_->documentLayout()->hitTest(point, Qt::FuzzyHit);
+  return std::clamp<std::int64_t>(position, 0, length());
+}
+
+std::vector<QRectF> ChapterLayout::rectsFor(std::int64_t start, std::int64_t end) const
+{
+  std::vector<QRectF> rects;
+  start = std::clamp<std::int64_t>(start, 0, length());
+  end = std::clamp<std::int64_t>(end, 0, length());
+  if (end <= start)
+    return rects;
+  for (auto block = document_->findBlock(static_cast<int>(start)); block.isValid() && block.position() < end;
+       block = block.next()) {
+    const auto* layout = block.layout();
+    const auto position = layout->position();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const auto line = layout->lineAt(i);
+      const auto lineStart = block.position() + line.textStart();
+      const auto lineEnd = lineStart + line.textLength();
+      const auto from = std::max<std::int64_t>(start, lineStart);
+      const auto to = std::min<std::int64_t>(end, lineEnd);
+      if (from >= to)
+        continue;
+      const double left = line.cursorToX(static_cast<int>(from - block.position()));
+      const double right = line.cursorToX(static_cast<int>(to - block.position()));
+      rects.emplace_back(position.x() + std::min(left, right), position.y() + line.y(), std::abs(right - left),
+                         line.height());
+    }
+  }
+  return rects;
+}
+
+QString ChapterLayout::linkAt(QPointF point) const
+{
+  return document_->documentLayout()->anchorAt(point);
+}
+
+std::int64_t ChapterLayout::imageAt(QPointF point) const
+{
+  const auto format = document_->documentLayout()->formatAt(point);
+  if (!format.isImageFormat())
+    return -1;
+  const int position = document_->documentLayout()->hitTest(point, Qt::ExactHit);
+  if (position < 0)
+    return -1;
+  // The hit may be on either side of the picture's character.
+  for (const int candidate : {position, position - 1})
+    if (candidate >= 0 && candidate < length() &&
+        chapter_->text[static_cast<std::size_t>(candidate)] == ChapterText::objectReplacement)
+      return candidate;
+  return -1;
+}
+
+void ChapterLayout::draw(QPainter& painter, const QRectF& clip, const std::vector<Mark>& marks) const
+{
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.clip = clip;
+  context.palette.setColor(QPalette::Text, Qt::black);
+  for (const auto& mark : marks) {
+    if (mark.end <= mark.start)
+      continue;
+    QAbstractTextDocumentLayout::Selection selection;
+    selection.cursor = QTextCursor(document_.get());
+    selection.cursor.setPosition(static_cast<int>(std::clamp<std::int64_t>(mark.start, 0, length())));
+    selection.cursor.setPosition(static_cast<int>(std::clamp<std::int64_t>(mark.end, 0, length())),
+                                 QTextCursor::KeepAnchor);
+    selection.format.setBackground(mark.color);
+    context.selections.push_back(selection);
+  }
+  painter.save();
+  painter.setClipRect(clip);
+  document_->documentLayout()->draw(&painter, context);
+  painter.restore();
+}

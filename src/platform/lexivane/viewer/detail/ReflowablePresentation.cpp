@@ -1,0 +1,978 @@
+#include "platform/lexivane/viewer/detail/ReflowablePresentation.h"
+
+#include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/graphics/detail/ImageData.h"
+#include "platform/appkit/views/detail/NativeHostView.h"
+#include "platform/foundation/MainScheduler.h"
+#include "platform/lexivane/BookImages.h"
+#include "platform/lexivane/JQImage.h"
+#include "platform/lexivane/ZipContainer.h"
+#include "platform/lexivane/content/BookText.h"
+#include "platform/lexivane/content/TextSearch.h"
+#include "platform/lexivane/content/detail/ChapterDocument.h"
+#include "platform/lexivane/viewer/JQBookReaderDelegate.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace {
+
+QColor color(const std::string& hex, const QColor& otherwise = Qt::white)
+{
+  const QColor parsed(QString::fromStdString(hex));
+  return parsed.isValid() ? parsed : otherwise;
+}
+
+constexpr int scrollBarSteps = 1000;
+
+} // namespace
+
+// The page the viewer's view hosts: paints what the presentation lays out and hands it
+// the pointer, wheel and keys.
+class PageWidget final : public QWidget {
+public:
+  explicit PageWidget(ReflowablePresentation& presentation) : presentation_(&presentation)
+  {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    scrollBar_ = new QScrollBar(Qt::Vertical, this);
+    scrollBar_->setRange(0, 0);
+    scrollBar_->hide();
+    QObject::connect(scrollBar_, &QScrollBar::sliderMoved, scrollBar_, [this](int value) {
+      if (presentation_)
+        scrolledTo(value);
+    });
+    QObject::connect(scrollBar_, &QScrollBar::sliderPressed, scrollBar_, [this] {
+      if (presentation_)
+        presentation_->scrollDragging(true);
+    });
+    QObject::connect(scrollBar_, &QScrollBar::sliderReleased, scrollBar_, [this] {
+      if (presentation_)
+        presentation_->scrollDragging(false);
+    });
+  }
+
+  void detach() { presentation_ = nullptr; }
+  QScrollBar& scrollBar() { return *scrollBar_; }
+  std::function<void(int)> scrolledTo;
+
+protected:
+  void paintEvent(QPaintEvent*) override
+  {
+    QPainter painter(this);
+    if (presentation_)
+      presentation_->paint(painter, QSizeF(size()));
+    else
+      painter.fillRect(rect(), Qt::white);
+  }
+  void resizeEvent(QResizeEvent*) override
+  {
+    const int width = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    scrollBar_->setGeometry(this->width() - width, 0, width, height());
+    if (presentation_)
+      presentation_->resized();
+  }
+  void wheelEvent(QWheelEvent* event) override
+  {
+    if (presentation_)
+      presentation_->wheel(*event);
+  }
+  void keyPressEvent(QKeyEvent* event) override
+  {
+    if (presentation_)
+      presentation_->key(*event);
+    else
+      QWidget::keyPressEvent(event);
+  }
+  void mousePressEvent(QMouseEvent* event) override { forward(event); }
+  void mouseMoveEvent(QMouseEvent* event) override { forward(event); }
+  void mouseReleaseEvent(QMouseEvent* event) override { forward(event); }
+  void mouseDoubleClickEvent(QMouseEvent* event) override { forward(event); }
+
+private:
+  void forward(QMouseEvent* event)
+  {
+    if (presentation_)
+      presentation_->mouse(*event);
+  }
+
+  ReflowablePresentation* presentation_;
+  QScrollBar* scrollBar_;
+};
+
+ReflowablePresentation::ReflowablePresentation(Host& host, std::shared_ptr<const BookText> text, std::string bookId)
+    : host_(host), text_(std::move(text)), bookId_(std::move(bookId))
+{
+}
+
+ReflowablePresentation::~ReflowablePresentation()
+{
+  fastScrollEnd_.cancel();
+  if (widget_)
+    widget_->detach();
+}
+
+std::shared_ptr<NSView> ReflowablePresentation::view()
+{
+  if (!view_) {
+    auto widget = std::make_unique<PageWidget>(*this);
+    widget_ = widget.get();
+    widget_->scrolledTo = [this](int value) {
+      const auto spine = std::clamp(value / scrollBarSteps, 0, text_->spineCount() - 1);
+      auto& layout = layoutFor(spine);
+      spine_ = spine;
+      y_ = layout.height() * (value % scrollBarSteps) / scrollBarSteps;
+      normaliseScroll();
+      anchor_ = currentLocation().value_or(anchor_);
+      arrive(Arrival::scroll);
+    };
+    view_ = std::make_shared<detail::NativeHostView>(NSRect(0, 0, 800, 600), std::move(widget));
+  }
+  return view_;
+}
+
+// Geometry
+
+ReflowablePresentation::Geometry ReflowablePresentation::geometry() const
+{
+  Geometry geometry;
+  const QSizeF size = widget_ ? QSizeF(widget_->size()) : QSizeF(800, 600);
+  const double width = std::max(200.0, size.width());
+  const double height = std::max(160.0, size.height());
+  geometry.view = QSizeF(width, height);
+  const double em = settings_.fontPixelSize();
+  geometry.facing = settings_.paginated && settings_.preferFacingPages && width >= 1000;
+  const double side = std::round(settings_.pageMargin * em + 24);
+  const double top = 36 + (settings_.verticalMarginTop >= 0 ? settings_.verticalMarginTop : 12);
+  const double bottom = 36 + (settings_.verticalMarginBottom >= 0 ? settings_.verticalMarginBottom : 12);
+  // About seventy characters a line, however wide the window.
+  const double longestLine = 34 * em;
+  if (geometry.facing) {
+    geometry.pages = {QRectF(0, 0, width / 2, height), QRectF(width / 2, 0, width / 2, height)};
+  } else {
+    // One page is a sheet no wider than a generous page of print; what is left of a
+    // very wide view shows the area around it.
+    const double sheet = std::min(width, std::max(800.0, longestLine + 2 * side + 4 * em));
+    geometry.pages = {QRectF(std::round((width - sheet) / 2), 0, sheet, height)};
+  }
+  for (const auto& page : geometry.pages) {
+    const double column = std::max(80.0, std::min(page.width() - 2 * side, longestLine));
+    geometry.columns.emplace_back(std::round(page.x() + (page.width() - column) / 2), top, column,
+                                  std::max(40.0, height - top - bottom));
+  }
+  geometry.columnWidth = geometry.columns.front().width();
+  geometry.sliceHeight = geometry.columns.front().height();
+  geometry.chapterGap = std::round(3 * em);
+  geometry.topPadding = top;
+  return geometry;
+}
+
+// Chapters
+
+std::shared_ptr<JQImage> ReflowablePresentation::image(const std::string& path) const
+{
+  if (const auto found = images_.find(path); found != images_.end())
+    return found->second;
+  std::shared_ptr<JQImage> picture;
+  try {
+    if (!container_)
+      container_ = std::make_unique<ZipContainer>(text_->file);
+    picture = BookImages::load(*container_, manifest_, text_.get(), path, bookId_, 0);
+  } catch (const std::exception&) {
+    // A picture that cannot be read leaves its place empty; the page still shows.
+  }
+  images_[path] = picture;
+  return picture;
+}
+
+std::unique_ptr<ChapterLayout> ReflowablePresentation::makeLayout(std::int32_t spineIndex) const
+{
+  const auto geometry = this->geometry();
+  const auto& chapter = text_->chapters[static_cast<std::size_t>(spineIndex)];
+  ChapterDocument::Style style;
+  style.fontFamily = settings_.fontFamily();
+  style.fontPixelSize = settings_.fontPixelSize();
+  style.lineHeight = settings_.lineSpacing();
+  style.textColor = settings_.textColor();
+  style.linkColor = settings_.linkColor();
+  style.maxImageWidth = geometry.columnWidth;
+  style.maxImageHeight = settings_.paginated ? geometry.sliceHeight - 4 * settings_.fontPixelSize()
+                                             : geometry.view.height() * 0.9;
+  auto document = ChapterDocument::make(*chapter, style, [this](const std::string& path) { return image(path); });
+  auto layout = std::make_unique<ChapterLayout>(chapter, std::move(document));
+  layout->layout(geometry.columnWidth, settings_.paginated ? geometry.sliceHeight : 0);
+  return layout;
+}
+
+ChapterLayout& ReflowablePresentation::layoutFor(std::int32_t spineIndex) const
+{
+  spineIndex = std::clamp(spineIndex, 0, text_->spineCount() - 1);
+  std::erase(recent_, spineIndex);
+  recent_.push_front(spineIndex);
+  if (const auto found = layouts_.find(spineIndex); found != layouts_.end())
+    return *found->second;
+  const auto delegate = host_.presentationDelegate();
+  if (delegate)
+    delegate->showLoadingIndicator();
+  auto& layout = *(layouts_[spineIndex] = makeLayout(spineIndex));
+  while (recent_.size() > static_cast<std::size_t>(keptChapters)) {
+    layouts_.erase(recent_.back());
+    recent_.pop_back();
+  }
+  if (const auto delegate = host_.presentationDelegate()) {
+    delegate->hideLoadingIndicator();
+    if (!layout.chapter().error.empty())
+      delegate->onPageLoadFailed(JQBookLocation(bookId_, spineIndex, layout.chapter().idref, 0), layout.chapter().error);
+    delegate->pageLoadComplete();
+  }
+  return layout;
+}
+
+void ReflowablePresentation::dropLayouts()
+{
+  layouts_.clear();
+  recent_.clear();
+  searchHits_.clear();
+}
+
+int ReflowablePresentation::chapterPageCount() const
+{
+  return layoutFor(spine_).pageCount();
+}
+
+// Places
+
+void ReflowablePresentation::start(const JQBookLocation& location)
+{
+  view();
+  started_ = true;
+  anchor_ = canShow(location) ? location : JQBookLocation(bookId_, 0, text_->chapters.front()->idref, 0);
+  laidOutFor_ = geometry().view;
+  place(anchor_);
+  reportPageSize();
+  arrive(Arrival::open);
+}
+
+void ReflowablePresentation::reportPageSize()
+{
+  const auto geometry = this->geometry();
+  const auto reported = std::tuple(geometry.facing, geometry.pages.front().width(), geometry.pages.front().height());
+  if (reportedPageSize_ == reported)
+    return;
+  reportedPageSize_ = reported;
+  if (const auto delegate = host_.presentationDelegate())
+    delegate->currentPageSizeUpdated(geometry.facing, geometry.pages.front().width(), geometry.pages.front().height());
+}
+
+bool ReflowablePresentation::canShow(const JQBookLocation& location) const
+{
+  return location.bookId() == bookId_ && text_->contains(location);
+}
+
+std::optional<JQBookLocation> ReflowablePresentation::currentLocation() const
+{
+  if (!started_)
+    return std::nullopt;
+  const auto& layout = layoutFor(spine_);
+  const auto& chapter = layout.chapter();
+  if (settings_.paginated)
+    return JQBookLocation(bookId_, spine_, chapter.idref, layout.firstOffsetOfPage(page_));
+  const auto offset = layout.firstOffsetAtOrBelow(std::max(0.0, y_));
+  if (offset >= layout.length() && layout.length() > 0 && spine_ + 1 < text_->spineCount())
+    return JQBookLocation(bookId_, spine_ + 1, text_->chapters[static_cast<std::size_t>(spine_ + 1)]->idref, 0);
+  return JQBookLocation(bookId_, spine_, chapter.idref, offset);
+}
+
+void ReflowablePresentation::place(const JQBookLocation& anchor)
+{
+  spine_ = std::clamp(anchor.spineIndex(), 0, text_->spineCount() - 1);
+  auto& layout = layoutFor(spine_);
+  if (settings_.paginated) {
+    page_ = layout.pageOf(anchor.offset());
+    if (geometry().facing)
+      page_ -= page_ % 2;
+    return;
+  }
+  y_ = spine_ == 0 && anchor.offset() == 0 ? -geometry().topPadding
+                                            : layout.lineTop(anchor.offset()) - settings_.fontPixelSize() / 2;
+  normaliseScroll();
+}
+
+void ReflowablePresentation::arrive(Arrival how)
+{
+  updateScrollBar();
+  repaint();
+  if (const auto location = currentLocation())
+    host_.presentationDidArrive(*location, how);
+}
+
+void ReflowablePresentation::navigate(const JQBookLocation& location)
+{
+  if (!started_)
+    return start(location);
+  anchor_ = location;
+  place(anchor_);
+  arrive(Arrival::navigation);
+}
+
+int ReflowablePresentation::step() const
+{
+  return geometry().facing ? 2 : 1;
+}
+
+bool ReflowablePresentation::hasNextPage() const
+{
+  if (!started_)
+    return false;
+  if (spine_ + 1 < text_->spineCount())
+    return true;
+  if (settings_.paginated)
+    return page_ + step() < chapterPageCount();
+  const auto geometry = this->geometry();
+  return layoutFor(spine_).height() + geometry.topPadding - y_ > geometry.view.height() + 1;
+}
+
+bool ReflowablePresentation::hasPreviousPage() const
+{
+  if (!started_)
+    return false;
+  if (spine_ > 0)
+    return true;
+  return settings_.paginated ? page_ > 0 : y_ > -geometry().topPadding + 1;
+}
+
+void ReflowablePresentation::nextPage()
+{
+  if (!hasNextPage())
+    return;
+  if (!settings_.paginated) {
+    const auto geometry = this->geometry();
+    y_ += geometry.view.height() - geometry.topPadding - 2 * settings_.fontPixelSize();
+    normaliseScroll();
+  } else if (page_ + step() < chapterPageCount()) {
+    page_ += step();
+  } else {
+    ++spine_;
+    page_ = 0;
+    layoutFor(spine_);
+  }
+  anchor_ = currentLocation().value_or(anchor_);
+  arrive(Arrival::pageTurn);
+}
+
+void ReflowablePresentation::previousPage()
+{
+  if (!hasPreviousPage())
+    return;
+  if (!settings_.paginated) {
+    const auto geometry = this->geometry();
+    y_ -= geometry.view.height() - geometry.topPadding - 2 * settings_.fontPixelSize();
+    normaliseScroll();
+  } else if (page_ > 0) {
+    page_ = std::max(0, page_ - step());
+  } else {
+    --spine_;
+    const int last = layoutFor(spine_).pageCount() - 1;
+    page_ = last - last % step();
+  }
+  anchor_ = currentLocation().value_or(anchor_);
+  arrive(Arrival::pageTurn);
+}
+
+void ReflowablePresentation::scrollBy(double dy)
+{
+  if (!started_ || settings_.paginated || dy == 0)
+    return;
+  const auto before = std::pair(spine_, y_);
+  y_ += dy;
+  normaliseScroll();
+  if (before == std::pair(spine_, y_))
+    return;
+  anchor_ = currentLocation().value_or(anchor_);
+  arrive(Arrival::scroll);
+}
+
+void ReflowablePresentation::normaliseScroll()
+{
+  const auto geometry = this->geometry();
+  const double gap = geometry.chapterGap;
+  const int last = text_->spineCount() - 1;
+  const auto top = [&](std::int32_t spine) { return spine == 0 ? -geometry.topPadding : -gap; };
+  for (;;) {
+    const double extent = layoutFor(spine_).height();
+    if (y_ >= extent && spine_ < last) {
+      y_ -= extent + gap;
+      ++spine_;
+      continue;
+    }
+    if (y_ < top(spine_) && spine_ > 0) {
+      --spine_;
+      y_ += layoutFor(spine_).height() + gap;
+      continue;
+    }
+    break;
+  }
+  // Keep the end of the book at the bottom of the view at most: load the chapters that
+  // fill the view below, and pull back when the book ends too early.
+  double below = layoutFor(spine_).height() - y_;
+  std::int32_t spine = spine_;
+  while (below < geometry.view.height() && spine < last) {
+    ++spine;
+    below += gap + layoutFor(spine).height();
+  }
+  const double shortBy = geometry.view.height() - geometry.topPadding - below;
+  if (spine == last && shortBy > 0) {
+    y_ -= shortBy;
+    while (y_ < top(spine_) && spine_ > 0) {
+      --spine_;
+      y_ += layoutFor(spine_).height() + gap;
+    }
+  }
+  y_ = std::max(y_, top(spine_));
+}
+
+// Settings
+
+void ReflowablePresentation::setSettings(const ReaderSettings& settings)
+{
+  if (settings == settings_)
+    return;
+  const bool relayout = settings.textSize != settings_.textSize || settings.font != settings_.font ||
+                        settings.mode != settings_.mode || settings.lineHeight != settings_.lineHeight ||
+                        settings.pageMargin != settings_.pageMargin ||
+                        settings.verticalMarginTop != settings_.verticalMarginTop ||
+                        settings.verticalMarginBottom != settings_.verticalMarginBottom ||
+                        settings.paginated != settings_.paginated ||
+                        settings.preferFacingPages != settings_.preferFacingPages;
+  settings_ = settings;
+  if (!relayout) {
+    // Colours of marks and rules, the wheel's axis: drawn differently, laid out the same.
+    repaint();
+    return;
+  }
+  if (!started_) {
+    dropLayouts();
+    return;
+  }
+  dropLayouts();
+  place(anchor_);
+  reportPageSize();
+  arrive(Arrival::navigation);
+}
+
+void ReflowablePresentation::setPreferFacingPages(bool prefer)
+{
+  auto settings = settings_;
+  settings.preferFacingPages = prefer;
+  setSettings(settings);
+}
+
+void ReflowablePresentation::setContinuousScroll(bool continuous)
+{
+  auto settings = settings_;
+  settings.paginated = !continuous;
+  setSettings(settings);
+}
+
+void ReflowablePresentation::viewDidResize()
+{
+  if (!started_ || animatedResize_)
+    return;
+  const auto size = geometry().view;
+  if (size == laidOutFor_)
+    return;
+  laidOutFor_ = size;
+  dropLayouts();
+  place(anchor_);
+  reportPageSize();
+  arrive(Arrival::navigation);
+}
+
+void ReflowablePresentation::scrollDragging(bool began)
+{
+  const auto delegate = host_.presentationDelegate();
+  if (!delegate)
+    return;
+  const auto geometry = this->geometry();
+  const NSPoint point{0, y_};
+  if (began)
+    delegate->userWillBeginScrollDragging(point);
+  else
+    delegate->userDidEndScrollDragging(point, NSSize{geometry.view.width(), geometry.view.height()});
+}
+
+void ReflowablePresentation::resized()
+{
+  if (animatedResize_) {
+    repaint();
+    return;
+  }
+  viewDidResize();
+}
+
+void ReflowablePresentation::beginAnimatedResize()
+{
+  if (animatedResize_)
+    return;
+  animatedResize_ = true;
+  resizeSnapshot_ = render(laidOutFor_.toSize());
+}
+
+void ReflowablePresentation::endAnimatedResize()
+{
+  if (!animatedResize_)
+    return;
+  animatedResize_ = false;
+  resizeSnapshot_ = QImage();
+  viewDidResize();
+  repaint();
+}
+
+void ReflowablePresentation::refreshPlaceholder()
+{
+  repaint();
+}
+
+void ReflowablePresentation::setScrollBarVisibility(bool hideVertical, bool)
+{
+  hideVerticalScroller_ = hideVertical;
+  updateScrollBar();
+}
+
+void ReflowablePresentation::setMarks(std::vector<Mark> marks)
+{
+  marks_ = std::move(marks);
+  repaint();
+}
+
+void ReflowablePresentation::setSearchTerm(const std::string& term)
+{
+  foldedSearch_ = TextSearch::foldQuery(TextSearch::normalisedQuery(term));
+  searchHits_.clear();
+  repaint();
+}
+
+std::vector<ChapterLayout::Mark> ReflowablePresentation::marksFor(std::int32_t spineIndex) const
+{
+  std::vector<ChapterLayout::Mark> marks;
+  if (!foldedSearch_.empty()) {
+    auto found = searchHits_.find(spineIndex);
+    if (found == searchHits_.end())
+      found = searchHits_
+                  .emplace(spineIndex, TextSearch::find(text_->chapters[static_cast<std::size_t>(spineIndex)]->text,
+                                                        foldedSearch_))
+                  .first;
+    const auto mark = color(settings_.searchMarkColor, QColor(0xF4, 0xED, 0x75));
+    for (const auto& [start, end] : found->second)
+      marks.push_back({start, end, mark});
+  }
+  for (const auto& mark : marks_)
+    if (mark.spineIndex == spineIndex)
+      marks.push_back({mark.start, mark.end, color(mark.color, QColor(0xB4, 0xD5, 0xFE))});
+  return marks;
+}
+
+// Geometry of locations
+
+std::optional<std::pair<std::int32_t, QPointF>> ReflowablePresentation::documentPoint(QPointF viewPoint) const
+{
+  if (!started_)
+    return std::nullopt;
+  const auto geometry = this->geometry();
+  if (settings_.paginated) {
+    for (std::size_t i = 0; i < geometry.columns.size(); ++i) {
+      const auto& column = geometry.columns[i];
+      const int page = page_ + static_cast<int>(i);
+      if (!geometry.pages[i].contains(viewPoint) || page >= chapterPageCount())
+        continue;
+      const double y = std::clamp(viewPoint.y(), column.top(), column.bottom() - 1);
+      return std::pair(spine_, QPointF(viewPoint.x() - column.x(), y - column.y() + page * geometry.sliceHeight));
+    }
+    return std::nullopt;
+  }
+  const auto& column = geometry.columns.front();
+  double y = viewPoint.y() + y_;
+  std::int32_t spine = spine_;
+  while (spine + 1 < text_->spineCount() && y >= layoutFor(spine).height() + geometry.chapterGap / 2) {
+    y -= layoutFor(spine).height() + geometry.chapterGap;
+    ++spine;
+  }
+  return std::pair(spine, QPointF(viewPoint.x() - column.x(), y));
+}
+
+std::optional<JQBookLocation> ReflowablePresentation::locationAt(QPointF viewPoint) const
+{
+  const auto point = documentPoint(viewPoint);
+  if (!point)
+    return std::nullopt;
+  const auto& layout = layoutFor(point->first);
+  return JQBookLocation(bookId_, point->first, layout.chapter().idref, layout.offsetAt(point->second));
+}
+
+std::pair<std::string, std::string> ReflowablePresentation::linkAt(QPointF viewPoint) const
+{
+  const auto point = documentPoint(viewPoint);
+  if (!point)
+    return {};
+  const auto& layout = layoutFor(point->first);
+  return {layout.linkAt(point->second).toStdString(), layout.chapter().path};
+}
+
+std::optional<JQBookLocation> ReflowablePresentation::imageAt(QPointF viewPoint) const
+{
+  const auto point = documentPoint(viewPoint);
+  if (!point)
+    return std::nullopt;
+  const auto& layout = layoutFor(point->first);
+  const auto offset = layout.imageAt(point->second);
+  if (offset < 0)
+    return std::nullopt;
+  return JQBookLocation(bookId_, point->first, layout.chapter().idref, offset);
+}
+
+std::vector<NSRect> ReflowablePresentation::rectsForRange(const JQBookTextRange& range) const
+{
+  std::vector<NSRect> result;
+  if (!started_ || range.startLocation().bookId() != bookId_)
+    return result;
+  const auto geometry = this->geometry();
+  const auto add = [&](const QRectF& rect) {
+    const auto visible = rect.intersected(QRectF(QPointF(0, 0), geometry.view));
+    if (!visible.isEmpty())
+      result.push_back(NSRect(visible.x(), visible.y(), visible.width(), visible.height()));
+  };
+  const auto& start = range.startLocation();
+  const auto& end = range.endLocation();
+  if (settings_.paginated) {
+    if (start.spineIndex() > spine_ || end.spineIndex() < spine_)
+      return result;
+    const auto& layout = layoutFor(spine_);
+    const auto from = start.spineIndex() < spine_ ? 0 : start.offset();
+    const auto to = end.spineIndex() > spine_ ? layout.length() : end.offset();
+    for (const auto& rect : layout.rectsFor(from, to)) {
+      const int page = static_cast<int>(std::floor((rect.top() + 0.5) / geometry.sliceHeight));
+      const auto column = page - page_;
+      if (column < 0 || column >= static_cast<int>(geometry.columns.size()))
+        continue;
+      const auto& place = geometry.columns[static_cast<std::size_t>(column)];
+      add(rect.translated(place.x(), place.y() - page * geometry.sliceHeight));
+    }
+    return result;
+  }
+  const auto& column = geometry.columns.front();
+  double top = -y_;
+  for (std::int32_t spine = spine_; spine < text_->spineCount() && top < geometry.view.height(); ++spine) {
+    const auto& layout = layoutFor(spine);
+    if (spine >= start.spineIndex() && spine <= end.spineIndex()) {
+      const auto from = start.spineIndex() < spine ? 0 : start.offset();
+      const auto to = end.spineIndex() > spine ? layout.length() : end.offset();
+      for (const auto& rect : layout.rectsFor(from, to))
+        add(rect.translated(column.x(), top));
+    }
+    top += layout.height() + geometry.chapterGap;
+  }
+  return result;
+}
+
+QRectF ReflowablePresentation::viewRect(const std::vector<QRectF>& rects) const
+{
+  QRectF united;
+  for (const auto& rect : rects)
+    united = united.united(rect);
+  return united;
+}
+
+bool ReflowablePresentation::shows(const JQBookLocation& location) const
+{
+  if (!started_ || !canShow(location))
+    return false;
+  if (settings_.paginated) {
+    const auto [first, end] = visibleRange();
+    return location.spineIndex() == spine_ && location.offset() >= first && location.offset() < end;
+  }
+  const auto geometry = this->geometry();
+  double top = -y_;
+  for (std::int32_t spine = spine_; spine <= location.spineIndex() && top < geometry.view.height(); ++spine) {
+    const auto& layout = layoutFor(spine);
+    if (spine == location.spineIndex()) {
+      const double y = top + layout.lineTop(location.offset());
+      return y >= -0.5 && y < geometry.view.height();
+    }
+    top += layout.height() + geometry.chapterGap;
+  }
+  return false;
+}
+
+std::pair<std::int64_t, std::int64_t> ReflowablePresentation::visibleRange() const
+{
+  if (!started_)
+    return {0, 0};
+  // The last page also shows the chapter's end position.
+  const auto& layout = layoutFor(spine_);
+  if (settings_.paginated) {
+    const bool last = page_ + step() >= layout.pageCount();
+    return {layout.firstOffsetOfPage(page_), last ? layout.length() + 1 : layout.firstOffsetOfPage(page_ + step())};
+  }
+  const auto first = layout.firstOffsetAtOrBelow(std::max(0.0, y_));
+  const auto bottom = y_ + geometry().view.height();
+  return {first, bottom >= layout.height() ? layout.length() + 1 : layout.firstOffsetAtOrBelow(bottom)};
+}
+
+// Drawing
+
+void ReflowablePresentation::repaint() const
+{
+  if (widget_)
+    widget_->update();
+}
+
+void ReflowablePresentation::updateScrollBar()
+{
+  if (!widget_)
+    return;
+  auto& bar = widget_->scrollBar();
+  const bool show = started_ && !settings_.paginated && !hideVerticalScroller_;
+  bar.setVisible(show);
+  if (!show)
+    return;
+  const auto& layout = layoutFor(spine_);
+  const double fraction = layout.height() > 0 ? std::clamp(y_ / layout.height(), 0.0, 0.999) : 0;
+  const QSignalBlocker blocker(&bar);
+  bar.setRange(0, text_->spineCount() * scrollBarSteps - 1);
+  bar.setPageStep(scrollBarSteps / 4);
+  bar.setValue(spine_ * scrollBarSteps + static_cast<int>(fraction * scrollBarSteps));
+}
+
+void ReflowablePresentation::paintPlaceholder(QPainter& painter, QSizeF size) const
+{
+  const auto delegate = host_.presentationDelegate();
+  const auto background = delegate ? delegate->placeholderBackgroundColor() : CGColor{1, 1, 1, 1};
+  painter.fillRect(QRectF(QPointF(0, 0), size),
+                   QColor::fromRgbF(static_cast<float>(background.red), static_cast<float>(background.green),
+                                    static_cast<float>(background.blue), static_cast<float>(background.alpha)));
+  const auto image = delegate ? delegate->placeholderImage(JQContentKindEnum::epub) : nullptr;
+  if (!image || image->size().width <= 0 || image->size().height <= 0)
+    return;
+  // The image at its size, smaller when it would cover more than most of the view.
+  const double scale = std::min({1.0, size.width() * 0.8 / image->size().width, size.height() * 0.8 / image->size().height});
+  const QSizeF drawn(image->size().width * scale, image->size().height * scale);
+  const QRectF target(QPointF((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2), drawn);
+  painter.drawImage(target, image->data().rendered(static_cast<int>(std::ceil(drawn.width())),
+                                                   static_cast<int>(std::ceil(drawn.height()))));
+}
+
+void ReflowablePresentation::paint(QPainter& painter, QSizeF size) const
+{
+  if (!started_)
+    return paintPlaceholder(painter, size);
+  if (animatedResize_ && !resizeSnapshot_.isNull()) {
+    painter.fillRect(QRectF(QPointF(0, 0), size), color(settings_.pageColor()));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), size), resizeSnapshot_);
+    return;
+  }
+  const auto geometry = this->geometry();
+  const auto page = color(settings_.pageColor());
+  painter.fillRect(QRectF(QPointF(0, 0), size), color(settings_.surroundColor, page));
+  for (const auto& sheet : geometry.pages)
+    painter.fillRect(sheet, page);
+  if (settings_.paginated)
+    paintPages(painter, geometry);
+  else
+    paintContinuous(painter, geometry);
+}
+
+void ReflowablePresentation::paintPages(QPainter& painter, const Geometry& geometry) const
+{
+  const auto& layout = layoutFor(spine_);
+  const auto marks = marksFor(spine_);
+  for (std::size_t i = 0; i < geometry.columns.size(); ++i) {
+    const int page = page_ + static_cast<int>(i);
+    if (page >= layout.pageCount())
+      break;
+    const auto& column = geometry.columns[i];
+    painter.save();
+    painter.translate(column.x(), column.y() - page * geometry.sliceHeight);
+    layout.draw(painter, QRectF(0, page * geometry.sliceHeight, column.width(), geometry.sliceHeight), marks);
+    painter.restore();
+  }
+  if (geometry.facing) {
+    const auto gap = color(settings_.pageGapColor, color(settings_.textColor()).lighter(100));
+    QColor rule = gap;
+    if (settings_.pageGapColor.empty())
+      rule.setAlphaF(0.15f);
+    const double x = geometry.pages[1].x();
+    painter.fillRect(QRectF(std::floor(x), geometry.topPadding / 2, 1, geometry.view.height() - geometry.topPadding), rule);
+  }
+}
+
+void ReflowablePresentation::paintContinuous(QPainter& painter, const Geometry& geometry) const
+{
+  const auto& column = geometry.columns.front();
+  double top = -y_;
+  for (std::int32_t spine = spine_; spine < text_->spineCount() && top < geometry.view.height(); ++spine) {
+    const auto& layout = layoutFor(spine);
+    const double visibleTop = std::max(0.0, -top);
+    const double visibleBottom = std::min(layout.height(), geometry.view.height() - top);
+    if (visibleBottom > visibleTop) {
+      painter.save();
+      painter.translate(column.x(), top);
+      layout.draw(painter, QRectF(0, visibleTop, column.width(), visibleBottom - visibleTop), marksFor(spine));
+      painter.restore();
+    }
+    top += layout.height();
+    if (spine + 1 < text_->spineCount()) {
+      // A short rule between chapters, in the page-gap colour.
+      QColor rule = color(settings_.pageGapColor, color(settings_.textColor()));
+      if (settings_.pageGapColor.empty())
+        rule.setAlphaF(0.2f);
+      const double middle = top + geometry.chapterGap / 2;
+      painter.fillRect(QRectF(column.center().x() - column.width() / 6, middle, column.width() / 3, 1), rule);
+    }
+    top += geometry.chapterGap;
+  }
+}
+
+QImage ReflowablePresentation::render(QSize size) const
+{
+  QImage image(size.isEmpty() ? QSize(1, 1) : size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  paint(painter, QSizeF(size));
+  return image;
+}
+
+// Input
+
+void ReflowablePresentation::wheel(QWheelEvent& event)
+{
+  const auto delegate = host_.presentationDelegate();
+  if (!settings_.paginated) {
+    const QPoint pixels = event.pixelDelta();
+    const double dy = !pixels.isNull() ? -pixels.y() : -event.angleDelta().y() / 120.0 * 3 * settings_.lineSpacing() *
+                                                            settings_.fontPixelSize();
+    followSpeed(dy);
+    scrollBy(dy);
+    event.accept();
+    return;
+  }
+  const int delta = settings_.swipeVertical ? event.angleDelta().y() : event.angleDelta().x();
+  if (delta == 0) {
+    event.ignore();
+    return;
+  }
+  const bool forward = delta < 0;
+  if (forward ? !hasNextPage() : !hasPreviousPage()) {
+    if (delegate)
+      forward ? delegate->onUserSwipedPastLastPage() : delegate->onUserSwipedBeforeFirstPage();
+  } else {
+    if (delegate)
+      delegate->userSwipedToChangePage();
+    forward ? nextPage() : previousPage();
+  }
+  event.accept();
+}
+
+void ReflowablePresentation::followSpeed(double dy)
+{
+  // Points per second over the wheel steps of the last tenth of a second.
+  const double now = MainScheduler::main().now();
+  wheelSteps_.emplace_back(now, dy);
+  std::erase_if(wheelSteps_, [&](const auto& step) { return now - step.first > 0.1; });
+  double distance = 0;
+  for (const auto& step : wheelSteps_)
+    distance += step.second;
+  const double velocity = std::abs(distance) / 0.1;
+  const auto delegate = host_.presentationDelegate();
+  if (velocity > fastScrollSpeed && delegate)
+    delegate->didFastScroll(velocity);
+  if (velocity > fastScrollSpeed || fastScrolling_) {
+    fastScrolling_ = true;
+    fastScrollEnd_.cancel();
+    fastScrollEnd_ = MainScheduler::main().schedule(0.25, [this] {
+      fastScrolling_ = false;
+      wheelSteps_.clear();
+      if (const auto delegate = host_.presentationDelegate())
+        delegate->didStopFastScrolling();
+    });
+  }
+}
+
+void ReflowablePresentation::key(QKeyEvent& event)
+{
+  switch (event.key()) {
+  case Qt::Key_Right:
+  case Qt::Key_PageDown:
+  case Qt::Key_Space:
+    nextPage();
+    break;
+  case Qt::Key_Left:
+  case Qt::Key_PageUp:
+    previousPage();
+    break;
+  case Qt::Key_Down:
+    settings_.paginated ? nextPage() : scrollBy(3 * settings_.fontPixelSize());
+    break;
+  case Qt::Key_Up:
+    settings_.paginated ? previousPage() : scrollBy(-3 * settings_.fontPixelSize());
+    break;
+  default:
+    event.ignore();
+    return;
+  }
+  event.accept();
+}
+
+void ReflowablePresentation::mouse(QMouseEvent& event)
+{
+  const auto point = event.position();
+  switch (event.type()) {
+  case QEvent::MouseButtonPress:
+    if (event.button() != Qt::LeftButton)
+      return;
+    pressedAt_ = point;
+    dragging_ = false;
+    clickCount_ = 1;
+    break;
+  case QEvent::MouseButtonDblClick:
+    pressedAt_ = point;
+    dragging_ = false;
+    clickCount_ = 2;
+    break;
+  case QEvent::MouseMove:
+    if (!(event.buttons() & Qt::LeftButton))
+      return;
+    if (!dragging_ && (point - pressedAt_).manhattanLength() < 4)
+      return;
+    dragging_ = true;
+    if (pointer_.drag)
+      pointer_.drag(pressedAt_, point, false);
+    break;
+  case QEvent::MouseButtonRelease:
+    if (event.button() != Qt::LeftButton)
+      return;
+    if (dragging_) {
+      dragging_ = false;
+      if (pointer_.drag)
+        pointer_.drag(pressedAt_, point, true);
+    } else if (pointer_.click) {
+      pointer_.click(point, clickCount_);
+    }
+    break;
+  default:
+    return;
+  }
+  event.accept();
+}

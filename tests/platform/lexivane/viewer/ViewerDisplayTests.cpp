@@ -1,0 +1,205 @@
+#include "platform/lexivane/JQBook.h"
+#include "platform/lexivane/content/BookText.h"
+#include "platform/lexivane/viewer/JQAppearance.h"
+#include "platform/lexivane/viewer/JQBookContentControls.h"
+#include "support/lexivane/ViewerDriver.h"
+
+#include "ViewerEpub.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+bool near(const CGColor& color, int red, int green, int blue)
+{
+  const auto close = [](double value, int wanted) { return std::abs(value * 255 - wanted) < 3; };
+  return close(color.red, red) && close(color.green, green) && close(color.blue, blue);
+}
+
+class ViewerDisplay : public testing::Test {
+protected:
+  std::shared_ptr<Book> book(const ViewerEpub& epub, const std::string& name = "display.epub")
+  {
+    const auto file = books.fixture.root() / ("written-" + name);
+    epub.write(file);
+    return books.sideLoad(file, name);
+  }
+
+  ViewerBookFixture books;
+};
+
+TEST_F(ViewerDisplay, TextSizeStepsFromOneToElevenStartAtFourAndAreClamped)
+{
+  ViewerDriver driver(book(ViewerEpub::withChapters(2, 6)));
+  driver.show();
+  auto& viewer = driver.viewer();
+  EXPECT_TRUE(viewer.isBookReflowable());
+  EXPECT_TRUE(viewer.canResizeText());
+  EXPECT_EQ(viewer.textSize(), 4);
+  EXPECT_EQ(viewer.minTextSize(), 1);
+  EXPECT_EQ(viewer.maxTextSize(), 11);
+  EXPECT_EQ((viewer.maxTextSize() - viewer.minTextSize()) / 10, 1);
+  driver.setTextSize(0);
+  EXPECT_EQ(viewer.textSize(), 1);
+  driver.setTextSize(99);
+  EXPECT_EQ(viewer.textSize(), 11);
+  EXPECT_FALSE(viewer.canScale());
+  EXPECT_EQ(viewer.scale(), 1.0);
+  EXPECT_EQ(viewer.minScale(), 1.0);
+  EXPECT_EQ(viewer.maxScale(), 1.0);
+  EXPECT_FALSE(viewer.canFitToWidth());
+  EXPECT_TRUE(viewer.canSetFacingPages());
+  EXPECT_TRUE(viewer.canSetContinuousScroll());
+}
+
+TEST_F(ViewerDisplay, EveryDisplayChangeLetsTheDelegateCustomiseTheAppearanceAndUsesItsColours)
+{
+  books.fixture.config->contentControls = true;
+  ViewerDriver driver(book(ViewerEpub::withChapters(2, 6)), 1600, 700);
+  driver.delegate().appearanceColors = {{JQAppearance::searchMarkColorKey, "#f4ed75"},
+                                        {JQAppearance::pageGapColorKey, "#FF0000"},
+                                        {JQAppearance::surroundColorKey, "#00FF00"}};
+  driver.show();
+  EXPECT_EQ(driver.delegate().only("customizeAppearance").size(), 1u) << "once after opening";
+  driver.delegate().clear();
+  driver.setTextSize(5);
+  driver.setContinuous(false);
+  driver.viewer().setPreferFacingPages(true);
+  driver.viewer().contentControls()->setMode(2);
+  driver.viewer().contentControls()->setLineHeight(1.5);
+  driver.settle();
+  EXPECT_EQ(driver.delegate().only("customizeAppearance").size(), 5u) << "after each change";
+
+  // Facing pages on a wide view: the rule between the pages in the page-gap colour.
+  auto frame = ViewerTestHooks::capture(driver.viewer());
+  EXPECT_TRUE(near(frame.pixel(800, 350), 0xFF, 0, 0)) << "the rule between facing pages";
+  EXPECT_TRUE(near(frame.pixel(400, 5), 0xE7, 0xDC, 0xD1)) << "sepia pages";
+
+  // One page on a wide view: a sheet, with the area around it in its own colour.
+  driver.viewer().setPreferFacingPages(false);
+  driver.settle();
+  frame = ViewerTestHooks::capture(driver.viewer());
+  EXPECT_TRUE(near(frame.pixel(5, 350), 0, 0xFF, 0)) << "the area around the page";
+  EXPECT_TRUE(near(frame.pixel(800, 5), 0xE7, 0xDC, 0xD1));
+
+  // Search marks in the colour of key 8.
+  driver.viewer().contentControls()->setMode(0);
+  driver.viewer().search("Chapter 1");
+  driver.navigate(JQBookLocation(driver.location()->bookId(), 0, "ch1", 0));
+  frame = ViewerTestHooks::capture(driver.viewer());
+  int marked = 0;
+  for (int y = 0; y < frame.height(); y += 2)
+    for (int x = 0; x < frame.width(); x += 2)
+      if (near(frame.pixel(x, y), 0xF4, 0xED, 0x75))
+        ++marked;
+  EXPECT_GT(marked, 50) << "the heading's words are marked";
+  driver.viewer().search("");
+  frame = ViewerTestHooks::capture(driver.viewer());
+  marked = 0;
+  for (int y = 0; y < frame.height(); y += 2)
+    for (int x = 0; x < frame.width(); x += 2)
+      if (near(frame.pixel(x, y), 0xF4, 0xED, 0x75))
+        ++marked;
+  EXPECT_EQ(marked, 0) << "an empty search clears the marks";
+}
+
+TEST_F(ViewerDisplay, ContentControlsExistOnlyWhenTheConfigurationEnablesThemAndKeepThePlace)
+{
+  const auto opened = book(ViewerEpub::withChapters(4, 10));
+  ViewerDriver driver(opened, 700, 520);
+  driver.show();
+  EXPECT_EQ(driver.viewer().contentControls(), nullptr);
+  books.fixture.config->contentControls = true;
+  const auto controls = driver.viewer().contentControls();
+  ASSERT_TRUE(controls);
+  EXPECT_FALSE(controls->areContentControlsEnabled()) << "a side-loaded book carries no publisher defaults";
+  EXPECT_FALSE(controls->isViewPaginated());
+  EXPECT_TRUE(driver.viewer().continuousScroll());
+
+  const JQBookLocation target(opened->id(), 2, "ch3", 1500);
+  driver.navigate(target);
+  controls->setAll(6, 2.0, 5.0, 1, true);
+  driver.settle();
+  EXPECT_FALSE(driver.viewer().continuousScroll()) << "paginated through the controls";
+  EXPECT_TRUE(driver.shows(target));
+  controls->setFont(5);
+  controls->setPageMargin(1.0);
+  driver.settle();
+  EXPECT_TRUE(driver.shows(target));
+  controls->resetAllToDefault();
+  driver.settle();
+  EXPECT_TRUE(driver.viewer().continuousScroll());
+  EXPECT_TRUE(driver.shows(target));
+  driver.viewer().setContinuousScroll(false);
+  EXPECT_TRUE(controls->isViewPaginated()) << "the controls follow the viewer's own mode switch";
+}
+
+TEST_F(ViewerDisplay, TheLoadingPlaceholderAsksTheDelegateEachTimeItIsDrawn)
+{
+  ViewerDriver driver(book(ViewerEpub::withChapters(1, 2)));
+  driver.delegate().placeholderColor = {0x2F / 255.0, 0x2F / 255.0, 0x38 / 255.0, 1};
+  auto frame = ViewerTestHooks::capture(driver.viewer());
+  EXPECT_TRUE(near(frame.pixel(10, 10), 0x2F, 0x2F, 0x38)) << "before the first page the placeholder shows";
+  driver.delegate().placeholderColor = {0xE7 / 255.0, 0xDC / 255.0, 0xD1 / 255.0, 1};
+  driver.viewer().refreshPlaceholder();
+  frame = ViewerTestHooks::capture(driver.viewer());
+  EXPECT_TRUE(near(frame.pixel(10, 10), 0xE7, 0xDC, 0xD1));
+  driver.show();
+  frame = ViewerTestHooks::capture(driver.viewer());
+  EXPECT_TRUE(near(frame.pixel(10, 10), 0xFF, 0xFF, 0xFF)) << "the page replaces it";
+}
+
+TEST_F(ViewerDisplay, NoPageEndsWithAHeadingWhoseTextStartsOnTheNext)
+{
+  ViewerEpub epub;
+  std::string body;
+  for (int i = 1; i <= 40; ++i)
+    body += "<h2>Section " + std::to_string(i) + "</h2>" + ViewerEpub::paragraphs(1 + i % 3, "section");
+  epub.chapters = {{"ch1", body}};
+  const auto opened = book(epub);
+  const auto text = std::dynamic_pointer_cast<JQBook>(opened)->textNow();
+  const auto& chapter = *text->chapters[0];
+  ViewerDriver driver(opened, 640, 480);
+  driver.show();
+  driver.setContinuous(false);
+  for (int size = 1; size <= 11; size += 2) {
+    driver.setTextSize(size);
+    driver.navigate(JQBookLocation(opened->id(), 0, "ch1", 0));
+    int pages = 0;
+    for (;;) {
+      const auto [first, end] = ViewerTestHooks::visibleRange(driver.viewer());
+      if (end <= chapter.length()) {
+        const auto last = std::find_if(chapter.blocks.begin(), chapter.blocks.end(), [&](const auto& block) {
+          return end - 1 >= block.start && end - 1 <= block.start + block.length;
+        });
+        ASSERT_NE(last, chapter.blocks.end());
+        EXPECT_NE(last->kind, ChapterText::BlockKind::heading)
+            << "page " << pages << " at size " << size << " ends with a heading";
+      }
+      ++pages;
+      if (!driver.viewer().hasNextPage())
+        break;
+      driver.nextPage();
+    }
+  }
+}
+
+TEST_F(ViewerDisplay, FastWheelScrollingIsReportedAndItsEnd)
+{
+  ViewerDriver driver(book(ViewerEpub::withChapters(3, 20)));
+  driver.show();
+  driver.delegate().clear();
+  for (int i = 0; i < 5; ++i) {
+    ViewerTestHooks::wheel(driver.viewer(), 0, -120 * 4);
+    VirtualScheduler::current().advance(0.01);
+  }
+  EXPECT_FALSE(driver.delegate().only("didFastScroll").empty());
+  EXPECT_TRUE(driver.delegate().only("didStopFastScrolling").empty());
+  VirtualScheduler::current().advance(0.3);
+  driver.settle();
+  EXPECT_EQ(driver.delegate().only("didStopFastScrolling").size(), 1u);
+}
+
+} // namespace

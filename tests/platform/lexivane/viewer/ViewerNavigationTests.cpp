@@ -1,0 +1,288 @@
+#include "platform/lexivane/viewer/BookOpenError.h"
+#include "support/lexivane/ViewerDriver.h"
+
+#include "ViewerEpub.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+class ViewerNavigation : public testing::Test {
+protected:
+  std::shared_ptr<Book> book(const ViewerEpub& epub, const std::string& name = "tides.epub")
+  {
+    const auto file = books.fixture.root() / ("written-" + name);
+    epub.write(file);
+    return books.sideLoad(file, name);
+  }
+  std::shared_ptr<Book> standardBook()
+  {
+    if (!standard_)
+      standard_ = book(ViewerEpub::withChapters(5, 12));
+    return standard_;
+  }
+  JQBookLocation at(std::int32_t spine, std::int64_t offset)
+  {
+    return *standardBook()->createLocation(JQBookLocation(standardBook()->id(), spine, "ch" + std::to_string(spine + 1), offset).getCFI());
+  }
+
+  ViewerBookFixture books;
+
+private:
+  std::shared_ptr<Book> standard_;
+};
+
+TEST_F(ViewerNavigation, OpeningReportsLoadingThenTheArrivalAtTheStart)
+{
+  ViewerDriver driver(standardBook());
+  EXPECT_TRUE(driver.delegate().events.empty()) << "nothing is reported before the view appears";
+  driver.show();
+  const std::vector<std::string> expected = {
+      "showLoadingIndicator", "hideLoadingIndicator", "pageLoadComplete", "currentPageSizeUpdated 800x600",
+      "customizeAppearance",
+      "didNavigate epubcfi(/6/2[ch1]!/4:0)", "didScrollToStart true", "didScrollToEnd false"};
+  EXPECT_EQ(driver.delegate().events, expected);
+  EXPECT_FALSE(driver.viewer().hasPreviousPage());
+  EXPECT_TRUE(driver.viewer().hasNextPage());
+}
+
+TEST_F(ViewerNavigation, NavigationLandsOnThePageHoldingTheLocationInBothModesAtEveryTextSize)
+{
+  ViewerDriver driver(standardBook(), 700, 500);
+  driver.show();
+  const std::vector<JQBookLocation> targets = {at(0, 0), at(0, 900), at(1, 2500), at(2, 40), at(3, 4000),
+                                               at(4, 0), at(2, 3100), at(4, 2999)};
+  for (const bool continuous : {false, true}) {
+    driver.setContinuous(continuous);
+    for (int size = driver.viewer().minTextSize(); size <= driver.viewer().maxTextSize(); ++size) {
+      driver.setTextSize(size);
+      for (const auto& target : targets) {
+        driver.navigate(target);
+        EXPECT_TRUE(driver.shows(target)) << target.getCFI() << (continuous ? " continuous" : " paginated")
+                                          << " size " << size;
+      }
+    }
+  }
+}
+
+TEST_F(ViewerNavigation, ThePlaceIsKeptAcrossResizeTextSizeAndModeChanges)
+{
+  ViewerDriver driver(standardBook(), 800, 600);
+  driver.show();
+  const auto target = at(2, 3100);
+  driver.navigate(target);
+  ASSERT_TRUE(driver.shows(target));
+  const std::vector<std::function<void()>> changes = {
+      [&] { driver.resize(500, 420); },       [&] { driver.setTextSize(9); },
+      [&] { driver.setContinuous(true); },    [&] { driver.resize(1200, 800); },
+      [&] { driver.setTextSize(2); },         [&] { driver.setContinuous(false); },
+      [&] { driver.viewer().setPreferFacingPages(true); driver.settle(); },
+      [&] { driver.resize(640, 480); },
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    changes[i]();
+    EXPECT_TRUE(driver.shows(target)) << "after change " << i;
+  }
+}
+
+TEST_F(ViewerNavigation, AnAnimatedResizeScalesThePageAndLaysOutOnceAtTheEnd)
+{
+  ViewerDriver driver(standardBook(), 800, 600);
+  driver.show();
+  driver.setContinuous(false);
+  const auto target = at(2, 3100);
+  driver.navigate(target);
+  const auto pages = driver.pageCount();
+  driver.delegate().clear();
+  driver.viewer().beginAnimatedResize();
+  for (const double width : {760.0, 700.0, 640.0, 600.0})
+    driver.resize(width, 600);
+  EXPECT_EQ(driver.pageCount(), pages) << "not laid out again while the resize runs";
+  EXPECT_TRUE(driver.delegate().events.empty());
+  driver.viewer().endAnimatedResize();
+  driver.settle();
+  EXPECT_GT(driver.pageCount(), pages) << "a narrower page holds less";
+  EXPECT_TRUE(driver.shows(target));
+  EXPECT_EQ(driver.delegate().only("currentPageSizeUpdated"), std::vector<std::string>{"currentPageSizeUpdated 600x600"});
+}
+
+// Every page of every chapter, in order, exactly once; and back again the same way.
+void expectEveryPageOnce(ViewerDriver& driver, int chapters)
+{
+  std::vector<std::pair<int, int>> forward = {{driver.spine(), driver.page()}};
+  std::map<int, int> counts = {{driver.spine(), driver.pageCount()}};
+  while (driver.viewer().hasNextPage()) {
+    driver.nextPage();
+    forward.emplace_back(driver.spine(), driver.page());
+    counts[driver.spine()] = driver.pageCount();
+    ASSERT_LT(forward.size(), 2000u) << "the pages never end";
+  }
+  const int step = driver.viewer().preferFacingPages() ? 2 : 1;
+  std::vector<std::pair<int, int>> expected;
+  for (int spine = 0; spine < chapters; ++spine)
+    for (int page = 0; page < counts[spine]; page += step)
+      expected.emplace_back(spine, page);
+  EXPECT_EQ(forward, expected);
+  std::vector<std::pair<int, int>> backward = {{driver.spine(), driver.page()}};
+  while (driver.viewer().hasPreviousPage()) {
+    driver.previousPage();
+    backward.emplace_back(driver.spine(), driver.page());
+    ASSERT_LT(backward.size(), 2000u);
+  }
+  std::reverse(backward.begin(), backward.end());
+  EXPECT_EQ(backward, expected);
+}
+
+TEST_F(ViewerNavigation, NextAndPreviousPageVisitEveryPageExactlyOnce)
+{
+  ViewerDriver driver(standardBook(), 600, 480);
+  driver.show();
+  driver.setContinuous(false);
+  expectEveryPageOnce(driver, 5);
+}
+
+TEST_F(ViewerNavigation, FacingPagesTurnBySpreadsOnAWideView)
+{
+  ViewerDriver driver(standardBook(), 1200, 700);
+  driver.show();
+  driver.setContinuous(false);
+  driver.viewer().setPreferFacingPages(true);
+  driver.settle();
+  driver.navigate(at(0, 0));
+  expectEveryPageOnce(driver, 5);
+
+  driver.resize(900, 700);
+  const auto single = driver.pageCount();
+  driver.navigate(at(1, 0));
+  driver.nextPage();
+  EXPECT_EQ(driver.page(), 1) << "below 1 000 points one page shows, so a turn moves one page; " << single;
+}
+
+TEST_F(ViewerNavigation, PageTurnsReportEachArrivalAndTheEnds)
+{
+  ViewerDriver driver(book(ViewerEpub::withChapters(2, 2)), 800, 600);
+  driver.show();
+  driver.setContinuous(false);
+  driver.delegate().clear();
+  while (driver.viewer().hasNextPage())
+    driver.nextPage();
+  const auto ends = driver.delegate().only("didScrollTo");
+  EXPECT_EQ(ends, (std::vector<std::string>{"didScrollToStart false", "didScrollToEnd true"}));
+  EXPECT_EQ(driver.delegate().navigations.back().spineIndex(), 1);
+  driver.delegate().clear();
+  driver.nextPage();
+  EXPECT_TRUE(driver.delegate().events.empty()) << "no page after the last";
+}
+
+TEST_F(ViewerNavigation, RefusedNavigationsAreReportedAndLeaveThePlace)
+{
+  ViewerDriver driver(standardBook());
+  driver.show();
+  driver.delegate().clear();
+  driver.navigate(JQBookLocation("another-book", 0, "ch1", 0));
+  driver.navigate(JQBookLocation(standardBook()->id(), 9, "ch10", 0));
+  EXPECT_EQ(driver.delegate().events,
+            (std::vector<std::string>{"didBlockNavigation epubcfi(/6/2[ch1]!/4:0)", "didBlockNavigation epubcfi(/6/20[ch10]!/4:0)"}));
+  EXPECT_EQ(driver.spine(), 0);
+  EXPECT_FALSE(driver.viewer().canGoBack());
+}
+
+TEST_F(ViewerNavigation, BackAndForwardListsFollowNavigations)
+{
+  ViewerDriver driver(standardBook());
+  driver.show();
+  driver.setContinuous(false);
+  const auto start = *driver.location();
+  driver.navigate(at(2, 40));
+  const auto second = *driver.location();
+  driver.navigate(at(4, 0));
+  ASSERT_EQ(driver.viewer().backNavigationList().size(), 2u);
+  EXPECT_EQ(driver.viewer().backNavigationList()[0], second) << "the first entry is where back() goes";
+  EXPECT_EQ(driver.viewer().backNavigationList()[1], start);
+  driver.back();
+  EXPECT_EQ(*driver.location(), second);
+  EXPECT_EQ(driver.delegate().navigations.back(), second);
+  ASSERT_EQ(driver.viewer().forwardNavigationList().size(), 1u);
+  EXPECT_EQ(driver.viewer().forwardNavigationList()[0].spineIndex(), 4);
+  driver.back();
+  EXPECT_FALSE(driver.viewer().canGoBack());
+  EXPECT_EQ(driver.viewer().forwardNavigationList().size(), 2u);
+}
+
+TEST_F(ViewerNavigation, HistoryClearingFollowsTheFlagSetLast)
+{
+  ViewerDriver driver(standardBook());
+  driver.show();
+  driver.setContinuous(false);
+  driver.navigate(at(2, 40));
+  driver.delegate().clear();
+  driver.viewer().clearNavigationHistory(JQBookReaderProtocol::OnPageTurn{false});
+  EXPECT_EQ(driver.delegate().events, std::vector<std::string>{"onNavigationHistoryCleared"});
+  driver.navigate(at(3, 0));
+  driver.nextPage();
+  EXPECT_TRUE(driver.viewer().canGoBack()) << "page turns keep the history while the flag is off";
+  driver.viewer().clearNavigationHistory(JQBookReaderProtocol::OnPageTurn{true});
+  driver.navigate(at(1, 0));
+  driver.delegate().clear();
+  driver.nextPage();
+  EXPECT_FALSE(driver.viewer().canGoBack());
+  EXPECT_EQ(driver.delegate().only("onNavigationHistoryCleared").size(), 1u);
+
+  driver.setContinuous(true);
+  driver.viewer().clearNavigationHistory(JQBookReaderProtocol::OnScroll{true});
+  driver.navigate(at(3, 0));
+  ASSERT_TRUE(driver.viewer().canGoBack());
+  driver.scrollBy(200);
+  EXPECT_FALSE(driver.viewer().canGoBack()) << "a scroll clears while its flag is on";
+}
+
+TEST_F(ViewerNavigation, ContinuousScrollingReportsSettledPlacesAndLoadsNeighbours)
+{
+  ViewerDriver driver(standardBook(), 700, 500);
+  driver.show();
+  driver.setContinuous(true);
+  driver.delegate().clear();
+  // Three quick scrolls settle into one report.
+  ViewerTestHooks::scrollBy(driver.viewer(), 100);
+  ViewerTestHooks::scrollBy(driver.viewer(), 100);
+  ViewerTestHooks::scrollBy(driver.viewer(), 100);
+  VirtualScheduler::current().advance(0.3);
+  driver.settle();
+  EXPECT_EQ(driver.delegate().only("didScroll epubcfi").size(), 1u);
+  EXPECT_TRUE(driver.delegate().only("didNavigate").empty());
+  // Scrolling on crosses into the next chapter.
+  for (int i = 0; i < 200 && driver.spine() == 0; ++i)
+    driver.scrollBy(300);
+  EXPECT_EQ(driver.spine(), 1);
+  EXPECT_EQ(driver.delegate().scrolls.back()->spineIndex(), driver.location()->spineIndex());
+}
+
+TEST_F(ViewerNavigation, ReopeningReturnsToTheLastPlaceRead)
+{
+  const auto target = at(3, 2000);
+  {
+    ViewerDriver driver(standardBook());
+    driver.show();
+    driver.navigate(target);
+  }
+  ViewerDriver again(standardBook());
+  again.show();
+  EXPECT_TRUE(again.shows(target));
+  EXPECT_EQ(again.delegate().navigations.front().spineIndex(), 3);
+}
+
+TEST_F(ViewerNavigation, MakeUserBookmarkRefusesASecondOnTheSamePage)
+{
+  ViewerDriver driver(standardBook());
+  driver.show();
+  driver.setContinuous(false);
+  driver.navigate(at(1, 0));
+  EXPECT_TRUE(driver.viewer().makeUserBookmark());
+  EXPECT_FALSE(driver.viewer().makeUserBookmark());
+  driver.nextPage();
+  EXPECT_TRUE(driver.viewer().makeUserBookmark());
+}
+
+} // namespace

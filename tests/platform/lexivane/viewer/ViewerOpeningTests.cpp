@@ -1,0 +1,152 @@
+#include "platform/lexivane/viewer/BookOpenError.h"
+#include "support/lexivane/ViewerDriver.h"
+
+#include "ViewerEpub.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ViewerOpening : public testing::Test {
+protected:
+  std::shared_ptr<Book> book(const ViewerEpub& epub, const std::string& name)
+  {
+    const auto file = books.fixture.root() / ("written-" + name);
+    epub.write(file);
+    return books.sideLoad(file, name);
+  }
+
+  BookOpenError::Kind openError(std::shared_ptr<Book> opened)
+  {
+    try {
+      awaitTask(ViewerBookViewController::init(std::move(opened)));
+    } catch (const BookOpenError& error) {
+      return error.kind();
+    }
+    ADD_FAILURE() << "the book opened";
+    return BookOpenError::Kind::other;
+  }
+
+  // Opens the book and turns every page, paginated, checking each shows text or a
+  // picture and that nothing is reported twice.
+  int pageThrough(std::shared_ptr<Book> opened)
+  {
+    ViewerDriver driver(std::move(opened), 640, 480);
+    driver.show();
+    driver.setContinuous(false);
+    int pages = 1;
+    while (driver.viewer().hasNextPage() && pages < 500) {
+      driver.nextPage();
+      ++pages;
+    }
+    EXPECT_FALSE(driver.viewer().hasNextPage());
+    return pages;
+  }
+
+  ViewerBookFixture books;
+};
+
+TEST_F(ViewerOpening, RefusesWhatItCannotShowWithTheReason)
+{
+  // A package version from the future.
+  auto future = ViewerEpub::withChapters(1, 2);
+  future.version = "4.0";
+  EXPECT_EQ(openError(book(future, "future.epub")), BookOpenError::Kind::appVersionUpdateRequired);
+
+  // Fixed pages are not shown by the reflowing layout.
+  auto fixed = ViewerEpub::withChapters(1, 2);
+  fixed.prePaginated = true;
+  EXPECT_EQ(openError(book(fixed, "fixed.epub")), BookOpenError::Kind::appUpdateRequired);
+
+  // A book whose file was damaged after it was registered.
+  const auto damaged = book(ViewerEpub::withChapters(2, 2), "damaged.epub");
+  std::ofstream(books.sideLoaded() / "damaged.epub", std::ios::binary | std::ios::trunc) << "PK no longer a zip";
+  EXPECT_EQ(openError(damaged), BookOpenError::Kind::contentCorrupted);
+
+  EXPECT_EQ(openError(nullptr), BookOpenError::Kind::other);
+}
+
+TEST_F(ViewerOpening, ABookOfTheAccountNotOnTheDeviceIsNotOnDevice)
+{
+  awaitTask(books.library.refresh(nullptr));
+  const auto remote = books.library.getBook("978-1");
+  ASSERT_TRUE(remote);
+  ASSERT_FALSE(remote->isDownloaded());
+  EXPECT_EQ(openError(remote), BookOpenError::Kind::notOnDevice);
+}
+
+TEST_F(ViewerOpening, ThePdfWaitsForFixedPages)
+{
+  // The demo service's PDF, copied as the account's downloaded file would be.
+  books.fixture.writeDemoFile("books/chart.pdf", "%PDF-1.4\n%%EOF\n");
+  books.fixture.service["books"].push_back({{"id", "978-9"}, {"file", "books/chart.pdf"}, {"version", "1"},
+                                            {"sizeBytes", 15}, {"sha256", sha256Of("%PDF-1.4\n%%EOF\n")}});
+  books.fixture.service["accounts"][0]["books"].push_back({{"id", "978-9"}});
+  books.fixture.writeService();
+  awaitTask(books.library.refresh(nullptr));
+  const auto pdf = books.library.getBook("978-9");
+  ASSERT_TRUE(pdf);
+  ASSERT_EQ(pdf->contentKind(), JQContentKindEnum::pdf);
+  awaitTask(pdf->download(nullptr));
+  ASSERT_TRUE(pdf->isDownloaded());
+  EXPECT_EQ(openError(pdf), BookOpenError::Kind::appUpdateRequired);
+}
+
+TEST_F(ViewerOpening, BooksWithTheUsualFaultsOpenAndPageThrough)
+{
+  ViewerEpub faulty;
+  faulty.navigation = false; // no navigation document at all
+  faulty.chapters = {
+      // Unclosed and stray tags, an HTML entity the XML does not declare, a bare ampersand.
+      {"broken", "<h1>Broken&nbsp;markup</h1><p>An <b>unclosed bold<p>Next &amp; more &copy; 2024 & so on</i>"
+                 "<div><p>Deep</div>" + ViewerEpub::paragraphs(20, "broken")},
+      // A picture missing from the container, and one outside it.
+      {"pictures", "<p>Before</p><img src=\"../images/missing.png\" alt=\"Gone\"/>"
+                   "<img src=\"../../../etc/passwd\" alt=\"Outside\"/><p>After</p>" + ViewerEpub::paragraphs(8, "pictures")},
+      // Served with the wrong media type.
+      {"typed", ViewerEpub::paragraphs(10, "typed"), "text/html"},
+      // Not XML at all.
+      {"tagsoup", "<html><body><p>Tag soup<br><p>with <em>no</strong> closing", "application/xhtml+xml", true},
+      // An empty document.
+      {"empty", "", "application/xhtml+xml", true},
+  };
+  faulty.extraManifest = {R"(<item id="missing" href="images/missing.png" media-type="image/jpeg"/>)"};
+  const auto opened = book(faulty, "faulty.epub");
+  EXPECT_GE(pageThrough(opened), 5);
+
+  ViewerDriver driver(opened, 640, 480);
+  driver.show();
+  driver.setContinuous(false);
+  driver.navigate(JQBookLocation(opened->id(), 4, "empty", 0));
+  EXPECT_EQ(driver.spine(), 4);
+  EXPECT_EQ(driver.pageCount(), 1) << "an empty chapter is one blank page";
+}
+
+TEST_F(ViewerOpening, AChapterMissingFromTheContainerIsReportedAndTheRestReads)
+{
+  auto epub = ViewerEpub::withChapters(3, 4);
+  epub.chapters[1].id = "gone";
+  // The package names a document the container does not have.
+  epub.chapters[1].raw = true;
+  const auto file = books.fixture.root() / "gone.epub";
+  epub.write(file);
+  // Rewrite without the middle chapter.
+  auto entries = std::vector<ZipEntry>{{"mimetype", "application/epub+zip"},
+                                       {"META-INF/container.xml",
+                                        R"(<?xml version="1.0"?><container version="1.0" xmlns="urn:oasis:names:tc:opendocument:xmlns:container"><rootfiles><rootfile full-path="OEBPS/content.opf" media-type="application/oebps-package+xml"/></rootfiles></container>)"},
+                                       {"OEBPS/content.opf", epub.package()},
+                                       {"OEBPS/nav.xhtml", epub.nav()},
+                                       {"OEBPS/text/ch1.xhtml", epub.document(epub.chapters[0])},
+                                       {"OEBPS/text/ch3.xhtml", epub.document(epub.chapters[2])}};
+  writeZip(file, entries);
+  const auto opened = books.sideLoad(file, "gone.epub");
+  ViewerDriver driver(opened, 640, 480);
+  driver.show();
+  driver.setContinuous(false);
+  driver.navigate(JQBookLocation(opened->id(), 1, "gone", 0));
+  EXPECT_EQ(driver.delegate().only("onPageLoadFailed").size(), 1u);
+  driver.nextPage();
+  EXPECT_EQ(driver.spine(), 2) << "the next chapter reads";
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "platform/lexivane/FigureCollection.h"
+#include "platform/lexivane/viewer/JQBookContentControls.h"
+#include "support/lexivane/ViewerDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+const std::filesystem::path demoBook =
+    std::filesystem::path(LEXISHELF_RESOURCES_DIR) / "demo-service" / "books" / "9780000000019.epub";
+const std::filesystem::path captures = LEXISHELF_TEST_OUTPUT_DIR;
+
+bool near(const CGColor& color, int red, int green, int blue)
+{
+  const auto close = [](double value, int wanted) { return std::abs(value * 255 - wanted) < 3; };
+  return close(color.red, red) && close(color.green, green) && close(color.blue, blue);
+}
+
+double luminance(const CGColor& color)
+{
+  return 0.2126 * color.red + 0.7152 * color.green + 0.0722 * color.blue;
+}
+
+// Pixels of the middle band of the view that differ clearly from the page colour.
+int inkPixels(const FrameCapture& frame, double pageLuminance)
+{
+  int ink = 0;
+  for (int y = frame.height() / 5; y < frame.height() * 4 / 5; y += 2)
+    for (int x = frame.width() / 5; x < frame.width() * 4 / 5; x += 2)
+      if (std::abs(luminance(frame.pixel(x, y)) - pageLuminance) > 0.35)
+        ++ink;
+  return ink;
+}
+
+struct Case {
+  const char* name;
+  bool continuous;
+  int mode;
+  int pageRed, pageGreen, pageBlue;
+  bool facing = false;
+};
+
+class ViewerPictures : public testing::TestWithParam<Case> {};
+
+TEST_P(ViewerPictures, AChapterWithAFigureLooksLikeABookPage)
+{
+  const auto& which = GetParam();
+  ViewerBookFixture books;
+  books.fixture.config->contentControls = true;
+  const auto book = books.sideLoad(demoBook, "tidepools.epub");
+  const auto figures = awaitTask(book->getFigures({}));
+  ASSERT_TRUE(figures && figures->count() > 0);
+  const auto figure = figures->bookLocation(figures->tokens().front());
+  ASSERT_TRUE(figure);
+
+  const int width = which.facing ? 1280 : 900;
+  constexpr int height = 700;
+  ViewerDriver driver(book, width, height);
+  driver.show();
+  driver.setContinuous(which.continuous);
+  driver.viewer().setPreferFacingPages(which.facing);
+  const auto controls = driver.viewer().contentControls();
+  ASSERT_TRUE(controls);
+  controls->setMode(which.mode);
+  driver.settle();
+  driver.navigate(*figure);
+  ASSERT_TRUE(driver.shows(*figure));
+
+  const auto file = captures / (std::string("chapter-with-figure-") + which.name + ".png");
+  ASSERT_TRUE(ViewerTestHooks::savePNG(driver.viewer(), file.string())) << file;
+  const auto frame = ViewerTestHooks::capture(driver.viewer());
+  ASSERT_EQ(frame.width(), width);
+  EXPECT_TRUE(near(frame.pixel(4, 4), which.pageRed, which.pageGreen, which.pageBlue)) << "the page colour fills the margin";
+  EXPECT_TRUE(near(frame.pixel(width - 30, height - 4), which.pageRed, which.pageGreen, which.pageBlue));
+  const double page = luminance({which.pageRed / 255.0, which.pageGreen / 255.0, which.pageBlue / 255.0, 1});
+  EXPECT_GT(inkPixels(frame, page), 400) << "text and the figure show on the page";
+}
+
+INSTANTIATE_TEST_SUITE_P(DayAndNight, ViewerPictures,
+                         testing::Values(Case{"paginated-day", false, 0, 0xFF, 0xFF, 0xFF},
+                                         Case{"paginated-night", false, 1, 0x2F, 0x2F, 0x38},
+                                         Case{"continuous-day", true, 0, 0xFF, 0xFF, 0xFF},
+                                         Case{"continuous-night", true, 1, 0x2F, 0x2F, 0x38},
+                                         Case{"paginated-sepia", false, 2, 0xE7, 0xDC, 0xD1},
+                                         Case{"continuous-cyan", true, 3, 0xD8, 0xE8, 0xF0},
+                                         Case{"facing-day", false, 0, 0xFF, 0xFF, 0xFF, true}),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           std::erase(name, '-');
+                           return name;
+                         });
+
+} // namespace

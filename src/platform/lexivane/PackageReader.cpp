@@ -458,19 +458,6 @@ NavigationFiles navigationFiles(ZipContainer& container)
   return files;
 }
 
-bool isPrePaginated(ZipContainer& container)
-{
-  const auto path = rootfilePath(container);
-  Document document(container.read(path), path);
-  while (document.nextElement()) {
-    if (is(*document, u"spine"))
-      break;
-    if (is(*document, u"meta") && attribute(*document, u"property") == "rendition:layout")
-      return document.text() == "pre-paginated";
-  }
-  return false;
-}
-
 std::optional<std::string> resolve(const std::string& base, const std::string& href)
 {
   const auto withoutFragment = href.substr(0, href.find('#'));

@@ -32,10 +32,6 @@ struct NavigationFiles {
 };
 NavigationFiles navigationFiles(ZipContainer& container);
 
-// The package's rendition:layout is "pre-paginated": each spine item is a page of the
-// size its viewport gives, not text to flow into pages.
-bool isPrePaginated(ZipContainer& container);
-
 // `href` of a document at container path `base`, as a container path: resolved against
 // the document's folder, percent-decoded, without its fragment. None for an address
 // with a scheme or one that leaves the container.

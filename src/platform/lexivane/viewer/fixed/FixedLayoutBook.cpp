@@ -1,7 +1,6 @@
 #include "platform/lexivane/viewer/fixed/FixedLayoutBook.h"
 
 #include "platform/lexivane/PackageReader.h"
-#include "platform/lexivane/ZipContainer.h"
 #include "platform/lexivane/viewer/fixed/detail/FixedLayoutPages.h"
 
 #include <utility>
@@ -16,8 +15,7 @@ std::shared_ptr<FixedLayoutBook> FixedLayoutBook::open(const std::string& bookId
 bool FixedLayoutBook::isPrePaginated(const std::string& file)
 {
   try {
-    ZipContainer container(file);
-    return PackageReader::isPrePaginated(container);
+    return PackageReader::read(file).prePaginated;
   } catch (const std::exception&) {
     return false;
   }

@@ -3,14 +3,11 @@
 #include "platform/appkit/views/detail/NativeHostView.h"
 #include "platform/appkit/views/make.h"
 #include "platform/lexivane/Book.h"
+#include "platform/lexivane/BookSource.h"
 #include "platform/lexivane/JQBook.h"
 #include "platform/lexivane/JQContentKindEnum.h"
 #include "platform/lexivane/viewer/BookOpenError.h"
-// The viewer's interfaces give empty default bodies with named parameters.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "platform/lexivane/viewer/JQBookReaderDelegate.h"
-#pragma GCC diagnostic pop
 #include "platform/lexivane/viewer/fixed/FixedLayoutBook.h"
 #include "platform/lexivane/viewer/fixed/FixedLayoutViewer.h"
 #include "platform/lexivane/viewer/fixed/detail/FixedLayoutViewerWidget.h"
@@ -56,8 +53,8 @@ bool FixedLayoutPresentation::isFixedLayout(const Book& book)
   const auto* jqBook = dynamic_cast<const JQBook*>(&book);
   if (!jqBook)
     return false;
-  const auto file = jqBook->installedFile();
-  return !file.empty() && FixedLayoutBook::isPrePaginated(file);
+  const auto source = jqBook->source();
+  return source->package && source->package->prePaginated;
 }
 
 FixedLayoutPresentation::FixedLayoutPresentation(std::shared_ptr<FixedLayoutBook> pages, Host& host) : host_(host)
@@ -118,6 +115,8 @@ std::shared_ptr<NSView> FixedLayoutPresentation::view()
 
 void FixedLayoutPresentation::start(const JQBookLocation& location)
 {
+  // The view may have been laid out before the viewer started: take its size now.
+  viewDidResize();
   arrival_ = Arrival::open;
   const auto& book = viewer_->book();
   viewer_->navigate(book->pageIndex(location) ? location : book->location(0));

@@ -1,11 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Task.h"
-// The viewer's interfaces give empty default bodies with named parameters.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "platform/lexivane/viewer/ViewerPresentation.h"
-#pragma GCC diagnostic pop
 
 #include <memory>
 

@@ -1,10 +1,6 @@
 #include "platform/lexivane/JQBook.h"
 #include "platform/lexivane/viewer/BookOpenError.h"
-// The viewer's interfaces give empty default bodies with named parameters.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "platform/lexivane/viewer/JQBookReaderDelegate.h"
-#pragma GCC diagnostic pop
 #include "platform/lexivane/viewer/fixed/FixedLayoutBook.h"
 #include "platform/lexivane/viewer/fixed/FixedLayoutPresentation.h"
 #include "platform/lexivane/viewer/fixed/FixedLayoutViewer.h"

@@ -235,6 +235,7 @@ struct ViewerBookViewController::Impl final : ViewerPresentation::Host {
     settings.paginated = values.paginated;
     settings.verticalMarginTop = values.verticalMarginTop;
     settings.verticalMarginBottom = values.verticalMarginBottom;
+    settings.columnsMode = values.paginationColumnsMode;
     reflowable->setSettings(settings);
     customize();
     updateMarks();

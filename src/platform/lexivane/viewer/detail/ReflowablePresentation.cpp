@@ -118,6 +118,7 @@ ReflowablePresentation::ReflowablePresentation(Host& host, std::shared_ptr<const
 ReflowablePresentation::~ReflowablePresentation()
 {
   fastScrollEnd_.cancel();
+  springBack_.cancel();
   if (widget_)
     widget_->detach();
 }
@@ -151,7 +152,7 @@ ReflowablePresentation::Geometry ReflowablePresentation::geometry() const
   const double height = std::max(160.0, size.height());
   geometry.view = QSizeF(width, height);
   const double em = settings_.fontPixelSize();
-  geometry.facing = settings_.paginated && settings_.preferFacingPages && width >= 1000;
+  geometry.facing = settings_.paginated && settings_.preferFacingPages && settings_.columnsMode != 1 && width >= 1000;
   const double side = std::round(settings_.pageMargin * em + 24);
   const double top = 36 + (settings_.verticalMarginTop >= 0 ? settings_.verticalMarginTop : 12);
   const double bottom = 36 + (settings_.verticalMarginBottom >= 0 ? settings_.verticalMarginBottom : 12);
@@ -229,6 +230,10 @@ ChapterLayout& ReflowablePresentation::layoutFor(std::int32_t spineIndex) const
     layouts_.erase(recent_.back());
     recent_.pop_back();
   }
+  // Pictures of chapters no longer kept are not worth their memory; the documents kept
+  // hold their own copies.
+  if (images_.size() > keptPictures)
+    images_.clear();
   if (const auto delegate = host_.presentationDelegate()) {
     delegate->hideLoadingIndicator();
     if (!layout.chapter().error.empty())
@@ -394,8 +399,23 @@ void ReflowablePresentation::scrollBy(double dy)
   if (!started_ || settings_.paginated || dy == 0)
     return;
   const auto before = std::pair(spine_, y_);
-  y_ += dy;
+  const double wanted = y_ + dy;
+  const auto spine = spine_;
+  y_ = wanted;
   normaliseScroll();
+  if (spine_ == spine && overscroll_ > 0) {
+    // Past an end the content follows a little, then springs back once the scroll rests.
+    const double limit = overscroll_ * geometry().view.height();
+    overshoot_ = std::clamp(overshoot_ + wanted - y_, -limit, limit);
+    if (overshoot_ != 0) {
+      springBack_.cancel();
+      springBack_ = MainScheduler::main().schedule(0.25, [this] {
+        overshoot_ = 0;
+        repaint();
+      });
+      repaint();
+    }
+  }
   if (before == std::pair(spine_, y_))
     return;
   anchor_ = currentLocation().value_or(anchor_);
@@ -453,7 +473,7 @@ void ReflowablePresentation::setSettings(const ReaderSettings& settings)
                         settings.verticalMarginTop != settings_.verticalMarginTop ||
                         settings.verticalMarginBottom != settings_.verticalMarginBottom ||
                         settings.paginated != settings_.paginated ||
-                        settings.preferFacingPages != settings_.preferFacingPages;
+                        settings.preferFacingPages != settings_.preferFacingPages || settings.columnsMode != settings_.columnsMode;
   settings_ = settings;
   if (!relayout) {
     // Colours of marks and rules, the wheel's axis: drawn differently, laid out the same.
@@ -786,6 +806,11 @@ void ReflowablePresentation::paint(QPainter& painter, QSizeF size) const
   painter.fillRect(QRectF(QPointF(0, 0), size), color(settings_.surroundColor, page));
   for (const auto& sheet : geometry.pages)
     painter.fillRect(sheet, page);
+  if (overshoot_ < 0)
+    painter.fillRect(QRectF(0, 0, size.width(), -overshoot_), color(settings_.surroundColor, page.darker(110)));
+  else if (overshoot_ > 0)
+    painter.fillRect(QRectF(0, size.height() - overshoot_, size.width(), overshoot_),
+                     color(settings_.surroundColor, page.darker(110)));
   if (settings_.paginated)
     paintPages(painter, geometry);
   else
@@ -819,7 +844,7 @@ void ReflowablePresentation::paintPages(QPainter& painter, const Geometry& geome
 void ReflowablePresentation::paintContinuous(QPainter& painter, const Geometry& geometry) const
 {
   const auto& column = geometry.columns.front();
-  double top = -y_;
+  double top = -y_ - overshoot_;
   for (std::int32_t spine = spine_; spine < text_->spineCount() && top < geometry.view.height(); ++spine) {
     const auto& layout = layoutFor(spine);
     const double visibleTop = std::max(0.0, -top);

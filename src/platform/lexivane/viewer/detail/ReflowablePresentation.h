@@ -60,6 +60,7 @@ public:
   };
 
   static constexpr int keptChapters = 5;
+  static constexpr std::size_t keptPictures = 32;
   static constexpr double fastScrollSpeed = 3000;
 
   ReflowablePresentation(Host& host, std::shared_ptr<const BookText> text, std::string bookId);
@@ -190,4 +191,7 @@ private:
   std::vector<std::pair<double, double>> wheelSteps_; // (time, points)
   bool fastScrolling_ = false;
   Cancellable fastScrollEnd_;
+  // Continuous: how far the content is pulled past an end (negative: above the start).
+  double overshoot_ = 0;
+  Cancellable springBack_;
 };

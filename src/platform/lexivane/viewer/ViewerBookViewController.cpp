@@ -25,6 +25,8 @@
 #include "platform/lexivane/viewer/JQAppearance.h"
 #include "platform/lexivane/viewer/JQBookContentControls.h"
 #include "platform/lexivane/viewer/JQBookReaderDelegate.h"
+#include "platform/lexivane/viewer/PointsOfInterest.h"
+#include "platform/lexivane/viewer/detail/ReflowablePointsOfInterest.h"
 #include "platform/lexivane/viewer/detail/ReflowablePresentation.h"
 
 #include <algorithm>
@@ -96,6 +98,7 @@ struct ViewerBookViewController::Impl final : ViewerPresentation::Host {
   std::weak_ptr<NSObject> owner;
   std::shared_ptr<JQAppearance> appearance = std::make_shared<JQAppearance>();
   std::shared_ptr<JQBookContentControls> controls;
+  std::shared_ptr<ContentPointOfInterestSet> pointsOfInterest;
   JQBookLocation startLocation;
   bool started = false;
   bool appeared = false;
@@ -145,6 +148,8 @@ struct ViewerBookViewController::Impl final : ViewerPresentation::Host {
   {
     current = location;
     using Arrival = ViewerPresentation::Arrival;
+    if (pointsOfInterest)
+      pointsOfInterest->contentChanged(how == Arrival::scroll);
     if (how != Arrival::open)
       followMenus();
     if ((how == Arrival::pageTurn && clearOnPageTurn) || (how == Arrival::scroll && clearOnScroll))
@@ -537,6 +542,8 @@ public:
       return;
     impl_.highlights = collection;
     impl_.updateMarks();
+    if (impl_.pointsOfInterest)
+      impl_.pointsOfInterest->setHighlights(collection);
   }
 
 private:
@@ -604,6 +611,11 @@ Task<std::shared_ptr<ViewerBookViewController>> ViewerBookViewController::init(s
     auto* self = viewer->impl_.get();
     reflowing->setPointer({[self](QPointF point, int count) { self->clicked(point, count); },
                            [self](QPointF from, QPointF to, bool finished) { self->dragged(from, to, finished); }});
+    self->pointsOfInterest = std::make_shared<ContentPointOfInterestSet>(makeReflowablePointsOfInterest(
+        *reflowing, self->text, [weakBook = std::weak_ptr<Book>(book)](const std::string& text) {
+          const auto book = weakBook.lock();
+          return book ? book->createLocation(text) : std::nullopt;
+        }));
     self->highlightObserver = std::make_shared<HighlightFollower>(*self, self->owner);
     self->highlightConnection = book->observeHighlights({}, self->highlightObserver);
   }
@@ -623,6 +635,8 @@ ViewerBookViewController::~ViewerBookViewController()
 {
   impl_->scrollReport.cancel();
   impl_->menuSettle.cancel();
+  if (impl_->pointsOfInterest)
+    impl_->pointsOfInterest->detach();
   if (impl_->highlightConnection)
     impl_->highlightConnection->closeConnection();
 }
@@ -723,8 +737,7 @@ std::shared_ptr<JQBookContentControls> ViewerBookViewController::contentControls
 
 std::shared_ptr<JQContentPointOfInterestSet> ViewerBookViewController::contentPointOfInterestSet()
 {
-  // Built with the margin's points of interest.
-  return nullptr;
+  return impl_->pointsOfInterest;
 }
 
 std::shared_ptr<JQBookSpeechController> ViewerBookViewController::createSpeechController()

@@ -310,6 +310,8 @@ void ReflowablePresentation::place(const JQBookLocation& anchor)
 
 void ReflowablePresentation::arrive(Arrival how)
 {
+  if (how != Arrival::scroll)
+    pageScroll_ = 0;
   updateScrollBar();
   repaint();
   if (const auto location = currentLocation())
@@ -339,7 +341,7 @@ bool ReflowablePresentation::hasNextPage() const
   if (settings_.paginated)
     return page_ + step() < chapterPageCount();
   const auto geometry = this->geometry();
-  return layoutFor(spine_).height() + geometry.topPadding - y_ > geometry.view.height() + 1;
+  return layoutFor(spine_).height() + geometry.topPadding + bottomPadding_ - y_ > geometry.view.height() + 1;
 }
 
 bool ReflowablePresentation::hasPreviousPage() const
@@ -389,6 +391,28 @@ void ReflowablePresentation::previousPage()
   arrive(Arrival::pageTurn);
 }
 
+void ReflowablePresentation::setBottomPadding(double padding)
+{
+  bottomPadding_ = std::max(0.0, padding);
+  pageScroll_ = std::min(pageScroll_, bottomPadding_);
+  if (!started_ || settings_.paginated) {
+    repaint();
+    return;
+  }
+  const auto before = std::pair(spine_, y_);
+  normaliseScroll();
+  if (before == std::pair(spine_, y_))
+    return;
+  anchor_ = currentLocation().value_or(anchor_);
+  arrive(Arrival::scroll);
+}
+
+void ReflowablePresentation::setPageScroll(double y)
+{
+  pageScroll_ = std::clamp(y, 0.0, bottomPadding_);
+  repaint();
+}
+
 void ReflowablePresentation::scrollBy(double dy)
 {
   if (!started_ || settings_.paginated || dy == 0)
@@ -430,7 +454,7 @@ void ReflowablePresentation::normaliseScroll()
     ++spine;
     below += gap + layoutFor(spine).height();
   }
-  const double shortBy = geometry.view.height() - geometry.topPadding - below;
+  const double shortBy = geometry.view.height() - geometry.topPadding - bottomPadding_ - below;
   if (spine == last && shortBy > 0) {
     y_ -= shortBy;
     while (y_ < top(spine_) && spine_ > 0) {
@@ -595,7 +619,7 @@ std::optional<std::pair<std::int32_t, QPointF>> ReflowablePresentation::document
       const int page = page_ + static_cast<int>(i);
       if (!geometry.pages[i].contains(viewPoint) || page >= chapterPageCount())
         continue;
-      const double y = std::clamp(viewPoint.y(), column.top(), column.bottom() - 1);
+      const double y = std::clamp(viewPoint.y() + pageScroll_, column.top(), column.bottom() - 1);
       return std::pair(spine_, QPointF(viewPoint.x() - column.x(), y - column.y() + page * geometry.sliceHeight));
     }
     return std::nullopt;
@@ -665,7 +689,7 @@ std::vector<NSRect> ReflowablePresentation::rectsForRange(const JQBookTextRange&
       if (column < 0 || column >= static_cast<int>(geometry.columns.size()))
         continue;
       const auto& place = geometry.columns[static_cast<std::size_t>(column)];
-      add(rect.translated(place.x(), place.y() - page * geometry.sliceHeight));
+      add(rect.translated(place.x(), place.y() - page * geometry.sliceHeight - pageScroll_));
     }
     return result;
   }
@@ -786,8 +810,10 @@ void ReflowablePresentation::paint(QPainter& painter, QSizeF size) const
   painter.fillRect(QRectF(QPointF(0, 0), size), color(settings_.surroundColor, page));
   for (const auto& sheet : geometry.pages)
     painter.fillRect(sheet, page);
-  if (settings_.paginated)
+  if (settings_.paginated) {
+    painter.translate(0, -pageScroll_);
     paintPages(painter, geometry);
+  }
   else
     paintContinuous(painter, geometry);
 }

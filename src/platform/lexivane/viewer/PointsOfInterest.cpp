@@ -41,7 +41,9 @@ struct ContentPointOfInterestSet::State {
     Source::Content content;
     std::vector<JQContentPoiNote> notes;
     std::vector<JQContentPoiAskwyn> askwyn;
+    std::vector<Icon> icons; // in content y
   };
+  Report last; // the last report made
 
   Report report() const
   {
@@ -55,9 +57,12 @@ struct ContentPointOfInterestSet::State {
         const auto start = highlights->getBookLocation(token);
         if (!note || note->empty() || !start)
           continue;
-        if (const auto line = source->line(*start))
+        if (const auto line = source->line(*start)) {
           report.notes.emplace_back(line->top, token, highlights->getHexColor(token), highlights->getDarkHexColor(token),
                                     highlights->isSubscribed(token), line->page);
+          report.icons.push_back({Icon::Kind::note, token.id(), iconRect(*line), highlights->getHexColor(token),
+                                  highlights->getDarkHexColor(token)});
+        }
       }
     std::stable_sort(report.notes.begin(), report.notes.end(),
                      [](const auto& a, const auto& b) { return a.yLocation() < b.yLocation(); });
@@ -69,12 +74,19 @@ struct ContentPointOfInterestSet::State {
         const auto line = source->line(*location);
         if (!line)
           continue;
+        report.icons.push_back({Icon::Kind::askwyn, token.id, iconRect(*line), "", ""});
         report.askwyn.emplace_back(line->bottom, token, status ? status->getState(token) : 0,
                                    askwyn->getSubType(token) == "formative" ? 1 : 0, askwyn->getContentsCount(token));
       }
     std::stable_sort(report.askwyn.begin(), report.askwyn.end(),
                      [](const auto& a, const auto& b) { return a.yLocationBottom() < b.yLocationBottom(); });
     return report;
+  }
+
+  static NSRect iconRect(const Source::Line& line)
+  {
+    const double middle = (line.top + line.bottom) / 2;
+    return NSRect(line.iconX, std::round(middle - iconSize / 2), iconSize, iconSize);
   }
 
   void tell(const Observer& observer, const Report& report, bool height, bool reload, bool scroll) const
@@ -109,6 +121,7 @@ struct ContentPointOfInterestSet::State {
         source->setBottomPadding(0);
       }
       const auto report = this->report();
+      last = report;
       const bool keyChanged = publishedKey != key;
       const bool reloading = reload || keyChanged;
       const bool height = !publishedHeight || !same(*publishedHeight, report.content.height);
@@ -227,4 +240,26 @@ void ContentPointOfInterestSet::detach()
 {
   state_->source.reset();
   state_->padding = 0;
+}
+
+std::vector<ContentPointOfInterestSet::Icon> ContentPointOfInterestSet::icons() const
+{
+  if (!state_->source)
+    return {};
+  auto icons = state_->last.icons;
+  for (auto& icon : icons)
+    icon.rect.origin.y -= state_->last.content.scroll;
+  return icons;
+}
+
+std::optional<ContentPointOfInterestSet::Icon> ContentPointOfInterestSet::iconAt(NSPoint viewPoint) const
+{
+  for (const auto& icon : icons()) {
+    // A little larger than drawn, for a pointer's aim.
+    const auto& rect = icon.rect;
+    if (viewPoint.x >= rect.minX() - 3 && viewPoint.x <= rect.maxX() + 3 && viewPoint.y >= rect.minY() - 3 &&
+        viewPoint.y <= rect.maxY() + 3)
+      return icon;
+  }
+  return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/appkit/graphics/AppKitTypes.h"
 #include "platform/lexivane/JQBookLocation.h"
 #include "platform/lexivane/viewer/JQContentPointOfInterestSet.h"
 #include "platform/lexivane/viewer/JQContentPoiPageBoundary.h"
@@ -34,6 +35,8 @@ public:
       double top = 0;
       double bottom = 0;
       std::int32_t page = 0;
+      // Where an icon beside the line goes (the right of its text column).
+      double iconX = 0;
     };
     virtual ~Source() = default;
     // None before the first layout.
@@ -47,6 +50,17 @@ public:
     // Scrolls the view so that its top shows that content y.
     virtual void scrollTo(double y) = 0;
   };
+
+  // An icon drawn in the page (rendering style 1) for a note or a question set.
+  struct Icon {
+    enum class Kind { note, askwyn };
+    Kind kind = Kind::note;
+    std::int32_t id = 0; // of the highlight or the question set
+    NSRect rect;         // in the view, y down from its top
+    std::string lightColor;
+    std::string darkColor;
+  };
+  static constexpr double iconSize = 18;
 
   explicit ContentPointOfInterestSet(std::unique_ptr<Source> source);
   ~ContentPointOfInterestSet() override;
@@ -63,6 +77,9 @@ public:
   // The content was laid out again (false) or only scrolled (true).
   void contentChanged(bool scrolledOnly);
   double bottomPadding() const;
+  // The icons of the notes and question sets of the content shown, where they are now.
+  std::vector<Icon> icons() const;
+  std::optional<Icon> iconAt(NSPoint viewPoint) const;
   // The viewer is going away: the content is gone, the margin is told nothing more.
   void detach();
 

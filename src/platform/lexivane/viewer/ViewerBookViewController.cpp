@@ -473,6 +473,17 @@ struct ViewerBookViewController::Impl final : ViewerPresentation::Host {
       setSelection(std::nullopt, true);
       return;
     }
+    if (pointOfInterestStyle == 1 && pointsOfInterest)
+      if (const auto icon = pointsOfInterest->iconAt(NSPoint{point.x(), point.y()})) {
+        if (target && icon->kind == ContentPointOfInterestSet::Icon::Kind::askwyn)
+          target->askwynIconClicked(JQAskwynEnrichmentToken{icon->id});
+        const JQHighlightToken token(icon->id);
+        const auto start = highlights ? highlights->getBookLocation(token) : std::nullopt;
+        const auto end = highlights ? highlights->getEndLocation(token) : std::nullopt;
+        if (target && icon->kind == ContentPointOfInterestSet::Icon::Kind::note)
+          target->highlightSelected(token, start && end ? menuLocation(JQBookTextRange(*start, *end, 0)) : nullptr, true);
+        return;
+      }
     const auto location = reflowable->locationAt(point);
     if (location)
       if (const auto token = highlightAt(*location)) {
@@ -715,6 +726,14 @@ void ViewerBookViewController::setOverscrollPercentage(double fraction)
 void ViewerBookViewController::setContentPointOfInterestRenderingStyle(std::int32_t style)
 {
   impl_->pointOfInterestStyle = style == 1 ? 1 : 0;
+  if (impl_->reflowable && impl_->pointsOfInterest) {
+    if (impl_->pointOfInterestStyle == 1)
+      impl_->reflowable->setOverlay([self = impl_.get()](QPainter& painter) {
+        paintPointOfInterestIcons(painter, self->pointsOfInterest->icons(), self->night());
+      });
+    else
+      impl_->reflowable->setOverlay(nullptr);
+  }
 }
 
 void ViewerBookViewController::setScrollBarVisibility(bool hideVertical, bool hideHorizontal)

@@ -7,6 +7,7 @@
 #include "platform/lexivane/JQObserverConnection.h"
 #include "platform/lexivane/viewer/JQCallbackForContentPointsOfInterest.h"
 #include "platform/lexivane/viewer/JQContentPointOfInterestSet.h"
+#include "platform/lexivane/viewer/PointsOfInterest.h"
 #include "platform/reactive/Disposable.h"
 #include "support/lexivane/ViewerDriver.h"
 
@@ -410,6 +411,68 @@ TEST_F(ViewerPointsOfInterest, AClosedOrReleasedConnectionHearsNothingMore)
   set->observeChanges(early.callback())->closeConnection();
   settle();
   EXPECT_TRUE(early.events.empty());
+}
+
+TEST_F(ViewerPointsOfInterest, InlineIconsAreDrawnBesideTheirLinesAndReportTheirClicks)
+{
+  open(false, 800, 600);
+  driver->navigate(at(0, 0));
+  const auto note = highlight(0, 30, 60, "Crabs.");
+  set->setAskwynEnrichmentCollection(std::make_shared<JQAskwynEnrichmentCollection>(
+      std::vector<JQAskwynEnrichmentCollection::Set>{{"here", "assessments", "formative", 5, at(0, 400).getCFI()}}));
+  settle();
+  const auto icons = std::dynamic_pointer_cast<ContentPointOfInterestSet>(set)->icons();
+  ASSERT_EQ(icons.size(), 2u);
+  const auto& noteIcon = icons[0].kind == ContentPointOfInterestSet::Icon::Kind::note ? icons[0] : icons[1];
+  const auto& questionIcon = icons[0].kind == ContentPointOfInterestSet::Icon::Kind::note ? icons[1] : icons[0];
+  EXPECT_EQ(noteIcon.id, note.id());
+  EXPECT_EQ(questionIcon.id, 1);
+  // Beside the note's first line, right of the text.
+  const auto line = driver->viewer().rectsForRange(range(0, 30, 31));
+  ASSERT_FALSE(line.empty());
+  EXPECT_LT(std::abs(noteIcon.rect.midY() - line.front().midY()), 4.0);
+  EXPECT_GT(noteIcon.rect.minX(), line.front().maxX());
+
+  const auto pixelHex = [&](const FrameCapture& frame, double x, double y) {
+    const auto pixel = frame.pixel(static_cast<int>(x), static_cast<int>(y));
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02X%02X%02X", static_cast<int>(std::lround(pixel.red * 255)),
+                  static_cast<int>(std::lround(pixel.green * 255)), static_cast<int>(std::lround(pixel.blue * 255)));
+    return std::string(hex);
+  };
+  const auto upper = [](std::string text) {
+    for (auto& c : text)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const double noteX = noteIcon.rect.midX();
+  const double noteY = noteIcon.rect.minY() + 2.5;
+  const double questionX = questionIcon.rect.minX() + 3.5;
+  const double questionY = questionIcon.rect.midY();
+
+  // Style 0: the margin shows them; the page draws nothing there and a click there is
+  // a click on nothing.
+  const auto plain = ViewerTestHooks::capture(driver->viewer());
+  const auto page = pixelHex(plain, 5, 5);
+  EXPECT_EQ(pixelHex(plain, noteX, noteY), page);
+  EXPECT_EQ(pixelHex(plain, questionX, questionY), page);
+  driver->delegate().clear();
+  driver->click({noteX, noteIcon.rect.midY()});
+  EXPECT_TRUE(driver->delegate().only("highlightSelected").empty());
+
+  driver->viewer().setContentPointOfInterestRenderingStyle(1);
+  settle();
+  const auto drawn = ViewerTestHooks::capture(driver->viewer());
+  ViewerTestHooks::savePNG(driver->viewer(), std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/page-with-inline-icons.png");
+  EXPECT_EQ(pixelHex(drawn, noteX, noteY), upper(collector->latest->getHexColor(note)));
+  EXPECT_EQ(pixelHex(drawn, questionX, questionY), "#2F6CC8");
+
+  driver->delegate().clear();
+  driver->click({noteIcon.rect.midX(), noteIcon.rect.midY()});
+  EXPECT_EQ(driver->delegate().events, std::vector<std::string>{"highlightSelected " + std::to_string(note.id()) + " note"});
+  driver->delegate().clear();
+  driver->click({questionIcon.rect.midX(), questionIcon.rect.midY()});
+  EXPECT_EQ(driver->delegate().events, std::vector<std::string>{"askwynIconClicked 1"});
 }
 
 TEST_F(ViewerPointsOfInterest, TheSetOutlivingItsViewerTellsNothing)

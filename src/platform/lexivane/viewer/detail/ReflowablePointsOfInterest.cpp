@@ -3,6 +3,9 @@
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/viewer/detail/ReflowablePresentation.h"
 
+#include <QPainter>
+#include <QPainterPath>
+
 #include <algorithm>
 #include <cmath>
 
@@ -60,8 +63,9 @@ public:
       if (column < 0 || column >= static_cast<int>(geometry.columns.size()))
         return std::nullopt;
       const auto [top, bottom] = lineOf(layout, location.offset());
-      const double shift = geometry.columns[static_cast<std::size_t>(column)].y() - page * geometry.sliceHeight;
-      return Line{std::round(top + shift), std::round(bottom + shift), page};
+      const auto& place = geometry.columns[static_cast<std::size_t>(column)];
+      const double shift = place.y() - page * geometry.sliceHeight;
+      return Line{std::round(top + shift), std::round(bottom + shift), page, iconX(place)};
     }
     const auto [first, last] = window();
     if (spine < first || spine > last)
@@ -70,7 +74,7 @@ public:
     for (auto each = first; each < spine; ++each)
       y += presentation_.chapterLayout(each).height() + geometry.chapterGap;
     const auto [top, bottom] = lineOf(presentation_.chapterLayout(spine), location.offset());
-    return Line{std::round(y + top), std::round(y + bottom), 0};
+    return Line{std::round(y + top), std::round(y + bottom), 0, iconX(geometry.columns.front())};
   }
 
   std::optional<JQBookLocation> resolve(const std::string& text) const override
@@ -115,6 +119,9 @@ private:
     return first == 0 ? geometry.topPadding : geometry.chapterGap;
   }
 
+  // Just right of the text column, in the page's side margin.
+  static double iconX(const QRectF& column) { return std::round(column.right() + 6); }
+
   std::pair<double, double> lineOf(const ChapterLayout& layout, std::int64_t offset) const
   {
     const auto rects = layout.rectsFor(offset, offset + 1);
@@ -136,4 +143,42 @@ makeReflowablePointsOfInterest(ReflowablePresentation& presentation, std::shared
                                std::function<std::optional<JQBookLocation>(const std::string&)> resolve)
 {
   return std::make_unique<ReflowableSource>(presentation, std::move(text), std::move(resolve));
+}
+
+void paintPointOfInterestIcons(QPainter& painter, const std::vector<ContentPointOfInterestSet::Icon>& icons, bool night)
+{
+  if (icons.empty())
+    return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  for (const auto& icon : icons) {
+    const QRectF rect(icon.rect.origin.x, icon.rect.origin.y, icon.rect.size.width, icon.rect.size.height);
+    if (icon.kind == ContentPointOfInterestSet::Icon::Kind::note) {
+      // A note card in the highlighter's colour, with lines of writing.
+      QColor fill(QString::fromStdString(night ? icon.darkColor : icon.lightColor));
+      if (!fill.isValid())
+        fill = QColor(0xF4, 0xD0, 0x3F);
+      painter.setPen(QPen(fill.darker(160), 1));
+      painter.setBrush(fill);
+      painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+      painter.setPen(QPen(fill.darker(220), 1.5));
+      for (int line = 0; line < 3; ++line) {
+        const double y = rect.top() + 5 + line * 4;
+        painter.drawLine(QPointF(rect.left() + 4, y), QPointF(rect.right() - (line == 2 ? 8 : 4), y));
+      }
+    } else {
+      // A question set: a disc with a question mark.
+      const QColor fill = night ? QColor(0x5A, 0x8D, 0xD8) : QColor(0x2F, 0x6C, 0xC8);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(fill);
+      painter.drawEllipse(rect);
+      QFont font = painter.font();
+      font.setBold(true);
+      font.setPixelSize(static_cast<int>(rect.height() * 0.7));
+      painter.setFont(font);
+      painter.setPen(Qt::white);
+      painter.drawText(rect, Qt::AlignCenter, QStringLiteral("?"));
+    }
+  }
+  painter.restore();
 }

@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+class QPainter;
 class ReflowablePresentation;
 struct BookText;
 
@@ -20,3 +22,6 @@ struct BookText;
 std::unique_ptr<ContentPointOfInterestSet::Source>
 makeReflowablePointsOfInterest(ReflowablePresentation& presentation, std::shared_ptr<const BookText> text,
                                std::function<std::optional<JQBookLocation>(const std::string&)> resolve);
+
+// Draws the icons of rendering style 1 over the page.
+void paintPointOfInterestIcons(QPainter& painter, const std::vector<ContentPointOfInterestSet::Icon>& icons, bool night);

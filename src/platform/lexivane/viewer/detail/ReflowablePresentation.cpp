@@ -407,6 +407,12 @@ void ReflowablePresentation::setBottomPadding(double padding)
   arrive(Arrival::scroll);
 }
 
+void ReflowablePresentation::setOverlay(std::function<void(QPainter&)> overlay)
+{
+  overlay_ = std::move(overlay);
+  repaint();
+}
+
 void ReflowablePresentation::setPageScroll(double y)
 {
   pageScroll_ = std::clamp(y, 0.0, bottomPadding_);
@@ -811,11 +817,15 @@ void ReflowablePresentation::paint(QPainter& painter, QSizeF size) const
   for (const auto& sheet : geometry.pages)
     painter.fillRect(sheet, page);
   if (settings_.paginated) {
+    painter.save();
     painter.translate(0, -pageScroll_);
     paintPages(painter, geometry);
-  }
-  else
+    painter.restore();
+  } else {
     paintContinuous(painter, geometry);
+  }
+  if (overlay_)
+    overlay_(painter);
 }
 
 void ReflowablePresentation::paintPages(QPainter& painter, const Geometry& geometry) const

@@ -126,6 +126,8 @@ public:
   void setBottomPadding(double padding);
   double pageScroll() const { return pageScroll_; }
   void setPageScroll(double y);
+  // Drawn over the pages (the inline icons of points of interest); none draws nothing.
+  void setOverlay(std::function<void(QPainter&)> overlay);
 
   // Drawing.
   void paint(QPainter& painter, QSizeF size) const;
@@ -173,6 +175,7 @@ private:
   bool hideVerticalScroller_ = false;
   double bottomPadding_ = 0;
   double pageScroll_ = 0;
+  std::function<void(QPainter&)> overlay_;
 
   // The place: paginated, a chapter and the first page of the spread shown; continuous,
   // a chapter and the scroll offset of the view's top within it.

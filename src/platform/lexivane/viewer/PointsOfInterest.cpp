@@ -48,9 +48,10 @@ struct ContentPointOfInterestSet::State {
   Report report() const
   {
     Report report;
-    if (!source || !source->content())
+    const auto content = source ? source->content() : std::nullopt;
+    if (!content)
       return report;
-    report.content = *source->content();
+    report.content = *content;
     if (highlights)
       for (const auto& token : highlights->tokens()) {
         const auto note = highlights->getNoteText(token);
@@ -120,9 +121,16 @@ struct ContentPointOfInterestSet::State {
         padding = 0;
         source->setBottomPadding(0);
       }
-      const auto report = this->report();
-      last = report;
       const bool keyChanged = publishedKey != key;
+      // A scroll within the same content moves nothing in it: only the position is new.
+      Report report;
+      if (!reload && !keyChanged && content) {
+        report = last;
+        report.content = *content;
+      } else {
+        report = this->report();
+      }
+      last = report;
       const bool reloading = reload || keyChanged;
       const bool height = !publishedHeight || !same(*publishedHeight, report.content.height);
       const bool scroll = keyChanged || !publishedScroll || !same(*publishedScroll, report.content.scroll);

@@ -223,6 +223,30 @@ TEST_F(ViewerPointsOfInterest, ScrollingReportsThePositionAndSetScrollPosMovesTh
   EXPECT_NEAR(drawnTop(range(0, 30, 60)), drawn, 1.0);
 }
 
+TEST_F(ViewerPointsOfInterest, ScrollingAnotherChapterIntoViewReloadsWithItsNotes)
+{
+  open(true, 800, 600);
+  highlight(0, 30, 60, "First chapter.");
+  const auto later = highlight(2, 20, 40, "Third chapter.");
+  MarginRecorder margin;
+  const auto observation = set->observeChanges(margin.callback());
+  settle();
+  ASSERT_EQ(margin.notes.size(), 1u) << "the third chapter is not in view yet";
+  const double height = margin.heights.back();
+
+  // Down until the third chapter's first lines show.
+  for (int step = 0; step < 100 && driver->viewer().rectsForRange(range(2, 20, 40)).empty(); ++step)
+    driver->scrollBy(50);
+  ASSERT_FALSE(driver->viewer().rectsForRange(range(2, 20, 40)).empty());
+  const auto note = std::find_if(margin.notes.begin(), margin.notes.end(),
+                                 [&](const auto& each) { return each.highlight() == later; });
+  ASSERT_NE(note, margin.notes.end());
+  EXPECT_NEAR(note->yLocation() - margin.scrolls.back(), drawnTop(range(2, 20, 40)), 1.0);
+  EXPECT_NE(margin.heights.back(), height) << "the loaded content grew or moved on";
+  EXPECT_GE(margin.scrolls.back(), 0);
+  EXPECT_LE(margin.scrolls.back(), margin.heights.back() - 600 + 0.5);
+}
+
 TEST_F(ViewerPointsOfInterest, ScrollHeightAddsPaddingBelowTheContentAndTheNaturalHeightNeverGrows)
 {
   open(true, 800, 600);

@@ -22,7 +22,7 @@
 #include "platform/lexivane/demo/DemoRemoteService.h"
 #include "platform/lexivane/demo/DemoTokenStore.h"
 #include "platform/lexivane/viewer/ViewerBookViewController.h"
-#include "platform/lexivane/viewer/ViewerTestHooks.h"
+#include "platform/lexivane/viewer/testing/ViewerTestHooks.h"
 
 #include "Baseline.h"
 

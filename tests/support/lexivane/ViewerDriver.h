@@ -8,7 +8,7 @@
 #include "platform/lexivane/Session.h"
 #include "platform/lexivane/demo/DemoTokenStore.h"
 #include "platform/lexivane/viewer/ViewerBookViewController.h"
-#include "platform/lexivane/viewer/ViewerTestHooks.h"
+#include "platform/lexivane/viewer/testing/ViewerTestHooks.h"
 #include "support/lexivane/AwaitTask.h"
 #include "support/lexivane/DemoServiceFixture.h"
 #include "support/lexivane/RecordingReaderDelegate.h"

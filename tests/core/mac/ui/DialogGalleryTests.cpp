@@ -4,6 +4,7 @@
 #include "ColorTestSupport.h"
 #include "ui/dialogs/QuestionSheetTestSupport.h"
 #include "ui/KitWindow.h"
+#include "ui/GalleryCapture.h"
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/ui/PaletteColors.h"
@@ -37,12 +38,6 @@
 
 namespace {
 
-std::string outputPath(const std::string& file)
-{
-  std::filesystem::create_directories(LEXISHELF_TEST_OUTPUT_DIR);
-  return std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/" + file;
-}
-
 struct Look {
   NSAppearance::Name appearance;
   const char* suffix;
@@ -63,8 +58,7 @@ TEST_F(DialogGallery, AQuestionSheetInLightAndDark)
 {
   for (const auto& look : looks) {
     SCOPED_TRACE(look.suffix);
-    NSApp->setAppearance(NSAppearance::named(look.appearance));
-    VirtualScheduler::current().runUntilIdle();
+    useAppearance(look.appearance);
     std::optional<FrameCapture> picture;
     NSRect okFrame, sheetFrame;
     inspectThen(
@@ -73,9 +67,8 @@ TEST_F(DialogGallery, AQuestionSheetInLightAndDark)
           auto sheet = sheetController<AskQuestionViewController>(window);
           okFrame = sheet->okButton()->convertTo(sheet->okButton()->bounds(), nullptr);
           sheetFrame = sheet->theView()->frame();
-          FrameCapture::of(window);
-          picture = FrameCapture::of(window);
-          EXPECT_TRUE(picture->savePNG(outputPath(std::string("question-sheet-") + look.suffix + ".png").c_str()));
+          picture = settledCapture(window);
+          EXPECT_TRUE(picture->savePNG(galleryPath(std::string("question-sheet-") + look.suffix + ".png").c_str()));
         },
         [](NSWindow& window) { pressKey(window, NSKeyCode::escape); });
     (void)askQuestion("Remove from Device", "Remove \"Organic Chemistry\" from this computer? You can download it again.",
@@ -129,17 +122,15 @@ TEST_F(DialogGallery, TheFourProgressFormsInLightAndDark)
 {
   for (const auto& look : looks) {
     SCOPED_TRACE(look.suffix);
-    NSApp->setAppearance(NSAppearance::named(look.appearance));
-    VirtualScheduler::current().runUntilIdle();
+    useAppearance(look.appearance);
     IndicatorRow row({20, 31, 210, 58});
     row.kit.content->setWantsLayer(true);
     row.kit.content->layer()->setBackgroundColor(rgb(look.defaultBackground));
     // Dot 1 at its largest, dot 3 just starting; the circle turned by 90 degrees.
     advanceClock(0.75);
     row.kit.window->layoutIfNeeded();
-    FrameCapture::of(*row.kit.window);
-    const auto picture = FrameCapture::of(*row.kit.window);
-    EXPECT_TRUE(picture.savePNG(outputPath(std::string("progress-forms-") + look.suffix + ".png").c_str()));
+    const auto picture = settledCapture(*row.kit.window);
+    EXPECT_TRUE(picture.savePNG(galleryPath(std::string("progress-forms-") + look.suffix + ".png").c_str()));
     auto at = [&](int x, int y) { return picture.pixel(x, 120 - 1 - y); };
     // Dot 3 sits at the middle of the five-dot placeholder, in theme colour 4A.
     EXPECT_TRUE(near(at(125, 60), rgb(look.themeColor4A))) << "the middle dot";
@@ -155,8 +146,7 @@ TEST_F(DialogGallery, AMenuOfRowsInLightAndDark)
 {
   for (const auto& look : looks) {
     SCOPED_TRACE(look.suffix);
-    NSApp->setAppearance(NSAppearance::named(look.appearance));
-    VirtualScheduler::current().runUntilIdle();
+    useAppearance(look.appearance);
     KitWindow kit{{240, 260}};
     auto storyboard = make<NSStoryboard>("Common");
     auto menu = instantiateControllerOrFail<NoScrollStackViewController>(*storyboard);
@@ -183,9 +173,8 @@ TEST_F(DialogGallery, AMenuOfRowsInLightAndDark)
     kit.window->layoutIfNeeded();
     TestEvents::moveMouse(*submenu->theView(), {5, 5});
     kit.window->layoutIfNeeded();
-    FrameCapture::of(*kit.window);
-    const auto picture = FrameCapture::of(*kit.window);
-    EXPECT_TRUE(picture.savePNG(outputPath(std::string("menu-rows-") + look.suffix + ".png").c_str()));
+    const auto picture = settledCapture(*kit.window);
+    EXPECT_TRUE(picture.savePNG(galleryPath(std::string("menu-rows-") + look.suffix + ".png").c_str()));
     const NSRect hovered = submenu->theView()->convertTo(submenu->theView()->bounds(), nullptr);
     const NSRect plain = menu->itemVCs()[1]->view()->convertTo(menu->itemVCs()[1]->view()->bounds(), nullptr);
     auto at = [&](CGFloat x, CGFloat y) { return picture.pixel(int(x), 260 - 1 - int(y)); };

@@ -37,9 +37,9 @@ TEST(ContentControls, SettersKeepToTheAllowedValuesAndApplyEachChange)
   EXPECT_TRUE(controls.isViewPaginated());
   controls.setVerticalPageMargins(0, 0);
   controls.setDisablePaginatedScroll(true);
-  controls.setPaginationColumnsMode(2);
+  controls.setPaginationColumnsMode(1);
   ASSERT_EQ(recorded.applied.size(), 10u);
-  EXPECT_EQ(recorded.applied.back().paginationColumnsMode, 2);
+  EXPECT_EQ(recorded.applied.back().paginationColumnsMode, 1);
   EXPECT_EQ(recorded.applied.back().verticalMarginTop, 0);
   EXPECT_TRUE(recorded.applied.back().disablePaginatedScroll);
 }

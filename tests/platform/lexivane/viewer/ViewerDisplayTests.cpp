@@ -186,6 +186,42 @@ TEST_F(ViewerDisplay, NoPageEndsWithAHeadingWhoseTextStartsOnTheNext)
   }
 }
 
+TEST_F(ViewerDisplay, OneColumnModeKeepsASinglePageOnAWideView)
+{
+  books.fixture.config->contentControls = true;
+  ViewerDriver driver(book(ViewerEpub::withChapters(2, 20)), 1300, 700);
+  driver.show();
+  driver.setContinuous(false);
+  driver.viewer().setPreferFacingPages(true);
+  driver.settle();
+  driver.nextPage();
+  EXPECT_EQ(driver.page(), 2) << "facing pages turn by spreads";
+  driver.viewer().contentControls()->setPaginationColumnsMode(1);
+  driver.settle();
+  const int page = driver.page(); // a single page is wider: the text reflows
+  driver.nextPage();
+  EXPECT_EQ(driver.page(), page + 1) << "one page at a time";
+}
+
+TEST_F(ViewerDisplay, ScrollingPastTheStartPullsTheContentALittleAndSpringsBack)
+{
+  ViewerDriver driver(book(ViewerEpub::withChapters(2, 20)), 800, 600);
+  driver.delegate().appearanceColors = {{JQAppearance::surroundColorKey, "#00FF00"}};
+  driver.show();
+  driver.viewer().setOverscrollPercentage(0.4);
+  ViewerTestHooks::scrollBy(driver.viewer(), -100);
+  auto frame = ViewerTestHooks::capture(driver.viewer());
+  EXPECT_TRUE(near(frame.pixel(400, 50), 0, 0xFF, 0)) << "the area above the book shows";
+  ViewerTestHooks::scrollBy(driver.viewer(), -5000);
+  frame = ViewerTestHooks::capture(driver.viewer());
+  EXPECT_TRUE(near(frame.pixel(400, 235), 0, 0xFF, 0));
+  EXPECT_FALSE(near(frame.pixel(400, 245), 0, 0xFF, 0)) << "at most 40 % of the view";
+  VirtualScheduler::current().advance(0.3);
+  driver.settle();
+  frame = ViewerTestHooks::capture(driver.viewer());
+  EXPECT_TRUE(near(frame.pixel(400, 5), 0xFF, 0xFF, 0xFF)) << "back at the start";
+}
+
 TEST_F(ViewerDisplay, FastWheelScrollingIsReportedAndItsEnd)
 {
   ViewerDriver driver(book(ViewerEpub::withChapters(3, 20)));

@@ -1,3 +1,5 @@
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/make.h"
 #include "platform/lexivane/viewer/BookOpenError.h"
 #include "support/lexivane/ViewerDriver.h"
 
@@ -46,6 +48,27 @@ TEST_F(ViewerNavigation, OpeningReportsLoadingThenTheArrivalAtTheStart)
   EXPECT_EQ(driver.delegate().events, expected);
   EXPECT_FALSE(driver.viewer().hasPreviousPage());
   EXPECT_TRUE(driver.viewer().hasNextPage());
+}
+
+TEST_F(ViewerNavigation, InAWindowTheViewerStartsWhenItAppearsAndFollowsTheWindowsSize)
+{
+  auto viewer = awaitTask(ViewerBookViewController::init(standardBook()));
+  const auto delegate = std::make_shared<RecordingReaderDelegate>();
+  viewer->setBookReaderDelegate(delegate);
+  auto window = make<NSWindow>(NSRect(0, 0, 700, 500));
+  window->setContentViewController(viewer);
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_TRUE(delegate->navigations.empty()) << "nothing before the window is on screen";
+  window->makeKeyAndOrderFront({});
+  VirtualScheduler::current().runUntilIdle();
+  ASSERT_EQ(delegate->navigations.size(), 1u);
+  EXPECT_EQ(delegate->navigations[0].spineIndex(), 0);
+  viewer->setContinuousScroll(false);
+  const auto pages = ViewerTestHooks::chapterPageCount(*viewer);
+  window->setContentSize(NSSize{420, 500});
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_GT(ViewerTestHooks::chapterPageCount(*viewer), pages) << "a narrower window makes more pages";
+  window->orderOut({});
 }
 
 TEST_F(ViewerNavigation, NavigationLandsOnThePageHoldingTheLocationInBothModesAtEveryTextSize)
@@ -174,6 +197,47 @@ TEST_F(ViewerNavigation, PageTurnsReportEachArrivalAndTheEnds)
   driver.delegate().clear();
   driver.nextPage();
   EXPECT_TRUE(driver.delegate().events.empty()) << "no page after the last";
+}
+
+TEST_F(ViewerNavigation, ABookShorterThanAPageIsAtBothEndsAtOnce)
+{
+  ViewerEpub tiny;
+  tiny.chapters = {{"only", "<p>One short page.</p>"}};
+  ViewerDriver driver(book(tiny, "tiny.epub"));
+  driver.show();
+  EXPECT_EQ(driver.delegate().only("didScrollTo"),
+            (std::vector<std::string>{"didScrollToStart true", "didScrollToEnd true short"}));
+  EXPECT_FALSE(driver.viewer().hasNextPage());
+  EXPECT_FALSE(driver.viewer().hasPreviousPage());
+}
+
+TEST_F(ViewerNavigation, KeysAndWheelTurnPagesAndReportTheEnds)
+{
+  ViewerDriver driver(book(ViewerEpub::withChapters(2, 10), "keys.epub"), 600, 480);
+  driver.show();
+  driver.setContinuous(false);
+  ViewerTestHooks::press(driver.viewer(), ViewerTestHooks::Key::right);
+  driver.settle();
+  EXPECT_EQ(driver.page(), 1);
+  ViewerTestHooks::press(driver.viewer(), ViewerTestHooks::Key::pageUp);
+  driver.settle();
+  EXPECT_EQ(driver.page(), 0);
+  driver.delegate().clear();
+  ViewerTestHooks::wheel(driver.viewer(), 0, 120); // vertical wheel: not the page-turning axis
+  driver.settle();
+  EXPECT_TRUE(driver.delegate().events.empty());
+  ViewerTestHooks::wheel(driver.viewer(), 120, 0); // back, before the first page
+  driver.settle();
+  EXPECT_EQ(driver.delegate().events, std::vector<std::string>{"onUserSwipedBeforeFirstPage"});
+  driver.delegate().clear();
+  ViewerTestHooks::wheel(driver.viewer(), -120, 0);
+  driver.settle();
+  EXPECT_EQ(driver.delegate().events.front(), "userSwipedToChangePage");
+  EXPECT_EQ(driver.page(), 1);
+  driver.viewer().setSwipeOrientationVertical(true);
+  ViewerTestHooks::wheel(driver.viewer(), 0, -120);
+  driver.settle();
+  EXPECT_EQ(driver.page(), 2) << "with vertical swipes the vertical wheel turns";
 }
 
 TEST_F(ViewerNavigation, RefusedNavigationsAreReportedAndLeaveThePlace)

@@ -1,4 +1,5 @@
 #include "platform/lexivane/viewer/BookOpenError.h"
+#include "platform/lexivane/viewer/JQBookContentControls.h"
 #include "support/lexivane/ViewerDriver.h"
 
 #include "ViewerEpub.h"
@@ -90,6 +91,33 @@ TEST_F(ViewerOpening, ThePdfWaitsForFixedPages)
   awaitTask(pdf->download(nullptr));
   ASSERT_TRUE(pdf->isDownloaded());
   EXPECT_EQ(openError(pdf), BookOpenError::Kind::appUpdateRequired);
+}
+
+TEST_F(ViewerOpening, ADownloadedBookWithPublisherDefaultsHasItsContentControlsEnabled)
+{
+  const auto file = books.fixture.root() / "account.epub";
+  ViewerEpub::withChapters(2, 4).write(file);
+  const auto bytes = readFile(file);
+  books.fixture.writeDemoFile("books/account.epub", bytes);
+  for (auto& entry : books.fixture.service["books"])
+    if (entry["id"] == "978-1") {
+      entry["file"] = "books/account.epub";
+      entry["sizeBytes"] = bytes.size();
+      entry["sha256"] = sha256Of(bytes);
+      entry["contentControls"] = true;
+    }
+  books.fixture.writeService();
+  books.fixture.config->contentControls = true;
+  awaitTask(books.library.refresh(nullptr));
+  const auto account = books.library.getBook("978-1");
+  ASSERT_TRUE(account);
+  awaitTask(account->download(nullptr));
+  ASSERT_TRUE(account->isDownloaded());
+  ViewerDriver driver(account);
+  driver.show();
+  ASSERT_TRUE(driver.viewer().contentControls());
+  EXPECT_TRUE(driver.viewer().contentControls()->areContentControlsEnabled());
+  EXPECT_EQ(driver.delegate().navigations.front().spineIndex(), 0);
 }
 
 TEST_F(ViewerOpening, BooksWithTheUsualFaultsOpenAndPageThrough)

@@ -94,3 +94,67 @@ INSTANTIATE_TEST_SUITE_P(DayAndNight, ViewerPictures,
                          });
 
 } // namespace
+
+namespace {
+
+TEST(ViewerFigureClicks, AClickOnAFigureSelectsItOnlyWhenTheConfigurationAllowsIt)
+{
+  ViewerBookFixture books;
+  const auto book = books.sideLoad(demoBook, "tidepools.epub");
+  const auto figures = awaitTask(book->getFigures({}));
+  ASSERT_TRUE(figures && figures->count() > 0);
+  const auto token = figures->tokens().front();
+  const auto figure = *figures->bookLocation(token);
+  ViewerDriver driver(book, 900, 700);
+  driver.show();
+  driver.navigate(figure);
+  // The picture's character: the figure's place may be just before it.
+  std::vector<NSRect> rects;
+  for (std::int64_t offset = figure.offset(); rects.empty() && offset < figure.offset() + 3; ++offset)
+    rects = driver.viewer().rectsForRange(JQBookTextRange(JQBookLocation(book->id(), figure.spineIndex(), figure.idref(), offset),
+                                                          JQBookLocation(book->id(), figure.spineIndex(), figure.idref(), offset + 1), 0));
+  ASSERT_FALSE(rects.empty());
+  const NSPoint middle{rects.front().midX(), rects.front().midY()};
+
+  driver.delegate().clear();
+  driver.click(middle);
+  EXPECT_EQ(driver.delegate().only("imageSelected").size(), 0u);
+  EXPECT_EQ(driver.delegate().only("unhandledContentTap").size(), 2u);
+
+  books.fixture.config->selectImage = true;
+  driver.delegate().clear();
+  driver.click(middle);
+  const auto selected = driver.delegate().only("imageSelected");
+  ASSERT_EQ(selected.size(), 1u);
+  EXPECT_NE(selected[0].find(figures->imageDataPath(token)), std::string::npos) << selected[0];
+  EXPECT_NE(selected[0].find("A bar chart of tide height"), std::string::npos) << "with its alt text";
+  ASSERT_TRUE(driver.delegate().lastMenuLocation);
+  EXPECT_FALSE(driver.delegate().lastMenuLocation->targetRect().isEmpty());
+
+  driver.delegate().clear();
+  driver.click(middle, 2);
+  EXPECT_EQ(driver.delegate().only("imageDoubleClicked").size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ViewerLargeBook, ItsFirstChapterOpensOnAPageOfText)
+{
+  ViewerBookFixture books;
+  const auto book = books.sideLoad(std::filesystem::path(LEXISHELF_RESOURCES_DIR) / "demo-service" / "books" /
+                                       "9780000000057.epub",
+                                   "large.epub");
+  ViewerDriver driver(book, 1000, 760);
+  driver.show();
+  driver.setContinuous(false);
+  driver.nextPage();
+  driver.nextPage();
+  const auto file = captures / "large-book-page.png";
+  ASSERT_TRUE(ViewerTestHooks::savePNG(driver.viewer(), file.string()));
+  const auto frame = ViewerTestHooks::capture(driver.viewer());
+  EXPECT_GT(inkPixels(frame, 1.0), 1000);
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
+#include "core/mac/ui/buttons/MouseOverTracking.h"
 #include "core/mac/ui/images/NSImageHelpers.h"
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
 #include "platform/appkit/app/NSApplication.h"
@@ -109,18 +110,7 @@ void ButtonWithImageSpace::setBaseImage(BaseImage value)
 void ButtonWithImageSpace::trackMouseOver()
 {
   assertMainThread("ButtonWithImageSpace.trackMouseOver");
-  subscriptions_.clear();
-  std::weak_ptr<ButtonWithImageSpace> weakSelf = std::static_pointer_cast<ButtonWithImageSpace>(shared_from_this());
-  subscriptions_.push_back(enteredTrackingArea().sink([weakSelf] {
-    if (auto self = weakSelf.lock())
-      self->mouseDidEnter();
-  }));
-  subscriptions_.push_back(leftTrackingArea().sink([weakSelf](NSPoint) {
-    if (auto self = weakSelf.lock())
-      self->mouseDidExit();
-  }));
-  removeMouseTracking();
-  trackMouseForDelegate();
+  followMouseOver(*this, subscriptions_, [this] { mouseDidEnter(); }, [this] { mouseDidExit(); });
 }
 
 void ButtonWithImageSpace::mouseDidEnter()

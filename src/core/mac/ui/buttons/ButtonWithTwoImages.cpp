@@ -2,6 +2,7 @@
 
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
+#include "core/mac/ui/buttons/MouseOverTracking.h"
 #include "core/mac/ui/images/NSImageHelpers.h"
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
 #include "platform/appkit/graphics/NSColor.h"
@@ -56,18 +57,7 @@ void ButtonWithTwoImages::setup(const Setup& v)
 void ButtonWithTwoImages::trackMouseOver()
 {
   assertMainThread("ButtonWithTwoImages.trackMouseOver");
-  subscriptions_.clear();
-  std::weak_ptr<ButtonWithTwoImages> weakSelf = std::static_pointer_cast<ButtonWithTwoImages>(shared_from_this());
-  subscriptions_.push_back(enteredTrackingArea().sink([weakSelf] {
-    if (auto self = weakSelf.lock())
-      self->showMouse(true);
-  }));
-  subscriptions_.push_back(leftTrackingArea().sink([weakSelf](NSPoint) {
-    if (auto self = weakSelf.lock())
-      self->showMouse(false);
-  }));
-  removeMouseTracking();
-  trackMouseForDelegate();
+  followMouseOver(*this, subscriptions_, [this] { showMouse(true); }, [this] { showMouse(false); });
 }
 
 void ButtonWithTwoImages::showMouse(bool over)

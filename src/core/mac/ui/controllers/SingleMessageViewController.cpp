@@ -2,6 +2,7 @@
 
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
+#include "core/mac/ui/dialogs/QuestionSheet.h"
 #include "core/mac/ui/images/BasicImageView.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/views/BasicView.h"
@@ -17,12 +18,7 @@ void SingleMessageViewController::loadView()
   auto root = make<BasicView>(NSCoder{});
   root->setFrame({0, 0, 520, 104});
   auto image = make<BasicImageView>(NSCoder{});
-  auto label = make<BasicTextField>(NSCoder{});
-  label->setEditable(false);
-  label->setSelectable(false);
-  label->setBezeled(false);
-  label->setBordered(false);
-  label->setDrawsBackground(false);
+  auto label = QuestionSheet::makeLabel(false);
   for (const std::shared_ptr<NSView>& view : std::vector<std::shared_ptr<NSView>>{image, label}) {
     view->setTranslatesAutoresizingMaskIntoConstraints(false);
     root->addSubview(view);

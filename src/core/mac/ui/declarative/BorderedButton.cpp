@@ -1,5 +1,7 @@
 #include "core/mac/ui/declarative/BorderedButton.h"
 
+#include "core/mac/ui/declarative/ButtonPlumbing.h"
+
 #include "platform/appkit/app/Declarative.h"
 #include "platform/appkit/app/DeclarativeColors.h"
 #include "platform/appkit/app/PlainButton.h"
@@ -40,13 +42,7 @@ void BorderedButton::didMake()
 {
   NSView::didMake();
   assertMainThread("BorderedButton.body");
-  std::weak_ptr<BorderedButton> weakSelf = std::static_pointer_cast<BorderedButton>(shared_from_this());
-  auto action = action_;
-  button_ = make<PlainButton>(bounds(), [action] {
-    assertMainThread("BorderedButton.action");
-    if (action)
-      action();
-  });
+  button_ = make<PlainButton>(bounds(), ButtonPlumbing::onMainThread("BorderedButton.action", action_));
   button_->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
   button_->setAccessibilityLabel(title_);
   button_->setWantsLayer(true);
@@ -61,27 +57,10 @@ void BorderedButton::didMake()
   button_->addSubview(label_);
   centreTitle();
 
-  bridge_ = keyboardFocusAndAction(
-      *button_,
-      [weakSelf](bool focused) {
-        if (auto self = weakSelf.lock())
-          self->setButtonFocused(focused);
-      },
-      [action] {
-        assertMainThread("BorderedButton.onKeyPress");
-        if (action)
-          action();
-      });
-  registerAnimatableKey(
-      FocusRing::fadeKey, [this] { return fade_; },
-      [this](CGFloat value) {
-        fade_ = value;
-        updateLook();
-      });
-  Declarative::onHover(*this, [weakSelf](bool hovering) {
-    if (auto self = weakSelf.lock())
-      self->onHover(hovering);
-  });
+  bridge_ = keyboardFocusAndAction(*button_, ButtonPlumbing::whileAlive(*this, &BorderedButton::setButtonFocused),
+                                   ButtonPlumbing::onMainThread("BorderedButton.onKeyPress", action_));
+  ButtonPlumbing::animateRing(*this, fade_, [this] { updateLook(); });
+  ButtonPlumbing::forwardHover(*this, &BorderedButton::onHover);
   updateLook();
 }
 
@@ -110,18 +89,13 @@ void BorderedButton::centreTitle()
 void BorderedButton::onHover(bool hovering)
 {
   assertMainThread("BorderedButton.onHover");
-  if (hovered_ == hovering)
-    return;
-  hovered_ = hovering;
-  updateLook();
+  if (ButtonPlumbing::change(hovered_, hovering))
+    updateLook();
 }
 
 void BorderedButton::setButtonFocused(bool focused)
 {
-  if (isButtonFocused_ == focused)
-    return;
-  isButtonFocused_ = focused;
-  FocusRing::fade(std::static_pointer_cast<NSView>(shared_from_this()), focused);
+  ButtonPlumbing::setFocused(*this, isButtonFocused_, focused);
 }
 
 // Fill and title swap under the pointer; the blue outline stays; the ring follows

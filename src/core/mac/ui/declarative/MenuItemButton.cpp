@@ -1,5 +1,7 @@
 #include "core/mac/ui/declarative/MenuItemButton.h"
 
+#include "core/mac/ui/declarative/ButtonPlumbing.h"
+
 #include "platform/appkit/app/Declarative.h"
 #include "platform/appkit/app/DeclarativeColors.h"
 #include "platform/appkit/app/PlainButton.h"
@@ -24,25 +26,16 @@ void MenuItemButton::didMake()
 {
   NSView::didMake();
   assertMainThread("MenuItemButton.body");
-  std::weak_ptr<MenuItemButton> weakSelf = std::static_pointer_cast<MenuItemButton>(shared_from_this());
   setWantsLayer(true);
   setAutoresizingMask({NSAutoresizingMaskOptions::width});
-  auto action = action_;
-  button_ = make<PlainButton>(NSRect{}, [action] {
-    assertMainThread("MenuItemButton.action");
-    if (action)
-      action();
-  });
+  button_ = make<PlainButton>(NSRect{}, ButtonPlumbing::onMainThread("MenuItemButton.action", action_));
   button_->setAccessibilityLabel(title_);
   Declarative::help(*button_, toolTip_);
   button_->setAutoresizingMask({NSAutoresizingMaskOptions::width});
   addSubview(button_);
   label_ = NSTextField::labelWithString(title_);
   button_->addSubview(label_);
-  Declarative::onHover(*this, [weakSelf](bool hovering) {
-    if (auto self = weakSelf.lock())
-      self->onHover(hovering);
-  });
+  ButtonPlumbing::forwardHover(*this, &MenuItemButton::onHover);
   const CGFloat natural = std::ceil(label_->intrinsicContentSize().width) + 2 * Declarative::defaultPadding;
   setFrame(NSRect{0, 0, natural, rowHeight});
   updateLook();
@@ -71,10 +64,8 @@ void MenuItemButton::viewDidChangeEffectiveAppearance() { updateLook(); }
 void MenuItemButton::onHover(bool hovering)
 {
   assertMainThread("MenuItemButton.onHover");
-  if (isHover_ == hovering)
-    return;
-  isHover_ = hovering;
-  updateLook();
+  if (ButtonPlumbing::change(isHover_, hovering))
+    updateLook();
 }
 
 // Fixed black and white, whatever the appearance; the blue spans the padding too.

@@ -1,5 +1,7 @@
 #include "core/mac/ui/declarative/MouseCircleButton.h"
 
+#include "core/mac/ui/declarative/ButtonPlumbing.h"
+
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/images/NSImageHelpers.h"
 #include "platform/appkit/app/Declarative.h"
@@ -26,19 +28,13 @@ void MouseCircleButton::didMake()
 {
   NSView::didMake();
   assertMainThread("MouseCircleButton.body");
-  std::weak_ptr<MouseCircleButton> weakSelf = std::static_pointer_cast<MouseCircleButton>(shared_from_this());
   // Back to front: the hover disc (this view's layer), the ring, the button.
   setWantsLayer(true);
   layer()->setCornerRadius(side / 2);
   ring_ = std::make_shared<CALayer>();
   layer()->addSublayer(ring_);
 
-  auto action = action_;
-  button_ = make<PlainButton>(bounds(), [action] {
-    assertMainThread("MouseCircleButton.action");
-    if (action)
-      action();
-  });
+  button_ = make<PlainButton>(bounds(), ButtonPlumbing::onMainThread("MouseCircleButton.action", action_));
   Declarative::help(*button_, toolTip_);
   button_->setAccessibilityHelp(toolTip_);
   addSubview(button_);
@@ -49,33 +45,11 @@ void MouseCircleButton::didMake()
   iconView_->setAccessibilityElement(false);
   button_->addSubview(iconView_);
 
-  auto focusMe = focusMe_;
-  bridge_ = keyboardFocusAndAction(
-      *button_,
-      [weakSelf](bool focused) {
-        if (auto self = weakSelf.lock())
-          self->setButtonFocused(focused);
-      },
-      [action] {
-        assertMainThread("MouseCircleButton.onKeyPress");
-        if (action)
-          action();
-      },
-      [focusMe] {
-        assertMainThread("MouseCircleButton.onFocus");
-        if (focusMe)
-          focusMe();
-      });
-  registerAnimatableKey(
-      FocusRing::fadeKey, [this] { return fade_; },
-      [this](CGFloat value) {
-        fade_ = value;
-        updateLook();
-      });
-  Declarative::onHover(*this, [weakSelf](bool hovering) {
-    if (auto self = weakSelf.lock())
-      self->onHover(hovering);
-  });
+  bridge_ = keyboardFocusAndAction(*button_, ButtonPlumbing::whileAlive(*this, &MouseCircleButton::setButtonFocused),
+                                   ButtonPlumbing::onMainThread("MouseCircleButton.onKeyPress", action_),
+                                   ButtonPlumbing::onMainThread("MouseCircleButton.onFocus", focusMe_));
+  ButtonPlumbing::animateRing(*this, fade_, [this] { updateLook(); });
+  ButtonPlumbing::forwardHover(*this, &MouseCircleButton::onHover);
   updateLook();
 }
 
@@ -112,18 +86,13 @@ void MouseCircleButton::tintIcon()
 void MouseCircleButton::onHover(bool hovering)
 {
   assertMainThread("MouseCircleButton.onHover");
-  if (hovered_ == hovering)
-    return;
-  hovered_ = hovering;
-  updateLook();
+  if (ButtonPlumbing::change(hovered_, hovering))
+    updateLook();
 }
 
 void MouseCircleButton::setButtonFocused(bool focused)
 {
-  if (isButtonFocused_ == focused)
-    return;
-  isButtonFocused_ = focused;
-  FocusRing::fade(std::static_pointer_cast<NSView>(shared_from_this()), focused);
+  ButtonPlumbing::setFocused(*this, isButtonFocused_, focused);
 }
 
 // The disc shows and hides at once; the ring keeps its width and fades its colour,

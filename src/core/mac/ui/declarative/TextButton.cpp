@@ -1,5 +1,7 @@
 #include "core/mac/ui/declarative/TextButton.h"
 
+#include "core/mac/ui/declarative/ButtonPlumbing.h"
+
 #include "platform/appkit/app/Declarative.h"
 #include "platform/appkit/app/PlainButton.h"
 #include "platform/appkit/controls/NSTextField.h"
@@ -24,44 +26,21 @@ void TextButton::didMake()
 {
   NSView::didMake();
   assertMainThread("TextButton.body");
-  std::weak_ptr<TextButton> weakSelf = std::static_pointer_cast<TextButton>(shared_from_this());
   // The ring is the overlay of the button and its bridge: the holder's own border.
   ringHolder_ = make<NSView>(NSRect{});
   ringHolder_->setWantsLayer(true);
   addSubview(ringHolder_);
-  auto action = action_;
-  button_ = make<PlainButton>(NSRect{}, [action] {
-    assertMainThread("TextButton.action");
-    if (action)
-      action();
-  });
+  button_ = make<PlainButton>(NSRect{}, ButtonPlumbing::onMainThread("TextButton.action", action_));
   button_->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
   button_->setAccessibilityLabel(title_);
   ringHolder_->addSubview(button_);
   label_ = NSTextField::labelWithString(title_);
   label_->setTextColor(foregroundColor_);
   button_->addSubview(label_);
-  bridge_ = keyboardFocusAndAction(
-      *ringHolder_,
-      [weakSelf](bool focused) {
-        if (auto self = weakSelf.lock())
-          self->setButtonFocused(focused);
-      },
-      [action] {
-        assertMainThread("TextButton.onKeyPress");
-        if (action)
-          action();
-      });
-  registerAnimatableKey(
-      FocusRing::fadeKey, [this] { return fade_; },
-      [this](CGFloat value) {
-        fade_ = value;
-        updateRing();
-      });
-  Declarative::onHover(*this, [weakSelf](bool hovering) {
-    if (auto self = weakSelf.lock())
-      self->onHover(hovering);
-  });
+  bridge_ = keyboardFocusAndAction(*ringHolder_, ButtonPlumbing::whileAlive(*this, &TextButton::setButtonFocused),
+                                   ButtonPlumbing::onMainThread("TextButton.onKeyPress", action_));
+  ButtonPlumbing::animateRing(*this, fade_, [this] { updateRing(); });
+  ButtonPlumbing::forwardHover(*this, &TextButton::onHover);
   layOut();
   updateRing();
 }
@@ -77,18 +56,13 @@ void TextButton::viewDidChangeEffectiveAppearance() { updateRing(); }
 void TextButton::onHover(bool hovering)
 {
   assertMainThread("TextButton.onHover");
-  if (hovered_ == hovering)
-    return;
-  hovered_ = hovering;
-  layOut();
+  if (ButtonPlumbing::change(hovered_, hovering))
+    layOut();
 }
 
 void TextButton::setButtonFocused(bool focused)
 {
-  if (isButtonFocused_ == focused)
-    return;
-  isButtonFocused_ = focused;
-  FocusRing::fade(std::static_pointer_cast<NSView>(shared_from_this()), focused);
+  ButtonPlumbing::setFocused(*this, isButtonFocused_, focused);
 }
 
 // The padded title centred in the fixed frame.

@@ -1,5 +1,7 @@
 #include "core/mac/ui/declarative/ToolbarButtonView.h"
 
+#include "core/mac/ui/declarative/ButtonPlumbing.h"
+
 #include "core/mac/ui/PaletteColors.h"
 #include "platform/appkit/app/Declarative.h"
 #include "platform/appkit/app/PlainButton.h"
@@ -29,14 +31,8 @@ void ToolbarButtonView::didMake()
 {
   NSView::didMake();
   assertMainThread("ToolbarButtonView.body");
-  std::weak_ptr<ToolbarButtonView> weakSelf = std::static_pointer_cast<ToolbarButtonView>(shared_from_this());
   setWantsLayer(true);
-  auto action = action_;
-  button_ = make<PlainButton>(NSRect{}, [action] {
-    assertMainThread("ToolbarButtonView.action");
-    if (action)
-      action();
-  });
+  button_ = make<PlainButton>(NSRect{}, ButtonPlumbing::onMainThread("ToolbarButtonView.action", action_));
   button_->setAccessibilityLabel(title_);
   Declarative::help(*button_, toolTip_);
   addSubview(button_);
@@ -70,10 +66,7 @@ void ToolbarButtonView::didMake()
   button_->setFrame(bounds());
   button_->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
 
-  Declarative::onHover(*this, [weakSelf](bool hovering) {
-    if (auto self = weakSelf.lock())
-      self->onHover(hovering);
-  });
+  ButtonPlumbing::forwardHover(*this, &ToolbarButtonView::onHover);
   updateLook();
 }
 
@@ -82,10 +75,8 @@ void ToolbarButtonView::viewDidChangeEffectiveAppearance() { updateLook(); }
 void ToolbarButtonView::onHover(bool hovering)
 {
   assertMainThread("ToolbarButtonView.onHover");
-  if (hovered_ == hovering)
-    return;
-  hovered_ = hovering;
-  updateLook();
+  if (ButtonPlumbing::change(hovered_, hovering))
+    updateLook();
 }
 
 void ToolbarButtonView::updateLook()

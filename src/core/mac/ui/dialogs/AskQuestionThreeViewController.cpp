@@ -49,24 +49,10 @@ AskQuestionThreeViewController::~AskQuestionThreeViewController() = default;
 
 void AskQuestionThreeViewController::loadView()
 {
-  const CGFloat m = QuestionSheet::shadowMargin;
-  auto root = make<NSView>(NSRect{0, 0, 320 + 2 * m, 320 + 2 * m});
-  auto sheet = make<BasicView>(NSCoder{});
-  sheet->setFrame({m, m, 320, 320});
-  root->addSubview(sheet);
-  auto image = make<BasicImageView>(NSCoder{});
-  sheet->addSubview(image);
-  auto header = QuestionSheet::makeLabel();
-  sheet->addSubview(header);
-  auto question = QuestionSheet::makeLabel();
-  sheet->addSubview(question);
-  auto ok = make<BasicButton>(NSCoder{});
-  auto cancel = make<BasicButton>(NSCoder{});
-  auto third = make<BasicButton>(NSCoder{});
-  for (const auto& button : {ok, cancel, third}) {
-    button->setTranslatesAutoresizingMaskIntoConstraints(false);
-    sheet->addSubview(button);
-  }
+  auto [root, sheet, image, header, question] = QuestionSheet::makeViews({320, 320}, true);
+  auto ok = QuestionSheet::addButton(*sheet);
+  auto cancel = QuestionSheet::addButton(*sheet);
+  auto third = QuestionSheet::addButton(*sheet);
   // Stacked, the OK button on top; all three share the OK button's size.
   auto width = ok->widthAnchor().constraintEqualToConstant(136);
   auto height = ok->heightAnchor().constraintEqualToConstant(48);
@@ -164,11 +150,7 @@ void AskQuestionThreeViewController::answer(QuestionReturnValues choice)
 
 void AskQuestionThreeViewController::focusOkButton()
 {
-  auto window = view()->window();
-  if (!window)
-    return;
-  window->makeKeyWindow();
-  window->makeFirstResponder(okButton());
+  QuestionSheet::focusButton(*view(), okButton());
 }
 
 void AskQuestionThreeViewController::setPopupsDelegate(const std::shared_ptr<PopupsProtocol>& delegate)

@@ -34,21 +34,11 @@ AskQuestionVerticalViewController::~AskQuestionVerticalViewController() = defaul
 
 void AskQuestionVerticalViewController::loadView()
 {
-  const CGFloat m = QuestionSheet::shadowMargin;
-  auto root = make<NSView>(NSRect{0, 0, 300 + 2 * m, 200 + 2 * m});
-  auto sheet = make<BasicView>(NSCoder{});
-  sheet->setFrame({m, m, 300, 200});
-  root->addSubview(sheet);
-  auto header = QuestionSheet::makeLabel();
-  sheet->addSubview(header);
-  auto question = QuestionSheet::makeLabel();
-  sheet->addSubview(question);
-  auto ok = make<BasicButton>(NSCoder{});
-  auto cancel = make<BasicButton>(NSCoder{});
-  for (const auto& button : {ok, cancel}) {
-    button->setTranslatesAutoresizingMaskIntoConstraints(false);
-    sheet->addSubview(button);
-  }
+  // No image on this sheet.
+  auto [root, sheet, noImage, header, question] = QuestionSheet::makeViews({300, 200}, false);
+  (void)noImage;
+  auto ok = QuestionSheet::addButton(*sheet);
+  auto cancel = QuestionSheet::addButton(*sheet);
   auto okWidth = ok->widthAnchor().constraintEqualToConstant(212);
   NSLayoutConstraint::activate({
       okWidth,
@@ -121,11 +111,7 @@ void AskQuestionVerticalViewController::answer(bool confirmed)
 
 void AskQuestionVerticalViewController::focusOkButton()
 {
-  auto window = view()->window();
-  if (!window)
-    return;
-  window->makeKeyWindow();
-  window->makeFirstResponder(okButton());
+  QuestionSheet::focusButton(*view(), okButton());
 }
 
 void AskQuestionVerticalViewController::setPopupsDelegate(const std::shared_ptr<PopupsProtocol>& delegate)

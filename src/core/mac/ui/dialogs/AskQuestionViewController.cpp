@@ -34,23 +34,9 @@ AskQuestionViewController::~AskQuestionViewController() = default;
 
 void AskQuestionViewController::loadView()
 {
-  const CGFloat m = QuestionSheet::shadowMargin;
-  auto root = make<NSView>(NSRect{0, 0, 300 + 2 * m, 220 + 2 * m});
-  auto sheet = make<BasicView>(NSCoder{});
-  sheet->setFrame({m, m, 300, 220});
-  root->addSubview(sheet);
-  auto image = make<BasicImageView>(NSCoder{});
-  sheet->addSubview(image);
-  auto header = QuestionSheet::makeLabel();
-  sheet->addSubview(header);
-  auto question = QuestionSheet::makeLabel();
-  sheet->addSubview(question);
-  auto cancel = make<BasicButton>(NSCoder{});
-  auto ok = make<BasicButton>(NSCoder{});
-  for (const auto& button : {cancel, ok}) {
-    button->setTranslatesAutoresizingMaskIntoConstraints(false);
-    sheet->addSubview(button);
-  }
+  auto [root, sheet, image, header, question] = QuestionSheet::makeViews({300, 220}, true);
+  auto cancel = QuestionSheet::addButton(*sheet);
+  auto ok = QuestionSheet::addButton(*sheet);
   auto cancelWidth = cancel->widthAnchor().constraintEqualToConstant(120);
   auto okLeading = ok->leadingAnchor().constraintEqualTo(sheet->leadingAnchor(), 160);
   auto okTrailing = sheet->trailingAnchor().constraintEqualTo(ok->trailingAnchor(), 16);
@@ -153,11 +139,7 @@ void AskQuestionViewController::answer(bool confirmed)
 
 void AskQuestionViewController::focusOkButton()
 {
-  auto window = view()->window();
-  if (!window)
-    return;
-  window->makeKeyWindow();
-  window->makeFirstResponder(okButton());
+  QuestionSheet::focusButton(*view(), okButton());
 }
 
 void AskQuestionViewController::setPopupsDelegate(const std::shared_ptr<PopupsProtocol>& delegate)

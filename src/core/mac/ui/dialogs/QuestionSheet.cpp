@@ -43,7 +43,7 @@ NSAttributedString styledText(const std::string& text, const std::shared_ptr<NSM
 
 } // namespace
 
-std::shared_ptr<BasicTextField> makeLabel()
+std::shared_ptr<BasicTextField> makeLabel(bool wraps)
 {
   auto label = make<BasicTextField>(NSCoder{});
   label->setEditable(false);
@@ -51,8 +51,44 @@ std::shared_ptr<BasicTextField> makeLabel()
   label->setBezeled(false);
   label->setBordered(false);
   label->setDrawsBackground(false);
-  label->textFieldCell()->setWraps(true);
+  if (wraps)
+    label->textFieldCell()->setWraps(true);
   return label;
+}
+
+Views makeViews(NSSize size, bool withImage)
+{
+  Views views;
+  views.root = make<NSView>(NSRect{0, 0, size.width + 2 * shadowMargin, size.height + 2 * shadowMargin});
+  views.sheet = make<BasicView>(NSCoder{});
+  views.sheet->setFrame({shadowMargin, shadowMargin, size.width, size.height});
+  views.root->addSubview(views.sheet);
+  if (withImage) {
+    views.image = make<BasicImageView>(NSCoder{});
+    views.sheet->addSubview(views.image);
+  }
+  views.header = makeLabel();
+  views.sheet->addSubview(views.header);
+  views.question = makeLabel();
+  views.sheet->addSubview(views.question);
+  return views;
+}
+
+std::shared_ptr<BasicButton> addButton(NSView& sheet)
+{
+  auto button = make<BasicButton>(NSCoder{});
+  button->setTranslatesAutoresizingMaskIntoConstraints(false);
+  sheet.addSubview(button);
+  return button;
+}
+
+void focusButton(NSView& root, const std::shared_ptr<BasicButton>& button)
+{
+  auto window = root.window();
+  if (!window)
+    return;
+  window->makeKeyWindow();
+  window->makeFirstResponder(button);
 }
 
 void styleLoadedSheet(NSView& root, NSView& sheet, BasicButton* okButton, BasicButton* cancelButton)

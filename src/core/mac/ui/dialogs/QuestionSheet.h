@@ -9,6 +9,7 @@
 class BasicButton;
 class BasicImageView;
 class BasicTextField;
+class BasicView;
 class NSImage;
 class NSMutableParagraphStyle;
 class NSView;
@@ -21,8 +22,25 @@ namespace QuestionSheet {
 // Margin of the root view around the sheet, so that the sheet's shadow shows.
 inline constexpr CGFloat shadowMargin = 10;
 
-// A wrapping label that draws only its text.
-std::shared_ptr<BasicTextField> makeLabel();
+// A label that draws only its text, wrapping it unless told not to.
+std::shared_ptr<BasicTextField> makeLabel(bool wraps = true);
+
+// The views every sheet is made of, besides its buttons.
+struct Views {
+  std::shared_ptr<NSView> root;
+  std::shared_ptr<BasicView> sheet;
+  std::shared_ptr<BasicImageView> image; // null for a sheet made without one
+  std::shared_ptr<BasicTextField> header;
+  std::shared_ptr<BasicTextField> question;
+};
+// A root view holding a sheet of `size`, shadowMargin in from its edges, and on the
+// sheet the image (when asked for), then the title and question labels.
+Views makeViews(NSSize size, bool withImage);
+// A button added to the sheet, to be placed by constraints.
+std::shared_ptr<BasicButton> addButton(NSView& sheet);
+// Makes the window showing `root` key and `button` its first responder; nothing
+// while `root` is in no window.
+void focusButton(NSView& root, const std::shared_ptr<BasicButton>& button);
 // The look given when the view loads: the sheet white with rounded corners, a soft
 // shadow under the whole sheet and a smaller one under each given button.
 void styleLoadedSheet(NSView& root, NSView& sheet, BasicButton* okButton, BasicButton* cancelButton);

@@ -21,6 +21,7 @@ struct ReaderSettings {
   std::int32_t verticalMarginTop = -1;
   std::int32_t verticalMarginBottom = -1;
   bool paginated = false;
+  std::int32_t columnsMode = 2; // 1: one page always; 2: facing pages when wide enough
   bool preferFacingPages = false;
   bool swipeVertical = false;
   std::string surroundColor;   // appearance key 5; "" the page's colour

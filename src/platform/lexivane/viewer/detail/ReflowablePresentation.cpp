@@ -118,6 +118,7 @@ ReflowablePresentation::ReflowablePresentation(Host& host, std::shared_ptr<const
 ReflowablePresentation::~ReflowablePresentation()
 {
   fastScrollEnd_.cancel();
+  springBack_.cancel();
   if (widget_)
     widget_->detach();
 }
@@ -151,7 +152,7 @@ ReflowablePresentation::Geometry ReflowablePresentation::geometry() const
   const double height = std::max(160.0, size.height());
   geometry.view = QSizeF(width, height);
   const double em = settings_.fontPixelSize();
-  geometry.facing = settings_.paginated && settings_.preferFacingPages && width >= 1000;
+  geometry.facing = settings_.paginated && settings_.preferFacingPages && settings_.columnsMode != 1 && width >= 1000;
   const double side = std::round(settings_.pageMargin * em + 24);
   const double top = 36 + (settings_.verticalMarginTop >= 0 ? settings_.verticalMarginTop : 12);
   const double bottom = 36 + (settings_.verticalMarginBottom >= 0 ? settings_.verticalMarginBottom : 12);
@@ -229,6 +230,10 @@ ChapterLayout& ReflowablePresentation::layoutFor(std::int32_t spineIndex) const
     layouts_.erase(recent_.back());
     recent_.pop_back();
   }
+  // Pictures of chapters no longer kept are not worth their memory; the documents kept
+  // hold their own copies.
+  if (images_.size() > keptPictures)
+    images_.clear();
   if (const auto delegate = host_.presentationDelegate()) {
     delegate->hideLoadingIndicator();
     if (!layout.chapter().error.empty())
@@ -310,6 +315,8 @@ void ReflowablePresentation::place(const JQBookLocation& anchor)
 
 void ReflowablePresentation::arrive(Arrival how)
 {
+  if (how != Arrival::scroll)
+    pageScroll_ = 0;
   updateScrollBar();
   repaint();
   if (const auto location = currentLocation())
@@ -339,7 +346,7 @@ bool ReflowablePresentation::hasNextPage() const
   if (settings_.paginated)
     return page_ + step() < chapterPageCount();
   const auto geometry = this->geometry();
-  return layoutFor(spine_).height() + geometry.topPadding - y_ > geometry.view.height() + 1;
+  return layoutFor(spine_).height() + geometry.topPadding + bottomPadding_ - y_ > geometry.view.height() + 1;
 }
 
 bool ReflowablePresentation::hasPreviousPage() const
@@ -389,13 +396,56 @@ void ReflowablePresentation::previousPage()
   arrive(Arrival::pageTurn);
 }
 
+void ReflowablePresentation::setBottomPadding(double padding)
+{
+  bottomPadding_ = std::max(0.0, padding);
+  pageScroll_ = std::min(pageScroll_, bottomPadding_);
+  if (!started_ || settings_.paginated) {
+    repaint();
+    return;
+  }
+  const auto before = std::pair(spine_, y_);
+  normaliseScroll();
+  if (before == std::pair(spine_, y_))
+    return;
+  anchor_ = currentLocation().value_or(anchor_);
+  arrive(Arrival::scroll);
+}
+
+void ReflowablePresentation::setOverlay(std::function<void(QPainter&)> overlay)
+{
+  overlay_ = std::move(overlay);
+  repaint();
+}
+
+void ReflowablePresentation::setPageScroll(double y)
+{
+  pageScroll_ = std::clamp(y, 0.0, bottomPadding_);
+  repaint();
+}
+
 void ReflowablePresentation::scrollBy(double dy)
 {
   if (!started_ || settings_.paginated || dy == 0)
     return;
   const auto before = std::pair(spine_, y_);
-  y_ += dy;
+  const double wanted = y_ + dy;
+  const auto spine = spine_;
+  y_ = wanted;
   normaliseScroll();
+  if (spine_ == spine && overscroll_ > 0) {
+    // Past an end the content follows a little, then springs back once the scroll rests.
+    const double limit = overscroll_ * geometry().view.height();
+    overshoot_ = std::clamp(overshoot_ + wanted - y_, -limit, limit);
+    if (overshoot_ != 0) {
+      springBack_.cancel();
+      springBack_ = MainScheduler::main().schedule(0.25, [this] {
+        overshoot_ = 0;
+        repaint();
+      });
+      repaint();
+    }
+  }
   if (before == std::pair(spine_, y_))
     return;
   anchor_ = currentLocation().value_or(anchor_);
@@ -430,7 +480,7 @@ void ReflowablePresentation::normaliseScroll()
     ++spine;
     below += gap + layoutFor(spine).height();
   }
-  const double shortBy = geometry.view.height() - geometry.topPadding - below;
+  const double shortBy = geometry.view.height() - geometry.topPadding - bottomPadding_ - below;
   if (spine == last && shortBy > 0) {
     y_ -= shortBy;
     while (y_ < top(spine_) && spine_ > 0) {
@@ -453,7 +503,7 @@ void ReflowablePresentation::setSettings(const ReaderSettings& settings)
                         settings.verticalMarginTop != settings_.verticalMarginTop ||
                         settings.verticalMarginBottom != settings_.verticalMarginBottom ||
                         settings.paginated != settings_.paginated ||
-                        settings.preferFacingPages != settings_.preferFacingPages;
+                        settings.preferFacingPages != settings_.preferFacingPages || settings.columnsMode != settings_.columnsMode;
   settings_ = settings;
   if (!relayout) {
     // Colours of marks and rules, the wheel's axis: drawn differently, laid out the same.
@@ -595,7 +645,7 @@ std::optional<std::pair<std::int32_t, QPointF>> ReflowablePresentation::document
       const int page = page_ + static_cast<int>(i);
       if (!geometry.pages[i].contains(viewPoint) || page >= chapterPageCount())
         continue;
-      const double y = std::clamp(viewPoint.y(), column.top(), column.bottom() - 1);
+      const double y = std::clamp(viewPoint.y() + pageScroll_, column.top(), column.bottom() - 1);
       return std::pair(spine_, QPointF(viewPoint.x() - column.x(), y - column.y() + page * geometry.sliceHeight));
     }
     return std::nullopt;
@@ -665,7 +715,7 @@ std::vector<NSRect> ReflowablePresentation::rectsForRange(const JQBookTextRange&
       if (column < 0 || column >= static_cast<int>(geometry.columns.size()))
         continue;
       const auto& place = geometry.columns[static_cast<std::size_t>(column)];
-      add(rect.translated(place.x(), place.y() - page * geometry.sliceHeight));
+      add(rect.translated(place.x(), place.y() - page * geometry.sliceHeight - pageScroll_));
     }
     return result;
   }
@@ -786,10 +836,21 @@ void ReflowablePresentation::paint(QPainter& painter, QSizeF size) const
   painter.fillRect(QRectF(QPointF(0, 0), size), color(settings_.surroundColor, page));
   for (const auto& sheet : geometry.pages)
     painter.fillRect(sheet, page);
-  if (settings_.paginated)
+  if (overshoot_ < 0)
+    painter.fillRect(QRectF(0, 0, size.width(), -overshoot_), color(settings_.surroundColor, page.darker(110)));
+  else if (overshoot_ > 0)
+    painter.fillRect(QRectF(0, size.height() - overshoot_, size.width(), overshoot_),
+                     color(settings_.surroundColor, page.darker(110)));
+  if (settings_.paginated) {
+    painter.save();
+    painter.translate(0, -pageScroll_);
     paintPages(painter, geometry);
-  else
+    painter.restore();
+  } else {
     paintContinuous(painter, geometry);
+  }
+  if (overlay_)
+    overlay_(painter);
 }
 
 void ReflowablePresentation::paintPages(QPainter& painter, const Geometry& geometry) const
@@ -819,7 +880,7 @@ void ReflowablePresentation::paintPages(QPainter& painter, const Geometry& geome
 void ReflowablePresentation::paintContinuous(QPainter& painter, const Geometry& geometry) const
 {
   const auto& column = geometry.columns.front();
-  double top = -y_;
+  double top = -y_ - overshoot_;
   for (std::int32_t spine = spine_; spine < text_->spineCount() && top < geometry.view.height(); ++spine) {
     const auto& layout = layoutFor(spine);
     const double visibleTop = std::max(0.0, -top);

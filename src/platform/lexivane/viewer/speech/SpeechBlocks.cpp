@@ -2,6 +2,7 @@
 
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/ChapterText.h"
+#include "platform/lexivane/content/TextCoding.h"
 
 #include <algorithm>
 
@@ -25,25 +26,6 @@ bool dropsRun(const ChapterText::Run& run, const JQBookSpeechFilterOptions& filt
 bool dropsBlock(const ChapterText::Block& block, const JQBookSpeechFilterOptions& filter)
 {
   return (filter.filterTables() && block.inTable) || (filter.filterFigures() && block.inFigure);
-}
-
-void appendUtf8(std::string& out, char32_t c)
-{
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 bool isWordGap(char16_t c)
@@ -101,7 +83,7 @@ SpeechBlock make(const ChapterText& chapter, std::size_t blockIndex, std::int64_
   auto run = block.runs.begin();
   const std::u16string_view text(chapter.text);
   auto add = [&](char32_t c, std::int64_t sourceStart, std::int64_t sourceEnd) {
-    appendUtf8(out.text, c);
+    TextCoding::appendUtf8(out.text, c);
     out.sources.resize(out.text.size(), {sourceStart, sourceEnd});
   };
   for (auto at = out.start; at < out.end; ++at) {

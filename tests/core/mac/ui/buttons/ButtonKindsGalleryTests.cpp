@@ -3,6 +3,7 @@
 // build folder for a person to look at. A few pixels of each look are checked.
 #include "ButtonPixels.h"
 #include "ui/KitWindow.h"
+#include "ui/GalleryCapture.h"
 
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
@@ -223,14 +224,9 @@ TEST(ButtonKindsGallery, EveryKindInEveryStateInLightAndDark)
   };
   for (const Look& look : {Look{NSAppearance::Name::aqua, "button-kinds-light.png"},
                            Look{NSAppearance::Name::darkAqua, "button-kinds-dark.png"}}) {
-    NSApp->setAppearance(NSAppearance::named(look.appearance));
-    VirtualScheduler::current().runUntilIdle();
-    kit.content->layer()->setBackgroundColor(paletteDefaultBackground()->cgColor());
-    // The first paint after the change hands the new colours to the layers.
-    FrameCapture::of(*kit.window);
-    auto picture = FrameCapture::of(*kit.window);
-    std::filesystem::create_directories(LEXISHELF_TEST_OUTPUT_DIR);
-    EXPECT_TRUE(picture.savePNG((std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/" + look.file).c_str()));
+    useAppearance(look.appearance);
+    auto picture = captureOnDefaultBackground(kit);
+    EXPECT_TRUE(picture.savePNG(galleryPath(look.file).c_str()));
 
     // Pixel (x, y) of a button's own top-left coordinates.
     auto at = [&](std::size_t row, int column, int x, int yy) {

@@ -3,9 +3,11 @@
 #include "ColorTestSupport.h"
 
 #include "platform/appkit/graphics/CGColor.h"
+#include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/testing/FrameCapture.h"
 
 #include <functional>
+#include <memory>
 
 // The smallest rectangle (in pixels, top-left origin) holding every pixel that
 // matches; empty (width 0) when none does.
@@ -39,4 +41,41 @@ inline std::function<bool(const CGColor&)> closeTo(const CGColor& colour, double
     return p.alpha > 0.9 && std::abs(p.red - colour.red) < tolerance && std::abs(p.green - colour.green) < tolerance &&
            std::abs(p.blue - colour.blue) < tolerance;
   };
+}
+
+// Plain colours for titles, tints and grounds, easy to tell apart in a capture.
+inline std::shared_ptr<NSColor> red()
+{
+  static const auto colour = NSColor::colorWithSRGBRed(1, 0, 0, 1);
+  return colour;
+}
+inline std::shared_ptr<NSColor> green()
+{
+  static const auto colour = NSColor::colorWithSRGBRed(0, 0.8, 0, 1);
+  return colour;
+}
+inline std::shared_ptr<NSColor> blue()
+{
+  static const auto colour = NSColor::colorWithSRGBRed(0, 0, 1, 1);
+  return colour;
+}
+inline std::shared_ptr<NSColor> yellow()
+{
+  static const auto colour = NSColor::colorWithSRGBRed(1, 1, 0, 1);
+  return colour;
+}
+inline std::shared_ptr<NSColor> magenta()
+{
+  static const auto colour = NSColor::colorWithSRGBRed(1, 0, 1, 1);
+  return colour;
+}
+inline std::shared_ptr<NSColor> white()
+{
+  static const auto colour = NSColor::colorWithSRGBRed(1, 1, 1, 1);
+  return colour;
+}
+inline std::shared_ptr<NSColor> grey()
+{
+  static const auto colour = NSColor::colorWithSRGBRed(0.9, 0.9, 0.9, 1);
+  return colour;
 }

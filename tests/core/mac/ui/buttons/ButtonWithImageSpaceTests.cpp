@@ -29,27 +29,6 @@ namespace {
 
 using Key = NSAttributedString::Key;
 
-std::shared_ptr<NSColor> red()
-{
-  static const auto colour = NSColor::colorWithSRGBRed(1, 0, 0, 1);
-  return colour;
-}
-std::shared_ptr<NSColor> blue()
-{
-  static const auto colour = NSColor::colorWithSRGBRed(0, 0, 1, 1);
-  return colour;
-}
-std::shared_ptr<NSColor> yellow()
-{
-  static const auto colour = NSColor::colorWithSRGBRed(1, 1, 0, 1);
-  return colour;
-}
-std::shared_ptr<NSColor> white()
-{
-  static const auto colour = NSColor::colorWithSRGBRed(1, 1, 1, 1);
-  return colour;
-}
-
 // A 20 x 16 image filled with black, so that any tint shows as that tint.
 std::shared_ptr<NSImage> icon(NSSize size = {20, 16})
 {

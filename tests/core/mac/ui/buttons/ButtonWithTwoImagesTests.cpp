@@ -24,32 +24,6 @@ namespace {
 
 using Key = NSAttributedString::Key;
 
-std::shared_ptr<NSColor> red()
-{
-  static const auto colour = NSColor::colorWithSRGBRed(1, 0, 0, 1);
-  return colour;
-}
-std::shared_ptr<NSColor> green()
-{
-  static const auto colour = NSColor::colorWithSRGBRed(0, 0.8, 0, 1);
-  return colour;
-}
-std::shared_ptr<NSColor> blue()
-{
-  static const auto colour = NSColor::colorWithSRGBRed(0, 0, 1, 1);
-  return colour;
-}
-std::shared_ptr<NSColor> white()
-{
-  static const auto colour = NSColor::colorWithSRGBRed(1, 1, 1, 1);
-  return colour;
-}
-std::shared_ptr<NSColor> grey()
-{
-  static const auto colour = NSColor::colorWithSRGBRed(0.9, 0.9, 0.9, 1);
-  return colour;
-}
-
 struct TwoImages : ::testing::Test {
   TwoImages() { TestEvents::resetClickCounter(); }
   ~TwoImages() override { NSPlatformSettings::shared().setUserInterfaceLayoutDirection(std::nullopt); }

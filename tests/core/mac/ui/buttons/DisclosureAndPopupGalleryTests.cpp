@@ -4,6 +4,7 @@
 // folder.
 #include "ColorTestSupport.h"
 #include "ui/KitWindow.h"
+#include "ui/GalleryCapture.h"
 
 #include "core/mac/ui/NSColorFromHex.h"
 #include "core/mac/ui/PaletteColors.h"
@@ -200,7 +201,6 @@ struct Gallery {
 TEST(DisclosureAndPopupGallery, EachControlShowsItsStatesInLightAndDark)
 {
   NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);
-  std::filesystem::create_directories(LEXISHELF_TEST_OUTPUT_DIR);
   Gallery gallery;
   ASSERT_TRUE(gallery.kit.window->makeFirstResponder(gallery.popups[focused]));
 
@@ -211,15 +211,12 @@ TEST(DisclosureAndPopupGallery, EachControlShowsItsStatesInLightAndDark)
   };
   for (const Look& look : {Look{NSAppearance::Name::aqua, "disclosure-popup-gallery-light.png", 0x007FAD},
                            Look{NSAppearance::Name::darkAqua, "disclosure-popup-gallery-dark.png", 0x0093C4}}) {
-    NSApp->setAppearance(NSAppearance::named(look.appearance));
-    VirtualScheduler::current().runUntilIdle();
+    useAppearance(look.appearance);
     // An appearance change shows the plain look until the pointer next enters.
     for (auto& button : gallery.rows[over])
       enter(*button, gallery.kit.window);
-    gallery.kit.content->layer()->setBackgroundColor(paletteDefaultBackground()->cgColor());
-    FrameCapture::of(*gallery.kit.window);
-    auto picture = FrameCapture::of(*gallery.kit.window);
-    picture.savePNG((std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/" + look.file).c_str());
+    auto picture = captureOnDefaultBackground(gallery.kit);
+    picture.savePNG(galleryPath(look.file).c_str());
 
     // Small disclosure: the hover disc only under the pointer.
     const auto disc = paletteHoverBackgroundColor()->cgColor();

@@ -22,32 +22,6 @@ namespace {
 
 using Key = NSAttributedString::Key;
 
-std::shared_ptr<NSColor> red()
-{
-  static const auto colour = NSColor::colorWithSRGBRed(1, 0, 0, 1);
-  return colour;
-}
-std::shared_ptr<NSColor> green()
-{
-  static const auto colour = NSColor::colorWithSRGBRed(0, 0.8, 0, 1);
-  return colour;
-}
-std::shared_ptr<NSColor> blue()
-{
-  static const auto colour = NSColor::colorWithSRGBRed(0, 0, 1, 1);
-  return colour;
-}
-std::shared_ptr<NSColor> yellow()
-{
-  static const auto colour = NSColor::colorWithSRGBRed(1, 1, 0, 1);
-  return colour;
-}
-std::shared_ptr<NSColor> magenta()
-{
-  static const auto colour = NSColor::colorWithSRGBRed(1, 0, 1, 1);
-  return colour;
-}
-
 struct StateButtons : ::testing::Test {
   StateButtons() { TestEvents::resetClickCounter(); }
   KitWindow kit;

@@ -21,22 +21,6 @@ namespace {
 
 using Key = NSAttributedString::Key;
 
-std::shared_ptr<NSColor> red()
-{
-  static const auto colour = NSColor::colorWithSRGBRed(1, 0, 0, 1);
-  return colour;
-}
-std::shared_ptr<NSColor> green()
-{
-  static const auto colour = NSColor::colorWithSRGBRed(0, 0.8, 0, 1);
-  return colour;
-}
-std::shared_ptr<NSColor> blue()
-{
-  static const auto colour = NSColor::colorWithSRGBRed(0, 0, 1, 1);
-  return colour;
-}
-
 // Lines exactly `line` points high: a paragraph style with fixed line heights.
 NSAttributedString::Attributes lined(CGFloat line, const std::shared_ptr<NSColor>& colour)
 {

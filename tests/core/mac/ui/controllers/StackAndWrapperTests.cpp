@@ -1,3 +1,4 @@
+#include "ui/CommonScenes.h"
 #include "ui/KitWindow.h"
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
@@ -46,15 +47,6 @@ private:
 
 struct SmallControllers : ::testing::Test {
   SmallControllers() { registerUIKitScenes(); }
-
-  template <class Controller>
-  static std::shared_ptr<Controller> loaded()
-  {
-    auto storyboard = make<NSStoryboard>("Common");
-    auto controller = instantiateControllerOrFail<Controller>(*storyboard);
-    controller->loadViewIfNeeded();
-    return controller;
-  }
 
   KitWindow kit{{400, 400}};
 };

@@ -1,6 +1,7 @@
 // The declarative buttons in their normal, hover, pressed, disabled and focused
 // states, light and dark, rendered offscreen and kept under the build folder.
 #include "ColorTestSupport.h"
+#include "ui/GalleryCapture.h"
 #include "ui/KitWindow.h"
 
 #include "core/mac/ui/PaletteColors.h"
@@ -70,7 +71,6 @@ void showStates(Row& row, const std::vector<std::shared_ptr<Button>>& buttons)
 TEST(DeclarativeButtonGallery, EachStateShowsItsLookInLightAndDark)
 {
   NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);
-  std::filesystem::create_directories(LEXISHELF_TEST_OUTPUT_DIR);
   std::vector<Row> rows(4);
   rows[0].name = "text";
   rows[1].name = "bordered";
@@ -120,8 +120,7 @@ TEST(DeclarativeButtonGallery, EachStateShowsItsLookInLightAndDark)
     const char* suffix;
   };
   for (const Look& look : {Look{NSAppearance::Name::aqua, "light"}, Look{NSAppearance::Name::darkAqua, "dark"}}) {
-    NSApp->setAppearance(NSAppearance::named(look.appearance));
-    VirtualScheduler::current().runUntilIdle();
+    useAppearance(look.appearance);
     std::vector<FrameCapture> pictures;
     QImage gallery(int(5 * column + 10), int(4 * rowHeight), QImage::Format_ARGB32);
     QPainter painter(&gallery);
@@ -129,16 +128,13 @@ TEST(DeclarativeButtonGallery, EachStateShowsItsLookInLightAndDark)
       auto& content = *rows[r].kit.content;
       content.setWantsLayer(true);
       content.layer()->setBackgroundColor(paletteDefaultBackground()->cgColor());
-      FrameCapture::of(*rows[r].kit.window);
-      pictures.push_back(FrameCapture::of(*rows[r].kit.window));
-      const std::string path = std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/declarative-" + rows[r].name + "-" +
-                               look.suffix + ".png";
+      pictures.push_back(settledCapture(*rows[r].kit.window));
+      const std::string path = galleryPath("declarative-" + rows[r].name + "-" + look.suffix + ".png");
       ASSERT_TRUE(pictures.back().savePNG(path.c_str()));
       painter.drawImage(0, int(r * rowHeight), QImage(QString::fromStdString(path)));
     }
     painter.end();
-    gallery.save(QString::fromStdString(std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/declarative-buttons-" +
-                                        look.suffix + ".png"));
+    gallery.save(QString::fromStdString(galleryPath(std::string("declarative-buttons-") + look.suffix + ".png")));
 
     CGColor ground, brand, fill, ink, blue, disc;
     NSAppearance::named(look.appearance)->performAsCurrentDrawingAppearance([&] {

@@ -1,4 +1,5 @@
 #include "ui/dialogs/QuestionSheetTestSupport.h"
+#include "ui/CommonScenes.h"
 #include "ui/KitWindow.h"
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
@@ -31,14 +32,6 @@ struct QuestionSheets : ::testing::Test {
   {
     registerUIKitScenes();
     TestEvents::resetClickCounter();
-  }
-
-  static std::shared_ptr<AskQuestionViewController> loadedSheet()
-  {
-    auto storyboard = make<NSStoryboard>("Common");
-    auto controller = instantiateControllerOrFail<AskQuestionViewController>(*storyboard);
-    controller->loadViewIfNeeded();
-    return controller;
   }
 
   // The handler of alert(_:handler:), writing down each action it is handed and
@@ -123,7 +116,7 @@ TEST_F(QuestionSheets, TheSheetShowsItsTextsImageAndTooltipsAndFocusesTheOkButto
   EXPECT_EQ(seen->confirmed(), std::optional<bool>(true));
   EXPECT_FALSE(seen->cancelButton()->isHidden());
 
-  auto plain = loadedSheet();
+  auto plain = loaded<AskQuestionViewController>();
   plain->configure("T", "Q", "OK", "t", std::nullopt, std::nullopt, nullptr);
   EXPECT_EQ(plain->appImage()->image(), NSImage::imageNamed("AppIcon"));
   EXPECT_TRUE(plain->cancelButton()->isHidden());
@@ -152,7 +145,7 @@ TEST_F(QuestionSheets, ButtonWidthsAndOffsetsFollowTheLabels)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto sheet = loadedSheet();
+    auto sheet = loaded<AskQuestionViewController>();
     sheet->configure("Title", "Question", c.trueChoice, "tip", c.falseChoice, std::nullopt, nullptr);
     EXPECT_EQ(sheet->okButtonWidthConstraint()->constant(), c.okWidth);
     EXPECT_EQ(sheet->okButtonLeadingConstraint()->constant(), c.leading);

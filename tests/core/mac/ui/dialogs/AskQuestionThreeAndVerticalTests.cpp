@@ -1,4 +1,5 @@
 #include "ui/dialogs/QuestionSheetTestSupport.h"
+#include "ui/CommonScenes.h"
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/ui/dialogs/AskQuestionThreeViewController.h"
@@ -24,15 +25,6 @@ struct ThreeAndVerticalSheets : ::testing::Test {
   {
     registerUIKitScenes();
     TestEvents::resetClickCounter();
-  }
-
-  template <class Controller>
-  static std::shared_ptr<Controller> loaded()
-  {
-    auto storyboard = make<NSStoryboard>("Common");
-    auto controller = instantiateControllerOrFail<Controller>(*storyboard);
-    controller->loadViewIfNeeded();
-    return controller;
   }
 };
 

@@ -1,3 +1,4 @@
+#include "ui/CommonScenes.h"
 #include "ui/KitWindow.h"
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
@@ -30,9 +31,7 @@ struct Indicator : ::testing::Test {
   Indicator()
   {
     registerUIKitScenes();
-    auto storyboard = make<NSStoryboard>("Common");
-    controller = instantiateControllerOrFail<ProgressIndicatorViewController>(*storyboard);
-    controller->loadViewIfNeeded();
+    controller = loaded<ProgressIndicatorViewController>();
     parent = kit.add(make<BasicView>(NSRect{20, 20, 100, 40}));
     parent->setTranslatesAutoresizingMaskIntoConstraints(false);
     width = parent->widthAnchor().constraintEqualToConstant(100);

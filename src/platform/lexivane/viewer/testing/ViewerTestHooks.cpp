@@ -1,4 +1,4 @@
-#include "platform/lexivane/viewer/ViewerTestHooks.h"
+#include "platform/lexivane/viewer/testing/ViewerTestHooks.h"
 
 #include "platform/appkit/views/NSView.h"
 #include "platform/lexivane/viewer/ViewerBookViewController.h"

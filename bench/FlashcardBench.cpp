@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -63,19 +64,28 @@ public:
   bool useExperimentalMathjaxBeta() override { return false; }
 };
 
+// The result is moved out, as a caller that awaits the task receives it; a handle's
+// result() copies (several may await one handle), which for a large deck measured a copy
+// of every card and mark that no caller makes.
 template <class T>
 T await(Task<T> task)
 {
-  auto handle = spawn(
-      [](std::shared_ptr<Task<T>> running) -> Task<T> {
-        if constexpr (std::is_void_v<T>)
-          co_await std::move(*running);
-        else
-          co_return co_await std::move(*running);
-      },
-      std::make_shared<Task<T>>(std::move(task)));
-  VirtualScheduler::current().runUntilIdle(1'000'000);
-  return handle.result();
+  if constexpr (std::is_void_v<T>) {
+    auto handle = spawn([](std::shared_ptr<Task<T>> running) -> Task<> { co_await std::move(*running); },
+                        std::make_shared<Task<T>>(std::move(task)));
+    VirtualScheduler::current().runUntilIdle(1'000'000);
+    handle.result();
+  } else {
+    auto out = std::make_shared<std::optional<T>>();
+    auto handle = spawn(
+        [](std::shared_ptr<Task<T>> running, std::shared_ptr<std::optional<T>> result) -> Task<> {
+          result->emplace(co_await std::move(*running));
+        },
+        std::make_shared<Task<T>>(std::move(task)), out);
+    VirtualScheduler::current().runUntilIdle(1'000'000);
+    handle.result();
+    return std::move(**out);
+  }
 }
 
 // A signed-in account without latency whose one deck holds the cards and marks.

@@ -353,6 +353,16 @@ UserDefaults& UserDefaults::standard()
   return defaults;
 }
 
+void UserDefaults::loadStandardFromFileForTesting(const std::string& filePath)
+{
+  if (runContext() != RunContext::test)
+    return;
+  auto& defaults = standard();
+  *defaults.impl_ = Impl();
+  defaults.impl_->file = fs::path(filePath);
+  defaults.impl_->load();
+}
+
 void UserDefaults::setGlobalDomainProvider(GlobalDomainProvider provider)
 {
   globalDomainProvider() = std::move(provider);

@@ -21,6 +21,10 @@ public:
   // The application's settings at <config dir>/defaults.json; under test a fresh
   // in-memory store for every test.
   static UserDefaults& standard();
+  // Tests of whole application runs: the standard store reads the file as a starting
+  // process does and keeps it up to date from then on. Until the next test, or until
+  // called again (the next run), which reads the file anew.
+  static void loadStandardFromFileForTesting(const std::string& filePath);
   // Answers global-domain keys such as "AppleAccentColor"; installed by the desktop
   // layer at start-up. Null removes it.
   static void setGlobalDomainProvider(GlobalDomainProvider provider);

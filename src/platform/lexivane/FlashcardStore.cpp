@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <regex>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -55,7 +56,7 @@ std::string metadataJson(const std::map<std::int32_t, std::string>& metadata)
   return json(object);
 }
 
-std::map<std::int32_t, std::string> contentMetadata(const std::string& stored)
+std::map<std::int32_t, std::string> contentMetadata(std::string_view stored)
 {
   std::map<std::int32_t, std::string> metadata;
   if (stored.empty())
@@ -84,12 +85,18 @@ std::map<std::string, std::string> deckMetadata(const std::string& stored)
   return metadata;
 }
 
+// Finds a card by a text read in place, without making a string of it.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 const char* kindName(std::int32_t kind)
 {
   return kind == JQFlashcardContentRecord::imageKind ? "image" : "text";
 }
 
-std::int32_t kindOf(const std::string& name)
+std::int32_t kindOf(std::string_view name)
 {
   return name == "image" ? JQFlashcardContentRecord::imageKind : JQFlashcardContentRecord::textKind;
 }
@@ -184,55 +191,63 @@ JQFlashcardDeckRecord FlashcardStore::record(const DeckRow& row, bool withCards)
   deck.createdAt = Date(row.createdAt);
   deck.metadata = deckMetadata(row.metadataJson);
 
+  // Rows are read in place: a deck of thousands of cards with their marks is one large
+  // read, and building a value for every column of every row cost more than the rest.
   std::vector<JQFlashcardCardRecord> cards;
-  std::unordered_map<std::string, std::size_t> place;
-  for (auto& card : database_.query("SELECT uuid, front_kind, front_value, front_meta_json, back_kind, back_value, "
-                                    "back_meta_json FROM flashcard_card WHERE deck_uuid = ? ORDER BY position",
-                                    {row.uuid})) {
-    JQFlashcardCardRecord record;
-    record.uuid = std::move(std::get<std::string>(card[0]));
-    record.deckUuid = row.uuid;
-    if (withCards) {
-      record.front = {kindOf(text(card[1])), text(card[2]), contentMetadata(text(card[3]))};
-      record.back = {kindOf(text(card[4])), text(card[5]), contentMetadata(text(card[6]))};
-    }
-    place.emplace(record.uuid, cards.size());
-    cards.push_back(std::move(record));
-  }
+  std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> place;
+  database_.forEachRow("SELECT uuid, front_kind, front_value, front_meta_json, back_kind, back_value, "
+                       "back_meta_json FROM flashcard_card WHERE deck_uuid = ? ORDER BY position",
+                       {row.uuid}, [&](const LexivaneDatabase::RowView& card) {
+                         JQFlashcardCardRecord record;
+                         record.uuid = card.text(0);
+                         record.deckUuid = row.uuid;
+                         if (withCards) {
+                           record.front = {kindOf(card.text(1)), std::string(card.text(2)),
+                                           contentMetadata(card.text(3))};
+                           record.back = {kindOf(card.text(4)), std::string(card.text(5)),
+                                          contentMetadata(card.text(6))};
+                         }
+                         place.emplace(record.uuid, cards.size());
+                         cards.push_back(std::move(record));
+                       });
   // No ORDER BY: sorting every mark of a large deck costs the store more than the whole
-  // read; each card's few marks are sorted here instead.
-  std::vector<std::vector<std::int64_t>> order(cards.size());
-  for (auto& mark : database_.query("SELECT card_uuid, uuid, level, marked_at, rowid FROM flashcard_mark "
-                                    "WHERE deck_uuid = ?",
-                                    {row.uuid})) {
-    const auto found = place.find(text(mark[0]));
-    if (found == place.end())
-      continue;
-    auto& card = cards[found->second];
-    card.proficiencies.emplace_back(std::move(std::get<std::string>(mark[1])), row.uuid, card.uuid,
-                                    static_cast<std::int32_t>(integer(mark[2])), Date(real(mark[3])));
-    order[found->second].push_back(integer(mark[4]));
+  // read. The marks are gathered in one list and sorted here, by card, then newest first
+  // and, of marks given at the same moment, the later-given first; each card then takes
+  // its marks in one piece.
+  struct Mark {
+    std::size_t card;
+    double markedAt;
+    std::int64_t rowid;
+    std::int32_t level;
+    std::string uuid;
+  };
+  std::vector<Mark> marks;
+  database_.forEachRow("SELECT card_uuid, uuid, level, marked_at, rowid FROM flashcard_mark WHERE deck_uuid = ?",
+                       {row.uuid}, [&](const LexivaneDatabase::RowView& mark) {
+                         const auto found = place.find(mark.text(0));
+                         if (found == place.end())
+                           return;
+                         marks.push_back({found->second, mark.real(3), mark.integer(4),
+                                          static_cast<std::int32_t>(mark.integer(2)), std::string(mark.text(1))});
+                       });
+  std::ranges::sort(marks, [](const Mark& a, const Mark& b) {
+    if (a.card != b.card)
+      return a.card < b.card;
+    if (a.markedAt != b.markedAt)
+      return a.markedAt > b.markedAt;
+    return a.rowid > b.rowid;
+  });
+  for (auto first = marks.begin(); first != marks.end();) {
+    auto& card = cards[first->card];
+    const auto last = std::find_if(first, marks.end(), [&](const Mark& mark) { return mark.card != first->card; });
+    card.proficiencies.reserve(static_cast<std::size_t>(last - first));
+    for (auto mark = first; mark != last; ++mark)
+      card.proficiencies.emplace_back(std::move(mark->uuid), row.uuid, card.uuid, mark->level, Date(mark->markedAt));
+    first = last;
   }
-  for (std::size_t index = 0; index < cards.size(); ++index) {
-    auto& marks = cards[index].proficiencies;
-    // Newest first; of marks given at the same moment, the later-given first.
-    std::vector<std::size_t> ranks(marks.size());
-    for (std::size_t i = 0; i < ranks.size(); ++i)
-      ranks[i] = i;
-    const auto& rowids = order[index];
-    std::ranges::sort(ranks, [&](std::size_t a, std::size_t b) {
-      if (marks[a].markedDate != marks[b].markedDate)
-        return marks[a].markedDate > marks[b].markedDate;
-      return rowids[a] > rowids[b];
-    });
-    std::vector<JQFlashcardProficiencyRecord> sorted;
-    sorted.reserve(marks.size());
-    for (const auto rank : ranks)
-      sorted.push_back(std::move(marks[rank]));
-    marks = std::move(sorted);
-    if (!marks.empty())
-      deck.latestProficiencies.push_back(marks.front());
-  }
+  for (const auto& card : cards)
+    if (!card.proficiencies.empty())
+      deck.latestProficiencies.push_back(card.proficiencies.front());
   deck.cardCount = static_cast<std::int32_t>(cards.size());
   if (withCards)
     deck.cards = std::move(cards);

@@ -31,6 +31,7 @@
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/Navigation.h"
 #include "platform/lexivane/content/TextSearch.h"
+#include "platform/lexivane/viewer/fixed/FixedLayoutBook.h"
 #include "platform/logging/OSLog.h"
 
 #include <algorithm>
@@ -412,6 +413,29 @@ bool JQBook::hasPublisherDisplayDefaults() const
 
 JQBook::~JQBook() = default;
 
+std::string JQBook::installedFile() const
+{
+  const auto store = library();
+  return store ? store->installedFile(*source()) : "";
+}
+
+std::int32_t JQBook::pdfPageCount() const
+{
+  const auto current = source();
+  {
+    std::lock_guard lock(mutex_);
+    if (!pdfPages_.first.empty() && pdfPages_.first == current->stamp)
+      return pdfPages_.second;
+  }
+  const auto file = installedFile();
+  const auto count = file.empty() ? 0 : FixedLayoutBook::pdfPageCount(file);
+  if (!file.empty()) {
+    std::lock_guard lock(mutex_);
+    pdfPages_ = {current->stamp, count};
+  }
+  return count;
+}
+
 std::optional<BookContent::Source> JQBook::contentSource() const
 {
   const auto current = source();
@@ -557,6 +581,8 @@ bool JQBook::containsPageLabels() const
 std::int64_t JQBook::pageCount() const
 {
   const auto current = source();
+  if (current->remote && current->remote->isPdf)
+    return pdfPageCount();
   if (!current->package)
     return 0;
   return current->package->pageListEntries > 0 ? current->package->pageListEntries : current->package->estimatedPages;
@@ -590,6 +616,9 @@ std::string JQBook::urlString() const
 std::optional<JQBookLocation> JQBook::defaultLocation() const
 {
   const auto current = source();
+  // A PDF's first page, once its pages can be read.
+  if (current->remote && current->remote->isPdf)
+    return pdfPageCount() > 0 ? std::optional(FixedLayoutBook::pdfPageLocation(current->id, 0)) : std::nullopt;
   if (!current->package)
     return std::nullopt;
   const auto& spine = current->package->spine;
@@ -620,6 +649,8 @@ std::optional<JQBookLocation> JQBook::resolve(const std::shared_ptr<JQLink>& lin
 
 std::optional<JQBookLocation> JQBook::createLocation(const std::string& text) const
 {
+  if (contentKind() == JQContentKindEnum::pdf)
+    return FixedLayoutBook::parsePdfPageLocation(id(), text, pdfPageCount());
   const auto book = textNow();
   return book ? book->parse(text) : std::nullopt;
 }

@@ -130,6 +130,8 @@ public:
   // The text now (read at once when not kept); none when the book is not on the device
   // or cannot be read.
   std::shared_ptr<const BookText> textNow() const;
+  // For the viewer: the book's file on the device (EPUB or PDF); "" when it is not there.
+  std::string installedFile() const;
   // Memory pressure, or the content left the device.
   void dropContent();
   // For the viewer: a highlight of the selected text with one of the account's own
@@ -154,6 +156,8 @@ private:
   std::shared_ptr<AnnotationStore> annotations() const;
   // The spine items' ids, index by index.
   std::vector<std::string> idrefs() const;
+  // Opens the PDF to count its pages once per version of the file; 0 when it cannot.
+  std::int32_t pdfPageCount() const;
   Task<ImageResult> image(std::string path, std::int32_t longSide);
 
   mutable std::mutex mutex_;
@@ -161,6 +165,8 @@ private:
   std::weak_ptr<LibraryStore> library_;
   mutable std::shared_ptr<JQBookMetadata> metadata_;
   mutable std::string metadataStamp_;
+  // A PDF's page count, for the file of that stamp (pages are its locations).
+  mutable std::pair<std::string, std::int32_t> pdfPages_;
   std::unique_ptr<BookContent> content_;
   // The last in-book search query, for the table of contents' term locator.
   std::shared_ptr<std::string> lastSearch_ = std::make_shared<std::string>();

@@ -347,13 +347,45 @@ std::vector<LexivaneDatabase::Row> LexivaneDatabase::query(std::string_view sql,
   assertMainThread("LexivaneDatabase::query");
   std::vector<Row> rows;
   impl_->run(sql, parameters, [&](sqlite3_stmt* statement) {
-    Row& row = rows.emplace_back();
+    // One allocation per row: growing each row value by value costs a large read
+    // several allocations per row, which dominated reading a deck of many marks.
     const int count = sqlite3_column_count(statement);
+    Row& row = rows.emplace_back();
+    row.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
       row.push_back(column(statement, i));
     return true;
   });
   return rows;
+}
+
+void LexivaneDatabase::forEachRow(std::string_view sql, const std::vector<Value>& parameters,
+                                  const std::function<void(const RowView&)>& onRow)
+{
+  assertMainThread("LexivaneDatabase::forEachRow");
+  impl_->run(sql, parameters, [&](sqlite3_stmt* statement) {
+    onRow(RowView(statement));
+    return true;
+  });
+}
+
+std::int64_t LexivaneDatabase::RowView::integer(int column) const
+{
+  return sqlite3_column_int64(static_cast<sqlite3_stmt*>(statement_), column);
+}
+
+double LexivaneDatabase::RowView::real(int column) const
+{
+  return sqlite3_column_double(static_cast<sqlite3_stmt*>(statement_), column);
+}
+
+std::string_view LexivaneDatabase::RowView::text(int column) const
+{
+  auto* statement = static_cast<sqlite3_stmt*>(statement_);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  if (!text)
+    return {};
+  return {text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
 }
 
 std::optional<LexivaneDatabase::Value> LexivaneDatabase::queryValue(std::string_view sql,
@@ -380,6 +412,31 @@ std::int64_t LexivaneDatabase::lastStatementSteps() const { return impl_->lastSt
 std::int64_t LexivaneDatabase::lastInsertRowId() const { return sqlite3_last_insert_rowid(impl_->db); }
 
 int LexivaneDatabase::changes() const { return sqlite3_changes(impl_->db); }
+
+void LexivaneDatabase::readTransaction(const std::function<void()>& work)
+{
+  assertMainThread("LexivaneDatabase::readTransaction");
+  if (impl_->transactionDepth > 0) {
+    work();
+    return;
+  }
+  execute("BEGIN DEFERRED");
+  ++impl_->transactionDepth;
+  try {
+    work();
+  } catch (...) {
+    --impl_->transactionDepth;
+    impl_->rollback(true);
+    throw;
+  }
+  --impl_->transactionDepth;
+  try {
+    execute("COMMIT");
+  } catch (...) {
+    impl_->rollback(true);
+    throw;
+  }
+}
 
 void LexivaneDatabase::transaction(const std::function<void()>& work)
 {

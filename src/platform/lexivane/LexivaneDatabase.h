@@ -43,6 +43,22 @@ public:
 
   void execute(std::string_view sql, const std::vector<Value>& parameters = {});
   std::vector<Row> query(std::string_view sql, const std::vector<Value>& parameters = {});
+  // A row being stepped through: its columns read in place, valid during the call only.
+  class RowView {
+  public:
+    // A column that holds another type converts as SQLite converts it (NULL: 0 or "").
+    std::int64_t integer(int column) const;
+    double real(int column) const;
+    std::string_view text(int column) const;
+
+  private:
+    friend class LexivaneDatabase;
+    explicit RowView(void* statement) : statement_(statement) {}
+    void* statement_;
+  };
+  // The rows of a large read, without building a value for every column of every row.
+  void forEachRow(std::string_view sql, const std::vector<Value>& parameters,
+                  const std::function<void(const RowView&)>& onRow);
   // The first column of the first row; none when there is no row.
   std::optional<Value> queryValue(std::string_view sql, const std::vector<Value>& parameters = {});
   // Several statements without parameters, for schema changes.
@@ -58,6 +74,10 @@ public:
   // Runs `work` as one committed transaction, rolled back when it throws. A call inside
   // another transaction becomes a savepoint of it.
   void transaction(const std::function<void()>& work);
+  // Runs `work`, which only reads, on one snapshot of the store: many reads in a row
+  // then share one read transaction instead of opening one each. Takes no write lock;
+  // inside another transaction it simply runs.
+  void readTransaction(const std::function<void()>& work);
 
 private:
   struct Impl;

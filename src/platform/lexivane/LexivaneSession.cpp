@@ -70,6 +70,12 @@ void LexivaneSession::configureForTesting(LexivaneEnvironment environment)
   state().testEnvironment = std::move(environment);
 }
 
+void LexivaneSession::abandonForTesting()
+{
+  assertMainThread("LexivaneSession::abandonForTesting");
+  state().shared.reset();
+}
+
 bool LexivaneSession::performUpgrade()
 {
   return state().performUpgrade;

@@ -25,6 +25,9 @@ public:
   // Tests: the folders and clock later sessions use; shuts down and forgets the shared
   // session.
   static void configureForTesting(LexivaneEnvironment environment);
+  // Tests of a process that ends without termination: the shared session is forgotten
+  // as it stands, never shut down.
+  static void abandonForTesting();
 
   // For JQSession.
   static bool performUpgrade();

@@ -427,13 +427,17 @@ Task<std::vector<std::shared_ptr<Book>>> LibraryStore::listBooks(std::shared_ptr
   const auto found = self->rows(*database, category);
 
   // Packages not read yet are read on a worker, all at once.
+  // The store's lookups of every book run in one read transaction: each statement on
+  // its own opens and closes one, which cost a large library more than the reads.
   std::vector<std::optional<PackageWanted>> wanted;
   std::vector<PackageWanted> unread;
-  for (const auto& row : found) {
-    wanted.push_back(self->packageWanted(row.id, row.sideLoaded));
-    if (wanted.back() && !self->cachedPackage(*wanted.back()))
-      unread.push_back(*wanted.back());
-  }
+  database->readTransaction([&] {
+    for (const auto& row : found) {
+      wanted.push_back(self->packageWanted(row.id, row.sideLoaded));
+      if (wanted.back() && !self->cachedPackage(*wanted.back()))
+        unread.push_back(*wanted.back());
+    }
+  });
   if (!unread.empty()) {
     // A named task: g++ 12 destroys a lambda temporary inside co_await twice.
     auto reading = runOnWorker([unread] {
@@ -456,15 +460,17 @@ Task<std::vector<std::shared_ptr<Book>>> LibraryStore::listBooks(std::shared_ptr
   }
 
   std::vector<Listed> listed;
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    const auto& row = found[i];
-    auto book = self->book(row.id, row.sideLoaded, wanted[i]);
-    if (!passes(*book, filter))
-      continue;
-    const auto metadata = book->metadata();
-    listed.push_back({book, row.id, row.sideLoaded, folded(metadata->getSortTitle()), folded(metadata->getAuthor()),
-                      row.addedAt, row.lastOpenedAt});
-  }
+  database->readTransaction([&] {
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      const auto& row = found[i];
+      auto book = self->book(row.id, row.sideLoaded, wanted[i]);
+      if (!passes(*book, filter))
+        continue;
+      const auto metadata = book->metadata();
+      listed.push_back({book, row.id, row.sideLoaded, folded(metadata->getSortTitle()),
+                        folded(metadata->getAuthor()), row.addedAt, row.lastOpenedAt});
+    }
+  });
   sortListed(listed, sortBy);
   std::vector<std::shared_ptr<Book>> books;
   books.reserve(listed.size());

@@ -14,6 +14,22 @@ std::optional<AVSpeechSynthesisVoice> AVSpeechSynthesisVoice::voice(const std::s
   return std::nullopt;
 }
 
+std::optional<AVSpeechSynthesisVoice> AVSpeechSynthesisVoice::voiceWithLanguage(const std::string& language)
+{
+  const auto tag = normalizedLanguageTag(language);
+  const auto primary = tag.substr(0, tag.find('-'));
+  if (primary.empty())
+    return std::nullopt;
+  const auto voices = speechVoices();
+  for (const auto& voice : voices)
+    if (voice.language == tag)
+      return voice;
+  for (const auto& voice : voices)
+    if (voice.language.substr(0, voice.language.find('-')) == primary)
+      return voice;
+  return std::nullopt;
+}
+
 std::string normalizedLanguageTag(const std::string& tag)
 {
   std::string out;

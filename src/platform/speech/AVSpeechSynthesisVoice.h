@@ -18,6 +18,9 @@ struct AVSpeechSynthesisVoice {
   // In the engine's order; empty when the engine cannot start.
   static std::vector<AVSpeechSynthesisVoice> speechVoices();
   static std::optional<AVSpeechSynthesisVoice> voice(const std::string& identifier);
+  // The default voice of a language tag: the first voice of exactly that tag, else the
+  // first of its language ("en" for "en-AU"); none when no voice speaks the language.
+  static std::optional<AVSpeechSynthesisVoice> voiceWithLanguage(const std::string& language);
 
   bool operator==(const AVSpeechSynthesisVoice&) const = default;
 };

@@ -1,6 +1,9 @@
 #include "KitTestSupport.h"
 
+#include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSLayoutAnchor.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSModalSession.h"
 #include "platform/appkit/testing/ModalScripts.h"
 #include "platform/foundation/FatalError.h"
@@ -71,6 +74,28 @@ TEST(ModalSession, ClosingTheWindowStopsItsSession)
   auto dialog = make<Dialog>(NSRect{0, 0, 200, 100});
   ModalScripts::closeWindow();
   EXPECT_EQ(NSModalSession::runModal(dialog, {"Close Me", {}, {}}), NSModalResponseStop);
+}
+
+// A button placed only by constraints sits where they put it by the time the script
+// looks for it, as on screen.
+TEST(ModalSession, AScriptFindsTheWindowLaidOut)
+{
+  auto dialog = make<Dialog>(NSRect{0, 0, 200, 100});
+  auto button = make<NSButton>(NSRect{});
+  button->setTitle("Done");
+  button->setTranslatesAutoresizingMaskIntoConstraints(false);
+  dialog->contentView()->addSubview(button);
+  NSLayoutConstraint::activate({button->widthAnchor().constraintEqualToConstant(80),
+                                button->heightAnchor().constraintEqualToConstant(30),
+                                button->leadingAnchor().constraintEqualTo(dialog->contentView()->leadingAnchor(), 100),
+                                button->topAnchor().constraintEqualTo(dialog->contentView()->topAnchor(), 20)});
+  NSRect seen;
+  ModalScripts::push([&](NSWindow&) {
+    seen = button->frame();
+    NSModalSession::stopModal();
+  });
+  NSModalSession::runModal(dialog, {"Laid Out", {}, {}});
+  EXPECT_EQ(seen, (NSRect{100, 50, 80, 30}));
 }
 
 } // namespace

@@ -1,14 +1,21 @@
 #include "DrawingFixture.h"
 
+#include "platform/appkit/controls/NSButtonCell.h"
 #include "platform/appkit/graphics/CGImage.h"
 #include "platform/appkit/graphics/NSBitmapImageRep.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSGraphics.h"
+#include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/text/NSAttributedString.h"
+#include "platform/appkit/text/NSStringDrawing.h"
+#include "platform/appkit/views/NSView.h"
+#include "platform/appkit/views/make.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -226,6 +233,64 @@ TEST(NSImageTest, LockFocusDrawsAtTheScreensBackingScale)
   auto pixels = image->cgImage();
   ASSERT_TRUE(pixels);
   EXPECT_EQ(pixels->width(), 20u);
+}
+
+} // namespace
+
+namespace {
+
+// Where any pixel of the image is mostly the colour (red or blue).
+bool anyPixel(const NSImage& image, bool (*match)(const QColor&))
+{
+  const auto bytes = image.tiffRepresentation();
+  const QImage pixels = QImage::fromData(bytes.data(), int(bytes.size()), "PNG");
+  for (int y = 0; y < pixels.height(); ++y)
+    for (int x = 0; x < pixels.width(); ++x)
+      if (match(pixels.pixelColor(x, y)))
+        return true;
+  return false;
+}
+
+TEST(NSImageTest, TextDrawnWhileTheImageHasFocusLeavesItsPixels)
+{
+  const NSAttributedString::Attributes red{{NSAttributedString::Key::font, NSFont::systemFont(24)},
+                                           {NSAttributedString::Key::foregroundColor, NSColor::colorWithSRGBRed(1, 0, 0, 1)}};
+  struct Case {
+    const char* what;
+    std::function<void()> draw;
+  };
+  const Case cases[] = {
+      {"at a point", [&] { NSAttributedString("MMMM", red).draw(NSPoint{2, 2}); }},
+      {"in a rectangle", [&] { NSAttributedString("MMMM", red).draw(NSRect{0, 0, 100, 40}); }},
+      {"with the truncating options", [&] { NSAttributedString("MMMM", red).draw(NSRect{0, 0, 100, 40}, 41); }},
+      {"a plain string", [&] { NSStringDrawing::draw("MMMM", NSPoint{2, 2}, red); }},
+      // A button's title taller than its frame shows cut at the frame, where a text
+      // box shorter than one line would hold no line.
+      {"a button title taller than its frame", [&] {
+         auto view = make<NSView>(NSRect{0, 0, 100, 40});
+         NSButtonCell cell("MMMM");
+         cell.drawTitle(NSAttributedString("MMMM", red), NSRect{0, 5, 100, 20}, *view);
+       }},
+  };
+  for (const auto& c : cases) {
+    auto image = std::make_shared<NSImage>(NSSize{100, 40});
+    image->lockFocus();
+    c.draw();
+    image->unlockFocus();
+    EXPECT_TRUE(anyPixel(*image, isRed)) << c.what;
+  }
+
+  // The cut title stays inside its frame: rows 15 to 35 from the top of the image.
+  auto image = std::make_shared<NSImage>(NSSize{100, 40});
+  image->lockFocus();
+  auto view = make<NSView>(NSRect{0, 0, 100, 40});
+  NSButtonCell("").drawTitle(NSAttributedString("MMMM", red), NSRect{0, 5, 100, 20}, *view);
+  image->unlockFocus();
+  const auto bytes = image->tiffRepresentation();
+  const QImage pixels = QImage::fromData(bytes.data(), int(bytes.size()), "PNG");
+  for (int y : {0, 14, 36, 39})
+    for (int x = 0; x < 100; ++x)
+      ASSERT_EQ(pixels.pixelColor(x, y).alpha(), 0) << x << "," << y;
 }
 
 } // namespace

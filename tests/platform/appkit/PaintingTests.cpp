@@ -355,6 +355,43 @@ TEST(Painting, ATransformAnimationMovesTheWholeSubtreeAndLeavesTheLiveChildrenAf
   EXPECT_TRUE(near(still.pixel(65, 50), red));
 }
 
+// A layer scaled up about its corner and moved back by half its size swells around its
+// centre: what reaches past the view's rectangle is painted too, not cut off.
+TEST(Painting, AScaleAnimationPaintsTheViewBeyondItsRectangle)
+{
+  auto window = makeTestWindow({100, 100});
+  auto root = whiteRoot(window, false);
+  auto dot = backedView({40, 40, 20, 20}, red);
+  root->addSubview(dot);
+  auto grow = std::make_shared<CABasicAnimation>("transform.scale");
+  grow->setFromValue(2.0);
+  grow->setToValue(2.0);
+  grow->setDuration(1);
+  auto shift = std::make_shared<CABasicAnimation>("transform.translation.x");
+  shift->setFromValue(-10.0);
+  shift->setToValue(-10.0);
+  shift->setDuration(1);
+  auto lift = std::make_shared<CABasicAnimation>("transform.translation.y");
+  lift->setFromValue(-10.0);
+  lift->setToValue(-10.0);
+  lift->setDuration(1);
+  dot->layer()->add(grow, "grow");
+  dot->layer()->add(shift, "shift");
+  dot->layer()->add(lift, "lift");
+
+  VirtualScheduler::current().advance(0.5);
+  auto swollen = FrameCapture::of(*window);
+  EXPECT_TRUE(near(swollen.pixel(50, 50), red)) << "the centre";
+  EXPECT_TRUE(near(swollen.pixel(33, 50), red)) << "left of the view's own rectangle";
+  EXPECT_TRUE(near(swollen.pixel(66, 33), red)) << "right of and above it";
+  EXPECT_TRUE(near(swollen.pixel(25, 50), white)) << "beyond the swollen size";
+
+  VirtualScheduler::current().advance(1);
+  auto still = FrameCapture::of(*window);
+  EXPECT_TRUE(near(still.pixel(33, 50), white)) << "back to its own size";
+  EXPECT_TRUE(near(still.pixel(50, 50), red));
+}
+
 } // namespace
 
 namespace {

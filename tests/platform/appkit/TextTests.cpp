@@ -5,6 +5,7 @@
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSFontManager.h"
 #include "platform/appkit/text/NSParagraphStyle.h"
+#include "platform/appkit/text/NSStringDrawing.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/text/detail/TextEngine.h"
 #include "platform/appkit/text/detail/Utf8Ranges.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -200,6 +202,97 @@ TEST_F(TextTest, DrawnTextIsUprightInUnflippedViews)
     for (int x = 0; x < 60; ++x)
       widest += surface.image().pixelColor(x, firstRow + 1).alpha() > 128;
     EXPECT_GT(widest, 8) << "flipped=" << flipped;
+  }
+}
+
+} // namespace
+
+namespace {
+
+// The rows and columns a colour covers on a surface, in view coordinates (y as the
+// view counts it).
+struct Ink {
+  double minX = 1e9, maxX = -1, minY = 1e9, maxY = -1;
+  bool empty() const { return maxX < 0; }
+};
+
+Ink inkOf(const DrawingFixture& surface, int width, int height, bool flipped)
+{
+  Ink ink;
+  for (int row = 0; row < height; ++row)
+    for (int x = 0; x < width; ++x)
+      if (surface.image().pixelColor(x, row).alpha() > 100) {
+        const double y = flipped ? row : height - 1 - row;
+        ink.minX = std::min<double>(ink.minX, x);
+        ink.maxX = std::max<double>(ink.maxX, x);
+        ink.minY = std::min(ink.minY, y);
+        ink.maxY = std::max(ink.maxY, y);
+      }
+  return ink;
+}
+
+TEST_F(TextTest, StringsMeasureAndDrawLikeTheirAttributedForm)
+{
+  const NSAttributedString::Attributes attributes{{Key::font, font}, {Key::foregroundColor, NSColor::black()}};
+  EXPECT_EQ(NSStringDrawing::size("Hello", attributes), NSAttributedString("Hello", attributes).size());
+  EXPECT_EQ(NSStringDrawing::boundingRect("Hello world", {30, 0}, 1, attributes),
+            NSAttributedString("Hello world", attributes).boundingRect({30, 0}, 1));
+  for (bool flipped : {false, true}) {
+    DrawingFixture plain(80, 40, flipped), attributed(80, 40, flipped);
+    plain.draw([&] { NSStringDrawing::draw("Hi", NSPoint{5, 5}, attributes); });
+    attributed.draw([&] { NSAttributedString("Hi", attributes).draw(NSPoint{5, 5}); });
+    EXPECT_EQ(plain.image(), attributed.image()) << flipped;
+  }
+}
+
+TEST_F(TextTest, TheTruncatingOptionsKeepTheTextInsideItsBoxInEitherKindOfView)
+{
+  const NSAttributedString::Attributes attributes{{Key::font, font}, {Key::foregroundColor, NSColor::black()}};
+  const std::string longText = "Hello wonderful world and many more words that will not fit";
+  const CGFloat L = lineHeight();
+  const NSRect box{10, 10, 90, 2 * L};
+  for (bool flipped : {false, true}) {
+    DrawingFixture surface(120, 80, flipped);
+    surface.draw([&] { NSStringDrawing::draw(longText, box, 41, attributes); });
+    const Ink ink = inkOf(surface, 120, 80, flipped);
+    ASSERT_FALSE(ink.empty()) << flipped;
+    EXPECT_GE(ink.minX, box.minX()) << flipped;
+    EXPECT_LE(ink.maxX, box.maxX()) << flipped;
+    EXPECT_GE(ink.minY, box.minY() - 0.5) << flipped;
+    EXPECT_LE(ink.maxY, box.maxY()) << flipped;
+    // Two lines shown: ink spans more than one line height.
+    EXPECT_GT(ink.maxY - ink.minY, L) << flipped;
+    // The first line starts at the top of the box: in a flipped view near minY, in
+    // an unflipped one near maxY.
+    if (flipped)
+      EXPECT_LT(ink.minY, box.minY() + L / 2);
+    else
+      EXPECT_GT(ink.maxY, box.maxY() - L / 2);
+    // Device metrics change nothing in where the text goes.
+    DrawingFixture typographic(120, 80, flipped);
+    typographic.draw([&] { NSStringDrawing::draw(longText, box, 33, attributes); });
+    EXPECT_EQ(typographic.image(), surface.image()) << flipped;
+  }
+}
+
+TEST_F(TextTest, WithoutTheLineFragmentOriginTheRectangleOriginIsTheBaseline)
+{
+  const NSAttributedString::Attributes attributes{{Key::font, NSFont::fontWithName("DejaVuSans", 20)},
+                                                  {Key::foregroundColor, NSColor::black()}};
+  for (bool flipped : {false, true}) {
+    DrawingFixture surface(120, 80, flipped);
+    surface.draw([&] { NSAttributedString("HH\nHH", attributes).draw(NSRect{10, 40, 100, 30}, 0); });
+    const Ink ink = inkOf(surface, 120, 80, flipped);
+    ASSERT_FALSE(ink.empty());
+    // Capitals sit on the baseline and rise from it: above it on screen.
+    if (flipped) {
+      EXPECT_NEAR(ink.maxY, 39, 1.5);
+      EXPECT_LT(ink.minY, 30);
+    } else {
+      EXPECT_NEAR(ink.minY, 40, 1.5);
+      EXPECT_GT(ink.maxY, 50);
+    }
+    EXPECT_LT(ink.maxY - ink.minY, 25) << "one line only";
   }
 }
 

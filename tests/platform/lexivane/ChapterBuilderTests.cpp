@@ -96,6 +96,36 @@ TEST(ChapterBuilder, BlocksRecordTheirKindRangeAndRuns)
     EXPECT_EQ(chapter.blocks[i].start, chapter.blocks[i - 1].start + chapter.blocks[i - 1].length + 1);
 }
 
+// What read aloud may leave out is marked: citations, mathematics, tables and figures.
+TEST(ChapterBuilder, MarksCitationsMathematicsTablesAndFigures)
+{
+  const auto chapter = build(
+      "<p>Tide<a epub:type='noteref' href='#n1'>1</a> and moon<sup><a role='doc-biblioref' href='#b'>[2]</a></sup>, "
+      "<math alttext='x squared'><mi>x</mi></math> or <math><mi>y</mi></math>.</p>"
+      "<table><tr><td><p>cell</p></td><td>two</td></tr></table>"
+      "<figure><img src='a.png' alt='Alt'/><figcaption><p>Caption</p></figcaption></figure>"
+      "<p>After</p>");
+  EXPECT_EQ(shown(chapter), "Tide1 and moon[2], x squared or y.|cell|two|#|Caption|After");
+  const auto& paragraph = chapter.blocks[0];
+  auto styleOf = [&](const std::string& text) {
+    for (const auto& run : paragraph.runs)
+      if (chapter.textBetween(run.start, run.start + run.length) == text)
+        return static_cast<int>(run.style);
+    return -1;
+  };
+  EXPECT_EQ(styleOf("1"), ChapterText::citation | ChapterText::link);
+  EXPECT_EQ(styleOf("[2]"), ChapterText::citation | ChapterText::link | ChapterText::superscript);
+  EXPECT_EQ(styleOf("x squared"), ChapterText::math);
+  EXPECT_EQ(styleOf("y"), ChapterText::math);
+  ASSERT_EQ(chapter.blocks.size(), 6u);
+  const bool inTable[] = {false, true, true, false, false, false};
+  const bool inFigure[] = {false, false, false, true, true, false};
+  for (std::size_t i = 0; i < chapter.blocks.size(); ++i) {
+    EXPECT_EQ(chapter.blocks[i].inTable, inTable[i]) << i;
+    EXPECT_EQ(chapter.blocks[i].inFigure, inFigure[i]) << i;
+  }
+}
+
 TEST(ChapterBuilder, AnchorsPointAtTheTextTheirElementStarts)
 {
   const auto chapter = build("<section epub:type='chapter' id='top'><span epub:type='pagebreak' id='page-1'/>"

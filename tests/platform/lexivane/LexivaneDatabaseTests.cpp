@@ -276,4 +276,66 @@ TEST(LexivaneDatabase, TransactionCommitsAsAWholeOrNotAtAll)
   EXPECT_EQ(rows[1][0], Value(std::string("b")));
 }
 
+TEST(LexivaneDatabase, RowsReadInPlaceGiveTheValuesQueryGives)
+{
+  StorageTestDirectory dir;
+  LexivaneDatabase database(dir.databaseFile(), true, {script("CREATE TABLE item (name, size, weight)")});
+  const std::vector<std::vector<Value>> stored = {
+      {std::string("first"), std::int64_t{-7}, 2.5},
+      {std::string("nul\0inside", 10), std::int64_t{1} << 40, std::int64_t{3}},
+      {std::monostate{}, std::monostate{}, std::monostate{}},
+  };
+  for (const auto& row : stored)
+    database.execute("INSERT INTO item (name, size, weight) VALUES (?1, ?2, ?3)", row);
+  struct Read {
+    std::string name;
+    std::int64_t size;
+    double weight;
+  };
+  std::vector<Read> read;
+  database.forEachRow("SELECT name, size, weight FROM item WHERE rowid > ?1 ORDER BY rowid", {std::int64_t{0}},
+                      [&](const LexivaneDatabase::RowView& row) {
+                        read.push_back({std::string(row.text(0)), row.integer(1), row.real(2)});
+                      });
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read[0].name, "first");
+  EXPECT_EQ(read[0].size, -7);
+  EXPECT_EQ(read[0].weight, 2.5);
+  EXPECT_EQ(read[1].name, std::string("nul\0inside", 10)) << "the whole text, past a NUL";
+  EXPECT_EQ(read[1].size, std::int64_t{1} << 40);
+  EXPECT_EQ(read[1].weight, 3.0) << "an integer read as a number";
+  EXPECT_EQ(read[2].name, "") << "NULL reads as empty and zero";
+  EXPECT_EQ(read[2].size, 0);
+  EXPECT_EQ(read[2].weight, 0.0);
+
+  // The cached statement keeps no parameter: the next call binds its own.
+  int rows = 0;
+  database.forEachRow("SELECT name, size, weight FROM item WHERE rowid > ?1 ORDER BY rowid", {std::int64_t{2}},
+                      [&](const LexivaneDatabase::RowView&) { ++rows; });
+  EXPECT_EQ(rows, 1);
+}
+
+TEST(LexivaneDatabase, AReadTransactionSeesOneSnapshotAndLocksOutNoWriter)
+{
+  StorageTestDirectory dir;
+  LexivaneDatabase reader(dir.databaseFile(), true, {itemTable});
+  reader.execute("INSERT INTO item (name) VALUES ('a')");
+  LexivaneDatabase writer(dir.databaseFile(), true, {itemTable});
+  writer.setBusyTimeout(0);
+  reader.readTransaction([&] {
+    EXPECT_EQ(count(reader, "SELECT count(*) FROM item"), 1);
+    writer.transaction([&] { writer.execute("INSERT INTO item (name) VALUES ('b')"); });
+    EXPECT_EQ(count(reader, "SELECT count(*) FROM item"), 1) << "the snapshot it began with";
+  });
+  EXPECT_EQ(count(reader, "SELECT count(*) FROM item"), 2);
+
+  // Inside a transaction it simply runs; a throw ends it and leaves the store usable.
+  reader.transaction([&] {
+    reader.readTransaction([&] { reader.execute("INSERT INTO item (name) VALUES ('c')"); });
+  });
+  EXPECT_THROW(reader.readTransaction([] { throw std::runtime_error("stop"); }), std::runtime_error);
+  reader.transaction([&] { reader.execute("INSERT INTO item (name) VALUES ('d')"); });
+  EXPECT_EQ(count(writer, "SELECT count(*) FROM item"), 4);
+}
+
 } // namespace

@@ -49,6 +49,23 @@ TEST(SpeechVoicesTest, VoicesComeFromTheEngineAndTagsAreNormalised)
     EXPECT_EQ(normalizedLanguageTag(c.tag), c.normal) << c.tag;
 }
 
+TEST(SpeechVoicesTest, DefaultVoiceOfALanguageIsItsExactTagElseItsLanguage)
+{
+  struct Case {
+    const char* language;
+    const char* identifier; // "" for none
+  };
+  const Case cases[] = {{"en-GB", "espeak-ng:en-GB"}, {"en_gb", "espeak-ng:en-GB"}, {"en-AU", "espeak-ng:en-US"},
+                        {"en", "espeak-ng:en-US"},    {"fr-CA", "espeak-ng:fr-CA"}, {"fr-BE", "espeak-ng:fr-FR"},
+                        {"de-DE", ""},                {"", ""}};
+  for (const auto& c : cases) {
+    const auto voice = AVSpeechSynthesisVoice::voiceWithLanguage(c.language);
+    EXPECT_EQ(voice ? voice->identifier : "", c.identifier) << c.language;
+  }
+  FakeSpeechEngine::shared().setVoices({});
+  EXPECT_FALSE(AVSpeechSynthesisVoice::voiceWithLanguage("en-US"));
+}
+
 TEST(SpeechRateTest, RatesMapToWordsPerMinuteWithinTheEnginesRange)
 {
   struct Case {

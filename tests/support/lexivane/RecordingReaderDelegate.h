@@ -79,6 +79,10 @@ public:
     selectedHighlights.push_back(token);
     events.push_back("highlightSelected " + std::to_string(token.id()) + (noteIconSelected ? " note" : ""));
   }
+  void askwynIconClicked(JQAskwynEnrichmentToken token) override
+  {
+    events.push_back("askwynIconClicked " + std::to_string(token.id));
+  }
   void highlightCreated(JQHighlightToken token, const std::string& context,
                         const std::shared_ptr<JQPopupMenuLocation>& selectionLocation) override
   {

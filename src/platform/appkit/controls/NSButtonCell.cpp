@@ -6,6 +6,7 @@
 #include "platform/appkit/graphics/NSBezierPath.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
+#include "platform/appkit/graphics/NSGraphicsContext.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/views/NSView.h"
 
@@ -470,10 +471,17 @@ NSRect NSButtonCell::drawTitle(const NSAttributedString& title, NSRect withFrame
     return {withFrame.origin, NSZeroSize};
   const NSSize size = title.size();
   const CGFloat height = std::min(size.height, withFrame.height());
-  const NSRect lineRect{withFrame.minX(), withFrame.midY() - height / 2, withFrame.width(), height};
-  title.draw(lineRect, NSStringDrawingUsesLineFragmentOrigin);
+  // A title taller than its frame is laid out whole and cut at the frame: a box shorter
+  // than the first line would hold no line at all.
+  const NSRect lineRect{withFrame.minX(), withFrame.midY() - size.height / 2, withFrame.width(), size.height};
+  if (auto context = NSGraphicsContext::current()) {
+    context->saveGraphicsState();
+    NSBezierPath::bezierPathWithRect(withFrame).addClip();
+    title.draw(lineRect, NSStringDrawingUsesLineFragmentOrigin);
+    context->restoreGraphicsState();
+  }
   const CGFloat width = std::min(size.width, withFrame.width());
-  return {alignedX(title, withFrame, width, rightToLeft(&in)), lineRect.minY(), width, height};
+  return {alignedX(title, withFrame, width, rightToLeft(&in)), withFrame.midY() - height / 2, width, height};
 }
 
 void NSButtonCell::drawImage(const std::shared_ptr<NSImage>& image, NSRect withFrame, NSView&)

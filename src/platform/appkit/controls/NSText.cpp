@@ -1,6 +1,7 @@
 #include "platform/appkit/controls/NSText.h"
 
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSMenuItem.h"
 #include "platform/appkit/views/NSPasteboard.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/Notification.h"
@@ -91,7 +92,14 @@ bool NSTextDelegate::textShouldEndEditing(NSText&) { return true; }
 void NSTextDelegate::textDidEndEditing(const Notification&) {}
 bool NSTextDelegate::textView(NSText&, const std::string&) { return false; }
 
-NSText::NSText(NSRect frame) : NSView(frame) {}
+NSText::NSText(NSRect frame) : NSView(frame)
+{
+  // The menu's edit items reach the text through the responder chain.
+  addAction("copy:", &NSText::copy);
+  addAction("cut:", &NSText::cut);
+  addAction("paste:", &NSText::paste);
+  addAction("selectAll:", &NSText::selectAll);
+}
 
 NSText::~NSText() = default;
 
@@ -226,6 +234,20 @@ void NSText::doCommand(const std::string& selector)
 }
 
 void NSText::unhandledCommand(const std::string& selector) { NSResponder::doCommand(selector); }
+
+std::optional<bool> NSText::validateMenuItem(NSMenuItem& item)
+{
+  const std::string& action = item.action();
+  if (action == "copy:")
+    return isSelectable() && selection_.length > 0;
+  if (action == "cut:")
+    return editable_ && selection_.length > 0;
+  if (action == "paste:")
+    return editable_ && NSPasteboard::general()->string(NSPasteboardType::string).has_value();
+  if (action == "selectAll:")
+    return isSelectable();
+  return NSView::validateMenuItem(item);
+}
 
 void NSText::deleteBackward(const std::any&)
 {

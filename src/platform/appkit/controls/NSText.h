@@ -82,6 +82,10 @@ public:
   void keyDown(const NSEvent& event) override;
   void interpretKeyEvents(const std::vector<NSEvent>& events) override;
   bool acceptsFirstResponder() const override { return !fieldEditor_ && isSelectable(); }
+  // The edit actions copy:, cut:, paste: and selectAll: are the text's own in the
+  // responder chain: Copy needs a selection, Cut a selection of editable text, Paste
+  // editable text and a text on the pasteboard, Select All a selectable text.
+  std::optional<bool> validateMenuItem(NSMenuItem& item) override;
 
   // The text's own commands.
   virtual void deleteBackward(const std::any& sender);

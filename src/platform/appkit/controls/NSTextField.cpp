@@ -5,11 +5,15 @@
 #include "platform/appkit/controls/detail/FieldEditor.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSMenuItem.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestHooks.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -18,6 +22,8 @@ std::function<void(NSTextField&, bool)>& hiddenHook()
   static auto& hook = TestHooks::clearedBeforeEachTest(*new std::function<void(NSTextField&, bool)>);
   return hook;
 }
+
+const char* const editActions[] = {"copy:", "cut:", "paste:", "selectAll:"};
 
 } // namespace
 
@@ -126,6 +132,14 @@ void NSTextField::setPreferredMaxLayoutWidth(CGFloat width)
 
 std::shared_ptr<NSText> NSTextField::currentEditor() const { return editor_; }
 
+std::optional<bool> NSTextField::validateMenuItem(NSMenuItem& item)
+{
+  if (auto editor = editor_; editor && std::find(std::begin(editActions), std::end(editActions), item.action()) !=
+                                          std::end(editActions))
+    return editor->validateMenuItem(item);
+  return NSControl::validateMenuItem(item);
+}
+
 void NSTextField::selectText(const std::any&)
 {
   auto window = this->window();
@@ -197,6 +211,13 @@ void NSTextField::beginEditing(bool selectAll)
   textCell_->select(frame, *this, *editor_, self, selectAll ? 0 : length, selectAll ? length : 0);
   editor_->takeLiveFocus();
   setNeedsDisplay(true);
+  // While it edits, the field (the first responder) answers the edit actions for its
+  // editor, so that the menu's edit items find it.
+  for (const char* action : editActions)
+    addAction(action, [this, action](const std::any& sender) {
+      if (auto editor = editor_)
+        editor->perform(action, sender);
+    });
 }
 
 bool NSTextField::endEditing(NSTextMovement movement)
@@ -207,6 +228,8 @@ bool NSTextField::endEditing(NSTextMovement movement)
   if (editor->didBeginEditing() && !textShouldEndEditing(*editor))
     return false;
   editor_.reset();
+  for (const char* action : editActions)
+    removeAction(action);
   textCell_->endEditing(*editor);
   setNeedsDisplay(true);
   Notification ended;

@@ -83,6 +83,9 @@ public:
   void setDelegate(const std::shared_ptr<NSTextFieldDelegate>& delegate) { delegate_ = delegate; }
 
   std::shared_ptr<NSText> currentEditor() const override;
+  // While the field edits, it answers the edit actions (copy:, cut:, paste:,
+  // selectAll:) for its editor, which validates them.
+  std::optional<bool> validateMenuItem(NSMenuItem& item) override;
   // Makes the field first responder (or, when it is already, starts editing again)
   // with all of its text selected.
   void selectText(const std::any& sender);

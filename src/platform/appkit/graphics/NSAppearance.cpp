@@ -59,3 +59,14 @@ void NSAppearance::setCurrent(std::shared_ptr<NSAppearance> appearance)
   assertMainThread("NSAppearance::setCurrent");
   currentOverride() = std::move(appearance);
 }
+
+void NSAppearance::performAsCurrentDrawingAppearance(const std::function<void()>& block) const
+{
+  assertMainThread("NSAppearance.performAsCurrentDrawingAppearance");
+  struct Restore {
+    std::shared_ptr<NSAppearance> previous = currentOverride();
+    ~Restore() { currentOverride() = std::move(previous); }
+  } restore;
+  currentOverride() = named(name_);
+  block();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ public:
   // appearance while it draws), else the application's effective appearance.
   static std::shared_ptr<NSAppearance> current();
   static void setCurrent(std::shared_ptr<NSAppearance> appearance);
+  // Runs the block with this appearance as the current one, so that the dynamic
+  // colours it resolves (into layers, tinted images) take this appearance's values;
+  // the current appearance is restored afterwards.
+  void performAsCurrentDrawingAppearance(const std::function<void()>& block) const;
 
   explicit NSAppearance(Name name) : name_(std::move(name)) {}
 

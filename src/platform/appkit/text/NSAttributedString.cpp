@@ -1,5 +1,6 @@
 #include "platform/appkit/text/NSAttributedString.h"
 
+#include "platform/appkit/graphics/NSGraphicsContext.h"
 #include "platform/appkit/text/detail/TextEngine.h"
 #include "platform/appkit/text/detail/Utf8Ranges.h"
 #include "platform/foundation/FatalError.h"
@@ -101,7 +102,20 @@ void NSAttributedString::draw(const NSRect& in) const { draw(in, NSStringDrawing
 
 void NSAttributedString::draw(const NSRect& with, unsigned options) const
 {
-  detail::TextEngine(*this, with.size, options).draw(with);
+  detail::TextEngine engine(*this, with.size, options);
+  if (options & NSStringDrawingUsesLineFragmentOrigin) {
+    engine.draw(with);
+    return;
+  }
+  // Without the line-fragment origin the rectangle's origin is the baseline of the one
+  // line, and the glyphs rise above it in either kind of context.
+  auto context = NSGraphicsContext::current();
+  if (!context)
+    return;
+  const CGFloat ascent = engine.firstBaseline();
+  const CGFloat height = engine.usedSize().height;
+  const CGFloat top = context->isFlipped() ? with.minY() - ascent : with.minY() + ascent - height;
+  engine.draw(NSRect{with.minX(), top, with.width(), height});
 }
 
 void NSMutableAttributedString::forEachRun(NSRange range, const std::function<void(Attributes&)>& change)

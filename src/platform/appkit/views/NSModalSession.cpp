@@ -32,8 +32,10 @@ NSModalResponse runScripted(Session& session, const NSModalSession::Record& aske
   auto answer = ModalAnswers::next(asked);
   if (!answer)
     fatalError("modal session without a script: \"" + asked.title + "\"");
-  // As live, the window comes forward and takes the keyboard.
+  // As live, the window comes forward, laid out as it shows, and takes the keyboard,
+  // so that a script finds its controls where the user would.
   session.window->makeKeyAndOrderFront({});
+  session.window->layoutIfNeeded();
   (*answer)(*session.window);
   auto& clock = VirtualScheduler::current();
   while (!session.response && clock.runNext()) {

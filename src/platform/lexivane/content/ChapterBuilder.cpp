@@ -255,6 +255,8 @@ std::uint16_t styleOf(std::string_view name)
     return ChapterText::superscript;
   if (name == "code" || name == "kbd" || name == "samp" || name == "tt" || name == "pre")
     return ChapterText::monospace;
+  if (name == "math")
+    return ChapterText::math;
   return 0;
 }
 
@@ -318,6 +320,15 @@ private:
   std::vector<Attribute> list_;
 };
 
+// A note or bibliography reference, by its semantics: epub:type or an ARIA role.
+bool isCitation(const Attributes& attributes)
+{
+  const auto type = attributes.epubType();
+  const auto role = attributes.text("role");
+  return hasClass(type, "noteref") || hasClass(type, "biblioref") || hasClass(role, "doc-noteref") ||
+         hasClass(role, "doc-biblioref");
+}
+
 // One open element.
 struct Frame {
   std::string name;
@@ -330,6 +341,7 @@ struct Frame {
   bool quote = false;
   bool pre = false;
   bool figure = false;
+  bool table = false;
   bool caption = false;
   bool captionTitle = false;
   bool listItemMarked = false; // its first block has had the marker
@@ -589,7 +601,12 @@ private:
     if (local == "math") {
       const auto alt = attributes.find("alttext");
       if (alt && !alt->empty()) {
+        // The alt text stands for the markup, which is not read.
+        push(makeFrame(local, attributes));
         addText(*alt);
+        stack_.back().skipped = true;
+        ++skipDepth_;
+        pop();
         if (!selfClosing)
           push(skippedFrame(local));
         return;
@@ -610,6 +627,8 @@ private:
     auto frame = frameNamed(local);
     frame.block = among(local, blockNames);
     frame.style = styleOf(local);
+    if (isCitation(attributes))
+      frame.style |= ChapterText::citation;
     if (local == "a" && attributes.find("href")) {
       frame.style |= ChapterText::link;
       frame.href = attributes.text("href");
@@ -628,6 +647,9 @@ private:
       frame.pre = true;
       ++preDepth_;
       skipNewline_ = true;
+    } else if (local == "table") {
+      frame.table = true;
+      ++tableDepth_;
     } else if (local == "figure") {
       frame.figure = true;
       figures_.emplace_back().start = nextOffset();
@@ -676,6 +698,8 @@ private:
       --quoteDepth_;
     if (frame.pre)
       --preDepth_;
+    if (frame.table)
+      --tableDepth_;
     if (frame.captionTitle && !figures_.empty())
       figures_.back().titleEnd = static_cast<std::int64_t>(text().size());
     if (frame.caption && !figures_.empty())
@@ -835,6 +859,8 @@ private:
     block.listDepth = static_cast<std::uint8_t>(std::min<std::size_t>(lists_.size(), 255));
     block.quoteDepth = static_cast<std::uint8_t>(std::min(quoteDepth_, 255));
     block.centered = !figures_.empty();
+    block.inFigure = !figures_.empty();
+    block.inTable = tableDepth_ > 0;
     for (auto i = stack_.size(); i-- > 0;) {
       auto& frame = stack_[i];
       const auto& name = frame.name;
@@ -1009,6 +1035,7 @@ private:
   int skipDepth_ = 0;
   int quoteDepth_ = 0;
   int preDepth_ = 0;
+  int tableDepth_ = 0;
   bool skipNewline_ = false;
   bool inBlock_ = false;
   bool pendingSpace_ = false;

@@ -27,6 +27,10 @@ struct ChapterText {
     superscript = 32,
     monospace = 64,
     link = 128,
+    // A note or bibliography reference (epub:type or role noteref / biblioref).
+    citation = 256,
+    // MathML, as its alt text or its own text.
+    math = 512,
   };
 
   // A stretch of a block with a style or a link; text outside any run is plain.
@@ -49,6 +53,8 @@ struct ChapterText {
     std::int32_t listNumber = 0;   // an ordered list item's number
     std::uint8_t quoteDepth = 0;   // block quotes the block lies in
     bool centered = false;         // captions and figures
+    bool inTable = false;          // inside a <table>
+    bool inFigure = false;         // inside a <figure>, its caption too
     std::vector<Run> runs;
   };
 

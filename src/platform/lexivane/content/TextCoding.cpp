@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-namespace {
+namespace TextCoding {
 
-void append(std::string& out, char32_t c)
+void appendUtf8(std::string& out, char32_t c)
 {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -21,6 +21,15 @@ void append(std::string& out, char32_t c)
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+} // namespace TextCoding
+
+namespace {
+
+void append(std::string& out, char32_t c)
+{
+  TextCoding::appendUtf8(out, c);
 }
 
 void append(std::u16string& out, char32_t c)

@@ -8,6 +8,8 @@
 namespace TextCoding {
 
 std::string utf8(std::u16string_view text);
+// Appends one code point, as UTF-8, to `out`.
+void appendUtf8(std::string& out, char32_t c);
 std::u16string utf16(std::string_view text);
 
 } // namespace TextCoding

@@ -25,6 +25,8 @@
 #include "platform/lexivane/viewer/JQAppearance.h"
 #include "platform/lexivane/viewer/JQBookContentControls.h"
 #include "platform/lexivane/viewer/JQBookReaderDelegate.h"
+#include "platform/lexivane/viewer/PointsOfInterest.h"
+#include "platform/lexivane/viewer/detail/ReflowablePointsOfInterest.h"
 #include "platform/lexivane/viewer/detail/ReflowablePresentation.h"
 
 #include <algorithm>
@@ -96,6 +98,7 @@ struct ViewerBookViewController::Impl final : ViewerPresentation::Host {
   std::weak_ptr<NSObject> owner;
   std::shared_ptr<JQAppearance> appearance = std::make_shared<JQAppearance>();
   std::shared_ptr<JQBookContentControls> controls;
+  std::shared_ptr<ContentPointOfInterestSet> pointsOfInterest;
   JQBookLocation startLocation;
   bool started = false;
   bool appeared = false;
@@ -145,6 +148,8 @@ struct ViewerBookViewController::Impl final : ViewerPresentation::Host {
   {
     current = location;
     using Arrival = ViewerPresentation::Arrival;
+    if (pointsOfInterest)
+      pointsOfInterest->contentChanged(how == Arrival::scroll);
     if (how != Arrival::open)
       followMenus();
     if ((how == Arrival::pageTurn && clearOnPageTurn) || (how == Arrival::scroll && clearOnScroll))
@@ -469,6 +474,17 @@ struct ViewerBookViewController::Impl final : ViewerPresentation::Host {
       setSelection(std::nullopt, true);
       return;
     }
+    if (pointOfInterestStyle == 1 && pointsOfInterest)
+      if (const auto icon = pointsOfInterest->iconAt(NSPoint{point.x(), point.y()})) {
+        if (target && icon->kind == ContentPointOfInterestSet::Icon::Kind::askwyn)
+          target->askwynIconClicked(JQAskwynEnrichmentToken{icon->id});
+        const JQHighlightToken token(icon->id);
+        const auto start = highlights ? highlights->getBookLocation(token) : std::nullopt;
+        const auto end = highlights ? highlights->getEndLocation(token) : std::nullopt;
+        if (target && icon->kind == ContentPointOfInterestSet::Icon::Kind::note)
+          target->highlightSelected(token, start && end ? menuLocation(JQBookTextRange(*start, *end, 0)) : nullptr, true);
+        return;
+      }
     const auto location = reflowable->locationAt(point);
     if (location)
       if (const auto token = highlightAt(*location)) {
@@ -538,6 +554,8 @@ public:
       return;
     impl_.highlights = collection;
     impl_.updateMarks();
+    if (impl_.pointsOfInterest)
+      impl_.pointsOfInterest->setHighlights(collection);
   }
 
 private:
@@ -605,6 +623,11 @@ Task<std::shared_ptr<ViewerBookViewController>> ViewerBookViewController::init(s
     auto* self = viewer->impl_.get();
     reflowing->setPointer({[self](QPointF point, int count) { self->clicked(point, count); },
                            [self](QPointF from, QPointF to, bool finished) { self->dragged(from, to, finished); }});
+    self->pointsOfInterest = std::make_shared<ContentPointOfInterestSet>(makeReflowablePointsOfInterest(
+        *reflowing, self->text, [weakBook = std::weak_ptr<Book>(book)](const std::string& text) {
+          const auto book = weakBook.lock();
+          return book ? book->createLocation(text) : std::nullopt;
+        }));
     self->highlightObserver = std::make_shared<HighlightFollower>(*self, self->owner);
     self->highlightConnection = book->observeHighlights({}, self->highlightObserver);
   }
@@ -624,6 +647,8 @@ ViewerBookViewController::~ViewerBookViewController()
 {
   impl_->scrollReport.cancel();
   impl_->menuSettle.cancel();
+  if (impl_->pointsOfInterest)
+    impl_->pointsOfInterest->detach();
   if (impl_->highlightConnection)
     impl_->highlightConnection->closeConnection();
 }
@@ -702,6 +727,14 @@ void ViewerBookViewController::setOverscrollPercentage(double fraction)
 void ViewerBookViewController::setContentPointOfInterestRenderingStyle(std::int32_t style)
 {
   impl_->pointOfInterestStyle = style == 1 ? 1 : 0;
+  if (impl_->reflowable && impl_->pointsOfInterest) {
+    if (impl_->pointOfInterestStyle == 1)
+      impl_->reflowable->setOverlay([self = impl_.get()](QPainter& painter) {
+        paintPointOfInterestIcons(painter, self->pointsOfInterest->icons(), self->night());
+      });
+    else
+      impl_->reflowable->setOverlay(nullptr);
+  }
 }
 
 void ViewerBookViewController::setScrollBarVisibility(bool hideVertical, bool hideHorizontal)
@@ -724,8 +757,7 @@ std::shared_ptr<JQBookContentControls> ViewerBookViewController::contentControls
 
 std::shared_ptr<JQContentPointOfInterestSet> ViewerBookViewController::contentPointOfInterestSet()
 {
-  // Built with the margin's points of interest.
-  return nullptr;
+  return impl_->pointsOfInterest;
 }
 
 std::shared_ptr<JQBookSpeechController> ViewerBookViewController::createSpeechController()

@@ -3,6 +3,7 @@
 // where a control's palette colour should show are checked in both.
 #include "ColorTestSupport.h"
 #include "ui/KitWindow.h"
+#include "ui/GalleryCapture.h"
 
 #include "core/mac/ui/NSColorFromHex.h"
 #include "core/mac/ui/PaletteColors.h"
@@ -223,14 +224,9 @@ struct Gallery {
   // Renders the window in the appearance and keeps the picture.
   FrameCapture render(const NSAppearance::Name& appearance, const char* file)
   {
-    NSApp->setAppearance(NSAppearance::named(appearance));
-    VirtualScheduler::current().runUntilIdle();
-    kit.content->layer()->setBackgroundColor(paletteDefaultBackground()->cgColor());
-    // Views re-resolve their layer colours as they draw; what that changed is shown at
-    // the window's next display, as a person sees it.
-    FrameCapture::of(*kit.window);
-    auto picture = FrameCapture::of(*kit.window);
-    picture.savePNG((std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/" + file).c_str());
+    useAppearance(appearance);
+    auto picture = captureOnDefaultBackground(kit);
+    EXPECT_TRUE(picture.savePNG(galleryPath(file).c_str()));
     return picture;
   }
 

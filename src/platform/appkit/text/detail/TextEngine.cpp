@@ -196,6 +196,15 @@ std::string TextEngine::lineText(int index) const
   return paragraph.text.mid(line.textStart(), line.textLength()).toStdString();
 }
 
+CGFloat TextEngine::firstBaseline() const
+{
+  if (lines_.empty())
+    return 0;
+  const Line& first = lines_.front();
+  const QTextLine line = paragraphs_[std::size_t(first.paragraph)].layout->lineAt(first.index);
+  return line.position().y() + line.ascent();
+}
+
 TextEngine::LineFragment TextEngine::lineFragment(int index) const
 {
   const Line& placed = lines_.at(std::size_t(index));

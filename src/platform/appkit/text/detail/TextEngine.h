@@ -69,6 +69,8 @@ public:
     CGFloat textWidth = 0;
   };
   LineFragment lineFragment(int index) const;
+  // Measured down from the top of the text: the first line's baseline (0 without lines).
+  CGFloat firstBaseline() const;
   // Left and right edges of the characters of `bytes` that lie on line `index`. A
   // byte inside a character counts as the end of that character, so the character's
   // width belongs to its first byte only.

@@ -311,19 +311,23 @@ bool sublayersReachPast(const CALayer& layer, const NSRect& area)
   return false;
 }
 
-// The parts of the subview's sublayers that lie outside its rectangle; the subview's
-// own widget paints the rest.
+// The parts of the subview's sublayers that lie outside its rectangle, and of its own
+// drawing when its layer's transform takes it past (a view swelling to twice its
+// size); the subview's own widget paints the rest.
 void paintOverhang(QPainter& painter, const NSView& view, NSView& subview, const CALayer& model, const CALayer& shown)
 {
-  if (shown.masksToBounds() || !CATransform3DIsIdentity(shown.transform()) ||
-      !sublayersReachPast(model, subview.bounds()))
+  const bool transformed = !CATransform3DIsIdentity(shown.transform());
+  if (shown.masksToBounds() || (!transformed && !sublayersReachPast(model, subview.bounds())))
     return;
   const QRect own = subview.widget().geometry();
   painter.save();
   painter.setClipRegion(QRegion(view.widget().rect()) - QRegion(own), Qt::IntersectClip);
   painter.translate(own.topLeft());
   painter.setOpacity(painter.opacity() * subview.alphaValue() * shown.opacity()); // shown: the presentation
-  LayerPainter::paintSublayers(painter, model, subview.bounds(), subview.isFlipped());
+  if (transformed)
+    subview.widget().paintView(painter);
+  else
+    LayerPainter::paintSublayers(painter, model, subview.bounds(), subview.isFlipped());
   painter.restore();
 }
 

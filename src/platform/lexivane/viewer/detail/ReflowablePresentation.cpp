@@ -317,6 +317,8 @@ void ReflowablePresentation::place(const JQBookLocation& anchor)
 
 void ReflowablePresentation::arrive(Arrival how)
 {
+  if (how != Arrival::scroll)
+    pageScroll_ = 0;
   updateScrollBar();
   repaint();
   if (const auto location = currentLocation())
@@ -346,7 +348,7 @@ bool ReflowablePresentation::hasNextPage() const
   if (settings_.paginated)
     return page_ + step() < chapterPageCount();
   const auto geometry = this->geometry();
-  return layoutFor(spine_).height() + geometry.topPadding - y_ > geometry.view.height() + 1;
+  return layoutFor(spine_).height() + geometry.topPadding + bottomPadding_ - y_ > geometry.view.height() + 1;
 }
 
 bool ReflowablePresentation::hasPreviousPage() const
@@ -394,6 +396,34 @@ void ReflowablePresentation::previousPage()
   }
   anchor_ = currentLocation().value_or(anchor_);
   arrive(Arrival::pageTurn);
+}
+
+void ReflowablePresentation::setBottomPadding(double padding)
+{
+  bottomPadding_ = std::max(0.0, padding);
+  pageScroll_ = std::min(pageScroll_, bottomPadding_);
+  if (!started_ || settings_.paginated) {
+    repaint();
+    return;
+  }
+  const auto before = std::pair(spine_, y_);
+  normaliseScroll();
+  if (before == std::pair(spine_, y_))
+    return;
+  anchor_ = currentLocation().value_or(anchor_);
+  arrive(Arrival::scroll);
+}
+
+void ReflowablePresentation::setOverlay(std::function<void(QPainter&)> overlay)
+{
+  overlay_ = std::move(overlay);
+  repaint();
+}
+
+void ReflowablePresentation::setPageScroll(double y)
+{
+  pageScroll_ = std::clamp(y, 0.0, bottomPadding_);
+  repaint();
 }
 
 void ReflowablePresentation::scrollBy(double dy)
@@ -453,7 +483,7 @@ void ReflowablePresentation::normaliseScroll()
     shownChapters_ = std::max(shownChapters_, spine - spine_ + 1);
     below += gap + layoutFor(spine).height();
   }
-  const double shortBy = geometry.view.height() - geometry.topPadding - below;
+  const double shortBy = geometry.view.height() - geometry.topPadding - bottomPadding_ - below;
   if (spine == last && shortBy > 0) {
     y_ -= shortBy;
     while (y_ < top(spine_) && spine_ > 0) {
@@ -618,7 +648,7 @@ std::optional<std::pair<std::int32_t, QPointF>> ReflowablePresentation::document
       const int page = page_ + static_cast<int>(i);
       if (!geometry.pages[i].contains(viewPoint) || page >= chapterPageCount())
         continue;
-      const double y = std::clamp(viewPoint.y(), column.top(), column.bottom() - 1);
+      const double y = std::clamp(viewPoint.y() + pageScroll_, column.top(), column.bottom() - 1);
       return std::pair(spine_, QPointF(viewPoint.x() - column.x(), y - column.y() + page * geometry.sliceHeight));
     }
     return std::nullopt;
@@ -688,7 +718,7 @@ std::vector<NSRect> ReflowablePresentation::rectsForRange(const JQBookTextRange&
       if (column < 0 || column >= static_cast<int>(geometry.columns.size()))
         continue;
       const auto& place = geometry.columns[static_cast<std::size_t>(column)];
-      add(rect.translated(place.x(), place.y() - page * geometry.sliceHeight));
+      add(rect.translated(place.x(), place.y() - page * geometry.sliceHeight - pageScroll_));
     }
     return result;
   }
@@ -814,10 +844,16 @@ void ReflowablePresentation::paint(QPainter& painter, QSizeF size) const
   else if (overshoot_ > 0)
     painter.fillRect(QRectF(0, size.height() - overshoot_, size.width(), overshoot_),
                      color(settings_.surroundColor, page.darker(110)));
-  if (settings_.paginated)
+  if (settings_.paginated) {
+    painter.save();
+    painter.translate(0, -pageScroll_);
     paintPages(painter, geometry);
-  else
+    painter.restore();
+  } else {
     paintContinuous(painter, geometry);
+  }
+  if (overlay_)
+    overlay_(painter);
 }
 
 void ReflowablePresentation::paintPages(QPainter& painter, const Geometry& geometry) const

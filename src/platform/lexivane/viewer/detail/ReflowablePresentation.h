@@ -120,6 +120,15 @@ public:
   // Continuous: scrolls by points (positive: down); reports the arrival as a scroll.
   void scrollBy(double dy);
   double scrollOffset() const { return y_; }
+  // For the margin's points of interest: a chapter's layout; room below the end of the
+  // content (continuous) or below the page (paginated), and how far the page is
+  // scrolled into it.
+  const ChapterLayout& chapterLayout(std::int32_t spineIndex) const { return layoutFor(spineIndex); }
+  void setBottomPadding(double padding);
+  double pageScroll() const { return pageScroll_; }
+  void setPageScroll(double y);
+  // Drawn over the pages (the inline icons of points of interest); none draws nothing.
+  void setOverlay(std::function<void(QPainter&)> overlay);
 
   // Drawing.
   void paint(QPainter& painter, QSizeF size) const;
@@ -165,6 +174,9 @@ private:
   QImage resizeSnapshot_;
   double overscroll_ = 0;
   bool hideVerticalScroller_ = false;
+  double bottomPadding_ = 0;
+  double pageScroll_ = 0;
+  std::function<void(QPainter&)> overlay_;
 
   // The place: paginated, a chapter and the first page of the spread shown; continuous,
   // a chapter and the scroll offset of the view's top within it.

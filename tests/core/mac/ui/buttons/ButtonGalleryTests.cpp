@@ -2,6 +2,7 @@
 // rendered in the light and the dark appearance and kept under the build folder.
 #include "ColorTestSupport.h"
 #include "ui/KitWindow.h"
+#include "ui/GalleryCapture.h"
 
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
@@ -52,12 +53,9 @@ TEST(ButtonGallery, EachStateShowsItsColoursInLightAndDark)
   };
   for (const Look& look : {Look{NSAppearance::Name::aqua, "button-gallery-light.png"},
                            Look{NSAppearance::Name::darkAqua, "button-gallery-dark.png"}}) {
-    NSApp->setAppearance(NSAppearance::named(look.appearance));
-    VirtualScheduler::current().runUntilIdle();
-    kit.content->layer()->setBackgroundColor(paletteDefaultBackground()->cgColor());
-    FrameCapture::of(*kit.window);
-    auto picture = FrameCapture::of(*kit.window);
-    picture.savePNG((std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/" + look.file).c_str());
+    useAppearance(look.appearance);
+    auto picture = captureOnDefaultBackground(kit);
+    EXPECT_TRUE(picture.savePNG(galleryPath(look.file).c_str()));
 
     const auto normal = paletteDeleteBackground()->cgColor();
     EXPECT_TRUE(near(at(picture, 24, 84), normal)) << look.file << ": normal";

@@ -113,19 +113,24 @@ TEST_F(CellFixture, AnUndimmedCellDrawsGrayWhenDisabledAndNoImage)
   const NSRect frame{0, 0, 100, 30};
   const auto pixels = render(frame.size, [&] { cell->draw(frame, *button); });
   EXPECT_TRUE(near(pixels.pixel(1, 1), NSColor::gray()->cgColor()));
-  // The title's own colour is not checked here: in this offscreen image the title
-  // leaves no pixels, which the next work on these cells must explain.
-  bool green = false;
-  for (int x = 0; x < 100; ++x)
-    for (int y = 0; y < 30; ++y) {
-      const auto p = pixels.pixel(x, y);
-      green = green || (p.green > 0.9 && p.red < 0.1);
-    }
-  EXPECT_FALSE(green) << "no image";
+  // The title keeps its own colour, undimmed, over the gray; the line (taller than the
+  // 30-point frame) is cut at the frame.
+  auto count = [](const FrameCapture& picture, bool (*match)(const CGColor&)) {
+    int found = 0;
+    for (int x = 0; x < 100; ++x)
+      for (int y = 0; y < 30; ++y)
+        found += match(picture.pixel(x, y));
+    return found;
+  };
+  auto red = [](const CGColor& p) { return p.red > 0.95 && p.green < 0.05 && p.blue < 0.05 && p.alpha > 0.95; };
+  auto green = [](const CGColor& p) { return p.green > 0.9 && p.red < 0.1; };
+  EXPECT_GT(count(pixels, red), 20) << "the title in its own red";
+  EXPECT_EQ(count(pixels, green), 0) << "no image";
 
   cell->setEnabled(true);
   const auto enabled = render(frame.size, [&] { cell->draw(frame, *button); });
   EXPECT_EQ(enabled.pixel(1, 1).alpha, 0) << "no gray when enabled";
+  EXPECT_GT(count(enabled, red), 20);
 }
 
 TEST_F(CellFixture, ADisabledUndimmedRadioLooksEnabledAndStaysDisabled)

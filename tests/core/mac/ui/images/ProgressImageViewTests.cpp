@@ -144,7 +144,7 @@ TEST(DownloadProgressImageView, TheRingShowsTheArcFromTheTopClockwise)
   Cover c;
   c.view->setProgress(0.25f);
   auto picture = FrameCapture::of(*c.view);
-  picture.savePNG(LEXISHELF_TEST_OUTPUT_DIR "/download-ring-quarter.png");
+  EXPECT_TRUE(picture.savePNG(LEXISHELF_TEST_OUTPUT_DIR "/download-ring-quarter.png"));
   const int cx = 20, cy = 15; // the capture's rows run top to bottom
   const CGColor arc = paletteThemeColor6A()->cgColor();
   const CGColor track = rgb(0xFFFFFF);

@@ -1,0 +1,68 @@
+// Drawing a page of the demo PDF fitted to the width of a view, as the reader does when
+// a page comes into sight: the viewer works out the scale and draws the page on white
+// paper. The baseline renders the same page at the same pixel size with Qt PDF alone.
+
+#include "Baseline.h"
+
+#include "platform/lexivane/viewer/fixed/FixedLayoutBook.h"
+#include "platform/lexivane/viewer/fixed/FixedLayoutViewer.h"
+#include "platform/lexivane/viewer/fixed/detail/FixedLayoutViewerWidget.h"
+
+#include <QGuiApplication>
+#include <QPdfDocument>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const std::string pdf = std::string(LEXISHELF_RESOURCES_DIR) + "/demo-service/books/9780000000064.pdf";
+
+// A view width that changes at each turn (more of them than the viewer keeps drawings
+// of), so that every drawing is a new one, not a kept one.
+double widthAt(std::size_t turn)
+{
+  return 1100 + static_cast<double>(turn % 200);
+}
+
+void drawingAPdfPageFittedToTheWidth(benchmark::State& state)
+{
+  FixedLayoutViewer viewer(FixedLayoutBook::open("bench", pdf, FixedLayoutBook::Format::pdf), {});
+  viewer.setViewSize({widthAt(0), 900});
+  viewer.fitToWidth();
+  FixedLayoutViewerWidget::pageImage(viewer, 0); // the first drawing also reads the page and its fonts
+  std::size_t turn = 0;
+  for (auto _ : state) {
+    viewer.setViewSize({widthAt(++turn), 900});
+    benchmark::DoNotOptimize(FixedLayoutViewerWidget::pageImage(viewer, 0));
+  }
+  const auto drawings = viewer.drawingsMade() - 1;
+
+  QPdfDocument document;
+  document.load(QString::fromStdString(pdf));
+  const auto page = document.pagePointSize(0);
+  document.render(0, QSize(432, 648));
+  turn = 0;
+  runBaseline(state, [&] {
+    const double width = widthAt(++turn);
+    const QSize pixels(static_cast<int>(width), static_cast<int>(std::lround(page.height() * width / page.width())));
+    benchmark::DoNotOptimize(document.render(0, pixels));
+  });
+  state.counters["drawings"] = static_cast<double>(drawings);
+}
+BENCHMARK(drawingAPdfPageFittedToTheWidth)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,9 @@
+#include "core/mac/ui/alerts/AlertButtonTooltips.h"
+
+#include "platform/foundation/TestHooks.h"
+
+std::unordered_map<UUID, std::string>& alertButtonTooltips()
+{
+  static auto& tooltips = TestHooks::clearedBeforeEachTest(*new std::unordered_map<UUID, std::string>);
+  return tooltips;
+}

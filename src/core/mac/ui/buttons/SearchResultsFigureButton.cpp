@@ -1,0 +1,135 @@
+#include "core/mac/ui/buttons/SearchResultsFigureButton.h"
+
+#include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/text/NSAttributedStringMeasuring.h"
+#include "platform/appkit/graphics/NSBezierPath.h"
+#include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSImage.h"
+#include "platform/foundation/MainThread.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned truncatingOptions =
+    NSStringDrawingUsesLineFragmentOrigin | NSStringDrawingUsesDeviceMetrics | NSStringDrawingTruncatesLastVisibleLine;
+
+bool hasText(const std::optional<NSAttributedString>& text) { return text && !text->string().empty(); }
+
+} // namespace
+
+SearchResultsFigureButton::SearchResultsFigureButton(NSRect frame) : BasicButton(frame) {}
+
+SearchResultsFigureButton::SearchResultsFigureButton(const NSCoder& coder) : BasicButton(coder) {}
+
+void SearchResultsFigureButton::setResult(std::shared_ptr<NSImage> figureImage,
+                                          std::optional<NSAttributedString> figureTitle,
+                                          std::optional<NSAttributedString> caption,
+                                          std::optional<NSAttributedString> pageLabel, CGFloat maxLinesForCaption)
+{
+  assertMainThread("SearchResultsFigureButton.setResult");
+  figureTitle_ = std::move(figureTitle);
+  caption_ = std::move(caption);
+  pageLabel_ = std::move(pageLabel);
+  maxLinesForCaption_ = maxLinesForCaption;
+  setFigureImage(std::move(figureImage));
+  setNeedsDisplay(true);
+}
+
+void SearchResultsFigureButton::setFigureImage(std::shared_ptr<NSImage> image)
+{
+  assertMainThread("SearchResultsFigureButton.setFigureImage");
+  figureImage_ = std::move(image);
+  if (figureImage_) {
+    const NSSize size = figureImage_->size();
+    if (size.width > 0 && size.height > 0) {
+      // Fitted into the 70 x 65 box by its longer side; a square by its height.
+      const CGFloat scale = size.width > size.height ? 70 / size.width : 65 / size.height;
+      const CGFloat w = size.width * scale, h = size.height * scale;
+      scaledImageFrame_ = NSRect{(70 - w) / 2, (65 - h) / 2 + imageVerticalOffset, w, h};
+    }
+  }
+  setNeedsDisplay(true);
+}
+
+std::pair<CGFloat, CGFloat> SearchResultsFigureButton::layoutText() const
+{
+  const CGFloat x = imageFrame.maxX() + titleLeadingOffset;
+  const CGFloat width = frame().width() - x;
+  CGFloat y = verticalOffset;
+  const bool titled = hasText(figureTitle_);
+  if (titled)
+    y += height(*figureTitle_, width, 0);
+  if (hasText(caption_)) {
+    if (titled)
+      y += spaceAboveCaption;
+    y += height(*caption_, width, maxLinesForCaption_);
+  }
+  return {std::max(imageFrame.maxY(), y), y};
+}
+
+void SearchResultsFigureButton::draw(NSRect)
+{
+  assertMainThread("SearchResultsFigureButton.draw");
+  updateLayer();
+  if (figureImage_)
+    figureImage_->draw(scaledImageFrame_);
+  const CGFloat x = imageFrame.maxX() + titleLeadingOffset;
+  const CGFloat width = bounds().width() - x;
+  CGFloat y = verticalOffset;
+  if (hasText(figureTitle_)) {
+    const CGFloat th = height(*figureTitle_, width, 0);
+    figureTitle_->draw(NSRect{x, verticalOffset, width, th});
+    y = verticalOffset + th + spaceAboveCaption;
+  }
+  if (caption_) {
+    const CGFloat ch = height(*caption_, width, maxLinesForCaption_);
+    caption_->draw(NSRect{x, y, width, ch}, truncatingOptions);
+  }
+  if (pageLabel_) {
+    const CGFloat pw = pageLabel_->size().width;
+    const CGFloat lh = height(*pageLabel_, pw, 0);
+    pageLabel_->draw(NSRect{bounds().width() - pw, verticalOffset, pw, lh});
+  }
+  NSBezierPath frame = NSBezierPath::bezierPathWithRoundedRect(imageFrame, 4, 4);
+  frame.setWindingRule(NSWindingRule::evenOdd);
+  frame.addClip();
+  paletteHexDADADA()->setStroke();
+  frame.setLineWidth(1);
+  frame.stroke();
+}
+
+SearchResultsTextButton::SearchResultsTextButton(NSRect frame) : BasicButton(frame) {}
+
+SearchResultsTextButton::SearchResultsTextButton(const NSCoder& coder) : BasicButton(coder) {}
+
+void SearchResultsTextButton::setResult(std::optional<NSAttributedString> resultsTitle,
+                                        std::optional<NSAttributedString> pageLabel)
+{
+  assertMainThread("SearchResultsTextButton.setResult");
+  resultsTitle_ = std::move(resultsTitle);
+  pageLabel_ = std::move(pageLabel);
+  setNeedsDisplay(true);
+}
+
+CGFloat SearchResultsTextButton::titleHeight() const
+{
+  const CGFloat h = resultsTitle_ ? height(*resultsTitle_, frame().width(), maxLines) : 0;
+  return std::max<CGFloat>(19, h + titleTopOffset + titleBottomOffset);
+}
+
+void SearchResultsTextButton::draw(NSRect)
+{
+  assertMainThread("SearchResultsTextButton.draw");
+  updateLayer();
+  const CGFloat width = bounds().width();
+  const CGFloat labelWidth = pageLabel_ ? std::max<CGFloat>(24, pageLabel_->size().width) : 24;
+  if (resultsTitle_) {
+    const CGFloat tw = width - labelWidth;
+    resultsTitle_->draw(NSRect{0, titleTopOffset, tw, height(*resultsTitle_, tw, maxLines)}, truncatingOptions);
+  }
+  if (pageLabel_) {
+    const CGFloat pw = pageLabel_->size().width;
+    pageLabel_->draw(NSRect{width - pw, titleTopOffset, pw, height(*pageLabel_, pw, 1)});
+  }
+}

@@ -1,0 +1,107 @@
+#include "core/mac/ui/controllers/StackViewController.h"
+
+#include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/controllers/StackItems.h"
+#include "core/mac/ui/scroll/BasicScrollView.h"
+#include "core/mac/ui/scroll/ClipViews.h"
+#include "core/mac/ui/views/BasicView.h"
+#include "core/mac/ui/views/LayoutConstraintHelpers.h"
+#include "platform/appkit/views/NSLayoutAnchor.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
+#include "platform/appkit/views/NSStackView.h"
+#include "platform/appkit/views/make.h"
+#include "platform/foundation/MainThread.h"
+
+#include <algorithm>
+
+namespace {
+
+// The document: rows run down from its top.
+class StackItemsView : public NSView {
+public:
+  using NSView::NSView;
+  bool isFlipped() const override { return true; }
+};
+
+} // namespace
+
+void StackViewController::loadView()
+{
+  auto root = make<BasicView>(NSCoder{});
+  root->setFrame({0, 0, 240, 300});
+  auto scroll = make<BasicScrollView>(NSCoder{});
+  scroll->setHasVerticalScroller(true);
+  scroll->setDrawsBackground(false);
+  root->addSubview(scroll);
+  addFullViewConstraints(scroll, root);
+  auto clip = make<FlippedClipped>(NSCoder{});
+  scroll->setContentView(clip);
+  auto items = make<StackItemsView>(NSRect{0, 0, 240, 0});
+  items->setAutoresizingMask(NSAutoresizingMaskOptions{NSAutoresizingMaskOptions::width});
+  scroll->setDocumentView(items);
+  auto stack = make<NSStackView>(NSCoder{});
+  stack->setOrientation(NSUserInterfaceLayoutOrientation::vertical);
+  stack->setAlignment(NSLayoutAttribute::leading);
+  stack->setSpacing(0);
+  stack->setTranslatesAutoresizingMaskIntoConstraints(false);
+  items->addSubview(stack);
+  NSLayoutConstraint::activate({stack->leadingAnchor().constraintEqualTo(items->leadingAnchor()),
+                                items->trailingAnchor().constraintEqualTo(stack->trailingAnchor()),
+                                stack->topAnchor().constraintEqualTo(items->topAnchor())});
+  setView(root);
+  theView_ = root;
+  scrollView_ = scroll;
+  clippedView_ = clip;
+  itemsView_ = items;
+  stackView_ = stack;
+}
+
+void StackViewController::viewDidLoad()
+{
+  NSViewController::viewDidLoad();
+  theView_->setBackgroundColor(paletteAllOnes());
+  scrollView()->setAcceptsFirst(false);
+  clippedView()->setAcceptsFirst(false);
+}
+
+void StackViewController::removeAllItems()
+{
+  assertMainThread("StackViewController.removeAllItems");
+  StackItems::removeAll(*this, *stackView(), itemVCs_);
+  itemsView()->setFrameSize({itemsView()->frame().size.width, 0});
+}
+
+void StackViewController::setup(const std::string& label, const std::string& help)
+{
+  scrollView()->setAccessibilityLabel(label);
+  scrollView()->setAccessibilityHelp(help);
+}
+
+void StackViewController::addItem(const std::shared_ptr<NSViewController>& item)
+{
+  assertMainThread("StackViewController.addItem");
+  auto items = itemsView();
+  StackItems::add(*this, *stackView(), item, items->frame(), stackView(), itemVCs_);
+  // The document grows with its rows, so that the scroll view can reach them all.
+  CGFloat height = 0;
+  for (const auto& view : stackView()->views())
+    height += view->fittingSize().height;
+  items->setFrameSize({items->frame().size.width, std::max(height, stackView()->fittingSize().height)});
+}
+
+void StackViewController::scrollToItem(const std::shared_ptr<NSViewController>& item)
+{
+  assertMainThread("StackViewController.scrollToItem");
+  auto itemView = item->view();
+  const auto views = stackView()->views();
+  const bool inStack =
+      std::any_of(views.begin(), views.end(), [&](const auto& view) { return view->isEqual(itemView.get()); });
+  if (!inStack)
+    return;
+  auto scroll = scrollView();
+  auto document = scroll->documentView();
+  if (!document)
+    return;
+  document->scroll({0, itemView->frame().maxY()});
+  scroll->voiceOverDocumentRefresh();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/appkit/views/NSViewController.h"
+#include "platform/appkit/views/weak.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class BasicScrollView;
+class BasicView;
+class FlippedClipped;
+class NSStackView;
+
+// A vertical stack of child view controllers inside a scroll view, for lists that can
+// outgrow their space. Neither the scroll view nor its clip view takes keyboard focus.
+class StackViewController : public NSViewController {
+public:
+  explicit StackViewController(const NSCoder& coder) : NSViewController(coder) {}
+
+  void loadView() override;
+  void viewDidLoad() override;
+
+  virtual void removeAllItems();
+  // The scroll view's accessibility label and help.
+  virtual void setup(const std::string& label, const std::string& help);
+  // Appends the item as the last row, as wide as the stack.
+  virtual void addItem(const std::shared_ptr<NSViewController>& item);
+  // Scrolls the document to the item's row; an item not in the stack does nothing.
+  virtual void scrollToItem(const std::shared_ptr<NSViewController>& item);
+
+  std::shared_ptr<BasicView> theView() const { return theView_; }
+  std::shared_ptr<BasicScrollView> scrollView() const { return scrollView_.get(); }
+  std::shared_ptr<FlippedClipped> clippedView() const { return clippedView_.get(); }
+  std::shared_ptr<NSView> itemsView() const { return itemsView_.get(); }
+  std::shared_ptr<NSStackView> stackView() const { return stackView_.get(); }
+  const std::vector<std::shared_ptr<NSViewController>>& itemVCs() const { return itemVCs_; }
+
+private:
+  std::shared_ptr<BasicView> theView_;
+  weak<BasicScrollView> scrollView_;
+  weak<FlippedClipped> clippedView_;
+  weak<NSView> itemsView_;
+  weak<NSStackView> stackView_;
+  std::vector<std::shared_ptr<NSViewController>> itemVCs_;
+};

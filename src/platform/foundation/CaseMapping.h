@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace String {
+
+// The text in lower case by Unicode's full case mapping, independent of the locale
+// ("Ärger" -> "ärger"). Invalid UTF-8 reads as U+FFFD.
+std::string lowercased(std::string_view text);
+
+} // namespace String

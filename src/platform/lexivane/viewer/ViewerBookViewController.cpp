@@ -7,6 +7,7 @@
 #include "platform/foundation/URL.h"
 #include "platform/lexivane/JQAppConfig.h"
 #include "platform/lexivane/JQBook.h"
+#include "platform/lexivane/JQBookMetadata.h"
 #include "platform/lexivane/JQHighlightCollection.h"
 #include "platform/lexivane/JQHighlightEventsDelegate.h"
 #include "platform/lexivane/JQHighlighter.h"
@@ -26,6 +27,8 @@
 #include "platform/lexivane/viewer/JQBookContentControls.h"
 #include "platform/lexivane/viewer/JQBookReaderDelegate.h"
 #include "platform/lexivane/viewer/PointsOfInterest.h"
+#include "platform/lexivane/viewer/speech/JQBookSpeechController.h"
+#include "platform/lexivane/viewer/speech/PresentationSpeechViewer.h"
 #include "platform/lexivane/viewer/detail/ReflowablePointsOfInterest.h"
 #include "platform/lexivane/viewer/detail/ReflowablePresentation.h"
 
@@ -129,6 +132,20 @@ struct ViewerBookViewController::Impl final : ViewerPresentation::Host {
   std::vector<Tracked> tracked;
   Cancellable menuSettle;
   ViewerBookViewController* controller = nullptr;
+  // The speech controllers' view of the pages; made with the first controller.
+  std::shared_ptr<PresentationSpeechViewer> speechViewer;
+
+  // Tells the speech controllers that an arrival has been reported (a turn made for the
+  // speech ends there).
+  void arrivedForSpeech()
+  {
+    if (!speechViewer)
+      return;
+    MainScheduler::main().post([weakOwner = owner, self = this] {
+      if (weakOwner.lock() && self->speechViewer)
+        self->speechViewer->presentationDidArrive();
+    });
+  }
 
   // Delegate calls that report an arrival run on a later turn, in order.
   void post(Report report)
@@ -164,12 +181,15 @@ struct ViewerBookViewController::Impl final : ViewerPresentation::Host {
           if (const auto target = self->delegate.lock())
             target->didScroll(self->current);
           self->reportEnds();
+          if (self->speechViewer)
+            self->speechViewer->presentationDidArrive();
         });
       return;
     }
     remember(location);
     post([location](JQBookReaderDelegate& target) { target.didNavigate(location); });
     post([self = this](JQBookReaderDelegate&) { self->reportEnds(); });
+    arrivedForSpeech();
   }
 
   void remember(const JQBookLocation& location)
@@ -762,8 +782,16 @@ std::shared_ptr<JQContentPointOfInterestSet> ViewerBookViewController::contentPo
 
 std::shared_ptr<JQBookSpeechController> ViewerBookViewController::createSpeechController()
 {
-  // Built with the speech controller.
-  return nullptr;
+  if (!impl_->text || !impl_->presentation)
+    return nullptr;
+  if (!impl_->speechViewer)
+    impl_->speechViewer = std::make_shared<PresentationSpeechViewer>(
+        *impl_->presentation, [weakOwner = impl_->owner, self = this](const std::optional<JQBookTextRange>& range) {
+          if (weakOwner.lock())
+            self->setTemporaryMark(range);
+        });
+  const auto metadata = impl_->book->metadata();
+  return makeSpeechController(impl_->text, metadata ? metadata->getLanguage() : "", impl_->speechViewer);
 }
 
 // Navigation

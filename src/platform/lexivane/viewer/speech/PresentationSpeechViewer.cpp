@@ -1,10 +1,6 @@
 #include "platform/lexivane/viewer/speech/PresentationSpeechViewer.h"
 
-// The presentation header names parameters its default bodies do not use.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "platform/lexivane/viewer/ViewerPresentation.h"
-#pragma GCC diagnostic pop
 #include "platform/lexivane/viewer/speech/JQBookSpeechController.h"
 #include "platform/speech/AVSpeechSynthesisVoice.h"
 

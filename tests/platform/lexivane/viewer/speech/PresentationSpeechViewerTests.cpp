@@ -1,11 +1,7 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/ChapterBuilder.h"
-// The presentation header names parameters its default bodies do not use.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "platform/lexivane/viewer/ViewerPresentation.h"
-#pragma GCC diagnostic pop
 #include "platform/lexivane/viewer/speech/JQBookSpeechController.h"
 #include "platform/lexivane/viewer/speech/PresentationSpeechViewer.h"
 #include "platform/speech/FakeSpeechEngine.h"

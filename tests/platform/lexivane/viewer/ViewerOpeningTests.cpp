@@ -54,7 +54,9 @@ TEST_F(ViewerOpening, RefusesWhatItCannotShowWithTheReason)
   future.version = "4.0";
   EXPECT_EQ(openError(book(future, "future.epub")), BookOpenError::Kind::appVersionUpdateRequired);
 
-  // Fixed pages are not shown by the reflowing layout.
+  // Fixed pages are not shown by the reflowing layout: without the fixed-layout pages
+  // installed, the viewer cannot show them.
+  ViewerBookViewController::setFixedPresentationFactory({});
   auto fixed = ViewerEpub::withChapters(1, 2);
   fixed.prePaginated = true;
   EXPECT_EQ(openError(book(fixed, "fixed.epub")), BookOpenError::Kind::appUpdateRequired);
@@ -76,7 +78,7 @@ TEST_F(ViewerOpening, ABookOfTheAccountNotOnTheDeviceIsNotOnDevice)
   EXPECT_EQ(openError(remote), BookOpenError::Kind::notOnDevice);
 }
 
-TEST_F(ViewerOpening, ThePdfWaitsForFixedPages)
+TEST_F(ViewerOpening, ThePdfWaitsForFixedPagesToBeInstalled)
 {
   // The demo service's PDF, copied as the account's downloaded file would be.
   books.fixture.writeDemoFile("books/chart.pdf", "%PDF-1.4\n%%EOF\n");
@@ -90,6 +92,7 @@ TEST_F(ViewerOpening, ThePdfWaitsForFixedPages)
   ASSERT_EQ(pdf->contentKind(), JQContentKindEnum::pdf);
   awaitTask(pdf->download(nullptr));
   ASSERT_TRUE(pdf->isDownloaded());
+  ViewerBookViewController::setFixedPresentationFactory({});
   EXPECT_EQ(openError(pdf), BookOpenError::Kind::appUpdateRequired);
 }
 

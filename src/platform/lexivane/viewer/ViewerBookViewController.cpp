@@ -31,18 +31,13 @@
 #include "platform/lexivane/viewer/speech/PresentationSpeechViewer.h"
 #include "platform/lexivane/viewer/detail/ReflowablePointsOfInterest.h"
 #include "platform/lexivane/viewer/detail/ReflowablePresentation.h"
+#include "platform/lexivane/viewer/fixed/FixedLayoutPresentation.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
 
 namespace {
-
-ViewerBookViewController::FixedPresentationFactory& fixedFactory()
-{
-  static ViewerBookViewController::FixedPresentationFactory factory;
-  return factory;
-}
 
 // (spine, offset) order, for ranges that may cross chapters.
 bool before(const JQBookLocation& a, const JQBookLocation& b)
@@ -583,11 +578,6 @@ private:
   std::weak_ptr<NSObject> owner_;
 };
 
-void ViewerBookViewController::setFixedPresentationFactory(FixedPresentationFactory factory)
-{
-  fixedFactory() = std::move(factory);
-}
-
 Task<std::shared_ptr<ViewerBookViewController>> ViewerBookViewController::init(std::shared_ptr<Book> book)
 {
   assertMainThread("ViewerBookViewController::init");
@@ -606,12 +596,8 @@ Task<std::shared_ptr<ViewerBookViewController>> ViewerBookViewController::init(s
   impl->jqBook = jqBook;
   const auto source = jqBook->source();
   if (kind == JQContentKindEnum::pdf || (source->package && source->package->prePaginated)) {
-    if (!fixedFactory())
-      throw BookOpenError::appUpdateRequired();
-    auto making = fixedFactory()(book, *impl);
+    auto making = FixedLayoutPresentation::make(book, *impl);
     impl->presentation = co_await making;
-    if (!impl->presentation)
-      throw BookOpenError::appUpdateRequired();
   } else {
     if (source->package && majorVersion(source->package->epubVersion) > 3)
       throw BookOpenError::appVersionUpdateRequired();

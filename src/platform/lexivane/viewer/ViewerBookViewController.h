@@ -20,17 +20,11 @@ class ViewerBookViewController : public NSViewController, public JQBookReaderPro
 public:
   // Opens the book's content on a worker. Throws BookOpenError: notOnDevice (its content
   // is not on the device), contentCorrupted (the container or package cannot be read),
-  // formatNoLongerSupported (neither EPUB nor PDF), appUpdateRequired (a kind of pages
-  // this viewer cannot show yet), appVersionUpdateRequired (a package version above 3),
-  // other(text) for anything else. The viewer starts at the last position read, else at
-  // the book's default location.
+  // formatNoLongerSupported (neither EPUB nor PDF), appVersionUpdateRequired (a package
+  // version above 3), other(text) for anything else. A PDF or a pre-paginated EPUB shows
+  // fixed pages. The viewer starts at the last position read, else at the book's default
+  // location.
   static Task<std::shared_ptr<ViewerBookViewController>> init(std::shared_ptr<Book> book);
-
-  // Makes the pages of a book that is not reflowable (set by the framework when it can
-  // show such books); none answers appUpdateRequired for them.
-  using FixedPresentationFactory =
-      std::function<Task<std::unique_ptr<ViewerPresentation>>(std::shared_ptr<Book> book, ViewerPresentation::Host& host)>;
-  static void setFixedPresentationFactory(FixedPresentationFactory factory);
 
   struct Impl;
   explicit ViewerBookViewController(std::unique_ptr<Impl> impl);

@@ -54,12 +54,12 @@ TEST_F(ViewerOpening, RefusesWhatItCannotShowWithTheReason)
   future.version = "4.0";
   EXPECT_EQ(openError(book(future, "future.epub")), BookOpenError::Kind::appVersionUpdateRequired);
 
-  // Fixed pages are not shown by the reflowing layout: without the fixed-layout pages
-  // installed, the viewer cannot show them.
-  ViewerBookViewController::setFixedPresentationFactory({});
+  // Fixed pages open as such, not through the reflowing layout.
   auto fixed = ViewerEpub::withChapters(1, 2);
   fixed.prePaginated = true;
-  EXPECT_EQ(openError(book(fixed, "fixed.epub")), BookOpenError::Kind::appUpdateRequired);
+  const auto fixedViewer = awaitTask(ViewerBookViewController::init(book(fixed, "fixed.epub")));
+  EXPECT_FALSE(fixedViewer->isBookReflowable());
+  EXPECT_TRUE(fixedViewer->canScale());
 
   // A book whose file was damaged after it was registered.
   const auto damaged = book(ViewerEpub::withChapters(2, 2), "damaged.epub");
@@ -78,7 +78,7 @@ TEST_F(ViewerOpening, ABookOfTheAccountNotOnTheDeviceIsNotOnDevice)
   EXPECT_EQ(openError(remote), BookOpenError::Kind::notOnDevice);
 }
 
-TEST_F(ViewerOpening, ThePdfWaitsForFixedPagesToBeInstalled)
+TEST_F(ViewerOpening, APdfThatIsNoDocumentIsCorrupted)
 {
   // The demo service's PDF, copied as the account's downloaded file would be.
   books.fixture.writeDemoFile("books/chart.pdf", "%PDF-1.4\n%%EOF\n");
@@ -92,8 +92,7 @@ TEST_F(ViewerOpening, ThePdfWaitsForFixedPagesToBeInstalled)
   ASSERT_EQ(pdf->contentKind(), JQContentKindEnum::pdf);
   awaitTask(pdf->download(nullptr));
   ASSERT_TRUE(pdf->isDownloaded());
-  ViewerBookViewController::setFixedPresentationFactory({});
-  EXPECT_EQ(openError(pdf), BookOpenError::Kind::appUpdateRequired);
+  EXPECT_EQ(openError(pdf), BookOpenError::Kind::contentCorrupted);
 }
 
 TEST_F(ViewerOpening, ADownloadedBookWithPublisherDefaultsHasItsContentControlsEnabled)

@@ -19,8 +19,6 @@ public:
   // container that breaks the reader's rules, no pages), other for a book that is not
   // the framework's.
   static Task<std::unique_ptr<ViewerPresentation>> make(std::shared_ptr<Book> book, Host& host);
-  // Lets the viewer show fixed-layout books through this presentation.
-  static void install();
   // The book's pages are fixed: a PDF, or an EPUB whose package is pre-paginated.
   static bool isFixedLayout(const Book& book);
 

@@ -24,7 +24,6 @@ class FixedLayoutInViewer : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    FixedLayoutPresentation::install();
     const auto bytes = readFile(std::string(LEXISHELF_RESOURCES_DIR) + "/demo-service/books/9780000000064.pdf");
     books.fixture.writeDemoFile("books/charts.pdf", bytes);
     books.fixture.service["books"].push_back({{"id", "978-9"}, {"file", "books/charts.pdf"}, {"version", "1"},
@@ -37,8 +36,6 @@ protected:
     awaitTask(pdf->download(nullptr));
     ASSERT_TRUE(pdf->isDownloaded());
   }
-  // The viewer's factory is shared by every test of the program.
-  void TearDown() override { ViewerBookViewController::setFixedPresentationFactory({}); }
 
   ViewerBookFixture books;
   std::shared_ptr<Book> pdf;

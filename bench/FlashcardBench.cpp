@@ -19,6 +19,7 @@
 #include "platform/lexivane/demo/DemoTokenStore.h"
 
 #include "Baseline.h"
+#include "FrameworkBench.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -40,65 +41,12 @@ namespace {
 constexpr int cardCount = 5'000;
 constexpr int marksPerCard = 20;
 
-class BenchConfig : public JQAppConfig {
-public:
-  JQServiceTargetEnum getServiceTarget() override { return JQServiceTargetEnum::production; }
-  JQNotesTargetEnum getNotesTarget() override { return JQNotesTargetEnum{0}; }
-  JQVestibraMethodEnum getVestibraMethod() override { return JQVestibraMethodEnum::platformDefault; }
-  std::string getAppBrand() override { return "jqt"; }
-  std::string getAppName() override { return "Bench"; }
-  std::string getAppVersion() override { return "1.0"; }
-  std::string getSideLoadedBooksFolder() override { return ""; }
-  std::vector<std::string> getInitialHighlighterNames() override { return {}; }
-  std::vector<JQHighlighterColorEnum> getInitialHighlighterColors() override { return {}; }
-  std::string getDefaultHighlighterName() override { return "Highlighter"; }
-  std::string getAttributionDisclaimer() override { return ""; }
-  bool preferOfflineDeepLinks() override { return false; }
-  std::vector<std::string> getBookLinkingUrlSchemes() override { return {}; }
-  std::vector<std::string> getBookLinkingUrlHostnames() override { return {}; }
-  std::shared_ptr<JQAppAnalytics> getAppAnalytics() override { return nullptr; }
-  bool useBridgeAuthentication() override { return false; }
-  bool enableContentControls() override { return false; }
-  std::string getLocalizedSelectImageLabel() override { return ""; }
-  bool enableSelectImage() override { return false; }
-  bool useExperimentalMathjaxBeta() override { return false; }
-};
-
-// The result is moved out, as a caller that awaits the task receives it; a handle's
-// result() copies (several may await one handle), which for a large deck measured a copy
-// of every card and mark that no caller makes.
-template <class T>
-T await(Task<T> task)
-{
-  if constexpr (std::is_void_v<T>) {
-    auto handle = spawn([](std::shared_ptr<Task<T>> running) -> Task<> { co_await std::move(*running); },
-                        std::make_shared<Task<T>>(std::move(task)));
-    VirtualScheduler::current().runUntilIdle(1'000'000);
-    handle.result();
-  } else {
-    auto out = std::make_shared<std::optional<T>>();
-    auto handle = spawn(
-        [](std::shared_ptr<Task<T>> running, std::shared_ptr<std::optional<T>> result) -> Task<> {
-          result->emplace(co_await std::move(*running));
-        },
-        std::make_shared<Task<T>>(std::move(task)), out);
-    VirtualScheduler::current().runUntilIdle(1'000'000);
-    handle.result();
-    return std::move(**out);
-  }
-}
-
 // A signed-in account without latency whose one deck holds the cards and marks.
 class BenchDeck {
 public:
   BenchDeck()
   {
-    static bool installed = [] {
-      MainThread::markCurrentThreadAsMain();
-      MainScheduler::install(std::make_unique<VirtualScheduler>());
-      return true;
-    }();
-    (void)installed;
+    installScheduler();
     std::string pattern = (fs::temp_directory_path() / "lexivane-flashcard-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
       std::abort();
@@ -121,7 +69,7 @@ public:
     if (!session)
       std::abort();
     session->applicationStartup();
-    await(LexivaneUserService().signIn(opened->lock()->tokens().issueSignInToken("kim"), nullptr));
+    awaitVoid(LexivaneUserService().signIn(opened->lock()->tokens().issueSignInToken("kim"), nullptr));
 
     auto& database = *session->database();
     FlashcardStore store(database, "kim");

@@ -20,6 +20,7 @@
 #include "platform/lexivane/demo/DemoTokenStore.h"
 
 #include "Baseline.h"
+#include "FrameworkBench.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -42,60 +43,6 @@ namespace {
 
 const fs::path demoFolder = fs::path(LEXISHELF_RESOURCES_DIR) / "demo-service";
 constexpr const char* largeBookId = "9780000000057";
-
-class BenchConfig : public JQAppConfig {
-public:
-  JQServiceTargetEnum getServiceTarget() override { return JQServiceTargetEnum::production; }
-  JQNotesTargetEnum getNotesTarget() override { return JQNotesTargetEnum{0}; }
-  JQVestibraMethodEnum getVestibraMethod() override { return JQVestibraMethodEnum::platformDefault; }
-  std::string getAppBrand() override { return "jqt"; }
-  std::string getAppName() override { return "Bench"; }
-  std::string getAppVersion() override { return "1.0"; }
-  std::string getSideLoadedBooksFolder() override { return ""; }
-  std::vector<std::string> getInitialHighlighterNames() override { return {}; }
-  std::vector<JQHighlighterColorEnum> getInitialHighlighterColors() override { return {}; }
-  std::string getDefaultHighlighterName() override { return "Highlighter"; }
-  std::string getAttributionDisclaimer() override { return ""; }
-  bool preferOfflineDeepLinks() override { return false; }
-  std::vector<std::string> getBookLinkingUrlSchemes() override { return {}; }
-  std::vector<std::string> getBookLinkingUrlHostnames() override { return {}; }
-  std::shared_ptr<JQAppAnalytics> getAppAnalytics() override { return nullptr; }
-  bool useBridgeAuthentication() override { return false; }
-  bool enableContentControls() override { return false; }
-  std::string getLocalizedSelectImageLabel() override { return ""; }
-  bool enableSelectImage() override { return false; }
-  bool useExperimentalMathjaxBeta() override { return false; }
-};
-
-// Runs the main queue until the task ends; worker jobs run on real worker threads and
-// post their results back.
-template <class Handle>
-void runUntilFinished(const Handle& handle)
-{
-  for (;;) {
-    VirtualScheduler::current().runUntilIdle(1'000'000);
-    if (handle.isFinished())
-      return;
-    std::this_thread::sleep_for(std::chrono::microseconds(20));
-  }
-}
-
-template <class T>
-T await(Task<T> task)
-{
-  auto handle = spawn([](std::shared_ptr<Task<T>> running) -> Task<T> { co_return co_await std::move(*running); },
-                      std::make_shared<Task<T>>(std::move(task)));
-  runUntilFinished(handle);
-  return handle.result();
-}
-
-void awaitVoid(Task<> task)
-{
-  auto handle = spawn([](std::shared_ptr<Task<>> running) -> Task<> { co_await std::move(*running); },
-                      std::make_shared<Task<>>(std::move(task)));
-  runUntilFinished(handle);
-  handle.result();
-}
 
 // A session over a demo service folder, signed in and refreshed, in a fresh data folder.
 class BenchSession {
@@ -133,16 +80,6 @@ public:
   fs::path folder;
   std::shared_ptr<Session> session;
 };
-
-void installScheduler()
-{
-  static bool installed = [] {
-    MainThread::markCurrentThreadAsMain();
-    MainScheduler::install(std::make_unique<VirtualScheduler>());
-    return true;
-  }();
-  (void)installed;
-}
 
 double seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
 {
@@ -268,7 +205,7 @@ void listing(benchmark::State& state, bool afterMemoryPressure)
       const auto end = std::chrono::steady_clock::now();
       if (books.size() != 2000 || plain.size() != 2000)
         state.SkipWithError("the library does not hold 2,000 books");
-        baseline += seconds(middle, end);
+      baseline += seconds(middle, end);
       state.SetIterationTime(seconds(start, middle));
     }
     reportBaseline(state, baseline);

@@ -25,6 +25,7 @@
 #include "platform/lexivane/viewer/testing/ViewerTestHooks.h"
 
 #include "Baseline.h"
+#include "FrameworkBench.h"
 
 #include <benchmark/benchmark.h>
 #include <zip.h>
@@ -53,68 +54,6 @@ constexpr const char* largeBookId = "9780000000057";
 constexpr const char* generatedName = "four-million.epub";
 constexpr double viewWidth = 900;
 constexpr double viewHeight = 1200;
-
-class BenchConfig : public JQAppConfig {
-public:
-  JQServiceTargetEnum getServiceTarget() override { return JQServiceTargetEnum::production; }
-  JQNotesTargetEnum getNotesTarget() override { return JQNotesTargetEnum{0}; }
-  JQVestibraMethodEnum getVestibraMethod() override { return JQVestibraMethodEnum::platformDefault; }
-  std::string getAppBrand() override { return "jqt"; }
-  std::string getAppName() override { return "Bench"; }
-  std::string getAppVersion() override { return "1.0"; }
-  std::string getSideLoadedBooksFolder() override { return (generatedFolder / "side-loaded").string(); }
-  std::vector<std::string> getInitialHighlighterNames() override { return {}; }
-  std::vector<JQHighlighterColorEnum> getInitialHighlighterColors() override { return {}; }
-  std::string getDefaultHighlighterName() override { return "Highlighter"; }
-  std::string getAttributionDisclaimer() override { return ""; }
-  bool preferOfflineDeepLinks() override { return false; }
-  std::vector<std::string> getBookLinkingUrlSchemes() override { return {}; }
-  std::vector<std::string> getBookLinkingUrlHostnames() override { return {}; }
-  std::shared_ptr<JQAppAnalytics> getAppAnalytics() override { return nullptr; }
-  bool useBridgeAuthentication() override { return false; }
-  bool enableContentControls() override { return true; }
-  std::string getLocalizedSelectImageLabel() override { return ""; }
-  bool enableSelectImage() override { return false; }
-  bool useExperimentalMathjaxBeta() override { return false; }
-};
-
-template <class Handle>
-void runUntilFinished(const Handle& handle)
-{
-  for (;;) {
-    VirtualScheduler::current().runUntilIdle(1'000'000);
-    if (handle.isFinished())
-      return;
-    std::this_thread::sleep_for(std::chrono::microseconds(20));
-  }
-}
-
-template <class T>
-T await(Task<T> task)
-{
-  auto handle = spawn([](std::shared_ptr<Task<T>> running) -> Task<T> { co_return co_await std::move(*running); },
-                      std::make_shared<Task<T>>(std::move(task)));
-  runUntilFinished(handle);
-  return handle.result();
-}
-
-void awaitVoid(Task<> task)
-{
-  auto handle = spawn([](std::shared_ptr<Task<>> running) -> Task<> { co_await std::move(*running); },
-                      std::make_shared<Task<>>(std::move(task)));
-  runUntilFinished(handle);
-  handle.result();
-}
-
-void installScheduler()
-{
-  static bool installed = [] {
-    MainThread::markCurrentThreadAsMain();
-    MainScheduler::install(std::make_unique<VirtualScheduler>());
-    return true;
-  }();
-  (void)installed;
-}
 
 // Paragraphs of plain prose from a fixed seed: the same book every time.
 std::string generatedChapter(int number, std::size_t characters, std::mt19937& random)
@@ -197,7 +136,7 @@ public:
            *opened = std::static_pointer_cast<DemoRemoteService>(remote);
            return remote;
          }});
-    LexivaneSession::configure(std::make_shared<BenchConfig>(), true);
+    LexivaneSession::configure(std::make_shared<BenchConfig>((generatedFolder / "side-loaded").string(), true), true);
     session = JQSession::createSessionWithDelegate(nullptr, LexivaneSession::sessionConfig());
     session->applicationStartup();
     awaitVoid(LexivaneUserService().signIn(opened->lock()->tokens().issueSignInToken("robin"), nullptr));

@@ -101,10 +101,14 @@ SpeechBlock make(const ChapterText& chapter, std::size_t blockIndex, std::int64_
       out.sources.resize(out.text.size(), {at, at + 1});
     } else if (c == u'\t' || c == ChapterText::lineSeparator) {
       add(U' ', at, at + 1);
-    } else if (c >= 0xD800 && c < 0xDC00 && at + 1 < out.end) {
+    } else if (c >= 0xD800 && c < 0xDC00 && at + 1 < out.end && text[static_cast<std::size_t>(at + 1)] >= 0xDC00 &&
+               text[static_cast<std::size_t>(at + 1)] < 0xE000) {
       const char16_t low = text[static_cast<std::size_t>(at + 1)];
       add(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (low - 0xDC00), at, at + 2);
       ++at;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      // A surrogate without its partner is no character; the engine gets valid UTF-8.
+      add(0xFFFD, at, at + 1);
     } else {
       add(c, at, at + 1);
     }

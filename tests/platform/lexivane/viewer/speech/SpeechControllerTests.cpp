@@ -501,6 +501,19 @@ TEST(SpeechBlocks, EachFilterDropsItsKindOfContent)
     EXPECT_EQ(all(c.filter), c.spoken);
 }
 
+TEST(SpeechBlocks, ALoneSurrogateIsSpokenAsAReplacementCharacter)
+{
+  // A surrogate without its partner becomes a replacement character, never bytes that
+  // are not UTF-8, and never joins the character after it.
+  auto broken = std::make_shared<BookText>();
+  broken->bookId = "book-1";
+  auto lone = chapter("<p>ab cd ef</p>", 0);
+  lone.text[lone.text.find(u"b")] = 0xD800;
+  lone.text[lone.text.find(u"d")] = 0xDC00;
+  broken->chapters.push_back(std::make_shared<const ChapterText>(lone));
+  EXPECT_EQ(SpeechBlocks::at(*broken, 0, 0, {})->text, "a\xEF\xBF\xBD c\xEF\xBF\xBD ef");
+}
+
 TEST(SpeechBlocks, WordsMapBackToTheCharactersTheyCameFrom)
 {
   const auto text = book({"<p>A<img src='a.png' alt='big cat'/> caf&#233; &#x1D11E; end</p>"});

@@ -196,7 +196,8 @@ JQFlashcardDeckRecord FlashcardStore::record(const DeckRow& row, bool withCards)
   std::vector<JQFlashcardCardRecord> cards;
   std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> place;
   database_.forEachRow("SELECT uuid, front_kind, front_value, front_meta_json, back_kind, back_value, "
-                       "back_meta_json FROM flashcard_card WHERE deck_uuid = ? ORDER BY position",
+                       "back_meta_json, (SELECT count(*) FROM flashcard_mark WHERE card_uuid = flashcard_card.uuid) "
+                       "FROM flashcard_card WHERE deck_uuid = ? ORDER BY position",
                        {row.uuid}, [&](const LexivaneDatabase::RowView& card) {
                          JQFlashcardCardRecord record;
                          record.uuid = card.text(0);
@@ -207,44 +208,42 @@ JQFlashcardDeckRecord FlashcardStore::record(const DeckRow& row, bool withCards)
                            record.back = {kindOf(card.text(4)), std::string(card.text(5)),
                                           contentMetadata(card.text(6))};
                          }
+                         record.proficiencies.reserve(static_cast<std::size_t>(card.integer(7)));
                          place.emplace(record.uuid, cards.size());
                          cards.push_back(std::move(record));
                        });
-  // No ORDER BY: sorting every mark of a large deck costs the store more than the whole
-  // read. The marks are gathered in one list and sorted here, by card, then newest first
-  // and, of marks given at the same moment, the later-given first; each card then takes
-  // its marks in one piece.
-  struct Mark {
-    std::size_t card;
-    double markedAt;
-    std::int64_t rowid;
-    std::int32_t level;
-    std::string uuid;
-  };
-  std::vector<Mark> marks;
-  database_.forEachRow("SELECT card_uuid, uuid, level, marked_at, rowid FROM flashcard_mark WHERE deck_uuid = ?",
+  // Each mark goes straight into its card, which has room for all of its marks (counted
+  // from the card index above): gathering them in one list first and sorting it moved
+  // every mark through fresh memory more than once, which cost more than reading them.
+  // The deck index delivers the marks in the order they were given; each card's few
+  // marks are then put newest first and, of marks given at the same moment, the
+  // later-given first (reversed, then a stable insertion sort by time, usually with
+  // nothing to move). Sorting by SQL instead would sort every mark of the deck.
+  database_.forEachRow("SELECT card_uuid, uuid, level, marked_at FROM flashcard_mark WHERE deck_uuid = ? "
+                       "ORDER BY rowid",
                        {row.uuid}, [&](const LexivaneDatabase::RowView& mark) {
                          const auto found = place.find(mark.text(0));
                          if (found == place.end())
                            return;
-                         marks.push_back({found->second, mark.real(3), mark.integer(4),
-                                          static_cast<std::int32_t>(mark.integer(2)), std::string(mark.text(1))});
+                         auto& card = cards[found->second];
+                         card.proficiencies.emplace_back(std::string(mark.text(1)), row.uuid, card.uuid,
+                                                         static_cast<std::int32_t>(mark.integer(2)),
+                                                         Date(mark.real(3)));
                        });
-  std::ranges::sort(marks, [](const Mark& a, const Mark& b) {
-    if (a.card != b.card)
-      return a.card < b.card;
-    if (a.markedAt != b.markedAt)
-      return a.markedAt > b.markedAt;
-    return a.rowid > b.rowid;
-  });
-  for (auto first = marks.begin(); first != marks.end();) {
-    auto& card = cards[first->card];
-    const auto last = std::find_if(first, marks.end(), [&](const Mark& mark) { return mark.card != first->card; });
-    card.proficiencies.reserve(static_cast<std::size_t>(last - first));
-    for (auto mark = first; mark != last; ++mark)
-      card.proficiencies.emplace_back(std::move(mark->uuid), row.uuid, card.uuid, mark->level, Date(mark->markedAt));
-    first = last;
+  for (auto& card : cards) {
+    auto& marks = card.proficiencies;
+    std::ranges::reverse(marks);
+    for (std::size_t next = 1; next < marks.size(); ++next) {
+      if (!(marks[next].markedDate > marks[next - 1].markedDate))
+        continue;
+      auto moving = std::move(marks[next]);
+      auto at = next;
+      for (; at > 0 && moving.markedDate > marks[at - 1].markedDate; --at)
+        marks[at] = std::move(marks[at - 1]);
+      marks[at] = std::move(moving);
+    }
   }
+  deck.latestProficiencies.reserve(cards.size());
   for (const auto& card : cards)
     if (!card.proficiencies.empty())
       deck.latestProficiencies.push_back(card.proficiencies.front());

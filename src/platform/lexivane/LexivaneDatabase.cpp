@@ -281,7 +281,12 @@ void LexivaneDatabase::Impl::configure()
   });
   if (mode != "wal")
     throw LexivaneError::storageFailure("the journal cannot be switched to WAL (" + mode + ")");
-  if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr) != SQLITE_OK)
+  // The page cache holds up to 64 MiB (SQLite's default is 2 MiB), filled only as pages
+  // are read: with the default, a large read (a deck of thousands of cards with their
+  // marks) fetched most of its pages from the file again on every read, and that was a
+  // third of its time. One connection in WAL mode keeps its cache between transactions.
+  if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA cache_size=-65536", nullptr,
+                   nullptr, nullptr) != SQLITE_OK)
     fail(db, "Configuring the storage database failed");
 }
 

@@ -5,14 +5,15 @@
 #     PUBLIC_DEPS ...      libraries the public headers need
 #     PRIVATE_DEPS ...     libraries only the .cpp files need (Qt, SQLite, ...)
 #     SUBDIRS a b          further folders whose sources belong to it)
-# The platform's own targets (its libraries, tests and benchmarks) may include its
-# Qt-based internal headers; the system's code may not.
+# The platform's Qt-based private headers live under private/, which only the platform's
+# own targets (its libraries, tests and benchmarks) have on their include path: the
+# system's code cannot name them, so it never reaches Qt.
 function(platform_internals name)
   string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/src/platform/" inSources)
   string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/tests/platform/" inTests)
   string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/bench/" inBench)
   if(inSources EQUAL 0 OR inTests EQUAL 0 OR inBench EQUAL 0)
-    target_compile_definitions(${name} PRIVATE LEXISHELF_PLATFORM_INTERNALS)
+    target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/private")
   endif()
 endfunction()
 
@@ -23,6 +24,9 @@ function(project_library name)
     list(APPEND globs "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp")
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  # The folder's private headers belong to it too (moc reads those that declare QObjects).
+  file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}")
+  file(GLOB_RECURSE privateHeaders CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/private/${folder}/*.h")
   if(NOT sources)
     # Headers only so far.
     add_library(${name} INTERFACE)
@@ -30,7 +34,7 @@ function(project_library name)
     target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_DEPS})
     return()
   endif()
-  add_library(${name} STATIC ${sources})
+  add_library(${name} STATIC ${sources} ${privateHeaders})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   target_compile_definitions(${name} PRIVATE

@@ -49,19 +49,45 @@ class DemoIncludes(unittest.TestCase):
 
 
 class QtInternals(unittest.TestCase):
-    guard = "#ifndef LEXISHELF_PLATFORM_INTERNALS\n#error internal\n#endif\n"
-
-    def test_a_private_header_with_qt_needs_the_guard(self):
+    def test_a_header_under_src_that_includes_qt_fails(self):
         name = "src/platform/appkit/views/detail/ViewWidget.h"
         code, output = check({name: "#pragma once\n#include <QWidget>\n"})
         self.assertEqual(code, 1)
-        self.assertIn(name + ": includes Qt without the platform-internals guard", output)
-        self.assertEqual(check({name: "#pragma once\n" + self.guard + "#include <QWidget>\n"}), (0, ""))
+        self.assertIn(name + ": a header under src/ includes Qt <QWidget>", output)
+
+    def test_qt_in_private_headers_and_platform_sources_passes(self):
+        code, output = check({
+            "private/platform/appkit/views/detail/ViewWidget.h": "#pragma once\n#include <QWidget>\n",
+            "src/platform/appkit/views/NSView.cpp":
+                '#include "platform/appkit/views/detail/ViewWidget.h"\n#include <QPainter>\n',
+        })
+        self.assertEqual((code, output), (0, ""))
+
+    def test_a_header_under_src_including_a_private_header_fails(self):
+        private = {"private/platform/appkit/views/detail/ViewWidget.h": "#pragma once\n#include <QWidget>\n"}
+        name = "src/platform/webkit/WKWebView.h"
+        code, output = check({**private, name: '#include "platform/appkit/views/detail/ViewWidget.h"\n'})
+        self.assertEqual(code, 1)
+        self.assertIn(name + ": a header under src/ includes the private header", output)
 
     def test_system_code_including_a_private_header_fails(self):
-        code, output = check({"src/core/mac/View.cpp": '#include "platform/appkit/views/detail/ViewWidget.h"\n'})
+        private = {"private/platform/appkit/views/detail/ViewWidget.h": "#pragma once\n"}
+        for name in ["src/core/mac/View.cpp", "src/app/main.cpp"]:
+            with self.subTest(name=name):
+                code, output = check({**private, name: '#include "platform/appkit/views/detail/ViewWidget.h"\n'})
+                self.assertEqual(code, 1)
+                self.assertIn(name + ": includes platform/appkit/views/detail/ViewWidget.h", output)
+
+    def test_private_headers_belong_to_the_platform(self):
+        code, output = check({"private/core/Secret.h": "#pragma once\n"})
         self.assertEqual(code, 1)
-        self.assertIn("src/core/mac/View.cpp: includes platform/appkit/views/detail/ViewWidget.h", output)
+        self.assertIn("private/core/Secret.h: a private header outside the platform", output)
+
+    def test_layers_are_checked_in_private_headers_too(self):
+        code, output = check({"private/platform/appkit/graphics/detail/Port.h":
+                              '#include "platform/appkit/views/NSView.h"\n'})
+        self.assertEqual(code, 1)
+        self.assertIn("from a floor above", output)
 
 
 class Layers(unittest.TestCase):

@@ -1,6 +1,3 @@
-#ifndef LEXISHELF_PLATFORM_INTERNALS
-#error "Qt-based internal header of the platform; the system's code uses the public headers."
-#endif
 #pragma once
 
 #include "platform/lexivane/viewer/PointsOfInterest.h"

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/appkit/accessibility/NSAccessibility.h"
+
+#include <QAccessible>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class NSAccessibilityProtocol;
+class NSObject;
+class QAccessibleInterface;
+
+namespace detail {
+
+// The kit's accessibility model as Qt's accessibility tree, which Qt hands to the
+// desktop's screen reader: every view's widget and every window's frame answers
+// with the element properties of its view or window. Elements that are not
+// accessibility elements are left out and their children lifted; hidden views are
+// not in the tree.
+//
+// Custom rotors are not exposed: Linux screen readers have no rotor. They reach the
+// same elements with their own structural navigation, which follows the roles given
+// here (headings, text fields, links, buttons, groups).
+class AccessibleBridge {
+public:
+  // Installs the interface factory; the kit's widgets call it as they are made.
+  static void ensureInstalled();
+
+  // The interface of a view, a window or an element that is part of a view (an
+  // NSAccessibilityElement, registered with Qt on first use); none for others.
+  static QAccessibleInterface* interfaceFor(NSObject* element);
+  // An element going away: its registered interface goes with it.
+  static void forget(const NSObject* element);
+  static QAccessible::Role role(const NSAccessibilityProtocol& element);
+
+  // A posted notification, told to assistive technologies while one listens. Qt 6.4
+  // has no announcement event: the text goes on a hidden alert label of the
+  // element's window, which then raises an alert.
+  static void notify(const std::shared_ptr<NSObject>& element, const NSAccessibilityNotificationName& name,
+                     const NSAccessibility::UserInfo& userInfo);
+  // The alert label of a window's frame, once something was announced there.
+  static QAccessibleInterface* announcementLabel(QAccessibleInterface* window);
+  // Sees every event the bridge sends, also while no assistive technology listens
+  // (tests: Qt drops events then, and the offscreen platform never listens).
+  static void setEventObserver(std::function<void(QAccessibleEvent& event)> observer);
+};
+
+} // namespace detail

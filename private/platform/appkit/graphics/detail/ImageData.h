@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+
+class QSvgRenderer;
+
+namespace detail {
+
+// The pixels of an image, or the SVG it renders from, plus the painter of a lockFocus.
+struct ImageData {
+  QImage bitmap;
+  QByteArray svg;
+  std::unique_ptr<QPainter> focusPainter;
+
+  // The image rendered for a target of `pixelWidth` × `pixelHeight` device pixels.
+  QImage rendered(int pixelWidth, int pixelHeight) const;
+};
+
+} // namespace detail

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+class NSView;
+struct NSRect;
+class QPainter;
+
+namespace detail {
+
+// The widget behind every view: paints the view's layer and drawing, and turns Qt's
+// input into events of the view's window. Placed absolutely by the view.
+class ViewWidget : public QWidget {
+public:
+  explicit ViewWidget(NSView& view);
+
+  NSView& view() const { return view_; }
+  // Paints the view alone (not its subviews) as a paint event would; the view draws
+  // the dirty rectangle when one is given (printing), else its bounds.
+  void paintView(QPainter& painter, bool withLayerTransform = true, const NSRect* dirtyRect = nullptr);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool) override { return false; }
+
+private:
+  // The view and its subtree painted untransformed into an image, then drawn with the
+  // layer's transform.
+  void paintSnapshot(QPainter& painter);
+
+  NSView& view_;
+};
+
+} // namespace detail

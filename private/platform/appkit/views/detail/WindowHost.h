@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/appkit/graphics/AppKitTypes.h"
+#include "platform/appkit/views/detail/MenuBar.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class NSDraggingInfo;
+class NSWindow;
+class QDropEvent;
+enum class NSDragOperation : unsigned;
+
+namespace detail {
+
+// The top-level widget of a window: holds the main menu's bar (when the window shows
+// one) above the content area with the frame view's widget, tracks the pointer, keeps
+// Qt's own Tab chain out of the way and reports what the desktop does to the window
+// (moves, resizes, activation, the close button).
+class WindowHost : public QWidget, public MenuBarFrame {
+public:
+  // How the window's style maps onto the desktop's frame.
+  struct Style {
+    bool frameless = false;
+    bool closable = true;
+    bool miniaturizable = true;
+    bool resizable = true;
+    bool staysOnTop = false;
+    bool child = false;
+    bool translucent = false;
+  };
+
+  explicit WindowHost(NSWindow& window);
+  ~WindowHost() override;
+
+  NSWindow& window() const { return window_; }
+  // Holds the frame view's widget, below the menu bar.
+  QWidget& contentArea() const { return *content_; }
+  // Places the host so that its content area covers the rectangle (Qt's screen
+  // coordinates); inside a tab frame, the frame places it.
+  void setContentGeometry(const QRect& content);
+  // The bar shows while the window is a frame of its own that shows the main menu.
+  void refreshMenuBar() override;
+
+  static Qt::WindowFlags flags(const Style& style);
+  void applyStyle(const Style& style);
+  // A window the user cannot resize keeps its size; otherwise the limits apply
+  // (a zero limit is none).
+  void applySizeLimits(NSSize size, bool resizable, NSSize minSize, NSSize maxSize);
+  // A child window stays above its parent; none detaches it.
+  void setTransientParent(WindowHost* parent);
+  // A window of its own shape (a popover's bubble) has a see-through background,
+  // whatever its colour.
+  void setShaped();
+
+protected:
+  void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool focusNextPrevChild(bool) override { return false; }
+  // The desktop's drags over the window reach the window's drop side (another
+  // program's files, or a drag the application began).
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+private:
+  void reportGeometry();
+  void layOutContent();
+  QRect contentGeometry() const;
+  NSDraggingInfo& dragInfo(const QDropEvent& event);
+  void answer(QDropEvent& event, NSDragOperation operation);
+
+  NSWindow& window_;
+  QWidget* content_;
+  NSSize limitsSize_;
+  bool limitsResizable_ = true;
+  NSSize minSize_;
+  NSSize maxSize_;
+  bool shaped_ = false;
+  std::unique_ptr<NSDraggingInfo> dragInfo_; // while a drag is over the window
+  unsigned dragOperation_ = 0;                 // what the destination last answered
+};
+
+} // namespace detail

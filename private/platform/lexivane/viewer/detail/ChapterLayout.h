@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <QTextDocument>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QPainter;
+struct ChapterText;
+
+// One chapter laid out for the viewer: its rich-text document in a column of a given
+// width, cut into pages of a given height (no line crosses a page) or in one run. The
+// document's positions are the chapter's offsets, so this is where locations meet
+// geometry: offset to page, line top and rectangles, point to offset. Coordinates are the
+// document's (y grows down from the chapter's top). Main thread only.
+class ChapterLayout {
+public:
+  // A stretch painted behind the text (selection, highlight, search mark, spoken words).
+  struct Mark {
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    QColor color;
+  };
+
+  ChapterLayout(std::shared_ptr<const ChapterText> chapter, std::unique_ptr<QTextDocument> document);
+  ~ChapterLayout();
+
+  // pageHeight 0: one run of the column's width.
+  void layout(double width, double pageHeight);
+  double width() const { return width_; }
+  double pageHeight() const { return pageHeight_; }
+  // At least 1, also for an empty chapter.
+  int pageCount() const;
+  double height() const;
+
+  const ChapterText& chapter() const { return *chapter_; }
+  std::int64_t length() const;
+  // The page that shows the offset (clamped to the chapter).
+  int pageOf(std::int64_t offset) const;
+  // The first offset the page shows; the chapter's length past its end.
+  std::int64_t firstOffsetOfPage(int page) const;
+  // The first offset of the first line whose top is at or below y.
+  std::int64_t firstOffsetAtOrBelow(double y) const;
+  // Top of the line holding the offset.
+  double lineTop(std::int64_t offset) const;
+  // The offset nearest to the point.
+  std::int64_t offsetAt(QPointF point) const;
+  // One rectangle per line part of [start, end).
+  std::vector<QRectF> rectsFor(std::int64_t start, std::int64_t end) const;
+  // The link (href as written) under the point; "" when none.
+  QString linkAt(QPointF point) const;
+  // The picture under the point: its offset, or -1.
+  std::int64_t imageAt(QPointF point) const;
+
+  // Paints the part of the document inside `clip` at the painter's current origin.
+  void draw(QPainter& painter, const QRectF& clip, const std::vector<Mark>& marks) const;
+
+private:
+  QTextBlock blockAtOrBelow(double y) const;
+  void keepHeadingsWithTheirText();
+
+  std::shared_ptr<const ChapterText> chapter_;
+  std::unique_ptr<QTextDocument> document_;
+  double width_ = 0;
+  double pageHeight_ = 0;
+};

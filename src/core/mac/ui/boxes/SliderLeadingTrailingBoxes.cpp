@@ -1,6 +1,7 @@
 #include "core/mac/ui/boxes/SliderLeadingTrailingBoxes.h"
 
 #include "core/mac/ui/boxes/RoundedBar.h"
+#include "core/mac/ui/views/ClickRule.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/views/NSEvent.h"
 
@@ -15,29 +16,13 @@ void SliderLeadingTrailingBoxes::setDefaults()
 
 void SliderLeadingTrailingBoxes::takeAction() { pressed_.send(); }
 
-bool SliderLeadingTrailingBoxes::containsWindowPoint(NSPoint point) const
-{
-  const NSPoint local = convertFrom(point, nullptr);
-  return local.x >= 0 && local.x <= frame().width() && local.y >= 0 && local.y <= frame().height();
-}
+bool SliderLeadingTrailingBoxes::containsWindowPoint(NSPoint point) const { return viewContainsWindowPoint(*this, point); }
 
 void SliderLeadingTrailingBoxes::mouseDown(const NSEvent&) {}
 
 void SliderLeadingTrailingBoxes::mouseUp(const NSEvent& event)
 {
-  if (!containsWindowPoint(event.locationInWindow()))
-    return;
-  switch (event.clickCount()) {
-  case 1:
-    NSObject::perform(shared_from_this(), "takeAction", NSEvent::doubleClickInterval());
-    break;
-  case 2:
-    NSObject::cancelPreviousPerformRequests(this);
-    takeAction();
-    break;
-  default:
-    break;
-  }
+  applyClickRule(*this, event, containsWindowPoint(event.locationInWindow()), [this] { takeAction(); });
 }
 
 void SliderLeadingTrailingBoxes::draw(NSRect)

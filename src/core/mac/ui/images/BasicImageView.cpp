@@ -1,6 +1,7 @@
 #include "core/mac/ui/images/BasicImageView.h"
 
 #include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/views/ClickRule.h"
 #include "core/mac/ui/views/DragAndDropView.h"
 #include "core/mac/ui/views/ViewTreeHelpers.h"
 #include "platform/appkit/graphics/NSColor.h"
@@ -38,11 +39,7 @@ std::string BasicImageView::rotorItemLabel() const { return accessibilityLabel()
 
 std::shared_ptr<NSObject> BasicImageView::rotorItemElement() const { return cell(); }
 
-bool BasicImageView::containsWindowPoint(NSPoint point) const
-{
-  const NSPoint local = convertFrom(point, nullptr);
-  return local.x >= 0 && local.x <= frame().width() && local.y >= 0 && local.y <= frame().height();
-}
+bool BasicImageView::containsWindowPoint(NSPoint point) const { return viewContainsWindowPoint(*this, point); }
 
 void BasicImageView::takeAction() { pressed_.send(); }
 
@@ -95,19 +92,7 @@ void BasicImageView::mouseDown(const NSEvent&) {}
 
 void BasicImageView::mouseUp(const NSEvent& event)
 {
-  if (!containsWindowPoint(event.locationInWindow()))
-    return;
-  switch (event.clickCount()) {
-  case 1:
-    NSObject::perform(shared_from_this(), "takeAction", NSEvent::doubleClickInterval());
-    break;
-  case 2:
-    NSObject::cancelPreviousPerformRequests(this);
-    takeAction();
-    break;
-  default:
-    break;
-  }
+  applyClickRule(*this, event, containsWindowPoint(event.locationInWindow()), [this] { takeAction(); });
 }
 
 // Layer

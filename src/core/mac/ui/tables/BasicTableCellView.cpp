@@ -1,6 +1,7 @@
 #include "core/mac/ui/tables/BasicTableCellView.h"
 
 #include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/views/ClickRule.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/views/NSEvent.h"
@@ -29,11 +30,7 @@ void BasicTableCellView::takeAction()
   pressed_.send();
 }
 
-bool BasicTableCellView::containsWindowPoint(NSPoint point) const
-{
-  const NSPoint local = convertFrom(point, nullptr);
-  return local.x >= 0 && local.x <= frame().width() && local.y >= 0 && local.y <= frame().height();
-}
+bool BasicTableCellView::containsWindowPoint(NSPoint point) const { return viewContainsWindowPoint(*this, point); }
 
 // Items
 
@@ -152,19 +149,7 @@ void BasicTableCellView::mouseDown(const NSEvent&) {}
 
 void BasicTableCellView::mouseUp(const NSEvent& event)
 {
-  if (!containsWindowPoint(event.locationInWindow()))
-    return;
-  switch (event.clickCount()) {
-  case 1:
-    NSObject::perform(shared_from_this(), "takeAction", NSEvent::doubleClickInterval());
-    break;
-  case 2:
-    NSObject::cancelPreviousPerformRequests(this);
-    takeAction();
-    break;
-  default:
-    break;
-  }
+  applyClickRule(*this, event, containsWindowPoint(event.locationInWindow()), [this] { takeAction(); });
 }
 
 // Own mouse tracking

@@ -1,6 +1,7 @@
 #include "core/mac/ui/text/BasicTextField.h"
 
 #include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/views/ClickRule.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/views/NSEvent.h"
@@ -90,29 +91,13 @@ void BasicTextField::setBorderWidth(CGFloat width)
 
 void BasicTextField::takeAction() { pressed_.send(); }
 
-bool BasicTextField::containsWindowPoint(NSPoint point) const
-{
-  const NSPoint local = convertFrom(point, nullptr);
-  return local.x >= 0 && local.x <= frame().width() && local.y >= 0 && local.y <= frame().height();
-}
+bool BasicTextField::containsWindowPoint(NSPoint point) const { return viewContainsWindowPoint(*this, point); }
 
 void BasicTextField::mouseDown(const NSEvent&) {}
 
 void BasicTextField::mouseUp(const NSEvent& event)
 {
-  if (!containsWindowPoint(event.locationInWindow()))
-    return;
-  switch (event.clickCount()) {
-  case 1:
-    NSObject::perform(shared_from_this(), "takeAction", NSEvent::doubleClickInterval());
-    break;
-  case 2:
-    NSObject::cancelPreviousPerformRequests(this);
-    takeAction();
-    break;
-  default:
-    break;
-  }
+  applyClickRule(*this, event, containsWindowPoint(event.locationInWindow()), [this] { takeAction(); });
 }
 
 // Its own delegate

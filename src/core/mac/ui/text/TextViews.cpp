@@ -3,6 +3,7 @@
 #include "core/mac/ui/NSColorFromHex.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
+#include "core/mac/ui/views/ClickRule.h"
 #include "core/mac/ui/views/FocusBorder.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/graphics/NSColor.h"
@@ -138,29 +139,13 @@ void ClickMeTextView::setFocusBackgroundColor(std::shared_ptr<NSColor> color)
 
 void ClickMeTextView::takeAction() { pressed_.send(); }
 
-bool ClickMeTextView::containsWindowPoint(NSPoint point) const
-{
-  const NSPoint local = convertFrom(point, nullptr);
-  return local.x >= 0 && local.x <= frame().width() && local.y >= 0 && local.y <= frame().height();
-}
+bool ClickMeTextView::containsWindowPoint(NSPoint point) const { return viewContainsWindowPoint(*this, point); }
 
 void ClickMeTextView::mouseDown(const NSEvent&) {}
 
 void ClickMeTextView::mouseUp(const NSEvent& event)
 {
-  if (!containsWindowPoint(event.locationInWindow()))
-    return;
-  switch (event.clickCount()) {
-  case 1:
-    NSObject::perform(shared_from_this(), "takeAction", NSEvent::doubleClickInterval());
-    break;
-  case 2:
-    NSObject::cancelPreviousPerformRequests(this);
-    takeAction();
-    break;
-  default:
-    break;
-  }
+  applyClickRule(*this, event, containsWindowPoint(event.locationInWindow()), [this] { takeAction(); });
 }
 
 bool ClickMeTextView::becomeFirstResponder()

@@ -2,6 +2,7 @@
 
 #include "core/mac/ui/NSColorFromHex.h"
 #include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/views/ClickRule.h"
 #include "core/mac/ui/views/FocusBorder.h"
 #include "core/mac/ui/views/ViewTreeHelpers.h"
 #include "platform/appkit/graphics/NSColor.h"
@@ -34,11 +35,7 @@ void BasicView::setDefaults()
 
 void BasicView::takeAction() { pressed_.send(); }
 
-bool BasicView::containsWindowPoint(NSPoint point) const
-{
-  const NSPoint local = convertFrom(point, nullptr);
-  return local.x >= 0 && local.x <= frame().width() && local.y >= 0 && local.y <= frame().height();
-}
+bool BasicView::containsWindowPoint(NSPoint point) const { return viewContainsWindowPoint(*this, point); }
 
 // Clicks
 
@@ -46,19 +43,7 @@ void BasicView::mouseDown(const NSEvent&) {}
 
 void BasicView::mouseUp(const NSEvent& event)
 {
-  if (!containsWindowPoint(event.locationInWindow()))
-    return;
-  switch (event.clickCount()) {
-  case 1:
-    NSObject::perform(shared_from_this(), "takeAction", NSEvent::doubleClickInterval());
-    break;
-  case 2:
-    NSObject::cancelPreviousPerformRequests(this);
-    pressed_.send();
-    break;
-  default:
-    break;
-  }
+  applyClickRule(*this, event, containsWindowPoint(event.locationInWindow()), [this] { pressed_.send(); });
 }
 
 // Keyboard

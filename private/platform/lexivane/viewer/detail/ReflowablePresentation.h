@@ -102,7 +102,6 @@ public:
   std::pair<std::string, std::string> linkAt(QPointF viewPoint) const;
   // The picture under a point: its chapter and offset; none when there is none.
   std::optional<JQBookLocation> imageAt(QPointF viewPoint) const;
-  QRectF viewRect(const std::vector<QRectF>& rects) const;
 
   // Where the reader is.
   std::int32_t spineIndex() const { return spine_; }

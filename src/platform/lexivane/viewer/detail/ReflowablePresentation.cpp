@@ -737,14 +737,6 @@ std::vector<NSRect> ReflowablePresentation::rectsForRange(const JQBookTextRange&
   return result;
 }
 
-QRectF ReflowablePresentation::viewRect(const std::vector<QRectF>& rects) const
-{
-  QRectF united;
-  for (const auto& rect : rects)
-    united = united.united(rect);
-  return united;
-}
-
 bool ReflowablePresentation::shows(const JQBookLocation& location) const
 {
   if (!started_ || !canShow(location))

@@ -132,7 +132,7 @@ TEST(Shell, EveryWayOut)
     shell.harness.launch();
     VirtualScheduler::current().advance(1.0);
     Shell::user()->signedIn = true;
-    if (Shell::manager()->confirmOnApplicationClose() != test.confirmOnQuit)
+    if (Shell::manager()->confirmOnApplicationClose != test.confirmOnQuit)
       Shell::manager()->toggleConfirmOnQuitSetting();
     if (test.answer)
       ModalScripts::pressButton(*test.answer);

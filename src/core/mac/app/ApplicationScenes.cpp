@@ -3,6 +3,7 @@
 #include "core/mac/app/AppDelegate.h"
 #include "core/mac/controllers/Auth/SSOLoginViewController.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
+#include "core/mac/controllers/WindowAndTabManager/WindowManagerScenes.h"
 #include "core/mac/ui/UIKitScenes.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/views/NSMenu.h"
@@ -133,4 +134,5 @@ void registerApplicationScenes()
   NSStoryboard::setInitialScene("Main", "Main Window Controller");
   NSStoryboard::registerScene("Auth", "SSOLoginViewController", [] { return make<SSOLoginViewController>(NSCoder{}); });
   registerUIKitScenes();
+  registerWindowManagerScenes();
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "core/mac/app/ApplicationScenes.h"
+#include "core/mac/app/PrepareApplication.h"
 #include "core/mac/controllers/LaunchViewController.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
-#include "core/mac/controllers/WindowAndTabManager/WindowManagerScenes.h"
 #include "core/mac/coordinators/AppCoordinator.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
@@ -23,8 +22,7 @@
 struct ApplicationRun {
   explicit ApplicationRun(std::function<void()> prepare = {})
       : harness([this] {
-          registerApplicationScenes();
-          registerWindowManagerScenes();
+          prepareApplication();
           NSPlatformSettings::shared().setScreens({{{0, 0, 1440, 900}, visibleFrame, 1}});
           if (this->prepare)
             this->prepare();

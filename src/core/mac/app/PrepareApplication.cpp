@@ -1,10 +1,12 @@
-#include "core/mac/app/ApplicationScenes.h"
+#include "core/mac/app/PrepareApplication.h"
 
 #include "core/mac/app/AppDelegate.h"
 #include "core/mac/controllers/Auth/SSOLoginViewController.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowManagerScenes.h"
 #include "core/mac/ui/UIKitScenes.h"
+#include "core/mac/ui/images/ImageViewHiddenRule.h"
+#include "core/mac/ui/text/TextFieldHiddenRule.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/views/NSMenu.h"
 #include "platform/appkit/views/NSMenuItem.h"
@@ -126,7 +128,7 @@ std::shared_ptr<NSMenu> makeMainMenu()
 
 } // namespace
 
-void registerApplicationScenes()
+void prepareApplication()
 {
   NSStoryboard::registerScene("Main", "Application", [] { return make<AppDelegate>(); });
   NSStoryboard::registerScene("Main", "MainMenu", [] { return makeMainMenu(); });
@@ -135,4 +137,6 @@ void registerApplicationScenes()
   NSStoryboard::registerScene("Auth", "SSOLoginViewController", [] { return make<SSOLoginViewController>(NSCoder{}); });
   registerUIKitScenes();
   registerWindowManagerScenes();
+  installTextFieldHiddenRule();
+  installImageViewHiddenRule();
 }

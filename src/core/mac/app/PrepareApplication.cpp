@@ -3,6 +3,7 @@
 #include "core/mac/app/AppDelegate.h"
 #include "core/mac/controllers/Auth/SSOLoginViewController.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
+#include "core/mac/controllers/WindowAndTabManager/WindowManagerScenes.h"
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/images/ImageViewHiddenRule.h"
 #include "core/mac/ui/text/TextFieldHiddenRule.h"
@@ -135,6 +136,7 @@ void prepareApplication()
   NSStoryboard::setInitialScene("Main", "Main Window Controller");
   NSStoryboard::registerScene("Auth", "SSOLoginViewController", [] { return make<SSOLoginViewController>(NSCoder{}); });
   registerUIKitScenes();
+  registerWindowManagerScenes();
   installTextFieldHiddenRule();
   installImageViewHiddenRule();
 }

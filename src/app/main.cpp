@@ -1,4 +1,4 @@
-#include "core/mac/app/ApplicationScenes.h"
+#include "core/mac/app/PrepareApplication.h"
 #include "platform/appkit/app/NSApplicationMain.h"
 #include "platform/update/UpdateAlertPanel.h"
 #include "platform/update/Updater.h"
@@ -34,6 +34,6 @@ int main(int argc, char** argv)
   NSApplicationRunBeforeLaunch([] { prepareWebEngine(); });
 #endif
   Updater::setAlertPresenter(presentUpdateAlert);
-  registerApplicationScenes();
+  prepareApplication();
   return NSApplicationMain(argc, argv);
 }

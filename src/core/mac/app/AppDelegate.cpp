@@ -71,6 +71,15 @@ void AppDelegate::requestNotificationAuthorization()
 
 bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed(NSApplication&) { return true; }
 
+void AppDelegate::application(NSApplication&, const std::vector<URL>& urls)
+{
+  assertMainThread();
+  std::string list;
+  for (const auto& url : urls)
+    list += " " + LogScrubber::scrub(url.absoluteString());
+  logDebug("application open urls" + list);
+}
+
 bool AppDelegate::application(NSApplication&, const std::string& filename)
 {
   openFile(filename);

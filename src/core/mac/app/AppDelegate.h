@@ -33,6 +33,7 @@ public:
 
   void applicationDidFinishLaunching(NSApplication& application) override;
   bool applicationShouldTerminateAfterLastWindowClosed(NSApplication& application) override;
+  void application(NSApplication& application, const std::vector<URL>& urls) override;
   bool application(NSApplication& application, const std::string& filename) override;
   void application(NSApplication& application, const std::vector<std::string>& filenames) override;
   void applicationDidBecomeActive(NSApplication& application) override;

@@ -231,27 +231,30 @@ bool AppCoordinator::handleZPXLink(const URL& url)
   ssoURL_ = url;
   makeSSOLoginViewController();
 
-  if (const auto token = accessToken(url)) {
+  // A token signs in only through the edition's own callback: a page or another
+  // program cannot sign the user into another account behind their back. On any other
+  // scheme the link is read as a link.
+  const auto ownScheme = lowercased(appConfig_->urlScheme());
+  if (const auto token = accessToken(url); token && !ownScheme.empty() && url.scheme() == ownScheme) {
     ssoURL_.reset();
-    // A token is taken only from the edition's own callback, and only to sign in: a
-    // page or another program cannot switch a signed-in user into another account.
-    const auto ownScheme = lowercased(appConfig_->urlScheme());
-    if (ownScheme.empty() || url.scheme() != ownScheme) {
-      logDebug("handleZPXLink - access token ignored on scheme " + url.scheme());
-      return false;
+    if (!userViewModel_->signedIn.value()) {
+      userViewModel_->processJWT(*token);
+      return true;
     }
-    if (userViewModel_->signedIn.value()) {
-      logDebug("handleZPXLink - access token ignored while signed in");
+    if (!confirmSignOutForToken())
       return false;
-    }
-    userViewModel_->processJWT(*token);
+    spawn(
+        [](std::shared_ptr<UserViewModel> user, std::string token) -> Task<> {
+          co_await user->signOut();
+          user->processJWT(token);
+        },
+        userViewModel_, *token);
     return true;
   }
 
   auto linkText = url.absoluteString();
-  const auto ownScheme = appConfig_->urlScheme();
-  if (url.hasScheme() && url.scheme() != "zpx" && !ownScheme.empty() && url.scheme() == lowercased(ownScheme))
-    linkText = replacingAll(linkText, url.scheme(), "zpx");
+  if (url.hasScheme() && url.scheme() != "zpx" && !ownScheme.empty() && url.scheme() == ownScheme)
+    linkText = replacingAll(linkText, ownScheme, "zpx");
 
   if (!screenShowing_)
     showSSO();
@@ -262,6 +265,13 @@ bool AppCoordinator::handleZPXLink(const URL& url)
     return false;
   userViewModel_->processSignInLink(link);
   return true;
+}
+
+bool AppCoordinator::confirmSignOutForToken() const
+{
+  return askQuestion(NSLocalizedString("Sign Out"), NSLocalizedString("SignOutForSignInLinkMessage"),
+                     NSLocalizedString("Sign Out"), NSLocalizedString("Yes, sign out of my account"),
+                     NSLocalizedString("Cancel"), NSLocalizedString("Cancel and remain signed in"));
 }
 
 void AppCoordinator::startAfterLaunch()

@@ -77,6 +77,8 @@ private:
   bool isDefaultEPUBViewer() const;
   void makeDefaultEPUBViewer() const;
   void makeSSOLoginViewController();
+  // A sign-in link arrived while an account is signed in: whether to sign it out first.
+  bool confirmSignOutForToken() const;
 
   std::shared_ptr<AppConfiguration> appConfig_;
   std::shared_ptr<Session> session_;

@@ -10,9 +10,9 @@
 #include <exception>
 
 UserViewModel::UserViewModel()
+    : userService_(std::make_unique<Dependency<UserServiceClient>>(__FILE__, __LINE__))
 {
-  DEPENDENCY(UserServiceClient, userService);
-  signedIn = userService().isSignedIn();
+  signedIn = (*userService_)().isSignedIn();
 }
 
 UserViewModel::~UserViewModel() = default;
@@ -46,9 +46,8 @@ Task<> UserViewModel::handleAlertAction(AlertAction action)
 
 Task<> UserViewModel::signOut()
 {
-  DEPENDENCY(UserServiceClient, userService);
   try {
-    co_await userService().signOut();
+    co_await (*userService_)().signOut();
   } catch (const std::exception& error) {
     logDebug(std::string("UserViewModel:signOut - failed: ") + error.what());
   }

@@ -13,6 +13,9 @@
 
 class JQLink;
 class LibraryViewModel_V2;
+struct UserServiceClient;
+template <class Client>
+class Dependency;
 
 // The account as the application sees it: whether someone is signed in, the alerts of
 // the sign-in flows and the account's library model. So far an early form: the
@@ -53,6 +56,7 @@ public:
   const std::vector<std::string>& recordedCalls() const { return recordedCalls_; }
 
 private:
+  std::unique_ptr<Dependency<UserServiceClient>> userService_;
   std::shared_ptr<LibraryViewModel_V2> libraryViewModel_;
   std::vector<std::string> recordedCalls_;
 };

@@ -1,9 +1,11 @@
-#include "core/mac/app/ApplicationScenes.h"
+#include "core/mac/app/PrepareApplication.h"
 
 #include "core/mac/app/AppDelegate.h"
 #include "core/mac/controllers/Auth/SSOLoginViewController.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/ui/UIKitScenes.h"
+#include "core/mac/ui/images/ImageViewHiddenRule.h"
+#include "core/mac/ui/text/TextFieldHiddenRule.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/views/NSMenu.h"
 #include "platform/appkit/views/NSMenuItem.h"
@@ -125,7 +127,7 @@ std::shared_ptr<NSMenu> makeMainMenu()
 
 } // namespace
 
-void registerApplicationScenes()
+void prepareApplication()
 {
   NSStoryboard::registerScene("Main", "Application", [] { return make<AppDelegate>(); });
   NSStoryboard::registerScene("Main", "MainMenu", [] { return makeMainMenu(); });
@@ -133,4 +135,6 @@ void registerApplicationScenes()
   NSStoryboard::setInitialScene("Main", "Main Window Controller");
   NSStoryboard::registerScene("Auth", "SSOLoginViewController", [] { return make<SSOLoginViewController>(NSCoder{}); });
   registerUIKitScenes();
+  installTextFieldHiddenRule();
+  installImageViewHiddenRule();
 }

@@ -9,6 +9,7 @@
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/ScriptedURLSession.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/lexivane/demo/DemoRemoteService.h"
 #include "platform/lexivane/demo/DemoService.h"
 #include "platform/logging/LogCapture.h"
 #include "platform/update/UpdaterController.h"
@@ -388,4 +389,26 @@ TEST_F(CheckFixture, ThePanelsCheckUsesItsOwnValuesUntilTheNextMenuCheck)
   VirtualScheduler::current().runUntilIdle();
   EXPECT_EQ(Updater::recordedChecks().back().feedURLString, base + "versions/check");
   EXPECT_EQ(Updater::recordedChecks().back().userAgent.rfind("reader-linux/8.1 (", 0), 0u);
+}
+
+// The edition as shipped: its appcast identifier picks the demo service's own feed, which
+// lists the version being built.
+TEST_F(CheckFixture, TheEditionsMenuCheckReadsItsFeedUnderTheNightlyBaseAndFindsItUpToDate)
+{
+  const auto demo = DemoRemoteService::factory(DemoService::shippedDirectory())({{}, [] { return Date(0); }});
+  SoftwareUpdateWrangler wrangler;
+  wrangler.setup("");
+  const std::string feed = wrangler.nightlyURLBaseString() + "lexishelf/appcast.xml";
+  EXPECT_TRUE(wrangler.usingGenericAppcast());
+  EXPECT_EQ(wrangler.genericAppcastURLString(), feed);
+
+  wrangler.doUpdateCheck(std::any(std::string("Check for Updates…")));
+  const auto lines = consoleLines(console);
+  ASSERT_EQ(Updater::recordedChecks().size(), 1u);
+  EXPECT_EQ(Updater::recordedChecks()[0].feedURLString, feed);
+  EXPECT_EQ(Updater::recordedChecks()[0].userAgent, "Lexishelf/1.0 (Mac OS/" + os() + "; en) AppUpdater/1.0");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Did not find update");
+  ASSERT_EQ(Updater::recordedAlerts().size(), 1u);
+  EXPECT_EQ(Updater::recordedAlerts()[0].kind, UpdateAlert::Kind::upToDate);
 }

@@ -132,6 +132,20 @@ void SoftwareUpdateWrangler::setup(const std::string& url)
   const auto lastCheck = updater.lastUpdateCheckDate();
   logDebug("lastUpdateCheckDate: " + (lastCheck ? lastCheck->iso8601String() : std::string("none")));
   logDebug("updateCheckInterval: " + decimal(updater.updateCheckInterval()));
+  // The automatic checks the updater has just scheduled read the same feed, with the same
+  // user agent, as a menu check would, not the service's default address.
+  useChosenFeed();
+}
+
+void SoftwareUpdateWrangler::useChosenFeed()
+{
+  const std::string feed = usingGenericAppcast_    ? genericAppcastURLString_
+                           : usesDevelopmentServer() ? upgradeDevURLString_
+                                                     : upgradeProdURLString_;
+  const std::string userAgent =
+      generateUserAgent(userAgentLocale(Localization::main()), ProcessInfo::processInfo().operatingSystemVersionString(),
+                        usingGenericAppcast_ ? bundleAppName() : JQServerAppIdentifier_, bundleAppVersion());
+  setSoftwareUpdateValues(feed, userAgent);
 }
 
 void SoftwareUpdateWrangler::setSoftwareUpdateValues(const std::string& upgradeServer, const std::string& userAgent)
@@ -155,13 +169,7 @@ void SoftwareUpdateWrangler::doUpdateCheck(const std::any& sender)
     logDebug("updateController is nil");
     return;
   }
-  const std::string& feed = usingGenericAppcast_    ? genericAppcastURLString_
-                            : usesDevelopmentServer() ? upgradeDevURLString_
-                                                      : upgradeProdURLString_;
-  const std::string userAgent =
-      generateUserAgent(userAgentLocale(Localization::main()), ProcessInfo::processInfo().operatingSystemVersionString(),
-                        usingGenericAppcast_ ? bundleAppName() : JQServerAppIdentifier_, bundleAppVersion());
-  setSoftwareUpdateValues(std::string(feed), userAgent);
+  useChosenFeed();
   if (!sender.has_value())
     updaterController_->updater().checkForUpdatesInBackground();
   else

@@ -23,8 +23,9 @@ public:
   SoftwareUpdateWrangler& operator=(const SoftwareUpdateWrangler&) = delete;
 
   // Chooses the feed from the edition's update location (empty: the service's default
-  // address; the bundle's appcast identifier wins over both) and creates the updater
-  // controller, which starts the automatic checks the updater's settings ask for.
+  // address; the bundle's appcast identifier wins over both), creates the updater
+  // controller, which starts the automatic checks the updater's settings ask for, and
+  // sets the feed and user agent those checks use.
   void setup(const std::string& url);
   // None until setup(_:) has run.
   UpdaterController* updaterController() const { return updaterController_.get(); }
@@ -62,6 +63,10 @@ public:
 
 private:
   class Delegate;
+
+  // The feed and user agent of a menu check: the plain appcast, else the service's
+  // development or production address; the bundle name or the service's identifier.
+  void useChosenFeed();
 
   const Bundle& bundle_;
   std::shared_ptr<Delegate> delegate_;

@@ -171,11 +171,11 @@ TEST(SoftwareUpdateWrangler, SetupChoosesTheFeed)
     EXPECT_EQ(wrangler.genericAppcastURLString(), c.genericURL);
     EXPECT_EQ(wrangler.upgradeProdURLString(), c.production);
     EXPECT_EQ(wrangler.upgradeDevURLString(), c.development);
-    EXPECT_EQ(wrangler.upgradeServer(), base + "versions/check") << "the feed answer changes only with a check";
+    EXPECT_EQ(wrangler.upgradeServer(), c.generic ? c.genericURL : c.production) << "what automatic checks read";
   }
 }
 
-TEST(SoftwareUpdateWrangler, SetupTurnsOffTheSystemProfileDropsAnOldFeedAndLogsTheSettings)
+TEST(SoftwareUpdateWrangler, SetupTurnsOffTheSystemProfileDropsAnOldFeedLogsTheSettingsAndAimsAutomaticChecks)
 {
   const InfoBundle info(R"(, "JQServerAppIdentifier": "reader-linux")");
   UserDefaults::standard().set(std::string("https://old.example/feed.xml"), "AppUpdater.feedURL");
@@ -184,6 +184,9 @@ TEST(SoftwareUpdateWrangler, SetupTurnsOffTheSystemProfileDropsAnOldFeedAndLogsT
   const LogCapture capture;
   SoftwareUpdateWrangler wrangler(info.bundle());
   wrangler.setup("");
+  const std::string feed = base + "versions/check";
+  const std::string userAgent = "reader-linux/8.1 (Mac OS/" + ProcessInfo::processInfo().operatingSystemVersionString() +
+                                "; en) AppUpdater/1.0";
 
   auto& updater = wrangler.updaterController()->updater();
   EXPECT_FALSE(updater.sendsSystemProfile());
@@ -197,7 +200,16 @@ TEST(SoftwareUpdateWrangler, SetupTurnsOffTheSystemProfileDropsAnOldFeedAndLogsT
                                      "automaticallyDownloadsUpdates: false",
                                      "lastUpdateCheckDate: none",
                                      "updateCheckInterval: 3600",
+                                     "userAgent: " + userAgent,
+                                     "upgradeServer: " + feed,
                                  }));
+
+  VirtualScheduler::current().advance(1);
+  ASSERT_EQ(Updater::recordedChecks().size(), 1u) << "the automatic check, due at once";
+  EXPECT_FALSE(Updater::recordedChecks()[0].userInitiated);
+  EXPECT_EQ(Updater::recordedChecks()[0].feedURLString, feed);
+  EXPECT_EQ(Updater::recordedChecks()[0].userAgent, userAgent);
+  updater.setAutomaticallyChecksForUpdates(false);
 }
 
 TEST(SoftwareUpdateWrangler, UserAgentNamesTheApplicationTheSystemAndTheLocale)
@@ -264,6 +276,12 @@ struct CheckFixture : testing::Test {
     return lines;
   }
   static std::string os() { return ProcessInfo::processInfo().operatingSystemVersionString(); }
+  // Lets the lines written so far arrive, then empties the console.
+  void clearConsole()
+  {
+    VirtualScheduler::current().runUntilIdle();
+    console.view->setString("");
+  }
 };
 
 } // namespace
@@ -273,6 +291,7 @@ TEST_F(CheckFixture, AMenuCheckOfTheServiceFeedIsUserInitiatedAndComparedByTheSe
   const InfoBundle info(R"(, "JQServerAppIdentifier": "reader-linux", "CFBundleShortVersionString": "2.0")");
   SoftwareUpdateWrangler wrangler(info.bundle());
   wrangler.setup("");
+  clearConsole();
   const std::string feed = base + "versions/check";
   ScriptedURLSession::shared().answer(*URL::parse(feed), bytes(serviceFeed));
 
@@ -309,6 +328,7 @@ TEST_F(CheckFixture, ABackgroundCheckOfAPlainAppcastUsesTheUpdatersOwnOrderAndTh
   SoftwareUpdateWrangler wrangler(info.bundle());
   const std::string feed = "https://updates.example.org/reader/appcast.xml";
   wrangler.setup(feed);
+  clearConsole();
   ScriptedURLSession::shared().answer(*URL::parse(feed), bytes(serviceFeed));
 
   wrangler.doUpdateCheck({});
@@ -370,7 +390,7 @@ TEST_F(CheckFixture, ThePanelsCheckUsesItsOwnValuesUntilTheNextMenuCheck)
   EXPECT_TRUE(Updater::recordedChecks().empty());
 
   wrangler.setup("");
-  console.view->setString("");
+  clearConsole();
   wrangler.doDebugUpdateCheck({}, "https://panel.example/feed.xml", "hand-made agent");
   VirtualScheduler::current().runUntilIdle();
   ASSERT_EQ(Updater::recordedChecks().size(), 1u);

@@ -127,8 +127,9 @@ void SoftwareUpdateWrangler::setup(const std::string& url)
   updater.clearFeedURLFromUserDefaults();
 
   logDebug("app: " + bundleAppName());
-  logDebug(std::string("automaticallyChecksForUpdates: ") + (updater.automaticallyChecksForUpdates() ? "true" : "false"));
-  logDebug(std::string("automaticallyDownloadsUpdates: ") + (updater.automaticallyDownloadsUpdates() ? "true" : "false"));
+  const auto flag = [](bool on) { return std::string(on ? "true" : "false"); };
+  logDebug("automaticallyChecksForUpdates: " + flag(updater.automaticallyChecksForUpdates()));
+  logDebug("automaticallyDownloadsUpdates: " + flag(updater.automaticallyDownloadsUpdates()));
   const auto lastCheck = updater.lastUpdateCheckDate();
   logDebug("lastUpdateCheckDate: " + (lastCheck ? lastCheck->iso8601String() : std::string("none")));
   logDebug("updateCheckInterval: " + decimal(updater.updateCheckInterval()));
@@ -142,9 +143,10 @@ void SoftwareUpdateWrangler::useChosenFeed()
   const std::string feed = usingGenericAppcast_    ? genericAppcastURLString_
                            : usesDevelopmentServer() ? upgradeDevURLString_
                                                      : upgradeProdURLString_;
-  const std::string userAgent =
-      generateUserAgent(userAgentLocale(Localization::main()), ProcessInfo::processInfo().operatingSystemVersionString(),
-                        usingGenericAppcast_ ? bundleAppName() : JQServerAppIdentifier_, bundleAppVersion());
+  const std::string userAgent = generateUserAgent(userAgentLocale(Localization::main()),
+                                                 ProcessInfo::processInfo().operatingSystemVersionString(),
+                                                 usingGenericAppcast_ ? bundleAppName() : JQServerAppIdentifier_,
+                                                 bundleAppVersion());
   setSoftwareUpdateValues(feed, userAgent);
 }
 

@@ -10,7 +10,7 @@
 // asked, shown or remembered, and no move is queued.
 TEST(MoveToApplications, AsksNothingAndAnswersFalse)
 {
-  for (const std::optional<DefaultsValue>& dontAsk : {std::optional<DefaultsValue>(), std::optional(DefaultsValue(false))}) {
+  for (const auto& dontAsk : {std::optional<DefaultsValue>(), std::optional(DefaultsValue(false))}) {
     UserDefaults::standard().set(dontAsk, "DontAskToMoveToApplications");
     EXPECT_FALSE(MoveToApplications().offerToMove());
     VirtualScheduler::current().runUntilIdle();

@@ -185,8 +185,8 @@ TEST(SoftwareUpdateWrangler, SetupTurnsOffTheSystemProfileDropsAnOldFeedLogsTheS
   SoftwareUpdateWrangler wrangler(info.bundle());
   wrangler.setup("");
   const std::string feed = base + "versions/check";
-  const std::string userAgent = "reader-linux/8.1 (Mac OS/" + ProcessInfo::processInfo().operatingSystemVersionString() +
-                                "; en) AppUpdater/1.0";
+  const std::string os = ProcessInfo::processInfo().operatingSystemVersionString();
+  const std::string userAgent = "reader-linux/8.1 (Mac OS/" + os + "; en) AppUpdater/1.0";
 
   auto& updater = wrangler.updaterController()->updater();
   EXPECT_FALSE(updater.sendsSystemProfile());
@@ -224,7 +224,8 @@ TEST(SoftwareUpdateWrangler, UserAgentNamesTheApplicationTheSystemAndTheLocale)
     const char* userAgent;
   };
   const Case cases[] = {
-      {"en", "Debian 12 (kernel 6.1)", "reader-linux", "2.4", "reader-linux/2.4 (Mac OS/Debian 12 (kernel 6.1); en) AppUpdater/1.0"},
+      {"en", "Debian 12 (kernel 6.1)", "reader-linux", "2.4",
+       "reader-linux/2.4 (Mac OS/Debian 12 (kernel 6.1); en) AppUpdater/1.0"},
       {"", "Debian 12", "Reader", "1.0", "Reader/1.0 (Mac OS/Debian 12) AppUpdater/1.0"},
       {"fr_CA", "", "", "", "/ (Mac OS/; fr_CA) AppUpdater/1.0"},
       {"%@", "%d", "a%@", "%%", "a%@/%% (Mac OS/%d; %@) AppUpdater/1.0"},
@@ -260,7 +261,8 @@ TEST(SoftwareUpdateWrangler, BundleValuesFallBack)
 namespace {
 
 const char* const serviceFeed = R"xml(<rss version="2.0"><channel>
-  <item><title>3.0</title><pubDate>Tue, 02 Apr 2024 10:00:00 +0000</pubDate><version>300</version><shortVersionString>3.0</shortVersionString></item>
+  <item><title>3.0</title><pubDate>Tue, 02 Apr 2024 10:00:00 +0000</pubDate>
+        <version>300</version><shortVersionString>3.0</shortVersionString></item>
   <item><title>2.5</title><version>250</version><shortVersionString>2.5</shortVersionString></item>
 </channel></rss>)xml";
 

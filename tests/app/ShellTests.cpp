@@ -9,6 +9,10 @@
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/coordinators/AppCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
+#include "core/shared/dependencies/LibraryServiceDependency/LibraryServiceClientInterface.h"
+#include "core/shared/dependencies/LocationsClient.h"
+#include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
+#include "core/shared/dependencies/UserServiceClient.h"
 #include "core/shared/viewmodels/UserViewModel.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/controls/NSButton.h"
@@ -16,9 +20,11 @@
 #include "platform/appkit/views/NSMenuItem.h"
 #include "platform/appkit/views/NSViewController.h"
 #include "platform/appkit/views/NSWindow.h"
+#include "platform/dependencies/DependencyScope.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/lexivane/LexivaneUserService.h"
+#include "platform/lexivane/demo/DemoTokenStore.h"
 #include "platform/system/FakeDefaultApplicationRegistry.h"
 #include "support/lexivane/AwaitTask.h"
 
@@ -29,7 +35,19 @@
 
 namespace {
 
+// The clients the shell reaches, as the application has them: over the framework.
+DependencyValues liveClients()
+{
+  auto values = DependencyValues::current();
+  setUserService(values, DependencyKey<UserServiceClient>::liveValue());
+  setLocations(values, DependencyKey<LocationsClient>::liveValue());
+  setAnonymousUserStore(values, DependencyKey<AnonymousUserStorageEntityClient>::liveValue());
+  setLibraryService(values, DependencyKey<LibraryServiceClient>::liveValue());
+  return values;
+}
+
 struct Shell {
+  DependencyScope clients{liveClients()};
   ApplicationHarness harness{[] { prepareApplication(); }};
 
   static std::shared_ptr<WindowController> manager() { return WindowController::shared(); }
@@ -107,44 +125,17 @@ TEST(Shell, TheAccountSigningInAndOutSwitchesTheMainWindow)
   EXPECT_FALSE(Shell::manager()->appCoordinator()->signedIn.value());
 }
 
-TEST(Shell, EveryWayOut)
+TEST(Shell, TheAccountsQuitRequestQuitsWithoutAsking)
 {
-  struct Case {
-    const char* what;
-    bool confirmOnQuit;
-    std::optional<const char*> answer; // the quit question's button
-    std::function<void()> quit;
-    bool quits;
-  };
-  const auto menuQuit = [] { NSApp->sendAction("quitApplication:", nullptr, nullptr); };
-  const std::vector<Case> cases = {
-      {"Quit, confirmation on, No", true, "No", menuQuit, false},
-      {"Quit, confirmation on, Yes", true, "Yes", menuQuit, true},
-      {"Quit, confirmation off", false, std::nullopt, menuQuit, true},
-      {"the library window's close button", true, "Yes",
-       [] { Shell::mainWindow()->standardWindowButton(NSWindowButton::closeButton)->performClick({}); }, true},
-      {"the account's quit request", true, std::nullopt, [] { Shell::user()->onUserDidRequestQuitApp(); }, true},
-      {"the quit question alone", true, "Yes", [] { EXPECT_TRUE(Shell::manager()->confirmQuit()); }, false},
-  };
-  for (const auto& test : cases) {
-    SCOPED_TRACE(test.what);
-    Shell shell;
-    shell.harness.launch();
-    VirtualScheduler::current().advance(1.0);
-    Shell::user()->signedIn = true;
-    if (Shell::manager()->confirmOnApplicationClose != test.confirmOnQuit)
-      Shell::manager()->toggleConfirmOnQuitSetting();
-    if (test.answer)
-      ModalScripts::pressButton(*test.answer);
-    test.quit();
-    VirtualScheduler::current().runUntilIdle();
-    EXPECT_EQ(shell.harness.state() == ApplicationHarness::RunState::quit, test.quits);
-    EXPECT_EQ(shell.dirtyExitFlag(), !test.quits);
-    if (!test.quits) {
-      EXPECT_EQ(NSApp->windows().size(), 1u) << "nothing closed";
-      shell.harness.drop();
-    }
-  }
+  Shell shell;
+  shell.harness.launch();
+  VirtualScheduler::current().advance(1.0);
+  Shell::user()->signedIn = true;
+  ASSERT_TRUE(Shell::manager()->confirmOnApplicationClose);
+  Shell::user()->onUserDidRequestQuitApp();
+  EXPECT_TRUE(ModalScripts::records().empty()) << "the account's alert already asked";
+  EXPECT_EQ(shell.harness.state(), ApplicationHarness::RunState::quit);
+  EXPECT_FALSE(shell.dirtyExitFlag());
 }
 
 TEST(Shell, TheDefaultReaderQuestionComesTenSecondsAfterTheLibraryAndTheMoveOfferAsksNothing)

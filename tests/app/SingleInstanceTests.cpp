@@ -116,6 +116,13 @@ protected:
   }
 
   std::string documents() const { return (root_ / "documents").string(); }
+  // The folder as the log shows it: the home folder's part written as /home/USER.
+  std::string documentsAsLogged() const
+  {
+    const std::string home = qEnvironmentVariable("HOME").toStdString();
+    const auto folder = documents();
+    return !home.empty() && folder.starts_with(home + "/") ? "/home/USER" + folder.substr(home.size()) : folder;
+  }
 
   std::filesystem::path root_;
   QProcessEnvironment environment_;
@@ -135,7 +142,7 @@ TEST_F(AppTest, ASecondStartHandsItsDocumentsToTheFirstAndEnds)
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0) << errorsOf(second);
 
-  EXPECT_TRUE(waitForLine(first, "application open urls file://" + documents() + "/book.epub"))
+  EXPECT_TRUE(waitForLine(first, "application open urls file://" + documentsAsLogged() + "/book.epub"))
       << "a relative path is the second start's, made absolute: " << errorsOf(first);
   EXPECT_TRUE(waitForLine(first, "application open urls zpx://book/1")) << errorsOf(first);
   EXPECT_EQ(first.state(), QProcess::Running) << "the first instance goes on";

@@ -11,6 +11,7 @@
 #include "platform/analytics/RecordingAnalyticsSDK.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/testing/ModalScripts.h"
+#include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/dependencies/WithDependencies.h"
 #include "platform/foundation/FatalError.h"
@@ -67,7 +68,7 @@ protected:
           setLocations(values, places);
         },
         [this] {
-          manager = make<WindowController>(NSCoder{});
+          manager = make<WindowController>(make<NSWindow>(NSRect{0, 0, 800, 600}));
           return make<AppCoordinator>(manager, nullptr, "Libris", "Lexishelf", "1.0");
         });
   }
@@ -187,6 +188,7 @@ TEST_F(AppCoordinatorTest, TheSoftwareUpdateLocationIsThePrimaryOneElseTheFallba
     primaryUpdateUrl = test.primary;
     fallbackUpdateUrl = test.fallback;
     auto coordinator = makeCoordinator();
+    manager.reset(); // no screens: only the update controller is looked at
     coordinator->bindViewModel();
     VirtualScheduler::current().runUntilIdle();
     EXPECT_EQ(coordinator->softwareUpdateWrangler()->updaterController() != nullptr, test.setUp)

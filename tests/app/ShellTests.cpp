@@ -19,6 +19,7 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/lexivane/LexivaneUserService.h"
+#include "platform/lexivane/demo/DemoTokenStore.h"
 #include "platform/system/FakeDefaultApplicationRegistry.h"
 #include "support/lexivane/AwaitTask.h"
 

@@ -14,6 +14,7 @@
 #include "platform/appkit/testing/ModalScripts.h"
 #include "platform/appkit/views/make.h"
 #include "platform/dependencies/WithDependencies.h"
+#include "platform/foundation/FatalError.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/URL.h"
 #include "platform/foundation/UserDefaults.h"
@@ -24,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +97,27 @@ TEST_F(AppCoordinatorTest, StartingMakesTheSessionTheUserModelAndTheLaunchEvent)
   for (const char* key : {"name", "version", "build", "osVersion", "ifdefVersion"})
     EXPECT_TRUE(events.front().parameters.contains(key)) << key;
   EXPECT_TRUE(UserDefaults::standard().boolForKey("NSApplicationCrashOnExceptions"));
+}
+
+TEST_F(AppCoordinatorTest, ADataFolderThatCannotBeMadeEndsStartUpWithUnableToCreateSession)
+{
+  auto environment = framework.environment();
+  std::filesystem::create_directories(framework.root());
+  std::ofstream(framework.root() / "not-a-folder") << "a file where the data folder should be";
+  environment.dataDirectory = (framework.root() / "not-a-folder").string();
+  framework.configure(environment);
+  LexivaneSession::configure(config, true);
+
+  ModalScripts::pressButton("OK");
+  std::optional<std::string> stop;
+  try {
+    makeCoordinator();
+  } catch (const FatalErrorRaised& raised) {
+    stop = raised.message;
+  }
+  EXPECT_EQ(stop, "Unable to create session");
+  ASSERT_EQ(ModalScripts::records().size(), 1u);
+  EXPECT_EQ(ModalScripts::records().back().title, "Fatal Error");
 }
 
 TEST_F(AppCoordinatorTest, LinksGivenToTheApplication)

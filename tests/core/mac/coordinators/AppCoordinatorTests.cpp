@@ -4,6 +4,7 @@
 #include "core/mac/configuration/MockAppConfiguration.h"
 #include "core/mac/controllers/Auth/SSOLoginViewController.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
+#include "core/mac/controllers/WindowAndTabManager/WindowManagerScenes.h"
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/shared/dependencies/LocationsClient.h"
 #include "core/shared/dependencies/UserServiceClient.h"
@@ -43,6 +44,7 @@ protected:
   void SetUp() override
   {
     registerUIKitScenes();
+    registerWindowManagerScenes();
     NSStoryboard::registerScene("Auth", "SSOLoginViewController", [] { return make<SSOLoginViewController>(NSCoder{}); });
     config->setUrlScheme("lexishelf");
     config->setBrand("Libris");

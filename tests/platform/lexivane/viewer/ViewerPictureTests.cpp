@@ -1,5 +1,6 @@
 #include "platform/lexivane/FigureCollection.h"
 #include "platform/lexivane/viewer/JQBookContentControls.h"
+#include "ViewerEpub.h"
 #include "support/lexivane/ViewerDriver.h"
 
 #include "ViewerEpub.h"
@@ -8,6 +9,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -98,6 +101,60 @@ INSTANTIATE_TEST_SUITE_P(DayAndNight, ViewerPictures,
 } // namespace
 
 namespace {
+
+// The first pixel, row by row, near the colour, or none.
+std::optional<std::pair<int, int>> find(const FrameCapture& frame, int red, int green, int blue)
+{
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x)
+      if (near(frame.pixel(x, y), red, green, blue))
+        return std::pair{x, y};
+  return std::nullopt;
+}
+
+// A picture is laid on the page as it is: where it is transparent the page colour of
+// the night and sepia modes shows through, and an opaque picture keeps its own ground.
+TEST(ViewerPictureGround, TransparentPartsShowThePageAndOpaqueOnesKeepTheirGround)
+{
+  ViewerBookFixture books;
+  books.fixture.config->contentControls = true;
+  ViewerEpub epub;
+  // Each picture is 200 x 100 with a coloured square in its middle; only the second has
+  // a ground of its own (white).
+  const std::string square = R"(<rect x="80" y="30" width="40" height="40" fill="#)";
+  epub.extra = {{"OEBPS/images/clear.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">)" +
+                                               square + R"(C00000"/></svg>)"},
+                {"OEBPS/images/plate.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">)"
+                                           R"(<rect width="200" height="100" fill="#FFFFFF"/>)" +
+                                               square + R"(0000C0"/></svg>)"}};
+  epub.extraManifest = {R"(<item id="clear" href="images/clear.svg" media-type="image/svg+xml"/>)",
+                        R"(<item id="plate" href="images/plate.svg" media-type="image/svg+xml"/>)"};
+  epub.chapters = {{"ch1", "<p>Pictures</p><p><img src=\"../images/clear.svg\" alt=\"Clear\"/></p>"
+                           "<p><img src=\"../images/plate.svg\" alt=\"Plate\"/></p>"}};
+  const auto file = books.fixture.root() / "grounds.epub";
+  epub.write(file);
+  const auto book = books.sideLoad(file, "grounds.epub");
+
+  struct Mode {
+    int mode;
+    int red, green, blue;
+  };
+  for (const Mode& page : {Mode{1, 0x2F, 0x2F, 0x38}, Mode{2, 0xE7, 0xDC, 0xD1}}) {
+    ViewerDriver driver(book, 900, 700);
+    driver.show();
+    driver.setContinuous(false);
+    driver.viewer().contentControls()->setMode(page.mode);
+    driver.settle();
+    const auto frame = ViewerTestHooks::capture(driver.viewer());
+    const auto red = find(frame, 0xC0, 0, 0);
+    const auto blue = find(frame, 0, 0, 0xC0);
+    ASSERT_TRUE(red && blue) << "mode " << page.mode << ": both pictures on the first page";
+    EXPECT_TRUE(near(frame.pixel(red->first - 20, red->second + 10), page.red, page.green, page.blue))
+        << "mode " << page.mode << ": the page colour through the transparent picture";
+    EXPECT_TRUE(near(frame.pixel(blue->first - 20, blue->second + 10), 0xFF, 0xFF, 0xFF))
+        << "mode " << page.mode << ": the opaque picture's own ground";
+  }
+}
 
 TEST(ViewerFigureClicks, AClickOnAFigureSelectsItOnlyWhenTheConfigurationAllowsIt)
 {

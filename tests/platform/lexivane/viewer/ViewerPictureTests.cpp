@@ -3,6 +3,8 @@
 #include "ViewerEpub.h"
 #include "support/lexivane/ViewerDriver.h"
 
+#include "ViewerEpub.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -212,6 +214,68 @@ TEST(ViewerLargeBook, ItsFirstChapterOpensOnAPageOfText)
   ASSERT_TRUE(ViewerTestHooks::savePNG(driver.viewer(), file.string()));
   const auto frame = ViewerTestHooks::capture(driver.viewer());
   EXPECT_GT(inkPixels(frame, 1.0), 1000);
+}
+
+} // namespace
+
+namespace {
+
+// Ink of each band of rows that holds some, top to bottom: a band is a line of text.
+std::vector<int> inkOfLines(const FrameCapture& frame)
+{
+  std::vector<int> lines;
+  bool inLine = false;
+  for (int y = 0; y < frame.height(); ++y) {
+    int ink = 0;
+    for (int x = 0; x < frame.width(); ++x)
+      ink += luminance(frame.pixel(x, y)) < 0.5;
+    if (ink > 0 && !inLine)
+      lines.push_back(0);
+    if (ink > 0)
+      lines.back() += ink;
+    inLine = ink > 0;
+  }
+  return lines;
+}
+
+// Japanese and Chinese pages draw their own glyphs, not boxes: a line of a one-stroke
+// character holds far less ink than a line of a many-stroke one, where boxes (or nothing)
+// would hold the same.
+TEST(ViewerCjkText, JapaneseAndChinesePagesDrawRealGlyphs)
+{
+  struct Language {
+    const char* code;
+    const char* light; // 一, one stroke
+    const char* heavy;
+    const char* sentence;
+  };
+  const Language languages[] = {
+      {"ja", "一", "鬱", "潮は一日に二度満ちて、岩の間に潮だまりを残します。"},
+      {"zh", "一", "龘", "潮水每天涨落两次，在岩石之间留下潮池。"},
+  };
+  for (const auto& language : languages) {
+    ViewerEpub epub;
+    const auto repeated = [](const std::string& glyph) {
+      std::string line;
+      for (int i = 0; i < 12; ++i)
+        line += glyph;
+      return line;
+    };
+    epub.chapters = {{"ch1", std::string("<div lang=\"") + language.code + "\"><p>" + repeated(language.light) +
+                                 "</p><p>" + repeated(language.heavy) + "</p><p>" + language.sentence + "</p></div>"}};
+    ViewerBookFixture books;
+    const auto file = books.fixture.root() / "cjk.epub";
+    epub.write(file);
+    ViewerDriver driver(books.sideLoad(file, std::string(language.code) + ".epub"), 700, 500);
+    driver.show();
+    driver.setContinuous(false);
+    std::filesystem::create_directories(captures);
+    ASSERT_TRUE(ViewerTestHooks::savePNG(driver.viewer(), (captures / (std::string("cjk-") + language.code + ".png")).string()));
+    const auto lines = inkOfLines(ViewerTestHooks::capture(driver.viewer()));
+    ASSERT_GE(lines.size(), 3u) << language.code;
+    EXPECT_GT(lines[1], 3 * lines[0]) << language.code << ": " << lines[0] << " and " << lines[1]
+                                      << " dark pixels: the glyphs are boxes";
+  }
 }
 
 } // namespace

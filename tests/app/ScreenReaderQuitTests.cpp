@@ -23,8 +23,8 @@ TEST(ApplicationWithAScreenReader, ExitsCleanlyWhenItsLastWindowIsClosed)
   environment.insert("HOME", QString::fromStdString(home.path().string()));
   environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
 
-  const auto reading = readAsScreenReader(display, {"dump", "close-windows", "wait-exit"}, {LEXISHELF_APP_BINARY},
-                                          {}, environment);
+  const auto reading = readAsScreenReader(display, LEXISHELF_SOURCE_DIR, {"dump", "close-windows", "wait-exit"},
+                                          {LEXISHELF_APP_BINARY}, {}, environment);
   ASSERT_TRUE(reading.problem.empty()) << reading.problem;
   ASSERT_TRUE(reading.result["error"].isNull()) << reading.result["error"].toString().toStdString();
   const auto tree = reading.step(0)["tree"].toObject();

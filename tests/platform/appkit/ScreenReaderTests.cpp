@@ -65,7 +65,7 @@ TEST(ScreenReader, HearsTheKitsControlsTheirChangesAnnouncementsAndSheetsAndTheA
       "send quit",                          // 11: what the Quit item sends
       "wait-exit",                          // 12
   };
-  const auto run = readAsScreenReader(display, steps, {LEXISHELF_ACCESSIBLE_DEMO}, "ready");
+  const auto run = readAsScreenReader(display, LEXISHELF_SOURCE_DIR, steps, {LEXISHELF_ACCESSIBLE_DEMO}, "ready");
   ASSERT_TRUE(run.problem.empty()) << run.problem;
   ASSERT_TRUE(run.result["error"].isNull()) << run.result["error"].toString().toStdString();
 
@@ -156,7 +156,8 @@ TEST(ScreenReader, HearsTheKitsControlsTheirChangesAnnouncementsAndSheetsAndTheA
 
   // Quitting with the bridge on ends cleanly.
   EXPECT_EQ(run.result["exit"].toInt(-1), 0);
-  EXPECT_TRUE(run.result["warnings"].toArray().isEmpty()) << QJsonDocument(run.result["warnings"].toArray()).toJson().toStdString();
+  const auto warnings = run.result["warnings"].toArray();
+  EXPECT_TRUE(warnings.isEmpty()) << QJsonDocument(warnings).toJson().toStdString();
 }
 
 } // namespace

@@ -25,9 +25,10 @@ struct ScreenReaderRun {
 };
 
 // The application counts as ready once it prints readyLine, or without one, once it
-// shows a window.
-inline ScreenReaderRun readAsScreenReader(const VirtualDisplay& display, const QStringList& steps,
-                                          const QStringList& command, const QString& readyLine = {},
+// shows a window. sourceDir is the source tree's root (LEXISHELF_SOURCE_DIR).
+inline ScreenReaderRun readAsScreenReader(const VirtualDisplay& display, const char* sourceDir,
+                                          const QStringList& steps, const QStringList& command,
+                                          const QString& readyLine = {},
                                           QProcessEnvironment environment = QProcessEnvironment())
 {
   constexpr int guardMs = 180000;
@@ -37,7 +38,8 @@ inline ScreenReaderRun readAsScreenReader(const VirtualDisplay& display, const Q
     run.problem = "dbus-run-session is not installed";
     return run;
   }
-  QStringList arguments{"--", "/usr/bin/python3", LEXISHELF_SOURCE_DIR "/tests/support/atspi/screen_reader.py"};
+  QStringList arguments{"--", "/usr/bin/python3",
+                        QString::fromUtf8(sourceDir) + "/tests/support/atspi/screen_reader.py"};
   for (const QString& step : steps)
     arguments << "--step" << step;
   if (!readyLine.isEmpty())

@@ -108,7 +108,8 @@ def node(accessible, depth=0):
         }
     action = safe(accessible.get_action_iface)
     if action is not None:
-        entry["actions"] = [safe(lambda i=i: action.get_action_name(i), "") for i in range(safe(action.get_n_actions, 0))]
+        count = safe(action.get_n_actions, 0)
+        entry["actions"] = [safe(lambda i=i: action.get_action_name(i), "") for i in range(count)]
     text = safe(accessible.get_text_iface)
     if text is not None:
         entry["text"] = safe(lambda: text.get_text(0, text.get_character_count()), "")

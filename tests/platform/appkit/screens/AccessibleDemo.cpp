@@ -135,8 +135,8 @@ struct Controls {
 };
 
 // Places a view by its top-left corner in a window 600 points high.
-template <typename View> std::shared_ptr<View> place(Controls& controls, const std::string& name, std::shared_ptr<View> view,
-                                                     NSRect topDown)
+template <typename View>
+std::shared_ptr<View> place(Controls& controls, const std::string& name, std::shared_ptr<View> view, NSRect topDown)
 {
   view->setFrame(NSRect{topDown.minX(), 600 - topDown.minY() - topDown.height(), topDown.width(), topDown.height()});
   controls.window->contentView()->addSubview(view);
@@ -249,9 +249,9 @@ void carryOut(Controls& controls, const std::string& line)
     if (verb == "key")
       press(rest.substr(rest.find(' ') + 1));
   } else if (verb == "announce") {
+    const long high = long(NSAccessibilityPriorityLevel::high);
     NSAccessibilityPostNotificationWithUserInfo(controls.window, NSAccessibilityAnnouncementRequestedNotification,
-                                                {{NSAccessibilityAnnouncementKey, rest},
-                                                 {NSAccessibilityPriorityKey, long(NSAccessibilityPriorityLevel::high)}});
+                                                {{NSAccessibilityAnnouncementKey, rest}, {NSAccessibilityPriorityKey, high}});
   } else if (verb == "sheet") {
     if (auto controller = controls.window->contentViewController())
       controller->presentAsSheet(make<Question>());

@@ -1105,9 +1105,10 @@ AccessibleBridge::ChangeWatch::~ChangeWatch()
   bool reordered = false;
   for (const auto& row : element->accessibilityChildren()) {
     auto properties = asAccessibilityElement(row.get());
-    auto known = properties ? before_->rowsExpanded.find(properties->accessibilityIndex()) : before_->rowsExpanded.end();
-    if (known == before_->rowsExpanded.end() || !properties->isAccessibilityExpandable() ||
-        known->second == properties->isAccessibilityExpanded())
+    const auto& known = before_->rowsExpanded;
+    auto was = properties ? known.find(properties->accessibilityIndex()) : known.end();
+    if (was == known.end() || !properties->isAccessibilityExpandable() ||
+        was->second == properties->isAccessibilityExpanded())
       continue;
     if (auto* rowInterface = interfaceOf(row.get()))
       sendExpanded(rowInterface, properties->isAccessibilityExpanded());

@@ -8,12 +8,12 @@
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/graphics/detail/ImageData.h"
+#include "platform/appkit/graphics/detail/SafePicture.h"
 #include "platform/appkit/graphics/detail/KitLog.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TestHooks.h"
 
 #include <QBuffer>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 
@@ -32,12 +32,6 @@ std::uint64_t nextCacheKey()
   return counter++;
 }
 
-bool looksLikeSvg(const QByteArray& bytes)
-{
-  const QByteArray head = bytes.left(512).trimmed();
-  return head.startsWith("<?xml") || head.startsWith("<svg") || head.contains("<svg");
-}
-
 // None when the bytes are no image; `why` then says what is wrong with them.
 std::shared_ptr<detail::ImageData> decode(const QByteArray& bytes, std::string& why)
 {
@@ -46,27 +40,24 @@ std::shared_ptr<detail::ImageData> decode(const QByteArray& bytes, std::string& 
     why = "no data";
     return nullptr;
   }
-  if (looksLikeSvg(bytes)) {
-    QSvgRenderer renderer(bytes);
-    if (!renderer.isValid()) {
-      why = "the SVG does not parse";
+  const auto picture = detail::inspectPicture(bytes);
+  if (picture.isSvg) {
+    QSvgRenderer renderer(picture.svg);
+    if (picture.svg.isEmpty() || !renderer.isValid()) {
+      why = "the SVG does not parse, or names what lies outside it";
       return nullptr;
     }
     if (renderer.defaultSize().isEmpty()) {
       why = "the SVG has no size";
       return nullptr;
     }
-    data->svg = bytes;
+    data->svg = picture.svg;
     return data;
   }
-  QBuffer buffer;
-  buffer.setData(bytes);
-  QImageReader reader(&buffer);
-  data->bitmap = reader.read();
+  QString reason;
+  data->bitmap = detail::readRaster(bytes, picture.rasterFormat, &reason);
   if (data->bitmap.isNull()) {
-    why = reader.errorString().toStdString();
-    if (!reader.canRead())
-      why = "not a PNG, JPEG, GIF or SVG image (" + why + ")";
+    why = reason.toStdString();
     return nullptr;
   }
   data->bitmap = data->bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -1,5 +1,7 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
+#include "platform/lexivane/JQBook.h"
+#include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/viewer/BookOpenError.h"
 #include "support/lexivane/ViewerDriver.h"
 
@@ -107,6 +109,25 @@ TEST_F(ViewerNavigation, ThePlaceIsKeptAcrossResizeTextSizeAndModeChanges)
   for (std::size_t i = 0; i < changes.size(); ++i) {
     changes[i]();
     EXPECT_TRUE(driver.shows(target)) << "after change " << i;
+  }
+}
+
+TEST_F(ViewerNavigation, ThePlaceSurvivesEveryModeChangeAtTheStartMiddleAndEnd)
+{
+  ViewerDriver driver(standardBook(), 800, 600);
+  driver.show();
+  const auto text = std::dynamic_pointer_cast<JQBook>(standardBook())->textNow();
+  const auto& last = *text->chapters.back();
+  const std::vector<JQBookLocation> targets = {at(0, 0), at(0, 40), at(2, 3100), at(4, last.length() / 2),
+                                               at(4, last.length() - 200), at(4, last.length())};
+  for (const auto& target : targets) {
+    driver.setContinuous(false);
+    driver.navigate(target);
+    ASSERT_TRUE(driver.shows(target)) << target.getCFI();
+    for (const bool continuous : {true, false, true, false}) {
+      driver.setContinuous(continuous);
+      EXPECT_TRUE(driver.shows(target)) << target.getCFI() << (continuous ? " continuous" : " paginated");
+    }
   }
 }
 

@@ -90,7 +90,7 @@ public:
   // Lays out again when something that shows changed, keeping the anchor.
   void setSettings(const ReaderSettings& settings);
   void setMarks(std::vector<Mark> marks);
-  void setSearchTerm(const std::string& term);
+  void setSearchTerm(const std::string& term) override;
   void setPointer(Pointer pointer) { pointer_ = std::move(pointer); }
   void setOverscroll(double fraction) { overscroll_ = fraction; }
 

@@ -131,6 +131,35 @@ TEST_F(ViewerNavigation, ThePlaceSurvivesEveryModeChangeAtTheStartMiddleAndEnd)
   }
 }
 
+// Scrolled by the reader rather than sent somewhere: at the end of the book the place is
+// its end, wherever the top of the view falls (the gap before the last chapter, say).
+TEST_F(ViewerNavigation, PagesAfterScrollingShowWhatTheReaderScrolledTo)
+{
+  ViewerEpub epub = ViewerEpub::withChapters(3, 12);
+  epub.chapters.push_back({"ch4", "<h1>Chapter 4</h1><p>A short last chapter.</p>"});
+  ViewerDriver driver(book(epub, "short-end.epub"), 800, 600);
+  driver.show();
+  driver.setContinuous(true);
+  driver.scrollBy(1500);
+  const auto middle = *driver.location();
+  driver.setContinuous(false);
+  EXPECT_TRUE(driver.shows(middle)) << middle.getCFI();
+  driver.setContinuous(true);
+  for (int i = 0; i < 200 && driver.viewer().hasNextPage(); ++i)
+    driver.scrollBy(400);
+  ASSERT_FALSE(driver.viewer().hasNextPage());
+  driver.setContinuous(false);
+  EXPECT_EQ(driver.spine(), 3);
+  EXPECT_EQ(driver.page(), driver.pageCount() - 1);
+  EXPECT_FALSE(driver.viewer().hasNextPage()) << "the end of the book is shown";
+  driver.setContinuous(true);
+  for (int i = 0; i < 200 && driver.viewer().hasPreviousPage(); ++i)
+    driver.scrollBy(-400);
+  driver.setContinuous(false);
+  EXPECT_EQ(driver.spine(), 0);
+  EXPECT_EQ(driver.page(), 0);
+}
+
 TEST_F(ViewerNavigation, AnAnimatedResizeScalesThePageAndLaysOutOnceAtTheEnd)
 {
   ViewerDriver driver(standardBook(), 800, 600);

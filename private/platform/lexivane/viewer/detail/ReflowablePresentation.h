@@ -69,6 +69,8 @@ public:
   bool canShow(const JQBookLocation& location) const override;
   void navigate(const JQBookLocation& location) override;
   bool hasNextPage() const override;
+  // Continuous mode: the end of the book is at the bottom of the view.
+  bool scrolledToEnd() const;
   bool hasPreviousPage() const override;
   void nextPage() override;
   void previousPage() override;

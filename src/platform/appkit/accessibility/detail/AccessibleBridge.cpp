@@ -852,11 +852,8 @@ void removeAnnouncement(QPointer<QWidget> host, QAccessible::Id id)
     }
   }
   auto& shown = shownAnnouncements();
-  if (auto found = shown.find(host.data()); found != shown.end()) {
+  if (auto found = shown.find(host.data()); found != shown.end())
     std::erase(found->second, id);
-    if (found->second.empty())
-      shown.erase(found);
-  }
   if (QAccessible::accessibleInterface(id))
     QAccessible::deleteAccessibleInterface(id);
 }
@@ -864,10 +861,9 @@ void removeAnnouncement(QPointer<QWidget> host, QAccessible::Id id)
 void announce(WindowHost& host, const QString& text)
 {
   const QAccessible::Id id = QAccessible::registerAccessibleInterface(new Announcement(&host, text));
-  auto& shown = shownAnnouncements()[&host];
-  const bool first = shown.empty();
-  shown.push_back(id);
-  if (first) {
+  auto [shown, firstTime] = shownAnnouncements().try_emplace(&host);
+  shown->second.push_back(id);
+  if (firstTime) {
     const QWidget* key = &host;
     QObject::connect(&host, &QObject::destroyed, qApp, [key] {
       auto found = shownAnnouncements().find(key);

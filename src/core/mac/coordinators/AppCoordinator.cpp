@@ -38,6 +38,7 @@
 #include "platform/lexivane/JQSessionConfig.h"
 #include "platform/lexivane/LexivaneSession.h"
 #include "platform/lexivane/Session.h"
+#include "platform/reactive/operators/DistinctUntilChanged.h"
 #include "platform/logging/LogDebug.h"
 #include "platform/logging/LogScrubber.h"
 #include "platform/system/DefaultApplicationRegistry.h"

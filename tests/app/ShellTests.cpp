@@ -6,6 +6,7 @@
 #include "core/mac/app/AppDelegate.h"
 #include "core/mac/app/PrepareApplication.h"
 #include "core/mac/controllers/LaunchViewController.h"
+#include "core/mac/controllers/LoadingViewController.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/coordinators/AppCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
@@ -105,6 +106,10 @@ TEST(Shell, ASignedInAccountGetsTheLibrary)
   EXPECT_TRUE(Shell::manager()->appCoordinator()->signedIn.value());
   EXPECT_EQ(Shell::mainWindow()->title(), "Home");
   EXPECT_EQ(Shell::signOutTitle(), "Sign Out: robin@example.org ...");
+  const auto content = Shell::mainWindow()->contentViewController();
+  ASSERT_FALSE(content->children().empty());
+  EXPECT_TRUE(std::dynamic_pointer_cast<LoadingViewController>(content->children().back()))
+      << "the library shows its loading screen";
 }
 
 TEST(Shell, TheAccountSigningInAndOutSwitchesTheMainWindow)

@@ -1,8 +1,12 @@
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 
+#include "core/mac/app/InstantiateControllerOrFail.h"
+#include "core/mac/controllers/LoadingViewController.h"
+#include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "core/shared/viewmodels/UserViewModel.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
+#include "platform/appkit/app/NSStoryboard.h"
 #include "platform/foundation/MainThread.h"
 
 LibraryCoordinator::LibraryCoordinator(const std::shared_ptr<MainViewController>& mainViewController,
@@ -27,6 +31,11 @@ void LibraryCoordinator::start()
 {
   assertMainThread();
   record("start");
+  if (const auto manager = windowController.lock()) {
+    const auto library = std::make_shared<NSStoryboard>("Library");
+    loadingViewController_ = instantiateControllerOrFail<LoadingViewController>(*library);
+    manager->setMainContent(loadingViewController_);
+  }
 }
 
 void LibraryCoordinator::stop()

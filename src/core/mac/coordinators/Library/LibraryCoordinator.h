@@ -10,6 +10,7 @@
 #include <vector>
 
 class BookViewModel;
+class LoadingViewController;
 class LibraryViewModel_V2;
 class MainViewController;
 class UserViewModel;
@@ -27,7 +28,7 @@ public:
                      bool flashcardsEnabled, std::string urlScheme, std::string appBrand, bool tovarinStore,
                      bool showAccountEnabled, std::string brandColorTheme);
 
-  // Shows the loading screen in the main window.
+  // Shows the library's loading screen in the main window.
   void start() override;
   void stop();
 
@@ -90,5 +91,6 @@ private:
   void record(const char* name) { recordedCalls_.push_back(name); }
 
   bool showingDeclarativeLibrary_ = false;
+  std::shared_ptr<LoadingViewController> loadingViewController_;
   std::vector<std::string> recordedCalls_;
 };

@@ -6,8 +6,6 @@
 #include "platform/appkit/controls/NSImageView.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSImage.h"
-#include "platform/appkit/views/NSLayoutAnchor.h"
-#include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSViewController.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/Localization.h"
@@ -22,22 +20,21 @@ public:
   explicit SignInPlaceholderViewController(std::string logo) : logo_(std::move(logo)) {}
 
 protected:
+  // Fixed frames that keep to the middle as the window resizes.
   void loadView() override
   {
+    const NSAutoresizingMaskOptions centred{NSAutoresizingMaskOptions::minXMargin | NSAutoresizingMaskOptions::maxXMargin |
+                                            NSAutoresizingMaskOptions::minYMargin | NSAutoresizingMaskOptions::maxYMargin};
     auto root = make<BasicView>(NSRect{0, 0, 480, 320});
-    auto logo = make<NSImageView>(NSRect{0, 0, 240, 120});
+    auto logo = make<NSImageView>(NSRect{120, 150, 240, 120});
     logo->setImage(NSImage::imageNamed(logo_));
-    logo->setTranslatesAutoresizingMaskIntoConstraints(false);
+    logo->setAutoresizingMask(centred);
     auto label = NSTextField::labelWithString(NSLocalizedString("Sign In"));
-    label->setTranslatesAutoresizingMaskIntoConstraints(false);
+    label->setAlignment(NSTextAlignment::center);
+    label->setFrame(NSRect{90, 110, 300, 24});
+    label->setAutoresizingMask(centred);
     root->addSubview(logo);
     root->addSubview(label);
-    NSLayoutConstraint::activate({logo->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-                                  logo->centerYAnchor().constraintEqualTo(root->centerYAnchor(), -20),
-                                  logo->widthAnchor().constraintEqualToConstant(240),
-                                  logo->heightAnchor().constraintEqualToConstant(120),
-                                  label->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-                                  label->topAnchor().constraintEqualTo(logo->bottomAnchor(), 16)});
     setView(root);
   }
 

@@ -1332,6 +1332,12 @@ std::shared_ptr<NSResponder> NSWindow::firstResponder() const
   return self();
 }
 
+namespace {
+// Counts the first-responder choices made, so that a choice can tell whether another
+// was made inside it. Main thread only.
+unsigned responderChoices = 0;
+} // namespace
+
 bool NSWindow::makeFirstResponder(const std::shared_ptr<NSResponder>& responder)
 {
   assertMainThread("NSWindow::makeFirstResponder");
@@ -1340,16 +1346,33 @@ bool NSWindow::makeFirstResponder(const std::shared_ptr<NSResponder>& responder)
     return true;
   if (current && current.get() != this && !current->resignFirstResponder())
     return false;
+  // The responder is first while it takes the focus, as on the platform: one that
+  // hands the focus on meanwhile (a table to its row's item, a text field to its
+  // editor) resigns it through that nested choice, which stands.
   firstResponder_.reset();
   firstResponderIsWindow_ = true;
+  const auto choice = responderChoices;
   if (responder && responder.get() != this) {
-    if (!responder->acceptsFirstResponder() || !responder->becomeFirstResponder()) {
+    if (!responder->acceptsFirstResponder()) {
       host_->setFocus(Qt::OtherFocusReason);
       return false;
     }
     firstResponder_ = responder;
     firstResponderIsWindow_ = false;
+    const bool accepted = responder->becomeFirstResponder();
+    if (responderChoices != choice) {
+      if (auto previous = std::dynamic_pointer_cast<NSView>(current))
+        previous->noteFocusRingMaskChanged();
+      return accepted;
+    }
+    if (!accepted) {
+      firstResponder_.reset();
+      firstResponderIsWindow_ = true;
+      host_->setFocus(Qt::OtherFocusReason);
+      return false;
+    }
   }
+  ++responderChoices;
   // Focus rings follow the change once it is made.
   if (auto previous = std::dynamic_pointer_cast<NSView>(current))
     previous->noteFocusRingMaskChanged();

@@ -172,6 +172,13 @@ void Sleep::await_suspend(std::coroutine_handle<> coroutine) const
   });
 }
 
+bool MainThreadHop::await_ready() const { return MainThread::isMainThread(); }
+
+void MainThreadHop::await_suspend(std::coroutine_handle<> coroutine) const
+{
+  TaskContinuation(coroutine).resumeFromAnyThread();
+}
+
 void Sleep::await_resume() const
 {
   if (currentTaskIsCancelled())

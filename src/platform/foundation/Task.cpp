@@ -8,6 +8,7 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -130,9 +131,22 @@ Step::~Step()
 
 void postStep(std::shared_ptr<Context> context, std::coroutine_handle<> coroutine)
 {
-  MainScheduler::main().post([context = std::move(context), coroutine] {
+  // The spawned frame belongs to its first step until that runs: a queue cleared
+  // before then (at the end of a test, or of the application) destroys the frame with
+  // the callable and arguments it holds instead of leaving it suspended for ever.
+  struct Pending {
+    std::coroutine_handle<> frame;
+    ~Pending()
+    {
+      if (frame)
+        frame.destroy();
+    }
+  };
+  auto pending = std::make_shared<Pending>();
+  pending->frame = coroutine;
+  MainScheduler::main().post([context = std::move(context), pending] {
     Step step(context, context->locals);
-    coroutine.resume();
+    std::exchange(pending->frame, {}).resume();
   });
 }
 

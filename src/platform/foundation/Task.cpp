@@ -186,17 +186,17 @@ void Sleep::await_suspend(std::coroutine_handle<> coroutine) const
   });
 }
 
+void Sleep::await_resume() const
+{
+  if (currentTaskIsCancelled())
+    throw CancellationError();
+}
+
 bool MainThreadHop::await_ready() const { return MainThread::isMainThread(); }
 
 void MainThreadHop::await_suspend(std::coroutine_handle<> coroutine) const
 {
   TaskContinuation(coroutine).resumeFromAnyThread();
-}
-
-void Sleep::await_resume() const
-{
-  if (currentTaskIsCancelled())
-    throw CancellationError();
 }
 
 } // namespace taskdetail

@@ -2,6 +2,7 @@
 
 #include "platform/dependencies/UnimplementedEndpointError.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/MainThreadHop.h"
 #include "platform/foundation/Task.h"
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include "platform/foundation/Task.h"
 
 #include "platform/foundation/MainScheduler.h"
+#include "platform/foundation/MainThreadHop.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/detail/TaskContext.h"
 
@@ -192,13 +193,6 @@ void Sleep::await_resume() const
     throw CancellationError();
 }
 
-bool MainThreadHop::await_ready() const { return MainThread::isMainThread(); }
-
-void MainThreadHop::await_suspend(std::coroutine_handle<> coroutine) const
-{
-  TaskContinuation(coroutine).resumeFromAnyThread();
-}
-
 } // namespace taskdetail
 
 TaskContinuation::TaskContinuation(std::coroutine_handle<> coroutine) : state_(std::make_shared<State>())
@@ -245,3 +239,10 @@ void TaskContinuation::onCancel(std::function<void()> handler) const
 }
 
 bool TaskContinuation::isCancelled() const { return state_->context->cancelled.load(); }
+
+bool MainThreadHop::await_ready() const { return MainThread::isMainThread(); }
+
+void MainThreadHop::await_suspend(std::coroutine_handle<> coroutine) const
+{
+  TaskContinuation(coroutine).resumeFromAnyThread();
+}

@@ -186,17 +186,7 @@ private:
 
 namespace taskdetail {
 bool currentTaskIsCancelled();
-
-struct MainThreadHop {
-  bool await_ready() const;
-  void await_suspend(std::coroutine_handle<> coroutine) const;
-  void await_resume() const noexcept {}
-};
 } // namespace taskdetail
-
-// co_await resumeOnMainThread(): a coroutine called on another thread goes on from a
-// later main-queue turn; on the main thread it goes on at once.
-inline taskdetail::MainThreadHop resumeOnMainThread() { return {}; }
 
 template <class T>
 bool Task<T>::isCancelled()

@@ -17,6 +17,18 @@ function(platform_internals name)
   endif()
 endfunction()
 
+# The folders' paths are compiled only into the sources that name them, so that the
+# other objects do not depend on where the tree lies (a second checkout then reuses
+# the compiler cache, and moving the tree rebuilds three files, not all).
+function(define_paths_where_used sources)
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" uses REGEX "LEXISHELF_(RESOURCES|TEST_SOURCE|SOURCE)_DIR" LIMIT_COUNT 1)
+    if(uses)
+      set_property(SOURCE "${source}" APPEND PROPERTY COMPILE_DEFINITIONS ${ARGN})
+    endif()
+  endforeach()
+endfunction()
+
 function(project_library name)
   cmake_parse_arguments(ARG "" "" "PUBLIC_DEPS;PRIVATE_DEPS;SUBDIRS" ${ARGN})
   set(globs "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -37,9 +49,8 @@ function(project_library name)
   add_library(${name} STATIC ${sources} ${privateHeaders})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  target_compile_definitions(${name} PRIVATE
-    LEXISHELF_RESOURCES_DIR="${LEXISHELF_RESOURCES_DIR}"
-    QT_NO_KEYWORDS)
+  target_compile_definitions(${name} PRIVATE QT_NO_KEYWORDS)
+  define_paths_where_used("${sources}" LEXISHELF_RESOURCES_DIR="${LEXISHELF_RESOURCES_DIR}")
   platform_internals(${name})
 endfunction()
 
@@ -55,7 +66,7 @@ function(project_tests name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE test_main ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
-  target_compile_definitions(${name} PRIVATE
+  define_paths_where_used("${sources}"
     LEXISHELF_RESOURCES_DIR="${LEXISHELF_RESOURCES_DIR}"
     LEXISHELF_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     LEXISHELF_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

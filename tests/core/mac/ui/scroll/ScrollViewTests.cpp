@@ -163,13 +163,14 @@ TEST(BasicScroller, TabReachesTheScrollerAndItsKeysScrollFromThere)
     NSPlatformSettings::shared().setFullKeyboardAccessEnabled(fullKeyboardAccess);
     Scrolling s;
     s.document->scroll(NSPoint{0, 1000});
+    s.scroll->setAcceptsFirst(false); // the scroller holds the keyboard, as in the notes list
     TestEvents::pressKey(*s.kit.window, NSKeyCode::tab);
     ASSERT_EQ(s.kit.window->firstResponder(), s.scroller);
     TestEvents::pressKey(*s.kit.window, NSKeyCode::downArrow);
     EXPECT_EQ(s.origin().y, 1010);
     TestEvents::pressKey(*s.kit.window, NSKeyCode::space, NSEventModifierFlags::shift);
     EXPECT_EQ(s.origin().y, 1150);
-    EXPECT_TRUE(s.kit.content->passed.empty());
+    EXPECT_EQ(s.kit.content->passed, std::vector<std::string>{"up 48"}) << "only the key-up of the Tab that came in";
   }
 }
 

@@ -7,12 +7,14 @@
 #include "platform/lexivane/viewer/fixed/FixedLayoutBook.h"
 #include "platform/lexivane/viewer/fixed/FixedLayoutViewer.h"
 #include "platform/lexivane/viewer/fixed/detail/FixedLayoutViewerWidget.h"
+#include "support/lexivane/TestPdf.h"
 
 #include <QGuiApplication>
 #include <QPdfDocument>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -52,6 +54,50 @@ void drawingAPdfPageFittedToTheWidth(benchmark::State& state)
   state.counters["drawings"] = static_cast<double>(drawings);
 }
 BENCHMARK(drawingAPdfPageFittedToTheWidth)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A generated PDF of a thousand pages of text, written once into the build folder.
+std::string thousandPagePdf()
+{
+  const auto file = std::filesystem::path(LEXISHELF_BENCH_OUTPUT_DIR) / "fixed-layout-bench" / "thousand-pages.pdf";
+  if (std::filesystem::exists(file))
+    return file.string();
+  std::filesystem::create_directories(file.parent_path());
+  TestPdf pdf;
+  for (int page = 1; page <= 1000; ++page) {
+    auto& lines = pdf.pages.emplace_back();
+    lines.push_back("Page " + std::to_string(page));
+    for (int line = 1; line <= 30; ++line)
+      lines.push_back("Line " + std::to_string(line) + " of the tide tables, with the hours of high water.");
+    if (page % 10 == 1)
+      pdf.outline.push_back({"Chapter " + std::to_string(page / 10 + 1), page - 1, {}});
+  }
+  pdf.pageLabels = "0 << /S /r >> 10 << /S /D >>";
+  const auto temporary = file.string() + ".part";
+  pdf.write(temporary);
+  std::filesystem::rename(temporary, file);
+  return file.string();
+}
+
+// Opening a long PDF as the viewer does (its pages opened on a worker, the first one
+// fitted to the view and drawn), from the file to the first drawn page. The baseline
+// loads the file with Qt PDF and renders page one at the same size, nothing else.
+void openingAThousandPagePdfToItsFirstDrawnPage(benchmark::State& state)
+{
+  const auto pdf = thousandPagePdf();
+  QSize drawn;
+  for (auto _ : state) {
+    FixedLayoutViewer viewer(FixedLayoutBook::open("bench", pdf, FixedLayoutBook::Format::pdf), {});
+    viewer.setViewSize({900, 1200});
+    viewer.fitToWidth();
+    drawn = FixedLayoutViewerWidget::pageImage(viewer, 0).size();
+  }
+  runBaseline(state, [&] {
+    QPdfDocument document;
+    document.load(QString::fromStdString(pdf));
+    benchmark::DoNotOptimize(document.render(0, drawn));
+  });
+}
+BENCHMARK(openingAThousandPagePdfToItsFirstDrawnPage)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/PrivateStorage.h"
 #include "platform/logging/Log.h"
 #include "platform/logging/LogScrubber.h"
 #include "platform/logging/OSLog.h"
@@ -71,8 +72,17 @@ AnalyticsRecordFile::AnalyticsRecordFile(std::string directory) : impl_(std::mak
   try {
     if (directory.empty())
       throw std::runtime_error("there is no state folder");
-    fs::create_directories(directory);
-    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(impl_->path, maximumFileSize, olderFilesKept);
+    std::error_code error;
+    PrivateStorage::makeFolder(directory, error);
+    if (error)
+      throw fs::filesystem_error("cannot make its folder", directory, error);
+    // The record and its older files are the user's alone.
+    for (std::size_t older = 1; older <= olderFilesKept; ++older)
+      PrivateStorage::restrictFile(impl_->path + "." + std::to_string(older));
+    spdlog::file_event_handlers handlers;
+    handlers.after_open = [](const spdlog::filename_t&, std::FILE* file) { PrivateStorage::restrictFile(file); };
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(impl_->path, maximumFileSize, olderFilesKept,
+                                                                        false, handlers);
     impl_->writer = std::make_shared<spdlog::logger>("analytics", std::move(sink));
     impl_->writer->set_pattern("%v");
     impl_->writer->set_level(spdlog::level::trace);

@@ -1,6 +1,7 @@
 #include "platform/foundation/Paths.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/PrivateStorage.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,7 +24,10 @@ std::string applicationDirectory(const char* variable, const char* fallbackUnder
   // Relative values are invalid by the XDG rules and are ignored.
   const fs::path base = value && fs::path(value).is_absolute() ? fs::path(value) : homeDirectory() / fallbackUnderHome;
   const fs::path directory = base / Paths::applicationIdentifier();
-  fs::create_directories(directory);
+  std::error_code error;
+  PrivateStorage::makeFolder(directory, error);
+  if (error)
+    throw fs::filesystem_error("cannot make the application's folder", directory, error);
   return directory.string();
 }
 

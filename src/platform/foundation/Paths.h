@@ -5,8 +5,9 @@
 
 // The user's per-application folders, after the XDG base-directory rules: the
 // XDG_*_HOME variable when it holds an absolute path, else the usual folder under
-// HOME, each followed by the application's identifier. Created on first use; a
-// folder that cannot be created throws std::filesystem::filesystem_error.
+// HOME, each followed by the application's identifier. Made private to the user on
+// each use (PrivateStorage::makeFolder); a folder that cannot be made throws
+// std::filesystem::filesystem_error.
 namespace Paths {
 
 std::string applicationIdentifier();

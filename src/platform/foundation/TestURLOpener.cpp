@@ -13,9 +13,12 @@ TestURLOpener& TestURLOpener::shared()
 bool TestURLOpener::open(const URL& url)
 {
   assertMainThread("URLOpener::open");
-  const bool allowed = isAllowed(url, Bundle::main().resourcePath());
-  (allowed ? opened_ : refused_).push_back(url);
-  return allowed;
+  const auto opened = handedOver(url, Bundle::main().resourcePath());
+  if (opened)
+    opened_.push_back(*opened);
+  else
+    refused_.push_back(url);
+  return opened.has_value();
 }
 
 void TestURLOpener::reset()

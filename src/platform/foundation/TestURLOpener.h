@@ -13,7 +13,8 @@ public:
 
   bool open(const URL& url) override;
 
-  // The URLs the policy let through, and those it refused, in order.
+  // The URLs the policy let through (as they would be handed over), and those it
+  // refused, in order.
   const std::vector<URL>& openedURLs() const { return opened_; }
   const std::vector<URL>& refusedURLs() const { return refused_; }
   void reset();

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/TestHooks.h"
 #include "platform/foundation/TestURLOpener.h"
 #include "platform/foundation/URL.h"
@@ -10,6 +11,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -40,16 +43,42 @@ bool isAllowedFile(const URL& url, const std::string& resourcesDirectory)
   return isInside(path, resourcesDirectory);
 }
 
+// The items a mail program may take from a mailto link.
+bool isMessageItem(std::string_view encodedName)
+{
+  std::string name = PercentEncoding::decodeBytes(encodedName);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return name == "to" || name == "cc" || name == "bcc" || name == "subject" || name == "body";
+}
+
+std::optional<URL> withMessageItemsOnly(const URL& mail)
+{
+  std::string text = "mailto:" + mail.percentEncodedPath();
+  std::string kept;
+  const std::string query = mail.query().value_or("");
+  for (std::size_t start = 0; start <= query.size();) {
+    const auto end = std::min(query.find('&', start), query.size());
+    const std::string_view item = std::string_view(query).substr(start, end - start);
+    if (isMessageItem(item.substr(0, item.find('='))))
+      kept += (kept.empty() ? "" : "&") + std::string(item);
+    start = end + 1;
+  }
+  if (!kept.empty())
+    text += "?" + kept;
+  return URL::parse(text);
+}
+
 class LiveURLOpener : public URLOpener {
 public:
   bool open(const URL& url) override
   {
     assertMainThread("URLOpener::open");
-    if (!isAllowed(url, Bundle::main().resourcePath())) {
+    const auto opened = handedOver(url, Bundle::main().resourcePath());
+    if (!opened) {
       qWarning("Refused to open %s outside the application", url.absoluteString().c_str());
       return false;
     }
-    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url.absoluteString()), QUrl::StrictMode));
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(opened->absoluteString()), QUrl::StrictMode));
   }
 };
 
@@ -75,4 +104,11 @@ bool URLOpener::isAllowed(const URL& url, const std::string& resourcesDirectory)
   if (url.isFileURL())
     return isAllowedFile(url, resourcesDirectory);
   return false;
+}
+
+std::optional<URL> URLOpener::handedOver(const URL& url, const std::string& resourcesDirectory)
+{
+  if (!isAllowed(url, resourcesDirectory))
+    return std::nullopt;
+  return url.scheme() == "mailto" ? withMessageItemsOnly(url) : url;
 }

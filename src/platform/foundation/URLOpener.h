@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 class URL;
@@ -20,4 +21,9 @@ public:
   // http and https with a host, mailto with an address, and file: URLs whose real
   // path (links followed) lies inside resourcesDirectory.
   static bool isAllowed(const URL& url, const std::string& resourcesDirectory);
+
+  // What is handed to the desktop for an allowed URL: the URL itself, except that a
+  // mailto keeps only its to, cc, bcc, subject and body items (mail programs that
+  // honour "attach" would send a file of the user's); none when it is refused.
+  static std::optional<URL> handedOver(const URL& url, const std::string& resourcesDirectory);
 };

@@ -3,6 +3,7 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PercentEncoding.h"
+#include "platform/foundation/PrivateStorage.h"
 #include "platform/foundation/TestHooks.h"
 #include "platform/foundation/detail/DefaultsValueJSON.h"
 
@@ -77,6 +78,7 @@ fs::path backUp(const fs::path& file)
     backup = base + "-" + std::to_string(n);
   std::error_code error;
   fs::copy_file(file, backup, error);
+  PrivateStorage::restrictFile(backup);
   return error ? fs::path() : backup;
 }
 
@@ -189,7 +191,9 @@ bool writeAtomically(const fs::path& file, const DefaultsValue::Dictionary& valu
     if (!out.open(QIODevice::WriteOnly))
       return false;
     out.write(text.data(), static_cast<qint64>(text.size()));
-    return out.commit();
+    const bool written = out.commit();
+    PrivateStorage::restrictFile(file);
+    return written;
   } catch (const std::exception& error) {
     qWarning("Could not encode the settings: %s", error.what());
     return false;
@@ -277,6 +281,7 @@ std::optional<DefaultsValue> storable(const DefaultsValue& value, int nesting = 
 
 void UserDefaults::Impl::load()
 {
+  PrivateStorage::restrictFile(*file);
   auto contents = readFile(*file);
   values = std::move(contents.values);
   if (!contents.damaged())
@@ -302,7 +307,7 @@ void UserDefaults::Impl::load()
 bool UserDefaults::Impl::writeMerged()
 {
   std::error_code error;
-  fs::create_directories(file->parent_path(), error);
+  PrivateStorage::makeFolder(file->parent_path(), error);
   FileLock lock(*file);
   auto contents = readFile(*file);
   if (contents.damaged() && !damageKept && backUp(*file).empty())

@@ -6,6 +6,8 @@
 #include "platform/lexivane/LexivaneLog.h"
 #include "platform/lexivane/ZipContainer.h"
 #include "platform/lexivane/content/BookText.h"
+#include "platform/lexivane/content/PdfText.h"
+#include "platform/lexivane/viewer/fixed/FixedLayoutBook.h"
 #include "platform/logging/OSLog.h"
 
 #include <map>
@@ -22,10 +24,15 @@ std::string keyOf(const BookContent::Source& source)
 std::shared_ptr<const BookText> readText(const BookContent::Source& source, const std::string& bookId)
 {
   try {
+    if (source.pdf)
+      return PdfText::read(source.file, bookId);
     return BookTextReader::read(source.file, bookId, source.package);
   } catch (const ZipContainer::Damaged& damaged) {
     throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::content, 422,
                                     "The book " + bookId + " cannot be read: " + damaged.what());
+  } catch (const FixedLayoutBook::Unreadable& unreadable) {
+    throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::content, 422,
+                                    "The book " + bookId + " cannot be read: " + unreadable.what());
   }
 }
 

@@ -20,6 +20,8 @@ public:
     std::string file;
     std::string stamp;
     std::shared_ptr<const PackageInfo> package;
+    // The file is a PDF: its pages are the chapters.
+    bool pdf = false;
   };
   using Loaded = std::function<void(const std::shared_ptr<const BookText>&)>;
 

@@ -30,6 +30,7 @@
 #include "platform/lexivane/ZipContainer.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/Navigation.h"
+#include "platform/lexivane/content/PdfText.h"
 #include "platform/lexivane/content/TextSearch.h"
 #include "platform/lexivane/viewer/fixed/FixedLayoutBook.h"
 #include "platform/logging/OSLog.h"
@@ -319,8 +320,11 @@ std::shared_ptr<JQImage> readCover(const BookSource& source, std::int32_t longSi
   if (bytes.empty() && source.package && !source.package->coverImagePath.empty() && !source.packageFile.empty()) {
     try {
       ZipContainer container(source.packageFile);
-      const auto read = container.read(source.package->coverImagePath);
-      bytes.assign(read.begin(), read.end());
+      // A package may name a cover its container lacks: the book then has none.
+      if (container.contains(source.package->coverImagePath)) {
+        const auto read = container.read(source.package->coverImagePath);
+        bytes.assign(read.begin(), read.end());
+      }
     } catch (const ZipContainer::Damaged& damaged) {
       throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::content, 422,
                                       std::string("The book's cover cannot be read: ") + damaged.what());
@@ -440,12 +444,14 @@ std::optional<BookContent::Source> JQBook::contentSource() const
 {
   const auto current = source();
   const auto store = library();
-  if (!store || (current->remote && current->remote->isPdf))
+  if (!store)
     return std::nullopt;
   auto file = store->installedFile(*current);
   std::error_code error;
   if (file.empty() || !fs::is_regular_file(file, error))
     return std::nullopt;
+  if (current->remote && current->remote->isPdf)
+    return BookContent::Source{std::move(file), current->stamp, nullptr, true};
   // The library's package describes this file only when it was read from it.
   auto package = current->packageFile == file ? current->package : nullptr;
   return BookContent::Source{std::move(file), current->stamp, std::move(package)};
@@ -470,9 +476,65 @@ std::shared_ptr<const BookText> JQBook::textNow() const
   return wanted ? content_->loadNow(*wanted) : nullptr;
 }
 
+std::shared_ptr<const BookNavigation> JQBook::navigationNow() const
+{
+  const auto wanted = contentSource();
+  if (!wanted)
+    return nullptr;
+  if (!wanted->pdf) {
+    const auto text = content_->loadNow(*wanted);
+    return text ? text->navigation : nullptr;
+  }
+  if (const auto text = content_->current(*wanted))
+    return text->navigation;
+  {
+    std::lock_guard lock(mutex_);
+    if (pdfNavigation_.second && pdfNavigation_.first == wanted->stamp)
+      return pdfNavigation_.second;
+  }
+  std::shared_ptr<const BookNavigation> navigation;
+  try {
+    navigation = std::make_shared<const BookNavigation>(PdfText::navigation(wanted->file, id()));
+  } catch (const FixedLayoutBook::Unreadable& unreadable) {
+    os_log(OSLogType::error, lexivaneLog(), "The book %s cannot be read: %s", id(), unreadable.what());
+    return nullptr;
+  }
+  std::lock_guard lock(mutex_);
+  pdfNavigation_ = {wanted->stamp, navigation};
+  return navigation;
+}
+
+Task<std::shared_ptr<const BookNavigation>> JQBook::loadNavigation(std::shared_ptr<JQBook> self)
+{
+  const auto wanted = self->contentSource();
+  if (!wanted || !wanted->pdf) {
+    auto loading = self->loadText();
+    co_return (co_await loading)->navigation;
+  }
+  {
+    std::lock_guard lock(self->mutex_);
+    if (self->pdfNavigation_.second && self->pdfNavigation_.first == wanted->stamp)
+      co_return self->pdfNavigation_.second;
+  }
+  auto reading = runOnWorker([file = wanted->file, id = self->id()] {
+    try {
+      return std::make_shared<const BookNavigation>(PdfText::navigation(file, id));
+    } catch (const FixedLayoutBook::Unreadable& unreadable) {
+      throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::content, 422,
+                                      "The book " + id + " cannot be read: " + unreadable.what());
+    }
+  });
+  auto navigation = co_await std::move(reading);
+  std::lock_guard lock(self->mutex_);
+  self->pdfNavigation_ = {wanted->stamp, navigation};
+  co_return navigation;
+}
+
 void JQBook::dropContent()
 {
   content_->drop();
+  std::lock_guard lock(mutex_);
+  pdfNavigation_ = {};
 }
 
 void JQBook::setSource(std::shared_ptr<const BookSource> source)
@@ -575,6 +637,10 @@ JQContentKindEnum JQBook::contentKind() const
 bool JQBook::containsPageLabels() const
 {
   const auto current = source();
+  if (current->remote && current->remote->isPdf) {
+    const auto navigation = isDownloaded() ? navigationNow() : nullptr;
+    return navigation && !navigation->pages.empty();
+  }
   return current->package && current->package->pageListEntries > 0;
 }
 
@@ -667,16 +733,16 @@ std::string JQBook::pageLabel(const std::optional<JQBookLocation>& location) con
 {
   if (!location || location->isEmpty() || location->bookId() != id())
     return "";
-  const auto book = textNow();
-  return book ? book->navigation->pageLabelAt(*location) : "";
+  const auto navigation = navigationNow();
+  return navigation ? navigation->pageLabelAt(*location) : "";
 }
 
 std::string JQBook::chapterTitle(const std::optional<JQBookLocation>& location) const
 {
   if (!location || location->isEmpty() || location->bookId() != id())
     return "";
-  const auto book = textNow();
-  return book ? book->navigation->chapterTitleAt(*location) : "";
+  const auto navigation = navigationNow();
+  return navigation ? navigation->chapterTitleAt(*location) : "";
 }
 
 std::string JQBook::url(const std::optional<JQBookLocation>& location) const
@@ -829,8 +895,10 @@ Task<std::vector<JQPrintPageRecord>> JQBook::getPrintData(const std::string& fro
   assertMainThread("Book::getPrintData");
   const auto store = library();
   const auto bookId = id();
-  // The id names the book's folder: it must be one name, never a path.
-  if (!store || bookId.empty() || bookId == "." || bookId == ".." || bookId.find('/') != std::string::npos)
+  // The id names the book's folder: it must be one name, never a path. A PDF's pages are
+  // pictures as much as text: printed from its text alone they would lose them.
+  if (!store || bookId.empty() || bookId == "." || bookId == ".." || bookId.find('/') != std::string::npos ||
+      contentKind() == JQContentKindEnum::pdf)
     return [](std::string id) -> Task<std::vector<JQPrintPageRecord>> {
       co_await nextTurn();
       throw LexivaneError::invalidArgument("The book " + id + " cannot be printed.");
@@ -844,11 +912,11 @@ Task<std::shared_ptr<JQTableOfContentsCollection>> JQBook::loadTableOfContents(c
   assertMainThread("Book::loadTableOfContents");
   return [](std::shared_ptr<JQBook> self) -> Task<std::shared_ptr<JQTableOfContentsCollection>> {
     co_await nextTurn();
-    auto loading = self->loadText();
-    const auto book = co_await loading;
-    if (!book->navigation->hasTableOfContents)
+    auto loading = loadNavigation(self);
+    const auto navigation = co_await loading;
+    if (!navigation->hasTableOfContents)
       co_return nullptr;
-    co_return std::make_shared<JQTableOfContentsCollection>(book->navigation, self->lastSearch_);
+    co_return std::make_shared<JQTableOfContentsCollection>(navigation, self->lastSearch_);
   }(std::static_pointer_cast<JQBook>(shared_from_this()));
 }
 
@@ -857,11 +925,11 @@ Task<std::shared_ptr<JQPageLabelCollection>> JQBook::getPageLabels(const TextRan
   assertMainThread("Book::getPageLabels");
   return [](std::shared_ptr<JQBook> self) -> Task<std::shared_ptr<JQPageLabelCollection>> {
     co_await nextTurn();
-    auto loading = self->loadText();
-    const auto book = co_await loading;
-    if (book->navigation->pages.empty())
+    auto loading = loadNavigation(self);
+    const auto navigation = co_await loading;
+    if (navigation->pages.empty())
       co_return nullptr;
-    co_return std::make_shared<JQPageLabelCollection>(book->navigation);
+    co_return std::make_shared<JQPageLabelCollection>(navigation);
   }(std::static_pointer_cast<JQBook>(shared_from_this()));
 }
 

@@ -10,6 +10,7 @@
 class AnnotationStore;
 class JQHighlighter;
 class LibraryStore;
+struct BookNavigation;
 struct BookSource;
 struct BookText;
 
@@ -158,6 +159,11 @@ private:
   std::vector<std::string> idrefs() const;
   // Opens the PDF to count its pages once per version of the file; 0 when it cannot.
   std::int32_t pdfPageCount() const;
+  // The table of contents and page list: an EPUB's come with its text; a PDF's are read
+  // on their own (its outline and labels), which is much quicker than its text.
+  // navigationNow: none when the book is not on the device or cannot be read.
+  std::shared_ptr<const BookNavigation> navigationNow() const;
+  static Task<std::shared_ptr<const BookNavigation>> loadNavigation(std::shared_ptr<JQBook> self);
   Task<ImageResult> image(std::string path, std::int32_t longSide);
 
   mutable std::mutex mutex_;
@@ -167,6 +173,8 @@ private:
   mutable std::string metadataStamp_;
   // A PDF's page count, for the file of that stamp (pages are its locations).
   mutable std::pair<std::string, std::int32_t> pdfPages_;
+  // A PDF's navigation, for the file of that stamp.
+  mutable std::pair<std::string, std::shared_ptr<const BookNavigation>> pdfNavigation_;
   std::unique_ptr<BookContent> content_;
   // The last in-book search query, for the table of contents' term locator.
   std::shared_ptr<std::string> lastSearch_ = std::make_shared<std::string>();

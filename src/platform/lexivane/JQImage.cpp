@@ -1,16 +1,16 @@
 #include "platform/lexivane/JQImage.h"
 
+#include "platform/appkit/graphics/detail/SafePicture.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSvgRenderer>
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -35,59 +35,12 @@ QSize fitted(QSize size, int longSide)
   return size.scaled(longSide, longSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-bool looksLikeSvg(const QByteArray& data)
+// `safe` is the markup as the picture filter re-wrote it; it is also what is handed out.
+std::shared_ptr<JQImage> decodeSvg(const QByteArray& safe, int maxLongSide)
 {
-  const auto head = data.left(1024);
-  return head.contains("<svg") && !head.startsWith("\x89PNG");
-}
-
-// The SVG renderer draws an <image> from any file its href names. A book's picture may
-// show only what it holds: every href of an image that is not a data: URI is blanked,
-// and the document type goes. A picture that declares entities or attribute defaults
-// (which could bring such an href back) is not drawn at all: none for it.
-std::optional<QByteArray> withoutOutsideReferences(const QByteArray& data)
-{
-  const auto upper = data.toUpper();
-  if (upper.contains("<!ENTITY") || upper.contains("<!ATTLIST"))
-    return std::nullopt;
-  static const QRegularExpression doctype(QStringLiteral(R"(<!DOCTYPE(?:[^\[>]|\[[^\]]*\])*>)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression image(QStringLiteral(R"(<(?:[\w.-]+:)?image\b(?:[^>"']|"[^"]*"|'[^']*')*>)"),
-                                        QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression href(QStringLiteral(R"(((?:[\w.-]+:)?href\s*=\s*)("[^"]*"|'[^']*'))"),
-                                       QRegularExpression::CaseInsensitiveOption);
-  QString text = QString::fromUtf8(data);
-  text.remove(doctype);
-  QString cleaned;
-  qsizetype at = 0;
-  for (auto found = image.globalMatch(text); found.hasNext();) {
-    const auto match = found.next();
-    cleaned += QStringView(text).mid(at, match.capturedStart() - at);
-    QString tag = match.captured();
-    QString kept;
-    qsizetype tagAt = 0;
-    for (auto reference = href.globalMatch(tag); reference.hasNext();) {
-      const auto attribute = reference.next();
-      kept += QStringView(tag).mid(tagAt, attribute.capturedStart() - tagAt);
-      const auto value = attribute.captured(2).mid(1, attribute.captured(2).size() - 2).trimmed();
-      kept += value.startsWith(QStringLiteral("data:"), Qt::CaseInsensitive) ? attribute.captured()
-                                                                             : attribute.captured(1) + "\"\"";
-      tagAt = attribute.capturedEnd();
-    }
-    kept += QStringView(tag).mid(tagAt);
-    cleaned += kept;
-    at = match.capturedEnd();
-  }
-  cleaned += QStringView(text).mid(at);
-  return cleaned.toUtf8();
-}
-
-std::shared_ptr<JQImage> decodeSvg(const QByteArray& data, const JQImage::Bytes& original, int maxLongSide)
-{
-  const auto safe = withoutOutsideReferences(data);
-  if (!safe)
+  if (safe.isEmpty())
     return nullptr;
-  QSvgRenderer renderer(*safe);
+  QSvgRenderer renderer(safe);
   if (!renderer.isValid())
     return nullptr;
   QSize size = renderer.defaultSize();
@@ -101,9 +54,8 @@ std::shared_ptr<JQImage> decodeSvg(const QByteArray& data, const JQImage::Bytes&
   renderer.render(&painter);
   painter.end();
   const QSize shown = maxLongSide > 0 ? fitted(size, maxLongSide) : size;
-  // What is handed out as the markup is what was drawn.
-  const auto markup = *safe == data ? original : JQImage::Bytes(safe->begin(), safe->end());
-  return std::make_shared<JQImage>(true, pngBytes(image), markup, shown.width(), shown.height());
+  return std::make_shared<JQImage>(true, pngBytes(image), JQImage::Bytes(safe.begin(), safe.end()), shown.width(),
+                                   shown.height());
 }
 
 } // namespace
@@ -117,11 +69,15 @@ JQImage::JQImage(bool isSvg, Bytes pngData, Bytes fallbackData, std::int32_t wid
 std::shared_ptr<JQImage> JQImage::decode(const Bytes& data, std::int32_t maxLongSide)
 {
   const QByteArray bytes(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
-  if (looksLikeSvg(bytes))
-    return decodeSvg(bytes, data, maxLongSide);
+  const auto picture = detail::inspectPicture(bytes);
+  if (picture.isSvg)
+    return decodeSvg(picture.svg, maxLongSide);
+  if (picture.rasterFormat.isEmpty())
+    return nullptr;
   QBuffer buffer;
   buffer.setData(bytes);
-  QImageReader reader(&buffer);
+  QImageReader reader(&buffer, picture.rasterFormat);
+  reader.setAutoDetectImageFormat(false);
   const QSize size = reader.size();
   if (!size.isValid() || size.isEmpty())
     return nullptr;

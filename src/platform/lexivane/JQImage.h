@@ -10,10 +10,11 @@ class JQImage {
 public:
   using Bytes = std::vector<std::uint8_t>;
 
-  // Decodes PNG, JPEG, GIF or SVG bytes. A raster picture is kept as PNG, scaled down to
-  // `maxLongSide` pixels on its long side when that is above 0; an SVG picture is drawn
-  // at twice its size (within that limit) and keeps its markup. None for bytes that are
-  // no picture. Thread-safe.
+  // Decodes PNG, JPEG, GIF or SVG (plain or gzipped) bytes. A raster picture is kept as
+  // PNG, scaled down to `maxLongSide` pixels on its long side when that is above 0; an
+  // SVG picture is drawn at twice its size (within that limit) and keeps its markup,
+  // re-written without anything that reaches outside it. None for bytes that are no
+  // picture. Thread-safe.
   static std::shared_ptr<JQImage> decode(const Bytes& data, std::int32_t maxLongSide = 0);
 
   JQImage(bool isSvg, Bytes pngData, Bytes fallbackData, std::int32_t width, std::int32_t height);

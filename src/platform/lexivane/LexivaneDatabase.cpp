@@ -1,6 +1,7 @@
 #include "platform/lexivane/LexivaneDatabase.h"
 
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/PrivateStorage.h"
 #include "platform/lexivane/LexivaneError.h"
 #include "platform/lexivane/LexivaneSchema.h"
 
@@ -179,12 +180,16 @@ void LexivaneDatabase::Impl::open(bool performUpgrade, const std::vector<Migrati
   // before every check has passed, so a refused store stays as it was.
   const std::string where = "The storage database " + file;
   std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
+  PrivateStorage::makeFolder(std::filesystem::path(file).parent_path(), error);
   if (error)
     throw LexivaneError::storageFailure(where + " cannot be created: " + error.message());
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK)
     throw LexivaneError::storageFailure(where + " cannot be opened: " + (db ? sqlite3_errmsg(db) : "out of memory"));
+  // It holds sign-in tokens and account addresses. SQLite gives the journal files it
+  // makes later the database file's own mode.
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    PrivateStorage::restrictFile(file + suffix);
   sqlite3_busy_timeout(db, static_cast<int>(defaultBusyTimeoutSeconds * 1000));
   // SQLite falls back to reading a file it may not write; every later write would fail.
   if (sqlite3_db_readonly(db, "main") == 1)

@@ -86,6 +86,12 @@ void LexivaneLibraryService::scanForSideLoadedBooks()
     store->scanForSideLoadedBooks();
 }
 
+std::string LexivaneLibraryService::sideLoadedRefusal(const std::string& path) const
+{
+  const auto store = library();
+  return store ? store->sideLoadedRefusal(path) : "";
+}
+
 Task<> LexivaneLibraryService::refresh(ProgressHandler progress)
 {
   const auto store = library();

@@ -31,6 +31,7 @@ public:
   // Takes up the readable EPUB files of the side-loaded folder and drops the books whose
   // file went; files that do not open are logged and left out.
   void scanForSideLoadedBooks() override;
+  std::string sideLoadedRefusal(const std::string& path) const override;
   // Syncs the account's library with the service after its latency, reporting progress
   // 0, 0.25, ... 1; throws taskFailed(1, 503) while offline. The library is valid
   // afterwards, also when it failed.

@@ -34,6 +34,9 @@ public:
   virtual Task<> removeBook(std::string zpid, std::shared_ptr<JQCategory> collection) = 0;
   virtual std::shared_ptr<Book> getBook(const std::string& path) = 0;
   virtual void scanForSideLoadedBooks() = 0;
+  // Why the last scan refused the side-loaded file of that name (the path's last
+  // component); "" for a file it took up or has not seen.
+  virtual std::string sideLoadedRefusal(const std::string& path) const = 0;
   virtual Task<> refresh(ProgressHandler progress) = 0;
   virtual Task<std::vector<std::shared_ptr<Book>>> getBooks(std::shared_ptr<JQCategory> category,
                                                             JQLibraryFilterEnum filter,

@@ -1019,6 +1019,7 @@ void LibraryStore::scanForSideLoadedBooks()
 
   bool changed = false;
   std::set<std::string> present;
+  refusedSideLoads_.clear();
   std::error_code error;
   const auto folder = sideLoadedFolder();
   for (const auto& entry : fs::directory_iterator(folder.value_or(""), error)) {
@@ -1043,6 +1044,7 @@ void LibraryStore::scanForSideLoadedBooks()
     } catch (const ZipContainer::Damaged& damaged) {
       os_log(OSLogType::error, lexivaneLog(), "The side-loaded file %s is not a readable book: %s", name,
              damaged.what());
+      refusedSideLoads_[name] = damaged.what();
       continue;
     }
     database->execute("INSERT INTO asset (book_id, path, version, size, installed_at, is_side_loaded, file_mtime) "
@@ -1068,6 +1070,13 @@ void LibraryStore::scanForSideLoadedBooks()
     if (const auto found = books_.find({true, name}); found != books_.end() && found->second.lock())
       book(name, true);
   postBookListChanged();
+}
+
+std::string LibraryStore::sideLoadedRefusal(const std::string& path) const
+{
+  assertMainThread("LibraryService::sideLoadedRefusal");
+  const auto refused = refusedSideLoads_.find(fs::path(path).filename().string());
+  return refused == refusedSideLoads_.end() ? "" : refused->second;
 }
 
 // Session life cycle

@@ -68,6 +68,7 @@ public:
   Task<bool> isBookInCategory(std::string bookId, std::shared_ptr<JQCategory> category);
   std::shared_ptr<Book> getBook(const std::string& path);
   void scanForSideLoadedBooks();
+  std::string sideLoadedRefusal(const std::string& path) const;
   Task<> refresh(ProgressHandler progress);
   Task<std::vector<std::shared_ptr<JQBookSearchResults>>> search(std::string query,
                                                                  std::vector<std::shared_ptr<Book>> books,
@@ -152,5 +153,7 @@ private:
   NotificationCenter::Token listObserver_;
   std::map<std::pair<bool, std::string>, std::weak_ptr<JQBook>> books_;
   std::map<std::string, std::pair<std::string, std::shared_ptr<const PackageInfo>>> packages_;
+  // Side-loaded files the last scan refused, by file name, with the reason.
+  std::map<std::string, std::string> refusedSideLoads_;
   std::shared_ptr<BookDownloads> downloads_;
 };

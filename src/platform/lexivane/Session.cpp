@@ -1,6 +1,7 @@
 #include "platform/lexivane/Session.h"
 
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/PrivateStorage.h"
 #include "platform/foundation/URLSession.h"
 #include "platform/foundation/UUID.h"
 #include "platform/lexivane/AccountSession.h"
@@ -32,10 +33,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void prepareDataFolder(const fs::path& folder)
+// The data folder holds the store (sign-in tokens, account addresses) and the books;
+// it and the cache are the user's alone.
+void prepareDataFolder(const fs::path& folder, const fs::path& cache)
 {
   std::error_code error;
-  fs::create_directories(folder / "Library", error);
+  PrivateStorage::makeFolder(cache, error);
+  PrivateStorage::makeFolder(folder, error);
+  if (!error)
+    PrivateStorage::makeFolder(folder / "Library", error);
   if (error || ::access(folder.c_str(), W_OK) != 0)
     throw LexivaneError::storageFailure("The data folder " + folder.string() + " cannot be written");
 }
@@ -61,7 +67,7 @@ std::shared_ptr<Session> Session::open(LexivaneEnvironment environment, std::sha
 {
   assertMainThread("JQSession::createSessionWithDelegate");
   std::shared_ptr<Session> session(new Session(std::move(environment), std::move(config)));
-  prepareDataFolder(session->environment_.dataDirectory);
+  prepareDataFolder(session->environment_.dataDirectory, session->environment_.cacheDirectory);
   session->openStore(performUpgrade);
   const auto& clock = session->environment_.clock;
   session->openRemoteService();
@@ -92,7 +98,7 @@ void Session::allowPrintFolder()
 {
   const auto folder = fs::path(environment_.cacheDirectory) / "print";
   std::error_code error;
-  fs::create_directories(folder, error);
+  PrivateStorage::makeFolder(folder, error);
   if (error)
     os_log(OSLogType::error, lexivaneLog(), "The print folder %s cannot be made: %s", folder.string(), error.message());
   URLSession::allowLocalFolder(folder.string());

@@ -42,6 +42,9 @@ struct ZipContainer::Impl {
   zip_t* archive = nullptr;
   std::vector<std::string> names;
   std::map<std::string, zip_uint64_t, std::less<>> indexes;
+  // What each entry has inflated to, and their sum: an entry read again adds nothing,
+  // so a book read for hours is the same size as one read once.
+  std::vector<std::uint64_t> inflatedSizes;
   std::uint64_t inflated = 0;
 
   ~Impl()
@@ -76,6 +79,7 @@ ZipContainer::ZipContainer(const std::string& file) : impl_(std::make_unique<Imp
     impl_->indexes.emplace(name, index);
     impl_->names.push_back(std::move(name));
   }
+  impl_->inflatedSizes.assign(impl_->names.size(), 0);
 }
 
 ZipContainer::~ZipContainer() = default;
@@ -110,7 +114,11 @@ std::string ZipContainer::read(const std::string& name)
     if (got == 0)
       break;
     const auto size = static_cast<std::uint64_t>(got);
-    impl_->inflated += size;
+    auto& counted = impl_->inflatedSizes[found->second];
+    if (bytes.size() + size > counted) {
+      impl_->inflated += bytes.size() + size - counted;
+      counted = bytes.size() + size;
+    }
     if (bytes.size() + size > maxEntrySize || impl_->inflated > maxTotalSize) {
       zip_fclose(entry);
       throw Damaged(bytes.size() + size > maxEntrySize

@@ -1,6 +1,7 @@
 #include "platform/logging/FileLogger.h"
 
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/PrivateStorage.h"
 
 #include "platform/logging/Log.h"
 #include "platform/logging/LogMessage.h"
@@ -77,6 +78,14 @@ std::chrono::system_clock::time_point nextLocalMidnight(std::chrono::system_cloc
   return std::chrono::system_clock::from_time_t(std::mktime(&local));
 }
 
+// Each file the sink opens (a new day's, or today's again) is the user's alone.
+spdlog::file_event_handlers privateFiles()
+{
+  spdlog::file_event_handlers handlers;
+  handlers.after_open = [](const spdlog::filename_t&, std::FILE* file) { PrivateStorage::restrictFile(file); };
+  return handlers;
+}
+
 // "<stem>_YYYY-MM-DD.log", the names the daily sink gives its files.
 bool isDailyFileName(const std::string& name, const std::string& stem)
 {
@@ -101,7 +110,7 @@ class PruningDailyFileSink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
   PruningDailyFileSink(std::filesystem::path directory, std::string stem, int maximumFiles)
       : directory_(std::move(directory)), stem_(std::move(stem)), maximumFiles_(maximumFiles),
-        file_((directory_ / (stem_ + ".log")).string(), 0, 0, false, 0),
+        file_((directory_ / (stem_ + ".log")).string(), 0, 0, false, 0, privateFiles()),
         nextRoll_(nextLocalMidnight(std::chrono::system_clock::now()))
   {
     prune();
@@ -156,7 +165,11 @@ std::shared_ptr<spdlog::sinks::sink> FileLogger::Impl::openSink()
 {
   std::lock_guard lock(mutex);
   if (!sink) {
-    std::filesystem::create_directories(directory);
+    std::error_code error;
+    PrivateStorage::makeFolder(directory, error);
+    if (error)
+      throw std::filesystem::filesystem_error("cannot make the logs folder", directory, error);
+    PrivateStorage::restrictFilesIn(directory);
     sink = std::make_shared<PruningDailyFileSink>(directory, Log::subsystem(), maximumFiles);
     applyFormatter();
   }

@@ -9,7 +9,14 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 5> secretItems = {"access_token", "token", "jwt", "sso_token", "code"};
+// Names whose value is a secret wherever `name=value` stands; "code" is one only as a
+// URL's query or fragment item, since elsewhere it is an everyday word.
+constexpr std::array<std::string_view, 4> tokenNames = {"access_token", "token", "jwt", "sso_token"};
+constexpr std::string_view codeName = "code";
+constexpr std::string_view redacted = "REDACTED";
+// Longer than any secret name, percent-encoded in full; a longer run is no such name,
+// and looking no further keeps a line read in one pass.
+constexpr std::size_t longestName = 3 * 12;
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -19,44 +26,192 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 }
 
 // Names are compared decoded, as a URL parser reads them: "tok%65n" is a token.
-bool isSecretItem(std::string_view itemName)
+bool isTokenName(std::string_view name)
 {
-  const auto decoded = PercentEncoding::decodeBytes(itemName);
-  return std::any_of(secretItems.begin(), secretItems.end(),
+  const auto decoded = PercentEncoding::decodeBytes(name);
+  return std::any_of(tokenNames.begin(), tokenNames.end(),
                      [&](std::string_view secret) { return equalsIgnoringCase(decoded, secret); });
 }
 
+bool isCodeName(std::string_view name) { return equalsIgnoringCase(PercentEncoding::decodeBytes(name), codeName); }
+
+bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
 bool endsValue(char c)
 {
-  return c == '&' || c == '#' || c == '"' || c == '\'' || c == '<' || c == '>' ||
-         std::isspace(static_cast<unsigned char>(c));
+  return c == '&' || c == '#' || c == ';' || c == ',' || c == '"' || c == '\'' || c == '<' || c == '>' || isSpace(c);
 }
 
-bool endsName(char c) { return c == '=' || endsValue(c) || c == '?'; }
+bool endsName(char c) { return c == '=' || c == '?' || endsValue(c); }
 
-// Query items begin after '?' or '&'; each secret one keeps its name and loses its value.
-std::string redactQueryItems(std::string_view text)
+// A letter of a name or a word: what may not stand right before a name for it to begin there.
+bool continuesWord(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '%' || c == '-' || c == '.'; }
+
+// `name=value` items: after '?', '&', '#' or ';' (a URL's query or fragment, a cookie)
+// every secret name; anywhere else the token names. Each keeps its name and loses its value.
+std::string redactItems(std::string_view text)
 {
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    const char c = text[i++];
-    out += c;
-    if (c != '?' && c != '&')
-      continue;
-    std::size_t nameEnd = i;
-    while (nameEnd < text.size() && !endsName(text[nameEnd]))
-      ++nameEnd;
-    if (nameEnd >= text.size() || text[nameEnd] != '=' || !isSecretItem(text.substr(i, nameEnd - i)))
-      continue;
-    std::size_t valueEnd = nameEnd + 1;
-    while (valueEnd < text.size() && !endsValue(text[valueEnd]))
-      ++valueEnd;
-    out.append(text.substr(i, nameEnd + 1 - i));
-    out += "REDACTED";
-    i = valueEnd;
+    const char before = i == 0 ? ' ' : text[i - 1];
+    const bool inQuery = before == '?' || before == '&' || before == '#' || before == ';';
+    if (inQuery || !continuesWord(before)) {
+      std::size_t nameEnd = i;
+      while (nameEnd < text.size() && nameEnd - i <= longestName && !endsName(text[nameEnd]))
+        ++nameEnd;
+      const auto name = text.substr(i, nameEnd - i);
+      if (nameEnd < text.size() && text[nameEnd] == '=' && !name.empty() &&
+          (isTokenName(name) || (inQuery && isCodeName(name)))) {
+        std::size_t valueEnd = nameEnd + 1;
+        while (valueEnd < text.size() && !endsValue(text[valueEnd]))
+          ++valueEnd;
+        out.append(text.substr(i, nameEnd + 1 - i));
+        out += redacted;
+        i = valueEnd;
+        continue;
+      }
+    }
+    out += text[i++];
   }
+  return out;
+}
+
+// "access_token": "value" (JSON, or the same with single quotes).
+std::string redactQuotedItems(std::string_view text)
+{
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char quote = text[i];
+    if (quote != '"' && quote != '\'') {
+      out += text[i++];
+      continue;
+    }
+    const auto nameEnd = text.substr(0, i + 2 + longestName).find(quote, i + 1);
+    if (nameEnd == std::string_view::npos || !isTokenName(text.substr(i + 1, nameEnd - i - 1))) {
+      out += text[i++];
+      continue;
+    }
+    std::size_t at = nameEnd + 1;
+    while (at < text.size() && isSpace(text[at]))
+      ++at;
+    if (at >= text.size() || text[at] != ':') {
+      out.append(text.substr(i, at - i));
+      i = at;
+      continue;
+    }
+    ++at;
+    while (at < text.size() && isSpace(text[at]))
+      ++at;
+    if (at >= text.size() || (text[at] != '"' && text[at] != '\'')) {
+      out.append(text.substr(i, at - i));
+      i = at;
+      continue;
+    }
+    const char valueQuote = text[at];
+    std::size_t valueEnd = at + 1;
+    while (valueEnd < text.size() && text[valueEnd] != valueQuote)
+      valueEnd += text[valueEnd] == '\\' ? 2 : 1;
+    out.append(text.substr(i, at + 1 - i));
+    out += redacted;
+    i = std::min(valueEnd, text.size());
+  }
+  return out;
+}
+
+bool isTokenCharacter(char c)
+{
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_' || c == '~' || c == '+' ||
+         c == '/' || c == '=';
+}
+
+// "Bearer <token>", as in an Authorization header. A token is a long run of token
+// letters, which keeps "the bearer of good news" as it is.
+constexpr std::size_t shortestBearerToken = 16;
+
+std::string redactBearerTokens(std::string_view text)
+{
+  constexpr std::string_view bearer = "bearer";
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t at = i + bearer.size();
+    if ((i > 0 && continuesWord(text[i - 1])) || at >= text.size() || !equalsIgnoringCase(text.substr(i, bearer.size()), bearer) ||
+        !isSpace(text[at])) {
+      out += text[i++];
+      continue;
+    }
+    while (at < text.size() && isSpace(text[at]))
+      ++at;
+    std::size_t tokenEnd = at;
+    while (tokenEnd < text.size() && isTokenCharacter(text[tokenEnd]))
+      ++tokenEnd;
+    if (tokenEnd - at < shortestBearerToken) {
+      out.append(text.substr(i, tokenEnd - i));
+      i = tokenEnd;
+      continue;
+    }
+    out.append(text.substr(i, at - i));
+    out += redacted;
+    i = tokenEnd;
+  }
+  return out;
+}
+
+bool continuesLocalPart(char c)
+{
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-';
+}
+
+bool continuesDomain(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; }
+
+// The end of the domain of an address whose '@' is at `at`, or npos when what follows
+// is no domain: labels joined by dots, the last one of two letters or more. "@2x.png"
+// is an image's scale, not a domain.
+std::size_t domainEnd(std::string_view text, std::size_t at)
+{
+  std::size_t end = at + 1;
+  while (end < text.size() && continuesDomain(text[end]))
+    ++end;
+  while (end > at + 1 && (text[end - 1] == '.' || text[end - 1] == '-'))
+    --end;
+  const auto domain = text.substr(at + 1, end - at - 1);
+  const auto lastDot = domain.rfind('.');
+  if (lastDot == std::string_view::npos || lastDot == 0 || domain.size() - lastDot - 1 < 2)
+    return std::string_view::npos;
+  if (!std::all_of(domain.begin() + lastDot + 1, domain.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+    return std::string_view::npos;
+  const auto firstLabel = domain.substr(0, domain.find('.'));
+  if (firstLabel.size() >= 2 && firstLabel.back() == 'x' &&
+      std::all_of(firstLabel.begin(), firstLabel.end() - 1, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    return std::string_view::npos;
+  return end;
+}
+
+std::string redactEmailAddresses(std::string_view text)
+{
+  std::string out;
+  out.reserve(text.size());
+  std::size_t copied = 0;
+  for (std::size_t at = text.find('@'); at != std::string_view::npos; at = text.find('@', at + 1)) {
+    if (at < copied)
+      continue;
+    std::size_t start = at;
+    while (start > copied && continuesLocalPart(text[start - 1]))
+      --start;
+    const auto end = domainEnd(text, at);
+    if (start == at || end == std::string_view::npos)
+      continue;
+    out.append(text.substr(copied, start - copied));
+    out += redacted;
+    copied = end;
+    at = end - 1;
+  }
+  out.append(text.substr(copied));
   return out;
 }
 
@@ -91,5 +246,5 @@ std::string LogScrubber::scrub(std::string_view text)
 
 std::string LogScrubber::scrub(std::string_view text, std::string_view homeDirectory)
 {
-  return replaceHome(redactQueryItems(text), homeDirectory);
+  return replaceHome(redactEmailAddresses(redactBearerTokens(redactQuotedItems(redactItems(text)))), homeDirectory);
 }

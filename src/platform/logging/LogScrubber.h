@@ -4,9 +4,11 @@
 #include <string_view>
 
 // Runs over every line before it reaches a sink or a breadcrumb, so that a secret or a
-// user's path that slipped into a message is not written: the values of the query
-// items access_token, token, jwt, sso_token and code become "REDACTED", and the home
-// directory prefix becomes "/home/USER/".
+// user's path that slipped into a message is not written. These become "REDACTED": the
+// values of access_token, token, jwt and sso_token written `name=value` (in a URL, a
+// fragment, a cookie, a sentence) or as a quoted key and value (JSON); the value of a
+// URL's query or fragment item "code"; the token after "Bearer"; e-mail addresses.
+// The home directory prefix becomes "/home/USER/".
 class LogScrubber {
 public:
   // Uses the current $HOME.

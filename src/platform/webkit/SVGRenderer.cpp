@@ -1,11 +1,11 @@
 #include "platform/webkit/SVGRenderer.h"
 
 #include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/graphics/detail/SafePicture.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
@@ -54,25 +54,18 @@ std::optional<std::string> rootViewBox(const QByteArray& svg)
   return std::nullopt;
 }
 
-// References to anything but the figure's own parts or inline data are dropped, so the
-// renderer never opens another file.
-QByteArray withoutExternalReferences(const QByteArray& svg)
-{
-  static const QRegularExpression href(QStringLiteral(R"re(((?:xlink:)?href\s*=\s*)(["'])(?!#|data:)[^"']*\2)re"));
-  QString text = QString::fromUtf8(svg);
-  text.replace(href, QStringLiteral("\\1\\2\\2"));
-  return text.toUtf8();
-}
-
 } // namespace
 
 std::shared_ptr<NSImage> render(const Data& bytes, NSSize maxSize)
 {
   const QByteArray raw(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-  const auto viewBox = rootViewBox(raw);
+  const auto picture = detail::inspectPicture(raw);
+  if (!picture.isSvg || picture.svg.isEmpty())
+    return nullptr;
+  const auto viewBox = rootViewBox(picture.svg);
   if (!viewBox)
     return nullptr;
-  QSvgRenderer renderer(withoutExternalReferences(raw));
+  QSvgRenderer renderer(picture.svg);
   if (!renderer.isValid())
     return nullptr;
   NSSize size = sizeFromViewBox(*viewBox);

@@ -8,8 +8,8 @@
 
 class NSImage;
 
-// Draws an SVG figure without a web view: no script runs and nothing outside the
-// figure is fetched (references to other files are dropped). The figure renders at
+// Draws an SVG figure (plain or gzipped) without a web view: no script runs and nothing
+// outside the figure is reached (it goes through the same filter as every picture). The figure renders at
 // its viewBox size, shrunk to fit maxSize and never above maximumSide pixels a side.
 // The renderer knows SVG Tiny 1.2: CSS and filters may be drawn in part, never an error.
 namespace SVGRenderer {

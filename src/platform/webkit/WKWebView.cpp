@@ -3,6 +3,7 @@
 #include "platform/foundation/FatalError.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TestHooks.h"
+#include "platform/foundation/URLOpener.h"
 #include "platform/webkit/FakeWebBackend.h"
 #include "platform/webkit/WKNavigationDelegate.h"
 #include "platform/webkit/WKScriptMessage.h"
@@ -57,6 +58,14 @@ WebBackend::~WebBackend() = default;
 
 void installWebBackendFactory(WebBackendFactory factory) { installedFactory() = std::move(factory); }
 
+std::shared_ptr<WKWebView> makeWebView(NSRect frame, std::shared_ptr<WKWebViewConfiguration> configuration,
+                                       std::unique_ptr<WebBackend> backend)
+{
+  std::shared_ptr<WKWebView> view(new WKWebView(frame, std::move(configuration), std::move(backend)));
+  view->didMake();
+  return view;
+}
+
 WKWebView::WKWebView(NSRect frame, std::shared_ptr<WKWebViewConfiguration> configuration)
     : WKWebView(frame, configuration ? std::move(configuration) : std::make_shared<WKWebViewConfiguration>(), makeBackend())
 {
@@ -102,7 +111,12 @@ WKNavigationActionPolicy WKWebView::decidePolicy(const URL& url, bool isMainFram
 {
   assertMainThread("WKWebView::decidePolicy");
   if (!isAllowedNavigationScheme(url.scheme())) {
-    std::fprintf(stderr, "Web view: navigation to a \"%s\" address cancelled\n", url.scheme().c_str());
+    // A link the page cannot follow itself (mailto:, an application's scheme) goes to
+    // the desktop the one way every outside address goes, whose rules decide.
+    if (type == WKNavigationType::linkActivated)
+      URLOpener::shared().open(url);
+    else
+      std::fprintf(stderr, "Web view: navigation to a \"%s\" address cancelled\n", url.scheme().c_str());
     return WKNavigationActionPolicy::cancel;
   }
   WKNavigationActionPolicy policy = WKNavigationActionPolicy::allow;

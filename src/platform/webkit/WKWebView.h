@@ -20,8 +20,9 @@ class WebBackend;
 // application and FakeWebBackend under test, so no test starts a web engine.
 //
 // Navigations to schemes other than http, https, file, about and the page-message
-// scheme "emitmessage" are cancelled before the delegate is asked. A navigation that
-// is superseded before it finishes fails with NSURLErrorCancelled.
+// scheme "emitmessage" are cancelled before the delegate is asked; a followed link of
+// another scheme is handed to URLOpener, whose rules decide whether the desktop opens
+// it. A navigation that is superseded before it finishes fails with NSURLErrorCancelled.
 class WKWebView : public detail::NativeHostView {
 public:
   using EvaluationHandler = std::function<void(const std::optional<ScriptValue>& result, const std::optional<NSError>& error)>;
@@ -62,6 +63,7 @@ public:
   WebBackend& backend() const { return *backend_; }
 
 private:
+  friend std::shared_ptr<WKWebView> makeWebView(NSRect, std::shared_ptr<WKWebViewConfiguration>, std::unique_ptr<WebBackend>);
   WKWebView(NSRect frame, std::shared_ptr<WKWebViewConfiguration> configuration, std::unique_ptr<WebBackend> backend);
 
   std::shared_ptr<WKWebViewConfiguration> configuration_;

@@ -4,6 +4,8 @@
 #include "platform/foundation/Paths.h"
 #include "platform/logging/LogCapture.h"
 
+#include "support/FileModes.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -32,6 +34,21 @@ std::vector<nlohmann::json> linesOf(const fs::path& file)
   for (std::string line; std::getline(in, line);)
     lines.push_back(nlohmann::json::parse(line));
   return lines;
+}
+
+TEST(AnalyticsRecordFile, TheRecordIsTheUsersAlone)
+{
+  UsualUmask umask;
+  const fs::path directory = freshDirectory("private-record");
+  fs::create_directories(directory);
+  std::ofstream(directory / "analytics.jsonl.1") << "{}\n";
+  {
+    AnalyticsRecordFile record(directory.string());
+    record.setAnalyticsUserId("ana@example.org");
+  }
+  EXPECT_EQ(modeOf(directory), 0700);
+  EXPECT_EQ(modeOf(directory / "analytics.jsonl"), 0600);
+  EXPECT_EQ(modeOf(directory / "analytics.jsonl.1"), 0600) << "an older file is tightened too";
 }
 
 TEST(AnalyticsRecordFile, EachCallIsOneJsonLineOnDiskAtOnce)

@@ -6,16 +6,23 @@
 #include "platform/appkit/app/NSApplicationMain.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/app/detail/LaunchArguments.h"
+#include "platform/appkit/app/detail/SingleInstance.h"
 #include "platform/appkit/testing/AppRecords.h"
 #include "platform/appkit/views/NSMenu.h"
 #include "platform/appkit/views/NSWindowController.h"
 #include "platform/appkit/views/detail/WindowHost.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/logging/LogCapture.h"
+
+#include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QLocalSocket>
 
 #include <filesystem>
 #include <fstream>
@@ -203,6 +210,45 @@ TEST(LaunchArguments, TellFilesFromURLsAndSkipOptions)
   auto afterDashes = detail::LaunchArguments::parse({"--", "-odd.epub"}, dir);
   EXPECT_EQ(afterDashes.files, (std::vector<std::string>{dir + "/-odd.epub"})) << "after --, no more options";
   std::filesystem::remove_all(folder);
+}
+
+TEST(LaunchArguments, ALaterStartHandsOverOnlyFilesAndTheApplicationsOwnLinks)
+{
+  LogCapture capture;
+  const detail::LaunchArguments given{{"/books/a.epub", "unmount:/dev/sda", "unmount:file:///Volumes/My%20Book/"},
+                                      {"lexishelf://open?id=1", "zpx://book/1", "javascript:alert(1)",
+                                       "https://example.org/", "mailto:a@example.org"}};
+  const auto kept = given.handedOver({"lexishelf", "zpx"});
+  EXPECT_EQ(kept.files, std::vector<std::string>{"/books/a.epub"});
+  EXPECT_EQ(kept.urls, (std::vector<std::string>{"lexishelf://open?id=1", "zpx://book/1"}));
+  std::vector<std::string> logged;
+  for (const auto& line : capture.lines())
+    if (line.logger.find("appkit.launch") != std::string::npos)
+      logged.push_back(line.message);
+  ASSERT_EQ(logged.size(), 5u);
+  EXPECT_NE(logged[0].find("unmount /dev/sda; ignored"), std::string::npos) << logged[0];
+  EXPECT_NE(logged[2].find("\"javascript\" address"), std::string::npos) << logged[2];
+}
+
+TEST(SingleInstance, TheRunningInstanceReceivesOnlyWhatTheApplicationOpens)
+{
+  TemporaryDirectory folder("instance");
+  const std::string path = (folder.path() / "app.instance").string();
+  detail::SingleInstance instance;
+  std::optional<detail::LaunchArguments> received;
+  ASSERT_TRUE(instance.listen(path, [&](detail::LaunchArguments documents) { received = std::move(documents); }));
+  QLocalSocket later;
+  later.connectToServer(QString::fromStdString(path));
+  ASSERT_TRUE(later.waitForConnected(5000));
+  later.write(R"x({"files":["unmount:/dev/sda","/books/a.epub"],"urls":["javascript:alert(1)","zpx://book/1"]})x"
+              "\n");
+  later.flush();
+  // The instance answers from the event loop.
+  for (QDeadlineTimer deadline(10000); !received && !deadline.hasExpired();)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_TRUE(received);
+  EXPECT_EQ(received->files, std::vector<std::string>{"/books/a.epub"});
+  EXPECT_EQ(received->urls, std::vector<std::string>{"zpx://book/1"});
 }
 
 TEST(AppleEvents, DescriptorsCountListItemsFromOne)

@@ -1,7 +1,6 @@
 #include "KitTestSupport.h"
 
 #include "platform/appkit/controls/NSComboBox.h"
-#include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/MenuScripts.h"
 #include "platform/appkit/testing/TestEvents.h"
@@ -28,7 +27,6 @@ public:
 struct ComboBoxFixture : ::testing::Test {
   void SetUp() override
   {
-    NSPlatformSettings::shared().setSystemFontFamily("DejaVu Sans");
     window = makeTestWindow();
     window->makeKeyAndOrderFront({});
     box = make<NSComboBox>(NSRect{20, 200, 240, 24});

@@ -16,7 +16,6 @@
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSGradient.h"
 #include "platform/appkit/graphics/NSImage.h"
-#include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/TestEvents.h"
@@ -52,7 +51,6 @@ int darkPixels(const FrameCapture& frame, NSRect area)
 
 TEST(DemoWindow, IsLaidOutAsBuiltAndLooksTheWayItShould)
 {
-  NSPlatformSettings::shared().setSystemFontFamily("DejaVu Sans");
   Demo demo = makeDemo();
   auto frame = FrameCapture::of(*demo.window);
   const auto picture = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "demo-window.png";

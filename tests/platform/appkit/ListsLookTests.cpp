@@ -11,7 +11,6 @@
 #include "platform/appkit/controls/NSTableView.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSColor.h"
-#include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/testing/FrameCapture.h"
 
@@ -145,7 +144,6 @@ bool near(const CGColor& a, const CGColor& b, double tolerance = 0.06)
 
 TEST(ListsLook, ATableAnOutlineAndAGridInScrollViews)
 {
-  NSPlatformSettings::shared().setSystemFontFamily("DejaVu Sans");
   auto window = makeTestWindow({760, 320});
 
   auto tableScroll = scrollViewAt({10, 10, 220, 300}, window);

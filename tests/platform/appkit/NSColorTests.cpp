@@ -37,6 +37,7 @@ TEST_F(NSColorTest, DynamicColoursResolveAgainstTheAppearanceInForce)
       {"asset without a dark value", [] { return NSColor::colorNamed("Ink"); }, hex(0x102030), hex(0x102030)},
       {"control background", [] { return NSColor::controlBackgroundColor(); }, hex(0xFFFFFF), hex(0x1E1E1E)},
       {"highlight", [] { return NSColor::highlightColor(); }, hex(0xFFFFFF), hex(0xB4B4B4)},
+      {"highlighted menu text", [] { return NSColor::selectedMenuItemTextColor(); }, hex(0xFFFFFF), hex(0xFFFFFF)},
       {"fixed", [] { return NSColor::colorWithRed(0.1, 0.2, 0.3, 0.4); }, {0.1, 0.2, 0.3, 0.4}, {0.1, 0.2, 0.3, 0.4}},
       {"dynamic with alpha", [] { return NSColor::colorNamed("Ink")->withAlphaComponent(0.5); }, hex(0x102030, 0.5),
        hex(0x102030, 0.5)},

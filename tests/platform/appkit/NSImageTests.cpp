@@ -2,6 +2,7 @@
 
 #include "platform/appkit/controls/NSButtonCell.h"
 #include "platform/appkit/graphics/CGImage.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSBitmapImageRep.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSGraphics.h"
@@ -102,6 +103,32 @@ TEST(NSImageTest, LockFocusDrawsIntoTheImageFromTheBottomLeft)
   surface.draw([&] { reloaded->draw(NSRect(0, 0, 10, 10)); });
   EXPECT_TRUE(isRed(surface.at(5, 2)));
   EXPECT_EQ(surface.at(5, 8).alpha(), 0);
+}
+
+// A named glyph painted in black alone draws in the label colour for the dark
+// appearance; artwork with colours of its own keeps them.
+TEST(NSImageTest, NamedBlackGlyphsTakeTheLabelColourInTheDarkAppearance)
+{
+  struct Case {
+    const char* name;
+    int x, y; // a pixel of the artwork, from the top left of its 24-point square
+    bool light; // drawn light in the dark appearance
+  };
+  const Case cases[] = {{"checkmark", 14, 12, true}, {"search_progress", 21, 12, true},
+                        {"checkmark_circle_fill", 4, 12, false}};
+  for (const auto& c : cases) {
+    auto image = NSImage::imageNamed(c.name);
+    ASSERT_TRUE(image) << c.name;
+    for (const auto& appearance : {NSAppearance::Name::aqua, NSAppearance::Name::darkAqua}) {
+      DrawingFixture surface(24, 24, true);
+      NSAppearance::named(appearance)->performAsCurrentDrawingAppearance(
+          [&] { surface.draw([&] { image->draw(NSRect(0, 0, 24, 24)); }); });
+      const QColor ink = surface.at(c.x, c.y);
+      const bool dark = appearance == NSAppearance::Name::darkAqua;
+      EXPECT_GT(ink.alpha(), 150) << c.name;
+      EXPECT_EQ(ink.lightness() > 128, dark && c.light) << c.name << (dark ? " dark" : " light");
+    }
+  }
 }
 
 TEST(NSImageTest, CacheKeysAreNeverShared)

@@ -4,7 +4,6 @@
 #include "platform/appkit/controls/NSSlider.h"
 #include "platform/appkit/controls/NSSplitView.h"
 #include "platform/appkit/controls/NSTextField.h"
-#include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/detail/WindowHost.h"
@@ -30,7 +29,6 @@ int darkPixels(const FrameCapture& frame, NSRect area)
 
 TEST(ReaderDemo, ShowsContentsBesideThePageWithAPageSliderThatTurnsIt)
 {
-  NSPlatformSettings::shared().setSystemFontFamily("DejaVu Sans");
   ReaderDemo demo = makeReaderDemo("Middlemarch");
   demo.window->makeKeyAndOrderFront({});
   auto frame = FrameCapture::of(*demo.window);

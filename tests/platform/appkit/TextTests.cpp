@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -44,6 +46,7 @@ TEST_F(TextTest, FontsResolveToInstalledFamiliesOnly)
   EXPECT_EQ(font->familyName(), "DejaVu Sans");
   EXPECT_EQ(NSFont::fontWithName("Avenir-Book", 12), nullptr);
   EXPECT_EQ(NSFont::systemFont(13)->familyName(), "DejaVu Sans");
+  EXPECT_EQ(QApplication::font().family().toStdString(), "DejaVu Sans") << "Qt's own widgets use the same family";
   EXPECT_EQ(NSFont::systemFont(13, NSFont::Weight::semibold)->cssWeight(), 600);
   EXPECT_EQ(NSFont::fontWithName("DejaVuSans-BoldOblique", 12)->cssWeight(), 700);
   EXPECT_TRUE(NSFont::fontWithName("DejaVuSans-BoldOblique", 12)->isItalic());

@@ -3,7 +3,6 @@
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/app/NSApplicationDelegate.h"
 #include "platform/appkit/controls/NSButton.h"
-#include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSMenuItem.h"
 #include "platform/appkit/views/NSPanel.h"
@@ -549,7 +548,6 @@ TEST(WindowTabBar, TheFramesCloseRequestIsTheSelectedWindowsCloseButton)
 
 TEST(WindowTabBar, TheBarShowsEveryTitleWithTheSelectedTabLighter)
 {
-  NSPlatformSettings::shared().setSystemFontFamily("DejaVu Sans");
   ThreeTabs tabs;
   tabs.b->makeKeyAndOrderFront({});
   auto* frame = tabs.a->tabGroup()->frame();

@@ -24,7 +24,7 @@ TEST(Bundle, MainReadsTheApplicationInfo)
   EXPECT_EQ(bundle.bundleIdentifier(), "org.lexishelf.reader");
   EXPECT_EQ(bundle.bundleName(), "Lexishelf");
   EXPECT_EQ(bundle.shortVersionString(), "1.0");
-  EXPECT_EQ(bundle.urlSchemes(), (std::vector<std::string>{"lexishelf"}));
+  EXPECT_EQ(bundle.urlSchemes(), (std::vector<std::string>{"lexishelf", "zpx"}));
   EXPECT_TRUE(bundle.path("en", "json", "localisation"));
 }
 

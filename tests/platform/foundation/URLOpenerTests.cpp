@@ -65,6 +65,23 @@ TEST_F(URLOpenerPolicy, LetsThroughOnlyWebMailAndOwnResources)
     EXPECT_EQ(allowed(text), expected) << text;
 }
 
+TEST(URLOpenerMail, AMailLinkKeepsOnlyItsAddressesSubjectAndBody)
+{
+  const std::pair<const char*, const char*> cases[] = {
+      {"mailto:ana@example.org", "mailto:ana@example.org"},
+      {"mailto:ana@example.org?subject=Hi%20there&body=See%20you", "mailto:ana@example.org?subject=Hi%20there&body=See%20you"},
+      {"mailto:ana@example.org?attach=/home/ana/.ssh/id_rsa&subject=Hi", "mailto:ana@example.org?subject=Hi"},
+      {"mailto:ana@example.org?Attachment=%2Fetc%2Fpasswd&CC=bo@example.org&bcc=cy@example.org&To=di@example.org",
+       "mailto:ana@example.org?CC=bo@example.org&bcc=cy@example.org&To=di@example.org"},
+      {"mailto:ana@example.org?%61ttach=/etc/passwd&x-mailer=1&body", "mailto:ana@example.org?body"},
+      {"mailto:ana@example.org?attach=/etc/passwd#frag", "mailto:ana@example.org"},
+  };
+  for (const auto& [given, handed] : cases) {
+    EXPECT_TRUE(URLOpener::shared().open(*URL::parse(given))) << given;
+    EXPECT_EQ(TestURLOpener::shared().openedURLs().back().absoluteString(), handed) << given;
+  }
+}
+
 TEST(TestURLOpener, RecordsInsteadOfOpeningAndAnswersThePolicy)
 {
   auto& opener = URLOpener::shared();

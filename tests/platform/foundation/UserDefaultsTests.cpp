@@ -1,6 +1,8 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include "support/FileModes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -171,6 +173,20 @@ TEST(UserDefaults, AValueNestedDeeperThanTheFileHoldsIsRefused)
   EXPECT_EQ(defaults.object("deep"), nested(DefaultsValue::maximumNesting));
   defaults.set(nested(DefaultsValue::maximumNesting + 1), "deep");
   EXPECT_EQ(defaults.object("deep"), nested(DefaultsValue::maximumNesting)) << "the earlier value stays";
+}
+
+TEST_F(UserDefaultsFile, TheSettingsFileIsTheUsersAlone)
+{
+  UsualUmask umask;
+  {
+    UserDefaults defaults(file.string());
+    defaults.set(std::string("ana@example.org"), "LastAccount");
+  }
+  EXPECT_EQ(modeOf(file), 0600) << "a new file";
+  fs::permissions(file, fs::perms(0644));
+  UserDefaults reader(file.string());
+  EXPECT_EQ(reader.string("LastAccount"), "ana@example.org");
+  EXPECT_EQ(modeOf(file), 0600) << "an existing file, when it is read";
 }
 
 TEST_F(UserDefaultsFile, TextThatIsNotUTF8NeitherStopsLaterWritesNorFoolsSynchronize)

@@ -266,6 +266,14 @@ TEST_F(LibraryTest, CoversAreMadeOnceAndKept)
   bare.write(sideLoaded() / "Bare.epub");
   library.scanForSideLoadedBooks();
   EXPECT_EQ(awaitTask(library.getBook("Bare.epub")->loadCover()), nullptr);
+
+  // A package that names a cover its container lacks has no cover either.
+  auto coverless = TestEpub().entries();
+  std::erase_if(coverless, [](const ZipEntry& entry) { return entry.name == "OEBPS/images/cover.png"; });
+  writeZip(sideLoaded() / "Coverless.epub", coverless);
+  library.scanForSideLoadedBooks();
+  ASSERT_TRUE(library.getBook("Coverless.epub"));
+  EXPECT_EQ(awaitTask(library.getBook("Coverless.epub")->loadCover()), nullptr);
 }
 
 TEST_F(LibraryTest, ImagesComeOnlyFromTheBooksOwnManifestOnTheDevice)

@@ -54,7 +54,12 @@ TEST(ChapterBuilder, PlainTextOfBlocksInlinesAndPictures)
       {"<p>See <img src='../images/a.png' alt='A'/> here</p>", "See # here"},
       {"<div>Loose text<p>para</p>tail</div>", "Loose text|para|tail"},
       {"<ul><li>one</li><li>two<ul><li>deep</li></ul></li></ul>", "one|two|deep"},
-      {"<table><tr><th>k</th><td> v </td></tr><tr><td>x</td><td>y</td></tr></table>", "k>v|x>y"},
+      {"<table><tr><th>k</th><td> v </td></tr><tr><td>x</td><td>y</td></tr></table>", "|k>v|x>y|"},
+      {"<p>a</p><table><tr><td><p>one</p><p>two</p></td><td>three</td></tr></table><p>b</p>", "a|one/two>three|b"},
+      {"<table><tr><td>a</td></tr></table><table><tr><td>b</td></tr></table><p>z</p>", "|a||b|z"},
+      {"<table><tr><td>out<table><tr><td>in1</td><td>in2</td></tr></table></td><td>z</td></tr></table>",
+       "|out/in1/in2>z|"},
+      {"<table><tr><td></td><td>x</td></tr></table>", "|>x|"},
       {"<pre>\n  code\n  more</pre>", "  code/  more"},
       {"<p>a &amp; b &lt;c&gt; &eacute;&nbsp;&#233;&#x41;</p>", "a & b <c> é\xC2\xA0\xC3\xA9" "A"},
       {"<p>AT&T &unknown; &amp no</p>", "AT&T &unknown; &amp no"},
@@ -96,6 +101,23 @@ TEST(ChapterBuilder, BlocksRecordTheirKindRangeAndRuns)
     EXPECT_EQ(chapter.blocks[i].start, chapter.blocks[i - 1].start + chapter.blocks[i - 1].length + 1);
 }
 
+// A row keeps its cells whatever they hold: where each starts, the columns it spans and
+// whether it is a heading.
+TEST(ChapterBuilder, TableRowsKnowTheirCells)
+{
+  const auto chapter = build("<table><tr><th colspan='2'>Tides</th></tr><tr><td><p>High</p><p>water</p></td>"
+                             "<td>06:10</td></tr></table><table><tr><td>Other</td></tr></table>");
+  std::vector<std::string> rows;
+  for (const auto& block : chapter.blocks) {
+    std::string row = std::to_string(block.table) + ":";
+    for (const auto& cell : block.cells)
+      row += " " + chapter.textBetween(cell.start, cell.start + 1) + "/" + std::to_string(cell.columns) +
+             (cell.header ? "h" : "");
+    rows.push_back(row);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"1: T/2h", "1: H/1 0/1", "0:", "2: O/1", "0:"}));
+}
+
 // What read aloud may leave out is marked: citations, mathematics, tables and figures.
 TEST(ChapterBuilder, MarksCitationsMathematicsTablesAndFigures)
 {
@@ -105,7 +127,7 @@ TEST(ChapterBuilder, MarksCitationsMathematicsTablesAndFigures)
       "<table><tr><td><p>cell</p></td><td>two</td></tr></table>"
       "<figure><img src='a.png' alt='Alt'/><figcaption><p>Caption</p></figcaption></figure>"
       "<p>After</p>");
-  EXPECT_EQ(shown(chapter), "Tide1 and moon[2], x squared or y.|cell|two|#|Caption|After");
+  EXPECT_EQ(shown(chapter), "Tide1 and moon[2], x squared or y.|cell>two|#|Caption|After");
   const auto& paragraph = chapter.blocks[0];
   auto styleOf = [&](const std::string& text) {
     for (const auto& run : paragraph.runs)
@@ -117,9 +139,9 @@ TEST(ChapterBuilder, MarksCitationsMathematicsTablesAndFigures)
   EXPECT_EQ(styleOf("[2]"), ChapterText::citation | ChapterText::link | ChapterText::superscript);
   EXPECT_EQ(styleOf("x squared"), ChapterText::math);
   EXPECT_EQ(styleOf("y"), ChapterText::math);
-  ASSERT_EQ(chapter.blocks.size(), 6u);
-  const bool inTable[] = {false, true, true, false, false, false};
-  const bool inFigure[] = {false, false, false, true, true, false};
+  ASSERT_EQ(chapter.blocks.size(), 5u);
+  const bool inTable[] = {false, true, false, false, false};
+  const bool inFigure[] = {false, false, true, true, false};
   for (std::size_t i = 0; i < chapter.blocks.size(); ++i) {
     EXPECT_EQ(chapter.blocks[i].inTable, inTable[i]) << i;
     EXPECT_EQ(chapter.blocks[i].inFigure, inFigure[i]) << i;

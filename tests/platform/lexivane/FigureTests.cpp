@@ -17,6 +17,7 @@
 #include "platform/lexivane/demo/DemoService.h"
 
 #include "LibraryFixture.h"
+#include "support/HostilePictures.h"
 
 #include <QImage>
 
@@ -275,6 +276,24 @@ TEST_F(HostileFigureTest, AnSvgPictureDrawsNoFileOutsideTheBook)
                                R"(height="4"><image width="4" height="4"/></svg>)";
   EXPECT_EQ(JQImage::decode({entities.begin(), entities.end()}), nullptr)
       << "declarations that could name a file make no picture";
+}
+
+TEST_F(HostileFigureTest, SvgIsFilteredHoweverItIsDressed)
+{
+  // Figures, covers and fixed-layout pages are all decoded here.
+  const auto outside = fixture.root() / "private.png";
+  std::ofstream(outside, std::ios::binary) << pngOf(8, 8, Qt::red);
+  for (const auto& picture : hostile::picturesShowing(outside.string(), 8)) {
+    const auto image = JQImage::decode({picture.bytes.begin(), picture.bytes.end()});
+    if (!image)
+      continue; // no picture at all is safe too
+    EXPECT_TRUE(image->isSvg()) << picture.how;
+    const auto drawn = pictureOf(*image);
+    ASSERT_FALSE(drawn.isNull()) << picture.how;
+    EXPECT_EQ(qAlpha(drawn.pixel(drawn.width() / 2, drawn.height() / 2)), 0) << picture.how << ": the file is drawn";
+    const std::string markup(image->getFallbackImageData().begin(), image->getFallbackImageData().end());
+    EXPECT_EQ(markup.find(outside.string()), std::string::npos) << picture.how;
+  }
 }
 
 } // namespace

@@ -134,6 +134,36 @@ TEST(HostileBooks, EachIsRefusedWithItsReason)
   }
 }
 
+TEST(HostileBooks, TheContainerLimitCountsEachEntryOnceHoweverOftenItIsRead)
+{
+  TemporaryDirectory folder("inflation");
+  const auto file = folder.path() / "book.zip";
+  // Nine entries of one blank page each, written from one buffer: 576 MiB inflated.
+  const std::string blank(ZipContainer::maxEntrySize, ' ');
+  const int count = int(ZipContainer::maxTotalSize / blank.size()) + 1;
+  {
+    int code = 0;
+    zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_TRUE(archive);
+    for (int i = 0; i < count; ++i)
+      zip_file_add(archive, ("blank" + std::to_string(i)).c_str(), zip_source_buffer(archive, blank.data(), blank.size(), 0),
+                   0);
+    ASSERT_EQ(zip_close(archive), 0);
+  }
+  ZipContainer container(file.string());
+  // A long reading session: one entry read again and again, past the limit in total.
+  for (int i = 0; i < count; ++i)
+    ASSERT_EQ(container.read("blank0").size(), blank.size()) << "read " << i + 1 << " times";
+  // Different entries still add up.
+  try {
+    for (int i = 1; i < count; ++i)
+      container.read("blank" + std::to_string(i));
+    ADD_FAILURE() << "every entry read";
+  } catch (const ZipContainer::Damaged& damaged) {
+    EXPECT_NE(std::string(damaged.what()).find("inflates past 512 MiB"), std::string::npos) << damaged.what();
+  }
+}
+
 TEST(HostileBooks, ReferencesResolveInsideTheContainerOnly)
 {
   struct Case {

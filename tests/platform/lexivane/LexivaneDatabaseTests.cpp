@@ -4,6 +4,8 @@
 
 #include "StorageTestDirectory.h"
 
+#include "support/FileModes.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -47,6 +49,25 @@ LexivaneError openFailure(const std::filesystem::path& file, bool performUpgrade
   }
   ADD_FAILURE() << "opening " << file << " succeeded";
   return LexivaneError::notFound("");
+}
+
+TEST(LexivaneDatabase, TheStoreIsTheUsersAlone)
+{
+  UsualUmask umask;
+  StorageTestDirectory dir;
+  const auto file = dir.path() / "data" / "lexivane.sqlite";
+  {
+    LexivaneDatabase database(file, true);
+    database.executeScript("CREATE TABLE note (text); INSERT INTO note VALUES ('ana@example.org')");
+    EXPECT_EQ(modeOf(file), 0600);
+    EXPECT_EQ(modeOf(file.string() + "-wal"), 0600) << "journals take the store's mode";
+  }
+  EXPECT_EQ(modeOf(file.parent_path()), 0700);
+  std::filesystem::permissions(file, std::filesystem::perms(0644));
+  std::filesystem::permissions(file.parent_path(), std::filesystem::perms(0755));
+  LexivaneDatabase again(file, true);
+  EXPECT_EQ(modeOf(file), 0600) << "an existing store is tightened when opened";
+  EXPECT_EQ(modeOf(file.parent_path()), 0700);
 }
 
 TEST(LexivaneDatabase, FreshStoreHasTheWholeSchemaAndSafePragmas)

@@ -33,6 +33,12 @@ TEST_F(LibraryTest, StartUpTakesUpReadableFilesOnlyAndSaysWhyOthersAreLeftOut)
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("Broken.epub"), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("not a readable ZIP container"), std::string::npos) << lines[0];
+  // The reason stays with the file for the import summary, under its name or its path.
+  EXPECT_NE(library.sideLoadedRefusal("Broken.epub").find("not a readable ZIP container"), std::string::npos);
+  EXPECT_EQ(library.sideLoadedRefusal((sideLoaded() / "Broken.epub").string()),
+            library.sideLoadedRefusal("Broken.epub"));
+  EXPECT_EQ(library.sideLoadedRefusal("Tides.EPUB"), "");
+  EXPECT_EQ(library.sideLoadedRefusal("notes.txt"), "");
   const auto book = library.getBook("Tides.EPUB");
   EXPECT_TRUE(book->isSideLoaded());
   EXPECT_TRUE(book->isDownloaded());
@@ -80,10 +86,13 @@ TEST_F(LibraryTest, RescansFollowTheFolderAndReuseWhatIsUnchanged)
   library.scanForSideLoadedBooks();
   VirtualScheduler::current().runUntilIdle();
   EXPECT_EQ(library.getBook("a.epub"), nullptr) << "a file that no longer opens is dropped";
+  EXPECT_NE(library.sideLoadedRefusal("a.epub"), "");
   EXPECT_EQ(journal, std::vector<std::string>{"JQUserBookListUpdatedNotification"});
 
   TestEpub{}.write(sideLoaded() / "b.epub");
+  std::filesystem::remove(sideLoaded() / "a.epub");
   library.scanForSideLoadedBooks();
+  EXPECT_EQ(library.sideLoadedRefusal("a.epub"), "") << "a refused file that went is forgotten";
   std::filesystem::remove(sideLoaded() / "b.epub");
   library.scanForSideLoadedBooks();
   EXPECT_EQ(library.getBook("b.epub"), nullptr);

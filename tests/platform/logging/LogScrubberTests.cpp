@@ -29,6 +29,37 @@ TEST(LogScrubber, RedactsTheValuesOfSecretQueryItems)
     EXPECT_EQ(LogScrubber::scrub(c.text, "/home/alice"), c.scrubbed) << c.text;
 }
 
+TEST(LogScrubber, RedactsTokensWrittenOtherwiseAndEmailAddresses)
+{
+  const Case cases[] = {
+      {"zpx://cb#access_token=eyJ.a.b&state=1", "zpx://cb#access_token=REDACTED&state=1"},
+      {"https://a.org/cb#code=abc", "https://a.org/cb#code=REDACTED"},
+      {"Cookie: sso_token=s3cr3t; theme=dark", "Cookie: sso_token=REDACTED; theme=dark"},
+      {"sso_token=s3cr3t;", "sso_token=REDACTED;"},
+      {"refresh with token=abc123, then retry", "refresh with token=REDACTED, then retry"},
+      {R"(answer {"access_token":"eyJ.a.b","expires":60})", R"(answer {"access_token":"REDACTED","expires":60})"},
+      {R"({ "jwt" : "x\"y", "sso_token": 'z' })", R"({ "jwt" : "REDACTED", "sso_token": 'REDACTED' })"},
+      {R"({"token": 5, "name":"token"})", R"({"token": 5, "name":"token"})"},
+      {"Authorization: Bearer eyJhbGci.OiJ-IUz_I1+NiJ9/x==", "Authorization: Bearer REDACTED"},
+      {"authorization: bearer  0123456789abcdef0123", "authorization: bearer  REDACTED"},
+      {"the bearer of extraordinary news", "the bearer of extraordinary news"},
+      {"signed in as ana.lima+books@mail.example.org.", "signed in as REDACTED."},
+      {"to: <a@b.co>, cc: x_y@sub.example.com", "to: <REDACTED>, cc: REDACTED"},
+      {"https://user:secret@example.org/x", "https://user:REDACTED/x"},
+      {"icon@2x.png and cover@3x.jpg", "icon@2x.png and cover@3x.jpg"},
+      {"@ alone, a@b, x@y.z, me@host", "@ alone, a@b, x@y.z, me@host"},
+      {"zipcode=12345 mycode=9 code=plain words", "zipcode=12345 mycode=9 code=plain words"},
+      {"tokens=2 my_token=3 token_id=4", "tokens=2 my_token=3 token_id=4"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LogScrubber::scrub(c.text, "/home/alice"), c.scrubbed) << c.text;
+  // A long line without any of these is read in one pass and comes back whole.
+  const std::string path(1 << 20, '/');
+  EXPECT_EQ(LogScrubber::scrub(path, "/home/alice"), path);
+  const std::string quotes(1 << 20, '"');
+  EXPECT_EQ(LogScrubber::scrub(quotes, "/home/alice"), quotes);
+}
+
 TEST(LogScrubber, ReplacesTheHomeDirectoryPrefix)
 {
   const Case cases[] = {

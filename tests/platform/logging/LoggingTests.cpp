@@ -7,6 +7,8 @@
 #include "platform/logging/LogMessage.h"
 #include "platform/logging/Logging.h"
 
+#include "support/FileModes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -190,6 +192,23 @@ TEST(FileLogger, OldFilesArePrunedAtStartAndAtEachRoll)
   std::ofstream(directory / fileNameFor(today - 7 * day)) << "old\n";
   Logging::log(messageAt(today + day, "tomorrow"));
   EXPECT_EQ(filesIn(directory), (std::set<std::string>{fileNameFor(today + day), fileNameFor(today), "notes.txt"}));
+}
+
+TEST(FileLogger, LogFilesAreTheUsersAlone)
+{
+  UsualUmask umask;
+  const fs::path directory = freshDirectory("private-logs");
+  fs::create_directories(directory);
+  fs::permissions(directory, fs::perms(0755));
+  const auto today = Clock::now();
+  std::ofstream(directory / fileNameFor(today - day)) << "yesterday\n";
+  fileLoggerIn(directory);
+  Logging::log(messageAt(today, "today"));
+  EXPECT_EQ(modeOf(directory), 0700);
+  EXPECT_EQ(modeOf(directory / fileNameFor(today - day)), 0600) << "a file of an earlier run";
+  EXPECT_EQ(modeOf(directory / fileNameFor(today)), 0600);
+  Logging::log(messageAt(today + day, "tomorrow"));
+  EXPECT_EQ(modeOf(directory / fileNameFor(today + day)), 0600) << "the next day's file";
 }
 
 TEST(FileLogger, DefaultsToTheStateDirectory)

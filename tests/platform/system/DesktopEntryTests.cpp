@@ -90,8 +90,10 @@ TEST(DesktopEntryTest, RegistersTheEpubTypeAndTheApplicationsUrlSchemes)
   EXPECT_EQ(entry.keys.at("Icon"), bundle.bundleIdentifier());
 
   const auto types = list(entry.keys.at("MimeType"));
-  std::vector<std::string> wanted{"application/epub+zip", "x-scheme-handler/zpx"};
-  ASSERT_FALSE(bundle.urlSchemes().empty());
+  // The book links' scheme is one of the application's own.
+  std::vector<std::string> wanted{"application/epub+zip"};
+  const auto schemes = bundle.urlSchemes();
+  ASSERT_NE(std::ranges::find(schemes, "zpx"), schemes.end());
   for (const auto& scheme : bundle.urlSchemes())
     wanted.push_back("x-scheme-handler/" + scheme);
   EXPECT_EQ(bundle.urlSchemes().front(), "lexishelf");

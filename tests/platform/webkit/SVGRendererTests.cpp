@@ -2,9 +2,12 @@
 #include "platform/foundation/Locale.h"
 #include "platform/webkit/SVGRenderer.h"
 
+#include "support/HostilePictures.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <clocale>
 #include <fstream>
@@ -74,4 +77,24 @@ TEST(SVGRendererTest, ScriptsAndOtherFilesAreNeverReached)
   auto image = SVGRenderer::render(bytes(figure), {0, 0});
   ASSERT_TRUE(image); // drawn without the external picture
   EXPECT_EQ(image->size().width, 10);
+}
+
+TEST(SVGRendererTest, FiguresNamingAFileDrawItNotHoweverTheyAreDressed)
+{
+  TemporaryDirectory temporary;
+  const auto outside = temporary.path() / "private.png";
+  {
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    red.save(QString::fromStdString(outside.string()), "PNG");
+  }
+  for (const auto& picture : hostile::picturesShowing(outside.string(), 8)) {
+    const auto image = SVGRenderer::render(bytes(picture.bytes), {0, 0});
+    if (!image)
+      continue; // refused outright
+    const auto png = image->tiffRepresentation();
+    const QImage drawn = QImage::fromData(png.data(), int(png.size()), "PNG");
+    ASSERT_FALSE(drawn.isNull()) << picture.how;
+    EXPECT_EQ(qAlpha(drawn.pixel(drawn.width() / 2, drawn.height() / 2)), 0) << picture.how << ": the file is drawn";
+  }
 }

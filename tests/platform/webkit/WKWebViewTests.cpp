@@ -1,6 +1,7 @@
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/FatalError.h"
 #include "platform/foundation/MainScheduler.h"
+#include "platform/foundation/TestURLOpener.h"
 #include "platform/webkit/FakeWebBackend.h"
 #include "platform/webkit/WKNavigationDelegate.h"
 #include "platform/webkit/WKScriptMessage.h"
@@ -135,6 +136,19 @@ TEST_F(WebViewFixture, SchemesOutsideTheAllowedOnesAreCancelledBeforeTheDelegate
             WKNavigationActionPolicy::cancel);
   EXPECT_EQ(delegate->events.size(), 1u);
   EXPECT_EQ(webView->url()->absoluteString(), "emitmessage://%7B%7D"); // the page stays where it was
+}
+
+TEST_F(WebViewFixture, FollowedLinksThePageCannotOpenGoThroughTheURLOpener)
+{
+  EXPECT_EQ(fake.simulateNavigation(url("mailto:ana@example.org?attach=/etc/passwd&subject=Hi"), false),
+            WKNavigationActionPolicy::cancel);
+  EXPECT_EQ(fake.simulateNavigation(url("zpx://book/9780000000000"), true), WKNavigationActionPolicy::cancel);
+  EXPECT_EQ(fake.simulateNavigation(url("mailto:bo@example.org"), true, WKNavigationType::other),
+            WKNavigationActionPolicy::cancel);
+  EXPECT_TRUE(delegate->events.empty()) << "the delegate is never asked";
+  const auto& opener = TestURLOpener::shared();
+  EXPECT_EQ(opener.openedURLs(), std::vector<URL>{url("mailto:ana@example.org?subject=Hi")});
+  EXPECT_EQ(opener.refusedURLs(), std::vector<URL>{url("zpx://book/9780000000000")});
 }
 
 TEST_F(WebViewFixture, ADecisionLeftForLaterIsAProgrammingError)

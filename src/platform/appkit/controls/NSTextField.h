@@ -106,6 +106,8 @@ public:
   void mouseUp(const NSEvent& event) override;
   NSSize intrinsicContentSize() const override;
   void setFrame(NSRect frame) override;
+  // As on the platform: a cell's title rectangle is measured down from the top.
+  bool isFlipped() const override { return true; }
 
   // The field editor's delegate: these turn into the control's delegate calls and
   // notifications (textDidChange also runs for subclasses that override it).

@@ -1,6 +1,7 @@
 #include "platform/appkit/graphics/NSBitmapImageRep.h"
 
 #include "platform/appkit/graphics/detail/ImageData.h"
+#include "platform/appkit/graphics/detail/SafePicture.h"
 
 #include <QBuffer>
 
@@ -9,8 +10,11 @@ NSBitmapImageRep::~NSBitmapImageRep() = default;
 
 std::shared_ptr<NSBitmapImageRep> NSBitmapImageRep::initWithData(const Bytes& bytes)
 {
+  // Pixels only: SVG bytes make no bitmap, and each format is read by its own reader.
+  const QByteArray encoded(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
   auto data = std::make_shared<detail::ImageData>();
-  if (!data->bitmap.loadFromData(bytes.data(), int(bytes.size())) || data->bitmap.isNull())
+  data->bitmap = detail::readRaster(encoded, detail::inspectPicture(encoded).rasterFormat);
+  if (data->bitmap.isNull())
     return nullptr;
   return std::make_shared<NSBitmapImageRep>(std::move(data));
 }

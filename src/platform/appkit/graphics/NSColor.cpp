@@ -188,6 +188,12 @@ std::shared_ptr<NSColor> NSColor::labelColor()
   return color;
 }
 
+std::shared_ptr<NSColor> NSColor::selectedMenuItemTextColor()
+{
+  static auto color = lightDark("selectedMenuItemTextColor", rgb(255, 255, 255), rgb(255, 255, 255));
+  return color;
+}
+
 std::shared_ptr<NSColor> NSColor::windowBackgroundColor()
 {
   static auto color = lightDark("windowBackgroundColor", rgb(236, 236, 236), rgb(50, 50, 50));

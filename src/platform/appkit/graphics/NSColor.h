@@ -43,6 +43,8 @@ public:
   static std::shared_ptr<NSColor> scrubberTexturedBackgroundColor();
   static std::shared_ptr<NSColor> linkColor();
   static std::shared_ptr<NSColor> labelColor();
+  // Text on a highlighted menu row (the accent): white in either appearance.
+  static std::shared_ptr<NSColor> selectedMenuItemTextColor();
   static std::shared_ptr<NSColor> windowBackgroundColor();
 
   // The desktop's accent colour, fed by the platform settings; none restores the default.

@@ -4,14 +4,17 @@
 #include "platform/appkit/graphics/detail/CGImageData.h"
 #include "platform/appkit/graphics/detail/Geometry.h"
 #include "platform/appkit/graphics/detail/GraphicsPort.h"
+#include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/graphics/detail/ImageData.h"
+#include "platform/appkit/graphics/detail/SafePicture.h"
 #include "platform/appkit/graphics/detail/KitLog.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TestHooks.h"
 
 #include <QBuffer>
-#include <QImageReader>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 #include <atomic>
@@ -29,12 +32,6 @@ std::uint64_t nextCacheKey()
   return counter++;
 }
 
-bool looksLikeSvg(const QByteArray& bytes)
-{
-  const QByteArray head = bytes.left(512).trimmed();
-  return head.startsWith("<?xml") || head.startsWith("<svg") || head.contains("<svg");
-}
-
 // None when the bytes are no image; `why` then says what is wrong with them.
 std::shared_ptr<detail::ImageData> decode(const QByteArray& bytes, std::string& why)
 {
@@ -43,27 +40,24 @@ std::shared_ptr<detail::ImageData> decode(const QByteArray& bytes, std::string& 
     why = "no data";
     return nullptr;
   }
-  if (looksLikeSvg(bytes)) {
-    QSvgRenderer renderer(bytes);
-    if (!renderer.isValid()) {
-      why = "the SVG does not parse";
+  const auto picture = detail::inspectPicture(bytes);
+  if (picture.isSvg) {
+    QSvgRenderer renderer(picture.svg);
+    if (picture.svg.isEmpty() || !renderer.isValid()) {
+      why = "the SVG does not parse, or names what lies outside it";
       return nullptr;
     }
     if (renderer.defaultSize().isEmpty()) {
       why = "the SVG has no size";
       return nullptr;
     }
-    data->svg = bytes;
+    data->svg = picture.svg;
     return data;
   }
-  QBuffer buffer;
-  buffer.setData(bytes);
-  QImageReader reader(&buffer);
-  data->bitmap = reader.read();
+  QString reason;
+  data->bitmap = detail::readRaster(bytes, picture.rasterFormat, &reason);
   if (data->bitmap.isNull()) {
-    why = reader.errorString().toStdString();
-    if (!reader.canRead())
-      why = "not a PNG, JPEG, GIF or SVG image (" + why + ")";
+    why = reason.toStdString();
     return nullptr;
   }
   data->bitmap = data->bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -94,6 +88,18 @@ qreal backingScale()
 {
   const auto screens = NSPlatformSettings::shared().screens();
   return screens.empty() || screens.front().backingScaleFactor <= 0 ? 1.0 : screens.front().backingScaleFactor;
+}
+
+// Whether SVG artwork paints in black alone (unset paint is black too).
+bool paintsOnlyBlack(const QByteArray& svg)
+{
+  static const QRegularExpression paint(QStringLiteral(R"((?:fill|stroke|stop-color|color)\s*(?:=\s*["']|:\s*)([^"';}>]+))"));
+  for (auto found = paint.globalMatch(QString::fromUtf8(svg)); found.hasNext();) {
+    const QString value = found.next().captured(1).trimmed().toLower();
+    if (value != "none" && value != "black" && value != "#000" && value != "#000000")
+      return false;
+  }
+  return true;
 }
 
 NSSize pointSize(const detail::ImageData& data)
@@ -157,6 +163,7 @@ std::shared_ptr<NSImage> NSImage::imageNamed(const std::string& name)
       if (auto data = decodeOrReport(readFile(path), "The image file " + path.string())) {
         if (std::string(suffix) == "@2x.png")
           data->bitmap.setDevicePixelRatio(2);
+        data->isBlackGlyph = !data->svg.isEmpty() && paintsOnlyBlack(data->svg);
         image = std::shared_ptr<NSImage>(new NSImage(data, pointSize(*data)));
       }
       break;
@@ -202,6 +209,7 @@ std::shared_ptr<NSImage> NSImage::copy() const
   data->bitmap = data_->bitmap.copy();
   data->bitmap.setDevicePixelRatio(data_->bitmap.devicePixelRatio());
   data->svg = data_->svg;
+  data->isBlackGlyph = data_->isBlackGlyph;
   auto image = std::shared_ptr<NSImage>(new NSImage(data, size_));
   image->isTemplate_ = isTemplate_;
   image->blank_ = blank_;
@@ -219,6 +227,7 @@ void NSImage::lockFocus()
     data_->bitmap = data_->rendered(int(std::ceil(size_.width * scale)), int(std::ceil(size_.height * scale)));
     data_->bitmap.setDevicePixelRatio(scale);
     data_->svg.clear();
+    data_->isBlackGlyph = false;
   } else if (blank_ && data_->bitmap.devicePixelRatio() != scale) {
     data_->bitmap = QImage(std::max(1, int(std::ceil(size_.width * scale))),
                            std::max(1, int(std::ceil(size_.height * scale))), QImage::Format_ARGB32_Premultiplied);
@@ -260,7 +269,13 @@ void NSImage::draw(const NSRect& in, const NSRect& from, NSCompositingOperation 
   const QTransform& t = port.painter().worldTransform();
   const qreal ratio = port.painter().device()->devicePixelRatioF();
   const qreal sx = ratio * std::hypot(t.m11(), t.m12()), sy = ratio * std::hypot(t.m21(), t.m22());
-  const QImage pixels = data_->rendered(int(std::ceil(in.width() * sx)), int(std::ceil(in.height() * sy)));
+  QImage pixels = data_->rendered(int(std::ceil(in.width() * sx)), int(std::ceil(in.height() * sy)));
+  if (data_->isBlackGlyph && NSAppearance::current()->isDark()) {
+    const CGColor ink = NSColor::labelColor()->cgColor();
+    QPainter recolour(&pixels);
+    recolour.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    recolour.fillRect(pixels.rect(), QColor::fromRgbF(float(ink.red), float(ink.green), float(ink.blue), float(ink.alpha)));
+  }
   // `from` is in the image's points, origin at the bottom left.
   QRectF source(0, 0, pixels.width(), pixels.height());
   if (!from.isEmpty()) {

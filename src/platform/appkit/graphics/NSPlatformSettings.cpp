@@ -8,6 +8,7 @@
 #include "platform/foundation/TestHooks.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
@@ -51,6 +52,17 @@ std::string installedSystemFontFamily()
   return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString();
 }
 
+// Qt's own widgets (menus, editors, dialogs) take the application font: it carries
+// the same family as the system font, so that one family shows everywhere.
+void useFamilyForQtWidgets(const std::string& family)
+{
+  if (!qApp)
+    return;
+  QFont font = QApplication::font();
+  font.setFamilies({QString::fromStdString(family)});
+  QApplication::setFont(font);
+}
+
 // Follows desktop changes that reach Qt as application events.
 class DesktopWatcher : public QObject {
 public:
@@ -86,6 +98,7 @@ void NSPlatformSettings::resetToDefaults()
   textSizeFactor_ = 1;
   screens_ = {PlatformScreen{{0, 0, 1920, 1080}, {0, 0, 1920, 1050}, 1}};
   systemFontFamily_ = "Roboto";
+  useFamilyForQtWidgets(systemFontFamily_);
   liveScreens_ = false;
   ApplicationAppearance::setSystemIsDark(false);
 }
@@ -169,6 +182,7 @@ CGFloat NSPlatformSettings::primaryScreenHeight() const
 void NSPlatformSettings::setSystemFontFamily(std::string family)
 {
   systemFontFamily_ = std::move(family);
+  useFamilyForQtWidgets(systemFontFamily_);
   changed();
 }
 
@@ -201,6 +215,7 @@ void NSPlatformSettings::startDesktopReaders()
   doubleClickInterval_ = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 1000.0;
   liveScreens_ = true;
   systemFontFamily_ = installedSystemFontFamily();
+  useFamilyForQtWidgets(systemFontFamily_);
   accentColor_ = detail::DesktopSettings::readAccentColor();
   NSColor::setSystemAccentColor(accentColor_);
   ApplicationAppearance::setSystemIsDark(detail::DesktopSettings::readPrefersDark().value_or(paletteLooksDark()));

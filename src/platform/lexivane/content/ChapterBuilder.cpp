@@ -342,6 +342,8 @@ struct Frame {
   bool pre = false;
   bool figure = false;
   bool table = false;
+  bool gridTable = false; // a table laid out as a grid: not inside another one's cell
+  bool cell = false;      // a cell of such a table
   bool caption = false;
   bool captionTitle = false;
   bool listItemMarked = false; // its first block has had the marker
@@ -585,7 +587,7 @@ private:
     }
     autoClose(local);
     if (among(local, blockNames) || local == "hr")
-      endBlock();
+      blockBoundary();
     recordAnchor(local, attributes);
     if (among(local, skippedNames)) {
       if (!selfClosing)
@@ -612,11 +614,22 @@ private:
         return;
       }
     }
-    if (local == "td" || local == "th")
-      startCell();
+    bool gridCell = false;
+    if (local == "td" || local == "th") {
+      if (cellDepth_ > 0)
+        cellBreak_ = true;
+      else if (inGridRow())
+        gridCell = startGridCell(attributes, local == "th");
+      else
+        startCell();
+    }
     if (among(local, voidNames))
       return;
     auto frame = makeFrame(local, attributes);
+    if (gridCell) {
+      frame.cell = true;
+      ++cellDepth_;
+    }
     push(std::move(frame));
     if (selfClosing)
       pop();
@@ -649,7 +662,9 @@ private:
       skipNewline_ = true;
     } else if (local == "table") {
       frame.table = true;
-      ++tableDepth_;
+      frame.gridTable = tableDepth_++ == 0 && cellDepth_ == 0;
+      if (frame.gridTable)
+        gridTable_ = ++tables_;
     } else if (local == "figure") {
       frame.figure = true;
       figures_.emplace_back().start = nextOffset();
@@ -691,7 +706,11 @@ private:
     if (frame.svg)
       return;
     if (frame.block)
-      endBlock();
+      blockBoundary();
+    if (frame.cell)
+      --cellDepth_;
+    if (frame.gridTable)
+      gridTable_ = 0;
     if (frame.list)
       lists_.pop_back();
     if (frame.quote)
@@ -815,6 +834,12 @@ private:
   void put(char16_t c)
   {
     ensureBlock();
+    // A new line of a cell, for block content after other content.
+    if (std::exchange(cellBreak_, false) && cellDepth_ > 0 && !block_.cells.empty() &&
+        static_cast<std::int64_t>(text().size()) > block_.cells.back().start && c != ChapterText::lineSeparator) {
+      pendingSpace_ = false;
+      append(ChapterText::lineSeparator, 0, {});
+    }
     // A collapsed space keeps the style of the text it was written in.
     if (pendingSpace_ && c != ChapterText::lineSeparator)
       append(u' ', spaceStyle_, spaceHref_);
@@ -845,12 +870,66 @@ private:
   {
     if (inBlock_)
       return;
-    if (!text().empty())
-      text().push_back(ChapterText::blockSeparator);
     block_ = Block{};
-    block_.start = static_cast<std::int64_t>(text().size());
     describeBlock(block_);
+    const bool row = block_.kind == BlockKind::tableRow;
+    // Two tables are never adjacent: a table is framed, and a block follows its frame.
+    if (row && !out_.blocks.empty() && out_.blocks.back().kind == BlockKind::tableRow &&
+        out_.blocks.back().table != block_.table)
+      addEmptyBlock();
+    // A table's frame takes a place even at the chapter's start.
+    if (!text().empty() || row)
+      text().push_back(ChapterText::blockSeparator);
+    block_.start = static_cast<std::int64_t>(text().size());
     inBlock_ = true;
+  }
+
+  void addEmptyBlock()
+  {
+    text().push_back(ChapterText::blockSeparator);
+    Block empty;
+    empty.start = static_cast<std::int64_t>(text().size());
+    out_.blocks.push_back(std::move(empty));
+  }
+
+  // Block content inside a table's cell stays in the cell, on a line of its own.
+  void blockBoundary()
+  {
+    if (cellDepth_ > 0)
+      cellBreak_ = true;
+    else
+      endBlock();
+  }
+
+  // The innermost table element open is a row of the table laid out as a grid.
+  bool inGridRow() const
+  {
+    if (tableDepth_ != 1 || gridTable_ == 0)
+      return false;
+    for (auto i = stack_.size(); i-- > 0;) {
+      const auto& name = stack_[i].name;
+      if (name == "tr")
+        return true;
+      if (name == "table" || name == "tbody" || name == "thead" || name == "tfoot")
+        return false;
+    }
+    return false;
+  }
+
+  bool startGridCell(const Attributes& attributes, bool header)
+  {
+    ensureBlock();
+    pendingSpace_ = false;
+    // Text of the row before its first cell is a cell of its own.
+    if (block_.cells.empty() && static_cast<std::int64_t>(text().size()) > block_.start)
+      block_.cells.push_back({block_.start, 1, false});
+    if (!block_.cells.empty())
+      append(u'\t', 0, {});
+    block_.cells.push_back({static_cast<std::int64_t>(text().size()),
+                            std::clamp(leadingNumber(attributes.text("colspan"), 1), 1, 64), header});
+    suppressSpace_ = true;
+    cellBreak_ = false;
+    return true;
   }
 
   // The innermost block element decides what the block is.
@@ -879,6 +958,7 @@ private:
         block.kind = BlockKind::caption;
       } else if (name == "tr") {
         block.kind = BlockKind::tableRow;
+        block.table = gridTable_;
       } else if (!frame.block) {
         continue;
       }
@@ -1016,6 +1096,8 @@ private:
 
   void finish()
   {
+    if (!out_.blocks.empty() && out_.blocks.back().kind == BlockKind::tableRow)
+      addEmptyBlock();
     const auto length = static_cast<std::int64_t>(out_.text.size());
     for (auto& [id, offset] : out_.anchors)
       offset = std::min(offset, length);
@@ -1036,6 +1118,10 @@ private:
   int quoteDepth_ = 0;
   int preDepth_ = 0;
   int tableDepth_ = 0;
+  int tables_ = 0;
+  int gridTable_ = 0;
+  int cellDepth_ = 0;
+  bool cellBreak_ = false;
   bool skipNewline_ = false;
   bool inBlock_ = false;
   bool pendingSpace_ = false;

@@ -8,11 +8,13 @@
 // One spine item of a book read into the plain text that locations, search, anchoring,
 // layout and speech all count in: UTF-16 code units, one '\n' between blocks, U+2028 for
 // a line break inside a block and U+FFFC for each picture, as the rich-text document made
-// from it has them. Built once and never changed, so it may be read from any thread.
+// from it has them. A table is a run of row blocks, cells '\t' apart; as the document
+// frames it, a table takes a separator before it even at the chapter's start, and is
+// followed by a block (an empty one before another table or at the chapter's end). Built once and never changed, so it may be read from any thread.
 struct ChapterText {
   // Bump when the text of a chapter changes for the same XHTML: stored offsets then
   // re-anchor on their selected text.
-  static constexpr int builderVersion = 1;
+  static constexpr int builderVersion = 2;
 
   static constexpr char16_t blockSeparator = u'\n';
   static constexpr char16_t lineSeparator = u'\u2028';
@@ -31,6 +33,14 @@ struct ChapterText {
     citation = 256,
     // MathML, as its alt text or its own text.
     math = 512,
+  };
+
+  // A cell of a table row: where its text starts (a '\t' before each but the first), the
+  // columns it spans, and whether it heads its column or row.
+  struct Cell {
+    std::int64_t start = 0;
+    std::int32_t columns = 1;
+    bool header = false;
   };
 
   // A stretch of a block with a style or a link; text outside any run is plain.
@@ -56,6 +66,10 @@ struct ChapterText {
     bool inTable = false;          // inside a <table>
     bool inFigure = false;         // inside a <figure>, its caption too
     std::vector<Run> runs;
+    // A table row: its table (1.. in the chapter) and cells. What the cells hold, block
+    // content too, stays in them, lines apart; a table inside a cell is read into it.
+    std::int32_t table = 0;
+    std::vector<Cell> cells;
   };
 
   // An <img> or inline <svg>: one U+FFFC at `offset`.

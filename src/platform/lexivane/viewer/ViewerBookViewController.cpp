@@ -616,8 +616,9 @@ Task<std::shared_ptr<ViewerBookViewController>> ViewerBookViewController::init(s
     impl->presentation = std::move(reflowable);
   }
   auto last = jqBook->lastReadLocation();
+  // Fixed pages start at the first page by themselves: a PDF is not opened again to find it.
   if (!last || !impl->presentation->canShow(*last))
-    last = book->defaultLocation();
+    last = impl->text ? book->defaultLocation() : std::nullopt;
   if (last && impl->presentation->canShow(*last))
     impl->startLocation = *last;
   else if (impl->text)
@@ -1090,8 +1091,8 @@ void ViewerBookViewController::copyHighlightText(JQHighlightToken highlightToken
 
 void ViewerBookViewController::search(const std::string& text)
 {
-  if (impl_->reflowable)
-    impl_->reflowable->setSearchTerm(text);
+  if (impl_->presentation)
+    impl_->presentation->setSearchTerm(text);
 }
 
 bool ViewerBookViewController::makeUserBookmark()

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class JQBookReaderDelegate;
@@ -54,6 +55,8 @@ public:
   // Draws the loading placeholder again (the delegate is asked for it).
   virtual void refreshPlaceholder() {}
   virtual void setScrollBarVisibility(bool /*hideVertical*/, bool /*hideHorizontal*/) {}
+  // Marks every occurrence of the text where it is shown; "" clears.
+  virtual void setSearchTerm(const std::string& /*term*/) {}
 
   virtual bool isReflowable() const = 0;
   virtual bool canScale() const { return false; }

@@ -29,3 +29,7 @@ using WebBackendFactory = std::function<std::unique_ptr<WebBackend>()>;
 // The engine the application's web views use; installed once at start-up. Under test
 // every web view gets a FakeWebBackend whatever is installed.
 void installWebBackendFactory(WebBackendFactory factory);
+
+// A web view over the engine given, in any run context: the engine's own tests.
+std::shared_ptr<WKWebView> makeWebView(NSRect frame, std::shared_ptr<WKWebViewConfiguration> configuration,
+                                       std::unique_ptr<WebBackend> backend);

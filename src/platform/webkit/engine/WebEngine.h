@@ -1,6 +1,13 @@
 #pragma once
 
+#include <memory>
+
+class WebBackend;
+
 // Makes the desktop's web engine the engine of every web view. Call it first in main(),
 // before the application object exists: it registers the page-message scheme, which
 // the engine accepts only then.
 void prepareWebEngine();
+
+// The desktop's web engine behind one web view (see makeWebView): its own tests.
+std::unique_ptr<WebBackend> makeWebEngineBackend();

@@ -1,7 +1,9 @@
 #include "platform/webkit/engine/WebEngine.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/URL.h"
+#include "platform/foundation/URLOpener.h"
 #include "platform/webkit/WKUserContentController.h"
 #include "platform/webkit/WKWebView.h"
 #include "platform/webkit/detail/WebBackend.h"
@@ -19,6 +21,9 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -38,12 +43,37 @@ public:
   void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
 };
 
+// A followed mailto: link is a navigation the view hands to the URL opener; the scheme
+// is known to the engine only so that the view is asked (unknown schemes are refused).
+const char* const mailScheme = "mailto";
+
+// Pages may load local files from the application's own resources only (the demo
+// service's pages and their stylesheets and scripts): a file: page cannot read any
+// other file of the machine. The engine's own switch for this would refuse a page its
+// own stylesheet as well.
+class LocalFileGuard : public QWebEngineUrlRequestInterceptor {
+public:
+  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override
+  {
+    if (!info.requestUrl().isLocalFile())
+      return;
+    const auto url = URL::parse(info.requestUrl().toString(QUrl::FullyEncoded).toStdString());
+    if (!url || !URLOpener::isAllowed(*url, Bundle::main().resourcePath())) {
+      std::fprintf(stderr, "Web view: a page's request for a local file outside the application was refused\n");
+      info.block(true);
+    }
+  }
+};
+
 QWebEngineProfile& sharedProfile()
 {
   // One profile kept in memory only: nothing a page stores outlives the process.
   static QWebEngineProfile* shared = [] {
     auto* created = new QWebEngineProfile(QCoreApplication::instance());
     created->installUrlSchemeHandler(WKWebView::pageMessageScheme, new RefusingSchemeHandler(created));
+    created->installUrlSchemeHandler(mailScheme, new RefusingSchemeHandler(created));
+    created->setUrlRequestInterceptor(new LocalFileGuard(created));
     return created;
   }();
   return *shared;
@@ -75,7 +105,12 @@ WKNavigationType navigationType(QWebEnginePage::NavigationType type)
 
 class Page : public QWebEnginePage {
 public:
-  Page(QObject* parent) : QWebEnginePage(&sharedProfile(), parent) {}
+  Page(QObject* parent) : QWebEnginePage(&sharedProfile(), parent)
+  {
+    // A link of a scheme the engine does not know never goes to the desktop past the
+    // view: the ones it may follow out are known to the engine and reach the view.
+    settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+  }
   WKWebView* view = nullptr;
 
 protected:
@@ -98,15 +133,16 @@ class WebMessageBridge : public QObject {
 public:
   Page* page = nullptr;
 
-  Q_INVOKABLE void postMessage(const QString& name, const QString& bodyJSON, const QString& claimedOrigin)
+  // Called only by the relay, which runs in the main frame's own world, apart from the
+  // page's scripts: `frameOrigin` is where the frame's document came from, not what a
+  // page says. A message from a document that is no longer the page's (a navigation in
+  // between) is dropped.
+  Q_INVOKABLE void postMessage(const QString& name, const QString& bodyJSON, const QString& frameOrigin)
   {
     if (!page || !page->view)
       return;
-    // The shim runs in the main frame only. The origin is the page's own; a message
-    // claiming another (a page that rewrote the shim, or a navigation in between) is
-    // dropped.
     const std::string origin = originOf(page->url());
-    if (claimedOrigin.toStdString() != origin) {
+    if (frameOrigin.toStdString() != origin) {
       std::fprintf(stderr, "Web view: message \"%s\" dropped: origin does not match the page\n", name.toUtf8().constData());
       return;
     }
@@ -116,33 +152,56 @@ public:
 
 namespace {
 
+const char* const messageEvent = "lexishelf-message";
+
+// The page's side, in its own world: window.webkit.messageHandlers.<name>.postMessage
+// hands the message to the relay as a DOM event of the main frame's document.
 QString shimSource(const std::vector<std::string>& handlerNames)
 {
-  QFile channelScript(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-  channelScript.open(QIODevice::ReadOnly);
   QJsonArray names;
   for (const auto& name : handlerNames)
     names.append(QString::fromStdString(name));
-  const QString shim = QStringLiteral(R"js(
+  return QStringLiteral(R"js(
 (function () {
-  var names = %1, pending = [], bridge = null, handlers = {};
-  new QWebChannel(qt.webChannelTransport, function (channel) {
-    bridge = channel.objects.%2;
-    pending.forEach(function (m) { bridge.postMessage(m[0], m[1], m[2]); });
-    pending = [];
-  });
-  names.forEach(function (name) {
+  var handlers = {};
+  %1.forEach(function (name) {
     handlers[name] = { postMessage: function (body) {
-      var m = [name, JSON.stringify(body === undefined ? null : body), location.origin];
-      if (bridge) bridge.postMessage(m[0], m[1], m[2]); else pending.push(m);
+      var message = JSON.stringify([name, JSON.stringify(body === undefined ? null : body)]);
+      document.dispatchEvent(new CustomEvent('%2', { detail: message }));
     } };
   });
   window.webkit = { messageHandlers: handlers };
 })();
 )js")
-                           .arg(QString::fromUtf8(QJsonDocument(names).toJson(QJsonDocument::Compact)),
-                                QLatin1String(bridgeName));
-  return QString::fromUtf8(channelScript.readAll()) + shim;
+      .arg(QString::fromUtf8(QJsonDocument(names).toJson(QJsonDocument::Compact)), QLatin1String(messageEvent));
+}
+
+// The application's side, in a world of its own that the page's scripts cannot reach,
+// and in the main frame only: the web channel lives here, and the origin sent with
+// each message is that of the document this world belongs to.
+QString relaySource()
+{
+  QFile channelScript(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+  channelScript.open(QIODevice::ReadOnly);
+  const QString relay = QStringLiteral(R"js(
+(function () {
+  var pending = [], bridge = null;
+  new QWebChannel(qt.webChannelTransport, function (channel) {
+    bridge = channel.objects.%1;
+    pending.forEach(function (m) { bridge.postMessage(m[0], m[1], m[2]); });
+    pending = [];
+  });
+  document.addEventListener('%2', function (event) {
+    var m;
+    try { m = JSON.parse(event.detail); } catch (e) { return; }
+    if (!Array.isArray(m) || typeof m[0] !== 'string' || typeof m[1] !== 'string') return;
+    m = [m[0], m[1], location.origin];
+    if (bridge) bridge.postMessage(m[0], m[1], m[2]); else pending.push(m);
+  }, true);
+})();
+)js")
+                            .arg(QLatin1String(bridgeName), QLatin1String(messageEvent));
+  return QString::fromUtf8(channelScript.readAll()) + relay;
 }
 
 class WebEngineBackend : public WebBackend {
@@ -163,7 +222,7 @@ public:
     channel_ = new QWebChannel(page_);
     bridge_.page = page_;
     channel_->registerObject(QLatin1String(bridgeName), &bridge_);
-    page_->setWebChannel(channel_, QWebEngineScript::MainWorld);
+    page_->setWebChannel(channel_, QWebEngineScript::ApplicationWorld);
     widget->setPage(page_);
     return widget;
   }
@@ -229,6 +288,13 @@ public:
     const auto& controller = *view_->configuration()->userContentController;
     auto& scripts = page_->scripts();
     scripts.clear();
+    QWebEngineScript relay;
+    relay.setName(QStringLiteral("lexishelf-message-relay"));
+    relay.setSourceCode(relaySource());
+    relay.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    relay.setWorldId(QWebEngineScript::ApplicationWorld);
+    relay.setRunsOnSubFrames(false);
+    scripts.insert(relay);
     QWebEngineScript shim;
     shim.setName(QStringLiteral("lexishelf-message-shim"));
     shim.setSourceCode(shimSource(controller.handlerNames()));
@@ -261,12 +327,16 @@ private:
 
 void prepareWebEngine()
 {
-  QWebEngineUrlScheme scheme(WKWebView::pageMessageScheme);
-  scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-  scheme.setFlags(QWebEngineUrlScheme::LocalScheme);
-  QWebEngineUrlScheme::registerScheme(scheme);
+  for (const char* name : {WKWebView::pageMessageScheme, mailScheme}) {
+    QWebEngineUrlScheme scheme(name);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::LocalScheme);
+    QWebEngineUrlScheme::registerScheme(scheme);
+  }
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  installWebBackendFactory([] { return std::make_unique<WebEngineBackend>(); });
+  installWebBackendFactory(makeWebEngineBackend);
 }
+
+std::unique_ptr<WebBackend> makeWebEngineBackend() { return std::make_unique<WebEngineBackend>(); }
 
 #include "WebEngineBackend.moc"

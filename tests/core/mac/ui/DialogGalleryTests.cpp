@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -48,6 +49,19 @@ const Look looks[] = {
     {NSAppearance::Name::aqua, "light", 0xF6F6F6, 0x007FAD, 0x00A7DB, 0xFFFFFF},
     {NSAppearance::Name::darkAqua, "dark", 0x262626, 0x00A7DB, 0x006C94, 0x1E1E1E},
 };
+
+// The leftmost column of a window rectangle (bottom-left origin) with a pixel that
+// differs clearly from the ground, or none.
+std::optional<int> firstInkColumn(const FrameCapture& picture, NSRect rect, const CGColor& ground)
+{
+  for (int x = int(rect.minX()); x < int(rect.maxX()); ++x)
+    for (int y = int(rect.minY()) + 1; y < int(rect.maxY()); ++y) {
+      const CGColor c = picture.pixel(x, picture.height() - 1 - y);
+      if (std::abs(c.red - ground.red) + std::abs(c.green - ground.green) + std::abs(c.blue - ground.blue) > 0.6)
+        return x;
+    }
+  return std::nullopt;
+}
 
 struct DialogGallery : ::testing::Test {
   DialogGallery() { registerUIKitScenes(); }
@@ -135,6 +149,8 @@ TEST_F(DialogGallery, TheFourProgressFormsInLightAndDark)
     // Dot 3 sits at the middle of the five-dot placeholder, in theme colour 4A.
     EXPECT_TRUE(near(at(125, 60), rgb(look.themeColor4A))) << "the middle dot";
     EXPECT_FALSE(near(at(357, 60), at(520, 60))) << "the bar is filled at its start, not at its end";
+    EXPECT_TRUE(firstInkColumn(picture, {250, 20, 78, 78}, rgb(look.defaultBackground)))
+        << "the turning circle stands out from the background";
     for (const auto& controller : row.controllers)
       controller->showProgress(false);
   }
@@ -181,6 +197,27 @@ TEST_F(DialogGallery, AMenuOfRowsInLightAndDark)
     EXPECT_TRUE(near(at(hovered.maxX() - 4, hovered.midY()), rgb(look.brandPrimary)))
         << "the submenu row under the pointer, in the hover colour";
     EXPECT_TRUE(near(at(plain.maxX() - 4, plain.midY()), rgb(look.allOnes))) << "a plain row";
+
+    // The texts of the rows without a leading image start at one edge, and so does the
+    // leading image of the row that has one.
+    auto rowRect = [](const std::shared_ptr<NSViewController>& row) {
+      return row->view()->convertTo(row->view()->bounds(), nullptr);
+    };
+    const auto edge = firstInkColumn(picture, rowRect(menu->itemVCs()[1]), rgb(look.allOnes));
+    ASSERT_TRUE(edge);
+    for (const auto& row : {menu->itemVCs()[0], menu->itemVCs()[2], std::shared_ptr<NSViewController>(simple)}) {
+      const auto column = firstInkColumn(picture, rowRect(row), rgb(look.allOnes));
+      ASSERT_TRUE(column);
+      EXPECT_NEAR(*column, *edge, 4) << "a row's text or image starts at the menu's edge";
+    }
+    // The highlighted row's title, white on the hover colour, also starts there.
+    const auto highlightedEdge = firstInkColumn(picture, hovered, rgb(look.brandPrimary));
+    ASSERT_TRUE(highlightedEdge);
+    EXPECT_NEAR(*highlightedEdge, *edge, 1) << "the submenu row's title";
+    bool white = false;
+    for (int y = int(hovered.minY()); y < int(hovered.maxY()); ++y)
+      white = white || near(at(*highlightedEdge + 1, y), rgb(0xFFFFFF)) || near(at(*highlightedEdge + 2, y), rgb(0xFFFFFF));
+    EXPECT_TRUE(white) << "the highlighted row's title in the highlighted-row text colour";
   }
 }
 

@@ -38,20 +38,33 @@
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/foundation/MainScheduler.h"
+#include "platform/reactive/AnyCancellable.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A row's cell that restyles itself, as the application's cells do: its ground, or the
+// selection colour while the table has its row selected, in the appearance in force.
+class GalleryCell : public BasicTableCellView {
+public:
+  using BasicTableCellView::BasicTableCellView;
+  void viewDidChangeEffectiveAppearance() override { restyle(isSelected().value()); }
+  void restyle(bool selected) { setBackgroundColor(selected ? paletteCircleOver() : ground); }
+  std::shared_ptr<NSColor> ground = paletteAllOnes();
+};
 
 // Rows of the table: each cell shows its row's text in a label.
 class GalleryRows : public BasicTableViewDataSource {
 public:
   std::shared_ptr<NSView> tableView(BasicTableView&, long row, const std::any& item, bool) override
   {
-    auto cell = make<BasicTableCellView>(NSRect{0, 0, 200, 24});
+    auto cell = make<GalleryCell>(NSRect{0, 0, 200, 24});
     auto label = make<BasicTextField>(NSRect{8, 2, 180, 20});
     label->setStringValue(std::any_cast<std::string>(item));
     label->setBezeled(false);
@@ -60,9 +73,15 @@ public:
     label->setEditable(false);
     cell->addSubview(label);
     if (row == 1)
-      cell->setBackgroundColor(paletteHoverBackgroundColor());
+      cell->ground = paletteHoverBackgroundColor();
+    std::weak_ptr<GalleryCell> weakCell = cell;
+    subscriptions.push_back(cell->isSelected().publisher().sink([weakCell](bool selected) {
+      if (auto cell = weakCell.lock())
+        cell->restyle(selected);
+    }));
     return cell;
   }
+  std::vector<AnyCancellable> subscriptions;
 };
 
 struct Gallery {
@@ -161,7 +180,6 @@ struct Gallery {
     auto centred = add(make<BasicTextField>(NSRect{210, 250, 200, 40}));
     centred->setCell(std::make_shared<VerticallyCenteredTextFieldCell>());
     centred->setStringValue("Vertically centred");
-    centred->setBordered(true);
 
     auto underlined = add(make<BasicTextField>(NSRect{20, 180, 180, 50}));
     auto underlinedCell = std::make_shared<UnderlinedTextFieldCell>();
@@ -261,6 +279,23 @@ TEST(Gallery, TheKitsControlsDrawTheirPaletteColoursInLightAndDark)
     const auto picture = gallery.render(look.appearance, look.file);
     EXPECT_TRUE(near(at(picture, 60, 455), rgb(look.navbar))) << look.file << ": base view background";
     EXPECT_TRUE(near(at(picture, 650, 380), rgb(look.allOnes))) << look.file << ": table background";
+    EXPECT_TRUE(near(at(picture, 650, 326), paletteCircleOver()->cgColor())) << look.file << ": the selected row";
+    // The vertically centred field: a rounded corner, and its text in the middle of its
+    // 40 points, none in the top quarter.
+    EXPECT_TRUE(near(at(picture, 210, 290), paletteDefaultBackground()->cgColor())) << look.file << ": a rounded corner";
+    auto inkBetween = [&](int fromY, int toY) {
+      const CGColor ground = at(picture, 300, 286);
+      double strongest = 0;
+      for (int x = 216; x < 300; ++x)
+        for (int y = fromY; y < toY; ++y) {
+          const CGColor c = at(picture, x, y);
+          strongest = std::max(strongest, std::abs(c.red - ground.red) + std::abs(c.green - ground.green) +
+                                              std::abs(c.blue - ground.blue));
+        }
+      return strongest;
+    };
+    EXPECT_LT(inkBetween(281, 288), 0.3) << look.file << ": no text at the top of the centred field";
+    EXPECT_GT(inkBetween(266, 274), 1.0) << look.file << ": the text at its middle";
     EXPECT_TRUE(near(at(picture, 260, 455), rgb(look.brandPrimary))) << look.file << ": rounded base view";
     EXPECT_TRUE(near(at(picture, 500, 160), rgb(look.tocBackground))) << look.file << ": box";
     EXPECT_TRUE(near(at(picture, 274, 350), rgb(0xE06107))) << look.file << ": full percent circle";

@@ -9,7 +9,6 @@
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSFont.h"
-#include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/views/NSMenu.h"
 #include "platform/appkit/views/NSPopover.h"
 #include "platform/appkit/views/NSView.h"
@@ -92,7 +91,6 @@ int main(int argc, char** argv)
   }
   const std::string picture = argv[1];
   NSApplication::startLive(argc, argv);
-  NSPlatformSettings::shared().setSystemFontFamily("DejaVu Sans");
 
   NSApp->setMainMenu(mainMenu());
   Demo demo = makeDemo();
@@ -113,7 +111,8 @@ int main(int argc, char** argv)
   auto popover = make<NSPopover>();
   popover->setAnimates(false);
   popover->setContentViewController(make<Note>());
-  popover->show(NSZeroRect, demo.search, NSRectEdge::minY);
+  // A text field is flipped: its maxY edge is the bottom one on screen.
+  popover->show(NSZeroRect, demo.search, NSRectEdge::maxY);
   // Once the frame has been on the display for a few turns (painted), the screen is
   // taken; a frame that never shows is a failure.
   int polls = 0;

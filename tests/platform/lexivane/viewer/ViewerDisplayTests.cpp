@@ -186,6 +186,31 @@ TEST_F(ViewerDisplay, NoPageEndsWithAHeadingWhoseTextStartsOnTheNext)
   }
 }
 
+// A chapter ending in a line break: at some length the empty line after it is the first
+// of a new page, which must not be shown as a page of its own.
+TEST_F(ViewerDisplay, ALineBreakAtTheEndOfAChapterMakesNoBlankPage)
+{
+  ViewerEpub epub;
+  for (int lines = 10; lines <= 40; ++lines) {
+    std::string body = "<p>";
+    for (int i = 1; i <= lines; ++i)
+      body += "Line " + std::to_string(i) + " of " + std::to_string(lines) + "<br/>";
+    epub.chapters.push_back({"ch" + std::to_string(lines), body + "</p>"});
+  }
+  const auto opened = book(epub);
+  const auto text = std::dynamic_pointer_cast<JQBook>(opened)->textNow();
+  ViewerDriver driver(opened, 640, 480);
+  driver.show();
+  driver.setContinuous(false);
+  for (std::int32_t spine = 0; spine < text->spineCount(); ++spine) {
+    const auto& chapter = *text->chapters[static_cast<std::size_t>(spine)];
+    driver.navigate(*text->location(spine, chapter.length()));
+    ASSERT_EQ(driver.page(), driver.pageCount() - 1);
+    const auto [first, end] = ViewerTestHooks::visibleRange(driver.viewer());
+    EXPECT_LT(first, chapter.length() - 1) << "the last page of " << chapter.idref << " shows no text";
+  }
+}
+
 TEST_F(ViewerDisplay, OneColumnModeKeepsASinglePageOnAWideView)
 {
   books.fixture.config->contentControls = true;

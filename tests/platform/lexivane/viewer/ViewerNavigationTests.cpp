@@ -1,5 +1,7 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
+#include "platform/lexivane/JQBook.h"
+#include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/viewer/BookOpenError.h"
 #include "support/lexivane/ViewerDriver.h"
 
@@ -108,6 +110,54 @@ TEST_F(ViewerNavigation, ThePlaceIsKeptAcrossResizeTextSizeAndModeChanges)
     changes[i]();
     EXPECT_TRUE(driver.shows(target)) << "after change " << i;
   }
+}
+
+TEST_F(ViewerNavigation, ThePlaceSurvivesEveryModeChangeAtTheStartMiddleAndEnd)
+{
+  ViewerDriver driver(standardBook(), 800, 600);
+  driver.show();
+  const auto text = std::dynamic_pointer_cast<JQBook>(standardBook())->textNow();
+  const auto& last = *text->chapters.back();
+  const std::vector<JQBookLocation> targets = {at(0, 0), at(0, 40), at(2, 3100), at(4, last.length() / 2),
+                                               at(4, last.length() - 200), at(4, last.length())};
+  for (const auto& target : targets) {
+    driver.setContinuous(false);
+    driver.navigate(target);
+    ASSERT_TRUE(driver.shows(target)) << target.getCFI();
+    for (const bool continuous : {true, false, true, false}) {
+      driver.setContinuous(continuous);
+      EXPECT_TRUE(driver.shows(target)) << target.getCFI() << (continuous ? " continuous" : " paginated");
+    }
+  }
+}
+
+// Scrolled by the reader rather than sent somewhere: at the end of the book the place is
+// its end, wherever the top of the view falls (the gap before the last chapter, say).
+TEST_F(ViewerNavigation, PagesAfterScrollingShowWhatTheReaderScrolledTo)
+{
+  ViewerEpub epub = ViewerEpub::withChapters(3, 12);
+  epub.chapters.push_back({"ch4", "<h1>Chapter 4</h1><p>A short last chapter.</p>"});
+  ViewerDriver driver(book(epub, "short-end.epub"), 800, 600);
+  driver.show();
+  driver.setContinuous(true);
+  driver.scrollBy(1500);
+  const auto middle = *driver.location();
+  driver.setContinuous(false);
+  EXPECT_TRUE(driver.shows(middle)) << middle.getCFI();
+  driver.setContinuous(true);
+  for (int i = 0; i < 200 && driver.viewer().hasNextPage(); ++i)
+    driver.scrollBy(400);
+  ASSERT_FALSE(driver.viewer().hasNextPage());
+  driver.setContinuous(false);
+  EXPECT_EQ(driver.spine(), 3);
+  EXPECT_EQ(driver.page(), driver.pageCount() - 1);
+  EXPECT_FALSE(driver.viewer().hasNextPage()) << "the end of the book is shown";
+  driver.setContinuous(true);
+  for (int i = 0; i < 200 && driver.viewer().hasPreviousPage(); ++i)
+    driver.scrollBy(-400);
+  driver.setContinuous(false);
+  EXPECT_EQ(driver.spine(), 0);
+  EXPECT_EQ(driver.page(), 0);
 }
 
 TEST_F(ViewerNavigation, AnAnimatedResizeScalesThePageAndLaysOutOnceAtTheEnd)

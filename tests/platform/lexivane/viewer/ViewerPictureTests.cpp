@@ -1,11 +1,16 @@
 #include "platform/lexivane/FigureCollection.h"
 #include "platform/lexivane/viewer/JQBookContentControls.h"
+#include "ViewerEpub.h"
 #include "support/lexivane/ViewerDriver.h"
+
+#include "ViewerEpub.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -97,6 +102,60 @@ INSTANTIATE_TEST_SUITE_P(DayAndNight, ViewerPictures,
 
 namespace {
 
+// The first pixel, row by row, near the colour, or none.
+std::optional<std::pair<int, int>> find(const FrameCapture& frame, int red, int green, int blue)
+{
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x)
+      if (near(frame.pixel(x, y), red, green, blue))
+        return std::pair{x, y};
+  return std::nullopt;
+}
+
+// A picture is laid on the page as it is: where it is transparent the page colour of
+// the night and sepia modes shows through, and an opaque picture keeps its own ground.
+TEST(ViewerPictureGround, TransparentPartsShowThePageAndOpaqueOnesKeepTheirGround)
+{
+  ViewerBookFixture books;
+  books.fixture.config->contentControls = true;
+  ViewerEpub epub;
+  // Each picture is 200 x 100 with a coloured square in its middle; only the second has
+  // a ground of its own (white).
+  const std::string square = R"(<rect x="80" y="30" width="40" height="40" fill="#)";
+  epub.extra = {{"OEBPS/images/clear.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">)" +
+                                               square + R"(C00000"/></svg>)"},
+                {"OEBPS/images/plate.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">)"
+                                           R"(<rect width="200" height="100" fill="#FFFFFF"/>)" +
+                                               square + R"(0000C0"/></svg>)"}};
+  epub.extraManifest = {R"(<item id="clear" href="images/clear.svg" media-type="image/svg+xml"/>)",
+                        R"(<item id="plate" href="images/plate.svg" media-type="image/svg+xml"/>)"};
+  epub.chapters = {{"ch1", "<p>Pictures</p><p><img src=\"../images/clear.svg\" alt=\"Clear\"/></p>"
+                           "<p><img src=\"../images/plate.svg\" alt=\"Plate\"/></p>"}};
+  const auto file = books.fixture.root() / "grounds.epub";
+  epub.write(file);
+  const auto book = books.sideLoad(file, "grounds.epub");
+
+  struct Mode {
+    int mode;
+    int red, green, blue;
+  };
+  for (const Mode& page : {Mode{1, 0x2F, 0x2F, 0x38}, Mode{2, 0xE7, 0xDC, 0xD1}}) {
+    ViewerDriver driver(book, 900, 700);
+    driver.show();
+    driver.setContinuous(false);
+    driver.viewer().contentControls()->setMode(page.mode);
+    driver.settle();
+    const auto frame = ViewerTestHooks::capture(driver.viewer());
+    const auto red = find(frame, 0xC0, 0, 0);
+    const auto blue = find(frame, 0, 0, 0xC0);
+    ASSERT_TRUE(red && blue) << "mode " << page.mode << ": both pictures on the first page";
+    EXPECT_TRUE(near(frame.pixel(red->first - 20, red->second + 10), page.red, page.green, page.blue))
+        << "mode " << page.mode << ": the page colour through the transparent picture";
+    EXPECT_TRUE(near(frame.pixel(blue->first - 20, blue->second + 10), 0xFF, 0xFF, 0xFF))
+        << "mode " << page.mode << ": the opaque picture's own ground";
+  }
+}
+
 TEST(ViewerFigureClicks, AClickOnAFigureSelectsItOnlyWhenTheConfigurationAllowsIt)
 {
   ViewerBookFixture books;
@@ -155,6 +214,68 @@ TEST(ViewerLargeBook, ItsFirstChapterOpensOnAPageOfText)
   ASSERT_TRUE(ViewerTestHooks::savePNG(driver.viewer(), file.string()));
   const auto frame = ViewerTestHooks::capture(driver.viewer());
   EXPECT_GT(inkPixels(frame, 1.0), 1000);
+}
+
+} // namespace
+
+namespace {
+
+// Ink of each band of rows that holds some, top to bottom: a band is a line of text.
+std::vector<int> inkOfLines(const FrameCapture& frame)
+{
+  std::vector<int> lines;
+  bool inLine = false;
+  for (int y = 0; y < frame.height(); ++y) {
+    int ink = 0;
+    for (int x = 0; x < frame.width(); ++x)
+      ink += luminance(frame.pixel(x, y)) < 0.5;
+    if (ink > 0 && !inLine)
+      lines.push_back(0);
+    if (ink > 0)
+      lines.back() += ink;
+    inLine = ink > 0;
+  }
+  return lines;
+}
+
+// Japanese and Chinese pages draw their own glyphs, not boxes: a line of a one-stroke
+// character holds far less ink than a line of a many-stroke one, where boxes (or nothing)
+// would hold the same.
+TEST(ViewerCjkText, JapaneseAndChinesePagesDrawRealGlyphs)
+{
+  struct Language {
+    const char* code;
+    const char* light; // 一, one stroke
+    const char* heavy;
+    const char* sentence;
+  };
+  const Language languages[] = {
+      {"ja", "一", "鬱", "潮は一日に二度満ちて、岩の間に潮だまりを残します。"},
+      {"zh", "一", "龘", "潮水每天涨落两次，在岩石之间留下潮池。"},
+  };
+  for (const auto& language : languages) {
+    ViewerEpub epub;
+    const auto repeated = [](const std::string& glyph) {
+      std::string line;
+      for (int i = 0; i < 12; ++i)
+        line += glyph;
+      return line;
+    };
+    epub.chapters = {{"ch1", std::string("<div lang=\"") + language.code + "\"><p>" + repeated(language.light) +
+                                 "</p><p>" + repeated(language.heavy) + "</p><p>" + language.sentence + "</p></div>"}};
+    ViewerBookFixture books;
+    const auto file = books.fixture.root() / "cjk.epub";
+    epub.write(file);
+    ViewerDriver driver(books.sideLoad(file, std::string(language.code) + ".epub"), 700, 500);
+    driver.show();
+    driver.setContinuous(false);
+    std::filesystem::create_directories(captures);
+    ASSERT_TRUE(ViewerTestHooks::savePNG(driver.viewer(), (captures / (std::string("cjk-") + language.code + ".png")).string()));
+    const auto lines = inkOfLines(ViewerTestHooks::capture(driver.viewer()));
+    ASSERT_GE(lines.size(), 3u) << language.code;
+    EXPECT_GT(lines[1], 3 * lines[0]) << language.code << ": " << lines[0] << " and " << lines[1]
+                                      << " dark pixels: the glyphs are boxes";
+  }
 }
 
 } // namespace

@@ -14,6 +14,9 @@ namespace detail {
 struct ImageData {
   QImage bitmap;
   QByteArray svg;
+  // Named artwork painted in black alone: a glyph, drawn in the label colour for the
+  // dark appearance, as an asset's dark variant would be.
+  bool isBlackGlyph = false;
   std::unique_ptr<QPainter> focusPainter;
 
   // The image rendered for a target of `pixelWidth` × `pixelHeight` device pixels.

@@ -69,6 +69,8 @@ public:
   bool canShow(const JQBookLocation& location) const override;
   void navigate(const JQBookLocation& location) override;
   bool hasNextPage() const override;
+  // Continuous mode: the end of the book is at the bottom of the view.
+  bool scrolledToEnd() const;
   bool hasPreviousPage() const override;
   void nextPage() override;
   void previousPage() override;
@@ -90,7 +92,7 @@ public:
   // Lays out again when something that shows changed, keeping the anchor.
   void setSettings(const ReaderSettings& settings);
   void setMarks(std::vector<Mark> marks);
-  void setSearchTerm(const std::string& term);
+  void setSearchTerm(const std::string& term) override;
   void setPointer(Pointer pointer) { pointer_ = std::move(pointer); }
   void setOverscroll(double fraction) { overscroll_ = fraction; }
 

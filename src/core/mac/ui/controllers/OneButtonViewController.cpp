@@ -10,15 +10,36 @@
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/MainThread.h"
 
+namespace {
+
+// Where the texts of a menu's rows start.
+constexpr CGFloat menuTextInset = 32;
+
+// The chevron follows the title's colour.
+std::shared_ptr<NSColor> titleColor(const NSAttributedString& title)
+{
+  if (title.length() == 0)
+    return nullptr;
+  const auto value = title.attribute(NSAttributedString::Key::foregroundColor, 0);
+  const auto* color = std::any_cast<std::shared_ptr<NSColor>>(&value);
+  return color ? *color : nullptr;
+}
+
+} // namespace
+
 void OneButtonViewController::loadView()
 {
   auto row = make<BasicView>(NSCoder{});
   row->setFrame({0, 0, 193, 30});
   auto button = make<BasicButton>(NSCoder{});
   button->setBordered(false);
+  // The submenu's chevron at the trailing end, so that the title starts where the
+  // other rows of a menu start theirs.
+  button->setImagePosition(NSCellImagePosition::imageTrailing);
+  button->setImageHugsTitle(false);
   button->setTranslatesAutoresizingMaskIntoConstraints(false);
   row->addSubview(button);
-  NSLayoutConstraint::activate({button->leadingAnchor().constraintEqualTo(row->leadingAnchor(), 16),
+  NSLayoutConstraint::activate({button->leadingAnchor().constraintEqualTo(row->leadingAnchor(), menuTextInset),
                                 row->trailingAnchor().constraintEqualTo(button->trailingAnchor(), 16),
                                 button->topAnchor().constraintEqualTo(row->topAnchor()),
                                 row->bottomAnchor().constraintEqualTo(button->bottomAnchor()),
@@ -41,7 +62,9 @@ void OneButtonViewController::configure(const NSAttributedString& attributedTitl
 {
   assertMainThread("OneButtonViewController.configure");
   auto button = menuButton();
+  restingTitle_ = std::make_shared<NSAttributedString>(attributedTitle);
   button->setAttributedTitle(attributedTitle);
+  button->setContentTintColor(titleColor(attributedTitle));
   button->setAccessibilityRole(NSAccessibilityMenuButtonRole);
   button->setImage(image);
   button->setToolTip(toolTip);
@@ -60,12 +83,22 @@ void OneButtonViewController::bindEvents()
     if (self.actionMethod_)
       self.actionMethod_();
   }));
-  auto paint = [](OneButtonViewController& self, const std::shared_ptr<NSColor>& color) {
+  auto paint = [](OneButtonViewController& self, bool highlighted) {
+    const auto color = highlighted ? paletteHoverBackgroundColor() : paletteAllOnes();
     self.theView_->setBackgroundColor(color);
-    self.menuButton()->setBackgroundColor(color);
+    auto button = self.menuButton();
+    button->setBackgroundColor(color);
+    if (!self.restingTitle_)
+      return;
+    NSMutableAttributedString title(*self.restingTitle_);
+    if (highlighted)
+      title.addAttribute(NSAttributedString::Key::foregroundColor, NSColor::selectedMenuItemTextColor(),
+                         NSRange{0, title.length()});
+    button->setAttributedTitle(title);
+    button->setContentTintColor(titleColor(title));
   };
   subscriptions_.push_back(theView_->enteredTrackingArea().sink(
-      weakSelf, [paint](OneButtonViewController& self) { paint(self, paletteHoverBackgroundColor()); }));
+      weakSelf, [paint](OneButtonViewController& self) { paint(self, true); }));
   subscriptions_.push_back(theView_->leftTrackingArea().sink(
-      weakSelf, [paint](OneButtonViewController& self) { paint(self, paletteAllOnes()); }));
+      weakSelf, [paint](OneButtonViewController& self) { paint(self, false); }));
 }

@@ -13,8 +13,9 @@ class BasicView;
 class NSAttributedString;
 class NSImage;
 
-// A menu row that opens a submenu: a title with an image (a chevron), spoken as a menu
-// button; the whole row lights up while the pointer is over it. A press runs the
+// A menu row that opens a submenu: a title with an image (a chevron at the trailing
+// end), spoken as a menu button; the whole row lights up while the pointer is over it,
+// its title and chevron then in the highlighted-row text colour. A press runs the
 // action at once.
 class OneButtonViewController : public NSViewController {
 public:
@@ -36,5 +37,6 @@ private:
   std::shared_ptr<BasicView> theView_;
   weak<BasicButton> menuButton_;
   std::function<void()> actionMethod_;
+  std::shared_ptr<const NSAttributedString> restingTitle_;
   Cancellables subscriptions_;
 };

@@ -19,8 +19,10 @@ void SimpleButtonViewController::loadView()
   auto button = make<BorderedBasicButton>(NSCoder{});
   button->setTranslatesAutoresizingMaskIntoConstraints(false);
   row->addSubview(button);
-  NSLayoutConstraint::activate({button->leadingAnchor().constraintEqualTo(row->leadingAnchor(), 8),
-                                row->trailingAnchor().constraintEqualTo(button->trailingAnchor(), 8),
+  // With the button's 16-point inset its text starts 32 points in, where the other
+  // rows of a menu start theirs.
+  NSLayoutConstraint::activate({button->leadingAnchor().constraintEqualTo(row->leadingAnchor(), 16),
+                                row->trailingAnchor().constraintEqualTo(button->trailingAnchor(), 16),
                                 button->topAnchor().constraintEqualTo(row->topAnchor(), 8),
                                 row->bottomAnchor().constraintEqualTo(button->bottomAnchor(), 8),
                                 button->heightAnchor().constraintEqualToConstant(56)});

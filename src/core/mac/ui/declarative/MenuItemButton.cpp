@@ -68,10 +68,11 @@ void MenuItemButton::onHover(bool hovering)
     updateLook();
 }
 
-// Fixed black and white, whatever the appearance; the blue spans the padding too.
+// White on the blue while hovered; at rest the appearance's label colour, since fixed
+// black would vanish on a dark menu. The blue spans the padding too.
 void MenuItemButton::updateLook()
 {
-  label_->setTextColor(isHover_ ? NSColor::white() : NSColor::black());
+  label_->setTextColor(isHover_ ? NSColor::white() : NSColor::labelColor());
   effectiveAppearance()->performAsCurrentDrawingAppearance([&] {
     layer()->setBackgroundColor(isHover_ ? std::optional<CGColor>(Declarative::blue()->cgColor()) : std::nullopt);
   });

@@ -9,9 +9,9 @@
 class NSTextField;
 class PlainButton;
 
-// One full-width row of a declarative menu, 25 points high: black text on clear at
-// rest, white text on the standard blue under the pointer, in either appearance. A
-// click runs the action. Main thread only.
+// One full-width row of a declarative menu, 25 points high: text in the label colour
+// on clear at rest, white text on the standard blue under the pointer, in either
+// appearance. A click runs the action. Main thread only.
 class MenuItemButton : public NSView {
 public:
   static constexpr CGFloat rowHeight = 25;

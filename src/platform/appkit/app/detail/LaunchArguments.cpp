@@ -1,7 +1,10 @@
 #include "platform/appkit/app/detail/LaunchArguments.h"
 
+#include "platform/appkit/graphics/detail/KitLog.h"
 #include "platform/foundation/URL.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -75,6 +78,30 @@ LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments
     result.files.push_back(absolutePath(argument, workingDirectory));
   }
   return result;
+}
+
+LaunchArguments LaunchArguments::handedOver(const std::vector<std::string>& handledSchemes) const
+{
+  LaunchArguments kept;
+  for (const auto& file : files) {
+    if (startsWith(file, "unmount:"))
+      kitLog("launch", "A later start asked to unmount " + file.substr(8) + "; ignored");
+    else
+      kept.files.push_back(file);
+  }
+  for (const auto& text : urls) {
+    const auto url = URL::parse(text);
+    const std::string scheme = url ? url->scheme() : std::string();
+    const bool handled = std::any_of(handledSchemes.begin(), handledSchemes.end(), [&](const std::string& own) {
+      return std::equal(own.begin(), own.end(), scheme.begin(), scheme.end(),
+                        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    });
+    if (handled)
+      kept.urls.push_back(text);
+    else
+      kitLog("launch", "A later start handed over a \"" + scheme + "\" address, which the application does not open; dropped");
+  }
+  return kept;
 }
 
 } // namespace detail

@@ -17,6 +17,11 @@ struct LaunchArguments {
   // with a URL scheme is a URL unless a file of that name exists; a file: URL names
   // its local file; anything else is a path, taken from the working directory.
   static LaunchArguments parse(const std::vector<std::string>& arguments, const std::string& workingDirectory);
+
+  // What a later start may hand to the running instance: its files, less the "unmount:"
+  // requests (no files: logged and ignored), and its URLs of the schemes given (the
+  // application's own), each other one dropped with a log line.
+  LaunchArguments handedOver(const std::vector<std::string>& handledSchemes) const;
 };
 
 } // namespace detail

@@ -1,5 +1,6 @@
 #include "platform/appkit/app/detail/SingleInstance.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/URL.h"
 
@@ -190,7 +191,7 @@ bool SingleInstance::listen(const std::string& socketPath, Receiver receiver)
           std::fprintf(stderr, "A later start sent a message that is not a list of documents; ignored\n");
           return;
         }
-        state->receiver(std::move(*documents));
+        state->receiver(documents->handedOver(Bundle::main().urlSchemes()));
       });
     }
   });

@@ -25,8 +25,9 @@ public:
   static Forwarded forward(const std::string& socketPath, const LaunchArguments& documents);
 
   // Starts listening (a socket left by an instance that died is replaced); the
-  // receiver gets each well-formed message on the main thread. False when the path
-  // cannot be listened on.
+  // receiver gets each well-formed message on the main thread, less what the
+  // application does not open (LaunchArguments::handedOver with the bundle's URL
+  // schemes). False when the path cannot be listened on.
   bool listen(const std::string& socketPath, Receiver receiver);
 
   // Decides between the two for a start of the application: true when a running

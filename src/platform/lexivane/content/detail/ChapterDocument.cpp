@@ -6,15 +6,19 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
 #include <array>
 #include <map>
+#include <span>
+#include <utility>
 
 namespace {
 
@@ -49,8 +53,19 @@ public:
 
   std::unique_ptr<QTextDocument> make()
   {
-    for (std::size_t i = 0; i < chapter_.blocks.size(); ++i)
-      addBlock(chapter_.blocks[i], i == 0);
+    const auto& blocks = chapter_.blocks;
+    for (std::size_t i = 0; i < blocks.size();) {
+      if (blocks[i].kind != BlockKind::tableRow) {
+        addBlock(blocks[i], i == 0);
+        ++i;
+        continue;
+      }
+      auto end = i + 1;
+      while (end < blocks.size() && blocks[end].kind == BlockKind::tableRow && blocks[end].table == blocks[i].table)
+        ++end;
+      addTable({blocks.begin() + static_cast<std::ptrdiff_t>(i), blocks.begin() + static_cast<std::ptrdiff_t>(end)});
+      i = end;
+    }
     return std::move(document_);
   }
 
@@ -128,21 +143,86 @@ private:
   {
     const auto format = blockFormat(block);
     const auto base = baseFormat(block);
-    if (first) {
+    // The block a table leaves after its frame is the next one's.
+    if (first || std::exchange(afterTable_, false)) {
       cursor_.setBlockFormat(format);
       cursor_.setBlockCharFormat(base);
     } else {
       cursor_.insertBlock(format, base);
     }
     placeInList(block);
-    auto at = block.start;
-    const auto end = block.start + block.length;
+    addRuns(block, block.start, block.start + block.length, base);
+  }
+
+  // The text of [from, to) of a block with its styles.
+  void addRuns(const Block& block, std::int64_t from, std::int64_t to, const QTextCharFormat& base)
+  {
+    auto at = from;
     for (const auto& run : block.runs) {
-      addText(at, run.start, base);
-      addText(run.start, run.start + run.length, runFormat(base, run));
-      at = run.start + run.length;
+      const auto start = std::clamp(run.start, from, to);
+      const auto end = std::clamp(run.start + run.length, from, to);
+      if (start >= end)
+        continue;
+      addText(at, start, base);
+      addText(start, end, runFormat(base, run));
+      at = end;
     }
-    addText(at, end, base);
+    addText(at, to, base);
+  }
+
+  // Rows of one table as a grid: each cell in its column, what it holds wrapped within
+  // it. The frame's characters stand where the chapter has the separators before the
+  // rows and cells, and after the last row.
+  void addTable(std::span<const Block> rows)
+  {
+    const auto cellsOf = [](const Block& row) {
+      return row.cells.empty() ? std::vector<ChapterText::Cell>{{row.start, 1, false}} : row.cells;
+    };
+    int columns = 1;
+    for (const auto& row : rows) {
+      int spanned = 0;
+      for (const auto& cell : cellsOf(row))
+        spanned += cell.columns;
+      columns = std::max(columns, spanned);
+    }
+    const double em = style_.fontPixelSize;
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderBrush(QColor(0xB8, 0xB8, 0xB8));
+    format.setBorderCollapse(true);
+    format.setCellSpacing(0);
+    format.setCellPadding(0.3 * em);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    format.setBottomMargin(style_.paragraphSpacing * em);
+    lists_.clear();
+    auto* table = cursor_.insertTable(static_cast<int>(rows.size()), columns, format);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const auto& row = rows[r];
+      const auto cells = cellsOf(row);
+      const auto base = baseFormat(row);
+      int column = 0;
+      for (std::size_t c = 0; c < cells.size() && column < columns; ++c) {
+        // The last cell of a short row takes the columns left.
+        const int span = c + 1 == cells.size() ? columns - column : std::min(cells[c].columns, columns - column);
+        if (span > 1)
+          table->mergeCells(static_cast<int>(r), column, 1, span);
+        cursor_ = table->cellAt(static_cast<int>(r), column).firstCursorPosition();
+        QTextBlockFormat cellFormat;
+        cellFormat.setLineHeight(std::max(0.0, style_.lineHeight - 1) * em, QTextBlockFormat::LineDistanceHeight);
+        cursor_.setBlockFormat(cellFormat);
+        auto cellBase = base;
+        if (cells[c].header)
+          cellBase.setFontWeight(QFont::Bold);
+        cursor_.setBlockCharFormat(cellBase);
+        const auto end = c + 1 < cells.size() ? cells[c + 1].start - 1 : row.start + row.length;
+        addRuns(row, cells[c].start, end, cellBase);
+        column += span;
+      }
+    }
+    cursor_ = table->lastCursorPosition();
+    cursor_.movePosition(QTextCursor::NextBlock);
+    afterTable_ = true;
   }
 
   void placeInList(const Block& block)
@@ -195,12 +275,20 @@ private:
     image.setName(QString::fromStdString(ChapterDocument::imageResourceName(path)));
     image.setToolTip(found == chapter_.images.end() ? QString() : QString::fromStdString(found->alt));
     QSizeF size(1, 1);
-    if (const auto picture = path.empty() || !images_ ? nullptr : images_(path)) {
-      QImage drawn;
+    const auto picture = path.empty() || !images_ ? nullptr : images_(path);
+    QImage drawn;
+    if (picture)
       drawn.loadFromData(picture->getPNGData().data(), static_cast<int>(picture->getPNGData().size()), "PNG");
-      document_->addResource(QTextDocument::ImageResource, QUrl(image.name()), drawn);
+    if (!drawn.isNull()) {
       size = QSizeF(picture->getWidth(), picture->getHeight());
+    } else if (images_) {
+      // A picture that cannot be read or decoded (too large, damaged, outside the book)
+      // still shows where it was.
+      drawn = missingPicture();
+      size = drawn.size();
     }
+    if (!drawn.isNull())
+      document_->addResource(QTextDocument::ImageResource, QUrl(image.name()), drawn);
     if (found != chapter_.images.end() && found->width > 0 && found->height > 0)
       size = QSizeF(found->width, found->height);
     else if (found != chapter_.images.end() && found->width > 0 && size.width() > 0)
@@ -214,12 +302,33 @@ private:
     cursor_.insertImage(image);
   }
 
+  static QImage missingPicture()
+  {
+    QImage image(160, 120, QImage::Format_RGB32);
+    image.fill(QColor(0xEE, 0xEE, 0xEE));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x9A, 0x9A, 0x9A), 2));
+    painter.drawRect(QRectF(1, 1, 158, 118));
+    // A landscape with its sun, crossed out.
+    painter.setBrush(QColor(0xBB, 0xBB, 0xBB));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPointF(104, 42), 10, 10);
+    painter.drawPolygon(QPolygonF({QPointF(40, 90), QPointF(68, 52), QPointF(88, 76), QPointF(100, 64),
+                                   QPointF(122, 90)}));
+    painter.setPen(QPen(QColor(0x9A, 0x9A, 0x9A), 3));
+    painter.drawLine(QPointF(36, 30), QPointF(126, 100));
+    painter.end();
+    return image;
+  }
+
   const ChapterText& chapter_;
   const ChapterDocument::Style& style_;
   const ChapterDocument::ImageLoader& images_;
   std::unique_ptr<QTextDocument> document_;
   QTextCursor cursor_;
   std::map<int, std::pair<QTextList*, bool>> lists_; // by depth: the list and whether it is ordered
+  bool afterTable_ = false;
 };
 
 } // namespace

@@ -26,7 +26,8 @@ struct Style {
   double maxImageHeight = 0;
 };
 
-// The picture at a container path (or a synthetic inline-SVG path); none draws nothing.
+// The picture at a container path (or a synthetic inline-SVG path); none draws the
+// missing-picture sign in its place. Without a loader no pictures are drawn.
 using ImageLoader = std::function<std::shared_ptr<JQImage>(const std::string& path)>;
 
 // The name under which a picture is a resource of the document.

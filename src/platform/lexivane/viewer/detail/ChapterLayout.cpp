@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextFrame>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -13,9 +14,19 @@
 
 namespace {
 
+// Where a block's lines are measured from, in the document: a table cell's block is laid
+// out within its cell, which the document layout places.
+QPointF originOf(const QTextBlock& block)
+{
+  const auto* layout = block.layout();
+  if (!block.document()->frameAt(block.position())->parentFrame())
+    return layout->position();
+  return block.document()->documentLayout()->blockBoundingRect(block).topLeft() - layout->boundingRect().topLeft();
+}
+
 double lineTopOf(const QTextBlock& block, const QTextLine& line)
 {
-  return block.layout()->position().y() + line.y();
+  return originOf(block).y() + line.y();
 }
 
 } // namespace
@@ -52,7 +63,7 @@ void ChapterLayout::keepHeadingsWithTheirText()
     const auto headingPage = static_cast<int>(
         std::floor((lineTopOf(block, block.layout()->lineAt(block.layout()->lineCount() - 1)) + 0.5) / pageHeight_));
     const auto textPage = static_cast<int>(std::floor((lineTopOf(next, next.layout()->lineAt(0)) + 0.5) / pageHeight_));
-    if (textPage <= headingPage || headingPage * pageHeight_ >= block.layout()->position().y() - 0.5)
+    if (textPage <= headingPage || headingPage * pageHeight_ >= originOf(block).y() - 0.5)
       continue;
     auto format = block.blockFormat();
     format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -68,13 +79,22 @@ int ChapterLayout::pageCount() const
 {
   if (pageHeight_ <= 0)
     return 1;
-  // Up to the page of the last line: spacing below it never makes a blank page.
-  const auto last = document_->lastBlock();
-  const auto* layout = last.layout();
-  if (!layout || layout->lineCount() == 0)
-    return std::max(1, static_cast<int>(std::ceil(height() / pageHeight_ - 1e-6)));
-  const auto top = lineTopOf(last, layout->lineAt(layout->lineCount() - 1));
-  return std::max(1, static_cast<int>(std::floor((top + 0.5) / pageHeight_)) + 1);
+  // Up to the page of the last line that shows something: spacing, an empty line after
+  // a closing line break or an empty block below it never make a blank page.
+  for (auto block = document_->lastBlock(); block.isValid(); block = block.previous()) {
+    const auto* layout = block.layout();
+    if (!layout)
+      continue;
+    const auto text = block.text();
+    for (int i = layout->lineCount(); i-- > 0;) {
+      const auto line = layout->lineAt(i);
+      const auto shown = QStringView(text).mid(line.textStart(), line.textLength());
+      // Pictures are object characters, never space.
+      if (std::ranges::any_of(shown, [](QChar c) { return !c.isSpace(); }))
+        return std::max(1, static_cast<int>(std::floor((lineTopOf(block, line) + 0.5) / pageHeight_)) + 1);
+    }
+  }
+  return 1;
 }
 
 double ChapterLayout::height() const
@@ -97,7 +117,7 @@ double ChapterLayout::lineTop(std::int64_t offset) const
   auto line = layout->lineForTextPosition(position - block.position());
   if (!line.isValid())
     line = layout->lineCount() > 0 ? layout->lineAt(layout->lineCount() - 1) : QTextLine();
-  return line.isValid() ? lineTopOf(block, line) : layout->position().y();
+  return line.isValid() ? lineTopOf(block, line) : originOf(block).y();
 }
 
 int ChapterLayout::pageOf(std::int64_t offset) const
@@ -117,7 +137,7 @@ QTextBlock ChapterLayout::blockAtOrBelow(double y) const
   while (low < high) {
     const int middle = (low + high + 1) / 2;
     const auto block = document_->findBlockByNumber(middle);
-    if (block.layout()->position().y() <= y)
+    if (originOf(block).y() <= y)
       low = middle;
     else
       high = middle - 1;
@@ -163,7 +183,7 @@ std::vector<QRectF> ChapterLayout::rectsFor(std::int64_t start, std::int64_t end
   for (auto block = document_->findBlock(static_cast<int>(start)); block.isValid() && block.position() < end;
        block = block.next()) {
     const auto* layout = block.layout();
-    const auto position = layout->position();
+    const auto position = originOf(block);
     for (int i = 0; i < layout->lineCount(); ++i) {
       const auto line = layout->lineAt(i);
       const auto lineStart = block.position() + line.textStart();

@@ -343,12 +343,21 @@ bool ReflowablePresentation::hasNextPage() const
 {
   if (!started_)
     return false;
-  if (spine_ + 1 < text_->spineCount())
-    return true;
-  if (settings_.paginated)
-    return page_ + step() < chapterPageCount();
+  if (!settings_.paginated)
+    return !scrolledToEnd();
+  return spine_ + 1 < text_->spineCount() || page_ + step() < chapterPageCount();
+}
+
+bool ReflowablePresentation::scrolledToEnd() const
+{
+  // What lies below the top of the view, down to the end of the book, fits in it (the
+  // top of the view may be in an earlier chapter than the last).
   const auto geometry = this->geometry();
-  return layoutFor(spine_).height() + geometry.topPadding + bottomPadding_ - y_ > geometry.view.height() + 1;
+  const double room = geometry.view.height() - geometry.topPadding - bottomPadding_ + 1;
+  double below = layoutFor(spine_).height() - y_;
+  for (auto spine = spine_ + 1; spine < text_->spineCount() && below <= room; ++spine)
+    below += geometry.chapterGap + layoutFor(spine).height();
+  return below <= room;
 }
 
 bool ReflowablePresentation::hasPreviousPage() const
@@ -507,6 +516,11 @@ void ReflowablePresentation::setSettings(const ReaderSettings& settings)
                         settings.verticalMarginBottom != settings_.verticalMarginBottom ||
                         settings.paginated != settings_.paginated ||
                         settings.preferFacingPages != settings_.preferFacingPages || settings.columnsMode != settings_.columnsMode;
+  // Scrolled to the end of the book, the reader is at its end, whatever line is at the
+  // top of the view: pages then show the last one, not the page where that line falls.
+  std::optional<JQBookLocation> atEnd;
+  if (started_ && !settings_.paginated && settings.paginated && scrolledToEnd())
+    atEnd = text_->location(text_->spineCount() - 1, text_->chapters.back()->length());
   settings_ = settings;
   if (!relayout) {
     // Colours of marks and rules, the wheel's axis: drawn differently, laid out the same.
@@ -517,6 +531,8 @@ void ReflowablePresentation::setSettings(const ReaderSettings& settings)
     dropLayouts();
     return;
   }
+  if (atEnd)
+    anchor_ = *atEnd;
   dropLayouts();
   place(anchor_);
   reportPageSize();

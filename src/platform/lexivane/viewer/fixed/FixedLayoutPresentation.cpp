@@ -170,6 +170,11 @@ void FixedLayoutPresentation::viewDidResize()
   }
 }
 
+void FixedLayoutPresentation::setSearchTerm(const std::string& term)
+{
+  viewer_->setSearchTerm(term);
+}
+
 double FixedLayoutPresentation::scale() const
 {
   return viewer_->scale();

@@ -35,6 +35,7 @@ public:
   void nextPage() override;
   void previousPage() override;
   void viewDidResize() override;
+  void setSearchTerm(const std::string& term) override;
 
   bool isReflowable() const override { return false; }
   bool canScale() const override { return true; }

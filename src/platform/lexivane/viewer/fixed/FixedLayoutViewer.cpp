@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Cancellable.h"
 #include "platform/foundation/MainScheduler.h"
+#include "platform/lexivane/content/TextSearch.h"
 #include "platform/lexivane/viewer/fixed/FixedLayoutBook.h"
 #include "platform/lexivane/viewer/fixed/detail/FixedLayoutPages.h"
 #include "platform/lexivane/viewer/fixed/detail/FixedLayoutViewerWidget.h"
@@ -42,6 +43,8 @@ struct FixedLayoutViewer::Impl {
   std::set<std::int32_t> failed;
   std::int64_t drawingsMade = 0;
   bool loadCompleteReported = false;
+  std::u16string searchQuery; // folded
+  std::map<std::int32_t, std::vector<QPolygonF>> searchMarks;
   Cancellable drawAhead;
   QPointer<PagesScrollArea> scrollArea;
   PagesCanvas* canvas = nullptr;
@@ -77,6 +80,13 @@ struct FixedLayoutViewer::Impl {
   }
 
   QImage drawing(std::int32_t index);
+  const std::vector<QPolygonF>& marksOn(std::int32_t index)
+  {
+    auto found = searchMarks.find(index);
+    if (found == searchMarks.end())
+      found = searchMarks.emplace(index, book->pages().find(index, searchQuery)).first;
+    return found->second;
+  }
   void drawVisible();
   void layoutChanged();
   void arrived(std::int32_t page);
@@ -115,6 +125,18 @@ protected:
         painter.fillRect(target, Qt::white);
       else
         painter.drawImage(target, image);
+      if (!viewer_->searchQuery.empty()) {
+        // Laid over the page's ink without hiding it.
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+        painter.translate(target.topLeft());
+        painter.scale(scale, scale);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xF4, 0xED, 0x75));
+        for (const auto& mark : viewer_->marksOn(index))
+          painter.drawPolygon(mark);
+        painter.restore();
+      }
       x += (page.width + FixedLayoutViewer::pageGap) * scale;
     }
   }
@@ -432,6 +454,24 @@ void FixedLayoutViewer::previousPage()
 {
   if (hasPreviousPage())
     impl_->arrived(impl_->spreadStart(impl_->current - 1));
+}
+
+void FixedLayoutViewer::setSearchTerm(const std::string& term)
+{
+  impl_->searchQuery = TextSearch::foldQuery(TextSearch::normalisedQuery(term));
+  impl_->searchMarks.clear();
+  impl_->updateWidget();
+}
+
+std::vector<std::vector<NSPoint>> FixedLayoutViewer::searchMarks(std::int32_t index) const
+{
+  std::vector<std::vector<NSPoint>> marks;
+  for (const auto& polygon : impl_->marksOn(index)) {
+    auto& points = marks.emplace_back();
+    for (const auto& point : polygon)
+      points.push_back({point.x(), point.y()});
+  }
+  return marks;
 }
 
 void FixedLayoutViewer::drawVisiblePages()

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/appkit/graphics/AppKitTypes.h"
 #include "platform/lexivane/JQBookLocation.h"
 #include "platform/lexivane/viewer/fixed/FixedLayoutScale.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class FixedLayoutBook;
@@ -91,6 +94,11 @@ public:
   bool hasPreviousPage() const;
   void nextPage();
   void previousPage();
+
+  // Marks every occurrence of the text on the pages shown; "" clears.
+  void setSearchTerm(const std::string& term);
+  // Where the marks are on a page, in points.
+  std::vector<std::vector<NSPoint>> searchMarks(std::int32_t index) const;
 
   // Draws the pages to be seen now that are not drawn yet (painting does it too).
   void drawVisiblePages();

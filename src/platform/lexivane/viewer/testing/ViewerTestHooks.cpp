@@ -2,13 +2,16 @@
 
 #include "platform/appkit/views/NSView.h"
 #include "platform/lexivane/viewer/ViewerBookViewController.h"
+#include "platform/appkit/views/detail/NativeHostView.h"
 #include "platform/lexivane/viewer/detail/ReflowablePresentation.h"
+#include "platform/lexivane/viewer/fixed/FixedLayoutPresentation.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QWidget>
 
 #include <stdexcept>
 
@@ -24,6 +27,10 @@ ReflowablePresentation& reflowable(const ViewerBookViewController& viewer)
 
 QImage drawn(const ViewerBookViewController& viewer)
 {
+  // Fixed pages are their widget, drawn as it stands.
+  if (auto* fixed = dynamic_cast<FixedLayoutPresentation*>(&viewer.presentation())) {
+    return std::static_pointer_cast<detail::NativeHostView>(fixed->view())->content().grab().toImage();
+  }
   auto& presentation = reflowable(viewer);
   return presentation.render(presentation.geometry().view.toSize());
 }

@@ -44,8 +44,10 @@ TEST(ButtonGallery, EachStateShowsItsColoursInLightAndDark)
   buttons[3]->setEnabled(false);
   buttons[4]->setUseBasicFocusMe(true);
   ASSERT_TRUE(kit.window->makeFirstResponder(buttons[4]));
-  TestEvents::mouseDown(*buttons[2], {50, 16});
+  // The pointer rests on "Over" while "Pressed" shows its highlight: a real press would
+  // take the pointer with it, and no tracking area reports while a button is held.
   TestEvents::moveMouse(*kit.window, {190, 96});
+  buttons[2]->highlight(true);
 
   struct Look {
     NSAppearance::Name appearance;
@@ -59,13 +61,14 @@ TEST(ButtonGallery, EachStateShowsItsColoursInLightAndDark)
 
     const auto normal = paletteDeleteBackground()->cgColor();
     EXPECT_TRUE(near(at(picture, 24, 84), normal)) << look.file << ": normal";
+    // The mouse-over look outlives the appearance changes that came after the move.
+    EXPECT_TRUE(near(at(picture, 144, 84), paletteBrandSecondary()->cgColor())) << look.file << ": mouse-over";
     EXPECT_TRUE(near(at(picture, 384, 84), normal)) << look.file << ": disabled keeps its background";
     EXPECT_FALSE(near(at(picture, 496, 96), paletteDefaultBackground()->cgColor()))
         << look.file << ": the focus border 4 points outside the focused button";
     EXPECT_TRUE(near(at(picture, 488, 150), paletteDefaultBackground()->cgColor())) << look.file << ": window";
   }
   NSApp->setAppearance(nullptr);
-  TestEvents::mouseUp(*buttons[2], {50, 16});
 }
 
 } // namespace

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,7 +46,7 @@ using Key = NSAttributedString::Key;
 enum Column { normal, over, pressed, disabled, focused };
 constexpr int columns = 5;
 
-constexpr CGFloat columnWidth = 190, left = 20, top = 20;
+constexpr CGFloat columnWidth = 190, left = 20, top = 20, checkBoxWidth = 90;
 
 NSAttributedString::Attributes textIn(const std::shared_ptr<NSColor>& colour, std::shared_ptr<NSFont> font = systemFont13())
 {
@@ -106,6 +108,8 @@ std::vector<Row> rows()
        }},
       {"check box", 22,
        [=](NSRect frame) {
+         // As wide as its box and title, as in a form: its focus ring goes round them.
+         frame.size.width = checkBoxWidth;
          auto b = make<CheckmarkButton>(frame);
          b->setup("Public", paletteBrighterText(), systemFont13());
          b->setState(NSControlStateValue::on);
@@ -238,9 +242,23 @@ TEST(ButtonKindsGallery, EveryKindInEveryStateInLightAndDark)
     // The big button casts its shadow while hovered: 4 points right of its edge.
     EXPECT_FALSE(near(at(1, over, 176, 20), paletteDefaultBackground()->cgColor())) << look.file << ": shadow";
     EXPECT_TRUE(near(at(1, normal, 176, 20), paletteDefaultBackground()->cgColor())) << look.file;
+    // The two-image button's check mark, a glyph drawn in black, shows on its ground in
+    // either appearance (it stands 41 to 65 points in, before the title).
+    const CGColor ground = paletteDefaultBackground()->cgColor();
+    double strongest = 0;
+    for (int x = 41; x < 65; ++x)
+      for (int yy = 4; yy < 28; ++yy) {
+        const CGColor c = at(3, normal, x, yy);
+        strongest = std::max(strongest, std::abs(c.red - ground.red) + std::abs(c.green - ground.green) +
+                                            std::abs(c.blue - ground.blue));
+      }
+    EXPECT_GT(strongest, 1.0) << look.file << ": the check mark stands out";
     // The check box: the brand colour when enabled, grey when disabled.
     EXPECT_TRUE(near(at(4, normal, 2, 11), paletteBrandPrimary()->cgColor())) << look.file;
     EXPECT_TRUE(near(at(4, disabled, 2, 11), paletteUnselectedButton()->cgColor())) << look.file;
+    // A focused check box's ring goes round the box and its title, not the whole column.
+    EXPECT_FALSE(near(at(4, focused, int(checkBoxWidth) + 4, 11), ground)) << look.file << ": check box ring";
+    EXPECT_TRUE(near(at(4, focused, int(checkBoxWidth) + 30, 11), ground)) << look.file << ": nothing beyond it";
     // The text tile's accent ring when on.
     EXPECT_TRUE(near(at(5, normal, 0, 17), NSColor::controlAccentColor()->cgColor())) << look.file;
     // The focus border 4 points outside a focused tile.

@@ -222,6 +222,12 @@ TEST(DisclosureAndPopupGallery, EachControlShowsItsStatesInLightAndDark)
     const auto disc = paletteHoverBackgroundColor()->cgColor();
     EXPECT_TRUE(near(at(picture, columnX(over) + 3, 483), disc)) << look.file;
     EXPECT_FALSE(near(at(picture, columnX(normal) + 3, 483), disc)) << look.file;
+    // The chevron shows on the disc, in the highlighted-row text colour.
+    bool chevronShows = false;
+    for (int x = 8; x < 18; ++x)
+      for (int y = 10; y < 16; ++y)
+        chevronShows = chevronShows || near(at(picture, columnX(over) + x, 470 + y), rgb(0xFFFFFF));
+    EXPECT_TRUE(chevronShows) << look.file << ": the chevron on the hover disc";
     // Large disclosure: the white disc.
     EXPECT_TRUE(near(at(picture, columnX(normal) + 10, 435), rgb(0xFFFFFF))) << look.file;
     // Tinted: the badge behind the brand-tinted picture; the mouse-over column shows the alternate.

@@ -146,8 +146,9 @@ TEST_F(MenuRows, ASubmenuRowLightsUpWholeUnderThePointerAndActsAtOnce)
 {
   auto controller = row<OneButtonViewController>({0, 200});
   for (int i = 0; i < 2; ++i)
-    controller->configure(NSAttributedString("Add to Flashcard"), "Add to Flashcard", NSImage::imageNamed("chevron_right_small"),
-                          "Add the selection to a deck", [this] { log.push_back("submenu"); });
+    controller->configure(NSAttributedString("Add to Flashcard", {{NSAttributedString::Key::foregroundColor, paletteBrighterText()}}),
+                          "Add to Flashcard", NSImage::imageNamed("chevron_right_small"), "Add the selection to a deck",
+                          [this] { log.push_back("submenu"); });
   EXPECT_EQ(controller->theView()->trackingAreas().size(), 1u) << "one own area after configuring twice";
   EXPECT_EQ(controller->menuButton()->accessibilityRole(), "AXMenuButton");
   EXPECT_EQ(controller->menuButton()->accessibilityLabel(), std::optional<std::string>("Add to Flashcard"));
@@ -157,9 +158,18 @@ TEST_F(MenuRows, ASubmenuRowLightsUpWholeUnderThePointerAndActsAtOnce)
   TestEvents::moveMouse(*controller->theView(), {5, 5});
   EXPECT_EQ(controller->theView()->backgroundColor(), paletteHoverBackgroundColor());
   EXPECT_EQ(controller->menuButton()->backgroundColor(), paletteHoverBackgroundColor());
+  auto titleColor = [&] {
+    const auto value =
+        controller->menuButton()->attributedTitle().attribute(NSAttributedString::Key::foregroundColor, 0);
+    return std::any_cast<std::shared_ptr<NSColor>>(value);
+  };
+  EXPECT_EQ(titleColor(), NSColor::selectedMenuItemTextColor()) << "the highlighted row's text";
+  EXPECT_EQ(controller->menuButton()->contentTintColor(), NSColor::selectedMenuItemTextColor()) << "and chevron";
   TestEvents::moveMouse(*kit.content, {290, 10});
   EXPECT_EQ(controller->theView()->backgroundColor(), paletteAllOnes());
   EXPECT_EQ(controller->menuButton()->backgroundColor(), paletteAllOnes());
+  EXPECT_EQ(titleColor(), paletteBrighterText());
+  EXPECT_EQ(controller->menuButton()->contentTintColor(), paletteBrighterText());
 
   controller->menuButton()->performClick({});
   EXPECT_EQ(log, Log{"submenu"}) << "at once";

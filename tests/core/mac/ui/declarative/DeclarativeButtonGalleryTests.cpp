@@ -28,6 +28,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,6 +52,20 @@ CGColor over(const CGColor& color, CGFloat opacity, const CGColor& ground)
 {
   auto mix = [&](double a, double b) { return a * opacity + b * (1 - opacity); };
   return {mix(color.red, ground.red), mix(color.green, ground.green), mix(color.blue, ground.blue), 1};
+}
+
+// How far the pixel that differs most from the ground within a window rectangle
+// differs from it (summed over red, green and blue, 0 to 3).
+double strongestInk(const FrameCapture& picture, NSRect rect, const CGColor& ground)
+{
+  double strongest = 0;
+  for (int x = int(rect.minX()); x < int(rect.maxX()); ++x)
+    for (int y = int(rect.minY()) + 1; y < int(rect.maxY()); ++y) {
+      const CGColor c = at(picture, x, y);
+      strongest = std::max(strongest, std::abs(c.red - ground.red) + std::abs(c.green - ground.green) +
+                                          std::abs(c.blue - ground.blue));
+    }
+  return strongest;
 }
 
 bool roughly(const CGColor& a, const CGColor& b)
@@ -181,6 +197,8 @@ TEST(DeclarativeButtonGallery, EachStateShowsItsLookInLightAndDark)
     // Menu row and toolbar button: blue and the hover colour under the pointer.
     EXPECT_TRUE(roughly(at(pictures[3], 137, 47), blue)) << where << "menu row hover";
     EXPECT_TRUE(roughly(at(pictures[3], 7, 47), ground)) << where << "menu row at rest";
+    EXPECT_GT(strongestInk(pictures[3], menuRest->titleLabel()->convertTo(menuRest->titleLabel()->bounds(), nullptr), ground), 0.5)
+        << where << "the resting menu row's text stands out from the menu";
     CGColor hoverColor;
     NSAppearance::named(look.appearance)->performAsCurrentDrawingAppearance(
         [&] { hoverColor = paletteHoverBackgroundColor()->cgColor(); });

@@ -246,7 +246,7 @@ TEST(BorderedButton, TabWalksARowOfHostedButtonsAndTheRingFollows)
   EXPECT_NE(root->circle->tintedImage(), light);
 }
 
-TEST(MenuItemButton, IsARowOf25PointsWithFixedColoursInEitherAppearance)
+TEST(MenuItemButton, IsARowOf25PointsWhiteOnBlueUnderThePointerInEitherAppearance)
 {
   KitWindow kit;
   int runs = 0;
@@ -264,7 +264,7 @@ TEST(MenuItemButton, IsARowOf25PointsWithFixedColoursInEitherAppearance)
     EXPECT_TRUE(near(row->titleLabel()->textColor()->cgColor(), CGColor{1, 1, 1, 1}));
     EXPECT_TRUE(near(*row->layer()->backgroundColor(), Declarative::blue()->cgColor()));
     TestEvents::moveMouse(*kit.window, {5, 5});
-    EXPECT_TRUE(near(row->titleLabel()->textColor()->cgColor(), CGColor{0, 0, 0, 1}));
+    EXPECT_TRUE(row->titleLabel()->textColor()->isEqual(*NSColor::labelColor())) << "readable on a dark menu too";
     EXPECT_FALSE(row->layer()->backgroundColor());
   }
   NSApp->setAppearance(nullptr);

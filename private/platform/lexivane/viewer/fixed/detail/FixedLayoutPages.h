@@ -3,11 +3,13 @@
 #include "platform/lexivane/viewer/fixed/FixedLayoutBook.h"
 
 #include <QImage>
+#include <QPolygonF>
 #include <QSize>
 #include <QSizeF>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // How a fixed-layout book's pages are measured and drawn.
 struct FixedLayoutBook::Pages {
@@ -20,6 +22,9 @@ struct FixedLayoutBook::Pages {
   // The page drawn to fill `pixels` on white; a null image when it cannot be drawn. Main
   // thread only.
   virtual QImage render(std::int32_t index, QSize pixels) = 0;
+  // Where a folded search query (TextSearch::foldQuery) occurs on the page, in points;
+  // none for pages without text. Main thread only.
+  virtual std::vector<QPolygonF> find(std::int32_t /*index*/, const std::u16string& /*foldedQuery*/) { return {}; }
 };
 
 namespace FixedLayoutPages {

@@ -6,6 +6,8 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/reactive/PublishSubject.h"
+#include "platform/reactive/operators/Filter.h"
+#include "platform/reactive/operators/Map.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,6 +9,7 @@
 #include "platform/lexivane/RemoteAccount.h"
 #include "platform/lexivane/Session.h"
 #include "platform/lexivane/User.h"
+#include "platform/reactive/operators/Just.h"
 
 namespace {
 

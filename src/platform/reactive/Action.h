@@ -3,6 +3,7 @@
 #include "platform/reactive/ActionError.h"
 #include "platform/reactive/BehaviorRelay.h"
 #include "platform/reactive/PublishRelay.h"
+#include "platform/reactive/operators/Just.h"
 
 #include <functional>
 #include <memory>

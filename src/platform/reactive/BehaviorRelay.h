@@ -2,6 +2,8 @@
 
 #include "platform/reactive/Observable.h"
 #include "platform/reactive/SubjectCore.h"
+#include "platform/reactive/Driver.h"
+#include "platform/reactive/Signal.h"
 
 // Holds a value: stores each accepted value, then delivers it, and hands the current
 // value to each new subscriber. `BehaviorRelay<void>` replays its one initial empty

@@ -2,6 +2,8 @@
 
 #include "platform/reactive/Observable.h"
 #include "platform/reactive/operators/CatchError.h"
+#include "platform/reactive/operators/Just.h"
+#include "platform/reactive/operators/Share.h"
 
 // A main-thread stream that never fails: one shared upstream subscription, and the
 // last value handed to a later subscriber while any subscriber is connected. Each

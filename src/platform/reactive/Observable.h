@@ -24,6 +24,11 @@ class Signal;
 // runs the chain afresh with its own state, unless the chain shares (share, Driver,
 // Signal). Delivery is synchronous on the main thread unless an operator says
 // otherwise. The publisher vocabulary's AnyPublisher is the same type.
+//
+// Each operator is defined in its own header under operators/ (the conversions in
+// Driver.h and Signal.h), which its callers include. The operators are declared
+// inline so that a call without that header fails to build rather than linking to
+// another file's instance.
 template <class T>
 class Observable {
 public:
@@ -35,13 +40,13 @@ public:
   explicit Observable(std::shared_ptr<Producer<Element>> producer) : producer_(std::move(producer)) {}
 
   // The value, then completion.
-  static Observable just(Element value = Element());
+  static inline Observable just(Element value = Element());
   // Completion at once.
-  static Observable empty();
+  static inline Observable empty();
   // Every value of the sources as it comes (2 to 7 sources, subscribed in argument
   // order); completes when all have completed; the first error ends it.
   template <class... Rest>
-  static Observable merge(const Observable& first, const Rest&... rest);
+  static inline Observable merge(const Observable& first, const Rest&... rest);
 
   Disposable subscribeObserver(const std::shared_ptr<Observer<Element>>& observer) const
   {
@@ -77,57 +82,57 @@ public:
   Observable eraseToAnyPublisher() const { return *this; }
 
   template <class F>
-  auto map(F transform) const;
+  inline auto map(F transform) const;
   template <class F>
-  Observable filter(F isIncluded) const;
+  inline Observable filter(F isIncluded) const;
   // Keeps the present results of `transform` (an optional), unwrapped.
   template <class F>
-  auto compactMap(F transform) const;
+  inline auto compactMap(F transform) const;
   // For a stream of optionals: keeps the present ones, unwrapped.
-  auto compactMap() const;
+  inline auto compactMap() const;
   template <class F>
-  auto flatMapLatest(F makeInner) const;
+  inline auto flatMapLatest(F makeInner) const;
   template <class U>
-  Observable<std::tuple<T, U>> withLatestFrom(const Observable<U>& other) const;
+  inline Observable<std::tuple<T, U>> withLatestFrom(const Observable<U>& other) const;
   template <class U, class F>
-  auto withLatestFrom(const Observable<U>& other, F combine) const;
+  inline auto withLatestFrom(const Observable<U>& other, F combine) const;
 
   // A value replayed at subscription counts.
-  Observable skip(std::size_t count) const;
+  inline Observable skip(std::size_t count) const;
   Observable dropFirst(std::size_t count = 1) const { return skip(count); }
-  Observable take(std::size_t count) const;
+  inline Observable take(std::size_t count) const;
   Observable first() const { return take(1); }
   template <class U>
-  Observable takeUntil(const Observable<U>& trigger) const;
+  inline Observable takeUntil(const Observable<U>& trigger) const;
   template <class U>
   Observable prefix(const Observable<U>& untilOutputFrom) const { return takeUntil(untilOutputFrom); }
 
   // A value passes when it differs from the last value that passed.
-  Observable distinctUntilChanged() const;
+  inline Observable distinctUntilChanged() const;
   template <class C>
-  Observable distinctUntilChanged(C isEqual) const;
+  inline Observable distinctUntilChanged(C isEqual) const;
   Observable removeDuplicates() const { return distinctUntilChanged(); }
   template <class C>
   Observable removeDuplicates(C isDuplicate) const { return distinctUntilChanged(std::move(isDuplicate)); }
 
-  Observable throttle(double interval, bool latest) const;
-  Observable debounce(double interval) const;
-  Observable delay(double interval) const;
+  inline Observable throttle(double interval, bool latest) const;
+  inline Observable debounce(double interval) const;
+  inline Observable delay(double interval) const;
   // Synchronous: every delivery already happens on the main thread.
   Observable observeOn(const MainScheduler&) const { return *this; }
   // One extra turn: each event is posted to the main scheduler. Every queue and run
   // loop here is the main one, so the argument only documents the call site.
   template <class MainQueue>
   Observable receive(const MainQueue&) const { return receiveOnMain(); }
-  Observable receiveOnMain() const;
+  inline Observable receiveOnMain() const;
   // One upstream subscription for all subscribers while any is connected; the
   // last value (replay 1) is handed to a later subscriber.
-  Observable share(std::size_t replay = 0) const;
+  inline Observable share(std::size_t replay = 0) const;
 
-  Driver<T> asDriver(const Element& onErrorJustReturn) const;
-  Driver<T> asDriver(const Driver<T>& onErrorDriveWith) const;
-  Signal<T> asSignal(const Element& onErrorJustReturn) const;
-  Signal<T> asSignal(const Signal<T>& onErrorSignalWith) const;
+  inline Driver<T> asDriver(const Element& onErrorJustReturn) const;
+  inline Driver<T> asDriver(const Driver<T>& onErrorDriveWith) const;
+  inline Signal<T> asSignal(const Element& onErrorJustReturn) const;
+  inline Signal<T> asSignal(const Signal<T>& onErrorSignalWith) const;
 
   const std::shared_ptr<Producer<Element>>& producer() const { return producer_; }
 
@@ -197,23 +202,3 @@ Disposable Observable<T>::bind(Target target) const
     });
   }
 }
-
-#include "platform/reactive/operators/CompactMap.h"
-#include "platform/reactive/operators/Debounce.h"
-#include "platform/reactive/operators/Delay.h"
-#include "platform/reactive/operators/DistinctUntilChanged.h"
-#include "platform/reactive/operators/Filter.h"
-#include "platform/reactive/operators/FlatMapLatest.h"
-#include "platform/reactive/operators/Just.h"
-#include "platform/reactive/operators/Map.h"
-#include "platform/reactive/operators/Merge.h"
-#include "platform/reactive/operators/ReceiveOnMain.h"
-#include "platform/reactive/operators/Share.h"
-#include "platform/reactive/operators/Skip.h"
-#include "platform/reactive/operators/Take.h"
-#include "platform/reactive/operators/TakeUntil.h"
-#include "platform/reactive/operators/Throttle.h"
-#include "platform/reactive/operators/WithLatestFrom.h"
-#include "platform/reactive/operators/CombineLatest.h"
-#include "platform/reactive/Driver.h"
-#include "platform/reactive/Signal.h"

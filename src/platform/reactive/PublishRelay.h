@@ -2,6 +2,8 @@
 
 #include "platform/reactive/Observable.h"
 #include "platform/reactive/SubjectCore.h"
+#include "platform/reactive/Driver.h"
+#include "platform/reactive/Signal.h"
 
 // Delivers each accepted value to the current subscribers; holds no value, never
 // fails or completes. Copies share the relay.

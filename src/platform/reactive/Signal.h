@@ -2,6 +2,8 @@
 
 #include "platform/reactive/Observable.h"
 #include "platform/reactive/operators/CatchError.h"
+#include "platform/reactive/operators/Just.h"
+#include "platform/reactive/operators/Share.h"
 
 // Like a Driver, without replay: a late subscriber gets only later values.
 template <class T>

@@ -7,6 +7,7 @@
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/views/detail/WindowHost.h"
+#include "platform/foundation/MainScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +165,8 @@ TEST_F(BridgeFixture, FramesStatesAndFocusComeFromTheModel)
   window->contentView()->addSubview(field);
   EXPECT_EQ(of(*field)->role(), QAccessible::EditableText);
   EXPECT_TRUE(of(*field)->state().editable);
-  EXPECT_EQ(of(*field)->text(QAccessible::Name), "Title or author") << "an unlabelled field says its placeholder";
+  EXPECT_EQ(of(*field)->text(QAccessible::Name), "") << "a placeholder is no name";
+  EXPECT_EQ(of(*field)->text(QAccessible::Description), "Title or author") << "Qt 6.4 has no placeholder of its own";
   field->setAccessibilityLabel("Search");
   EXPECT_EQ(of(*field)->text(QAccessible::Name), "Search");
   window->makeFirstResponder(field);
@@ -202,30 +204,43 @@ struct HeardEvents {
   std::vector<Event> heard;
 };
 
-TEST_F(BridgeFixture, AnnouncementsRaiseAnAlertOnAHiddenLabelOfTheWindow)
+void announce(const std::shared_ptr<NSObject>& element, const std::string& text)
+{
+  NSAccessibilityPostNotificationWithUserInfo(element, NSAccessibilityAnnouncementRequestedNotification,
+                                              {{NSAccessibilityAnnouncementKey, text},
+                                               {NSAccessibilityPriorityKey, long(NSAccessibilityPriorityLevel::high)}});
+}
+
+TEST_F(BridgeFixture, EachAnnouncementIsAnAlertShownOnceThenRemoved)
 {
   HeardEvents events;
-  NSAccessibilityPostNotificationWithUserInfo(
-      open, NSAccessibilityAnnouncementRequestedNotification,
-      {{NSAccessibilityAnnouncementKey, std::string("Download finished")},
-       {NSAccessibilityPriorityKey, long(NSAccessibilityPriorityLevel::high)}});
+  announce(open, "Download finished");
   auto* frame = of(*window);
-  auto* label = detail::AccessibleBridge::announcementLabel(frame);
-  ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->role(), QAccessible::AlertMessage);
-  EXPECT_EQ(label->text(QAccessible::Name), "Download finished");
-  EXPECT_EQ(label->parent(), frame);
-  EXPECT_EQ(frame->child(frame->childCount() - 1), label) << "the label is the window's last child";
-  EXPECT_TRUE(label->rect().isEmpty()) << "it takes no room";
-  const auto alerts = events.of(QAccessible::Alert);
-  ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0].target, label);
-  EXPECT_EQ(alerts[0].name, "Download finished");
+  auto shown = detail::AccessibleBridge::announcements(frame);
+  ASSERT_EQ(shown.size(), 1u);
+  auto* alert = shown[0];
+  EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+  EXPECT_EQ(alert->text(QAccessible::Name), "Download finished");
+  EXPECT_EQ(alert->parent(), frame);
+  EXPECT_EQ(frame->child(frame->childCount() - 1), alert) << "the alert is the window's last child";
+  EXPECT_TRUE(alert->rect().isEmpty()) << "it takes no room";
+  const auto showing = events.of(QAccessible::ObjectShow);
+  ASSERT_EQ(showing.size(), 1u) << "readers speak an alert as it shows";
+  EXPECT_EQ(showing[0].target, alert);
+  EXPECT_EQ(showing[0].name, "Download finished");
 
-  NSAccessibilityPostNotificationWithUserInfo(window, NSAccessibilityAnnouncementRequestedNotification,
-                                              {{NSAccessibilityAnnouncementKey, std::string("Page 12")}});
-  EXPECT_EQ(detail::AccessibleBridge::announcementLabel(frame), label) << "one label a window";
-  EXPECT_EQ(events.of(QAccessible::Alert).back().name, "Page 12");
+  announce(window, "Page 12");
+  shown = detail::AccessibleBridge::announcements(frame);
+  ASSERT_EQ(shown.size(), 2u) << "a new alert, not the last one renamed";
+  EXPECT_EQ(shown[1]->text(QAccessible::Name), "Page 12");
+  EXPECT_EQ(events.of(QAccessible::ObjectShow).size(), 2u);
+  EXPECT_EQ(events.of(QAccessible::NameChanged).size(), 0u);
+
+  VirtualScheduler::current().advance(detail::AccessibleBridge::announcementLifetime);
+  EXPECT_TRUE(detail::AccessibleBridge::announcements(frame).empty()) << "nothing is left behind";
+  EXPECT_EQ(children(frame), (std::vector<QAccessibleInterface*>{of(*open), of(*more)}));
+  EXPECT_EQ(events.of(QAccessible::ObjectDestroyed).size(), 2u);
+  EXPECT_EQ(events.of(QAccessible::ObjectShow).size(), 2u) << "each was shown once";
 }
 
 TEST_F(BridgeFixture, OtherNotificationsBecomeQtsEvents)
@@ -243,9 +258,8 @@ TEST_F(BridgeFixture, OtherNotificationsBecomeQtsEvents)
 TEST_F(BridgeFixture, NothingIsSentWhileNoAssistiveTechnologyListens)
 {
   ASSERT_FALSE(QAccessible::isActive());
-  NSAccessibilityPostNotificationWithUserInfo(window, NSAccessibilityAnnouncementRequestedNotification,
-                                              {{NSAccessibilityAnnouncementKey, std::string("Quiet")}});
-  EXPECT_EQ(detail::AccessibleBridge::announcementLabel(of(*window)), nullptr);
+  announce(window, "Quiet");
+  EXPECT_TRUE(detail::AccessibleBridge::announcements(of(*window)).empty());
 }
 
 } // namespace

@@ -143,7 +143,7 @@ TEST(DemoWindow, TheScreenReaderFindsEveryControlWithItsRoleAndLabel)
   EXPECT_EQ(controls, (std::vector<P>{{QAccessible::StaticText, "Library"},
                                       {QAccessible::Graphic, "Cover of Middlemarch"},
                                       {QAccessible::StaticText, "Search:"},
-                                      {QAccessible::EditableText, "Title or author"},
+                                      {QAccessible::EditableText, "Search"},
                                       {QAccessible::CheckBox, "Open books in a new window"},
                                       {QAccessible::StaticText, "Downloading 3 of 5"},
                                       {QAccessible::ProgressBar, ""},
@@ -160,7 +160,7 @@ TEST(DemoWindow, TheScreenReaderFindsEveryControlWithItsRoleAndLabel)
     return found.front().element;
   };
   EXPECT_TRUE(at(QAccessible::CheckBox, "Open books in a new window")->state().checked);
-  EXPECT_TRUE(at(QAccessible::EditableText, "Title or author")->state().focused) << "the search field has the keyboard";
+  EXPECT_TRUE(at(QAccessible::EditableText, "Search")->state().focused) << "the search field has the keyboard";
   EXPECT_EQ(at(QAccessible::ProgressBar, "")->text(QAccessible::Value), "60");
   // The rows of the table, each with its title; the third is selected.
   QAccessibleInterface* table = at(QAccessible::Table, "");

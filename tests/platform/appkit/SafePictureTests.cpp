@@ -3,25 +3,14 @@
 #include "platform/appkit/graphics/detail/SafePicture.h"
 
 #include "support/HostilePictures.h"
+#include "support/PngOf.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 
 namespace {
-
-std::string pngOf(int side, Qt::GlobalColor color)
-{
-  QImage image(side, side, QImage::Format_RGB32);
-  image.fill(color);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes.toStdString();
-}
 
 NSImage::Bytes bytes(const std::string& text) { return NSImage::Bytes(text.begin(), text.end()); }
 
@@ -29,7 +18,7 @@ class SafePictureTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    const auto red = pngOf(8, Qt::red);
+    const auto red = pngOf(8, 8, Qt::red);
     FILE* out = std::fopen(file.c_str(), "wb");
     std::fwrite(red.data(), 1, red.size(), out);
     std::fclose(out);
@@ -57,7 +46,7 @@ TEST_F(SafePictureTest, AnSvgImageDrawsNoFileOfTheMachineHoweverItIsDressed)
 
 TEST_F(SafePictureTest, TheMarkupKeepsWhatPointsIntoItAndLosesWhatPointsOut)
 {
-  const std::string green = QByteArray::fromStdString(pngOf(2, Qt::green)).toBase64().toStdString();
+  const std::string green = QByteArray::fromStdString(pngOf(2, 2, Qt::green)).toBase64().toStdString();
   const std::string nested =
       QByteArray::fromStdString(hostile::svgShowing(file, 8)).toBase64().toStdString();
   struct Case {
@@ -108,7 +97,7 @@ TEST_F(SafePictureTest, TheMarkupKeepsWhatPointsIntoItAndLosesWhatPointsOut)
 
 TEST_F(SafePictureTest, RasterBytesAreReadByTheirOwnFormat)
 {
-  const auto png = QByteArray::fromStdString(pngOf(4, Qt::blue));
+  const auto png = QByteArray::fromStdString(pngOf(4, 4, Qt::blue));
   const auto inspected = detail::inspectPicture(png);
   EXPECT_FALSE(inspected.isSvg);
   EXPECT_EQ(inspected.rasterFormat, "png");

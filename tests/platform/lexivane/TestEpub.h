@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/PngOf.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -58,17 +60,6 @@ inline std::string readFile(const std::filesystem::path& file)
 inline std::string sha256Of(const std::string& bytes)
 {
   return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256).toHex().toStdString();
-}
-
-inline std::string pngOf(int width, int height, Qt::GlobalColor color = Qt::darkCyan)
-{
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(color);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes.toStdString();
 }
 
 struct TestEpub {

@@ -3,6 +3,7 @@
 #include "platform/reactive/Action.h"
 #include "platform/reactive/DisposeBag.h"
 #include "platform/reactive/PublishSubject.h"
+#include "platform/reactive/operators/Just.h"
 
 #include <gtest/gtest.h>
 

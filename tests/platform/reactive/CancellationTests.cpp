@@ -4,6 +4,8 @@
 #include "platform/reactive/DisposeBag.h"
 #include "platform/reactive/PublishRelay.h"
 #include "platform/reactive/PublishSubject.h"
+#include "platform/reactive/operators/Map.h"
+#include "platform/reactive/operators/Skip.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,10 @@
 #include "platform/reactive/BehaviorRelay.h"
 #include "platform/reactive/PublishRelay.h"
 #include "platform/reactive/PublishSubject.h"
+#include "platform/reactive/operators/CombineLatest.h"
+#include "platform/reactive/operators/FlatMapLatest.h"
+#include "platform/reactive/operators/Merge.h"
+#include "platform/reactive/operators/WithLatestFrom.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,11 @@
 #include "platform/reactive/BehaviorRelay.h"
 #include "platform/reactive/PublishRelay.h"
 #include "platform/reactive/PublishSubject.h"
+#include "platform/reactive/Driver.h"
+#include "platform/reactive/Signal.h"
+#include "platform/reactive/operators/Just.h"
+#include "platform/reactive/operators/Map.h"
+#include "platform/reactive/operators/Skip.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,13 @@
 
 #include "platform/reactive/BehaviorRelay.h"
 #include "platform/reactive/PublishRelay.h"
+#include "platform/reactive/operators/CompactMap.h"
+#include "platform/reactive/operators/DistinctUntilChanged.h"
+#include "platform/reactive/operators/Filter.h"
+#include "platform/reactive/operators/Map.h"
+#include "platform/reactive/operators/Skip.h"
+#include "platform/reactive/operators/Take.h"
+#include "platform/reactive/operators/TakeUntil.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "platform/foundation/Task.h"
 #include "platform/reactive/PublishRelay.h"
 #include "platform/reactive/Single.h"
+#include "platform/reactive/operators/FlatMapLatest.h"
 
 #include <gtest/gtest.h>
 

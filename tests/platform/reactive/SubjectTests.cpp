@@ -8,6 +8,8 @@
 #include "platform/reactive/PublishRelay.h"
 #include "platform/reactive/PublishSubject.h"
 #include "platform/reactive/Published.h"
+#include "platform/reactive/Signal.h"
+#include "platform/reactive/operators/Skip.h"
 
 #include <gtest/gtest.h>
 

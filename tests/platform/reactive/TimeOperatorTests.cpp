@@ -2,6 +2,11 @@
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/reactive/PublishRelay.h"
+#include "platform/reactive/Driver.h"
+#include "platform/reactive/operators/Debounce.h"
+#include "platform/reactive/operators/Delay.h"
+#include "platform/reactive/operators/ReceiveOnMain.h"
+#include "platform/reactive/operators/Throttle.h"
 
 #include <gtest/gtest.h>
 

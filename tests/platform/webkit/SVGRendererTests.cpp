@@ -3,6 +3,7 @@
 #include "platform/webkit/SVGRenderer.h"
 
 #include "support/HostilePictures.h"
+#include "support/PngOf.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -83,11 +84,7 @@ TEST(SVGRendererTest, FiguresNamingAFileDrawItNotHoweverTheyAreDressed)
 {
   TemporaryDirectory temporary;
   const auto outside = temporary.path() / "private.png";
-  {
-    QImage red(8, 8, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    red.save(QString::fromStdString(outside.string()), "PNG");
-  }
+  std::ofstream(outside, std::ios::binary) << pngOf(8, 8, Qt::red);
   for (const auto& picture : hostile::picturesShowing(outside.string(), 8)) {
     const auto image = SVGRenderer::render(bytes(picture.bytes), {0, 0});
     if (!image)

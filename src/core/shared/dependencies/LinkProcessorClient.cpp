@@ -3,6 +3,7 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/lexivane/LexivaneSession.h"
 #include "platform/lexivane/LinkProcessor.h"
+#include "platform/reactive/operators/Just.h"
 
 namespace {
 

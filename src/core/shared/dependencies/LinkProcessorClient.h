@@ -6,6 +6,7 @@
 #include "platform/lexivane/LexivaneError.h"
 #include "platform/lexivane/ProgressEvent.h"
 #include "platform/reactive/Observable.h"
+#include "platform/reactive/operators/Just.h"
 
 #include <functional>
 #include <memory>

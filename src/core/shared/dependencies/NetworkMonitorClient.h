@@ -3,6 +3,7 @@
 #include "platform/dependencies/DependencyKey.h"
 #include "platform/dependencies/Unimplemented.h"
 #include "platform/reactive/Observable.h"
+#include "platform/reactive/operators/Just.h"
 
 #include <functional>
 #include <string>

@@ -8,6 +8,7 @@
 #include "platform/lexivane/JQUserRecord.h"
 #include "platform/lexivane/ProgressEvent.h"
 #include "platform/reactive/Observable.h"
+#include "platform/reactive/operators/Just.h"
 
 #include <functional>
 #include <memory>

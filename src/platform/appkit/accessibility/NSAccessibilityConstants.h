@@ -36,8 +36,12 @@ inline const NSAccessibilityRole NSAccessibilityScrollAreaRole = "AXScrollArea";
 inline const NSAccessibilityRole NSAccessibilityScrollBarRole = "AXScrollBar";
 inline const NSAccessibilityRole NSAccessibilityTableRole = "AXTable";
 inline const NSAccessibilityRole NSAccessibilityRowRole = "AXRow";
+inline const NSAccessibilityRole NSAccessibilitySheetRole = "AXSheet";
 
 inline const NSAccessibilitySubrole NSAccessibilitySwitchSubrole = "AXSwitch";
+inline const NSAccessibilitySubrole NSAccessibilityDialogSubrole = "AXDialog";
+inline const NSAccessibilitySubrole NSAccessibilityOutlineRowSubrole = "AXOutlineRow";
+inline const NSAccessibilitySubrole NSAccessibilitySearchFieldSubrole = "AXSearchField";
 
 inline const NSAccessibilityNotificationName NSAccessibilityAnnouncementRequestedNotification =
     "AXAnnouncementRequested";

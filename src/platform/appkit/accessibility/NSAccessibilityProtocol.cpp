@@ -40,6 +40,10 @@ std::optional<std::string> NSAccessibilityProtocol::accessibilityTitle() const {
 void NSAccessibilityProtocol::setAccessibilityTitle(std::optional<std::string> title) { title_ = std::move(title); }
 std::any NSAccessibilityProtocol::accessibilityValue() const { return value_; }
 void NSAccessibilityProtocol::setAccessibilityValue(std::any value) { value_ = std::move(value); }
+bool NSAccessibilityProtocol::isAccessibilityExpandable() const
+{
+  return accessibilityRole() == NSAccessibilityDisclosureTriangleRole;
+}
 
 NSAccessibilityRole NSAccessibilityProtocol::accessibilityRole() const
 {

@@ -40,6 +40,21 @@ public:
   // A text or a number; empty for none.
   virtual std::any accessibilityValue() const;
   virtual void setAccessibilityValue(std::any value);
+  // The range of a numeric value (sliders, progress); empty for none.
+  virtual std::any accessibilityMinValue() const { return {}; }
+  virtual std::any accessibilityMaxValue() const { return {}; }
+  // Does what a click does (controls); false when the element has no press.
+  virtual bool accessibilityPerformPress() { return false; }
+  // Disclosure: whether the element can be expanded (a disclosure button, an
+  // outline row with children), whether it is, and its depth (outline rows, from 0).
+  virtual bool isAccessibilityExpandable() const;
+  virtual bool isAccessibilityExpanded() const { return false; }
+  virtual void setAccessibilityExpanded(bool) {}
+  virtual long accessibilityDisclosureLevel() const { return 0; }
+  // The position among its siblings (table rows); -1 for none.
+  virtual long accessibilityIndex() const { return -1; }
+  // A table's number of rows, shown or not; -1 for none.
+  virtual long accessibilityRowCount() const { return -1; }
   // "" is no role.
   virtual NSAccessibilityRole accessibilityRole() const;
   virtual void setAccessibilityRole(NSAccessibilityRole role);

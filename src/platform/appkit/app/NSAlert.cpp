@@ -134,12 +134,17 @@ void NSAlert::buildPanel()
     panel_ = make<NSPanel>(NSRect{0, 0, panelWidth, height},
                            NSWindowStyleMask::titled | NSWindowStyleMask::fullSizeContentView);
     panel_->setTitleVisibility(NSWindowTitleVisibility::hidden);
+    panel_->setAccessibilitySubrole(NSAccessibilityDialogSubrole);
     panel_->setTitlebarAppearsTransparent(true);
     panel_->setLevel(NSWindowLevel::modalPanel);
     panel_->setMovableByWindowBackground(true);
   }
   panel_->setContentSize({panelWidth, height});
   panel_->setContentView(content);
+  // The texts are drawn, not labels: the dialog is named by its message and described
+  // by the informative text, which readers speak as it opens.
+  panel_->setAccessibilityLabel(messageText_);
+  panel_->setAccessibilityHelp(informativeText_.empty() ? std::nullopt : std::optional<std::string>(informativeText_));
   panel_->setInitialFirstResponder(buttons_.front());
   panel_->center();
 }

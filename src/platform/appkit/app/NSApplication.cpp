@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include <cstdlib>
 #include <unordered_set>
 
 namespace {
@@ -133,7 +134,14 @@ int NSApplication::run()
   assertMainThread("NSApplication.run");
   if (runContext() != RunContext::live || !qApp)
     return 0;
-  return QApplication::exec();
+  const int code = QApplication::exec();
+  // Qt's application object ends first thing at exit, once main()'s own objects are
+  // gone and before any static object: left to the static destructors, it would go
+  // after objects made later (those of the accessibility bridge among them) that its
+  // clean-up still calls into.
+  static const bool registered = std::atexit([] { liveQtApplication().reset(); }) == 0;
+  (void)registered;
+  return code;
 }
 
 // The main menu

@@ -33,7 +33,8 @@ public:
   // desktop's settings and NSApp. Not for tests, which have their own start. Throws
   // BundleError when the application's Info.json is missing or broken.
   static void startLive(int& argc, char** argv, const std::function<void()>& beforeQt = {});
-  // Runs the event loop until termination; answers the exit code.
+  // Runs the event loop until termination; answers the exit code. Qt itself ends at
+  // exit, before the static objects.
   int run();
 
   std::shared_ptr<NSApplicationDelegate> delegate() const { return delegate_.lock(); }

@@ -231,7 +231,12 @@ std::any NSButton::accessibilityValue() const
 {
   if (explicitAccessibilityValue().has_value())
     return explicitAccessibilityValue();
-  if (buttonCell_->showsState())
+  if (buttonCell_->showsState() || accessibilityRole() == NSAccessibilityDisclosureTriangleRole)
     return long(state());
   return {};
+}
+
+bool NSButton::isAccessibilityExpanded() const
+{
+  return accessibilityRole() == NSAccessibilityDisclosureTriangleRole && state() == NSControlStateValue::on;
 }

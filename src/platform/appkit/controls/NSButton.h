@@ -87,6 +87,8 @@ public:
   std::optional<std::string> accessibilityLabel() const override;
   std::optional<std::string> accessibilityTitle() const override;
   std::any accessibilityValue() const override;
+  // A disclosure button is expanded while its state is on.
+  bool isAccessibilityExpanded() const override;
 
 private:
   // The click: next state, radio group, action.

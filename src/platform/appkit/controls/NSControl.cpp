@@ -98,3 +98,11 @@ bool NSControl::resignFirstResponder()
   noteFocusRingMaskChanged();
   return true;
 }
+
+bool NSControl::accessibilityPerformPress()
+{
+  if (!isEnabled())
+    return false;
+  performClick(std::any());
+  return true;
+}

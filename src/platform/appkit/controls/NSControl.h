@@ -46,6 +46,8 @@ public:
   bool sendAction(const std::optional<std::string>& action, const std::shared_ptr<NSObject>& to);
   // Acts as a click would: highlight, state change where the control has one, action.
   virtual void performClick(const std::any& sender);
+  // A press by an assistive technology: a click while enabled.
+  bool accessibilityPerformPress() override;
 
   std::string stringValue() const { return cell_->stringValue(); }
   virtual void setStringValue(std::string value) { cell_->setStringValue(std::move(value)); }

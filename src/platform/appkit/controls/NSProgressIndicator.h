@@ -51,6 +51,8 @@ public:
 
   NSAccessibilityRole accessibilityRole() const override;
   std::any accessibilityValue() const override;
+  std::any accessibilityMinValue() const override { return minValue(); }
+  std::any accessibilityMaxValue() const override { return maxValue(); }
 
 private:
   bool shouldStep() const;

@@ -57,6 +57,8 @@ public:
 
   NSAccessibilityRole accessibilityRole() const override;
   std::any accessibilityValue() const override;
+  std::any accessibilityMinValue() const override { return minValue(); }
+  std::any accessibilityMaxValue() const override { return maxValue(); }
   void setAccessibilityValue(std::any value) override;
 
 private:

@@ -28,8 +28,17 @@ public:
   bool isFlipped() const override { return true; }
   void draw(NSRect dirtyRect) override;
 
+  // Accessibility: a row (an outline row in an outline) named by its cells' texts,
+  // with its place in the table and, in an outline, its level and disclosure.
   NSAccessibilityRole accessibilityRole() const override;
+  NSAccessibilitySubrole accessibilitySubrole() const override;
   bool isAccessibilityElement() const override { return true; }
+  std::optional<std::string> accessibilityLabel() const override;
+  long accessibilityIndex() const override;
+  bool isAccessibilityExpandable() const override;
+  bool isAccessibilityExpanded() const override;
+  void setAccessibilityExpanded(bool expanded) override;
+  long accessibilityDisclosureLevel() const override;
 
 private:
   bool selected_ = false;

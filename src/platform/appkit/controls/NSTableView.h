@@ -144,6 +144,7 @@ public:
   NSAccessibilityRole accessibilityRole() const override;
   // The row views made, in row order (scrolling adds rows above as well as below).
   std::vector<std::shared_ptr<NSObject>> accessibilityChildren() const override;
+  long accessibilityRowCount() const override { return numberOfRows(); }
   std::vector<std::shared_ptr<NSObject>> accessibilitySelectedRows() const override;
   // Selects the rows of the given row elements (row views or cell views), as a user would.
   void setAccessibilitySelectedRows(const std::vector<std::shared_ptr<NSObject>>& rows) override;

@@ -3,6 +3,7 @@
 #include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
+#include "platform/appkit/views/detail/WindowImpl.h"
 #include "platform/foundation/MainThread.h"
 
 namespace {
@@ -30,10 +31,10 @@ ButtonKind kindOf(NSWindowButton button)
 std::shared_ptr<NSButton> NSWindow::standardWindowButton(NSWindowButton button)
 {
   assertMainThread("NSWindow.standardWindowButton");
-  if (!styleMask_.contains(NSWindowStyleMask::titled))
+  if (!impl_->styleMask.contains(NSWindowStyleMask::titled))
     return nullptr;
   const ButtonKind kind = kindOf(button);
-  auto& slot = standardButtons_[std::size_t(button)];
+  auto& slot = impl_->standardButtons[std::size_t(button)];
   if (!slot) {
     // In the frame view, as the platform's title bar holds them, but never shown: the
     // desktop's frame draws the real ones.
@@ -41,9 +42,9 @@ std::shared_ptr<NSButton> NSWindow::standardWindowButton(NSWindowButton button)
     slot->setHidden(true);
     slot->setTarget(self());
     slot->setAction(std::string(kind.action));
-    frameView_->addSubview(slot, NSWindowOrderingMode::below, nullptr);
+    impl_->frameView->addSubview(slot, NSWindowOrderingMode::below, nullptr);
   }
-  slot->setEnabled(styleMask_.contains(kind.flag));
+  slot->setEnabled(impl_->styleMask.contains(kind.flag));
   return slot;
 }
 

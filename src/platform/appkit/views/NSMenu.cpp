@@ -206,7 +206,7 @@ bool NSMenu::popUp(const std::shared_ptr<NSMenuItem>& positioning, NSPoint at, c
 
 // The context menus of views
 
-std::shared_ptr<NSMenu> NSView::menuForEvent(const NSEvent&) { return menu_; }
+std::shared_ptr<NSMenu> NSView::menuForEvent(const NSEvent&) { return menu(); }
 
 void NSView::willOpenMenu(NSMenu&, const NSEvent*) {}
 

@@ -18,6 +18,7 @@
 #include "platform/appkit/views/detail/FocusRing.h"
 #include "platform/appkit/views/detail/LayoutEngine.h"
 #include "platform/appkit/views/detail/OverhangWidget.h"
+#include "platform/appkit/views/detail/ViewImpl.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -29,11 +30,6 @@
 #include <algorithm>
 #include <stdexcept>
 #include <unordered_set>
-
-struct NSView::CursorRect {
-  NSRect rect;
-  std::shared_ptr<NSCursor> cursor;
-};
 
 namespace {
 
@@ -66,26 +62,27 @@ NSView::NSView(NSRect frame) : NSView(frame, nullptr) {}
 
 NSView::NSView(const NSCoder&) : NSView(NSZeroRect) {}
 
-NSView::NSView(NSRect frame, std::unique_ptr<detail::ViewWidget> widget) : frame_(frame)
+NSView::NSView(NSRect frame, std::unique_ptr<detail::ViewWidget> widget) : impl_(std::make_unique<Impl>())
 {
+  impl_->frame = frame;
   assertMainThread("NSView");
-  widget_ = widget ? std::move(widget) : std::make_unique<detail::ViewWidget>(*this);
+  impl_->widget = widget ? std::move(widget) : std::make_unique<detail::ViewWidget>(*this);
   placeWidget();
 }
 
 NSView::~NSView()
 {
   // Qt deletes child widgets with their parent; the views own them, so let go first.
-  for (auto& subview : subviews_) {
+  for (auto& subview : impl_->subviews) {
     subview->dropOverhang();
-    subview->superview_ = nullptr;
-    subview->widget_->setParent(nullptr);
+    subview->impl_->superview = nullptr;
+    subview->impl_->widget->setParent(nullptr);
     subview->setWindowRecursively(nullptr);
   }
   dropOverhang();
-  if (layer_)
-    layer_->setChangeHandler(nullptr);
-  for (auto& constraint : constraints_)
+  if (impl_->layer)
+    impl_->layer->setChangeHandler(nullptr);
+  for (auto& constraint : impl_->constraints)
     constraint->installedOn_ = nullptr;
 }
 
@@ -93,18 +90,18 @@ NSView::~NSView()
 
 std::shared_ptr<NSView> NSView::superview() const
 {
-  return superview_ ? std::static_pointer_cast<NSView>(superview_->weak_from_this().lock()) : nullptr;
+  return impl_->superview ? std::static_pointer_cast<NSView>(impl_->superview->weak_from_this().lock()) : nullptr;
 }
 
 void NSView::setSubviews(const std::vector<std::shared_ptr<NSView>>& subviews)
 {
-  auto old = subviews_;
+  auto old = impl_->subviews;
   for (auto& view : old)
     if (std::find(subviews.begin(), subviews.end(), view) == subviews.end())
       view->removeFromSuperview();
   for (auto& view : subviews)
     addSubview(view);
-  subviews_ = subviews;
+  impl_->subviews = subviews;
   restackSubviewWidgets();
   setNeedsDisplay(true);
 }
@@ -121,28 +118,28 @@ void NSView::addSubview(const std::shared_ptr<NSView>& view, NSWindowOrderingMod
   if (!view || view.get() == this || isDescendant(view.get()))
     return;
   auto keep = view;
-  if (keep->superview_)
+  if (keep->impl_->superview)
     keep->detach();
-  std::size_t at = place == NSWindowOrderingMode::below ? 0 : subviews_.size();
-  auto relative = std::find(subviews_.begin(), subviews_.end(), relativeTo);
-  if (relativeTo && relative != subviews_.end())
-    at = std::size_t(relative - subviews_.begin()) + (place == NSWindowOrderingMode::below ? 0 : 1);
+  std::size_t at = place == NSWindowOrderingMode::below ? 0 : impl_->subviews.size();
+  auto relative = std::find(impl_->subviews.begin(), impl_->subviews.end(), relativeTo);
+  if (relativeTo && relative != impl_->subviews.end())
+    at = std::size_t(relative - impl_->subviews.begin()) + (place == NSWindowOrderingMode::below ? 0 : 1);
   keep->attach(this, at);
 }
 
 void NSView::attach(NSView* superview, std::size_t at)
 {
   auto self = std::static_pointer_cast<NSView>(shared_from_this());
-  detail::AppearanceTransition appearance(*this, window_, superview->window_);
-  if (superview->window_ != window_)
-    viewWillMove(superview->window_);
-  superview_ = superview;
-  superview->subviews_.insert(superview->subviews_.begin() + long(at), self);
-  widget_->setParent(superview->widget_.get());
+  detail::AppearanceTransition appearance(*this, impl_->window, superview->impl_->window);
+  if (superview->impl_->window != impl_->window)
+    viewWillMove(superview->impl_->window);
+  impl_->superview = superview;
+  superview->impl_->subviews.insert(superview->impl_->subviews.begin() + long(at), self);
+  impl_->widget->setParent(superview->impl_->widget.get());
   superview->restackSubviewWidgets();
   placeWidget();
-  widget_->setVisible(!hidden_ && !superview->showsSnapshot_);
-  setWindowRecursively(superview->window_);
+  impl_->widget->setVisible(!impl_->hidden && !superview->impl_->showsSnapshot);
+  setWindowRecursively(superview->impl_->window);
   if (auto* engine = layoutEngine())
     engine->subtreeAdded(*this);
   markWindowForLayout();
@@ -151,26 +148,26 @@ void NSView::attach(NSView* superview, std::size_t at)
 
 void NSView::detach()
 {
-  NSView* parent = superview_;
+  NSView* parent = impl_->superview;
   auto self = std::static_pointer_cast<NSView>(shared_from_this()); // the list may hold the last reference
-  detail::AppearanceTransition appearance(*this, window_, nullptr);
-  if (window_) {
+  detail::AppearanceTransition appearance(*this, impl_->window, nullptr);
+  if (impl_->window) {
     // A first responder leaving its window stops being one, as when it is hidden.
-    auto first = std::dynamic_pointer_cast<NSView>(window_->firstResponder());
+    auto first = std::dynamic_pointer_cast<NSView>(impl_->window->firstResponder());
     if (first && first->isDescendant(this))
-      window_->makeFirstResponder(nullptr);
+      impl_->window->makeFirstResponder(nullptr);
   }
   parent->willRemoveSubview(this);
   dropConstraintsNamingSubtree();
   if (auto* engine = layoutEngine())
     engine->subtreeRemoved(*this);
-  if (window_)
+  if (impl_->window)
     viewWillMove(nullptr);
-  std::erase(parent->subviews_, self);
+  std::erase(parent->impl_->subviews, self);
   dropOverhang();
-  superview_ = nullptr;
-  widget_->hide();
-  widget_->setParent(nullptr);
+  impl_->superview = nullptr;
+  impl_->widget->hide();
+  impl_->widget->setParent(nullptr);
   parent->markWindowForLayout();
   setWindowRecursively(nullptr);
 }
@@ -178,20 +175,20 @@ void NSView::detach()
 void NSView::removeFromSuperview()
 {
   assertMainThread("NSView::removeFromSuperview");
-  if (superview_)
+  if (impl_->superview)
     detach();
 }
 
 void NSView::setLayerUsesCoreImageFilters(bool uses)
 {
-  usesCoreImageFilters_ = uses;
-  if (uses && layer_ && !layer_->backgroundFilters())
-    layer_->setBackgroundFilters(std::vector<CIFilter>{});
+  impl_->usesCoreImageFilters = uses;
+  if (uses && impl_->layer && !impl_->layer->backgroundFilters())
+    impl_->layer->setBackgroundFilters(std::vector<CIFilter>{});
 }
 
 bool NSView::isDescendant(const NSView* of) const
 {
-  for (const NSView* view = this; view; view = view->superview_)
+  for (const NSView* view = this; view; view = view->impl_->superview)
     if (view == of)
       return true;
   return false;
@@ -199,20 +196,20 @@ bool NSView::isDescendant(const NSView* of) const
 
 std::shared_ptr<NSWindow> NSView::window() const
 {
-  return window_ ? std::static_pointer_cast<NSWindow>(window_->weak_from_this().lock()) : nullptr;
+  return impl_->window ? std::static_pointer_cast<NSWindow>(impl_->window->weak_from_this().lock()) : nullptr;
 }
 
 void NSView::setWindowRecursively(NSWindow* window)
 {
-  if (window_ == window)
+  if (impl_->window == window)
     return;
-  window_ = window;
-  lastVisibleInWindow_.reset();
+  impl_->window = window;
+  impl_->lastVisibleInWindow.reset();
   if (window)
-    needsLayout_ = true; // laid out once on arrival
-  for (auto& subview : subviews_)
+    impl_->needsLayout = true; // laid out once on arrival
+  for (auto& subview : impl_->subviews)
     subview->viewWillMove(window);
-  for (auto& subview : subviews_)
+  for (auto& subview : impl_->subviews)
     subview->setWindowRecursively(window);
   viewDidMoveToWindow();
   if (window)
@@ -229,49 +226,49 @@ void NSView::awakeFromNib() {}
 
 void NSView::setFrame(NSRect frame)
 {
-  if (frame == frame_)
+  if (frame == impl_->frame)
     return;
-  const NSSize oldSize = frame_.size;
-  frame_ = frame;
+  const NSSize oldSize = impl_->frame.size;
+  impl_->frame = frame;
   placeWidget();
   if (oldSize != frame.size) {
     resizeSubviews(oldSize);
-    if (layer_)
-      layer_->setFrame({NSZeroPoint, frame.size});
+    if (impl_->layer)
+      impl_->layer->setFrame({NSZeroPoint, frame.size});
     setNeedsLayout(true);
     setNeedsDisplay(true);
   }
   if (auto* engine = layoutEngine())
     engine->frameChanged(*this);
   markWindowForLayout();
-  if (superview_)
-    superview_->subviewFrameDidChange(*this);
+  if (impl_->superview)
+    impl_->superview->subviewFrameDidChange(*this);
 }
 
-void NSView::setFrameOrigin(NSPoint origin) { setFrame({origin, frame_.size}); }
+void NSView::setFrameOrigin(NSPoint origin) { setFrame({origin, impl_->frame.size}); }
 
-void NSView::setFrameSize(NSSize size) { setFrame({frame_.origin, size}); }
+void NSView::setFrameSize(NSSize size) { setFrame({impl_->frame.origin, size}); }
 
 void NSView::setBoundsOrigin(NSPoint origin)
 {
-  if (origin == boundsOrigin_)
+  if (origin == impl_->boundsOrigin)
     return;
-  boundsOrigin_ = origin;
+  impl_->boundsOrigin = origin;
   placeSubviewWidgets();
   setNeedsDisplay(true);
   if (auto* engine = layoutEngine())
     engine->boundsOriginChanged(*this);
   markWindowForLayout();
-  if (postsBoundsChanged_)
+  if (impl_->postsBoundsChanged)
     NotificationCenter::defaultCenter().post(boundsDidChangeNotification,
                                              NotificationObject(std::any(weak_from_this().lock()), dynamic_cast<const void*>(this)));
 }
 
 void NSView::setBoundsScale(CGFloat scale)
 {
-  if (scale <= 0 || scale == boundsScale_)
+  if (scale <= 0 || scale == impl_->boundsScale)
     return;
-  boundsScale_ = scale;
+  impl_->boundsScale = scale;
   placeSubviewWidgets();
   setNeedsDisplay(true);
   markWindowForLayout();
@@ -280,19 +277,19 @@ void NSView::setBoundsScale(CGFloat scale)
 CGFloat NSView::drawingScale() const
 {
   CGFloat scale = 1;
-  for (const NSView* view = this; view; view = view->superview_)
-    scale *= view->boundsScale_;
+  for (const NSView* view = this; view; view = view->impl_->superview)
+    scale *= view->impl_->boundsScale;
   return scale;
 }
 
 void NSView::resizeSubviews(NSSize oldSize)
 {
   // In the subviews' units: the bounds'.
-  const CGFloat dw = (frame_.width() - oldSize.width) / boundsScale_;
-  const CGFloat dh = (frame_.height() - oldSize.height) / boundsScale_;
-  for (auto& subview : subviews_) {
-    const auto mask = subview->autoresizingMask_;
-    NSRect f = subview->frame_;
+  const CGFloat dw = (impl_->frame.width() - oldSize.width) / impl_->boundsScale;
+  const CGFloat dh = (impl_->frame.height() - oldSize.height) / impl_->boundsScale;
+  for (auto& subview : impl_->subviews) {
+    const auto mask = subview->impl_->autoresizingMask;
+    NSRect f = subview->impl_->frame;
     auto share = [](CGFloat delta, bool a, bool b, bool c) {
       const int parts = int(a) + int(b) + int(c);
       return parts ? delta / parts : 0.0;
@@ -311,7 +308,7 @@ void NSView::resizeSubviews(NSSize oldSize)
       f.origin.y += yPart;
     if (mask.contains(mask.height))
       f.size.height += yPart;
-    if (f != subview->frame_)
+    if (f != subview->impl_->frame)
       subview->setFrame(f);
     else if (!isFlipped())
       subview->placeWidget();
@@ -323,19 +320,19 @@ void NSView::placeWidget()
   NSRect superBounds;
   bool superFlipped = false;
   CGFloat scale = 1;
-  if (superview_) {
-    superBounds = superview_->bounds();
-    superFlipped = superview_->isFlipped();
-    scale = superview_->boundsScale_;
+  if (impl_->superview) {
+    superBounds = impl_->superview->bounds();
+    superFlipped = impl_->superview->isFlipped();
+    scale = impl_->superview->impl_->boundsScale;
   } else {
     // A root view sits in its window (or nowhere) with its frame's origin as the
     // window's bottom left.
-    superBounds = {frame_.origin, frame_.size};
+    superBounds = {impl_->frame.origin, impl_->frame.size};
   }
-  QRectF rect = detail::Geometry::widgetRect(frame_, superBounds, superFlipped);
+  QRectF rect = detail::Geometry::widgetRect(impl_->frame, superBounds, superFlipped);
   if (scale != 1)
     rect = QRectF(rect.x() * scale, rect.y() * scale, rect.width() * scale, rect.height() * scale);
-  widget_->setGeometry(detail::Geometry::pixelRect(rect));
+  impl_->widget->setGeometry(detail::Geometry::pixelRect(rect));
   refreshOverhang();
 }
 
@@ -343,48 +340,48 @@ void NSView::placeWidget()
 // right under it.
 void NSView::restackSubviewWidgets()
 {
-  for (auto& subview : subviews_) {
-    if (subview->overhang_)
-      subview->overhang_->raise();
-    subview->widget_->raise();
+  for (auto& subview : impl_->subviews) {
+    if (subview->impl_->overhang)
+      subview->impl_->overhang->raise();
+    subview->impl_->widget->raise();
   }
 }
 
 void NSView::refreshOverhang()
 {
   // Most views cast nothing: no need to measure.
-  const bool mayOverhang = shadow_ ||
-                           (layer_ && (layer_->shadowColor() || !layer_->sublayers().empty() ||
-                                       !CATransform3DIsIdentity(layer_->transform()) || layer_->hasAnimations())) ||
+  const bool mayOverhang = impl_->shadow ||
+                           (impl_->layer && (impl_->layer->shadowColor() || !impl_->layer->sublayers().empty() ||
+                                       !CATransform3DIsIdentity(impl_->layer->transform()) || impl_->layer->hasAnimations())) ||
                            detail::FocusRing::isShown(*this);
-  if (!mayOverhang && !overhang_)
+  if (!mayOverhang && !impl_->overhang)
     return;
-  const QRect area = superview_ ? detail::LayerPainter::overhangRect(*this) : QRect();
+  const QRect area = impl_->superview ? detail::LayerPainter::overhangRect(*this) : QRect();
   if (area.isEmpty()) {
-    if (overhang_)
-      overhang_->hide();
+    if (impl_->overhang)
+      impl_->overhang->hide();
     return;
   }
-  if (!overhang_ || overhang_->parentWidget() != superview_->widget_.get()) {
+  if (!impl_->overhang || impl_->overhang->parentWidget() != impl_->superview->impl_->widget.get()) {
     dropOverhang();
-    overhang_ = new detail::OverhangWidget(*this);
-    overhang_->setParent(superview_->widget_.get());
-    overhang_->stackUnder(widget_.get());
+    impl_->overhang = new detail::OverhangWidget(*this);
+    impl_->overhang->setParent(impl_->superview->impl_->widget.get());
+    impl_->overhang->stackUnder(impl_->widget.get());
   }
-  overhang_->setGeometry(area);
-  overhang_->setVisible(!superview_->showsSnapshot_);
-  overhang_->update();
+  impl_->overhang->setGeometry(area);
+  impl_->overhang->setVisible(!impl_->superview->impl_->showsSnapshot);
+  impl_->overhang->update();
 }
 
 void NSView::dropOverhang()
 {
-  delete overhang_;
-  overhang_ = nullptr;
+  delete impl_->overhang;
+  impl_->overhang = nullptr;
 }
 
 void NSView::placeSubviewWidgets()
 {
-  for (auto& subview : subviews_)
+  for (auto& subview : impl_->subviews)
     subview->placeWidget();
 }
 
@@ -393,22 +390,22 @@ NSRect NSView::visibleRect() const
   if (isHiddenOrHasHiddenAncestor())
     return NSZeroRect;
   NSRect visible = bounds();
-  if (superview_) {
-    const NSRect parentVisible = superview_->visibleRect();
-    visible = visible.intersection(convertFrom(parentVisible, superview_));
+  if (impl_->superview) {
+    const NSRect parentVisible = impl_->superview->visibleRect();
+    visible = visible.intersection(convertFrom(parentVisible, impl_->superview));
   }
   return visible;
 }
 
 NSPoint NSView::toWindow(NSPoint point) const
 {
-  for (const NSView* view = this; view; view = view->superview_) {
-    const bool parentFlipped = view->superview_ && view->superview_->isFlipped();
-    const CGFloat s = view->boundsScale_;
-    const CGFloat x = view->frame_.minX() + (point.x - view->boundsOrigin_.x) * s;
+  for (const NSView* view = this; view; view = view->impl_->superview) {
+    const bool parentFlipped = view->impl_->superview && view->impl_->superview->isFlipped();
+    const CGFloat s = view->impl_->boundsScale;
+    const CGFloat x = view->impl_->frame.minX() + (point.x - view->impl_->boundsOrigin.x) * s;
     const CGFloat y = view->isFlipped() == parentFlipped
-                          ? view->frame_.minY() + (point.y - view->boundsOrigin_.y) * s
-                          : view->frame_.maxY() - (point.y - view->boundsOrigin_.y) * s;
+                          ? view->impl_->frame.minY() + (point.y - view->impl_->boundsOrigin.y) * s
+                          : view->impl_->frame.maxY() - (point.y - view->impl_->boundsOrigin.y) * s;
     point = {x, y};
   }
   return point;
@@ -417,15 +414,15 @@ NSPoint NSView::toWindow(NSPoint point) const
 NSPoint NSView::fromWindow(NSPoint point) const
 {
   std::vector<const NSView*> chain;
-  for (const NSView* view = this; view; view = view->superview_)
+  for (const NSView* view = this; view; view = view->impl_->superview)
     chain.push_back(view);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const NSView* view = *it;
-    const bool parentFlipped = view->superview_ && view->superview_->isFlipped();
-    const CGFloat s = view->boundsScale_;
-    const CGFloat x = (point.x - view->frame_.minX()) / s + view->boundsOrigin_.x;
-    const CGFloat y = view->isFlipped() == parentFlipped ? (point.y - view->frame_.minY()) / s + view->boundsOrigin_.y
-                                                         : (view->frame_.maxY() - point.y) / s + view->boundsOrigin_.y;
+    const bool parentFlipped = view->impl_->superview && view->impl_->superview->isFlipped();
+    const CGFloat s = view->impl_->boundsScale;
+    const CGFloat x = (point.x - view->impl_->frame.minX()) / s + view->impl_->boundsOrigin.x;
+    const CGFloat y = view->isFlipped() == parentFlipped ? (point.y - view->impl_->frame.minY()) / s + view->impl_->boundsOrigin.y
+                                                         : (view->impl_->frame.maxY() - point.y) / s + view->impl_->boundsOrigin.y;
     point = {x, y};
   }
   return point;
@@ -466,38 +463,38 @@ NSSize NSView::intrinsicContentSize() const { return {noIntrinsicMetric, noIntri
 void NSView::invalidateIntrinsicContentSize()
 {
   setNeedsLayout(true);
-  if (superview_)
-    superview_->setNeedsLayout(true);
+  if (impl_->superview)
+    impl_->superview->setNeedsLayout(true);
   if (auto* engine = layoutEngine())
     engine->intrinsicSizeInvalidated(*this);
 }
 
 NSLayoutPriority NSView::contentHuggingPriority(NSLayoutConstraintOrientation orientation) const
 {
-  return hugging_[int(orientation)];
+  return impl_->hugging[int(orientation)];
 }
 
 void NSView::setContentHuggingPriority(NSLayoutPriority priority, NSLayoutConstraintOrientation orientation)
 {
-  hugging_[int(orientation)] = priority;
+  impl_->hugging[int(orientation)] = priority;
   invalidateIntrinsicContentSize();
 }
 
 NSLayoutPriority NSView::contentCompressionResistancePriority(NSLayoutConstraintOrientation orientation) const
 {
-  return compressionResistance_[int(orientation)];
+  return impl_->compressionResistance[int(orientation)];
 }
 
 void NSView::setContentCompressionResistancePriority(NSLayoutPriority priority,
                                                      NSLayoutConstraintOrientation orientation)
 {
-  compressionResistance_[int(orientation)] = priority;
+  impl_->compressionResistance[int(orientation)] = priority;
   invalidateIntrinsicContentSize();
 }
 
 void NSView::setNeedsLayout(bool needsLayout)
 {
-  needsLayout_ = needsLayout;
+  impl_->needsLayout = needsLayout;
   if (needsLayout)
     markWindowForLayout();
 }
@@ -512,16 +509,16 @@ void NSView::layoutSubtreeIfNeeded()
     return;
   }
   NSView* top = this;
-  while (top->superview_)
-    top = top->superview_;
-  if (top->window_) // a content view whose window has moved on
+  while (top->impl_->superview)
+    top = top->impl_->superview;
+  if (top->impl_->window) // a content view whose window has moved on
     return;
   detail::LayoutEngine::layoutDetachedTree(*top);
 }
 
 void NSView::setNeedsUpdateConstraints(bool needs)
 {
-  needsUpdateConstraints_ = needs;
+  impl_->needsUpdateConstraints = needs;
   if (needs)
     markWindowForLayout();
 }
@@ -530,9 +527,9 @@ NSSize NSView::fittingSize() const { return detail::LayoutEngine::fittingSize(*t
 
 void NSView::setTranslatesAutoresizingMaskIntoConstraints(bool translates)
 {
-  if (translates == translatesMask_)
+  if (translates == impl_->translatesMask)
     return;
-  translatesMask_ = translates;
+  impl_->translatesMask = translates;
   if (auto* engine = layoutEngine())
     engine->translatesChanged(*this);
   markWindowForLayout();
@@ -540,15 +537,15 @@ void NSView::setTranslatesAutoresizingMaskIntoConstraints(bool translates)
 
 void NSView::markWindowForLayout()
 {
-  if (window_)
-    window_->setNeedsLayoutPass();
+  if (impl_->window)
+    impl_->window->setNeedsLayoutPass();
 }
 
 detail::LayoutEngine* NSView::layoutEngine() const
 {
-  if (!window_)
+  if (!impl_->window)
     return nullptr;
-  auto& engine = window_->layoutEngine();
+  auto& engine = impl_->window->layoutEngine();
   return engine.root() ? &engine : nullptr;
 }
 
@@ -591,7 +588,7 @@ void NSView::installConstraint(const std::shared_ptr<NSLayoutConstraint>& constr
     return;
   if (constraint->installedOn_)
     constraint->installedOn_->uninstallConstraint(constraint);
-  constraints_.push_back(constraint);
+  impl_->constraints.push_back(constraint);
   constraint->installedOn_ = this;
   setNeedsLayout(true);
   if (auto* engine = layoutEngine())
@@ -603,7 +600,7 @@ void NSView::uninstallConstraint(const std::shared_ptr<NSLayoutConstraint>& cons
   auto keep = constraint;
   if (auto* engine = layoutEngine())
     engine->constraintRemoved(*constraint);
-  std::erase(constraints_, constraint);
+  std::erase(impl_->constraints, constraint);
   constraint->installedOn_ = nullptr;
   setNeedsLayout(true);
 }
@@ -612,8 +609,8 @@ void NSView::uninstallConstraint(const std::shared_ptr<NSLayoutConstraint>& cons
 // that names it or a view inside it, as the platform does.
 void NSView::dropConstraintsNamingSubtree()
 {
-  for (NSView* above = superview_; above; above = above->superview_) {
-    auto installed = above->constraints_;
+  for (NSView* above = impl_->superview; above; above = above->impl_->superview) {
+    auto installed = above->impl_->constraints;
     for (const auto& constraint : installed) {
       auto first = constraint->firstItem();
       auto second = constraint->secondItem();
@@ -643,7 +640,7 @@ NSLayoutDimension NSView::heightAnchor() const { return {weakView(this), NSLayou
 
 std::shared_ptr<NSView> NSView::enclosingScrollView() const
 {
-  for (NSView* view = superview_; view; view = view->superview_)
+  for (NSView* view = impl_->superview; view; view = view->impl_->superview)
     if (view->isScrollView())
       return std::static_pointer_cast<NSView>(view->shared_from_this());
   return nullptr;
@@ -651,7 +648,7 @@ std::shared_ptr<NSView> NSView::enclosingScrollView() const
 
 void NSView::scroll(NSPoint point)
 {
-  for (NSView* view = superview_; view; view = view->superview_)
+  for (NSView* view = impl_->superview; view; view = view->impl_->superview)
     if (view->isClipView()) {
       view->scrollTo(convertTo(point, view));
       return;
@@ -661,7 +658,7 @@ void NSView::scroll(NSPoint point)
 bool NSView::scrollToVisible(NSRect rect)
 {
   bool scrolled = false;
-  for (NSView* clip = superview_; clip; clip = clip->superview_) {
+  for (NSView* clip = impl_->superview; clip; clip = clip->impl_->superview) {
     if (!clip->isClipView())
       continue;
     const NSRect wanted = convertTo(rect, clip);
@@ -685,18 +682,18 @@ bool NSView::scrollToVisible(NSRect rect)
 
 NSUserInterfaceLayoutDirection NSView::userInterfaceLayoutDirection() const
 {
-  return layoutDirection_.value_or(NSPlatformSettings::shared().userInterfaceLayoutDirection());
+  return impl_->layoutDirection.value_or(NSPlatformSettings::shared().userInterfaceLayoutDirection());
 }
 
 // Display
 
 void NSView::setNeedsDisplay(bool needsDisplay)
 {
-  needsDisplay_ = needsDisplay;
+  impl_->needsDisplay = needsDisplay;
   if (needsDisplay) {
-    widget_->update();
-    if (overhang_)
-      overhang_->update();
+    impl_->widget->update();
+    if (impl_->overhang)
+      impl_->overhang->update();
   }
 }
 
@@ -704,23 +701,23 @@ void NSView::setNeedsDisplayInRect(NSRect) { setNeedsDisplay(true); }
 
 void NSView::display()
 {
-  widget_->repaint();
-  needsDisplay_ = false;
+  impl_->widget->repaint();
+  impl_->needsDisplay = false;
 }
 
 void NSView::draw(NSRect) {}
 
 void NSView::setWantsLayer(bool wantsLayer)
 {
-  if (wantsLayer == (layer_ != nullptr))
+  if (wantsLayer == (impl_->layer != nullptr))
     return;
   if (!wantsLayer) {
-    layer_->setChangeHandler(nullptr);
-    layer_.reset();
+    impl_->layer->setChangeHandler(nullptr);
+    impl_->layer.reset();
   } else {
-    layer_ = std::make_shared<CALayer>();
-    layer_->setFrame(bounds());
-    layer_->setChangeHandler([this] { layerChanged(); });
+    impl_->layer = std::make_shared<CALayer>();
+    impl_->layer->setFrame(bounds());
+    impl_->layer->setChangeHandler([this] { layerChanged(); });
   }
   updateCompositing();
   setNeedsDisplay(true);
@@ -735,9 +732,9 @@ void NSView::layerChanged()
 
 CGFloat NSView::compositedOpacity() const
 {
-  if (!layer_)
-    return alphaValue_;
-  return alphaValue_ * (layer_->hasAnimations() ? layer_->presentation()->opacity() : layer_->opacity());
+  if (!impl_->layer)
+    return impl_->alphaValue;
+  return impl_->alphaValue * (impl_->layer->hasAnimations() ? impl_->layer->presentation()->opacity() : impl_->layer->opacity());
 }
 
 // Child widgets can follow neither a transform nor a group opacity: while the layer
@@ -746,30 +743,30 @@ CGFloat NSView::compositedOpacity() const
 // the widget, and with it the children, to the rounded outline.
 void NSView::updateCompositing()
 {
-  auto shown = layer_ && layer_->hasAnimations() ? layer_->presentation() : layer_;
+  auto shown = impl_->layer && impl_->layer->hasAnimations() ? impl_->layer->presentation() : impl_->layer;
   const bool rounded = shown && shown->masksToBounds() && shown->cornerRadius() > 0;
   if (rounded) {
-    const QRectF rect(0, 0, frame_.width(), frame_.height());
-    widget_->setMask(QRegion(detail::LayerPainter::outline(rect, *shown, isFlipped()).toFillPolygon().toPolygon()));
-    hasCornerMask_ = true;
-  } else if (hasCornerMask_) {
-    widget_->clearMask();
-    hasCornerMask_ = false;
+    const QRectF rect(0, 0, impl_->frame.width(), impl_->frame.height());
+    impl_->widget->setMask(QRegion(detail::LayerPainter::outline(rect, *shown, isFlipped()).toFillPolygon().toPolygon()));
+    impl_->hasCornerMask = true;
+  } else if (impl_->hasCornerMask) {
+    impl_->widget->clearMask();
+    impl_->hasCornerMask = false;
   }
   const bool transformed = shown && !CATransform3DIsIdentity(shown->transform());
   const bool snapshot = transformed || compositedOpacity() < 1;
-  if (snapshot == showsSnapshot_)
+  if (snapshot == impl_->showsSnapshot)
     return;
-  showsSnapshot_ = snapshot;
-  for (auto& subview : subviews_) {
-    subview->widget_->setVisible(!subview->hidden_ && !showsSnapshot_);
+  impl_->showsSnapshot = snapshot;
+  for (auto& subview : impl_->subviews) {
+    subview->impl_->widget->setVisible(!subview->impl_->hidden && !impl_->showsSnapshot);
     subview->refreshOverhang();
   }
 }
 
 void NSView::setShadow(std::shared_ptr<NSShadow> shadow)
 {
-  shadow_ = std::move(shadow);
+  impl_->shadow = std::move(shadow);
   setNeedsDisplay(true);
   refreshOverhang();
 }
@@ -777,30 +774,30 @@ void NSView::setShadow(std::shared_ptr<NSShadow> shadow)
 void NSView::setAlphaValue(CGFloat alpha)
 {
   alpha = std::clamp(alpha, 0.0, 1.0);
-  if (alpha == alphaValue_)
+  if (alpha == impl_->alphaValue)
     return;
-  alphaValue_ = alpha;
+  impl_->alphaValue = alpha;
   updateCompositing();
   setNeedsDisplay(true);
-  if (superview_)
-    superview_->setNeedsDisplay(true); // its shadow, painted by the superview
+  if (impl_->superview)
+    impl_->superview->setNeedsDisplay(true); // its shadow, painted by the superview
 }
 
 void NSView::setHidden(bool hidden)
 {
-  if (hidden == hidden_)
+  if (hidden == impl_->hidden)
     return;
-  hidden_ = hidden;
-  widget_->setVisible(!hidden && superview_ && !superview_->showsSnapshot_);
+  impl_->hidden = hidden;
+  impl_->widget->setVisible(!hidden && impl_->superview && !impl_->superview->impl_->showsSnapshot);
   refreshOverhang();
-  if (hidden && window_) {
+  if (hidden && impl_->window) {
     // Hiding the first responder (or its ancestor) hands first responder to the window.
-    auto first = std::dynamic_pointer_cast<NSView>(window_->firstResponder());
+    auto first = std::dynamic_pointer_cast<NSView>(impl_->window->firstResponder());
     if (first && first->isDescendant(this))
-      window_->makeFirstResponder(nullptr);
+      impl_->window->makeFirstResponder(nullptr);
   }
-  if (superview_)
-    superview_->setNeedsUpdateConstraints(true); // a stack view drops hidden views
+  if (impl_->superview)
+    impl_->superview->setNeedsUpdateConstraints(true); // a stack view drops hidden views
   markWindowForLayout();
   if (hidden)
     viewDidHide();
@@ -810,25 +807,25 @@ void NSView::setHidden(bool hidden)
 
 bool NSView::isHiddenOrHasHiddenAncestor() const
 {
-  for (const NSView* view = this; view; view = view->superview_)
-    if (view->hidden_)
+  for (const NSView* view = this; view; view = view->impl_->superview)
+    if (view->impl_->hidden)
       return true;
   return false;
 }
 
 void NSView::setToolTip(std::optional<std::string> toolTip)
 {
-  toolTip_ = std::move(toolTip);
-  widget_->setToolTip(toolTip_ ? QString::fromStdString(*toolTip_) : QString());
+  impl_->toolTip = std::move(toolTip);
+  impl_->widget->setToolTip(impl_->toolTip ? QString::fromStdString(*impl_->toolTip) : QString());
 }
 
 // Declarative environment
 
 std::shared_ptr<NSFont> NSView::environmentFont() const
 {
-  for (const NSView* view = this; view; view = view->superview_)
-    if (view->environmentFont_)
-      return view->environmentFont_;
+  for (const NSView* view = this; view; view = view->impl_->superview)
+    if (view->impl_->environmentFont)
+      return view->impl_->environmentFont;
   return nullptr;
 }
 
@@ -845,7 +842,7 @@ void textFontChanged(NSView& view)
 void NSView::setEnvironmentFont(std::shared_ptr<NSFont> font)
 {
   assertMainThread("NSView.setEnvironmentFont");
-  environmentFont_ = std::move(font);
+  impl_->environmentFont = std::move(font);
   textFontChanged(*this);
 }
 
@@ -853,30 +850,30 @@ void NSView::setEnvironmentFont(std::shared_ptr<NSFont> font)
 
 void NSView::setAppearance(std::shared_ptr<NSAppearance> appearance)
 {
-  appearance_ = std::move(appearance);
+  impl_->appearance = std::move(appearance);
   deliverAppearanceChange(nullptr);
 }
 
 std::shared_ptr<NSAppearance> NSView::effectiveAppearance() const
 {
-  for (const NSView* view = this; view; view = view->superview_)
-    if (view->appearance_)
-      return view->appearance_;
-  return window_ ? window_->effectiveAppearance() : ApplicationAppearance::effectiveAppearance();
+  for (const NSView* view = this; view; view = view->impl_->superview)
+    if (view->impl_->appearance)
+      return view->impl_->appearance;
+  return impl_->window ? impl_->window->effectiveAppearance() : ApplicationAppearance::effectiveAppearance();
 }
 
 void NSView::deliverAppearanceChange(const NSAppearance*)
 {
   auto now = effectiveAppearance();
-  const bool changed = lastEffectiveAppearance_ && lastEffectiveAppearance_ != now;
-  lastEffectiveAppearance_ = now;
+  const bool changed = impl_->lastEffectiveAppearance && impl_->lastEffectiveAppearance != now;
+  impl_->lastEffectiveAppearance = now;
   if (changed) {
     // Colours the view re-resolves here follow its own appearance.
     detail::AppearanceScope scope(now);
     viewDidChangeEffectiveAppearance();
     setNeedsDisplay(true);
   }
-  auto children = subviews_;
+  auto children = impl_->subviews;
   for (auto& subview : children)
     subview->deliverAppearanceChange(now.get());
 }
@@ -891,19 +888,19 @@ NSViewAnimator NSView::animator()
 void NSView::registerAnimatableKey(const std::string& key, std::function<CGFloat()> getter,
                                    std::function<void(CGFloat)> setter)
 {
-  animatableKeys_[key] = {std::move(getter), std::move(setter)};
+  impl_->animatableKeys[key] = {std::move(getter), std::move(setter)};
 }
 
 std::optional<CGFloat> NSView::valueForAnimatableKey(const std::string& key) const
 {
-  auto found = animatableKeys_.find(key);
-  return found == animatableKeys_.end() ? std::nullopt : std::optional(found->second.getter());
+  auto found = impl_->animatableKeys.find(key);
+  return found == impl_->animatableKeys.end() ? std::nullopt : std::optional(found->second.getter());
 }
 
 void NSView::setValueForAnimatableKey(const std::string& key, CGFloat value)
 {
-  auto found = animatableKeys_.find(key);
-  if (found != animatableKeys_.end())
+  auto found = impl_->animatableKeys.find(key);
+  if (found != impl_->animatableKeys.end())
     found->second.setter(value);
 }
 
@@ -911,10 +908,10 @@ void NSView::setValueForAnimatableKey(const std::string& key, CGFloat value)
 
 NSView* NSView::hitTest(NSPoint point)
 {
-  if (hidden_ || !frame_.contains(point))
+  if (impl_->hidden || !impl_->frame.contains(point))
     return nullptr;
-  const NSPoint local = superview_ ? convertFrom(point, superview_) : fromWindow(point);
-  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it)
+  const NSPoint local = impl_->superview ? convertFrom(point, impl_->superview) : fromWindow(point);
+  for (auto it = impl_->subviews.rbegin(); it != impl_->subviews.rend(); ++it)
     if (NSView* hit = (*it)->hitTest(local))
       return hit;
   return this;
@@ -924,7 +921,7 @@ bool NSView::acceptsFirstMouse(const NSEvent*) const { return false; }
 
 bool NSView::performKeyEquivalent(const NSEvent& event)
 {
-  auto children = subviews_;
+  auto children = impl_->subviews;
   for (auto& subview : children)
     if (!subview->isHidden() && subview->performKeyEquivalent(event))
       return true;
@@ -933,7 +930,7 @@ bool NSView::performKeyEquivalent(const NSEvent& event)
 
 void NSView::setFocusRingType(NSFocusRingType type)
 {
-  focusRingType_ = type;
+  impl_->focusRingType = type;
   noteFocusRingMaskChanged();
 }
 
@@ -951,35 +948,35 @@ bool NSView::canBecomeKeyView() const
 
 void NSView::setNextKeyView(const std::shared_ptr<NSView>& view)
 {
-  nextKeyView_ = view;
+  impl_->nextKeyView = view;
   if (view)
-    view->previousKeyView_ = std::static_pointer_cast<NSView>(shared_from_this());
+    view->impl_->previousKeyView = std::static_pointer_cast<NSView>(shared_from_this());
 }
 
 void NSView::addTrackingArea(const std::shared_ptr<NSTrackingArea>& area)
 {
-  if (area && std::find(trackingAreas_.begin(), trackingAreas_.end(), area) == trackingAreas_.end())
-    trackingAreas_.push_back(area);
+  if (area && std::find(impl_->trackingAreas.begin(), impl_->trackingAreas.end(), area) == impl_->trackingAreas.end())
+    impl_->trackingAreas.push_back(area);
 }
 
-void NSView::removeTrackingArea(const std::shared_ptr<NSTrackingArea>& area) { std::erase(trackingAreas_, area); }
+void NSView::removeTrackingArea(const std::shared_ptr<NSTrackingArea>& area) { std::erase(impl_->trackingAreas, area); }
 
 void NSView::addCursorRect(NSRect rect, const std::shared_ptr<NSCursor>& cursor)
 {
-  cursorRects_.push_back({rect, cursor});
+  impl_->cursorRects.push_back({rect, cursor});
   if (cursor)
-    widget_->setCursor(QCursor(qtShape(cursor->kind())));
+    impl_->widget->setCursor(QCursor(qtShape(cursor->kind())));
 }
 
 void NSView::discardCursorRects()
 {
-  cursorRects_.clear();
-  widget_->unsetCursor();
+  impl_->cursorRects.clear();
+  impl_->widget->unsetCursor();
 }
 
 std::shared_ptr<NSCursor> NSView::cursorAt(NSPoint point) const
 {
-  for (const auto& entry : cursorRects_)
+  for (const auto& entry : impl_->cursorRects)
     if (entry.rect.contains(point))
       return entry.cursor;
   return nullptr;
@@ -990,13 +987,13 @@ std::shared_ptr<NSCursor> NSView::cursorAt(NSPoint point) const
 void NSView::registerForDraggedTypes(const std::vector<std::string>& types)
 {
   for (const auto& type : types)
-    if (std::find(draggedTypes_.begin(), draggedTypes_.end(), type) == draggedTypes_.end())
-      draggedTypes_.push_back(type);
+    if (std::find(impl_->draggedTypes.begin(), impl_->draggedTypes.end(), type) == impl_->draggedTypes.end())
+      impl_->draggedTypes.push_back(type);
 }
 
-void NSView::unregisterDraggedTypes() { draggedTypes_.clear(); }
+void NSView::unregisterDraggedTypes() { impl_->draggedTypes.clear(); }
 NSDragOperation NSView::draggingEntered(NSDraggingInfo&) { return NSDragOperation::none; }
-NSDragOperation NSView::draggingUpdated(NSDraggingInfo&) { return dragOperation_; }
+NSDragOperation NSView::draggingUpdated(NSDraggingInfo&) { return impl_->dragOperation; }
 void NSView::draggingExited(NSDraggingInfo*) {}
 bool NSView::prepareForDragOperation(NSDraggingInfo&) { return true; }
 bool NSView::performDragOperation(NSDraggingInfo&) { return false; }
@@ -1006,10 +1003,10 @@ void NSView::concludeDragOperation(NSDraggingInfo*) {}
 
 std::shared_ptr<NSResponder> NSView::nextResponder() const
 {
-  if (auto explicitNext = explicitNextResponder_.lock())
+  if (auto explicitNext = impl_->explicitNextResponder.lock())
     return explicitNext;
   // A controller follows its view once the view is loaded.
-  if (auto controller = controller_.lock(); controller && controller->view_.get() == this)
+  if (auto controller = impl_->controller.lock(); controller && controller->view_.get() == this)
     return controller;
   return naturalNextResponder();
 }
@@ -1017,11 +1014,176 @@ std::shared_ptr<NSResponder> NSView::nextResponder() const
 std::shared_ptr<NSResponder> NSView::naturalNextResponder() const
 {
   // The content view hands on to its window, past the frame view.
-  if (window_ && (window_->contentView().get() == this || !superview_))
+  if (impl_->window && (impl_->window->contentView().get() == this || !impl_->superview))
     return window();
-  if (superview_)
+  if (impl_->superview)
     return superview();
   return nullptr;
 }
 
-void NSView::setNextResponder(const std::shared_ptr<NSResponder>& responder) { explicitNextResponder_ = responder; }
+void NSView::setNextResponder(const std::shared_ptr<NSResponder>& responder) { impl_->explicitNextResponder = responder; }
+
+// Accessors
+
+const std::vector<std::shared_ptr<NSView>>& NSView::subviews() const
+{
+  return impl_->subviews;
+}
+
+NSRect NSView::frame() const
+{
+  return impl_->frame;
+}
+
+bool NSView::postsBoundsChangedNotifications() const
+{
+  return impl_->postsBoundsChanged;
+}
+
+void NSView::setPostsBoundsChangedNotifications(bool posts)
+{
+  impl_->postsBoundsChanged = posts;
+}
+
+NSAutoresizingMaskOptions NSView::autoresizingMask() const
+{
+  return impl_->autoresizingMask;
+}
+
+void NSView::setAutoresizingMask(NSAutoresizingMaskOptions mask)
+{
+  impl_->autoresizingMask = mask;
+}
+
+bool NSView::translatesAutoresizingMaskIntoConstraints() const
+{
+  return impl_->translatesMask;
+}
+
+bool NSView::needsLayout() const
+{
+  return impl_->needsLayout;
+}
+
+bool NSView::needsUpdateConstraints() const
+{
+  return impl_->needsUpdateConstraints;
+}
+
+void NSView::setLayoutCallbacks(LayoutCallbacks callbacks)
+{
+  impl_->layoutCallbacks = std::move(callbacks);
+}
+
+const std::vector<std::shared_ptr<NSLayoutConstraint>>& NSView::constraints() const
+{
+  return impl_->constraints;
+}
+
+void NSView::setUserInterfaceLayoutDirection(NSUserInterfaceLayoutDirection direction)
+{
+  impl_->layoutDirection = direction;
+}
+
+bool NSView::needsDisplay() const
+{
+  return impl_->needsDisplay;
+}
+
+bool NSView::wantsLayer() const
+{
+  return impl_->layer != nullptr;
+}
+
+std::shared_ptr<CALayer> NSView::layer() const
+{
+  return impl_->layer;
+}
+
+std::shared_ptr<NSShadow> NSView::shadow() const
+{
+  return impl_->shadow;
+}
+
+CGFloat NSView::alphaValue() const
+{
+  return impl_->alphaValue;
+}
+
+bool NSView::isHidden() const
+{
+  return impl_->hidden;
+}
+
+const std::optional<std::string>& NSView::toolTip() const
+{
+  return impl_->toolTip;
+}
+
+bool NSView::layerUsesCoreImageFilters() const
+{
+  return impl_->usesCoreImageFilters;
+}
+
+std::shared_ptr<NSAppearance> NSView::appearance() const
+{
+  return impl_->appearance;
+}
+
+std::map<std::string, std::shared_ptr<CAAnimation>>& NSView::animations()
+{
+  return impl_->animations;
+}
+
+std::shared_ptr<NSView> NSView::nextKeyView() const
+{
+  return impl_->nextKeyView.lock();
+}
+
+std::shared_ptr<NSView> NSView::previousKeyView() const
+{
+  return impl_->previousKeyView.lock();
+}
+
+const std::vector<std::shared_ptr<NSTrackingArea>>& NSView::trackingAreas() const
+{
+  return impl_->trackingAreas;
+}
+
+NSFocusRingType NSView::focusRingType() const
+{
+  return impl_->focusRingType;
+}
+
+const std::vector<std::string>& NSView::registeredDraggedTypes() const
+{
+  return impl_->draggedTypes;
+}
+
+std::shared_ptr<NSMenu> NSView::menu() const
+{
+  return impl_->menu;
+}
+
+void NSView::setMenu(std::shared_ptr<NSMenu> menu)
+{
+  impl_->menu = std::move(menu);
+}
+
+detail::ViewWidget& NSView::widget() const
+{
+  return *impl_->widget;
+}
+
+CGFloat NSView::boundsScale() const
+{
+  return impl_->boundsScale;
+}
+
+NSRect NSView::bounds() const
+{
+  auto size = impl_->frame.size;
+  if (impl_->boundsScale != 1)
+    size = {size.width / impl_->boundsScale, size.height / impl_->boundsScale};
+  return {impl_->boundsOrigin, size};
+}

@@ -65,7 +65,7 @@ public:
 
   // Tree
   std::shared_ptr<NSView> superview() const;
-  const std::vector<std::shared_ptr<NSView>>& subviews() const { return subviews_; }
+  const std::vector<std::shared_ptr<NSView>>& subviews() const;
   void setSubviews(const std::vector<std::shared_ptr<NSView>>& subviews);
   void addSubview(const std::shared_ptr<NSView>& view);
   // A none relative view means the top (above) or the bottom (below) of all.
@@ -81,21 +81,18 @@ public:
   virtual void awakeFromNib();
 
   // Geometry
-  NSRect frame() const { return frame_; }
+  NSRect frame() const;
   virtual void setFrame(NSRect frame);
   void setFrameOrigin(NSPoint origin);
   void setFrameSize(NSSize size);
   // The frame's size over the bounds scale (1 unless a clip view magnifies).
-  NSRect bounds() const
-  {
-    return {boundsOrigin_, boundsScale_ == 1 ? frame_.size : NSSize{frame_.width() / boundsScale_, frame_.height() / boundsScale_}};
-  }
+  NSRect bounds() const;
   void setBoundsOrigin(NSPoint origin);
   // Posted by a view whose bounds origin changed, inside the call that changed it, while
   // postsBoundsChangedNotifications is on (the default).
   static constexpr const char* boundsDidChangeNotification = "NSViewBoundsDidChangeNotification";
-  bool postsBoundsChangedNotifications() const { return postsBoundsChanged_; }
-  void setPostsBoundsChangedNotifications(bool posts) { postsBoundsChanged_ = posts; }
+  bool postsBoundsChangedNotifications() const;
+  void setPostsBoundsChangedNotifications(bool posts);
   virtual bool isFlipped() const { return false; }
   NSRect visibleRect() const;
   // A none view means window coordinates.
@@ -103,14 +100,14 @@ public:
   NSPoint convertTo(NSPoint point, const NSView* view) const;
   NSRect convertFrom(NSRect rect, const NSView* view) const;
   NSRect convertTo(NSRect rect, const NSView* view) const;
-  NSAutoresizingMaskOptions autoresizingMask() const { return autoresizingMask_; }
-  void setAutoresizingMask(NSAutoresizingMaskOptions mask) { autoresizingMask_ = mask; }
+  NSAutoresizingMaskOptions autoresizingMask() const;
+  void setAutoresizingMask(NSAutoresizingMaskOptions mask);
   // Runs when the frame's size changed: by default each subview follows its
   // autoresizing mask. Views that place their subviews themselves replace it.
   virtual void resizeSubviews(NSSize withOldSize);
   // On: the frame set from code holds, and the autoresizing mask adapts it when the
   // superview's size changes. Off: constraints that name the view decide its frame.
-  bool translatesAutoresizingMaskIntoConstraints() const { return translatesMask_; }
+  bool translatesAutoresizingMaskIntoConstraints() const;
   void setTranslatesAutoresizingMaskIntoConstraints(bool translates);
   // The size the content needs, or noIntrinsicMetric in a dimension without one.
   // Layout holds it with the hugging (not larger) and compression-resistance (not
@@ -125,14 +122,14 @@ public:
   // The smallest size the constraints of the view's subtree allow (its intrinsic size
   // when nothing else decides).
   virtual NSSize fittingSize() const;
-  bool needsLayout() const { return needsLayout_; }
+  bool needsLayout() const;
   void setNeedsLayout(bool needsLayout);
   // Runs in a layout pass once the frames are set, for every view that needs layout
   // (its size changed, a constraint installed on it changed, or it asked).
   virtual void layout();
   // Brings the window's layout (or a windowless tree's) up to date now.
   void layoutSubtreeIfNeeded();
-  bool needsUpdateConstraints() const { return needsUpdateConstraints_; }
+  bool needsUpdateConstraints() const;
   void setNeedsUpdateConstraints(bool needs);
   // Runs before the solve of a pass when the view asked for it, subviews first.
   virtual void updateConstraints() {}
@@ -142,12 +139,12 @@ public:
     std::function<void()> willLayout;
     std::function<void()> didLayout;
   };
-  void setLayoutCallbacks(LayoutCallbacks callbacks) { layoutCallbacks_ = std::move(callbacks); }
+  void setLayoutCallbacks(LayoutCallbacks callbacks);
 
   // Layout constraints installed on this view (activation installs a constraint on the
   // nearest common ancestor of its items). Adding one whose items are not this view
   // or its descendants throws std::invalid_argument.
-  const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints() const { return constraints_; }
+  const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints() const;
   void addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
   void addConstraints(const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints);
   void removeConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
@@ -163,7 +160,7 @@ public:
   NSLayoutDimension widthAnchor() const;
   NSLayoutDimension heightAnchor() const;
   NSUserInterfaceLayoutDirection userInterfaceLayoutDirection() const;
-  void setUserInterfaceLayoutDirection(NSUserInterfaceLayoutDirection direction) { layoutDirection_ = direction; }
+  void setUserInterfaceLayoutDirection(NSUserInterfaceLayoutDirection direction);
 
   // Scrolling. Scroll views answer true to isScrollView and their clip views to
   // isClipView; a clip view scrolls by scrollTo, which keeps its bounds origin where
@@ -181,36 +178,36 @@ public:
   bool scrollToVisible(NSRect rect);
 
   // Display
-  bool needsDisplay() const { return needsDisplay_; }
+  bool needsDisplay() const;
   void setNeedsDisplay(bool needsDisplay);
   void setNeedsDisplayInRect(NSRect rect);
   void display();
   virtual void draw(NSRect dirtyRect);
   virtual bool wantsUpdateLayer() const { return false; }
   virtual void updateLayer() {}
-  virtual bool wantsLayer() const { return layer_ != nullptr; }
+  virtual bool wantsLayer() const;
   virtual void setWantsLayer(bool wantsLayer);
-  std::shared_ptr<CALayer> layer() const { return layer_; }
-  virtual std::shared_ptr<NSShadow> shadow() const { return shadow_; }
+  std::shared_ptr<CALayer> layer() const;
+  virtual std::shared_ptr<NSShadow> shadow() const;
   virtual void setShadow(std::shared_ptr<NSShadow> shadow);
-  CGFloat alphaValue() const { return alphaValue_; }
+  CGFloat alphaValue() const;
   void setAlphaValue(CGFloat alpha);
   // The alpha times the layer's opacity as painted now (animations included).
   CGFloat compositedOpacity() const;
-  bool isHidden() const { return hidden_; }
+  bool isHidden() const;
   virtual void setHidden(bool hidden);
   bool isHiddenOrHasHiddenAncestor() const;
   virtual void viewDidHide() {}
   virtual void viewDidUnhide() {}
   virtual void viewWillDraw() {}
-  const std::optional<std::string>& toolTip() const { return toolTip_; }
+  const std::optional<std::string>& toolTip() const;
   virtual void setToolTip(std::optional<std::string> toolTip);
-  bool layerUsesCoreImageFilters() const { return usesCoreImageFilters_; }
+  bool layerUsesCoreImageFilters() const;
   // On, the layer has a list of background filters (empty at first) to add to.
   void setLayerUsesCoreImageFilters(bool uses);
 
   // Appearance: its own, else its window's, else the application's.
-  std::shared_ptr<NSAppearance> appearance() const { return appearance_; }
+  std::shared_ptr<NSAppearance> appearance() const;
   void setAppearance(std::shared_ptr<NSAppearance> appearance);
   std::shared_ptr<NSAppearance> effectiveAppearance() const;
   virtual void viewDidChangeEffectiveAppearance() {}
@@ -222,7 +219,7 @@ public:
   // Animation. A custom key animates through animator() only while `animations`
   // holds an entry for it; otherwise it is set at once.
   NSViewAnimator animator();
-  std::map<std::string, std::shared_ptr<CAAnimation>>& animations() { return animations_; }
+  std::map<std::string, std::shared_ptr<CAAnimation>>& animations();
   void registerAnimatableKey(const std::string& key, std::function<CGFloat()> getter,
                              std::function<void(CGFloat)> setter);
   std::optional<CGFloat> valueForAnimatableKey(const std::string& key) const;
@@ -237,12 +234,12 @@ public:
   virtual bool canBecomeKeyView() const;
   // Views that a click makes first responder when they accept it.
   virtual bool takesFocusOnClick() const { return acceptsFirstResponder(); }
-  std::shared_ptr<NSView> nextKeyView() const { return nextKeyView_.lock(); }
+  std::shared_ptr<NSView> nextKeyView() const;
   void setNextKeyView(const std::shared_ptr<NSView>& view);
-  std::shared_ptr<NSView> previousKeyView() const { return previousKeyView_.lock(); }
+  std::shared_ptr<NSView> previousKeyView() const;
   void addTrackingArea(const std::shared_ptr<NSTrackingArea>& area);
   void removeTrackingArea(const std::shared_ptr<NSTrackingArea>& area);
-  const std::vector<std::shared_ptr<NSTrackingArea>>& trackingAreas() const { return trackingAreas_; }
+  const std::vector<std::shared_ptr<NSTrackingArea>>& trackingAreas() const;
   virtual void updateTrackingAreas() {}
   void addCursorRect(NSRect rect, const std::shared_ptr<NSCursor>& cursor);
   void discardCursorRects();
@@ -256,7 +253,7 @@ public:
   // Focus ring: while the view is its key window's first responder and its type is not
   // none, a ring is painted around what drawFocusRingMask() fills (own coordinates).
   // Nothing is painted while the mask bounds are empty.
-  NSFocusRingType focusRingType() const { return focusRingType_; }
+  NSFocusRingType focusRingType() const;
   void setFocusRingType(NSFocusRingType type);
   virtual void drawFocusRingMask() {}
   virtual NSRect focusRingMaskBounds() const { return NSZeroRect; }
@@ -266,7 +263,7 @@ public:
   // draggingEntered answered.
   void registerForDraggedTypes(const std::vector<std::string>& types);
   void unregisterDraggedTypes();
-  const std::vector<std::string>& registeredDraggedTypes() const { return draggedTypes_; }
+  const std::vector<std::string>& registeredDraggedTypes() const;
   virtual NSDragOperation draggingEntered(NSDraggingInfo& info);
   virtual NSDragOperation draggingUpdated(NSDraggingInfo& info);
   virtual void draggingExited(NSDraggingInfo* info);
@@ -278,8 +275,8 @@ public:
   // (by default the view's menu) and sends the chosen item's action; without one the
   // click goes up the responder chain. The view hears willOpenMenu and didCloseMenu
   // around every menu shown for it.
-  std::shared_ptr<NSMenu> menu() const { return menu_; }
-  virtual void setMenu(std::shared_ptr<NSMenu> menu) { menu_ = std::move(menu); }
+  std::shared_ptr<NSMenu> menu() const;
+  virtual void setMenu(std::shared_ptr<NSMenu> menu);
   virtual std::shared_ptr<NSMenu> menuForEvent(const NSEvent& event);
   virtual void willOpenMenu(NSMenu& menu, const NSEvent* event);
   virtual void didCloseMenu(NSMenu& menu, const NSEvent* event);
@@ -306,7 +303,7 @@ public:
   std::shared_ptr<NSResponder> nextResponder() const override;
   void setNextResponder(const std::shared_ptr<NSResponder>& responder) override;
 
-  detail::ViewWidget& widget() const { return *widget_; }
+  detail::ViewWidget& widget() const;
   // How many widget pixels one point of the view's own coordinates takes: the product
   // of its and its ancestors' bounds scales.
   CGFloat drawingScale() const;
@@ -316,7 +313,7 @@ protected:
   NSView(NSRect frame, std::unique_ptr<detail::ViewWidget> widget);
   // Points of the frame per point of the bounds: a clip view's magnification. Subviews
   // are placed and painted scaled; their own child widgets are not.
-  CGFloat boundsScale() const { return boundsScale_; }
+  CGFloat boundsScale() const;
   void setBoundsScale(CGFloat scale);
   // A subview's frame changed (a clip view follows its document's size).
   virtual void subviewFrameDidChange(NSView&) {}
@@ -350,52 +347,6 @@ private:
   // What follows the view when no controller or explicit responder is spliced in.
   std::shared_ptr<NSResponder> naturalNextResponder() const;
 
-  std::unique_ptr<detail::ViewWidget> widget_;
-  detail::OverhangWidget* overhang_ = nullptr; // a Qt child of the superview's widget, owned here
-  NSView* superview_ = nullptr;
-  NSWindow* window_ = nullptr;
-  std::vector<std::shared_ptr<NSView>> subviews_;
-  NSRect frame_;
-  NSPoint boundsOrigin_;
-  CGFloat boundsScale_ = 1;
-  bool postsBoundsChanged_ = true;
-  NSAutoresizingMaskOptions autoresizingMask_;
-  bool translatesMask_ = true;
-  bool needsLayout_ = false;
-  bool needsUpdateConstraints_ = false;
-  bool needsDisplay_ = true;
-  bool hidden_ = false;
-  bool usesCoreImageFilters_ = false;
-  bool showsSnapshot_ = false; // transformed or translucent: the subtree paints as one image
-  bool hasCornerMask_ = false;
-  std::optional<NSRect> lastVisibleInWindow_; // for updateTrackingAreas and resetCursorRects
-  CGFloat alphaValue_ = 1;
-  NSFocusRingType focusRingType_ = NSFocusRingType::default_;
-  NSLayoutPriority hugging_[2] = {NSLayoutPriorityDefaultLow, NSLayoutPriorityDefaultLow};
-  NSLayoutPriority compressionResistance_[2] = {NSLayoutPriorityDefaultHigh, NSLayoutPriorityDefaultHigh};
-  std::optional<NSUserInterfaceLayoutDirection> layoutDirection_;
-  std::optional<std::string> toolTip_;
-  std::shared_ptr<CALayer> layer_;
-  std::shared_ptr<NSShadow> shadow_;
-  std::shared_ptr<NSAppearance> appearance_;
-  std::shared_ptr<NSFont> environmentFont_;
-  std::shared_ptr<NSAppearance> lastEffectiveAppearance_;
-  std::weak_ptr<NSResponder> explicitNextResponder_;
-  std::weak_ptr<NSViewController> controller_;
-  std::weak_ptr<NSView> nextKeyView_;
-  std::weak_ptr<NSView> previousKeyView_;
-  std::vector<std::shared_ptr<NSTrackingArea>> trackingAreas_;
-  struct CursorRect;
-  std::vector<CursorRect> cursorRects_;
-  std::vector<std::string> draggedTypes_;
-  std::shared_ptr<NSMenu> menu_;
-  NSDragOperation dragOperation_ = NSDragOperation::none; // the last answer during a drag
-  std::map<std::string, std::shared_ptr<CAAnimation>> animations_;
-  std::vector<std::shared_ptr<NSLayoutConstraint>> constraints_;
-  LayoutCallbacks layoutCallbacks_;
-  struct AnimatableKey {
-    std::function<CGFloat()> getter;
-    std::function<void(CGFloat)> setter;
-  };
-  std::map<std::string, AnimatableKey> animatableKeys_;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/detail/ViewImpl.h"
 #include "platform/foundation/MainThread.h"
 
 #include <algorithm>
@@ -33,13 +34,13 @@ void NSViewController::setView(const std::shared_ptr<NSView>& view)
   assertMainThread("NSViewController.setView");
   if (view_ == view)
     return;
-  if (view_ && view_->controller_.lock().get() == this)
+  if (view_ && view_->impl_->controller.lock().get() == this)
     release(*view_);
   view_ = view;
   if (!view)
     return;
   auto self = std::static_pointer_cast<NSViewController>(shared_from_this());
-  view->controller_ = self;
+  view->impl_->controller = self;
   std::weak_ptr<NSViewController> weak = self;
   view->setLayoutCallbacks({[weak] {
                               if (auto controller = weak.lock())
@@ -53,7 +54,7 @@ void NSViewController::setView(const std::shared_ptr<NSView>& view)
 
 void NSViewController::release(NSView& view)
 {
-  view.controller_.reset();
+  view.impl_->controller.reset();
   view.setLayoutCallbacks({});
 }
 
@@ -158,7 +159,7 @@ std::vector<std::shared_ptr<NSViewController>> NSViewController::controllersIn(c
 {
   std::vector<std::shared_ptr<NSViewController>> result;
   auto visit = [&](const auto& self, const NSView& view) -> void {
-    if (auto controller = view.controller_.lock(); controller && controller->view_.get() == &view)
+    if (auto controller = view.impl_->controller.lock(); controller && controller->view_.get() == &view)
       result.push_back(controller);
     for (const auto& subview : view.subviews())
       self(self, *subview);

@@ -25,9 +25,11 @@
 #include "platform/appkit/views/detail/FrameView.h"
 #include "platform/appkit/views/detail/LayoutEngine.h"
 #include "platform/appkit/views/detail/TabFrame.h"
+#include "platform/appkit/views/detail/ViewImpl.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/views/detail/WindowFaults.h"
 #include "platform/appkit/views/detail/WindowHost.h"
+#include "platform/appkit/views/detail/WindowImpl.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NSException.h"
@@ -132,24 +134,26 @@ constexpr double liveResizeQuiet = 0.3;
 NSWindow::NSWindow(NSRect contentRect) : NSWindow(contentRect, standardStyle) {}
 
 NSWindow::NSWindow(NSRect contentRect, NSWindowStyleMask styleMask, NSBackingStoreType, bool)
-    : styleMask_(styleMask), contentRect_(contentRect)
+    : impl_(std::make_unique<Impl>())
 {
+  impl_->styleMask = styleMask;
+  impl_->contentRect = contentRect;
   assertMainThread("NSWindow");
   installLayoutPass();
   followApplicationAppearance();
-  host_ = std::make_unique<detail::WindowHost>(*this);
-  dragDestination_ = std::make_unique<detail::DragDestination>(*this);
-  layoutEngine_ = std::make_unique<detail::LayoutEngine>();
-  host_->setContentGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(contentRect, primaryHeight())));
+  impl_->host = std::make_unique<detail::WindowHost>(*this);
+  impl_->dragDestination = std::make_unique<detail::DragDestination>(*this);
+  impl_->layoutEngine = std::make_unique<detail::LayoutEngine>();
+  impl_->host->setContentGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(contentRect, primaryHeight())));
   windows().push_back(this);
-  frameView_ = std::make_shared<detail::FrameView>(*this, NSRect{NSZeroPoint, contentRect.size});
-  frameView_->widget_->setParent(&host_->contentArea());
-  frameView_->placeWidget();
-  frameView_->widget_->show();
-  frameView_->setWindowRecursively(this);
+  impl_->frameView = std::make_shared<detail::FrameView>(*this, NSRect{NSZeroPoint, contentRect.size});
+  impl_->frameView->impl_->widget->setParent(&impl_->host->contentArea());
+  impl_->frameView->placeWidget();
+  impl_->frameView->impl_->widget->show();
+  impl_->frameView->setWindowRecursively(this);
   applyWindowFlags();
   setContentView(std::make_shared<NSView>(NSRect{NSZeroPoint, contentRect.size}));
-  lastScreen_ = screen();
+  impl_->lastScreen = screen();
   registerWindowActions();
 }
 
@@ -177,9 +181,9 @@ NSWindow::NSWindow(const std::shared_ptr<NSViewController>& contentViewControlle
 
 NSWindow::~NSWindow()
 {
-  layoutEngine_->setRoot(nullptr);
-  if (tabGroup_)
-    tabGroup_->forget(*this);
+  impl_->layoutEngine->setRoot(nullptr);
+  if (impl_->tabGroup)
+    impl_->tabGroup->forget(*this);
   std::erase(windows(), this);
   std::erase(frontToBack(), this);
   if (keyWindowSlot() == this)
@@ -187,8 +191,8 @@ NSWindow::~NSWindow()
   if (mainWindowSlot() == this)
     mainWindowSlot() = nullptr;
   // The views may outlive the window; their widgets must not die with the host.
-  frameView_->widget_->setParent(nullptr);
-  frameView_->setWindowRecursively(nullptr);
+  impl_->frameView->impl_->widget->setParent(nullptr);
+  impl_->frameView->setWindowRecursively(nullptr);
 }
 
 const std::vector<NSWindow*>& NSWindow::allWindows() { return windows(); }
@@ -197,7 +201,7 @@ std::vector<std::shared_ptr<NSWindow>> NSWindow::openWindows()
 {
   std::vector<std::shared_ptr<NSWindow>> result;
   for (NSWindow* window : windows())
-    if (!window->closed_ && !window->servesAnotherWindow_)
+    if (!window->impl_->closed && !window->impl_->servesAnotherWindow)
       if (auto shared = window->self())
         result.push_back(shared);
   return result;
@@ -218,34 +222,34 @@ void NSWindow::post(const char* name)
 void NSWindow::setContentView(const std::shared_ptr<NSView>& view)
 {
   assertMainThread("NSWindow::setContentView");
-  if (view == contentView_)
+  if (view == impl_->contentView)
     return;
-  layoutEngine_->setRoot(nullptr);
-  if (contentView_)
-    contentView_->removeFromSuperview();
-  contentView_ = view;
+  impl_->layoutEngine->setRoot(nullptr);
+  if (impl_->contentView)
+    impl_->contentView->removeFromSuperview();
+  impl_->contentView = view;
   if (!view)
     return;
   view->removeFromSuperview();
-  view->setFrame(frameView_->bounds());
+  view->setFrame(impl_->frameView->bounds());
   view->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
-  frameView_->addSubview(view);
-  layoutEngine_->setRoot(view.get());
-  loopBuilt_ = false;
-  needsLayoutPass_ = true;
+  impl_->frameView->addSubview(view);
+  impl_->layoutEngine->setRoot(view.get());
+  impl_->loopBuilt = false;
+  impl_->needsLayoutPass = true;
 }
 
 void NSWindow::setContentViewController(const std::shared_ptr<NSViewController>& controller)
 {
   assertMainThread("NSWindow::setContentViewController");
-  if (controller == contentViewController_)
+  if (controller == impl_->contentViewController)
     return;
-  contentViewController_ = controller;
+  impl_->contentViewController = controller;
   if (!controller)
     return;
   auto view = controller->view();
   const NSSize size = view->frame().size;
-  if (size.width > 0 && size.height > 0 && size != contentRect_.size)
+  if (size.width > 0 && size.height > 0 && size != impl_->contentRect.size)
     setContentSize(size);
   setContentView(view);
 }
@@ -254,21 +258,21 @@ void NSWindow::setContentViewController(const std::shared_ptr<NSViewController>&
 
 void NSWindow::setTitle(std::string title)
 {
-  title_ = std::move(title);
-  host_->setWindowTitle(QString::fromStdString(title_));
+  impl_->title = std::move(title);
+  impl_->host->setWindowTitle(QString::fromStdString(impl_->title));
   if (auto group = framingGroup())
     group->frame()->showSelected();
 }
 
 void NSWindow::setTitleVisibility(NSWindowTitleVisibility visibility)
 {
-  titleVisibility_ = visibility;
+  impl_->titleVisibility = visibility;
   applyWindowFlags();
 }
 
 void NSWindow::setTitlebarAppearsTransparent(bool transparent)
 {
-  titlebarTransparent_ = transparent;
+  impl_->titlebarTransparent = transparent;
   applyWindowFlags();
 }
 
@@ -276,9 +280,9 @@ void NSWindow::setStyleMask(NSWindowStyleMask mask)
 {
   // Only entering and leaving full screen change that flag.
   mask.remove(NSWindowStyleMask::fullScreen);
-  if (styleMask_.contains(NSWindowStyleMask::fullScreen))
+  if (impl_->styleMask.contains(NSWindowStyleMask::fullScreen))
     mask.insert(NSWindowStyleMask::fullScreen);
-  styleMask_ = mask;
+  impl_->styleMask = mask;
   applyWindowFlags();
   if (isKeyWindow() && !canBecomeKeyWindow())
     resignKey();
@@ -286,101 +290,101 @@ void NSWindow::setStyleMask(NSWindowStyleMask mask)
 
 bool NSWindow::showsMenuBar() const
 {
-  return !isFrameless() && !servesAnotherWindow_ && parent_.expired() && !dynamic_cast<const NSPanel*>(this);
+  return !isFrameless() && !impl_->servesAnotherWindow && impl_->parent.expired() && !dynamic_cast<const NSPanel*>(this);
 }
 
 bool NSWindow::isFrameless() const
 {
-  if (!styleMask_.contains(NSWindowStyleMask::titled))
+  if (!impl_->styleMask.contains(NSWindowStyleMask::titled))
     return true;
-  return titleVisibility_ == NSWindowTitleVisibility::hidden && titlebarTransparent_ &&
-         styleMask_.contains(NSWindowStyleMask::fullSizeContentView);
+  return impl_->titleVisibility == NSWindowTitleVisibility::hidden && impl_->titlebarTransparent &&
+         impl_->styleMask.contains(NSWindowStyleMask::fullSizeContentView);
 }
 
 void NSWindow::applyWindowFlags()
 {
   detail::WindowHost::Style style;
   style.frameless = isFrameless();
-  style.closable = styleMask_.contains(NSWindowStyleMask::closable);
-  style.miniaturizable = styleMask_.contains(NSWindowStyleMask::miniaturizable);
-  style.resizable = styleMask_.contains(NSWindowStyleMask::resizable);
-  style.staysOnTop = level_ >= NSWindowLevel::floating;
-  style.child = !parent_.expired();
-  style.translucent = backgroundColor_ && backgroundColor_->alphaComponent() < 1;
+  style.closable = impl_->styleMask.contains(NSWindowStyleMask::closable);
+  style.miniaturizable = impl_->styleMask.contains(NSWindowStyleMask::miniaturizable);
+  style.resizable = impl_->styleMask.contains(NSWindowStyleMask::resizable);
+  style.staysOnTop = impl_->level >= NSWindowLevel::floating;
+  style.child = !impl_->parent.expired();
+  style.translucent = impl_->backgroundColor && impl_->backgroundColor->alphaComponent() < 1;
   if (auto group = framingGroup()) {
     group->frame()->showSelected();
     return;
   }
-  host_->applyStyle(style);
-  host_->applySizeLimits(contentRect_.size, style.resizable, minSize_, maxSize_);
-  host_->refreshMenuBar();
-  if (visible_ && !miniaturized_ && runContext() == RunContext::live)
-    host_->show(); // Qt hides a window whose flags change
+  impl_->host->applyStyle(style);
+  impl_->host->applySizeLimits(impl_->contentRect.size, style.resizable, impl_->minSize, impl_->maxSize);
+  impl_->host->refreshMenuBar();
+  if (impl_->visible && !impl_->miniaturized && runContext() == RunContext::live)
+    impl_->host->show(); // Qt hides a window whose flags change
 }
 
 std::shared_ptr<NSColor> NSWindow::backgroundColor() const
 {
-  return backgroundColor_ ? backgroundColor_ : NSColor::windowBackgroundColor();
+  return impl_->backgroundColor ? impl_->backgroundColor : NSColor::windowBackgroundColor();
 }
 
 void NSWindow::setBackgroundColor(std::shared_ptr<NSColor> color)
 {
-  backgroundColor_ = std::move(color);
+  impl_->backgroundColor = std::move(color);
   applyWindowFlags();
-  frameView_->setNeedsDisplay(true);
+  impl_->frameView->setNeedsDisplay(true);
 }
 
 void NSWindow::setAlphaValue(CGFloat alpha)
 {
-  alphaValue_ = std::clamp(alpha, 0.0, 1.0);
-  host_->setWindowOpacity(alphaValue_);
+  impl_->alphaValue = std::clamp(alpha, 0.0, 1.0);
+  impl_->host->setWindowOpacity(impl_->alphaValue);
 }
 
 void NSWindow::setLevel(NSWindowLevel level)
 {
-  level_ = level;
+  impl_->level = level;
   applyWindowFlags();
 }
 
 void NSWindow::setMinSize(NSSize size)
 {
-  minSize_ = size;
+  impl_->minSize = size;
   applyWindowFlags();
 }
 
 void NSWindow::setMaxSize(NSSize size)
 {
-  maxSize_ = size;
+  impl_->maxSize = size;
   applyWindowFlags();
 }
 
 void NSWindow::setAppearance(std::shared_ptr<NSAppearance> appearance)
 {
   assertMainThread("NSWindow::setAppearance");
-  appearance_ = std::move(appearance);
-  frameView_->deliverAppearanceChange(nullptr);
-  host_->update();
+  impl_->appearance = std::move(appearance);
+  impl_->frameView->deliverAppearanceChange(nullptr);
+  impl_->host->update();
   if (auto group = framingGroup())
     group->frame()->bar().update(); // its colours follow the selected tab's appearance
 }
 
 std::shared_ptr<NSAppearance> NSWindow::effectiveAppearance() const
 {
-  return appearance_ ? appearance_ : ApplicationAppearance::effectiveAppearance();
+  return impl_->appearance ? impl_->appearance : ApplicationAppearance::effectiveAppearance();
 }
 
 // Geometry
 
-NSRect NSWindow::frame() const { return frameRect(contentRect_); }
+NSRect NSWindow::frame() const { return frameRect(impl_->contentRect); }
 
 NSEdgeInsets NSWindow::decorations() const
 {
-  NSEdgeInsets result = decorations_;
+  NSEdgeInsets result = impl_->decorations;
   // The tab bar and the menu bar sit above the content, inside the frame.
   if (auto group = framingGroup())
     result.top += detail::TabBar::height + group->frame()->menuBarHeight();
   else
-    result.top += host_->menuBarHeight();
+    result.top += impl_->host->menuBarHeight();
   return result;
 }
 
@@ -419,7 +423,7 @@ void NSWindow::setFrameTopLeftPoint(NSPoint point)
 void NSWindow::setContentSize(NSSize size)
 {
   // The top edge stays where it is.
-  applyContentRect({contentRect_.minX(), contentRect_.maxY() - size.height, size.width, size.height}, false);
+  applyContentRect({impl_->contentRect.minX(), impl_->contentRect.maxY() - size.height, size.width, size.height}, false);
 }
 
 void NSWindow::applyContentRect(NSRect rect, bool fromHost)
@@ -434,20 +438,20 @@ void NSWindow::applyContentRect(NSRect rect, bool fromHost)
 
 void NSWindow::applyOwnContentRect(NSRect rect, bool fromHost, bool notify)
 {
-  const NSRect old = contentRect_;
+  const NSRect old = impl_->contentRect;
   if (rect == old)
     return;
-  contentRect_ = rect;
+  impl_->contentRect = rect;
   if (!fromHost) {
-    host_->applySizeLimits(rect.size, styleMask_.contains(NSWindowStyleMask::resizable), minSize_, maxSize_);
-    host_->setContentGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(rect, primaryHeight())));
+    impl_->host->applySizeLimits(rect.size, impl_->styleMask.contains(NSWindowStyleMask::resizable), impl_->minSize, impl_->maxSize);
+    impl_->host->setContentGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(rect, primaryHeight())));
   }
   if (rect.size != old.size) {
-    frameView_->setFrame({NSZeroPoint, rect.size});
+    impl_->frameView->setFrame({NSZeroPoint, rect.size});
     // The content view always fills the content area, whatever its own mask says.
-    if (contentView_)
-      contentView_->setFrame({NSZeroPoint, rect.size});
-    needsLayoutPass_ = true;
+    if (impl_->contentView)
+      impl_->contentView->setFrame({NSZeroPoint, rect.size});
+    impl_->needsLayoutPass = true;
     if (notify) {
       if (auto d = delegate())
         d->windowDidResize(*this);
@@ -462,8 +466,8 @@ void NSWindow::applyOwnContentRect(NSRect rect, bool fromHost, bool notify)
       post(didMoveNotification);
     }
   }
-  if (auto now = screen(); now != lastScreen_.lock()) {
-    lastScreen_ = now;
+  if (auto now = screen(); now != impl_->lastScreen.lock()) {
+    impl_->lastScreen = now;
     if (notify) {
       if (auto d = delegate())
         d->windowDidChangeScreen(*this);
@@ -495,21 +499,21 @@ NSPoint NSWindow::cascadeTopLeft(NSPoint from)
   return {f.minX() + step, f.maxY() - step};
 }
 
-NSRect NSWindow::convertToScreen(NSRect rect) const { return rect.offsetBy(contentRect_.minX(), contentRect_.minY()); }
+NSRect NSWindow::convertToScreen(NSRect rect) const { return rect.offsetBy(impl_->contentRect.minX(), impl_->contentRect.minY()); }
 
 NSRect NSWindow::convertFromScreen(NSRect rect) const
 {
-  return rect.offsetBy(-contentRect_.minX(), -contentRect_.minY());
+  return rect.offsetBy(-impl_->contentRect.minX(), -impl_->contentRect.minY());
 }
 
 NSPoint NSWindow::convertPointToScreen(NSPoint point) const
 {
-  return {point.x + contentRect_.minX(), point.y + contentRect_.minY()};
+  return {point.x + impl_->contentRect.minX(), point.y + impl_->contentRect.minY()};
 }
 
 NSPoint NSWindow::convertPointFromScreen(NSPoint point) const
 {
-  return {point.x - contentRect_.minX(), point.y - contentRect_.minY()};
+  return {point.x - impl_->contentRect.minX(), point.y - impl_->contentRect.minY()};
 }
 
 std::shared_ptr<NSScreen> NSWindow::screen() const { return NSScreen::holding(frame()); }
@@ -537,7 +541,7 @@ void NSWindow::moveChildren(CGFloat dx, CGFloat dy)
 void NSWindow::hostGeometryChanged(NSRect contentRectOnScreen)
 {
   NSRect rect = contentRectOnScreen;
-  if (rect.size != contentRect_.size) {
+  if (rect.size != impl_->contentRect.size) {
     if (auto d = delegate(); d && d->respondsTo("windowWillResize:toSize:")) {
       const NSSize wanted = d->windowWillResize(*this, rect.size);
       if (wanted != rect.size) {
@@ -547,14 +551,14 @@ void NSWindow::hostGeometryChanged(NSRect contentRectOnScreen)
         if (auto group = framingGroup())
           group->frame()->setContentGeometry(geometry);
         else
-          host_->setContentGeometry(geometry);
+          impl_->host->setContentGeometry(geometry);
       }
     }
-    const auto generation = ++liveResizeGeneration_;
+    const auto generation = ++impl_->liveResizeGeneration;
     std::weak_ptr<NSWindow> weakSelf = self();
     MainScheduler::main().schedule(liveResizeQuiet, [weakSelf, generation] {
       auto window = weakSelf.lock();
-      if (!window || window->liveResizeGeneration_ != generation)
+      if (!window || window->impl_->liveResizeGeneration != generation)
         return;
       if (auto d = window->delegate())
         d->windowDidEndLiveResize(*window);
@@ -564,20 +568,20 @@ void NSWindow::hostGeometryChanged(NSRect contentRectOnScreen)
   applyContentRect(rect, true);
 }
 
-void NSWindow::hostDecorationsChanged(NSEdgeInsets decorations) { decorations_ = decorations; }
+void NSWindow::hostDecorationsChanged(NSEdgeInsets decorations) { impl_->decorations = decorations; }
 
 void NSWindow::standAlone()
 {
-  host_->setContentGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(contentRect_, primaryHeight())));
+  impl_->host->setContentGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(impl_->contentRect, primaryHeight())));
   applyWindowFlags();
-  if (visible_ && !miniaturized_ && runContext() == RunContext::live) {
-    if (styleMask_.contains(NSWindowStyleMask::fullScreen))
-      host_->showFullScreen();
+  if (impl_->visible && !impl_->miniaturized && runContext() == RunContext::live) {
+    if (impl_->styleMask.contains(NSWindowStyleMask::fullScreen))
+      impl_->host->showFullScreen();
     else
-      host_->show();
-    host_->raise();
+      impl_->host->show();
+    impl_->host->raise();
     if (isKeyWindow())
-      host_->activateWindow();
+      impl_->host->activateWindow();
   }
 }
 
@@ -599,7 +603,7 @@ void NSWindow::performCloseFromTab()
 
 void NSWindow::hostMiniaturizeChanged(bool miniaturized)
 {
-  if (miniaturized == miniaturized_)
+  if (miniaturized == impl_->miniaturized)
     return;
   if (!miniaturized) {
     // Brought back from the desktop's task list.
@@ -608,23 +612,23 @@ void NSWindow::hostMiniaturizeChanged(bool miniaturized)
   }
   clickWithSyntheticRelease([this] { clickStandardWindowButton(NSWindowButton::miniaturizeButton); });
   // The button's action may do something else; the frame then comes back.
-  if (!miniaturized_)
-    showFrame(zoomed_ ? FrameState::maximized : FrameState::normal);
+  if (!impl_->miniaturized)
+    showFrame(impl_->zoomed ? FrameState::maximized : FrameState::normal);
 }
 
 void NSWindow::hostMaximizeChanged(bool maximized)
 {
-  if (maximized == zoomed_ || styleMask_.contains(NSWindowStyleMask::fullScreen))
+  if (maximized == impl_->zoomed || impl_->styleMask.contains(NSWindowStyleMask::fullScreen))
     return;
   clickWithSyntheticRelease([this] { clickStandardWindowButton(NSWindowButton::zoomButton); });
-  if (zoomed_ != maximized)
-    showFrame(zoomed_ ? FrameState::maximized : FrameState::normal);
+  if (impl_->zoomed != maximized)
+    showFrame(impl_->zoomed ? FrameState::maximized : FrameState::normal);
 }
 
 void NSWindow::clickWithSyntheticRelease(const std::function<void()>& click)
 {
   auto window = self();
-  const NSEvent release = NSEvent::mouseEvent(NSEventType::leftMouseUp, pointer_, NSEventModifierFlags{},
+  const NSEvent release = NSEvent::mouseEvent(NSEventType::leftMouseUp, impl_->pointer, NSEventModifierFlags{},
                                               MainScheduler::main().now(), window, 1);
   const NSEvent* outer = NSEvent::currentEvent();
   detail::setCurrentEvent(&release);
@@ -647,40 +651,40 @@ void NSWindow::show()
     group->showAll();
     return;
   }
-  if (visible_)
+  if (impl_->visible)
     return;
   // Controllers hear that their views appear around the window's ordering in.
-  detail::AppearanceTransition transition(*frameView_, nullptr, this, true);
-  visible_ = true;
-  if (closed_) {
+  detail::AppearanceTransition transition(*impl_->frameView, nullptr, this, true);
+  impl_->visible = true;
+  if (impl_->closed) {
     // Shown again after close(): back among the application's windows, after those
     // already there.
-    closed_ = false;
+    impl_->closed = false;
     std::erase(windows(), this);
     windows().push_back(this);
   }
-  host_->refreshMenuBar();
+  impl_->host->refreshMenuBar();
   if (runContext() == RunContext::live) {
-    host_->show();
-    host_->raise();
+    impl_->host->show();
+    impl_->host->raise();
   }
-  needsLayoutPass_ = true;
+  impl_->needsLayoutPass = true;
   transition.finish();
   for (auto& child : childWindows())
-    if (!child->visible_)
+    if (!child->impl_->visible)
       child->orderFront(std::any());
 }
 
 void NSWindow::hide()
 {
-  if (!visible_)
+  if (!impl_->visible)
     return;
-  miniaturized_ = false;
-  detail::AppearanceTransition transition(*frameView_, this, nullptr, true);
+  impl_->miniaturized = false;
+  detail::AppearanceTransition transition(*impl_->frameView, this, nullptr, true);
   for (auto& child : childWindows())
     child->orderOut(std::any());
-  visible_ = false;
-  host_->hide();
+  impl_->visible = false;
+  impl_->host->hide();
   pointerLeft();
   std::erase(frontToBack(), this);
   const bool wasKey = isKeyWindow();
@@ -696,7 +700,7 @@ void NSWindow::hide()
 void NSWindow::orderFront(const std::any&)
 {
   assertMainThread("NSWindow::orderFront");
-  if (miniaturized_)
+  if (impl_->miniaturized)
     restoreFromMiniaturized();
   // Ordering a tab front selects it.
   if (auto group = framingGroup())
@@ -708,7 +712,7 @@ void NSWindow::orderFront(const std::any&)
     if (auto group = framingGroup())
       group->frame()->raise();
     else
-      host_->raise();
+      impl_->host->raise();
   }
 }
 
@@ -717,13 +721,13 @@ void NSWindow::orderFrontRegardless() { orderFront(std::any()); }
 void NSWindow::orderBack(const std::any&)
 {
   assertMainThread("NSWindow::orderBack");
-  if (miniaturized_)
+  if (impl_->miniaturized)
     restoreFromMiniaturized();
   show();
   std::erase(frontToBack(), this);
   frontToBack().push_back(this);
   if (runContext() == RunContext::live)
-    host_->lower();
+    impl_->host->lower();
 }
 
 void NSWindow::orderOut(const std::any&)
@@ -777,12 +781,12 @@ NSWindow* NSWindow::mainWindow() { return mainWindowSlot(); }
 
 bool NSWindow::canBecomeKeyWindow() const
 {
-  return styleMask_.contains(NSWindowStyleMask::titled) || styleMask_.contains(NSWindowStyleMask::resizable);
+  return impl_->styleMask.contains(NSWindowStyleMask::titled) || impl_->styleMask.contains(NSWindowStyleMask::resizable);
 }
 
 bool NSWindow::canBecomeMain() const
 {
-  return styleMask_.contains(NSWindowStyleMask::titled) || styleMask_.contains(NSWindowStyleMask::resizable);
+  return impl_->styleMask.contains(NSWindowStyleMask::titled) || impl_->styleMask.contains(NSWindowStyleMask::resizable);
 }
 
 void NSWindow::makeKeyWindow()
@@ -820,11 +824,11 @@ void NSWindow::becomeKeyWindow()
       makeMain();
   }
   if (runContext() == RunContext::live)
-    host_->QWidget::window()->activateWindow();
+    impl_->host->QWidget::window()->activateWindow();
   auto first = std::dynamic_pointer_cast<NSView>(firstResponder());
   if (first)
-    first->widget_->setFocus(Qt::OtherFocusReason);
-  else if (auto initial = initialFirstResponder(); initial && firstResponderIsWindow_)
+    first->impl_->widget->setFocus(Qt::OtherFocusReason);
+  else if (auto initial = initialFirstResponder(); initial && impl_->firstResponderIsWindow)
     makeFirstResponder(initial);
 }
 
@@ -884,9 +888,9 @@ void NSWindow::resignMain()
 void NSWindow::performClose(const std::any&)
 {
   assertMainThread("NSWindow::performClose");
-  if (closed_)
+  if (impl_->closed)
     return;
-  if (!styleMask_.contains(NSWindowStyleMask::closable)) {
+  if (!impl_->styleMask.contains(NSWindowStyleMask::closable)) {
     NSSound::beep();
     return;
   }
@@ -898,17 +902,17 @@ void NSWindow::performClose(const std::any&)
 void NSWindow::close()
 {
   assertMainThread("NSWindow::close");
-  if (closed_)
+  if (impl_->closed)
     return;
   if (detail::WindowFaults::takeArmed(detail::WindowFaults::Call::close))
     throw NSException(NSInternalInconsistencyException, "close failed (armed by a test)");
-  closed_ = true;
+  impl_->closed = true;
   auto keep = self(); // a delegate may drop the last reference meanwhile
   if (auto d = delegate())
     d->windowWillClose(*this);
   post(willCloseNotification);
   NSModalSession::windowWillClose(*this);
-  if (auto parent = parent_.lock())
+  if (auto parent = impl_->parent.lock())
     parent->removeChildWindow(keep);
   // Its tab goes; the next one is selected before the window leaves the screen.
   leaveTabGroup();
@@ -924,10 +928,10 @@ void NSWindow::close()
 
 bool NSWindow::canHoldTabs() const
 {
-  return tabbingMode_ != NSWindowTabbingMode::disallowed && styleMask_.contains(NSWindowStyleMask::titled);
+  return impl_->tabbingMode != NSWindowTabbingMode::disallowed && impl_->styleMask.contains(NSWindowStyleMask::titled);
 }
 
-NSWindowTabGroup* NSWindow::framingGroup() const { return tabGroup_ && tabGroup_->frame_ ? tabGroup_.get() : nullptr; }
+NSWindowTabGroup* NSWindow::framingGroup() const { return impl_->tabGroup && impl_->tabGroup->frame_ ? impl_->tabGroup.get() : nullptr; }
 
 bool NSWindow::isSelectedTab() const
 {
@@ -946,7 +950,7 @@ void NSWindow::showFrame(FrameState state)
 {
   if (runContext() != RunContext::live)
     return;
-  QWidget* top = framingGroup() ? static_cast<QWidget*>(framingGroup()->frame()) : host_.get();
+  QWidget* top = framingGroup() ? static_cast<QWidget*>(framingGroup()->frame()) : impl_->host.get();
   switch (state) {
   case FrameState::normal:
     top->showNormal();
@@ -966,13 +970,13 @@ void NSWindow::showFrame(FrameState state)
 std::shared_ptr<NSWindowTabGroup> NSWindow::tabGroup()
 {
   assertMainThread("NSWindow.tabGroup");
-  if (tabGroup_ && (tabGroup_->windows_.size() >= 2 || tabGroup_->frame_))
-    return tabGroup_;
+  if (impl_->tabGroup && (impl_->tabGroup->windows_.size() >= 2 || impl_->tabGroup->frame_))
+    return impl_->tabGroup;
   if (!canHoldTabs())
     return nullptr;
-  if (!tabGroup_)
-    tabGroup_ = std::make_shared<NSWindowTabGroup>(*this);
-  return tabGroup_;
+  if (!impl_->tabGroup)
+    impl_->tabGroup = std::make_shared<NSWindowTabGroup>(*this);
+  return impl_->tabGroup;
 }
 
 std::optional<std::vector<std::shared_ptr<NSWindow>>> NSWindow::tabbedWindows()
@@ -985,12 +989,12 @@ std::optional<std::vector<std::shared_ptr<NSWindow>>> NSWindow::tabbedWindows()
 
 void NSWindow::setTabbingMode(NSWindowTabbingMode mode)
 {
-  tabbingMode_ = mode;
+  impl_->tabbingMode = mode;
   if (mode != NSWindowTabbingMode::disallowed)
     return;
   const bool wasFramed = framingGroup() != nullptr;
   leaveTabGroup();
-  tabGroup_.reset();
+  impl_->tabGroup.reset();
   if (wasFramed)
     standAlone();
 }
@@ -1015,7 +1019,7 @@ void NSWindow::mergeAllWindows(const std::any&)
     return;
   for (const auto& window : openWindows())
     if (window.get() != this && window->isVisible() && window->canHoldTabs() && !window->parent() &&
-        window->tabbingIdentifier_ == tabbingIdentifier_ && window->tabGroup_ != group)
+        window->impl_->tabbingIdentifier == impl_->tabbingIdentifier && window->impl_->tabGroup != group)
       group->insert(*window, group->windows_.size());
 }
 
@@ -1028,7 +1032,7 @@ void NSWindow::moveTabToNewWindow(const std::any& sender)
   leaveTabGroup();
   // A frame of its own, a little below and to the right of the group's.
   constexpr CGFloat offset = 20;
-  applyOwnContentRect(contentRect_.offsetBy(offset, -offset), false, true);
+  applyOwnContentRect(impl_->contentRect.offsetBy(offset, -offset), false, true);
   standAlone();
   makeKeyAndOrderFront(sender);
 }
@@ -1063,9 +1067,9 @@ void NSWindow::toggleTabBar(const std::any&)
 
 void NSWindow::leaveTabGroup()
 {
-  if (!tabGroup_ || (tabGroup_->windows_.size() < 2 && !tabGroup_->frame_))
+  if (!impl_->tabGroup || (impl_->tabGroup->windows_.size() < 2 && !impl_->tabGroup->frame_))
     return;
-  auto group = tabGroup_;
+  auto group = impl_->tabGroup;
   group->remove(*this);
   // The group stays in full screen without this window.
   dropFullScreen();
@@ -1073,12 +1077,12 @@ void NSWindow::leaveTabGroup()
 
 void NSWindow::showAsTab()
 {
-  if (visible_)
+  if (impl_->visible)
     return;
-  detail::AppearanceTransition transition(*frameView_, nullptr, this, true);
-  visible_ = true;
-  closed_ = false;
-  needsLayoutPass_ = true;
+  detail::AppearanceTransition transition(*impl_->frameView, nullptr, this, true);
+  impl_->visible = true;
+  impl_->closed = false;
+  impl_->needsLayoutPass = true;
   if (std::find(frontToBack().begin(), frontToBack().end(), this) == frontToBack().end())
     frontToBack().push_back(this);
   transition.finish();
@@ -1087,9 +1091,9 @@ void NSWindow::showAsTab()
 void NSWindow::setChildrenShown(bool shown)
 {
   for (auto& child : childWindows()) {
-    if (shown && !child->visible_)
+    if (shown && !child->impl_->visible)
       child->orderFront(std::any());
-    else if (!shown && child->visible_)
+    else if (!shown && child->impl_->visible)
       child->orderOut(std::any());
   }
 }
@@ -1099,7 +1103,7 @@ void NSWindow::setChildrenShown(bool shown)
 void NSWindow::miniaturize(const std::any&)
 {
   assertMainThread("NSWindow.miniaturize");
-  if (miniaturized_ || !visible_)
+  if (impl_->miniaturized || !impl_->visible)
     return;
   auto keep = self();
   const auto mates = frameMates();
@@ -1114,7 +1118,7 @@ void NSWindow::miniaturize(const std::any&)
   post(willMiniaturizeNotification);
   for (NSWindow* mate : mates) {
     mate->setChildrenShown(false);
-    mate->miniaturized_ = true;
+    mate->impl_->miniaturized = true;
     mate->resignKey();
     mate->resignMain();
     mate->pointerLeft();
@@ -1126,11 +1130,11 @@ void NSWindow::miniaturize(const std::any&)
 void NSWindow::restoreFromMiniaturized()
 {
   for (NSWindow* mate : frameMates())
-    mate->miniaturized_ = false;
-  if (styleMask_.contains(NSWindowStyleMask::fullScreen))
+    mate->impl_->miniaturized = false;
+  if (impl_->styleMask.contains(NSWindowStyleMask::fullScreen))
     showFrame(FrameState::fullScreen);
   else
-    showFrame(zoomed_ ? FrameState::maximized : FrameState::normal);
+    showFrame(impl_->zoomed ? FrameState::maximized : FrameState::normal);
   auto group = framingGroup();
   (group ? group->selected_ : this)->setChildrenShown(true);
 }
@@ -1138,7 +1142,7 @@ void NSWindow::restoreFromMiniaturized()
 void NSWindow::deminiaturize(const std::any& sender)
 {
   assertMainThread("NSWindow.deminiaturize");
-  if (!miniaturized_)
+  if (!impl_->miniaturized)
     return;
   restoreFromMiniaturized();
   makeKeyAndOrderFront(sender);
@@ -1146,7 +1150,7 @@ void NSWindow::deminiaturize(const std::any& sender)
 
 void NSWindow::performMiniaturize(const std::any& sender)
 {
-  if (!styleMask_.contains(NSWindowStyleMask::miniaturizable)) {
+  if (!impl_->styleMask.contains(NSWindowStyleMask::miniaturizable)) {
     NSSound::beep();
     return;
   }
@@ -1156,20 +1160,20 @@ void NSWindow::performMiniaturize(const std::any& sender)
 void NSWindow::zoom(const std::any&)
 {
   assertMainThread("NSWindow.zoom");
-  if (!styleMask_.contains(NSWindowStyleMask::resizable) || styleMask_.contains(NSWindowStyleMask::fullScreen))
+  if (!impl_->styleMask.contains(NSWindowStyleMask::resizable) || impl_->styleMask.contains(NSWindowStyleMask::fullScreen))
     return;
-  const bool zooming = !zoomed_;
-  NSRect target = unzoomedFrame_;
+  const bool zooming = !impl_->zoomed;
+  NSRect target = impl_->unzoomedFrame;
   if (zooming) {
     auto on = screen() ? screen() : NSScreen::main();
     if (!on)
       return;
-    unzoomedFrame_ = frame();
+    impl_->unzoomedFrame = frame();
     target = on->visibleFrame();
   }
   for (NSWindow* mate : frameMates()) {
-    mate->zoomed_ = zooming;
-    mate->unzoomedFrame_ = unzoomedFrame_;
+    mate->impl_->zoomed = zooming;
+    mate->impl_->unzoomedFrame = impl_->unzoomedFrame;
   }
   showFrame(zooming ? FrameState::maximized : FrameState::normal);
   setFrame(target, true);
@@ -1177,7 +1181,7 @@ void NSWindow::zoom(const std::any&)
 
 void NSWindow::performZoom(const std::any& sender)
 {
-  if (!styleMask_.contains(NSWindowStyleMask::resizable)) {
+  if (!impl_->styleMask.contains(NSWindowStyleMask::resizable)) {
     NSSound::beep();
     return;
   }
@@ -1189,9 +1193,9 @@ void NSWindow::toggleFullScreen(const std::any&)
   assertMainThread("NSWindow.toggleFullScreen");
   auto keep = self();
   const auto mates = frameMates();
-  if (!styleMask_.contains(NSWindowStyleMask::fullScreen)) {
-    if (!isVisible() || !styleMask_.contains(NSWindowStyleMask::resizable) ||
-        collectionBehavior_.contains(NSWindowCollectionBehavior::fullScreenNone))
+  if (!impl_->styleMask.contains(NSWindowStyleMask::fullScreen)) {
+    if (!isVisible() || !impl_->styleMask.contains(NSWindowStyleMask::resizable) ||
+        impl_->collectionBehavior.contains(NSWindowCollectionBehavior::fullScreenNone))
       return;
     auto on = screen() ? screen() : NSScreen::main();
     if (!on)
@@ -1205,10 +1209,10 @@ void NSWindow::toggleFullScreen(const std::any&)
     }
     const NSRect before = frame();
     for (NSWindow* mate : mates) {
-      mate->frameBeforeFullScreen_ = before;
-      mate->decorationsBeforeFullScreen_ = mate->decorations_;
-      mate->styleMask_.insert(NSWindowStyleMask::fullScreen);
-      mate->decorations_ = {};
+      mate->impl_->frameBeforeFullScreen = before;
+      mate->impl_->decorationsBeforeFullScreen = mate->impl_->decorations;
+      mate->impl_->styleMask.insert(NSWindowStyleMask::fullScreen);
+      mate->impl_->decorations = {};
     }
     showFrame(FrameState::fullScreen);
     applyContentRect(contentRect(on->frame()), false);
@@ -1218,11 +1222,11 @@ void NSWindow::toggleFullScreen(const std::any&)
     return;
   }
   for (NSWindow* mate : mates) {
-    mate->styleMask_.remove(NSWindowStyleMask::fullScreen);
-    mate->decorations_ = mate->decorationsBeforeFullScreen_;
+    mate->impl_->styleMask.remove(NSWindowStyleMask::fullScreen);
+    mate->impl_->decorations = mate->impl_->decorationsBeforeFullScreen;
   }
-  showFrame(zoomed_ ? FrameState::maximized : FrameState::normal);
-  setFrame(frameBeforeFullScreen_, true);
+  showFrame(impl_->zoomed ? FrameState::maximized : FrameState::normal);
+  setFrame(impl_->frameBeforeFullScreen, true);
   if (auto d = delegate())
     d->windowDidExitFullScreen(*this);
   post(didExitFullScreenNotification);
@@ -1230,13 +1234,13 @@ void NSWindow::toggleFullScreen(const std::any&)
 
 void NSWindow::dropFullScreen()
 {
-  if (!styleMask_.contains(NSWindowStyleMask::fullScreen))
+  if (!impl_->styleMask.contains(NSWindowStyleMask::fullScreen))
     return;
-  styleMask_.remove(NSWindowStyleMask::fullScreen);
-  decorations_ = decorationsBeforeFullScreen_;
+  impl_->styleMask.remove(NSWindowStyleMask::fullScreen);
+  impl_->decorations = impl_->decorationsBeforeFullScreen;
   if (runContext() == RunContext::live && !framingGroup())
-    host_->setWindowState(Qt::WindowNoState);
-  applyOwnContentRect(contentRect(frameBeforeFullScreen_), false, false);
+    impl_->host->setWindowState(Qt::WindowNoState);
+  applyOwnContentRect(contentRect(impl_->frameBeforeFullScreen), false, false);
 }
 
 std::optional<bool> NSWindow::validateMenuItem(NSMenuItem& item)
@@ -1250,7 +1254,7 @@ std::optional<bool> NSWindow::validateMenuItem(NSMenuItem& item)
       return false;
     for (const auto& window : openWindows())
       if (window.get() != this && window->isVisible() && window->canHoldTabs() && !window->parent() &&
-          window->tabbingIdentifier_ == tabbingIdentifier_ && window->tabGroup_ != own)
+          window->impl_->tabbingIdentifier == impl_->tabbingIdentifier && window->impl_->tabGroup != own)
         return true;
     return false;
   }
@@ -1259,14 +1263,14 @@ std::optional<bool> NSWindow::validateMenuItem(NSMenuItem& item)
   if (action == "toggleTabBar:")
     return canHoldTabs() && !severalTabs;
   if (action == "performClose:")
-    return styleMask_.contains(NSWindowStyleMask::closable);
+    return impl_->styleMask.contains(NSWindowStyleMask::closable);
   if (action == "performMiniaturize:")
-    return styleMask_.contains(NSWindowStyleMask::miniaturizable);
+    return impl_->styleMask.contains(NSWindowStyleMask::miniaturizable);
   if (action == "performZoom:")
-    return styleMask_.contains(NSWindowStyleMask::resizable);
+    return impl_->styleMask.contains(NSWindowStyleMask::resizable);
   if (action == "toggleFullScreen:")
-    return styleMask_.contains(NSWindowStyleMask::resizable) &&
-           !collectionBehavior_.contains(NSWindowCollectionBehavior::fullScreenNone);
+    return impl_->styleMask.contains(NSWindowStyleMask::resizable) &&
+           !impl_->collectionBehavior.contains(NSWindowCollectionBehavior::fullScreenNone);
   return NSResponder::validateMenuItem(item);
 }
 
@@ -1277,12 +1281,12 @@ void NSWindow::addChildWindow(const std::shared_ptr<NSWindow>& child, NSWindowOr
   assertMainThread("NSWindow::addChildWindow");
   if (!child || child.get() == this)
     return;
-  if (auto old = child->parent_.lock())
+  if (auto old = child->impl_->parent.lock())
     old->removeChildWindow(child);
-  children_.push_back(child);
-  child->parent_ = self();
+  impl_->children.push_back(child);
+  child->impl_->parent = self();
   child->applyWindowFlags();
-  child->host_->setTransientParent(host_.get());
+  child->impl_->host->setTransientParent(impl_->host.get());
   // A background tab's child windows wait for their tab.
   if (isVisible() && isSelectedTab())
     child->orderFront(std::any());
@@ -1292,19 +1296,19 @@ void NSWindow::removeChildWindow(const std::shared_ptr<NSWindow>& child)
 {
   if (!child)
     return;
-  const auto before = children_.size();
-  std::erase_if(children_, [&](const std::weak_ptr<NSWindow>& w) { return w.expired() || w.lock() == child; });
-  if (children_.size() == before || child->parent_.lock().get() != this)
+  const auto before = impl_->children.size();
+  std::erase_if(impl_->children, [&](const std::weak_ptr<NSWindow>& w) { return w.expired() || w.lock() == child; });
+  if (impl_->children.size() == before || child->impl_->parent.lock().get() != this)
     return;
-  child->parent_.reset();
-  child->host_->setTransientParent(nullptr);
+  child->impl_->parent.reset();
+  child->impl_->host->setTransientParent(nullptr);
   child->applyWindowFlags();
 }
 
 std::vector<std::shared_ptr<NSWindow>> NSWindow::childWindows() const
 {
   std::vector<std::shared_ptr<NSWindow>> result;
-  for (const auto& weakChild : children_)
+  for (const auto& weakChild : impl_->children)
     if (auto child = weakChild.lock())
       result.push_back(child);
   return result;
@@ -1323,10 +1327,10 @@ std::shared_ptr<NSResponder> NSWindow::firstResponder() const
 {
   // A view is first responder only while it is in this window (one that refused to
   // resign on its way out, or whose tree was replaced, is not).
-  if (!firstResponderIsWindow_)
-    if (auto first = firstResponder_.lock()) {
+  if (!impl_->firstResponderIsWindow)
+    if (auto first = impl_->firstResponder.lock()) {
       auto* view = dynamic_cast<const NSView*>(first.get());
-      if (!view || view->window_ == this)
+      if (!view || view->impl_->window == this)
         return first;
     }
   return self();
@@ -1349,16 +1353,16 @@ bool NSWindow::makeFirstResponder(const std::shared_ptr<NSResponder>& responder)
   // The responder is first while it takes the focus, as on the platform: one that
   // hands the focus on meanwhile (a table to its row's item, a text field to its
   // editor) resigns it through that nested choice, which stands.
-  firstResponder_.reset();
-  firstResponderIsWindow_ = true;
+  impl_->firstResponder.reset();
+  impl_->firstResponderIsWindow = true;
   const auto choice = responderChoices;
   if (responder && responder.get() != this) {
     if (!responder->acceptsFirstResponder()) {
-      host_->setFocus(Qt::OtherFocusReason);
+      impl_->host->setFocus(Qt::OtherFocusReason);
       return false;
     }
-    firstResponder_ = responder;
-    firstResponderIsWindow_ = false;
+    impl_->firstResponder = responder;
+    impl_->firstResponderIsWindow = false;
     const bool accepted = responder->becomeFirstResponder();
     if (responderChoices != choice) {
       if (auto previous = std::dynamic_pointer_cast<NSView>(current))
@@ -1366,9 +1370,9 @@ bool NSWindow::makeFirstResponder(const std::shared_ptr<NSResponder>& responder)
       return accepted;
     }
     if (!accepted) {
-      firstResponder_.reset();
-      firstResponderIsWindow_ = true;
-      host_->setFocus(Qt::OtherFocusReason);
+      impl_->firstResponder.reset();
+      impl_->firstResponderIsWindow = true;
+      impl_->host->setFocus(Qt::OtherFocusReason);
       return false;
     }
   }
@@ -1378,9 +1382,9 @@ bool NSWindow::makeFirstResponder(const std::shared_ptr<NSResponder>& responder)
     previous->noteFocusRingMaskChanged();
   if (auto view = std::dynamic_pointer_cast<NSView>(firstResponder())) {
     view->noteFocusRingMaskChanged();
-    view->widget_->setFocus(Qt::OtherFocusReason);
+    view->impl_->widget->setFocus(Qt::OtherFocusReason);
   } else {
-    host_->setFocus(Qt::OtherFocusReason);
+    impl_->host->setFocus(Qt::OtherFocusReason);
   }
   return true;
 }
@@ -1390,8 +1394,8 @@ bool NSWindow::makeFirstResponder(const std::shared_ptr<NSResponder>& responder)
 void NSWindow::recalculateKeyViewLoop()
 {
   std::vector<std::shared_ptr<NSView>> views;
-  if (contentView_)
-    for (const auto& subview : contentView_->subviews())
+  if (impl_->contentView)
+    for (const auto& subview : impl_->contentView->subviews())
       collectViews(subview, views);
   std::vector<std::pair<NSRect, std::size_t>> placed;
   for (std::size_t i = 0; i < views.size(); ++i)
@@ -1406,16 +1410,16 @@ void NSWindow::recalculateKeyViewLoop()
       return rightToLeft ? a.first.maxX() > b.first.maxX() : a.first.minX() < b.first.minX();
     return a.second < b.second;
   });
-  keyViewLoop_.clear();
+  impl_->keyViewLoop.clear();
   for (const auto& [rect, index] : placed)
-    keyViewLoop_.push_back(views[index]);
-  loopBuilt_ = true;
+    impl_->keyViewLoop.push_back(views[index]);
+  impl_->loopBuilt = true;
 }
 
 std::vector<std::shared_ptr<NSView>> NSWindow::keyViewLoop() const
 {
   std::vector<std::shared_ptr<NSView>> result;
-  for (const auto& weakView : keyViewLoop_)
+  for (const auto& weakView : impl_->keyViewLoop)
     if (auto view = weakView.lock())
       result.push_back(view);
   return result;
@@ -1423,7 +1427,7 @@ std::vector<std::shared_ptr<NSView>> NSWindow::keyViewLoop() const
 
 bool NSWindow::isSelectable(const NSView& view) const
 {
-  if (view.window_ != this || !view.canBecomeKeyView())
+  if (view.impl_->window != this || !view.canBecomeKeyView())
     return false;
   return NSPlatformSettings::shared().isFullKeyboardAccessEnabled() || view.takesFocusOnClick();
 }
@@ -1450,9 +1454,9 @@ void NSWindow::selectKeyView(const std::shared_ptr<NSView>& from, bool forward, 
   std::shared_ptr<NSView> candidate = includeFrom && from ? from : step(from);
   for (std::size_t tries = 0; candidate && tries <= loop.size() * 2; ++tries) {
     if (isSelectable(*candidate)) {
-      selectionDirection_ = forward ? NSSelectionDirection::selectingNext : NSSelectionDirection::selectingPrevious;
+      impl_->selectionDirection = forward ? NSSelectionDirection::selectingNext : NSSelectionDirection::selectingPrevious;
       makeFirstResponder(candidate);
-      selectionDirection_ = NSSelectionDirection::directSelection;
+      impl_->selectionDirection = NSSelectionDirection::directSelection;
       return;
     }
     candidate = step(candidate);
@@ -1485,24 +1489,24 @@ void NSWindow::sendEvent(const NSEvent& event)
     firstResponder()->keyUp(event);
     break;
   case NSEventType::mouseMoved:
-    pointer_ = event.locationInWindow();
-    pointerInside_ = true;
+    impl_->pointer = event.locationInWindow();
+    impl_->pointerInside = true;
     updateTrackingAreas();
     break;
   case NSEventType::scrollWheel:
-    pointer_ = event.locationInWindow();
-    if (contentView_)
-      if (NSView* hit = contentView_->hitTest(pointer_))
+    impl_->pointer = event.locationInWindow();
+    if (impl_->contentView)
+      if (NSView* hit = impl_->contentView->hitTest(impl_->pointer))
         hit->scrollWheel(event);
     updateTrackingAreas();
     break;
   case NSEventType::magnify:
-    if (contentView_)
-      if (NSView* hit = contentView_->hitTest(event.locationInWindow()))
+    if (impl_->contentView)
+      if (NSView* hit = impl_->contentView->hitTest(event.locationInWindow()))
         hit->magnify(event);
     break;
   default:
-    if (isMouseDown(event.type()) && visible_ && !isKeyWindow())
+    if (isMouseDown(event.type()) && impl_->visible && !isKeyWindow())
       makeKeyAndOrderFront(std::any());
     dispatchMouse(event);
     break;
@@ -1526,42 +1530,42 @@ struct DragTurn {
 NSDragOperation NSWindow::dragMoved(NSDraggingInfo& info)
 {
   DragTurn turn("NSWindow::dragMoved");
-  return dragDestination_->moved(info);
+  return impl_->dragDestination->moved(info);
 }
 
 void NSWindow::dragExited(NSDraggingInfo& info)
 {
   DragTurn turn("NSWindow::dragExited");
-  dragDestination_->exited(info);
+  impl_->dragDestination->exited(info);
 }
 
 bool NSWindow::dragDropped(NSDraggingInfo& info)
 {
   DragTurn turn("NSWindow::dragDropped");
-  return dragDestination_->dropped(info);
+  return impl_->dragDestination->dropped(info);
 }
 
 void NSWindow::dispatchMouse(const NSEvent& event)
 {
-  pointer_ = event.locationInWindow();
+  impl_->pointer = event.locationInWindow();
   std::shared_ptr<NSView> target;
   if (isMouseDown(event.type())) {
-    NSView* hit = contentView_ ? contentView_->hitTest(pointer_) : nullptr;
+    NSView* hit = impl_->contentView ? impl_->contentView->hitTest(impl_->pointer) : nullptr;
     target = hit ? std::static_pointer_cast<NSView>(hit->shared_from_this()) : nullptr;
     // A Control-click on a view with a context menu shows the menu instead.
     if (target && event.type() == NSEventType::leftMouseDown &&
         event.modifierFlags().contains(NSEventModifierFlags::control))
       if (auto menu = target->menuForEvent(event)) {
-        mouseDownView_.reset();
+        impl_->mouseDownView.reset();
         NSMenu::popUpContextMenu(menu, event, target);
         updateTrackingAreas();
         return;
       }
-    mouseDownView_ = target;
+    impl_->mouseDownView = target;
     if (target && target->takesFocusOnClick() && target->acceptsFirstResponder())
       makeFirstResponder(target);
   } else {
-    target = mouseDownView_.lock();
+    target = impl_->mouseDownView.lock();
   }
   if (target) {
     switch (event.type()) {
@@ -1599,7 +1603,7 @@ void NSWindow::dispatchMouse(const NSEvent& event)
     mouseDown(event);
   }
   if (isMouseUp(event.type()))
-    mouseDownView_.reset();
+    impl_->mouseDownView.reset();
   updateTrackingAreas();
 }
 
@@ -1612,15 +1616,15 @@ void NSWindow::keyDown(const NSEvent& event)
       selectNextKeyView(self());
     return;
   }
-  if (contentView_ && !contentView_->isHidden() && contentView_->performKeyEquivalent(event))
+  if (impl_->contentView && !impl_->contentView->isHidden() && impl_->contentView->performKeyEquivalent(event))
     return;
   NSResponder::keyDown(event);
 }
 
 void NSWindow::mouseDown(const NSEvent& event)
 {
-  if (movableByBackground_ && movable_ && runContext() == RunContext::live) {
-    if (QWindow* handle = host_->QWidget::window()->windowHandle())
+  if (impl_->movableByBackground && impl_->movable && runContext() == RunContext::live) {
+    if (QWindow* handle = impl_->host->QWidget::window()->windowHandle())
       handle->startSystemMove();
     return;
   }
@@ -1635,7 +1639,7 @@ void NSWindow::sendCrossing(const std::shared_ptr<NSTrackingArea>& area, bool en
   if (!owner)
     return;
   const NSEvent crossing = NSEvent::enterExitEvent(entered ? NSEventType::mouseEntered : NSEventType::mouseExited,
-                                                   pointer_, MainScheduler::main().now(), self(), area);
+                                                   impl_->pointer, MainScheduler::main().now(), self(), area);
   if (entered)
     owner->mouseEntered(crossing);
   else
@@ -1645,30 +1649,30 @@ void NSWindow::sendCrossing(const std::shared_ptr<NSTrackingArea>& area, bool en
 void NSWindow::updateTrackingAreas()
 {
   std::vector<std::shared_ptr<NSView>> views;
-  if (contentView_)
-    collectViews(contentView_, views);
+  if (impl_->contentView)
+    collectViews(impl_->contentView, views);
   std::vector<std::shared_ptr<NSTrackingArea>> inside;
   std::vector<std::shared_ptr<NSTrackingArea>> moved;
   auto wasInside = [this](const std::shared_ptr<NSTrackingArea>& area) {
-    return std::any_of(insideAreas_.begin(), insideAreas_.end(), [&](const auto& w) { return w.lock() == area; });
+    return std::any_of(impl_->insideAreas.begin(), impl_->insideAreas.end(), [&](const auto& w) { return w.lock() == area; });
   };
   // While a button is held only areas enabled during drags follow the pointer; the
   // others report what changed once it is released.
-  const bool dragging = !mouseDownView_.expired();
+  const bool dragging = !impl_->mouseDownView.expired();
   for (const auto& view : views) {
     if (view->isHiddenOrHasHiddenAncestor())
       continue;
-    const NSPoint local = view->convertFrom(pointer_, nullptr);
+    const NSPoint local = view->convertFrom(impl_->pointer, nullptr);
     for (const auto& area : view->trackingAreas()) {
       if (!area->seen_) {
         // A new area that assumes the pointer inside reports its first exit.
         area->seen_ = true;
         if (area->options().contains(NSTrackingAreaOptions::assumeInside) && !wasInside(area))
-          insideAreas_.push_back(area);
+          impl_->insideAreas.push_back(area);
       }
       const NSRect rect = area->options().contains(NSTrackingAreaOptions::inVisibleRect) ? view->visibleRect()
                                                                                           : area->rect();
-      bool in = pointerInside_ && rect.contains(local);
+      bool in = impl_->pointerInside && rect.contains(local);
       if (dragging && !area->options().contains(NSTrackingAreaOptions::enabledDuringMouseDrag))
         in = wasInside(area);
       if (in) {
@@ -1679,14 +1683,14 @@ void NSWindow::updateTrackingAreas()
     }
   }
   std::vector<std::shared_ptr<NSTrackingArea>> exited;
-  for (const auto& weakArea : insideAreas_)
+  for (const auto& weakArea : impl_->insideAreas)
     if (auto area = weakArea.lock(); area && std::find(inside.begin(), inside.end(), area) == inside.end())
       exited.push_back(area);
   std::vector<std::shared_ptr<NSTrackingArea>> entered;
   for (const auto& area : inside)
     if (!wasInside(area))
       entered.push_back(area);
-  insideAreas_.assign(inside.begin(), inside.end());
+  impl_->insideAreas.assign(inside.begin(), inside.end());
   for (const auto& area : exited)
     if (area->options().contains(NSTrackingAreaOptions::mouseEnteredAndExited))
       sendCrossing(area, false);
@@ -1702,17 +1706,259 @@ void NSWindow::updateTrackingAreas()
 
 void NSWindow::pointerLeft()
 {
-  pointerInside_ = false;
+  impl_->pointerInside = false;
   updateTrackingAreas();
 }
 
 void NSWindow::layoutIfNeeded()
 {
-  if (!needsLayoutPass_ || !contentView_)
+  if (!impl_->needsLayoutPass || !impl_->contentView)
     return;
-  layoutEngine_->runPass();
-  needsLayoutPass_ = false;
-  if (autorecalculatesKeyViewLoop_ || !loopBuilt_)
+  impl_->layoutEngine->runPass();
+  impl_->needsLayoutPass = false;
+  if (impl_->autorecalculatesKeyViewLoop || !impl_->loopBuilt)
     recalculateKeyViewLoop();
   updateTrackingAreas();
+}
+
+// Accessors
+
+std::shared_ptr<NSView> NSWindow::contentView() const
+{
+  return impl_->contentView;
+}
+
+std::shared_ptr<NSViewController> NSWindow::contentViewController() const
+{
+  return impl_->contentViewController;
+}
+
+std::shared_ptr<NSWindowController> NSWindow::windowController() const
+{
+  return impl_->windowController.lock();
+}
+
+void NSWindow::setWindowController(const std::shared_ptr<NSWindowController>& controller)
+{
+  impl_->windowController = controller;
+}
+
+std::shared_ptr<NSWindowDelegate> NSWindow::delegate() const
+{
+  return impl_->delegate.lock();
+}
+
+void NSWindow::setDelegate(const std::shared_ptr<NSWindowDelegate>& delegate)
+{
+  impl_->delegate = delegate;
+}
+
+const std::string& NSWindow::title() const
+{
+  return impl_->title;
+}
+
+NSWindowTitleVisibility NSWindow::titleVisibility() const
+{
+  return impl_->titleVisibility;
+}
+
+bool NSWindow::titlebarAppearsTransparent() const
+{
+  return impl_->titlebarTransparent;
+}
+
+NSWindowStyleMask NSWindow::styleMask() const
+{
+  return impl_->styleMask;
+}
+
+bool NSWindow::isOpaque() const
+{
+  return impl_->opaque;
+}
+
+void NSWindow::setOpaque(bool opaque)
+{
+  impl_->opaque = opaque;
+}
+
+bool NSWindow::hasShadow() const
+{
+  return impl_->hasShadow;
+}
+
+void NSWindow::setHasShadow(bool hasShadow)
+{
+  impl_->hasShadow = hasShadow;
+}
+
+CGFloat NSWindow::alphaValue() const
+{
+  return impl_->alphaValue;
+}
+
+NSWindowLevel NSWindow::level() const
+{
+  return impl_->level;
+}
+
+NSWindowCollectionBehavior NSWindow::collectionBehavior() const
+{
+  return impl_->collectionBehavior;
+}
+
+void NSWindow::setCollectionBehavior(NSWindowCollectionBehavior behavior)
+{
+  impl_->collectionBehavior = behavior;
+}
+
+NSWindowSharingType NSWindow::sharingType() const
+{
+  return impl_->sharingType;
+}
+
+void NSWindow::setSharingType(NSWindowSharingType type)
+{
+  impl_->sharingType = type;
+}
+
+bool NSWindow::isExcludedFromWindowsMenu() const
+{
+  return impl_->excludedFromWindowsMenu;
+}
+
+void NSWindow::setExcludedFromWindowsMenu(bool excluded)
+{
+  impl_->excludedFromWindowsMenu = excluded;
+}
+
+bool NSWindow::isMovableByWindowBackground() const
+{
+  return impl_->movableByBackground;
+}
+
+void NSWindow::setMovableByWindowBackground(bool movable)
+{
+  impl_->movableByBackground = movable;
+}
+
+bool NSWindow::isMovable() const
+{
+  return impl_->movable;
+}
+
+void NSWindow::setMovable(bool movable)
+{
+  impl_->movable = movable;
+}
+
+NSSize NSWindow::minSize() const
+{
+  return impl_->minSize;
+}
+
+NSSize NSWindow::maxSize() const
+{
+  return impl_->maxSize;
+}
+
+bool NSWindow::preventsApplicationTerminationWhenModal() const
+{
+  return impl_->preventsTermination;
+}
+
+void NSWindow::setPreventsApplicationTerminationWhenModal(bool prevents)
+{
+  impl_->preventsTermination = prevents;
+}
+
+std::shared_ptr<NSAppearance> NSWindow::appearance() const
+{
+  return impl_->appearance;
+}
+
+NSPoint NSWindow::mouseLocationOutsideOfEventStream() const
+{
+  return impl_->pointer;
+}
+
+bool NSWindow::isVisible() const
+{
+  return impl_->visible && !impl_->miniaturized;
+}
+
+bool NSWindow::isMiniaturized() const
+{
+  return impl_->miniaturized;
+}
+
+bool NSWindow::isZoomed() const
+{
+  return impl_->zoomed;
+}
+
+const std::string& NSWindow::tabbingIdentifier() const
+{
+  return impl_->tabbingIdentifier;
+}
+
+void NSWindow::setTabbingIdentifier(std::string identifier)
+{
+  impl_->tabbingIdentifier = std::move(identifier);
+}
+
+NSWindowTabbingMode NSWindow::tabbingMode() const
+{
+  return impl_->tabbingMode;
+}
+
+std::shared_ptr<NSWindow> NSWindow::parent() const
+{
+  return impl_->parent.lock();
+}
+
+std::shared_ptr<NSView> NSWindow::initialFirstResponder() const
+{
+  return impl_->initialFirstResponder.lock();
+}
+
+void NSWindow::setInitialFirstResponder(const std::shared_ptr<NSView>& view)
+{
+  impl_->initialFirstResponder = view;
+}
+
+bool NSWindow::autorecalculatesKeyViewLoop() const
+{
+  return impl_->autorecalculatesKeyViewLoop;
+}
+
+void NSWindow::setAutorecalculatesKeyViewLoop(bool on)
+{
+  impl_->autorecalculatesKeyViewLoop = on;
+}
+
+NSSelectionDirection NSWindow::keyViewSelectionDirection() const
+{
+  return impl_->selectionDirection;
+}
+
+void NSWindow::setNeedsLayoutPass()
+{
+  impl_->needsLayoutPass = true;
+}
+
+detail::LayoutEngine& NSWindow::layoutEngine() const
+{
+  return *impl_->layoutEngine;
+}
+
+detail::WindowHost& NSWindow::host() const
+{
+  return *impl_->host;
+}
+
+void NSWindow::setServesAnotherWindow()
+{
+  impl_->servesAnotherWindow = true;
 }

@@ -121,65 +121,65 @@ public:
   ~NSWindow() override;
 
   // Content
-  std::shared_ptr<NSView> contentView() const { return contentView_; }
+  std::shared_ptr<NSView> contentView() const;
   void setContentView(const std::shared_ptr<NSView>& view);
-  std::shared_ptr<NSViewController> contentViewController() const { return contentViewController_; }
+  std::shared_ptr<NSViewController> contentViewController() const;
   // Its view becomes the content view; the window keeps its content size only when
   // the controller's view has none.
   void setContentViewController(const std::shared_ptr<NSViewController>& controller);
-  std::shared_ptr<NSWindowController> windowController() const { return windowController_.lock(); }
-  void setWindowController(const std::shared_ptr<NSWindowController>& controller) { windowController_ = controller; }
-  std::shared_ptr<NSWindowDelegate> delegate() const { return delegate_.lock(); }
-  void setDelegate(const std::shared_ptr<NSWindowDelegate>& delegate) { delegate_ = delegate; }
+  std::shared_ptr<NSWindowController> windowController() const;
+  void setWindowController(const std::shared_ptr<NSWindowController>& controller);
+  std::shared_ptr<NSWindowDelegate> delegate() const;
+  void setDelegate(const std::shared_ptr<NSWindowDelegate>& delegate);
 
   // Look
-  const std::string& title() const { return title_; }
+  const std::string& title() const;
   void setTitle(std::string title);
-  NSWindowTitleVisibility titleVisibility() const { return titleVisibility_; }
+  NSWindowTitleVisibility titleVisibility() const;
   void setTitleVisibility(NSWindowTitleVisibility visibility);
-  bool titlebarAppearsTransparent() const { return titlebarTransparent_; }
+  bool titlebarAppearsTransparent() const;
   void setTitlebarAppearsTransparent(bool transparent);
-  NSWindowStyleMask styleMask() const { return styleMask_; }
+  NSWindowStyleMask styleMask() const;
   void setStyleMask(NSWindowStyleMask mask);
   // Without a title bar of the desktop's: borderless, or a hidden transparent title
   // over full-size content.
   bool isFrameless() const;
   std::shared_ptr<NSColor> backgroundColor() const;
   void setBackgroundColor(std::shared_ptr<NSColor> color);
-  bool isOpaque() const { return opaque_; }
-  void setOpaque(bool opaque) { opaque_ = opaque; }
-  bool hasShadow() const { return hasShadow_; }
-  void setHasShadow(bool hasShadow) { hasShadow_ = hasShadow; }
-  CGFloat alphaValue() const { return alphaValue_; }
+  bool isOpaque() const;
+  void setOpaque(bool opaque);
+  bool hasShadow() const;
+  void setHasShadow(bool hasShadow);
+  CGFloat alphaValue() const;
   void setAlphaValue(CGFloat alpha);
-  NSWindowLevel level() const { return level_; }
+  NSWindowLevel level() const;
   void setLevel(NSWindowLevel level);
-  NSWindowCollectionBehavior collectionBehavior() const { return collectionBehavior_; }
-  void setCollectionBehavior(NSWindowCollectionBehavior behavior) { collectionBehavior_ = behavior; }
+  NSWindowCollectionBehavior collectionBehavior() const;
+  void setCollectionBehavior(NSWindowCollectionBehavior behavior);
   // Kept and not acted on: the desktop offers no such control.
-  NSWindowSharingType sharingType() const { return sharingType_; }
-  void setSharingType(NSWindowSharingType type) { sharingType_ = type; }
+  NSWindowSharingType sharingType() const;
+  void setSharingType(NSWindowSharingType type);
   // Kept and not acted on: there is no automatic Windows menu.
-  bool isExcludedFromWindowsMenu() const { return excludedFromWindowsMenu_; }
-  void setExcludedFromWindowsMenu(bool excluded) { excludedFromWindowsMenu_ = excluded; }
-  bool isMovableByWindowBackground() const { return movableByBackground_; }
-  void setMovableByWindowBackground(bool movable) { movableByBackground_ = movable; }
-  bool isMovable() const { return movable_; }
-  void setMovable(bool movable) { movable_ = movable; }
+  bool isExcludedFromWindowsMenu() const;
+  void setExcludedFromWindowsMenu(bool excluded);
+  bool isMovableByWindowBackground() const;
+  void setMovableByWindowBackground(bool movable);
+  bool isMovable() const;
+  void setMovable(bool movable);
   // Content sizes the user cannot resize beyond; zero means no limit.
-  NSSize minSize() const { return minSize_; }
+  NSSize minSize() const;
   void setMinSize(NSSize size);
-  NSSize maxSize() const { return maxSize_; }
+  NSSize maxSize() const;
   void setMaxSize(NSSize size);
-  bool preventsApplicationTerminationWhenModal() const { return preventsTermination_; }
-  void setPreventsApplicationTerminationWhenModal(bool prevents) { preventsTermination_ = prevents; }
+  bool preventsApplicationTerminationWhenModal() const;
+  void setPreventsApplicationTerminationWhenModal(bool prevents);
   // The system never restores windows: false, whatever is set.
   virtual bool isRestorable() const { return false; }
   virtual void setRestorable(bool) {}
   void disableSnapshotRestoration() {}
 
   // Appearance: the window's own, else the application's.
-  std::shared_ptr<NSAppearance> appearance() const { return appearance_; }
+  std::shared_ptr<NSAppearance> appearance() const;
   void setAppearance(std::shared_ptr<NSAppearance> appearance);
   std::shared_ptr<NSAppearance> effectiveAppearance() const;
 
@@ -207,12 +207,12 @@ public:
   // The screen holding most of the window; none when it lies off every screen.
   std::shared_ptr<NSScreen> screen() const;
   CGFloat backingScaleFactor() const;
-  NSPoint mouseLocationOutsideOfEventStream() const { return pointer_; }
+  NSPoint mouseLocationOutsideOfEventStream() const;
   NSWindowAnimator animator();
 
   // Order, key and main. A miniaturised window is not visible; the tabs of a group on
   // screen all are, though only the selected one shows its content.
-  bool isVisible() const { return visible_ && !miniaturized_; }
+  bool isVisible() const;
   void orderFront(const std::any& sender);
   // Also while the application is not active.
   void orderFrontRegardless();
@@ -251,12 +251,12 @@ public:
   // its tab group and child windows) off screen; ordering it front brings it back.
   void miniaturize(const std::any& sender);
   void deminiaturize(const std::any& sender);
-  bool isMiniaturized() const { return miniaturized_; }
+  bool isMiniaturized() const;
   // The miniaturise button's action: beeps for a window without the flag.
   void performMiniaturize(const std::any& sender);
   // Between the screen's visible frame and the frame the user gave the window.
   void zoom(const std::any& sender);
-  bool isZoomed() const { return zoomed_; }
+  bool isZoomed() const;
   // The zoom button's action: beeps for a window that cannot be resized.
   void performZoom(const std::any& sender);
   // Enters or leaves full screen (the whole tab group): the style mask holds
@@ -273,9 +273,9 @@ public:
   // Tabs. Every window that allows tabbing is in exactly one group, at first a group
   // of one; a window with .disallowed tabbing, or without a title bar, has none.
   static bool allowsAutomaticWindowTabbing() { return false; }
-  const std::string& tabbingIdentifier() const { return tabbingIdentifier_; }
-  void setTabbingIdentifier(std::string identifier) { tabbingIdentifier_ = std::move(identifier); }
-  NSWindowTabbingMode tabbingMode() const { return tabbingMode_; }
+  const std::string& tabbingIdentifier() const;
+  void setTabbingIdentifier(std::string identifier);
+  NSWindowTabbingMode tabbingMode() const;
   void setTabbingMode(NSWindowTabbingMode mode);
   std::shared_ptr<NSWindowTabGroup> tabGroup();
   // The group's windows in tab order when it holds two or more; none otherwise.
@@ -298,21 +298,21 @@ public:
   void addChildWindow(const std::shared_ptr<NSWindow>& child, NSWindowOrderingMode place);
   void removeChildWindow(const std::shared_ptr<NSWindow>& child);
   std::vector<std::shared_ptr<NSWindow>> childWindows() const;
-  std::shared_ptr<NSWindow> parent() const { return parent_.lock(); }
+  std::shared_ptr<NSWindow> parent() const;
 
   // First responder and the key-view loop
   std::shared_ptr<NSResponder> firstResponder() const;
   bool makeFirstResponder(const std::shared_ptr<NSResponder>& responder);
-  std::shared_ptr<NSView> initialFirstResponder() const { return initialFirstResponder_.lock(); }
-  void setInitialFirstResponder(const std::shared_ptr<NSView>& view) { initialFirstResponder_ = view; }
+  std::shared_ptr<NSView> initialFirstResponder() const;
+  void setInitialFirstResponder(const std::shared_ptr<NSView>& view);
   void selectNextKeyView(const std::any& sender);
   void selectPreviousKeyView(const std::any& sender);
   void selectKeyViewFollowingView(const std::shared_ptr<NSView>& view);
   void selectKeyViewPrecedingView(const std::shared_ptr<NSView>& view);
   void recalculateKeyViewLoop();
-  bool autorecalculatesKeyViewLoop() const { return autorecalculatesKeyViewLoop_; }
-  void setAutorecalculatesKeyViewLoop(bool on) { autorecalculatesKeyViewLoop_ = on; }
-  NSSelectionDirection keyViewSelectionDirection() const { return selectionDirection_; }
+  bool autorecalculatesKeyViewLoop() const;
+  void setAutorecalculatesKeyViewLoop(bool on);
+  NSSelectionDirection keyViewSelectionDirection() const;
   // The loop as it stands: every view in order, including those never selected.
   std::vector<std::shared_ptr<NSView>> keyViewLoop() const;
 
@@ -345,11 +345,11 @@ public:
 
   // The layout and display pass that runs at the end of each main-queue turn.
   void layoutIfNeeded();
-  void setNeedsLayoutPass() { needsLayoutPass_ = true; }
+  void setNeedsLayoutPass();
   // The constraint layout of the content view's tree.
-  detail::LayoutEngine& layoutEngine() const { return *layoutEngine_; }
+  detail::LayoutEngine& layoutEngine() const;
 
-  detail::WindowHost& host() const { return *host_; }
+  detail::WindowHost& host() const;
 
   // The host reports what the user or the desktop did to the window: a move or a
   // resize (the delegate may change the size; the end of a resize is reported after
@@ -371,7 +371,7 @@ public:
 protected:
   // Popovers and sheets serve the window they belong to: they are not among the
   // application's windows.
-  void setServesAnotherWindow() { servesAnotherWindow_ = true; }
+  void setServesAnotherWindow();
 
 private:
   void redisplayAll();
@@ -418,60 +418,6 @@ private:
   void moveChildren(CGFloat dx, CGFloat dy);
   void post(const char* name);
 
-  std::unique_ptr<detail::WindowHost> host_;
-  std::unique_ptr<detail::DragDestination> dragDestination_;
-  std::shared_ptr<NSView> frameView_;
-  std::unique_ptr<detail::LayoutEngine> layoutEngine_;
-  std::shared_ptr<NSView> contentView_;
-  std::shared_ptr<NSViewController> contentViewController_;
-  std::weak_ptr<NSWindowController> windowController_;
-  std::weak_ptr<NSWindowDelegate> delegate_;
-  std::string title_;
-  std::shared_ptr<NSAppearance> appearance_;
-  NSWindowStyleMask styleMask_;
-  NSWindowTitleVisibility titleVisibility_ = NSWindowTitleVisibility::visible;
-  bool titlebarTransparent_ = false;
-  std::shared_ptr<NSColor> backgroundColor_;
-  bool opaque_ = true;
-  bool hasShadow_ = true;
-  CGFloat alphaValue_ = 1;
-  NSWindowLevel level_ = NSWindowLevel::normal;
-  NSWindowCollectionBehavior collectionBehavior_;
-  NSWindowSharingType sharingType_ = NSWindowSharingType::readOnly;
-  bool excludedFromWindowsMenu_ = false;
-  bool movableByBackground_ = false;
-  bool movable_ = true;
-  NSSize minSize_;
-  NSSize maxSize_;
-  bool preventsTermination_ = true;
-  NSRect contentRect_; // screen coordinates
-  NSEdgeInsets decorations_; // the desktop's, around the host that holds the window
-  std::string tabbingIdentifier_;
-  NSWindowTabbingMode tabbingMode_ = NSWindowTabbingMode::automatic;
-  std::shared_ptr<NSWindowTabGroup> tabGroup_;
-  std::array<std::shared_ptr<NSButton>, 3> standardButtons_;
-  bool miniaturized_ = false;
-  bool zoomed_ = false;
-  NSRect unzoomedFrame_;
-  NSRect frameBeforeFullScreen_;
-  NSEdgeInsets decorationsBeforeFullScreen_;
-  bool visible_ = false;
-  bool closed_ = false;
-  bool servesAnotherWindow_ = false;
-  std::weak_ptr<NSWindow> parent_;
-  std::vector<std::weak_ptr<NSWindow>> children_;
-  std::weak_ptr<NSResponder> firstResponder_;
-  bool firstResponderIsWindow_ = true;
-  std::weak_ptr<NSView> initialFirstResponder_;
-  std::weak_ptr<NSView> mouseDownView_;
-  bool autorecalculatesKeyViewLoop_ = false;
-  NSSelectionDirection selectionDirection_ = NSSelectionDirection::directSelection;
-  std::vector<std::weak_ptr<NSView>> keyViewLoop_;
-  bool loopBuilt_ = false;
-  NSPoint pointer_;
-  bool pointerInside_ = false;
-  std::vector<std::weak_ptr<NSTrackingArea>> insideAreas_;
-  bool needsLayoutPass_ = true;
-  std::weak_ptr<NSScreen> lastScreen_;
-  std::uint64_t liveResizeGeneration_ = 0;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };

@@ -4,6 +4,7 @@
 #include "platform/appkit/graphics/detail/Geometry.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/detail/TabFrame.h"
+#include "platform/appkit/views/detail/WindowImpl.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TestHooks.h"
 
@@ -75,7 +76,7 @@ void NSWindowTabGroup::removeWindow(const std::shared_ptr<NSWindow>& window)
 
 bool NSWindowTabGroup::isShown() const
 {
-  return std::any_of(windows_.begin(), windows_.end(), [](NSWindow* window) { return window->visible_; });
+  return std::any_of(windows_.begin(), windows_.end(), [](NSWindow* window) { return window->impl_->visible; });
 }
 
 std::size_t NSWindowTabGroup::indexOf(const NSWindow& window) const
@@ -106,9 +107,9 @@ void NSWindowTabGroup::insert(NSWindow& window, std::size_t index)
   // The window leaves its old group (which picks its next selected tab) first.
   const bool wasKey = window.isKeyWindow();
   const bool wasMain = window.isMainWindow();
-  if (window.tabGroup_)
-    window.tabGroup_->remove(window);
-  window.tabGroup_ = keep;
+  if (window.impl_->tabGroup)
+    window.impl_->tabGroup->remove(window);
+  window.impl_->tabGroup = keep;
   windows_.insert(windows_.begin() + long(std::min(index, windows_.size())), &window);
   if (!selected_) {
     // A group whose windows all left starts again with this one.
@@ -118,13 +119,13 @@ void NSWindowTabGroup::insert(NSWindow& window, std::size_t index)
   }
 
   // It takes the group's frame.
-  window.applyOwnContentRect(selected_->contentRect_, true, true);
-  window.decorations_ = selected_->decorations_;
+  window.applyOwnContentRect(selected_->impl_->contentRect, true, true);
+  window.impl_->decorations = selected_->impl_->decorations;
   updateFrame();
   if (isShown()) {
     window.showAsTab();
     window.setChildrenShown(false);
-  } else if (window.visible_) {
+  } else if (window.impl_->visible) {
     window.hide();
   }
   // Only the selected tab can hold key or main status.
@@ -154,13 +155,13 @@ void NSWindowTabGroup::remove(NSWindow& window)
     if (selected_) {
       // The next tab takes the window's place in front of the others.
       NSWindow::takeOrderPlace(window, *selected_);
-      if (selected_->visible_)
+      if (selected_->impl_->visible)
         selected_->setChildrenShown(true);
     }
   }
   if (windows_.size() <= 1)
     tabBarShownByUser_ = false;
-  window.tabGroup_.reset();
+  window.impl_->tabGroup.reset();
   updateFrame();
 }
 
@@ -236,7 +237,7 @@ void NSWindowTabGroup::updateFrame()
     if (!frame_) {
       frame_ = std::make_unique<detail::TabFrame>(*this);
       frame_->setContentGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(
-          selected_->contentRect_, NSPlatformSettings::shared().primaryScreenHeight())));
+          selected_->impl_->contentRect, NSPlatformSettings::shared().primaryScreenHeight())));
     }
     for (NSWindow* window : windows_)
       frame_->embed(window->host());

@@ -1,10 +1,12 @@
 #include "platform/lexivane/content/ChapterBuilder.h"
 
 #include "platform/lexivane/PackageReader.h"
+#include "platform/lexivane/content/MarkupReader.h"
 #include "platform/lexivane/content/TextCoding.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -20,205 +22,18 @@ using View = std::u16string_view;
 using Block = ChapterText::Block;
 using BlockKind = ChapterText::BlockKind;
 
-// Reading the bytes
-
-std::u16string fromUtf16(const std::string& bytes, bool bigEndian)
-{
-  std::u16string text;
-  text.reserve(bytes.size() / 2);
-  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-    const auto a = static_cast<unsigned char>(bytes[i]);
-    const auto b = static_cast<unsigned char>(bytes[i + 1]);
-    text += static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
-  }
-  return text;
-}
+using MarkupReader::Attribute;
+using MarkupReader::Attributes;
+using MarkupReader::decodeEntities;
+using MarkupReader::isNameStart;
+using MarkupReader::isSpace;
+using MarkupReader::localName;
+using MarkupReader::lowerName;
 
 std::string lowered(std::string text)
 {
   std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
-}
-
-// The encoding label of the XML declaration, lower case; "" without one.
-std::string declaredEncoding(const std::string& bytes)
-{
-  const auto head = lowered(bytes.substr(0, std::min<std::size_t>(bytes.size(), 256)));
-  if (!head.starts_with("<?xml"))
-    return "";
-  const auto end = head.find("?>");
-  const auto at = head.find("encoding");
-  if (at == std::string::npos || (end != std::string::npos && at > end))
-    return "";
-  const auto quote = head.find_first_of("\"'", at);
-  if (quote == std::string::npos)
-    return "";
-  const auto close = head.find(head[quote], quote + 1);
-  return close == std::string::npos ? "" : head.substr(quote + 1, close - quote - 1);
-}
-
-// UTF-8 unless a byte-order mark or the declaration says otherwise; the single-byte
-// labels real books use are read as Latin-1.
-std::u16string decodeDocument(const std::string& bytes)
-{
-  if (bytes.starts_with("\xEF\xBB\xBF"))
-    return TextCoding::utf16(std::string_view(bytes).substr(3));
-  if (bytes.starts_with("\xFF\xFE"))
-    return fromUtf16(bytes, false);
-  if (bytes.starts_with("\xFE\xFF"))
-    return fromUtf16(bytes, true);
-  const auto encoding = declaredEncoding(bytes);
-  if (encoding == "iso-8859-1" || encoding == "latin1" || encoding == "latin-1" || encoding == "windows-1252" ||
-      encoding == "cp1252" || encoding == "us-ascii" || encoding == "ascii" || encoding == "iso-8859-15") {
-    std::u16string text(bytes.size(), u'\0');
-    std::ranges::transform(bytes, text.begin(), [](char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); });
-    return text;
-  }
-  return TextCoding::utf16(bytes);
-}
-
-// Entities: the five of XML, numeric references and the HTML names books use.
-
-constexpr std::array<const char*, 96> latin1Names = {
-    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
-    "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",
-    "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave",
-    "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",
-    "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",
-    "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute",
-    "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave",
-    "iacute", "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
-    "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
-
-constexpr std::array<const char*, 25> upperGreek = {"Alpha", "Beta",  "Gamma", "Delta",   "Epsilon", "Zeta",    "Eta",
-                                                    "Theta", "Iota",  "Kappa", "Lambda",  "Mu",      "Nu",      "Xi",
-                                                    "Omicron", "Pi",  "Rho",   "",        "Sigma",   "Tau",     "Upsilon",
-                                                    "Phi",   "Chi",   "Psi",   "Omega"};
-constexpr std::array<const char*, 25> lowerGreek = {"alpha", "beta",  "gamma", "delta",  "epsilon", "zeta",  "eta",
-                                                    "theta", "iota",  "kappa", "lambda", "mu",      "nu",    "xi",
-                                                    "omicron", "pi",  "rho",   "sigmaf", "sigma",   "tau",   "upsilon",
-                                                    "phi",   "chi",   "psi",   "omega"};
-
-const std::unordered_map<std::string_view, char32_t>& entityTable()
-{
-  static const auto table = [] {
-    std::unordered_map<std::string_view, char32_t> names = {
-        {"amp", '&'},        {"lt", '<'},         {"gt", '>'},        {"quot", '"'},      {"apos", '\''},
-        {"ndash", 0x2013},   {"mdash", 0x2014},   {"lsquo", 0x2018},  {"rsquo", 0x2019},  {"sbquo", 0x201A},
-        {"ldquo", 0x201C},   {"rdquo", 0x201D},   {"bdquo", 0x201E},  {"dagger", 0x2020}, {"Dagger", 0x2021},
-        {"bull", 0x2022},    {"hellip", 0x2026},  {"permil", 0x2030}, {"prime", 0x2032},  {"Prime", 0x2033},
-        {"lsaquo", 0x2039},  {"rsaquo", 0x203A},  {"oline", 0x203E},  {"frasl", 0x2044},  {"euro", 0x20AC},
-        {"trade", 0x2122},   {"larr", 0x2190},    {"uarr", 0x2191},   {"rarr", 0x2192},   {"darr", 0x2193},
-        {"harr", 0x2194},    {"minus", 0x2212},   {"thinsp", 0x2009}, {"ensp", 0x2002},   {"emsp", 0x2003},
-        {"zwnj", 0x200C},    {"zwj", 0x200D},     {"lrm", 0x200E},    {"rlm", 0x200F},    {"OElig", 0x152},
-        {"oelig", 0x153},    {"Scaron", 0x160},   {"scaron", 0x161},  {"Yuml", 0x178},    {"fnof", 0x192},
-        {"circ", 0x2C6},     {"tilde", 0x2DC},    {"infin", 0x221E},  {"ne", 0x2260},     {"le", 0x2264},
-        {"ge", 0x2265},      {"asymp", 0x2248},   {"sum", 0x2211},    {"radic", 0x221A},  {"deg", 0xB0}};
-    for (std::size_t i = 0; i < latin1Names.size(); ++i)
-      names.emplace(latin1Names[i], static_cast<char32_t>(0xA0 + i));
-    for (std::size_t i = 0; i < upperGreek.size(); ++i) {
-      if (*upperGreek[i])
-        names.emplace(upperGreek[i], static_cast<char32_t>(0x391 + i));
-      names.emplace(lowerGreek[i], static_cast<char32_t>(0x3B1 + i));
-    }
-    return names;
-  }();
-  return table;
-}
-
-bool isAsciiAlnum(char16_t c)
-{
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-}
-
-// The character of the reference at the start of `text` ("&...;") and its length; none
-// for anything that is no reference we know, which then stays as written.
-std::optional<std::pair<char32_t, std::size_t>> entityAt(View text)
-{
-  const auto semicolon = text.find(u';');
-  if (semicolon == View::npos || semicolon < 2 || semicolon > 32)
-    return std::nullopt;
-  const auto body = text.substr(1, semicolon - 1);
-  if (body.front() == u'#') {
-    const bool hex = body.size() > 1 && (body[1] == u'x' || body[1] == u'X');
-    std::string digits;
-    for (const char16_t c : body.substr(hex ? 2 : 1)) {
-      if (!isAsciiAlnum(c))
-        return std::nullopt;
-      digits += static_cast<char>(c);
-    }
-    std::uint32_t code = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-      return std::nullopt;
-    const bool valid = code != 0 && code <= 0x10FFFF && !(code >= 0xD800 && code < 0xE000);
-    return std::pair(valid ? static_cast<char32_t>(code) : char32_t{0xFFFD}, semicolon + 1);
-  }
-  std::string name;
-  for (const char16_t c : body) {
-    if (!isAsciiAlnum(c))
-      return std::nullopt;
-    name += static_cast<char>(c);
-  }
-  const auto& table = entityTable();
-  const auto found = table.find(name);
-  if (found == table.end())
-    return std::nullopt;
-  return std::pair(found->second, semicolon + 1);
-}
-
-void appendCodePoint(std::u16string& out, char32_t c)
-{
-  if (c < 0x10000) {
-    out += static_cast<char16_t>(c);
-  } else {
-    c -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (c >> 10));
-    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-  }
-}
-
-std::u16string decodeEntities(View raw)
-{
-  std::u16string out;
-  out.reserve(raw.size());
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == u'&')
-      if (const auto entity = entityAt(raw.substr(i))) {
-        appendCodePoint(out, entity->first);
-        i += entity->second - 1;
-        continue;
-      }
-    out += raw[i];
-  }
-  return out;
-}
-
-// Elements
-
-bool isSpace(char16_t c)
-{
-  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-
-bool isNameStart(char16_t c)
-{
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' || c > 0x7F;
-}
-
-std::string asciiLower(View name)
-{
-  std::string out;
-  out.reserve(name.size());
-  for (const char16_t c : name)
-    out += c < 0x80 ? static_cast<char>(std::tolower(static_cast<int>(c))) : '?';
-  return out;
-}
-
-std::string localName(const std::string& qualified)
-{
-  const auto colon = qualified.rfind(':');
-  return colon == std::string::npos ? qualified : qualified.substr(colon + 1);
 }
 
 template <std::size_t N>
@@ -281,44 +96,6 @@ bool hasClass(const std::string& classes, std::string_view name)
   }
   return false;
 }
-
-struct Attribute {
-  std::string name; // lower case, with its prefix
-  std::u16string value;
-};
-
-class Attributes {
-public:
-  explicit Attributes(std::vector<Attribute> list) : list_(std::move(list)) {}
-  // By local name ("href" finds "xlink:href"); the unprefixed one first.
-  const std::u16string* find(std::string_view local) const
-  {
-    const std::u16string* prefixed = nullptr;
-    for (const auto& attribute : list_) {
-      if (attribute.name == local)
-        return &attribute.value;
-      if (!prefixed && localName(attribute.name) == local && attribute.name != "epub:" + std::string(local))
-        prefixed = &attribute.value;
-    }
-    return prefixed;
-  }
-  std::string text(std::string_view local) const
-  {
-    const auto* value = find(local);
-    return value ? TextCoding::utf8(*value) : "";
-  }
-  // epub:type under whatever prefix the book declared for it.
-  std::string epubType() const
-  {
-    for (const auto& attribute : list_)
-      if (attribute.name.size() > 5 && attribute.name.ends_with(":type"))
-        return TextCoding::utf8(attribute.value);
-    return "";
-  }
-
-private:
-  std::vector<Attribute> list_;
-};
 
 // A note or bibliography reference, by its semantics: epub:type or an ARIA role.
 bool isCitation(const Attributes& attributes)
@@ -465,7 +242,7 @@ private:
     const auto start = at;
     while (at < src.size() && !isSpace(src[at]) && src[at] != u'>' && src[at] != u'/' && src[at] != u'=')
       ++at;
-    return asciiLower(src.substr(start, at - start));
+    return lowerName(src.substr(start, at - start));
   }
 
   void startTag()
@@ -1148,7 +925,7 @@ ChapterText build(const std::string& bytes, std::int32_t spineIndex, std::string
   chapter.spineIndex = spineIndex;
   chapter.idref = std::move(idref);
   chapter.path = std::move(path);
-  Builder(decodeDocument(bytes), chapter).run();
+  Builder(MarkupReader::decode(bytes), chapter).run();
   return chapter;
 }
 

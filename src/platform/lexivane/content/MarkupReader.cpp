@@ -51,26 +51,6 @@ std::string declaredEncoding(const std::string& bytes)
   return close == std::string::npos ? "" : head.substr(quote + 1, close - quote - 1);
 }
 
-// UTF-8 unless a byte-order mark or the declaration says otherwise; the single-byte
-// labels real books use are read as Latin-1.
-std::u16string decodeBytes(const std::string& bytes)
-{
-  if (bytes.starts_with("\xEF\xBB\xBF"))
-    return TextCoding::utf16(std::string_view(bytes).substr(3));
-  if (bytes.starts_with("\xFF\xFE"))
-    return fromUtf16(bytes, false);
-  if (bytes.starts_with("\xFE\xFF"))
-    return fromUtf16(bytes, true);
-  const auto encoding = declaredEncoding(bytes);
-  if (encoding == "iso-8859-1" || encoding == "latin1" || encoding == "latin-1" || encoding == "windows-1252" ||
-      encoding == "cp1252" || encoding == "us-ascii" || encoding == "ascii" || encoding == "iso-8859-15") {
-    std::u16string text(bytes.size(), u'\0');
-    std::ranges::transform(bytes, text.begin(), [](char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); });
-    return text;
-  }
-  return TextCoding::utf16(bytes);
-}
-
 // Entities: the five of XML, numeric references and the HTML names books use.
 
 constexpr std::array<const char*, 96> latin1Names = {
@@ -172,7 +152,29 @@ void appendCodePoint(std::u16string& out, char32_t c)
   }
 }
 
-std::u16string decodeReferences(View raw)
+} // namespace
+
+namespace MarkupReader {
+
+std::u16string decode(const std::string& bytes)
+{
+  if (bytes.starts_with("\xEF\xBB\xBF"))
+    return TextCoding::utf16(std::string_view(bytes).substr(3));
+  if (bytes.starts_with("\xFF\xFE"))
+    return fromUtf16(bytes, false);
+  if (bytes.starts_with("\xFE\xFF"))
+    return fromUtf16(bytes, true);
+  const auto encoding = declaredEncoding(bytes);
+  if (encoding == "iso-8859-1" || encoding == "latin1" || encoding == "latin-1" || encoding == "windows-1252" ||
+      encoding == "cp1252" || encoding == "us-ascii" || encoding == "ascii" || encoding == "iso-8859-15") {
+    std::u16string text(bytes.size(), u'\0');
+    std::ranges::transform(bytes, text.begin(), [](char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); });
+    return text;
+  }
+  return TextCoding::utf16(bytes);
+}
+
+std::u16string decodeEntities(View raw)
 {
   std::u16string out;
   out.reserve(raw.size());
@@ -188,7 +190,7 @@ std::u16string decodeReferences(View raw)
   return out;
 }
 
-bool spaceCharacter(char16_t c)
+bool isSpace(char16_t c)
 {
   return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
@@ -198,7 +200,7 @@ bool isNameStart(char16_t c)
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' || c > 0x7F;
 }
 
-std::string asciiLower(View name)
+std::string lowerName(View name)
 {
   std::string out;
   out.reserve(name.size());
@@ -207,14 +209,23 @@ std::string asciiLower(View name)
   return out;
 }
 
-std::string localPart(const std::string& qualified)
+std::string localName(const std::string& qualified)
 {
   const auto colon = qualified.rfind(':');
   return colon == std::string::npos ? qualified : qualified.substr(colon + 1);
 }
 
+} // namespace MarkupReader
+
+namespace {
+
 using MarkupReader::Attribute;
 using MarkupReader::Attributes;
+using MarkupReader::decodeEntities;
+using MarkupReader::isNameStart;
+using MarkupReader::isSpace;
+using MarkupReader::localName;
+using MarkupReader::lowerName;
 
 class Tokenizer {
 public:
@@ -226,7 +237,7 @@ public:
     while (pos_ < src.size()) {
       if (src[pos_] != u'<') {
         const auto next = std::min(src.find(u'<', pos_), src.size());
-        handler_.text(decodeReferences(src.substr(pos_, next - pos_)));
+        handler_.text(decodeEntities(src.substr(pos_, next - pos_)));
         pos_ = next;
       } else if (src.substr(pos_).starts_with(u"<!--")) {
         pos_ = skipPast(u"-->", pos_ + 4);
@@ -274,9 +285,9 @@ private:
   {
     const View src(source_);
     const auto start = at;
-    while (at < src.size() && !spaceCharacter(src[at]) && src[at] != u'>' && src[at] != u'/' && src[at] != u'=')
+    while (at < src.size() && !isSpace(src[at]) && src[at] != u'>' && src[at] != u'/' && src[at] != u'=')
       ++at;
-    return asciiLower(src.substr(start, at - start));
+    return lowerName(src.substr(start, at - start));
   }
 
   void startTag()
@@ -288,7 +299,7 @@ private:
     std::vector<Attribute> attributes;
     bool selfClosing = false;
     while (at < src.size()) {
-      while (at < src.size() && spaceCharacter(src[at]))
+      while (at < src.size() && isSpace(src[at]))
         ++at;
       if (at >= src.size())
         break;
@@ -310,29 +321,29 @@ private:
         ++at;
         continue;
       }
-      while (at < src.size() && spaceCharacter(src[at]))
+      while (at < src.size() && isSpace(src[at]))
         ++at;
       std::u16string value;
       if (at < src.size() && src[at] == u'=') {
         ++at;
-        while (at < src.size() && spaceCharacter(src[at]))
+        while (at < src.size() && isSpace(src[at]))
           ++at;
         if (at < src.size() && (src[at] == u'"' || src[at] == u'\'')) {
           const auto close = std::min(src.find(src[at], at + 1), src.size());
-          value = decodeReferences(src.substr(at + 1, close - at - 1));
+          value = decodeEntities(src.substr(at + 1, close - at - 1));
           at = std::min(close + 1, src.size());
         } else {
           const auto start = at;
-          while (at < src.size() && !spaceCharacter(src[at]) && src[at] != u'>')
+          while (at < src.size() && !isSpace(src[at]) && src[at] != u'>')
             ++at;
-          value = decodeReferences(src.substr(start, at - start));
+          value = decodeEntities(src.substr(start, at - start));
         }
       }
       attributes.push_back({std::move(name), std::move(value)});
     }
     pos_ = at;
     tagEnd_ = at;
-    const auto local = localPart(qualified);
+    const auto local = localName(qualified);
     if ((local == "script" || local == "style") && !selfClosing) {
       skipRawText(local);
       return;
@@ -355,14 +366,14 @@ private:
   {
     tagStart_ = pos_;
     std::size_t at = pos_ + 2;
-    const auto local = localPart(readName(at));
+    const auto local = localName(readName(at));
     const auto close = View(source_).find(u'>', at);
     pos_ = close == View::npos ? source_.size() : close + 1;
     tagEnd_ = pos_;
     // Closes the innermost open element of that name and whatever was left open in
     // it; a stray end tag closes nothing.
     for (auto i = stack_.size(); i-- > 0;) {
-      if (localPart(stack_[i]) == local) {
+      if (localName(stack_[i]) == local) {
         while (stack_.size() > i)
           pop();
         return;
@@ -376,7 +387,7 @@ private:
     auto at = pos_;
     while ((at = src.find(u"</", at)) != View::npos) {
       std::size_t end = at + 2;
-      if (localPart(readName(end)) == name) {
+      if (localName(readName(end)) == name) {
         pos_ = skipPast(u">", end);
         return;
       }
@@ -403,7 +414,7 @@ const std::u16string* Attributes::find(std::string_view local) const
   for (const auto& attribute : list_) {
     if (attribute.name == local)
       return &attribute.value;
-    if (!prefixed && localPart(attribute.name) == local && attribute.name != "epub:" + std::string(local))
+    if (!prefixed && localName(attribute.name) == local && attribute.name != "epub:" + std::string(local))
       prefixed = &attribute.value;
   }
   return prefixed;
@@ -423,29 +434,9 @@ std::string Attributes::epubType() const
   return "";
 }
 
-std::u16string decode(const std::string& bytes)
-{
-  return decodeBytes(bytes);
-}
-
 void read(std::u16string_view source, Handler& handler)
 {
   Tokenizer(source, handler).run();
-}
-
-std::string localName(const std::string& qualified)
-{
-  return localPart(qualified);
-}
-
-bool isSpace(char16_t c)
-{
-  return spaceCharacter(c);
-}
-
-std::u16string decodeEntities(std::u16string_view raw)
-{
-  return decodeReferences(raw);
 }
 
 } // namespace MarkupReader

@@ -51,8 +51,12 @@ public:
 std::u16string decode(const std::string& bytes);
 void read(std::u16string_view source, Handler& handler);
 
+// The reader's own pieces, shared with the chapter builder, which reads its markup itself.
 std::string localName(const std::string& qualified);
 bool isSpace(char16_t c);
+bool isNameStart(char16_t c);
+// ASCII lower case; any other character becomes '?'.
+std::string lowerName(std::u16string_view name);
 std::u16string decodeEntities(std::u16string_view raw);
 
 } // namespace MarkupReader

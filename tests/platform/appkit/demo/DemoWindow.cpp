@@ -94,6 +94,7 @@ Demo makeDemo()
   root->addSubview(searchLabel);
   demo.search = make<NSTextField>(NSRect{190, 52, 270, 22});
   demo.search->setPlaceholderString("Title or author");
+  demo.search->setAccessibilityLabel("Search");
   root->addSubview(demo.search);
 
   demo.newWindow = make<NSButton>(NSRect{126, 88, 250, 20});

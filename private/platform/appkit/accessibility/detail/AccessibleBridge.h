@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class NSAccessibilityProtocol;
 class NSObject;
+class NSWindow;
 class QAccessibleInterface;
 
 namespace detail {
@@ -36,12 +38,32 @@ public:
   static QAccessible::Role role(const NSAccessibilityProtocol& element);
 
   // A posted notification, told to assistive technologies while one listens. Qt 6.4
-  // has no announcement event: the text goes on a hidden alert label of the
-  // element's window, which then raises an alert.
+  // has no announcement event: each announcement is an alert of the element's window,
+  // shown with the text (screen readers speak alerts as they show) and removed
+  // announcementLifetime seconds later, so that it is heard once and leaves nothing.
   static void notify(const std::shared_ptr<NSObject>& element, const NSAccessibilityNotificationName& name,
                      const NSAccessibility::UserInfo& userInfo);
-  // The alert label of a window's frame, once something was announced there.
-  static QAccessibleInterface* announcementLabel(QAccessibleInterface* window);
+  static constexpr double announcementLifetime = 2;
+  // The announcements a window's frame shows now, oldest first.
+  static std::vector<QAccessibleInterface*> announcements(QAccessibleInterface* window);
+
+  // Changes made while one lives (an input event, an action of an assistive
+  // technology) are told as the events screen readers speak: checked and expanded
+  // states, values, the selected rows and the row that becomes current, rows shown or
+  // hidden by a disclosure. It watches an element, or a window's first responder.
+  class ChangeWatch {
+  public:
+    explicit ChangeWatch(NSObject& element);
+    explicit ChangeWatch(NSWindow& window);
+    ~ChangeWatch();
+    ChangeWatch(const ChangeWatch&) = delete;
+    ChangeWatch& operator=(const ChangeWatch&) = delete;
+
+    struct Snapshot;
+
+  private:
+    std::unique_ptr<Snapshot> before_;
+  };
   // Sees every event the bridge sends, also while no assistive technology listens
   // (tests: Qt drops events then, and the offscreen platform never listens).
   static void setEventObserver(std::function<void(QAccessibleEvent& event)> observer);

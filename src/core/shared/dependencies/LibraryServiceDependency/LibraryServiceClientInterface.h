@@ -9,6 +9,7 @@
 #include "platform/lexivane/JQSearchOptionEnum.h"
 #include "platform/lexivane/ProgressEvent.h"
 #include "platform/reactive/Observable.h"
+#include "platform/reactive/operators/Just.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,15 +2,20 @@
 
 #include "platform/appkit/accessibility/NSAccessibilityElement.h"
 #include "platform/appkit/accessibility/NSAccessibilityProtocol.h"
+#include "platform/appkit/accessibility/detail/AccessibleText.h"
+#include "platform/appkit/accessibility/detail/AtspiSignals.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/graphics/detail/Geometry.h"
 #include "platform/appkit/views/NSView.h"
+#include "platform/appkit/views/NSViewController.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/views/detail/WindowHost.h"
+#include "platform/foundation/MainScheduler.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 
 #include <algorithm>
@@ -66,12 +71,27 @@ std::optional<int> headingLevel(const std::string& role)
   return std::stoi(digits);
 }
 
+std::shared_ptr<NSObject> shared(NSObject* object) { return object ? object->shared_from_this() : nullptr; }
+
 QAccessibleInterface* partInterface(NSAccessibilityElement& element);
+
+// The line edit a text field edits in while it has keyboard focus: it stands in the
+// field's place, so that focus lands on an object with the field's role and name.
+QLineEdit* liveEditorOf(NSView& view)
+{
+  if (AccessibleBridge::role(view) != QAccessible::EditableText)
+    return nullptr;
+  auto* editor = view.widget().findChild<QLineEdit*>();
+  return editor && editor->isVisibleTo(&view.widget()) ? editor : nullptr;
+}
 
 QAccessibleInterface* interfaceOf(NSObject* element)
 {
-  if (auto view = dynamic_cast<NSView*>(element))
+  if (auto view = dynamic_cast<NSView*>(element)) {
+    if (auto* editor = liveEditorOf(*view))
+      return QAccessible::queryAccessibleInterface(editor);
     return QAccessible::queryAccessibleInterface(&view->widget());
+  }
   if (auto window = dynamic_cast<NSWindow*>(element))
     return QAccessible::queryAccessibleInterface(&window->host());
   if (auto part = dynamic_cast<NSAccessibilityElement*>(element))
@@ -93,6 +113,41 @@ NSWindow* windowOf(NSObject* element)
   return nullptr;
 }
 
+bool isPressable(QAccessible::Role role)
+{
+  switch (role) {
+  case QAccessible::Button:
+  case QAccessible::CheckBox:
+  case QAccessible::RadioButton:
+  case QAccessible::ButtonMenu:
+  case QAccessible::ComboBox:
+  case QAccessible::Link:
+  case QAccessible::PageTab:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool hasValue(QAccessible::Role role)
+{
+  return role == QAccessible::Slider || role == QAccessible::ProgressBar || role == QAccessible::SpinBox ||
+         role == QAccessible::ScrollBar;
+}
+
+bool hasText(QAccessible::Role role)
+{
+  return role == QAccessible::EditableText || role == QAccessible::StaticText || role == QAccessible::Heading ||
+         role == QAccessible::ComboBox;
+}
+
+bool isRow(QAccessible::Role role) { return role == QAccessible::Row || role == QAccessible::TreeItem; }
+
+bool isTable(QAccessible::Role role)
+{
+  return role == QAccessible::Table || role == QAccessible::Tree || role == QAccessible::List;
+}
+
 QString elementText(const NSAccessibilityProtocol& element, QAccessible::Text kind, QAccessible::Role role)
 {
   switch (kind) {
@@ -101,14 +156,22 @@ QString elementText(const NSAccessibilityProtocol& element, QAccessible::Text ki
       return QString::fromStdString(*label);
     if (auto title = element.accessibilityTitle())
       return QString::fromStdString(*title);
-    if (role == QAccessible::StaticText)
+    // Text shown as itself (a label, a heading) is its own name; a field's text and
+    // placeholder are its content, never its name.
+    if (role == QAccessible::StaticText || role == QAccessible::Heading)
       return valueText(element.accessibilityValue());
-    return qt(element.accessibilityPlaceholderValue());
+    return {};
   case QAccessible::Description:
-    // Qt 6.4 has no heading level of its own.
+    // Qt 6.4 has no heading level, outline level or placeholder of its own.
     if (role == QAccessible::Heading)
       return QString::fromStdString(element.accessibilityRole());
-    return qt(element.accessibilityHelp());
+    if (auto help = element.accessibilityHelp())
+      return QString::fromStdString(*help);
+    if (role == QAccessible::TreeItem)
+      return QStringLiteral("level %1").arg(element.accessibilityDisclosureLevel() + 1);
+    if (role == QAccessible::EditableText)
+      return qt(element.accessibilityPlaceholderValue());
+    return {};
   case QAccessible::Help:
     return qt(element.accessibilityHelp());
   case QAccessible::Value:
@@ -116,6 +179,17 @@ QString elementText(const NSAccessibilityProtocol& element, QAccessible::Text ki
   default:
     return {};
   }
+}
+
+bool isSelectedRow(const NSAccessibilityProtocol& row)
+{
+  auto parent = row.accessibilityParent();
+  auto table = asAccessibilityElement(parent.get());
+  if (!table)
+    return false;
+  const auto selected = table->accessibilitySelectedRows();
+  return std::any_of(selected.begin(), selected.end(),
+                     [&](const auto& each) { return asAccessibilityElement(each.get()) == &row; });
 }
 
 void addRoleStates(const NSAccessibilityProtocol& element, QAccessible::Role role, QAccessible::State& state)
@@ -135,32 +209,48 @@ void addRoleStates(const NSAccessibilityProtocol& element, QAccessible::Role rol
   case QAccessible::StaticText:
     state.readOnly = true;
     break;
-  case QAccessible::Row: {
+  case QAccessible::Row:
+  case QAccessible::TreeItem: {
     state.selectable = true;
-    auto parent = element.accessibilityParent();
-    if (auto table = asAccessibilityElement(parent.get())) {
-      const auto selected = table->accessibilitySelectedRows();
-      state.selected = std::any_of(selected.begin(), selected.end(),
-                                   [&](const auto& row) { return asAccessibilityElement(row.get()) == &element; });
-    }
+    state.selected = isSelectedRow(element);
+    // The selected row of the focused table is where the keyboard is.
+    auto table = asAccessibilityElement(element.accessibilityParent().get());
+    state.focused = state.selected && table && table->isAccessibilityFocused();
     break;
   }
   default:
-    if (element.accessibilityRole() == NSAccessibilityDisclosureTriangleRole) {
-      state.expandable = true;
-      state.expanded = value == 1.0;
-    }
     break;
+  }
+  if (element.isAccessibilityExpandable()) {
+    state.expandable = true;
+    state.expanded = element.isAccessibilityExpanded();
   }
 }
 
+std::vector<QAccessibleInterface*> interfacesOf(const std::vector<std::shared_ptr<NSObject>>& elements)
+{
+  std::vector<QAccessibleInterface*> result;
+  for (const auto& each : elements)
+    if (auto* found = interfaceOf(each.get()))
+      result.push_back(found);
+  return result;
+}
+
 // What a view's or window's widget answers, read from the element at each question.
-class ModelElement : public QAccessibleWidget {
+// Besides the element's texts and states it offers what its role calls for: actions
+// (press, toggle a disclosure, take the keyboard focus), a value with its range, its
+// text, a table of its rows and a row's place in its table.
+class ModelElement : public QAccessibleWidget,
+                     public QAccessibleValueInterface,
+                     public AccessibleText,
+                     public QAccessibleTableInterface,
+                     public QAccessibleTableCellInterface {
 public:
   explicit ModelElement(QWidget* widget) : QAccessibleWidget(widget) {}
 
-  // A view or window being made or destroyed has no properties to read yet or left.
-  bool isValid() const override { return QAccessibleWidget::isValid() && modelObject(); }
+  // Valid as long as the widget lives: a view or window being made or destroyed has no
+  // properties to read yet or left and answers as an empty object meanwhile, since a
+  // reader that still asks about it must get an answer, not an error.
 
   QAccessible::Role role() const override
   {
@@ -203,6 +293,157 @@ public:
     return nullptr;
   }
 
+  void* interface_cast(QAccessible::InterfaceType type) override
+  {
+    const QAccessible::Role own = role();
+    switch (type) {
+    case QAccessible::ActionInterface:
+      return static_cast<QAccessibleActionInterface*>(this);
+    case QAccessible::ValueInterface:
+      return hasValue(own) ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
+    case QAccessible::TextInterface:
+      return hasText(own) ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+    case QAccessible::TableInterface:
+      return isTable(own) ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
+    case QAccessible::TableCellInterface:
+      return isRow(own) ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
+    default:
+      return nullptr;
+    }
+  }
+
+  // Actions.
+  QStringList actionNames() const override
+  {
+    QStringList names;
+    auto element = properties();
+    if (!element || !element->isAccessibilityEnabled())
+      return names;
+    const QAccessible::Role own = role();
+    if (isPressable(own))
+      names << pressAction();
+    if (isRow(own) && element->isAccessibilityExpandable())
+      names << toggleAction();
+    if (auto view = dynamic_cast<const NSView*>(element); view && view->acceptsFirstResponder())
+      names << setFocusAction();
+    return names;
+  }
+
+  void doAction(const QString& name) override
+  {
+    auto object = modelObject();
+    auto element = asAccessibilityElement(object.get());
+    if (!element || !actionNames().contains(name))
+      return;
+    AccessibleBridge::ChangeWatch watch(*object);
+    if (name == pressAction()) {
+      element->accessibilityPerformPress();
+    } else if (name == toggleAction()) {
+      element->setAccessibilityExpanded(!element->isAccessibilityExpanded());
+    } else if (name == setFocusAction()) {
+      auto view = std::dynamic_pointer_cast<NSView>(object);
+      if (auto window = view ? view->window() : nullptr) {
+        window->makeKeyAndOrderFront(std::any());
+        window->makeFirstResponder(view);
+      }
+    }
+  }
+
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  // Value.
+  QVariant currentValue() const override { return numberOf(&NSAccessibilityProtocol::accessibilityValue); }
+  QVariant maximumValue() const override { return numberOf(&NSAccessibilityProtocol::accessibilityMaxValue); }
+  QVariant minimumValue() const override { return numberOf(&NSAccessibilityProtocol::accessibilityMinValue); }
+  QVariant minimumStepSize() const override { return 0.0; }
+  void setCurrentValue(const QVariant& value) override
+  {
+    auto object = modelObject();
+    auto element = asAccessibilityElement(object.get());
+    if (!element || !element->isAccessibilityEnabled())
+      return;
+    AccessibleBridge::ChangeWatch watch(*object);
+    element->setAccessibilityValue(value.toDouble());
+  }
+
+  // Text.
+  QString content() const override
+  {
+    auto element = properties();
+    return element ? valueText(element->accessibilityValue()) : QString();
+  }
+
+  // Table: one column of rows.
+  QAccessibleInterface* caption() const override { return nullptr; }
+  QAccessibleInterface* summary() const override { return nullptr; }
+  QAccessibleInterface* cellAt(int row, int column) const override
+  {
+    if (column != 0)
+      return nullptr;
+    auto element = properties();
+    if (!element)
+      return nullptr;
+    for (const auto& each : element->accessibilityChildren())
+      if (auto rowElement = asAccessibilityElement(each.get()); rowElement && rowElement->accessibilityIndex() == row)
+        return interfaceOf(each.get());
+    return nullptr;
+  }
+  int selectedCellCount() const override { return selectedRowCount(); }
+  QList<QAccessibleInterface*> selectedCells() const override
+  {
+    QList<QAccessibleInterface*> cells;
+    if (auto element = properties())
+      for (auto* each : interfacesOf(element->accessibilitySelectedRows()))
+        cells.append(each);
+    return cells;
+  }
+  QString columnDescription(int) const override { return {}; }
+  QString rowDescription(int) const override { return {}; }
+  int selectedColumnCount() const override { return 0; }
+  int selectedRowCount() const override { return int(selectedRows().size()); }
+  int columnCount() const override { return 1; }
+  int rowCount() const override
+  {
+    auto element = properties();
+    const long count = element ? element->accessibilityRowCount() : -1;
+    return count >= 0 ? int(count) : childCount();
+  }
+  QList<int> selectedColumns() const override { return {}; }
+  QList<int> selectedRows() const override
+  {
+    QList<int> rows;
+    if (auto element = properties())
+      for (const auto& each : element->accessibilitySelectedRows())
+        if (auto rowElement = asAccessibilityElement(each.get()); rowElement && rowElement->accessibilityIndex() >= 0)
+          rows.append(int(rowElement->accessibilityIndex()));
+    return rows;
+  }
+  bool isColumnSelected(int) const override { return false; }
+  bool isRowSelected(int row) const override { return selectedRows().contains(row); }
+  bool selectRow(int) override { return false; }
+  bool selectColumn(int) override { return false; }
+  bool unselectRow(int) override { return false; }
+  bool unselectColumn(int) override { return false; }
+  void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+  // A row's place.
+  bool isSelected() const override
+  {
+    auto element = properties();
+    return element && isSelectedRow(*element);
+  }
+  QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+  QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+  int columnIndex() const override { return 0; }
+  int rowIndex() const override
+  {
+    auto element = properties();
+    return element ? int(element->accessibilityIndex()) : -1;
+  }
+  int columnExtent() const override { return 1; }
+  int rowExtent() const override { return 1; }
+  QAccessibleInterface* table() const override { return parent(); }
+
 protected:
   // Asked afresh each time: the object is owned by a shared pointer only once made.
   virtual std::shared_ptr<NSObject> modelObject() const = 0;
@@ -210,12 +451,8 @@ protected:
 
   std::vector<QAccessibleInterface*> modelChildren() const
   {
-    std::vector<QAccessibleInterface*> result;
-    if (auto element = properties())
-      for (const auto& child : element->accessibilityChildren())
-        if (auto* found = interfaceOf(child.get()))
-          result.push_back(found);
-    return result;
+    auto element = properties();
+    return element ? interfacesOf(element->accessibilityChildren()) : std::vector<QAccessibleInterface*>{};
   }
 
   virtual std::vector<QAccessibleInterface*> children() const = 0;
@@ -231,6 +468,14 @@ protected:
     state.focused = element->isAccessibilityFocused();
     addRoleStates(*element, role(), state);
     return state;
+  }
+
+private:
+  QVariant numberOf(std::any (NSAccessibilityProtocol::*getter)() const) const
+  {
+    auto element = properties();
+    const auto found = element ? number((element->*getter)()) : std::nullopt;
+    return found ? QVariant(*found) : QVariant();
   }
 };
 
@@ -254,15 +499,15 @@ public:
       return {};
     auto window = self->window();
     QAccessible::State state = modelState(window && window->isVisible() && !self->isHiddenOrHasHiddenAncestor());
-    state.focusable = self->acceptsFirstResponder();
+    state.focusable = state.focusable || self->acceptsFirstResponder();
     return state;
   }
 
 protected:
   std::shared_ptr<NSObject> modelObject() const override { return view_.weak_from_this().lock(); }
 
-  // The model's children, then the native widgets the view hosts (a field editor,
-  // a web view), which keep Qt's own interfaces.
+  // The model's children, then the native widgets the view hosts (a web view), which
+  // keep Qt's own interfaces.
   std::vector<QAccessibleInterface*> children() const override
   {
     auto result = modelChildren();
@@ -279,12 +524,133 @@ private:
   NSView& view_;
 };
 
-class AnnouncementLabel;
-
-std::map<const QWidget*, QAccessible::Id>& announcementLabels()
+// The field a line edit edits for: the text field its editor view was placed in.
+std::shared_ptr<NSView> fieldEditedBy(const QLineEdit& editor)
 {
-  static std::map<const QWidget*, QAccessible::Id> labels;
-  return labels;
+  auto* host = dynamic_cast<ViewWidget*>(editor.parentWidget());
+  auto field = host ? host->view().superview() : nullptr;
+  return field && AccessibleBridge::role(*field) == QAccessible::EditableText ? field : nullptr;
+}
+
+// A text field while it edits: the line edit of its editor view, which Qt gives the
+// keyboard focus to, answering as the field (its role, label, help and state) with the
+// line edit's text, caret and selection. Qt's own text events of the line edit reach
+// readers through it. The field is looked up at each question: the line edit is made
+// before its editor view is placed in a field.
+class EditorElement : public QAccessibleWidget, public AccessibleText {
+public:
+  explicit EditorElement(QLineEdit* editor) : QAccessibleWidget(editor) {}
+
+  QAccessible::Role role() const override { return QAccessible::EditableText; }
+
+  QString text(QAccessible::Text kind) const override
+  {
+    if (kind == QAccessible::Value)
+      return editor()->text();
+    auto field = fieldEditedBy(*editor());
+    return field ? elementText(*field, kind, QAccessible::EditableText) : QString();
+  }
+
+  QAccessibleInterface* parent() const override
+  {
+    auto field = fieldEditedBy(*editor());
+    auto up = field ? field->accessibilityParent() : nullptr;
+    return up ? interfaceOf(up.get()) : QAccessibleWidget::parent();
+  }
+
+  QAccessible::State state() const override
+  {
+    QAccessible::State state = QAccessibleWidget::state();
+    auto field = fieldEditedBy(*editor());
+    state.editable = true;
+    state.focusable = true;
+    state.focused = editor()->hasFocus() || (field && field->isAccessibilityFocused());
+    state.disabled = field && !field->isAccessibilityEnabled();
+    return state;
+  }
+
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+  void* interface_cast(QAccessible::InterfaceType type) override
+  {
+    if (type == QAccessible::TextInterface)
+      return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  QString content() const override { return editor()->text(); }
+  int cursorPosition() const override { return editor()->cursorPosition(); }
+  int selectionCount() const override { return editor()->hasSelectedText() ? 1 : 0; }
+  void selection(int index, int* startOffset, int* endOffset) const override
+  {
+    *startOffset = *endOffset = 0;
+    if (index == 0 && editor()->hasSelectedText()) {
+      *startOffset = editor()->selectionStart();
+      *endOffset = *startOffset + editor()->selectedText().size();
+    }
+  }
+
+private:
+  QLineEdit* editor() const { return static_cast<QLineEdit*>(widget()); }
+};
+
+// One announcement: an alert of its window, shown with the text until it is removed.
+class Announcement : public QAccessibleInterface {
+public:
+  Announcement(QWidget* host, QString text) : host_(host), text_(std::move(text)) {}
+
+  bool isValid() const override { return !host_.isNull(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return host_ ? host_->windowHandle() : nullptr; }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* parent() const override
+  {
+    return host_ ? QAccessible::queryAccessibleInterface(host_.data()) : nullptr;
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QString text(QAccessible::Text kind) const override { return kind == QAccessible::Name ? text_ : QString(); }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override
+  {
+    auto* frame = parent();
+    return frame ? QRect(frame->rect().topLeft(), QSize(0, 0)) : QRect();
+  }
+  QAccessible::Role role() const override { return QAccessible::AlertMessage; }
+  QAccessible::State state() const override { return {}; }
+
+private:
+  QPointer<QWidget> host_;
+  QString text_;
+};
+
+std::map<const QWidget*, std::vector<QAccessible::Id>>& shownAnnouncements()
+{
+  static auto* shown = new std::map<const QWidget*, std::vector<QAccessible::Id>>;
+  return *shown;
+}
+
+// The static texts inside an element, in order (a dialog's title and message).
+void collectStaticTexts(const NSAccessibilityProtocol& element, QStringList& out, int depth = 0)
+{
+  if (depth > 16)
+    return;
+  for (const auto& child : element.accessibilityChildren()) {
+    auto properties = asAccessibilityElement(child.get());
+    if (!properties)
+      continue;
+    const QAccessible::Role role = AccessibleBridge::role(*properties);
+    if (role == QAccessible::StaticText || role == QAccessible::Heading) {
+      const QString text = elementText(*properties, QAccessible::Name, role);
+      if (!text.isEmpty())
+        out << text;
+    }
+    collectStaticTexts(*properties, out, depth + 1);
+  }
 }
 
 class WindowElement : public ModelElement {
@@ -299,15 +665,34 @@ public:
     QAccessible::State state = modelState(self->isVisible());
     state.active = self->isKeyWindow();
     state.focused = false;
+    state.modal = role() == QAccessible::Dialog;
     return state;
   }
 
+  // A window is named by its title. A dialog without one (a sheet) is named by its
+  // controller's title, else its first text; its other texts, the message, are its
+  // description, which readers speak as it opens.
   QString text(QAccessible::Text kind) const override
   {
     auto self = std::dynamic_pointer_cast<NSWindow>(modelObject());
-    if (kind == QAccessible::Name && self && !self->accessibilityLabel())
-      return QString::fromStdString(self->title());
-    return ModelElement::text(kind);
+    if (!self || (kind != QAccessible::Name && kind != QAccessible::Description))
+      return ModelElement::text(kind);
+    if (self->accessibilityLabel() || (kind == QAccessible::Description && self->accessibilityHelp()))
+      return ModelElement::text(kind);
+    QString name = QString::fromStdString(self->title());
+    if (role() != QAccessible::Dialog)
+      return kind == QAccessible::Name ? name : ModelElement::text(kind);
+    QStringList texts;
+    collectStaticTexts(*self, texts);
+    if (name.isEmpty())
+      if (auto controller = self->contentViewController(); controller && controller->title())
+        name = QString::fromStdString(*controller->title());
+    if (name.isEmpty() && !texts.isEmpty())
+      name = texts.first();
+    if (kind == QAccessible::Name)
+      return name;
+    texts.removeAll(name);
+    return texts.join(QLatin1Char(' '));
   }
 
 protected:
@@ -320,48 +705,16 @@ protected:
     if (auto* host = dynamic_cast<WindowHost*>(widget()); host && host->menuBar())
       if (auto* bar = QAccessible::queryAccessibleInterface(host->menuBar()))
         result.insert(result.begin(), bar);
-    auto label = announcementLabels().find(widget());
-    if (label != announcementLabels().end())
-      if (auto* found = QAccessible::accessibleInterface(label->second))
-        result.push_back(found);
+    auto shown = shownAnnouncements().find(widget());
+    if (shown != shownAnnouncements().end())
+      for (QAccessible::Id id : shown->second)
+        if (auto* found = QAccessible::accessibleInterface(id))
+          result.push_back(found);
     return result;
   }
 
 private:
   NSWindow& window_;
-};
-
-// The hidden label announcements are put on: an alert of the window, with no size.
-class AnnouncementLabel : public QAccessibleInterface {
-public:
-  explicit AnnouncementLabel(QWidget* host) : host_(host) {}
-
-  bool isValid() const override { return !host_.isNull(); }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return host_ ? host_->windowHandle() : nullptr; }
-  QAccessibleInterface* focusChild() const override { return nullptr; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(host_.data()); }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QString text(QAccessible::Text kind) const override { return kind == QAccessible::Name ? text_ : QString(); }
-  void setText(QAccessible::Text kind, const QString& text) override
-  {
-    if (kind == QAccessible::Name)
-      text_ = text;
-  }
-  QRect rect() const override
-  {
-    auto* frame = parent();
-    return frame ? QRect(frame->rect().topLeft(), QSize(0, 0)) : QRect();
-  }
-  QAccessible::Role role() const override { return QAccessible::AlertMessage; }
-  QAccessible::State state() const override { return {}; }
-
-private:
-  QPointer<QWidget> host_;
-  QString text_;
 };
 
 // An element that is no view (a split view's divider): registered with Qt while it
@@ -438,12 +791,8 @@ public:
 private:
   std::vector<QAccessibleInterface*> children() const
   {
-    std::vector<QAccessibleInterface*> result;
-    if (auto element = element_.lock())
-      for (const auto& child : element->accessibilityChildren())
-        if (auto* found = interfaceOf(child.get()))
-          result.push_back(found);
-    return result;
+    auto element = element_.lock();
+    return element ? interfacesOf(element->accessibilityChildren()) : std::vector<QAccessibleInterface*>{};
   }
 
   std::weak_ptr<NSAccessibilityElement> element_;
@@ -468,27 +817,13 @@ QAccessibleInterface* partInterface(NSAccessibilityElement& element)
   return QAccessible::accessibleInterface(id);
 }
 
-QAccessibleInterface* labelFor(WindowHost& host)
-{
-  auto& labels = announcementLabels();
-  auto found = labels.find(&host);
-  if (found != labels.end())
-    return QAccessible::accessibleInterface(found->second);
-  const QAccessible::Id id = QAccessible::registerAccessibleInterface(new AnnouncementLabel(&host));
-  labels[&host] = id;
-  const QWidget* key = &host;
-  QObject::connect(&host, &QObject::destroyed, qApp, [key, id] {
-    announcementLabels().erase(key);
-    QAccessible::deleteAccessibleInterface(id);
-  });
-  return QAccessible::accessibleInterface(id);
-}
-
 std::function<void(QAccessibleEvent&)>& eventObserver()
 {
   static std::function<void(QAccessibleEvent&)> observer;
   return observer;
 }
+
+bool listening() { return QAccessible::isActive() || eventObserver(); }
 
 void send(QAccessibleEvent& event)
 {
@@ -497,12 +832,69 @@ void send(QAccessibleEvent& event)
   QAccessible::updateAccessibility(&event);
 }
 
+void sendExpanded(QAccessibleInterface* target, bool expanded)
+{
+  QAccessible::State changed;
+  changed.expanded = true;
+  QAccessibleStateChangeEvent event(target, changed);
+  send(event);
+  AtspiSignals::stateChanged(target, QStringLiteral("expanded"), expanded);
+}
+
+void removeAnnouncement(QPointer<QWidget> host, QAccessible::Id id)
+{
+  if (auto* announcement = QAccessible::accessibleInterface(id)) {
+    if (host && listening()) {
+      QAccessibleEvent hidden(announcement, QAccessible::ObjectHide);
+      send(hidden);
+      QAccessibleEvent gone(announcement, QAccessible::ObjectDestroyed);
+      send(gone);
+    }
+  }
+  auto& shown = shownAnnouncements();
+  if (auto found = shown.find(host.data()); found != shown.end())
+    std::erase(found->second, id);
+  if (QAccessible::accessibleInterface(id))
+    QAccessible::deleteAccessibleInterface(id);
+}
+
+void announce(WindowHost& host, const QString& text)
+{
+  const QAccessible::Id id = QAccessible::registerAccessibleInterface(new Announcement(&host, text));
+  auto [shown, firstTime] = shownAnnouncements().try_emplace(&host);
+  shown->second.push_back(id);
+  if (firstTime) {
+    const QWidget* key = &host;
+    QObject::connect(&host, &QObject::destroyed, qApp, [key] {
+      auto found = shownAnnouncements().find(key);
+      if (found == shownAnnouncements().end())
+        return;
+      for (QAccessible::Id each : found->second)
+        if (QAccessible::accessibleInterface(each))
+          QAccessible::deleteAccessibleInterface(each);
+      shownAnnouncements().erase(found);
+    });
+  }
+  auto* announcement = QAccessible::accessibleInterface(id);
+  QAccessibleEvent created(announcement, QAccessible::ObjectCreated);
+  send(created);
+  QAccessibleEvent showing(announcement, QAccessible::ObjectShow);
+  send(showing);
+  QAccessibleEvent alert(announcement, QAccessible::Alert);
+  send(alert);
+  QPointer<QWidget> guard(&host);
+  MainScheduler::main().schedule(AccessibleBridge::announcementLifetime,
+                                 [guard, id] { removeAnnouncement(guard, id); });
+}
+
 QAccessibleInterface* factory(const QString&, QObject* object)
 {
   if (auto* view = dynamic_cast<ViewWidget*>(object))
     return new ViewElement(view);
   if (auto* host = dynamic_cast<WindowHost*>(object))
     return new WindowElement(host);
+  if (auto* editor = qobject_cast<QLineEdit*>(object); editor && dynamic_cast<ViewWidget*>(editor->parentWidget()))
+    return new EditorElement(editor);
   return nullptr;
 }
 
@@ -538,8 +930,13 @@ QAccessible::Role AccessibleBridge::role(const NSAccessibilityProtocol& element)
   const NSAccessibilityRole role = element.accessibilityRole();
   if (headingLevel(role))
     return QAccessible::Heading;
-  if (element.accessibilitySubrole() == NSAccessibilitySwitchSubrole)
+  const NSAccessibilitySubrole subrole = element.accessibilitySubrole();
+  if (subrole == NSAccessibilitySwitchSubrole)
     return QAccessible::CheckBox;
+  if (role == NSAccessibilityWindowRole && subrole == NSAccessibilityDialogSubrole)
+    return QAccessible::Dialog;
+  if (role == NSAccessibilityRowRole && subrole == NSAccessibilityOutlineRowSubrole)
+    return QAccessible::TreeItem;
   static const std::map<std::string, QAccessible::Role> roles{
       {NSAccessibilityButtonRole, QAccessible::Button},
       {NSAccessibilityRadioButtonRole, QAccessible::RadioButton},
@@ -562,6 +959,7 @@ QAccessible::Role AccessibleBridge::role(const NSAccessibilityProtocol& element)
       {NSAccessibilityIncrementorRole, QAccessible::SpinBox},
       {NSAccessibilityComboBoxRole, QAccessible::ComboBox},
       {NSAccessibilityWindowRole, QAccessible::Window},
+      {NSAccessibilitySheetRole, QAccessible::Dialog},
       {NSAccessibilityPopoverRole, QAccessible::Dialog},
       {NSAccessibilityListRole, QAccessible::List},
       {NSAccessibilityOutlineRole, QAccessible::Tree},
@@ -577,19 +975,14 @@ QAccessible::Role AccessibleBridge::role(const NSAccessibilityProtocol& element)
 void AccessibleBridge::notify(const std::shared_ptr<NSObject>& element, const NSAccessibilityNotificationName& name,
                               const NSAccessibility::UserInfo& userInfo)
 {
-  if ((!QAccessible::isActive() && !eventObserver()) || !element)
+  if (!listening() || !element)
     return;
   if (name == NSAccessibilityAnnouncementRequestedNotification) {
     auto text = userInfo.find(NSAccessibilityAnnouncementKey);
     auto* window = windowOf(element.get());
-    if (text == userInfo.end() || !window)
+    if (text == userInfo.end() || !window || valueText(text->second).isEmpty())
       return;
-    QAccessibleInterface* label = labelFor(window->host());
-    label->setText(QAccessible::Name, valueText(text->second));
-    QAccessibleEvent changed(label, QAccessible::NameChanged);
-    send(changed);
-    QAccessibleEvent alert(label, QAccessible::Alert);
-    send(alert);
+    announce(window->host(), valueText(text->second));
     return;
   }
   QAccessibleInterface* target = interfaceOf(element.get());
@@ -618,12 +1011,138 @@ void AccessibleBridge::setEventObserver(std::function<void(QAccessibleEvent& eve
   eventObserver() = std::move(observer);
 }
 
-QAccessibleInterface* AccessibleBridge::announcementLabel(QAccessibleInterface* window)
+std::vector<QAccessibleInterface*> AccessibleBridge::announcements(QAccessibleInterface* window)
 {
+  std::vector<QAccessibleInterface*> result;
   if (!window || !window->object())
+    return result;
+  auto found = shownAnnouncements().find(qobject_cast<QWidget*>(window->object()));
+  if (found != shownAnnouncements().end())
+    for (QAccessible::Id id : found->second)
+      if (auto* each = QAccessible::accessibleInterface(id))
+        result.push_back(each);
+  return result;
+}
+
+// Change watching
+
+struct AccessibleBridge::ChangeWatch::Snapshot {
+  std::weak_ptr<NSObject> element;
+  bool checked = false;
+  bool expanded = false;
+  QString value;
+  std::vector<std::weak_ptr<NSObject>> selectedRows;
+  std::map<long, bool> rowsExpanded; // by row index, rows that can expand
+
+  static std::unique_ptr<Snapshot> of(const std::shared_ptr<NSObject>& object)
+  {
+    auto element = asAccessibilityElement(object.get());
+    if (!element || !listening())
+      return nullptr;
+    auto made = std::make_unique<Snapshot>();
+    made->element = object;
+    made->checked = number(element->accessibilityValue()) == 1.0;
+    made->expanded = element->isAccessibilityExpanded();
+    made->value = valueText(element->accessibilityValue());
+    if (isTable(AccessibleBridge::role(*element))) {
+      for (const auto& row : element->accessibilitySelectedRows())
+        made->selectedRows.push_back(row);
+      for (const auto& row : element->accessibilityChildren())
+        if (auto properties = asAccessibilityElement(row.get()); properties && properties->isAccessibilityExpandable())
+          made->rowsExpanded[properties->accessibilityIndex()] = properties->isAccessibilityExpanded();
+    }
+    return made;
+  }
+};
+
+namespace {
+
+// What the keyboard acts on in a window: its first responder, or the element it edits for.
+std::shared_ptr<NSObject> keyboardElement(NSWindow& window)
+{
+  auto responder = std::dynamic_pointer_cast<NSView>(window.firstResponder());
+  if (!responder)
     return nullptr;
-  auto found = announcementLabels().find(qobject_cast<QWidget*>(window->object()));
-  return found == announcementLabels().end() ? nullptr : QAccessible::accessibleInterface(found->second);
+  if (responder->isAccessibilityElement())
+    return responder;
+  auto parent = responder->accessibilityParent();
+  return dynamic_cast<NSWindow*>(parent.get()) ? nullptr : parent;
+}
+
+} // namespace
+
+AccessibleBridge::ChangeWatch::ChangeWatch(NSObject& element) : before_(Snapshot::of(shared(&element))) {}
+
+AccessibleBridge::ChangeWatch::ChangeWatch(NSWindow& window) : before_(Snapshot::of(keyboardElement(window))) {}
+
+AccessibleBridge::ChangeWatch::~ChangeWatch()
+{
+  if (!before_)
+    return;
+  auto object = before_->element.lock();
+  auto after = Snapshot::of(object);
+  QAccessibleInterface* target = object ? interfaceOf(object.get()) : nullptr;
+  if (!after || !target)
+    return;
+  const QAccessible::Role role = target->role();
+  if ((role == QAccessible::CheckBox || role == QAccessible::RadioButton) && after->checked != before_->checked) {
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(target, changed);
+    send(event);
+  }
+  if (after->expanded != before_->expanded)
+    sendExpanded(target, after->expanded);
+  if (after->value != before_->value && (hasValue(role) || role == QAccessible::ComboBox)) {
+    QAccessibleValueChangeEvent event(target, after->value);
+    send(event);
+  }
+  auto element = asAccessibilityElement(object.get());
+  bool reordered = false;
+  for (const auto& row : element->accessibilityChildren()) {
+    auto properties = asAccessibilityElement(row.get());
+    const auto& known = before_->rowsExpanded;
+    auto was = properties ? known.find(properties->accessibilityIndex()) : known.end();
+    if (was == known.end() || !properties->isAccessibilityExpandable() ||
+        was->second == properties->isAccessibilityExpanded())
+      continue;
+    if (auto* rowInterface = interfaceOf(row.get()))
+      sendExpanded(rowInterface, properties->isAccessibilityExpanded());
+    reordered = true;
+  }
+  if (reordered) {
+    QAccessibleEvent event(target, QAccessible::ObjectReorder);
+    send(event);
+  }
+  // Rows that are gone need no word; the rows still there and newly (un)selected do.
+  auto among = [](const std::vector<std::weak_ptr<NSObject>>& rows, const std::shared_ptr<NSObject>& row) {
+    return std::any_of(rows.begin(), rows.end(), [&](const auto& each) { return each.lock() == row; });
+  };
+  for (const auto& weakRow : before_->selectedRows)
+    if (auto row = weakRow.lock(); row && !among(after->selectedRows, row))
+      if (auto* rowInterface = interfaceOf(row.get())) {
+        QAccessibleEvent event(rowInterface, QAccessible::SelectionRemove);
+        send(event);
+      }
+  QAccessibleInterface* current = nullptr;
+  for (const auto& weakRow : after->selectedRows)
+    if (auto row = weakRow.lock(); row && !among(before_->selectedRows, row))
+      if (auto* rowInterface = interfaceOf(row.get())) {
+        QAccessibleEvent event(rowInterface, QAccessible::SelectionAdd);
+        send(event);
+        current = rowInterface;
+      }
+  if (!current)
+    return;
+  // Qt 6.4 drops this event; observers see it aimed at the new row.
+  QAccessibleEvent descendant(target, QAccessible::ActiveDescendantChanged);
+  descendant.setChild(target->indexOfChild(current));
+  send(descendant);
+  AtspiSignals::activeDescendantChanged(target, current);
+  if (element->isAccessibilityFocused()) {
+    QAccessibleEvent focus(current, QAccessible::Focus);
+    send(focus);
+  }
 }
 
 } // namespace detail

@@ -3,6 +3,7 @@
 #include "platform/appkit/views/NSDraggingInfo.h"
 #include "platform/appkit/views/NSPasteboard.h"
 #include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/detail/ViewImpl.h"
 
 #include <algorithm>
 
@@ -55,7 +56,7 @@ NSDragOperation DragDestination::moved(NSDraggingInfo& info)
     operation_ = target ? target->draggingEntered(info) : NSDragOperation::none;
   }
   if (target)
-    target->dragOperation_ = operation_;
+    target->impl_->dragOperation = operation_;
   return operation_;
 }
 
@@ -86,7 +87,7 @@ bool DragDestination::dropped(NSDraggingInfo& info)
 void DragDestination::end()
 {
   if (auto current = target_.lock())
-    current->dragOperation_ = NSDragOperation::none;
+    current->impl_->dragOperation = NSDragOperation::none;
   target_.reset();
   operation_ = NSDragOperation::none;
 }

@@ -1,5 +1,7 @@
 #include "platform/appkit/views/detail/EventDispatch.h"
 
+#include "platform/appkit/accessibility/detail/AccessibleBridge.h"
+
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/detail/ApplicationHooks.h"
@@ -39,7 +41,9 @@ void dispatchEvent(NSWindow& window, const NSEvent& event)
       const NSEvent* outer;
       ~Restore() { setCurrentEvent(outer); }
     } restore{outer};
-    // Every event passes the filters, then the application, on its way to the window.
+    // Every event passes the filters, then the application, on its way to the window;
+    // what it changed is told to assistive technologies once it is over.
+    AccessibleBridge::ChangeWatch watch(window);
     if (!filtered(window, event)) {
       if (const auto& send = ApplicationHooks::sendEvent())
         send(window, event);

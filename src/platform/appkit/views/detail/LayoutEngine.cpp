@@ -4,6 +4,7 @@
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/detail/LinearSolver.h"
+#include "platform/appkit/views/detail/ViewImpl.h"
 
 #include <algorithm>
 #include <array>
@@ -113,7 +114,7 @@ struct LayoutEngine::Impl {
     record.y = solver->addVariable();
     record.w = solver->addVariable();
     record.h = solver->addVariable();
-    NSView* anchor = &view == root ? nullptr : view.superview_;
+    NSView* anchor = &view == root ? nullptr : view.impl_->superview;
     if (anchor) {
       ensureRecord(*anchor).childRefs++;
       updateStatus(*anchor);
@@ -409,7 +410,7 @@ struct LayoutEngine::Impl {
 
   bool inTree(const NSView* view) const
   {
-    for (const NSView* v = view; v; v = v->superview_)
+    for (const NSView* v = view; v; v = v->impl_->superview)
       if (v == root)
         return true;
     return false;
@@ -525,7 +526,7 @@ struct LayoutEngine::Impl {
     auto children = view.subviews();
     for (const auto& child : children) {
       const ViewRecord* r = recordOf(child.get());
-      if (!r || child->superview_ != &view || !r->laidOut)
+      if (!r || child->impl_->superview != &view || !r->laidOut)
         continue;
       const Placed mine = placedOf(*r);
       {
@@ -545,7 +546,7 @@ struct LayoutEngine::Impl {
     placeChildren(view, placed);
     auto children = view.subviews();
     for (const auto& child : children)
-      if (const ViewRecord* r = recordOf(child.get()); r && child->superview_ == &view)
+      if (const ViewRecord* r = recordOf(child.get()); r && child->impl_->superview == &view)
         applyFrames(*child, placedOf(*r));
   }
 
@@ -606,15 +607,15 @@ struct LayoutEngine::Impl {
     auto children = view.subviews();
     for (const auto& child : children)
       updateConstraintsIfNeeded(*child);
-    if (view.needsUpdateConstraints_) {
-      view.needsUpdateConstraints_ = false;
+    if (view.impl_->needsUpdateConstraints) {
+      view.impl_->needsUpdateConstraints = false;
       view.updateConstraints();
     }
   }
 
   bool anyNeedsLayout(const NSView& view) const
   {
-    if (view.needsLayout_ || view.needsUpdateConstraints_)
+    if (view.impl_->needsLayout || view.impl_->needsUpdateConstraints)
       return true;
     for (const auto& child : view.subviews())
       if (anyNeedsLayout(*child))
@@ -645,24 +646,24 @@ struct LayoutEngine::Impl {
   void visit(NSView& view)
   {
     auto keep = std::static_pointer_cast<NSView>(view.shared_from_this());
-    const bool needs = view.needsLayout_;
-    if (needs && view.layoutCallbacks_.willLayout)
-      view.layoutCallbacks_.willLayout();
+    const bool needs = view.impl_->needsLayout;
+    if (needs && view.impl_->layoutCallbacks.willLayout)
+      view.impl_->layoutCallbacks.willLayout();
     refreshPendingIntrinsic();
     if (const ViewRecord* record = recordOf(&view)) {
       applying = true;
       placeChildren(view, placedOf(*record));
       applying = false;
     }
-    if (needs || view.needsLayout_) {
-      view.needsLayout_ = false;
+    if (needs || view.impl_->needsLayout) {
+      view.impl_->needsLayout = false;
       view.layout();
-      if (view.layoutCallbacks_.didLayout)
-        view.layoutCallbacks_.didLayout();
+      if (view.impl_->layoutCallbacks.didLayout)
+        view.impl_->layoutCallbacks.didLayout();
     }
     auto children = view.subviews();
     for (const auto& child : children)
-      if (child->superview_ == &view)
+      if (child->impl_->superview == &view)
         visit(*child);
   }
 
@@ -674,8 +675,8 @@ struct LayoutEngine::Impl {
   {
     auto keep = std::static_pointer_cast<NSView>(view.shared_from_this());
     const NSRect visible = view.isHidden() ? NSZeroRect : placed.intersection(clip);
-    if (view.lastVisibleInWindow_ != visible) {
-      view.lastVisibleInWindow_ = visible;
+    if (view.impl_->lastVisibleInWindow != visible) {
+      view.impl_->lastVisibleInWindow = visible;
       view.discardCursorRects();
       view.resetCursorRects();
       view.updateTrackingAreas();
@@ -684,7 +685,7 @@ struct LayoutEngine::Impl {
     const bool flipped = view.isFlipped();
     auto children = view.subviews();
     for (const auto& child : children) {
-      if (child->superview_ != &view)
+      if (child->impl_->superview != &view)
         continue;
       const NSRect f = child->frame();
       const CGFloat x = placed.minX() + f.minX() - bo.x;

@@ -93,4 +93,11 @@ std::shared_ptr<SheetWindow> SheetWindow::attachedTo(const NSWindow& window)
   return nullptr;
 }
 
+NSAccessibilityRole SheetWindow::accessibilityRole() const
+{
+  if (auto role = explicitAccessibilityRole())
+    return *role;
+  return NSAccessibilitySheetRole;
+}
+
 } // namespace detail

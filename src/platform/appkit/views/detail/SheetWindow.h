@@ -14,6 +14,8 @@ public:
   explicit SheetWindow(const std::shared_ptr<NSViewController>& controller);
 
   bool canBecomeKeyWindow() const override { return true; }
+  // A sheet, which assistive technologies see as a dialog.
+  NSAccessibilityRole accessibilityRole() const override;
 
   // Attaches the sheet to the window and brings it forward as the key window.
   void attach(const std::shared_ptr<NSWindow>& parent);

@@ -12,6 +12,7 @@
 #include "platform/appkit/graphics/detail/FocusView.h"
 #include "platform/appkit/graphics/detail/Geometry.h"
 #include "platform/appkit/views/detail/LayerPainter.h"
+#include "platform/appkit/views/detail/ViewImpl.h"
 #include "platform/appkit/graphics/detail/PaintContext.h"
 
 #include <QKeyEvent>
@@ -82,7 +83,7 @@ void ViewWidget::paintView(QPainter& painter, bool withLayerTransform, const NSR
     layer->displayed();
   }
   painter.restore();
-  view.needsDisplay_ = false;
+  view.impl_->needsDisplay = false;
   if (backgroundChanged)
     view.setNeedsDisplay(true);
 }
@@ -95,7 +96,7 @@ void ViewWidget::paintEvent(QPaintEvent*)
   painter.setRenderHint(QPainter::Antialiasing);
   if (const double blur = BackdropBlur::radius(view_); blur > 0)
     BackdropBlur::paint(painter, *this, blur);
-  if (view_.showsSnapshot_) {
+  if (view_.impl_->showsSnapshot) {
     paintSnapshot(painter);
     return;
   }

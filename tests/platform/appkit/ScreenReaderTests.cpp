@@ -1,0 +1,163 @@
+// The kit's controls as a screen reader reads them on a Linux desktop: the demo of
+// screens/AccessibleDemo.cpp on a virtual display, read over AT-SPI through Qt's
+// accessibility bridge. Skipped where Xvfb cannot start.
+#include "support/atspi/ScreenReader.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+std::set<std::string> statesOf(const QJsonObject& node)
+{
+  std::set<std::string> states;
+  for (const auto& state : node["states"].toArray())
+    states.insert(state.toString().toStdString());
+  return states;
+}
+
+QStringList actionsOf(const QJsonObject& node)
+{
+  QStringList actions;
+  for (const auto& action : node["actions"].toArray())
+    actions << action.toString();
+  return actions;
+}
+
+// "type role name detail1" for each event heard, for readable failures.
+std::vector<std::string> heard(const QJsonArray& events)
+{
+  std::vector<std::string> lines;
+  for (const auto& value : events) {
+    const auto event = value.toObject();
+    lines.push_back(QString("%1 %2 \"%3\" %4")
+                        .arg(event["type"].toString(), event["role"].toString(), event["name"].toString())
+                        .arg(event["detail1"].toInt())
+                        .toStdString());
+  }
+  return lines;
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& line)
+{
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(ScreenReader, HearsTheKitsControlsTheirChangesAnnouncementsAndSheetsAndTheApplicationQuitsCleanly)
+{
+  VirtualDisplay display;
+  if (!display.running())
+    GTEST_SKIP() << "No virtual display: " << display.problem();
+  const QStringList steps{
+      "dump",                               // 0
+      "send key covers space",              // 1
+      "send key size right",                // 2
+      "send key books down",                // 3
+      "send key contents down",             // 4
+      "send key contents right",            // 5
+      "send focus title",                   // 6
+      "send announce Download finished",    // 7
+      "await object:children-changed:remove", // 8
+      "send sheet",                         // 9
+      "dump",                               // 10
+      "send quit",                          // 11: what the Quit item sends
+      "wait-exit",                          // 12
+  };
+  const auto run = readAsScreenReader(display, LEXISHELF_SOURCE_DIR, steps, {LEXISHELF_ACCESSIBLE_DEMO}, "ready");
+  ASSERT_TRUE(run.problem.empty()) << run.problem;
+  ASSERT_TRUE(run.result["error"].isNull()) << run.result["error"].toString().toStdString();
+
+  const QJsonObject tree = run.step(0)["tree"].toObject();
+  struct Control {
+    const char* role;
+    const char* name;
+    const char* description;
+    std::set<std::string> states; // among others
+    double value;                 // -1: no value interface
+    QStringList actions;
+    const char* text;             // nullptr: no text interface
+  };
+  const Control controls[] = {
+      {"heading", "Library", "heading level 1", {"showing"}, -1, {}, "Library"},
+      {"push button", "Open", "Opens the selected book", {"focusable", "enabled"}, -1, {"Press", "SetFocus"}, nullptr},
+      {"check box", "Show covers", "", {"focusable"}, -1, {"Press", "SetFocus"}, nullptr},
+      {"radio button", "List", "", {"checked"}, -1, {"Press", "SetFocus"}, nullptr},
+      {"push button", "Details", "", {"expandable", "expanded"}, -1, {"Press", "SetFocus"}, nullptr},
+      {"combo box", "Font", "", {"focusable"}, -1, {"Press", "SetFocus"}, "Palatino"},
+      {"text", "Title", "Book title", {"editable", "focusable"}, -1, {"SetFocus"}, "Middlemarch"},
+      {"text", "Search", "Title or author", {"editable", "focusable"}, -1, {"SetFocus"}, ""},
+      // Qt's bridge adds stepping to whatever has a value.
+      {"slider", "Text size", "", {"focusable"}, 16, {"SetFocus", "Increase", "Decrease"}, nullptr},
+      {"progress bar", "Download", "", {"showing"}, 40, {"Increase", "Decrease"}, nullptr},
+      {"table", "Books", "", {"focusable"}, -1, {"SetFocus"}, nullptr},
+      {"table row", "Persuasion", "", {"selectable"}, -1, {}, nullptr},
+      {"tree", "Contents", "", {"focusable"}, -1, {"SetFocus"}, nullptr},
+      // Qt 6.4 calls a tree item a table cell.
+      {"table cell", "Book One", "level 1", {"expandable", "selectable"}, -1, {"Toggle"}, nullptr},
+  };
+  for (const auto& c : controls) {
+    SCOPED_TRACE(std::string(c.role) + " " + c.name);
+    const auto node = findNamed(tree, c.role, c.name);
+    ASSERT_FALSE(node.isEmpty()) << QJsonDocument(tree).toJson().toStdString();
+    EXPECT_EQ(node["description"].toString().toStdString(), c.description);
+    const auto states = statesOf(node);
+    for (const auto& state : c.states)
+      EXPECT_TRUE(states.count(state)) << state;
+    if (c.value >= 0) {
+      EXPECT_EQ(node["value"].toObject()["current"].toDouble(), c.value);
+    } else {
+      EXPECT_FALSE(node.contains("value"));
+    }
+    EXPECT_EQ(actionsOf(node), c.actions);
+    if (c.text) {
+      EXPECT_EQ(node["text"].toString().toStdString(), c.text);
+    }
+  }
+  const auto slider = findNamed(tree, "slider", "Text size")["value"].toObject();
+  EXPECT_EQ(slider["minimum"].toDouble(), 10);
+  EXPECT_EQ(slider["maximum"].toDouble(), 30);
+  const auto books = findNamed(tree, "table", "Books");
+  EXPECT_EQ(books["table"].toObject()["rows"].toInt(), 3);
+  EXPECT_EQ(findNamed(tree, "table row", "Villette")["index"].toInt(), 2);
+
+  // Each change made with a key is heard as the event readers speak.
+  EXPECT_TRUE(contains(heard(run.events(1)), "object:state-changed:checked check box \"Show covers\" 1"))
+      << ::testing::PrintToString(heard(run.events(1)));
+  EXPECT_TRUE(contains(heard(run.events(2)), "object:property-change:accessible-value slider \"Text size\" 0"))
+      << ::testing::PrintToString(heard(run.events(2)));
+  const auto table = heard(run.events(3));
+  EXPECT_TRUE(contains(table, "object:state-changed:selected table row \"Middlemarch\" 1"))
+      << ::testing::PrintToString(table);
+  EXPECT_TRUE(contains(table, "object:active-descendant-changed table \"Books\" 0")) << ::testing::PrintToString(table);
+  EXPECT_TRUE(contains(table, "focus: table row \"Middlemarch\" 0")) << ::testing::PrintToString(table);
+  EXPECT_TRUE(contains(heard(run.events(5)), "object:state-changed:expanded table cell \"Book One\" 1"))
+      << ::testing::PrintToString(heard(run.events(5)));
+  EXPECT_TRUE(contains(heard(run.events(6)), "focus: text \"Title\" 0"))
+      << ::testing::PrintToString(heard(run.events(6)));
+
+  // An announcement is an alert shown once, then gone.
+  std::vector<std::string> shown;
+  for (const auto& line : heard(run.events(7)))
+    if (line.rfind("object:state-changed:showing alert", 0) == 0)
+      shown.push_back(line);
+  EXPECT_EQ(shown, std::vector<std::string>{"object:state-changed:showing alert \"Download finished\" 1"});
+  const QJsonObject later = run.step(10)["tree"].toObject();
+  EXPECT_TRUE(findNode(later, [](const QJsonObject& node) { return node["role"] == "alert"; }).isEmpty())
+      << "the announcement leaves nothing behind";
+
+  // A sheet is a dialog named by its title, its message as its description.
+  EXPECT_TRUE(contains(heard(run.events(9)), "window:activate dialog \"Remove this book?\" 0"))
+      << ::testing::PrintToString(heard(run.events(9)));
+  const auto sheet = findNamed(later, "dialog", "Remove this book?");
+  ASSERT_FALSE(sheet.isEmpty());
+  EXPECT_EQ(sheet["description"].toString(), "Its highlights and notes stay in your library.");
+
+  // Quitting with the bridge on ends cleanly.
+  EXPECT_EQ(run.result["exit"].toInt(-1), 0);
+  const auto warnings = run.result["warnings"].toArray();
+  EXPECT_TRUE(warnings.isEmpty()) << QJsonDocument(warnings).toJson().toStdString();
+}
+
+} // namespace

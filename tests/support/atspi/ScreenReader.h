@@ -1,0 +1,85 @@
+#pragma once
+
+// Reads an application as a screen reader does: on a virtual display, inside a private
+// session bus with the AT-SPI registry, screen_reader.py starts the application with
+// Qt's accessibility bridge on, carries out the steps (see the script) and reports the
+// tree and the events it heard as JSON. Every wait is bounded.
+#include "support/VirtualDisplay.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+
+struct ScreenReaderRun {
+  QJsonObject result;   // {"steps": [...], "exit": code or null, "error": text or null}
+  std::string problem;  // why the reader could not run at all
+
+  QJsonObject step(int index) const { return result["steps"].toArray().at(index).toObject(); }
+  QJsonArray events(int index) const { return step(index)["events"].toArray(); }
+};
+
+// The application counts as ready once it prints readyLine, or without one, once it
+// shows a window. sourceDir is the source tree's root (LEXISHELF_SOURCE_DIR).
+inline ScreenReaderRun readAsScreenReader(const VirtualDisplay& display, const char* sourceDir,
+                                          const QStringList& steps, const QStringList& command,
+                                          const QString& readyLine = {},
+                                          QProcessEnvironment environment = QProcessEnvironment())
+{
+  constexpr int guardMs = 180000;
+  ScreenReaderRun run;
+  const QString session = QStandardPaths::findExecutable("dbus-run-session");
+  if (session.isEmpty()) {
+    run.problem = "dbus-run-session is not installed";
+    return run;
+  }
+  QStringList arguments{"--", "/usr/bin/python3",
+                        QString::fromUtf8(sourceDir) + "/tests/support/atspi/screen_reader.py"};
+  for (const QString& step : steps)
+    arguments << "--step" << step;
+  if (!readyLine.isEmpty())
+    arguments << "--ready" << readyLine;
+  arguments << "--" << command;
+  auto merged = display.environment();
+  for (const QString& key : environment.keys())
+    merged.insert(key, environment.value(key));
+  merged.remove("DBUS_SESSION_BUS_ADDRESS");
+  merged.remove("AT_SPI_BUS_ADDRESS");
+  QProcess reader;
+  reader.setProcessEnvironment(merged);
+  reader.start(session, arguments);
+  if (!reader.waitForFinished(guardMs)) {
+    reader.kill();
+    reader.waitForFinished(guardMs);
+    run.problem = "the reader did not finish in time";
+    return run;
+  }
+  const QByteArray output = reader.readAllStandardOutput();
+  const auto lines = output.trimmed().split('\n');
+  const auto document = QJsonDocument::fromJson(lines.isEmpty() ? QByteArray() : lines.last());
+  if (!document.isObject())
+    run.problem = "the reader printed no result: " + output.toStdString() + reader.readAllStandardError().toStdString();
+  run.result = document.object();
+  return run;
+}
+
+// The first object of the tree (depth first) that satisfies the test, or an empty one.
+inline QJsonObject findNode(const QJsonObject& tree, const std::function<bool(const QJsonObject&)>& test)
+{
+  if (test(tree))
+    return tree;
+  for (const auto& child : tree["children"].toArray())
+    if (auto found = findNode(child.toObject(), test); !found.isEmpty())
+      return found;
+  return {};
+}
+
+inline QJsonObject findNamed(const QJsonObject& tree, const QString& role, const QString& name)
+{
+  return findNode(tree, [&](const QJsonObject& node) { return node["role"] == role && node["name"] == name; });
+}

@@ -1,0 +1,366 @@
+#!/usr/bin/python3
+"""Reads an application as a screen reader does, over AT-SPI.
+
+Run inside a private session bus (dbus-run-session) on a display. Starts the
+application given after "--" with the accessibility bridge on, waits for it in the
+AT-SPI registry, then carries out the steps in order and prints one JSON object:
+
+  {"steps": [...], "exit": code or null, "error": text or null, "warnings": [...]}
+
+where warnings are the lines of the application's error output that tell of
+accessibility faults (Qt's "Accessible invalid" and the like). Without --ready the
+application is taken as ready once it shows a window in the registry; with it, once it
+prints that line.
+
+Steps:
+  dump          the application's whole tree: per object its role, name,
+                description, states, value, actions, text, attributes, table size
+                and children
+  send LINE     writes LINE to the application's standard input, waits for its
+                "done" line, then takes the events heard meanwhile
+  await TYPE    waits until an event whose type starts with TYPE is heard, and takes
+                the events heard meanwhile
+  press NAME    does the first action (press) of the object named NAME
+  close-windows asks each of the application's windows to close, as a window
+                manager's close button does (X11 WM_DELETE_WINDOW)
+  wait-exit     closes the application's input and waits for it to exit
+
+Every wait is bounded; a step that times out ends the run with an error.
+"""
+
+import argparse
+import ctypes
+import ctypes.util
+import json
+import os
+import select
+import subprocess
+import sys
+import tempfile
+import time
+
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+GUARD_SECONDS = 30
+# As a screen reader registers them: Qt's bridge sends only the kinds someone asked for.
+EVENTS = [
+    "object:state-changed",
+    "object:property-change",
+    "object:property-change:accessible-name",
+    "object:property-change:accessible-description",
+    "object:property-change:accessible-value",
+    "object:value-changed",
+    "object:children-changed",
+    "object:active-descendant-changed",
+    "object:selection-changed",
+    "object:text-changed",
+    "object:announcement",
+    "focus:",
+    "window:activate",
+]
+
+
+def pump():
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def safe(call, default=None):
+    try:
+        return call()
+    except GLib.Error:
+        return default
+    except Exception:  # an object that went away answers nothing
+        return default
+
+
+def describe(accessible):
+    if accessible is None:
+        return None
+    return {"role": safe(accessible.get_role_name, ""), "name": safe(accessible.get_name, "")}
+
+
+def node(accessible, depth=0):
+    role = safe(accessible.get_role_name, "")
+    states = safe(lambda: accessible.get_state_set().get_states(), []) or []
+    entry = {
+        "role": role,
+        "name": safe(accessible.get_name, ""),
+        "description": safe(accessible.get_description, ""),
+        "states": sorted(Atspi.StateType(s).value_nick for s in states),
+        "attributes": safe(accessible.get_attributes, {}) or {},
+        "index": safe(accessible.get_index_in_parent, -1),
+    }
+    value = safe(accessible.get_value_iface)
+    if value is not None:
+        entry["value"] = {
+            "current": safe(value.get_current_value),
+            "minimum": safe(value.get_minimum_value),
+            "maximum": safe(value.get_maximum_value),
+        }
+    action = safe(accessible.get_action_iface)
+    if action is not None:
+        count = safe(action.get_n_actions, 0)
+        entry["actions"] = [safe(lambda i=i: action.get_action_name(i), "") for i in range(count)]
+    text = safe(accessible.get_text_iface)
+    if text is not None:
+        entry["text"] = safe(lambda: text.get_text(0, text.get_character_count()), "")
+    table = safe(accessible.get_table_iface)
+    if table is not None:
+        entry["table"] = {"rows": safe(table.get_n_rows), "columns": safe(table.get_n_columns)}
+    children = []
+    if depth < 30:
+        for index in range(min(safe(accessible.get_child_count, 0), 200)):
+            child = safe(lambda: accessible.get_child_at_index(index))
+            if child is not None:
+                children.append(node(child, depth + 1))
+    entry["children"] = children
+    return entry
+
+
+def find(accessible, name, depth=0):
+    if safe(accessible.get_name) == name:
+        return accessible
+    if depth > 30:
+        return None
+    for index in range(safe(accessible.get_child_count, 0)):
+        child = safe(lambda: accessible.get_child_at_index(index))
+        found = find(child, name, depth + 1) if child is not None else None
+        if found is not None:
+            return found
+    return None
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def close_windows(pid):
+    """Sends WM_DELETE_WINDOW to every shown top-level window of the process."""
+    x = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                             ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                             ctypes.POINTER(ctypes.c_uint)]
+    x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+                                     ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
+    x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XFree.argtypes = [ctypes.c_void_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x.XOpenDisplay(None)
+    if not display:
+        raise RuntimeError("cannot open the display")
+    pid_atom = x.XInternAtom(display, b"_NET_WM_PID", 0)
+    protocols = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    delete = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    root_return, parent_return = ctypes.c_ulong(), ctypes.c_ulong()
+    children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+    x.XQueryTree(display, x.XDefaultRootWindow(display), ctypes.byref(root_return), ctypes.byref(parent_return),
+                 ctypes.byref(children), ctypes.byref(count))
+    closed = 0
+    for index in range(count.value):
+        window = children[index]
+        actual_type, actual_format = ctypes.c_ulong(), ctypes.c_int()
+        items, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        if x.XGetWindowProperty(display, window, pid_atom, 0, 1, 0, 0, ctypes.byref(actual_type),
+                                ctypes.byref(actual_format), ctypes.byref(items), ctypes.byref(after),
+                                ctypes.byref(data)) != 0 or not data.value:
+            continue
+        owner = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[0] if items.value else None
+        x.XFree(data)
+        if owner != pid:
+            continue
+        event = XEvent()
+        event.client.type = 33  # ClientMessage
+        event.client.window = window
+        event.client.message_type = protocols
+        event.client.format = 32
+        event.client.data[0] = delete
+        x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+        closed += 1
+    if children:
+        x.XFree(children)
+    x.XFlush(display)
+    x.XCloseDisplay(display)
+    return closed
+
+
+class Application:
+    def __init__(self, command):
+        environment = dict(os.environ)
+        environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        environment["QT_ACCESSIBILITY"] = "1"
+        self.errors = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.errors,
+                                        env=environment)
+        self.buffer = b""
+
+    def warnings(self):
+        self.errors.seek(0)
+        lines = self.errors.read().decode(errors="replace").splitlines()
+        return [line for line in lines if "ccessib" in line or "a11y" in line.lower() or "atspi" in line.lower()]
+
+    def read_line(self, deadline):
+        while b"\n" not in self.buffer:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise TimeoutError("the application printed no line in time")
+            pump()
+            ready, _, _ = select.select([self.process.stdout], [], [], min(left, 0.05))
+            if ready:
+                chunk = os.read(self.process.stdout.fileno(), 4096)
+                if not chunk:
+                    raise EOFError("the application ended its output")
+                self.buffer += chunk
+        line, self.buffer = self.buffer.split(b"\n", 1)
+        return line.decode()
+
+    def wait_for(self, wanted):
+        deadline = time.monotonic() + GUARD_SECONDS
+        while self.read_line(deadline) != wanted:
+            pass
+
+    def send(self, line):
+        self.process.stdin.write((line + "\n").encode())
+        self.process.stdin.flush()
+
+    def accessible(self):
+        deadline = time.monotonic() + GUARD_SECONDS
+        desktop = Atspi.get_desktop(0)
+        while time.monotonic() < deadline:
+            for index in range(safe(desktop.get_child_count, 0)):
+                app = safe(lambda: desktop.get_child_at_index(index))
+                if app is not None and safe(app.get_process_id) == self.process.pid:
+                    return app
+            pump()
+            time.sleep(0.05)
+        raise TimeoutError("the application never joined the registry")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--step", action="append", default=[])
+    parser.add_argument("--ready")
+    parser.add_argument("command", nargs="+")
+    arguments = parser.parse_args()
+
+    heard = []
+
+    def on_event(event):
+        any_data = event.any_data
+        if isinstance(any_data, Atspi.Accessible):
+            any_data = describe(any_data)
+        elif not isinstance(any_data, (str, int, float, bool, type(None))):
+            any_data = str(any_data)
+        record = {"type": event.type, "detail1": event.detail1, "detail2": event.detail2, "any": any_data}
+        record.update(describe(event.source) or {})
+        heard.append(record)
+
+    listener = Atspi.EventListener.new(on_event)
+    for name in EVENTS:
+        listener.register(name)
+
+    result = {"steps": [], "exit": None, "error": None, "warnings": []}
+    app = Application(arguments.command)
+    try:
+        if arguments.ready:
+            app.wait_for(arguments.ready)
+        accessible = app.accessible()
+        deadline = time.monotonic() + GUARD_SECONDS
+        while safe(accessible.get_child_count, 0) == 0:
+            if time.monotonic() > deadline:
+                raise TimeoutError("the application shows no window")
+            pump()
+            time.sleep(0.05)
+
+        def settle():
+            # A call answered by the application comes after every event it sent before.
+            window = safe(lambda: accessible.get_child_at_index(0))
+            if window is not None:
+                safe(lambda: window.get_extents(Atspi.CoordType.SCREEN))
+            pump()
+
+        settle()
+        heard.clear()
+        for step in arguments.step:
+            if step == "dump":
+                result["steps"].append({"step": step, "tree": node(accessible)})
+            elif step.startswith("send "):
+                line = step[len("send "):]
+                app.send(line)
+                app.wait_for("done")
+                settle()
+                result["steps"].append({"step": step, "events": list(heard)})
+                heard.clear()
+            elif step.startswith("await "):
+                wanted = step[len("await "):]
+                deadline = time.monotonic() + GUARD_SECONDS
+                while not any(event["type"].startswith(wanted) for event in heard):
+                    if time.monotonic() > deadline:
+                        raise TimeoutError("no " + wanted + " event was heard")
+                    pump()
+                    time.sleep(0.02)
+                settle()
+                result["steps"].append({"step": step, "events": list(heard)})
+                heard.clear()
+            elif step.startswith("press "):
+                name = step[len("press "):]
+                deadline = time.monotonic() + GUARD_SECONDS
+                target = find(accessible, name)
+                while target is None:  # a menu makes its items as it opens
+                    if time.monotonic() > deadline:
+                        raise LookupError("nothing is named " + name)
+                    pump()
+                    time.sleep(0.05)
+                    accessible.clear_cache()
+                    target = find(accessible, name)
+                target.get_action_iface().do_action(0)
+                settle()
+                result["steps"].append({"step": step})
+            elif step == "close-windows":
+                result["steps"].append({"step": step, "closed": close_windows(accessible.get_process_id())})
+            elif step == "wait-exit":
+                app.process.stdin.close()
+                deadline = time.monotonic() + GUARD_SECONDS
+                while app.process.poll() is None and time.monotonic() < deadline:
+                    pump()
+                    time.sleep(0.05)
+                result["exit"] = app.process.poll()
+                result["steps"].append({"step": step})
+            else:
+                raise ValueError("unknown step: " + step)
+    except Exception as error:  # reported in the result, which the test reads
+        result["error"] = "%s: %s" % (type(error).__name__, error)
+    finally:
+        if app.process.poll() is None:
+            app.process.kill()
+            app.process.wait(GUARD_SECONDS)
+        result["warnings"] = app.warnings()
+    json.dump(result, sys.stdout)
+    sys.stdout.write("\n")
+
+
+if __name__ == "__main__":
+    main()

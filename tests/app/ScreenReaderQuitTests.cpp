@@ -23,7 +23,9 @@ TEST(ApplicationWithAScreenReader, ExitsCleanlyWhenItsLastWindowIsClosed)
   environment.insert("HOME", QString::fromStdString(home.path().string()));
   environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
 
-  const auto reading = readAsScreenReader(display, LEXISHELF_SOURCE_DIR, {"dump", "close-windows", "wait-exit"},
+  // Closing the library window asks whether to quit; the reader answers the question.
+  const auto reading = readAsScreenReader(display, LEXISHELF_SOURCE_DIR,
+                                          {"dump", "close-windows", "press Yes", "wait-exit"},
                                           {LEXISHELF_APP_BINARY}, {}, environment);
   ASSERT_TRUE(reading.problem.empty()) << reading.problem;
   ASSERT_TRUE(reading.result["error"].isNull()) << reading.result["error"].toString().toStdString();

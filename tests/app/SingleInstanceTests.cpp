@@ -116,6 +116,13 @@ protected:
   }
 
   std::string documents() const { return (root_ / "documents").string(); }
+  // The folder as the log shows it: the home folder's part written as /home/USER.
+  std::string documentsAsLogged() const
+  {
+    const std::string home = qEnvironmentVariable("HOME").toStdString();
+    const auto folder = documents();
+    return !home.empty() && folder.starts_with(home + "/") ? "/home/USER" + folder.substr(home.size()) : folder;
+  }
 
   std::filesystem::path root_;
   QProcessEnvironment environment_;
@@ -135,9 +142,9 @@ TEST_F(AppTest, ASecondStartHandsItsDocumentsToTheFirstAndEnds)
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0) << errorsOf(second);
 
-  EXPECT_TRUE(waitForLine(first, "application open url file://" + documents() + "/book.epub"))
+  EXPECT_TRUE(waitForLine(first, "application open urls file://" + documentsAsLogged() + "/book.epub"))
       << "a relative path is the second start's, made absolute: " << errorsOf(first);
-  EXPECT_TRUE(waitForLine(first, "application open url zpx://book/1")) << errorsOf(first);
+  EXPECT_TRUE(waitForLine(first, "application open urls zpx://book/1")) << errorsOf(first);
   EXPECT_EQ(first.state(), QProcess::Running) << "the first instance goes on";
   EXPECT_EQ(errorsOf(second).find("application open"), std::string::npos) << "the second opened nothing itself";
 }
@@ -156,7 +163,7 @@ TEST_F(AppTest, ForeignMessagesAreRefusedAndTheInstanceGoesOn)
   QProcess& later = start({"zpx://book/2"});
   ASSERT_TRUE(later.waitForFinished(guardMs));
   EXPECT_EQ(later.exitCode(), 0) << errorsOf(later);
-  EXPECT_TRUE(waitForLine(first, "application open url zpx://book/2")) << errorsOf(first);
+  EXPECT_TRUE(waitForLine(first, "application open urls zpx://book/2")) << errorsOf(first);
   EXPECT_EQ(errorsOf(first).find("relative/book.epub"), std::string::npos) << "nothing of a refused message opens";
 }
 
@@ -174,7 +181,7 @@ TEST_F(AppTest, ASocketLeftByAnInstanceThatDiedIsTakenOver)
   QProcess& later = start({"zpx://book/3"});
   ASSERT_TRUE(later.waitForFinished(guardMs));
   EXPECT_EQ(later.exitCode(), 0);
-  EXPECT_TRUE(waitForLine(next, "application open url zpx://book/3")) << errorsOf(next);
+  EXPECT_TRUE(waitForLine(next, "application open urls zpx://book/3")) << errorsOf(next);
 }
 
 } // namespace

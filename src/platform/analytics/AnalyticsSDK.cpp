@@ -5,6 +5,10 @@
 #include "platform/foundation/TestHooks.h"
 #include "platform/logging/Logging.h"
 
+#include "platform/foundation/Paths.h"
+
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 
 namespace {
@@ -51,9 +55,34 @@ void AnalyticsSDK::setShared(std::shared_ptr<AnalyticsSDK> sdk)
   shared.sdk = std::move(sdk);
 }
 
+namespace {
+
+std::filesystem::path runMarker() { return std::filesystem::path(Paths::stateDirectory()) / "running"; }
+
+bool& previousRunCrashed()
+{
+  static auto& crashed = TestHooks::clearedBeforeEachTest(*new bool(false), [](bool& value) { value = false; });
+  return crashed;
+}
+
+} // namespace
+
 void AnalyticsSDK::configure()
 {
   Logging::setBreadcrumbHandler([](const std::string& line) { shared().addBreadcrumb(line); });
+  std::error_code error;
+  const auto marker = runMarker();
+  previousRunCrashed() = std::filesystem::exists(marker, error);
+  std::filesystem::create_directories(marker.parent_path(), error);
+  std::ofstream(marker) << "running\n";
+}
+
+bool AnalyticsSDK::didCrashOnPreviousRun() { return previousRunCrashed(); }
+
+void AnalyticsSDK::markCleanExit()
+{
+  std::error_code error;
+  std::filesystem::remove(runMarker(), error);
 }
 
 AnalyticsSDK::~AnalyticsSDK() = default;

@@ -23,6 +23,11 @@ public:
   // Starts crash reporting: from now on every logDebug line is also a line of the crash
   // reporter's log.
   static void configure();
+  // Whether the run before this one ended without markCleanExit(): configure() leaves a
+  // marker in the state folder that only a clean exit removes. False before configure().
+  static bool didCrashOnPreviousRun();
+  // The application's clean termination path removes the marker.
+  static void markCleanExit();
 
   virtual ~AnalyticsSDK();
 

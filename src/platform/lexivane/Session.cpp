@@ -2,6 +2,7 @@
 
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/PrivateStorage.h"
+#include "platform/foundation/TestHooks.h"
 #include "platform/foundation/URLSession.h"
 #include "platform/foundation/UUID.h"
 #include "platform/lexivane/AccountSession.h"
@@ -177,9 +178,32 @@ Task<std::shared_ptr<JQNetworkLocations>> Session::getLocations() const
   return locationsAfterTurn(remote_);
 }
 
+namespace {
+
+std::vector<std::string>& applicationCalls()
+{
+  static auto& calls = TestHooks::clearedBeforeEachTest(*new std::vector<std::string>);
+  return calls;
+}
+
+void recordApplicationCall(const char* name)
+{
+  if (runContext() == RunContext::test)
+    applicationCalls().push_back(name);
+}
+
+} // namespace
+
+const std::vector<std::string>& Session::recordedApplicationCalls() { return applicationCalls(); }
+
+void Session::applicationDidBecomeActive() { recordApplicationCall("applicationDidBecomeActive"); }
+void Session::applicationDidBecomeFrontmost() { recordApplicationCall("applicationDidBecomeFrontmost"); }
+void Session::applicationWillResignFrontmost() { recordApplicationCall("applicationWillResignFrontmost"); }
+
 void Session::applicationStartup()
 {
   assertMainThread("Session::applicationStartup");
+  recordApplicationCall("applicationStartup");
   if (!database_)
     return;
   accounts_->restore();
@@ -189,17 +213,20 @@ void Session::applicationStartup()
 
 void Session::applicationMemoryPressure()
 {
+  recordApplicationCall("applicationMemoryPressure");
   library_->memoryPressure();
 }
 
 void Session::applicationWillResignActive()
 {
+  recordApplicationCall("applicationWillResignActive");
   checkpoint();
 }
 
 void Session::applicationShutdown()
 {
   assertMainThread("Session::applicationShutdown");
+  recordApplicationCall("applicationShutdown");
   if (!database_)
     return;
   library_->cancelDownloads();

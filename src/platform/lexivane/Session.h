@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class AccountSession;
 class AnnotationStore;
@@ -49,16 +50,19 @@ public:
   // Idempotent: takes up the account of the last run, tells the remote service, drops
   // unfinished downloads and scans the side-loaded folder.
   void applicationStartup();
-  void applicationDidBecomeActive() {}
+  void applicationDidBecomeActive();
   // Writes the store's journal back into the database file.
   void applicationWillResignActive();
-  void applicationDidBecomeFrontmost() {}
-  void applicationWillResignFrontmost() {}
+  void applicationDidBecomeFrontmost();
+  void applicationWillResignFrontmost();
   // Drops the packages read so far.
   void applicationMemoryPressure();
   // Idempotent: cancels downloads, checkpoints and closes the store; later storage calls
   // answer defaults.
   void applicationShutdown();
+  // Under test, the application calls above made on any session since the test began, by
+  // name and in order ("applicationStartup", ...); the application records nothing.
+  static const std::vector<std::string>& recordedApplicationCalls();
 
   // For the framework's own services.
   const LexivaneEnvironment& environment() const { return environment_; }

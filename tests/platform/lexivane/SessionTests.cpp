@@ -13,6 +13,8 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -92,6 +94,22 @@ TEST(SessionTest, ShutdownTwiceClosesTheStoreAndStorageAnswersDefaults)
 
   fixture.configure();
   EXPECT_EQ(fixture.createSession()->appStorage()->getText("key"), "kept") << "what was written before survives";
+}
+
+TEST(SessionTest, TestsSeeTheApplicationCallsInOrder)
+{
+  DemoServiceFixture fixture;
+  const auto session = fixture.createSession();
+  const auto before = Session::recordedApplicationCalls().size();
+  session->applicationDidBecomeFrontmost();
+  session->applicationMemoryPressure();
+  session->applicationWillResignActive();
+  session->applicationShutdown();
+  session->applicationShutdown();
+  const auto& calls = Session::recordedApplicationCalls();
+  EXPECT_EQ(std::vector<std::string>(calls.begin() + long(before), calls.end()),
+            (std::vector<std::string>{"applicationDidBecomeFrontmost", "applicationMemoryPressure",
+                                      "applicationWillResignActive", "applicationShutdown", "applicationShutdown"}));
 }
 
 TEST(SessionTest, DeviceGuidIsMadeOnceAndKept)

@@ -1,8 +1,27 @@
 #include "core/shared/viewmodels/BookViewModel.h"
 
+#include "platform/lexivane/Book.h"
+#include "platform/lexivane/JQBookMetadata.h"
+
 #include <functional>
 
 BookViewModel::BookViewModel(std::string bookid) : bookid_(std::move(bookid)) {}
+
+BookViewModel::BookViewModel(std::shared_ptr<Book> book) : bookid_(book ? book->id() : std::string()), book_(std::move(book))
+{
+}
+
+std::string BookViewModel::getTitle() const
+{
+  const auto metadata = book_ ? book_->metadata() : nullptr;
+  return metadata ? metadata->getTitle() : std::string();
+}
+
+Task<> BookViewModel::downloadAsset()
+{
+  if (book_)
+    co_await book_->download(false, ProgressHandler{});
+}
 
 std::size_t BookViewModel::hash() const { return std::hash<std::string>{}(bookid_); }
 

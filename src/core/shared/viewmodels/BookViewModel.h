@@ -3,18 +3,30 @@
 #include "core/shared/viewmodels/DownloadState.h"
 #include "core/shared/viewmodels/RowIdentity.h"
 #include "core/shared/viewmodels/RxViewModel.h"
+#include "platform/foundation/Task.h"
 #include "platform/reactive/Published.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 // One book as the library and the reader see it, shared by both. Two models of one
 // book (equal bookid) are equal.
+class Book;
+
 class BookViewModel : public RxViewModel, public RowIdentity {
 public:
   explicit BookViewModel(std::string bookid);
+  // The model of the framework's book; its id is the bookid.
+  explicit BookViewModel(std::shared_ptr<Book> book);
 
   const std::string& bookid() const { return bookid_; }
+  // None for a model made from an id alone.
+  const std::shared_ptr<Book>& book() const { return book_; }
+  // The title from the book's metadata; empty without metadata.
+  std::string getTitle() const;
+  // Downloads the book; nothing without a book.
+  Task<> downloadAsset();
 
   // Delivers the current state at once on subscription, then every assignment.
   Published<std::optional<DownloadState>>& downloadState() { return downloadState_; }
@@ -27,5 +39,6 @@ public:
 
 private:
   std::string bookid_;
+  std::shared_ptr<Book> book_;
   Published<std::optional<DownloadState>> downloadState_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/mac/ui/alerts/AlertText.h"
+#include "core/shared/viewmodels/AlertText.h"
 
 // The texts of the four alerts the user view model raises for sign-in links, single
 // sign-on and sign-in tasks, each a key resolved when the alert is shown. Each alert

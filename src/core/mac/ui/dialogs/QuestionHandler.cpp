@@ -2,7 +2,7 @@
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/ui/alerts/AlertButtonTooltips.h"
-#include "core/mac/ui/alerts/AlertDescription.h"
+#include "core/shared/viewmodels/AlertDescription.h"
 #include "core/mac/ui/dialogs/AskQuestionViewController.h"
 #include "core/mac/ui/dialogs/QuestionSheet.h"
 #include "core/mac/ui/popups/PopupWindows.h"

@@ -26,7 +26,7 @@ TEST(SignInLinkErrorTexts, EachBuilderGivesItsKeyAndAMissingKeyShowsAsItself)
     EXPECT_TRUE(text.isKey()) << key;
     EXPECT_EQ(text.raw(), key);
   }
-  EXPECT_EQ(notSignedInAlertTitle().resolved(), "LinkErrorTitle") << "not in the strings table";
+  EXPECT_EQ(notSignedInAlertTitle().resolved(), "Unable to Open Link") << "resolved from the string table";
   EXPECT_EQ(AlertText::key("no such key in the table").resolved(), "no such key in the table");
 }
 

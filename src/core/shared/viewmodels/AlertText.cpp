@@ -1,4 +1,4 @@
-#include "core/mac/ui/alerts/AlertText.h"
+#include "core/shared/viewmodels/AlertText.h"
 
 #include "platform/foundation/Localization.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/mac/ui/alerts/AlertText.h"
-#include "core/shared/viewmodels/UserViewModel.h"
+#include "core/shared/viewmodels/AlertText.h"
+#include "core/shared/viewmodels/UserViewModelAlertAction.h"
 #include "platform/foundation/UUID.h"
 
 #include <optional>
@@ -17,7 +17,7 @@ struct AlertButton {
   UUID id;
   AlertText label = AlertText::verbatim("");
   std::optional<AlertButtonRole> role;
-  std::optional<UserViewModel::AlertAction> action;
+  std::optional<UserViewModelAlertAction::AlertAction> action;
 };
 
 // An alert as a value: a title, an optional message and its buttons in order.

@@ -1,0 +1,133 @@
+#include "core/mac/app/AppDelegate.h"
+
+#include "core/mac/controllers/WindowAndTabManager/WindowController.h"
+#include "core/mac/coordinators/AppCoordinator.h"
+#include "platform/analytics/AnalyticsSDK.h"
+#include "platform/appkit/app/NSApplication.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/TaskHandle.h"
+#include "platform/logging/LogDebug.h"
+#include "platform/logging/LogScrubber.h"
+#include "platform/notifications/UNNotificationCategory.h"
+
+#include <exception>
+
+namespace {
+
+constexpr std::string_view unmountPrefix = "unmount:";
+
+std::vector<UNNotificationCategory> notificationCategories()
+{
+  const auto category = [](std::string identifier, std::string action, const char* title) {
+    return UNNotificationCategory{std::move(identifier), {UNNotificationAction{std::move(action), NSLocalizedString(title)}}};
+  };
+  return {category("OpenBookCategory", "openbook", "Open book"),
+          category("DownloadBookCategory", "downloadbook", "Download Book"),
+          category("ShowFavoritesCategory", "showfavorites", "Go to Favorites")};
+}
+
+} // namespace
+
+std::shared_ptr<AppDelegate> AppDelegate::shared()
+{
+  return std::dynamic_pointer_cast<AppDelegate>(NSApplication::shared()->delegate());
+}
+
+void AppDelegate::applicationDidFinishLaunching(NSApplication&)
+{
+  assertMainThread();
+  logDebug("applicationDidFinishLaunching");
+  std::weak_ptr<WindowController> manager = windowController;
+  DispatchQueue::main().async([manager] {
+    if (const auto windowManager = manager.lock())
+      windowManager->appCoordinator()->startAfterLaunch();
+  });
+  requestNotificationAuthorization();
+}
+
+void AppDelegate::requestNotificationAuthorization()
+{
+  spawn(
+      [](std::shared_ptr<AppDelegate> self) -> Task<> {
+        auto& center = UNUserNotificationCenter::current();
+        bool granted = false;
+        try {
+          granted = co_await center.requestAuthorization(UNAuthorizationOptionAlert | UNAuthorizationOptionSound |
+                                                         UNAuthorizationOptionBadge);
+        } catch (const std::exception& error) {
+          logDebug(std::string("requestAuthorization for notifications failed: ") + error.what());
+          co_return;
+        }
+        logDebug(std::string("requestAuthorization for notifications success: ") + (granted ? "true" : "false"));
+        if (!granted)
+          co_return;
+        center.setDelegate(self);
+        center.setNotificationCategories(notificationCategories());
+      },
+      std::static_pointer_cast<AppDelegate>(shared_from_this()));
+}
+
+bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed(NSApplication&) { return true; }
+
+void AppDelegate::application(NSApplication&, const std::vector<URL>& urls)
+{
+  assertMainThread();
+  std::string list;
+  for (const auto& url : urls)
+    list += " " + LogScrubber::scrub(url.absoluteString());
+  logDebug("application open urls" + list);
+}
+
+bool AppDelegate::application(NSApplication&, const std::string& filename)
+{
+  openFile(filename);
+  return true;
+}
+
+void AppDelegate::application(NSApplication&, const std::vector<std::string>& filenames)
+{
+  for (const auto& filename : filenames)
+    openFile(filename);
+}
+
+void AppDelegate::openFile(const std::string& filename)
+{
+  assertMainThread();
+  // A moved copy's request to detach the disk image it came from: there are no disk
+  // images to detach here, and the name is not a file.
+  if (filename.starts_with(unmountPrefix)) {
+    logDebug("application openFile - ignored the detach request " + LogScrubber::scrub(filename));
+    return;
+  }
+  logDebug("application openFile " + LogScrubber::scrub(filename));
+}
+
+void AppDelegate::applicationDidBecomeActive(NSApplication&)
+{
+  assertMainThread();
+  if (const auto manager = windowController.lock())
+    manager->notifySessionDidBecomeFrontmost();
+}
+
+void AppDelegate::applicationWillResignActive(NSApplication&)
+{
+  assertMainThread();
+  if (const auto manager = windowController.lock())
+    manager->notifySessionWillResignFrontmost();
+}
+
+void AppDelegate::applicationWillTerminate(NSApplication&)
+{
+  assertMainThread();
+  if (const auto manager = windowController.lock())
+    manager->applicationWillTerminate();
+  AnalyticsSDK::markCleanExit();
+}
+
+void AppDelegate::willPresent(UNUserNotificationCenter&, const UNNotification&,
+                              const std::function<void(unsigned presentationOptions)>& completionHandler)
+{
+  completionHandler(UNNotificationPresentationOptionSound);
+}

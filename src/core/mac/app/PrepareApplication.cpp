@@ -1,0 +1,142 @@
+#include "core/mac/app/PrepareApplication.h"
+
+#include "core/mac/app/AppDelegate.h"
+#include "core/mac/controllers/Auth/SSOLoginViewController.h"
+#include "core/mac/controllers/WindowAndTabManager/WindowController.h"
+#include "core/mac/controllers/WindowAndTabManager/WindowManagerScenes.h"
+#include "core/mac/ui/UIKitScenes.h"
+#include "core/mac/ui/images/ImageViewHiddenRule.h"
+#include "core/mac/ui/text/TextFieldHiddenRule.h"
+#include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/views/NSMenu.h"
+#include "platform/appkit/views/NSMenuItem.h"
+#include "platform/appkit/views/make.h"
+#include "platform/foundation/Bundle.h"
+
+namespace {
+
+struct MenuBuilder {
+  std::shared_ptr<NSMenu> menu;
+
+  std::shared_ptr<NSMenuItem> item(std::string title, std::string action, std::string key = {})
+  {
+    return menu->addItem(std::move(title), std::move(action), std::move(key));
+  }
+  void separator() { menu->addItem(NSMenuItem::separator()); }
+};
+
+MenuBuilder submenu(NSMenu& bar, const std::string& title, std::string action = {})
+{
+  auto holder = bar.addItem(title, std::move(action), "");
+  auto menu = std::make_shared<NSMenu>(title);
+  holder->setSubmenu(menu);
+  return {menu};
+}
+
+// The application menu and the commands of the window manager, the library and the
+// windows. Titles are localisation keys; the application coordinator localises them
+// and gives the brand's items their titles.
+std::shared_ptr<NSMenu> makeMainMenu()
+{
+  auto bar = std::make_shared<NSMenu>("Main Menu");
+  auto delegate = AppDelegate::shared();
+
+  auto app = submenu(*bar, Bundle::main().bundleName());
+  auto about = app.item("About", "showAbout:");
+  auto version = app.item("Version", "");
+  auto lexivane = app.item("Lexivane Version", "");
+  app.separator();
+  app.item("Check for Updates...", "checkForSoftwareUpdateWithSender:");
+  app.item("Automatically Check for Updates", "toggleCheckForUpdates:");
+  app.item("Automatically Download Updates", "toggleAutomaticallyDownloadUpdates:");
+  app.separator();
+  app.item("Confirm on Quit", "toggleConfirmOnQuit:");
+  app.item("Developer Options...", "showDeveloperOptions:");
+  app.separator();
+  auto hide = app.item("Hide", "hide:", "h");
+  app.separator();
+  auto signOut = app.item("Sign Out", "signOutWithSender:");
+  auto quit = app.item("Quit", "quitApplication:", "q");
+
+  auto file = submenu(*bar, "File");
+  file.item("Open...", "open:", "o");
+  auto recentHolder = file.menu->addItem("Open Recent", "openRecentSubmenu:", "");
+  auto recent = std::make_shared<NSMenu>("Open Recent");
+  recent->addItem(NSMenuItem::separator());
+  auto openAll = recent->addItem("Open All", "openAll:", "");
+  recent->addItem("Clear Menu", "clearRecent:", "");
+  recentHolder->setSubmenu(recent);
+  file.item("Close All", "closeAll:");
+  file.separator();
+  file.item("Update Book List", "updateBookListWithSender:", "r");
+
+  auto edit = submenu(*bar, "Edit");
+  edit.item("Copy", "copy:", "c");
+  edit.separator();
+  edit.item("Find...", "find:", "f");
+  edit.item("Find Next", "findNext:", "g");
+
+  auto book = submenu(*bar, "Book");
+  book.item("Download Book", "downloadOrOpenBookWithSender:");
+  book.item("Book Details", "bookDetailsWithSender:");
+  book.item("Accessibility Claims", "bookAccessibilityClaimsWithSender:");
+  book.item("Add to Favorites", "toggleFavoritesWithSender:");
+  book.item("Check for Book Update", "checkForBookUpdateWithSender:");
+  book.item("Remove Download", "removeDownloadWithSender:");
+
+  auto view = submenu(*bar, "View");
+  auto appearanceHolder = view.menu->addItem("Appearance", "appearanceSupported:", "");
+  auto appearance = std::make_shared<NSMenu>("Appearance");
+  appearance->addItem("Light", "selectLightAppearance:", "");
+  appearance->addItem("Dark", "selectDarkAppearance:", "");
+  appearance->addItem("Automatic", "selectAutoAppearance:", "");
+  appearanceHolder->setSubmenu(appearance);
+  view.separator();
+  view.item("Open Books in New Window", "toggleOpenBooksInNewWindow:");
+  view.item("Open Figure Viewers in New Window", "toggleOpenFigureViewersInNewWindow:");
+  view.separator();
+  view.item("Library Pages", "showAppKitLibrary:");
+  view.item("Declarative Library Pages", "showDeclarativeLibrary:");
+  view.separator();
+  view.item("Enter Full Screen", "toggleFullScreen:");
+
+  auto window = submenu(*bar, "Window");
+  window.item("Merge All Windows", "mergeAllWindows:");
+  window.item("Move Tab to New Window", "moveTabToNewWindow:");
+
+  auto help = submenu(*bar, "Help");
+  help.item("Support Articles", "supportArticlesWithSender:");
+  help.item("E-mail Support", "emailSupportWithSender:");
+  help.item("Accessibility Commitment", "accessibilityCommitmentWithSender:");
+  help.separator();
+  help.item("My Account", "myAccountWithSender:");
+  help.item("Shop", "shopWithSender:");
+  help.item("Send Feedback", "sendFeedback:");
+
+  if (delegate) {
+    delegate->aboutProduct = about;
+    delegate->mainVersion = version;
+    delegate->lexivaneVersion = lexivane;
+    delegate->hideProduct = hide;
+    delegate->quitProduct = quit;
+    delegate->signOutUser = signOut;
+    delegate->openRecent = recentHolder;
+    delegate->openAll = openAll;
+  }
+  return bar;
+}
+
+} // namespace
+
+void prepareApplication()
+{
+  NSStoryboard::registerScene("Main", "Application", [] { return make<AppDelegate>(); });
+  NSStoryboard::registerScene("Main", "MainMenu", [] { return makeMainMenu(); });
+  NSStoryboard::registerScene("Main", "Main Window Controller", [] { return make<WindowController>(NSCoder{}); });
+  NSStoryboard::setInitialScene("Main", "Main Window Controller");
+  NSStoryboard::registerScene("Auth", "SSOLoginViewController", [] { return make<SSOLoginViewController>(NSCoder{}); });
+  registerUIKitScenes();
+  registerWindowManagerScenes();
+  installTextFieldHiddenRule();
+  installImageViewHiddenRule();
+}

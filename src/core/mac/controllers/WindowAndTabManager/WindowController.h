@@ -1,0 +1,183 @@
+#pragma once
+
+#include "platform/appkit/views/NSWindowController.h"
+#include "platform/appkit/views/NSWindowDelegate.h"
+#include "platform/reactive/AnyCancellable.h"
+#include "platform/reactive/DisposeBag.h"
+
+#include <any>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class AppConfiguration;
+class AppCoordinator;
+class AuthCoordinator;
+class BookHistory;
+class Coordinator;
+class DispatchSourceMemoryPressure;
+class FileLogger;
+class LaunchViewController;
+class LibraryCoordinator;
+class LibraryViewModel_V2;
+class MainViewController;
+class MyWindow;
+class NSImage;
+class NSMenu;
+class NSStoryboard;
+class NSViewController;
+class Session;
+class StorageEntity;
+class UserViewModel;
+struct AnonymousUserStorageEntityClient;
+template <class Client>
+class Dependency;
+
+// The one window manager: owns the main window and every reader, figure and review
+// window and tab, opens books, files and links, answers the main menu and quits.
+// Other code reaches it as the controller of the application's first window. Every
+// operation runs on the main thread.
+class WindowController : public NSWindowController, public NSWindowDelegate {
+public:
+  static constexpr const char* bookRecentHistoryEntityName = "BookRecentHistoryEntity";
+  static constexpr const char* bookOpenHistoryEntityName = "BookOpenHistoryEntity";
+  static constexpr const char* confirmOnQuitEntityName = "ConfirmOnQuit";
+  static constexpr const char* openBooksInNewWindowEntityName = "OpenBooksInNewWindow";
+  static constexpr const char* openFigureViewersInNewWindowEntityName = "OpenFigureViewersInNewWindow";
+  // The tabbing identifier of every document window.
+  static constexpr const char* documentTabbingIdentifier = "MyDocumentWindow";
+
+  explicit WindowController(const NSCoder& coder);
+  explicit WindowController(std::shared_ptr<NSWindow> window);
+  ~WindowController() override;
+  void didMake() override;
+
+  // The window manager behind the application's first window, if that is one.
+  static std::shared_ptr<WindowController> shared();
+
+  // The main window: a MyWindow around the MainViewController.
+  void loadWindow() override;
+  void windowDidLoad() override;
+  // Created on first use and kept for the life of the process.
+  std::shared_ptr<AppCoordinator> appCoordinator();
+  // True when the previous run ended without a clean sign-out or termination.
+  bool didCrashLastSession() const { return didCrashLastSession_; }
+
+  void initLogger();
+  void startMemoryPressureMonitoring();
+  // The stored preference, or the default when the device user has none stored.
+  bool readPreference(const std::string& key, bool defaultValue);
+  void toggleConfirmOnQuitSetting();
+  void toggleOpenBooksInNewWindowSetting();
+  void toggleOpenFigureViewersInNewWindowSetting();
+  void showAboutWindow();
+  void checkForSoftwareUpdate(const std::any& sender);
+  bool isAutomaticallyCheckingForUpdates() const;
+  bool isAutomaticallyDownloadingUpdates() const;
+  void clearRecentHistory();
+  // Leaves only the submenu's fixed last three items.
+  void clearRecentMenuItems();
+  bool hasRecentBooks() const;
+  void notifySessionDidBecomeFrontmost();
+  void notifySessionWillResignFrontmost();
+
+  // Main window content
+  void showLaunchScreen(const std::shared_ptr<NSImage>& image, const std::string& title);
+  void showSignIn(const std::shared_ptr<Session>& session, const std::shared_ptr<AppConfiguration>& appConfig,
+                  const std::shared_ptr<UserViewModel>& userViewModel);
+  void startLibrary(const std::shared_ptr<Session>& session, const std::shared_ptr<UserViewModel>& userViewModel,
+                    const std::shared_ptr<AppConfiguration>& appConfig);
+  void createWindowForLibrary();
+  void setMainContent(const std::shared_ptr<NSViewController>& viewController);
+  void showLibraryWindow();
+  void bringMainWindowToFront();
+  // The title, with " - Development Server" on the development server.
+  void setLibraryWindowTitle(const std::string& title);
+  void showFavorites();
+  // userInitiated: the user chose Sign Out in the library; false: the account was
+  // found signed out.
+  void onSignOut(bool userInitiated);
+
+  // Closing
+  void myWindowClose(const std::shared_ptr<NSWindow>& window);
+  void myMakeKeyAndOrderFront(const std::shared_ptr<NSWindow>& window);
+  void closeAllButLibrary();
+  // Closes a window by what it shows; the library window is closed only by quitting.
+  void closeWindowContent(const std::shared_ptr<NSWindow>& window);
+  void closeWindowAndTabs(const std::shared_ptr<NSWindow>& window);
+  // The red close button's rule: the library window's group quits, any other group
+  // closes.
+  void closeWindowGroup(const std::shared_ptr<MyWindow>& window);
+  bool windowShouldClose(NSWindow& window) override;
+
+  // Quitting
+  // Quits, asking first when told to; true when quitting.
+  bool handleApplicationClose(bool askFirst);
+  // Asks the quit question; quits nothing.
+  bool confirmQuit();
+  // Ends the session and terminates the application.
+  void closeDown();
+  // The name other subsystems use for closeDown().
+  void terminateSession() { closeDown(); }
+  static void stopLibraryCoordinator();
+  void applicationWillTerminate();
+  static void toggleConfirmOnQuitViaWindowController(const std::any& sender);
+
+  // Preferences, read when the library starts.
+  bool openBooksInNewWindow = false;
+  bool openFigureViewerInNewWindow = true;
+  bool confirmOnApplicationClose = true;
+
+  std::weak_ptr<UserViewModel> userViewModel;
+  std::weak_ptr<LibraryViewModel_V2> libraryViewModel;
+  std::shared_ptr<AppConfiguration> appConfig;
+  std::shared_ptr<Session> session;
+  std::shared_ptr<BookHistory> bookRecentHistory;
+  std::shared_ptr<StorageEntity> bookRecentEntity;
+  std::shared_ptr<BookHistory> bookOpenHistory;
+  std::shared_ptr<StorageEntity> bookOpenEntity;
+  // The dirty-exit flag as read at start-up.
+  bool appDirtyExit = false;
+  DisposeBag disposeBag;
+  std::shared_ptr<LibraryCoordinator> libraryCoordinator;
+  std::shared_ptr<AuthCoordinator> authCoordinator;
+  bool windowSizeRestored = false;
+  bool saveWindowResizes = false;
+  std::shared_ptr<LaunchViewController> launchVC;
+  // Its last three items are fixed.
+  std::shared_ptr<NSMenu> recentlyOpenedSubMenu;
+  std::vector<AnyCancellable> subscriptions;
+  bool reopenedBooksFromLastSession = false;
+  // The controllers of reader, figure and review windows.
+  std::vector<std::shared_ptr<NSWindowController>> windowControllers;
+  // The About window's coordinator while it exists.
+  std::shared_ptr<Coordinator> child;
+  // Follows the application coordinator's signed-in state.
+  bool isSignedIn = false;
+
+  NSStoryboard& mainStoryboard();
+
+private:
+  void registerActions();
+  void prepareMainWindow(MyWindow& window);
+  void readDirtyExitFlag();
+  void readBrandConfiguration();
+  void handleMemoryPressure();
+  // The main view controller when it is the window's content.
+  std::shared_ptr<MainViewController> mainViewController();
+  bool isDevServer() const;
+  std::string withServerSuffix(const std::string& title) const;
+  // Logs which of the objects a content change needs is missing, then the fatal alert.
+  [[noreturn]] void cannotCreateViews(const std::shared_ptr<UserViewModel>& userViewModel);
+  std::shared_ptr<BookHistory> makeHistory(const char* name, std::shared_ptr<StorageEntity>& entity);
+  void redXCloseWindow(const std::any& sender);
+  std::shared_ptr<Session> appSession();
+
+  std::unique_ptr<Dependency<AnonymousUserStorageEntityClient>> anonymousUserStore_;
+  std::shared_ptr<NSStoryboard> mainStoryboard_;
+  std::shared_ptr<DispatchSourceMemoryPressure> source_;
+  std::shared_ptr<AppCoordinator> appCoordinator_;
+  const std::shared_ptr<FileLogger> fileLogger_;
+  bool didCrashLastSession_ = true;
+};

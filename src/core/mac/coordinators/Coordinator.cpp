@@ -1,0 +1,5 @@
+#include "core/mac/coordinators/Coordinator.h"
+
+#include "platform/foundation/MainThread.h"
+
+void Coordinator::start() { assertMainThread(); }

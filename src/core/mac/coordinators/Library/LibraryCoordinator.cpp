@@ -1,0 +1,109 @@
+#include "core/mac/coordinators/Library/LibraryCoordinator.h"
+
+#include "core/mac/app/InstantiateControllerOrFail.h"
+#include "core/mac/controllers/LoadingViewController.h"
+#include "core/mac/controllers/WindowAndTabManager/WindowController.h"
+#include "core/shared/viewmodels/BookViewModel.h"
+#include "core/shared/viewmodels/UserViewModel.h"
+#include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
+#include "platform/appkit/app/NSStoryboard.h"
+#include "platform/foundation/MainThread.h"
+
+LibraryCoordinator::LibraryCoordinator(const std::shared_ptr<MainViewController>& mainViewController,
+                                       const std::shared_ptr<UserViewModel>& userViewModel,
+                                       const std::shared_ptr<WindowController>& windowController,
+                                       std::string lexivaneVersion, bool isDevServer, std::string appName,
+                                       std::string sideLoadedBooksFolder, bool shopNowEnabled, bool flashcardsEnabled,
+                                       std::string urlScheme, std::string appBrand, bool tovarinStore,
+                                       bool showAccountEnabled, std::string brandColorTheme)
+    : windowController(windowController), mainViewController(mainViewController), userViewModel(userViewModel),
+      lexivaneVersion(std::move(lexivaneVersion)), isDevServer(isDevServer), appName(std::move(appName)),
+      sideLoadedBooksFolder(std::move(sideLoadedBooksFolder)), shopNowEnabled(shopNowEnabled),
+      brandShopNowEnabled(shopNowEnabled), flashcardsEnabled(flashcardsEnabled), urlScheme(std::move(urlScheme)),
+      appBrand(std::move(appBrand)), tovarinStore(tovarinStore), showAccountEnabled(showAccountEnabled),
+      brandColorTheme(std::move(brandColorTheme))
+{
+  if (userViewModel)
+    libraryViewModel = userViewModel->libraryViewModel_V2();
+}
+
+void LibraryCoordinator::start()
+{
+  assertMainThread();
+  record("start");
+  if (const auto manager = windowController.lock()) {
+    const auto library = std::make_shared<NSStoryboard>("Library");
+    loadingViewController_ = instantiateControllerOrFail<LoadingViewController>(*library);
+    manager->setMainContent(loadingViewController_);
+  }
+}
+
+void LibraryCoordinator::stop()
+{
+  assertMainThread();
+  record("stop");
+}
+
+void LibraryCoordinator::closeInfoPanel(bool, bool) { record("closeInfoPanel"); }
+void LibraryCoordinator::onBookListUdate(const std::optional<std::vector<std::shared_ptr<BookViewModel>>>&)
+{
+  record("onBookListUdate");
+}
+void LibraryCoordinator::postSideLoading(const std::vector<std::string>&, bool) { record("postSideLoading"); }
+
+std::shared_ptr<BookViewModel> LibraryCoordinator::findBookViewModel(const std::string& bookId) const
+{
+  const auto library = libraryViewModel.lock();
+  if (!library || !library->booksInLicense.value())
+    return nullptr;
+  for (const auto& book : *library->booksInLicense.value())
+    if (book && book->bookid() == bookId)
+      return book;
+  return nullptr;
+}
+
+void LibraryCoordinator::openBook(const std::shared_ptr<BookViewModel>&, bool) { record("openBook"); }
+void LibraryCoordinator::refreshLibrary(const std::any&) { record("refreshLibrary"); }
+Task<> LibraryCoordinator::showStore(bool)
+{
+  record("showStore");
+  co_return;
+}
+Task<> LibraryCoordinator::showSupportArticlesInBrowser()
+{
+  record("showSupportArticlesInBrowser");
+  co_return;
+}
+Task<> LibraryCoordinator::showEmailSupportInBrowser()
+{
+  record("showEmailSupportInBrowser");
+  co_return;
+}
+Task<> LibraryCoordinator::showAccessibilityStatementInBrowser()
+{
+  record("showAccessibilityStatementInBrowser");
+  co_return;
+}
+void LibraryCoordinator::showMyAccount() { record("showMyAccount"); }
+void LibraryCoordinator::confirmSignOut() { record("confirmSignOut"); }
+void LibraryCoordinator::searchLibrary(const std::string&) { record("searchLibrary"); }
+void LibraryCoordinator::showAppKitLibrary()
+{
+  showingDeclarativeLibrary_ = false;
+  record("showAppKitLibrary");
+}
+void LibraryCoordinator::showDeclarativeLibrary()
+{
+  showingDeclarativeLibrary_ = true;
+  record("showDeclarativeLibrary");
+}
+void LibraryCoordinator::showFeedbackSurvey() { record("showFeedbackSurvey"); }
+
+void LibraryCoordinator::downloadOrOpenCurrentBook() { record("downloadOrOpenCurrentBook"); }
+void LibraryCoordinator::showCurrentBookDetails() { record("showCurrentBookDetails"); }
+void LibraryCoordinator::showCurrentBookAccessibilityClaims() { record("showCurrentBookAccessibilityClaims"); }
+void LibraryCoordinator::toggleCurrentBookFavorite() { record("toggleCurrentBookFavorite"); }
+void LibraryCoordinator::checkCurrentBookForUpdate() { record("checkCurrentBookForUpdate"); }
+void LibraryCoordinator::removeCurrentBookDownload() { record("removeCurrentBookDownload"); }
+std::optional<std::string> LibraryCoordinator::downloadOrOpenMenuTitle() const { return std::nullopt; }
+std::optional<std::string> LibraryCoordinator::favoritesMenuTitle() const { return std::nullopt; }

@@ -2,6 +2,7 @@
 
 #include "platform/dependencies/UnimplementedEndpointError.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/MainThreadHop.h"
 #include "platform/foundation/Task.h"
 
 #include <functional>
@@ -53,19 +54,24 @@ inline constexpr bool isOptional = false;
 template <class T>
 inline constexpr bool isOptional<std::optional<T>> = true;
 
-// A coroutine that fails at once. The throw follows a trivial co_await (which makes
-// this a coroutine) rather than sitting in an awaiter: g++ 12 destroys an awaiter
-// twice when its await_resume throws.
+// The asynchronous default endpoints move to the main thread first, as every
+// asynchronous endpoint does, then report there and fail or answer. The throw follows
+// the co_await rather than sitting in an awaiter: g++ 12 destroys an awaiter twice when
+// its await_resume throws.
 template <class T>
-Task<T> fail(std::string endpoint)
+Task<T> reportThenFail(Declaration endpoint)
 {
-  co_await std::suspend_never{};
-  throw UnimplementedEndpointError(std::move(endpoint));
+  co_await resumeOnMainThread();
+  reportUnimplemented(endpoint);
+  throw UnimplementedEndpointError(endpointName(endpoint.name));
 }
 
 template <class T>
-Task<T> complete(T value)
+Task<T> answerOnMainThread(Declaration endpoint, T value, bool reports)
 {
+  co_await resumeOnMainThread();
+  if (reports)
+    reportUnimplemented(endpoint);
   co_return value;
 }
 
@@ -104,10 +110,7 @@ struct UnimplementedEndpoint<R(Args...)> {
   {
     using namespace unimplementeddetail;
     if constexpr (isAsync) {
-      return [endpoint](Args...) -> R {
-        reportUnimplemented(endpoint);
-        return fail<typename AsyncResult<R>::type>(endpointName(endpoint.name));
-      };
+      return [endpoint](Args...) -> R { return reportThenFail<typename AsyncResult<R>::type>(endpoint); };
     } else {
       static_assert(std::is_void_v<R> || isOptional<R>,
                     "an endpoint with a result needs a declared default or a placeholder");
@@ -128,9 +131,7 @@ struct UnimplementedEndpoint<R(Args...)> {
     if constexpr (isAsync) {
       using T = typename AsyncResult<R>::type;
       return [endpoint, result = T(std::move(value)), reports](Args...) -> R {
-        if (reports)
-          reportUnimplemented(endpoint);
-        return complete<T>(result);
+        return answerOnMainThread<T>(endpoint, result, reports);
       };
     } else {
       return [endpoint, result = R(std::move(value)), reports](Args...) -> R {

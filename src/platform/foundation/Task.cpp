@@ -1,6 +1,7 @@
 #include "platform/foundation/Task.h"
 
 #include "platform/foundation/MainScheduler.h"
+#include "platform/foundation/MainThreadHop.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/detail/TaskContext.h"
 
@@ -8,6 +9,7 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -130,9 +132,22 @@ Step::~Step()
 
 void postStep(std::shared_ptr<Context> context, std::coroutine_handle<> coroutine)
 {
-  MainScheduler::main().post([context = std::move(context), coroutine] {
+  // The spawned frame belongs to its first step until that runs: a queue cleared
+  // before then (at the end of a test, or of the application) destroys the frame with
+  // the callable and arguments it holds instead of leaving it suspended for ever.
+  struct Pending {
+    std::coroutine_handle<> frame;
+    ~Pending()
+    {
+      if (frame)
+        frame.destroy();
+    }
+  };
+  auto pending = std::make_shared<Pending>();
+  pending->frame = coroutine;
+  MainScheduler::main().post([context = std::move(context), pending] {
     Step step(context, context->locals);
-    coroutine.resume();
+    std::exchange(pending->frame, {}).resume();
   });
 }
 
@@ -224,3 +239,10 @@ void TaskContinuation::onCancel(std::function<void()> handler) const
 }
 
 bool TaskContinuation::isCancelled() const { return state_->context->cancelled.load(); }
+
+bool MainThreadHop::await_ready() const { return MainThread::isMainThread(); }
+
+void MainThreadHop::await_suspend(std::coroutine_handle<> coroutine) const
+{
+  TaskContinuation(coroutine).resumeFromAnyThread();
+}

@@ -62,8 +62,9 @@ template <class Collection, class Delegate>
 class ObservationProducer : public Producer<std::shared_ptr<Collection>> {
 public:
   using Open = std::function<std::shared_ptr<JQObserverConnection>(const std::shared_ptr<Delegate>&)>;
+  using Keep = std::function<void(const std::shared_ptr<Subscription>&)>;
 
-  explicit ObservationProducer(Open open) : open_(std::move(open)) {}
+  ObservationProducer(Open open, Keep keep) : open_(std::move(open)), keep_(std::move(keep)) {}
 
   Disposable subscribe(const std::shared_ptr<Observer<std::shared_ptr<Collection>>>& observer) override
   {
@@ -74,22 +75,40 @@ public:
         subject.subscribeObserver(std::make_shared<KeepingObserver<std::shared_ptr<Collection>>>(observer, observation));
     observation->delegate = delegate;
     observation->connection = open_(delegate);
+    keep_(observation);
     return Disposable(std::move(observation));
   }
 
 private:
   Open open_;
+  Keep keep_;
 };
 
 template <class Collection, class Delegate>
 Observable<std::shared_ptr<Collection>> observationStream(
-    typename ObservationProducer<Collection, Delegate>::Open open)
+    typename ObservationProducer<Collection, Delegate>::Open open,
+    typename ObservationProducer<Collection, Delegate>::Keep keep)
 {
   return Observable<std::shared_ptr<Collection>>(
-      std::make_shared<ObservationProducer<Collection, Delegate>>(std::move(open)));
+      std::make_shared<ObservationProducer<Collection, Delegate>>(std::move(open), std::move(keep)));
 }
 
 } // namespace
+
+Book::~Book()
+{
+  // An observation and its subject hold each other until disposed: one whose
+  // subscriber let go of it without disposing would otherwise outlive both sides.
+  for (const auto& kept : std::exchange(observations_, {}))
+    if (const auto observation = kept.lock())
+      observation->dispose();
+}
+
+void Book::keepObservation(const std::shared_ptr<Subscription>& observation)
+{
+  std::erase_if(observations_, [](const auto& kept) { return kept.expired(); });
+  observations_.push_back(observation);
+}
 
 HighlightsPublisher Book::hightlightsPublisher(const TextRanges& ranges)
 {
@@ -97,7 +116,8 @@ HighlightsPublisher Book::hightlightsPublisher(const TextRanges& ranges)
       [book = weak_from_this(), ranges](const std::shared_ptr<JQHighlightEventsDelegate>& delegate) {
         const auto strong = book.lock();
         return strong ? strong->observeHighlights(ranges, delegate) : nullptr;
-      });
+      },
+      keepingIn(weak_from_this()));
 }
 
 BookmarksPublisher Book::bookmarksPublisher(std::int32_t kind, const TextRanges& ranges)
@@ -113,5 +133,14 @@ BookmarksPublisher Book::bookmarksPublisher(std::int32_t kind, const TextRanges&
         case 2: return strong->observeNoteBookmarks(ranges, delegate);
         default: return std::shared_ptr<JQObserverConnection>();
         }
-      });
+      },
+      keepingIn(weak_from_this()));
+}
+
+std::function<void(const std::shared_ptr<Subscription>&)> Book::keepingIn(std::weak_ptr<Book> book)
+{
+  return [book = std::move(book)](const std::shared_ptr<Subscription>& observation) {
+    if (const auto strong = book.lock())
+      strong->keepObservation(observation);
+  };
 }

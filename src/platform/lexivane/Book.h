@@ -13,6 +13,7 @@
 #include "platform/reactive/Observable.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ class JQObserverConnection;
 class JQPageLabelCollection;
 class JQTableOfContentsCollection;
 class JQTaskCancellationToken;
+class Subscription;
 
 // The book's current highlights (none until known), then each new collection.
 using HighlightsPublisher = Observable<std::shared_ptr<JQHighlightCollection>>;
@@ -52,7 +54,7 @@ public:
   using Token = std::shared_ptr<JQTaskCancellationToken>;
   using ImageResult = std::shared_ptr<JQImage>;
 
-  virtual ~Book() = default;
+  virtual ~Book();
 
   virtual std::string id() const = 0;
   virtual bool isValid() const = 0;
@@ -100,7 +102,7 @@ public:
   virtual std::shared_ptr<JQObserverConnection>
   observeNoteBookmarks(const TextRanges& ranges, const std::shared_ptr<JQBookmarkEventsDelegate>& delegate) = 0;
   // Built over the observe members: each subscription opens its own observation and
-  // closes it when it ends.
+  // closes it when it ends, at the latest with the book.
   virtual HighlightsPublisher hightlightsPublisher(const TextRanges& ranges);
   // `kind`: 0 user, 1 automatic, 2 note bookmarks.
   virtual BookmarksPublisher bookmarksPublisher(std::int32_t kind, const TextRanges& ranges);
@@ -146,4 +148,11 @@ public:
   {
     return search(term, option, {});
   }
+
+private:
+  static std::function<void(const std::shared_ptr<Subscription>&)> keepingIn(std::weak_ptr<Book> book);
+  void keepObservation(const std::shared_ptr<Subscription>& observation);
+
+  // The publishers' open subscriptions: the book is their source, so they end with it.
+  std::vector<std::weak_ptr<Subscription>> observations_;
 };

@@ -718,9 +718,15 @@ void LibraryStore::bookWasOpened(const std::string& bookId, bool sideLoaded)
 Task<> LibraryStore::download(std::shared_ptr<JQBook> book, ProgressHandler progress)
 {
   auto self = shared_from_this();
-  co_await nextTurn();
+  // A download cancelled before it starts returns as one cancelled later does.
+  bool cancelled = false;
+  try {
+    co_await nextTurn();
+  } catch (const CancellationError&) {
+    cancelled = true;
+  }
   const auto source = book->source();
-  if (source->sideLoaded)
+  if (cancelled || source->sideLoaded)
     co_return;
   const auto account = self->accountId();
   const auto database = self->openDatabase();

@@ -226,13 +226,16 @@ std::shared_ptr<StorageEntity> StorageEntity::getOrCreateChild(const std::string
   try {
     if (auto child = childNamed(*database, name))
       return child;
+    // Another connection (a second instance) may create the same child between the
+    // lookup and the insert: the insert then leaves the row it made, and both read it.
     database->execute("INSERT INTO storage_entity (parent_id, name, position) "
                       "SELECT ?1, ?2, (SELECT coalesce(max(position) + 1, 0) FROM storage_entity WHERE parent_id = ?1) "
-                      "WHERE EXISTS (SELECT 1 FROM storage_entity WHERE id = ?1)",
+                      "WHERE EXISTS (SELECT 1 FROM storage_entity WHERE id = ?1) "
+                      "ON CONFLICT (parent_id, name) DO NOTHING",
                       {id_, name});
-    if (database->changes() != 1)
-      return nullptr;
-    return std::shared_ptr<StorageEntity>(new StorageEntity(database_, database->lastInsertRowId()));
+    if (database->changes() == 1)
+      return std::shared_ptr<StorageEntity>(new StorageEntity(database_, database->lastInsertRowId()));
+    return childNamed(*database, name);
   } catch (const LexivaneError& error) {
     logFailure("child creation", error);
     return nullptr;

@@ -155,7 +155,7 @@ public:
   {
     highlightDelegate = delegate;
     ++opened;
-    return std::make_shared<JQObserverConnection>([this] { ++closed; });
+    return std::make_shared<JQObserverConnection>([closed = closed] { ++*closed; });
   }
   std::shared_ptr<JQObserverConnection>
   observeNoteBookmarks(const TextRanges&, const std::shared_ptr<JQBookmarkEventsDelegate>& delegate) override
@@ -167,7 +167,7 @@ public:
   std::weak_ptr<JQHighlightEventsDelegate> highlightDelegate;
   std::weak_ptr<JQBookmarkEventsDelegate> noteDelegate;
   int opened = 0;
-  int closed = 0;
+  std::shared_ptr<int> closed = std::make_shared<int>(0); // outlives the book
 };
 
 TEST(BookPublishers, EachSubscriptionOpensItsOwnObservationAndClosesIt)
@@ -182,7 +182,7 @@ TEST(BookPublishers, EachSubscriptionOpensItsOwnObservationAndClosesIt)
   book->highlightDelegate.lock()->notifyChanged(fake);
   EXPECT_EQ(received, (std::vector<bool>{false, true}));
   subscription.dispose();
-  EXPECT_EQ(book->closed, 1);
+  EXPECT_EQ(*book->closed, 1);
   EXPECT_TRUE(book->highlightDelegate.expired()) << "the delegate goes with the subscription";
 
   std::vector<bool> notes;
@@ -196,6 +196,21 @@ TEST(BookPublishers, EachSubscriptionOpensItsOwnObservationAndClosesIt)
       [&](const std::shared_ptr<JQBookmarkCollection>& collection) { users.push_back(collection != nullptr); });
   EXPECT_EQ(users, std::vector<bool>{false}) << "a book without observation gives none and nothing more";
   userSubscription.dispose();
+}
+
+TEST(BookPublishers, ASubscriptionLetGoWithoutDisposingEndsWithTheBook)
+{
+  auto book = std::make_shared<ObservedBook>();
+  const auto closed = book->closed;
+  {
+    auto dropped = book->hightlightsPublisher({}).subscribe([](const std::shared_ptr<JQHighlightCollection>&) {});
+  }
+  const std::weak_ptr<JQHighlightEventsDelegate> delegate = book->highlightDelegate;
+  EXPECT_FALSE(delegate.expired()) << "it lives as long as its source";
+  EXPECT_EQ(*closed, 0);
+  book.reset();
+  EXPECT_EQ(*closed, 1) << "the observation is closed";
+  EXPECT_TRUE(delegate.expired()) << "and its delegate and subject are let go";
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST(Alert, ButtonsArePushButtonsThatEndTheSessionWithTheirTag)
     EXPECT_EQ(buttons[i]->tag(), NSAlertFirstButtonReturn + long(i));
     EXPECT_EQ(buttons[i]->keyEquivalent(), keys[i]) << buttons[i]->title();
     EXPECT_EQ(buttons[i]->accessibilityRole(), NSAccessibilityButtonRole);
-    EXPECT_EQ(buttons[i]->accessibilityLabel(), buttons[i]->title());
+    EXPECT_EQ(buttons[i]->accessibilityTitle(), buttons[i]->title());
   }
   // A press from elsewhere than the mouse (an assistive technology's) answers the same.
   ModalScripts::push([&](NSWindow&) { buttons[1]->performClick({}); });

@@ -258,8 +258,10 @@ TEST_F(ButtonFixture, AccessibilityFollowsTheTypeTitleAndState)
   EXPECT_EQ(push->accessibilityRole(), NSAccessibilityButtonRole);
   EXPECT_EQ(check->accessibilityRole(), NSAccessibilityCheckBoxRole);
   EXPECT_EQ(radio->accessibilityRole(), NSAccessibilityRadioButtonRole);
-  EXPECT_EQ(push->accessibilityLabel(), "Open");
+  EXPECT_EQ(push->accessibilityLabel(), std::nullopt) << "a label never set stays missing";
+  EXPECT_EQ(push->accessibilityTitle(), "Open") << "what a screen reader says for it";
   EXPECT_EQ(icon->accessibilityLabel(), "More Options");
+  EXPECT_EQ(icon->accessibilityTitle(), std::nullopt);
   EXPECT_FALSE(push->accessibilityValue().has_value()) << "a momentary button has no value";
   check->setState(NSControlStateValue::on);
   EXPECT_EQ(std::any_cast<long>(check->accessibilityValue()), 1);

@@ -84,9 +84,13 @@ TEST_F(TextTest, MeasurementArithmetic)
        NSStringDrawingUsesLineFragmentOrigin, 2 * L + 5},
       {"height limit keeps whole lines", text("A\nB\nC"), {100, 2.5 * L}, NSStringDrawingUsesLineFragmentOrigin, 2 * L},
       {"height limit below one line", text("A\nB"), {100, 0.5 * L}, NSStringDrawingUsesLineFragmentOrigin, 0},
+      {"empty text", text(""), {100, 0}, NSStringDrawingUsesLineFragmentOrigin, 0},
+      {"empty text in one line", text(""), {0, 0}, 0, 0},
   };
   for (const auto& c : cases)
     EXPECT_NEAR(c.string.boundingRect(c.limit, c.options).height(), c.height, 1e-6) << c.what;
+  EXPECT_GT(text("\n").boundingRect({100, 0}, NSStringDrawingUsesLineFragmentOrigin).height(), 1.5 * L)
+      << "empty lines of a text are lines";
 
   const NSRect wrapped = text(longText).boundingRect({fullWidth / 2.5, 0}, NSStringDrawingUsesLineFragmentOrigin);
   const CGFloat lines = wrapped.height() / L;

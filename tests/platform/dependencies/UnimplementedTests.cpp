@@ -7,6 +7,10 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <thread>
+
 namespace {
 
 template <class T>
@@ -71,6 +75,33 @@ TEST(UnimplementedEndpoint, AsyncPlaceholderReportsThenCompletesWithIt)
   });
   EXPECT_EQ(issues.at(0).message, "Unimplemented: 'ProbeClient.getSupportUrl'");
   EXPECT_EQ(task->result(), std::nullopt);
+}
+
+// Called on a worker thread, an asynchronous default endpoint moves to the main
+// thread before it reports, and completes there.
+TEST(UnimplementedEndpoint, AsyncEndpointsCalledOnAnotherThreadReportOnTheMainThread)
+{
+  ProbeClient client;
+  std::optional<Task<int>> failing;
+  std::optional<Task<std::optional<std::string>>> answering;
+  std::thread worker([&] {
+    failing.emplace(client.getLocations());
+    answering.emplace(client.getSupportUrl());
+  });
+  worker.join();
+  auto failed = spawn([](Task<int>* task) -> Task<int> { co_return co_await std::move(*task); }, &*failing);
+  auto answered = spawn(
+      [](Task<std::optional<std::string>>* task) -> Task<std::optional<std::string>> {
+        co_return co_await std::move(*task);
+      },
+      &*answering);
+  // Issues are captured on the thread that runs this: the main thread.
+  auto issues = withExpectedIssues(2, [] { VirtualScheduler::current().runUntilIdle(); });
+  ASSERT_EQ(issues.size(), 2u);
+  EXPECT_EQ(issues[0].message, "Unimplemented: 'ProbeClient.getLocations'");
+  EXPECT_EQ(issues[1].message, "Unimplemented: 'ProbeClient.getSupportUrl'");
+  EXPECT_THROW(failed.result(), UnimplementedEndpointError);
+  EXPECT_EQ(answered.result(), std::nullopt);
 }
 
 TEST(UnimplementedEndpoint, UncapturedReportFailsTheRunningTest)

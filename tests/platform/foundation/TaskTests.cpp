@@ -270,6 +270,28 @@ TEST(Task, SpawnedTaskKeepsItsCallableAndArgumentsAliveWithoutAHandle)
   EXPECT_TRUE(watchArgument.expired());
 }
 
+// A task started just before its queue goes (a test's end, the application's) never
+// runs; its frame goes with the queue instead of staying suspended for ever.
+TEST(Task, ATaskWhoseFirstStepNeverRunsLetsGoOfItsCallableAndArguments)
+{
+  auto captured = std::make_shared<std::string>("captured");
+  auto argument = std::make_shared<int>(3);
+  std::weak_ptr<std::string> watchCaptured = captured;
+  std::weak_ptr<int> watchArgument = argument;
+  bool ran = false;
+  auto handle = spawn([captured](std::shared_ptr<int>, bool* ran) -> Task<> {
+    *ran = true;
+    co_return;
+  }, std::move(argument), &ran);
+  captured.reset();
+  EXPECT_FALSE(watchCaptured.expired());
+  clock().reset();
+  EXPECT_TRUE(watchCaptured.expired());
+  EXPECT_TRUE(watchArgument.expired());
+  EXPECT_FALSE(ran);
+  EXPECT_FALSE(handle.isFinished());
+}
+
 TEST(Task, AnUnawaitedExceptionStaysInTheHandle)
 {
   auto handle = spawn([]() -> Task<int> { co_return co_await failing(true); });

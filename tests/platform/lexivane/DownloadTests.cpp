@@ -121,17 +121,20 @@ TEST_F(DownloadTest, ASecondCallJoinsTheRunningDownload)
   EXPECT_LT(secondEvents, 6) << "it hears the rest of the running download";
 }
 
-// Stopped after each step in turn, a download returns normally and leaves nothing.
-TEST_F(DownloadTest, CancellingAtAnyStepReturnsNormallyAndLeavesNothing)
+// Stopped after each main-queue turn in turn, from before its start to its last step,
+// a download returns normally and leaves nothing.
+TEST_F(DownloadTest, CancellingAtAnyTurnReturnsNormallyAndLeavesNothing)
 {
-  for (int steps = 1; steps <= 6; ++steps) {
-    SCOPED_TRACE(steps);
-    int events = 0;
-    auto running = spawn([](std::shared_ptr<Book> b, int* count) -> Task<> {
-      co_await b->download([count](const ProgressEvent&) { ++*count; });
-    }, book, &events);
-    while (events < steps && VirtualScheduler::current().runNext())
+  for (int turns = 0;; ++turns) {
+    SCOPED_TRACE(turns);
+    ASSERT_LT(turns, 200) << "the download never ends";
+    auto running = spawn([](std::shared_ptr<Book> b) -> Task<> { co_await b->download(nullptr); }, book);
+    for (int turn = 0; turn < turns && VirtualScheduler::current().runNext(); ++turn)
       ;
+    if (running.isFinished() || book->isDownloaded()) {
+      EXPECT_GT(turns, 12) << "a download of five chunks takes more turns";
+      break;
+    }
     running.cancel();
     VirtualScheduler::current().runUntilIdle();
     EXPECT_NO_THROW(running.result());

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -141,6 +143,63 @@ TEST(StoreSharing, AWriteThatStillFindsTheStoreLockedFailsWithOneLogLine)
   EXPECT_NE(logged[0].find("locked"), std::string::npos) << logged[0];
   EXPECT_EQ(entity->getInt("count"), 0);
   EXPECT_TRUE(entity->setInt(8, "count")) << "the store is usable once the lock is gone";
+}
+
+// Two instances on one store creating the same children at the same moment: each
+// child is made once, both get it, and neither one's writes to it are lost.
+TEST(StoreSharing, TwoProcessesCreatingTheSameChildrenAtOnceShareEach)
+{
+  StorageTestDirectory dir;
+  { LexivaneDatabase database(dir.databaseFile(), true); }
+  constexpr int names = 1000;
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  std::vector<pid_t> racers;
+  for (const char* key : {"first", "second"}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(go[1]);
+      char byte = 0;
+      if (read(go[0], &byte, 1) != 0) // both start when the pipe closes
+        _exit(4);
+      try {
+        auto database = std::make_shared<LexivaneDatabase>(dir.databaseFile(), true);
+        const auto root = StorageEntity::root(database);
+        for (int n = 0; n < names; ++n) {
+          const auto entity = root->getOrCreateChild("child " + std::to_string(n));
+          if (!entity)
+            _exit(2);
+          if (!entity->setInt(n, key))
+            _exit(3);
+        }
+      } catch (...) {
+        _exit(5);
+      }
+      _exit(0);
+    }
+    racers.push_back(child);
+  }
+  close(go[0]);
+  close(go[1]);
+  for (const pid_t racer : racers) {
+    int status = 0;
+    ASSERT_EQ(waitpid(racer, &status, 0), racer);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no child, 3: a write failed, 5: the store failed";
+  }
+
+  auto database = std::make_shared<LexivaneDatabase>(dir.databaseFile(), true);
+  const auto root = StorageEntity::root(database);
+  ASSERT_EQ(root->childCount(), names);
+  for (int n = 0; n < names; ++n) {
+    const auto entity = root->find("child " + std::to_string(n));
+    ASSERT_TRUE(entity) << n;
+    EXPECT_EQ(entity->getInt("first"), n);
+    EXPECT_EQ(entity->getInt("second"), n);
+  }
+  for (std::int64_t position = 0; position < names; ++position)
+    ASSERT_TRUE(root->getChild(position)) << "positions stay 0 to count - 1";
 }
 
 // A store the application may read but not write (mode 0444, or left owned by root by a

@@ -3,6 +3,7 @@
 #include "core/mac/configuration/BrandConfigurationError.h"
 #include "core/mac/ui/NSColorFromHex.h"
 #include "core/mac/ui/PaletteColors.h"
+#include "core/shared/analytics/AppAnalytics.h"
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSImage.h"
@@ -177,14 +178,10 @@ private:
   json root_;
 };
 
-JSONAppConfiguration::JSONAppConfiguration(const std::string& name, std::shared_ptr<JQAppAnalytics> appAnalytics)
-    : JSONAppConfiguration(name, std::move(appAnalytics), Bundle::main())
-{
-}
+JSONAppConfiguration::JSONAppConfiguration(const std::string& name) : JSONAppConfiguration(name, Bundle::main()) {}
 
-JSONAppConfiguration::JSONAppConfiguration(const std::string& name, std::shared_ptr<JQAppAnalytics> appAnalytics,
-                                           const Bundle& bundle)
-    : appAnalytics_(std::move(appAnalytics))
+JSONAppConfiguration::JSONAppConfiguration(const std::string& name, const Bundle& bundle)
+    : appAnalytics_(std::make_shared<AppAnalytics>())
 {
   assertMainThread("JSONAppConfiguration");
   readDeveloperOverrides();

@@ -24,9 +24,10 @@ class Bundle;
 // their defaults.
 class JSONAppConfiguration : public AppConfiguration, public ObservableObject {
 public:
-  // appAnalytics is the sink the framework logs into (getAppAnalytics()), made first.
-  JSONAppConfiguration(const std::string& name, std::shared_ptr<JQAppAnalytics> appAnalytics);
-  JSONAppConfiguration(const std::string& name, std::shared_ptr<JQAppAnalytics> appAnalytics, const Bundle& bundle);
+  // Makes its own analytics sink first: the one the framework logs into
+  // (getAppAnalytics()).
+  explicit JSONAppConfiguration(const std::string& name);
+  JSONAppConfiguration(const std::string& name, const Bundle& bundle);
   ~JSONAppConfiguration() override;
 
   std::string brand() const override { return checked(brand_); }

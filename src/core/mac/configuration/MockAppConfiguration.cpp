@@ -1,6 +1,7 @@
 #include "core/mac/configuration/MockAppConfiguration.h"
 
 #include "core/mac/ui/NSColorFromHex.h"
+#include "core/shared/analytics/AppAnalytics.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSImage.h"
 
@@ -12,7 +13,8 @@ MockAppConfiguration::MockAppConfiguration()
       onboardingEnabled_(true), helpHeroImage_({}), helpEnableSupportArticles_(false), helpEnableSupportPhone_(false),
       helpEnableFeedback_(false), mainMenuLogo_({}), mainMenuShowPoweredByJQT_(false),
       libraryDefaultBookCover_(NSImage::imageNamed("default-cover")), readerBottomTabBarButtons_({}),
-      readerLeftTabBarButtons_({}), expandBottomTabBar_(true), brand_("Zuvavero"), brandKey_("jqt"),
+      readerLeftTabBarButtons_({}), expandBottomTabBar_(true),
+      appAnalytics_(std::make_shared<AppAnalytics>()), brand_("Zuvavero"), brandKey_("jqt"),
       companyName_("tovarin"), brandColorTheme_("ocean"), urlScheme_({}), showPoweredByJQT_(true),
       showCollectionCards_(false), readerIsMarkupEnabled_(false), flashcardsEnabled_(true),
       helpShouldRelyOnSupportURL_(false), helpEnableSupportEmail_(false), themeColor1A_(fromHex("#EAF7FC")),

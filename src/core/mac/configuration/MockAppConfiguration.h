@@ -159,6 +159,8 @@ public:
     assertMainThread("MockAppConfiguration");
     expandBottomTabBar_ = std::move(value);
   }
+  // The mock's own sink, which it never hands to the framework (getAppAnalytics()).
+  const std::shared_ptr<JQAppAnalytics>& appAnalytics() const { return checked(appAnalytics_); }
   std::string brand() const override { return checked(brand_); }
   void setBrand(std::string value)
   {
@@ -808,6 +810,7 @@ private:
   std::vector<BrandedButton> readerBottomTabBarButtons_;
   std::vector<BrandedButton> readerLeftTabBarButtons_;
   bool expandBottomTabBar_;
+  const std::shared_ptr<JQAppAnalytics> appAnalytics_;
   std::string brand_;
   std::string brandKey_;
   std::string companyName_;

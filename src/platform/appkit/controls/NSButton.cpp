@@ -212,10 +212,19 @@ std::optional<std::string> NSButton::accessibilityLabel() const
   if (auto label = explicitAccessibilityLabel())
     return label;
   if (!title().empty())
-    return title();
+    return std::nullopt;
   if (auto picture = image(); picture && !picture->accessibilityDescription().empty())
     return picture->accessibilityDescription();
   return std::nullopt;
+}
+
+std::optional<std::string> NSButton::accessibilityTitle() const
+{
+  if (auto set = NSControl::accessibilityTitle())
+    return set;
+  if (title().empty())
+    return std::nullopt;
+  return title();
 }
 
 std::any NSButton::accessibilityValue() const

@@ -79,10 +79,13 @@ public:
   bool acceptsFirstResponder() const override;
   bool takesFocusOnClick() const override { return false; }
 
-  // Accessibility: the role follows the type; the label falls back to the title (then
-  // to the image's description); the value of a toggle type is its state.
+  // Accessibility: the role follows the type; the value of a toggle type is its state.
+  // The label is only one set on the button, or the image's description for an
+  // untitled one: a label never set stays missing, and screen readers hear a titled
+  // button by its title.
   NSAccessibilityRole accessibilityRole() const override;
   std::optional<std::string> accessibilityLabel() const override;
+  std::optional<std::string> accessibilityTitle() const override;
   std::any accessibilityValue() const override;
   // A disclosure button is expanded while its state is on.
   bool isAccessibilityExpanded() const override;

@@ -88,6 +88,9 @@ NSSize NSAttributedString::size() const
 
 NSRect NSAttributedString::boundingRect(NSSize with, unsigned options) const
 {
+  // Empty text takes no room; the layout still gives it a line for a caret.
+  if (string_.empty())
+    return {};
   const NSSize used = detail::TextEngine(*this, with, options).usedSize();
   return {0, 0, used.width, used.height};
 }

@@ -1336,6 +1336,12 @@ std::shared_ptr<NSResponder> NSWindow::firstResponder() const
   return self();
 }
 
+namespace {
+// Counts the first-responder choices made, so that a choice can tell whether another
+// was made inside it. Main thread only.
+unsigned responderChoices = 0;
+} // namespace
+
 bool NSWindow::makeFirstResponder(const std::shared_ptr<NSResponder>& responder)
 {
   assertMainThread("NSWindow::makeFirstResponder");
@@ -1344,16 +1350,33 @@ bool NSWindow::makeFirstResponder(const std::shared_ptr<NSResponder>& responder)
     return true;
   if (current && current.get() != this && !current->resignFirstResponder())
     return false;
+  // The responder is first while it takes the focus, as on the platform: one that
+  // hands the focus on meanwhile (a table to its row's item, a text field to its
+  // editor) resigns it through that nested choice, which stands.
   impl_->firstResponder.reset();
   impl_->firstResponderIsWindow = true;
+  const auto choice = responderChoices;
   if (responder && responder.get() != this) {
-    if (!responder->acceptsFirstResponder() || !responder->becomeFirstResponder()) {
+    if (!responder->acceptsFirstResponder()) {
       impl_->host->setFocus(Qt::OtherFocusReason);
       return false;
     }
     impl_->firstResponder = responder;
     impl_->firstResponderIsWindow = false;
+    const bool accepted = responder->becomeFirstResponder();
+    if (responderChoices != choice) {
+      if (auto previous = std::dynamic_pointer_cast<NSView>(current))
+        previous->noteFocusRingMaskChanged();
+      return accepted;
+    }
+    if (!accepted) {
+      impl_->firstResponder.reset();
+      impl_->firstResponderIsWindow = true;
+      impl_->host->setFocus(Qt::OtherFocusReason);
+      return false;
+    }
   }
+  ++responderChoices;
   // Focus rings follow the change once it is made.
   if (auto previous = std::dynamic_pointer_cast<NSView>(current))
     previous->noteFocusRingMaskChanged();

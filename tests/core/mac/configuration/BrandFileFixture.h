@@ -60,7 +60,7 @@ public:
   std::shared_ptr<JSONAppConfiguration> load()
   {
     bundle = std::make_unique<Bundle>(directory.path().string());
-    return std::make_shared<JSONAppConfiguration>("brand", nullptr, *bundle);
+    return std::make_shared<JSONAppConfiguration>("brand", *bundle);
   }
 
   TemporaryDirectory directory{"lexishelf-brand"};

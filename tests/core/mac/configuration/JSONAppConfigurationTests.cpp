@@ -2,13 +2,13 @@
 
 #include "core/mac/configuration/BrandConfigurationError.h"
 #include "core/mac/configuration/BrandedActionType.h"
+#include "core/shared/analytics/AppAnalytics.h"
 #include "platform/appkit/graphics/ApplicationAppearance.h"
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/foundation/FatalError.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/lexivane/JQAppAnalytics.h"
 
 #include <gtest/gtest.h>
 
@@ -450,17 +450,9 @@ TEST_F(JSONAppConfigurationTest, InfoFileGivesNameVersionAndTheFirstCompleteURLS
   }
 }
 
-class RecordingAnalytics : public JQAppAnalytics {
-public:
-  void logLexivaneEvent(const std::string&, const std::map<std::string, std::string>&) override {}
-  void setLexivaneCrashContextString(const std::string&, const std::string&) override {}
-  void setLexivaneCrashContextBool(const std::string&, bool) override {}
-};
-
 TEST_F(JSONAppConfigurationTest, TheEditionsBrandFileIsCompleteAndAnswersTheFrameworksQuestions)
 {
-  const auto analytics = std::make_shared<RecordingAnalytics>();
-  JSONAppConfiguration config("brand", analytics);
+  JSONAppConfiguration config("brand");
 
   EXPECT_EQ(config.brand(), "Lexishelf");
   EXPECT_EQ(config.getAppBrand(), config.brandKey());
@@ -481,7 +473,9 @@ TEST_F(JSONAppConfigurationTest, TheEditionsBrandFileIsCompleteAndAnswersTheFram
   EXPECT_FALSE(config.assignmentsEnabled());
   EXPECT_EQ(config.helpHeroImage(), "");
   EXPECT_FALSE(config.mainMenuShowPoweredByJQT());
-  EXPECT_EQ(config.getAppAnalytics(), analytics);
+  EXPECT_TRUE(std::dynamic_pointer_cast<AppAnalytics>(config.getAppAnalytics())) << "a sink of its own";
+  EXPECT_EQ(config.getAppAnalytics(), config.getAppAnalytics());
+  EXPECT_NE(config.getAppAnalytics(), JSONAppConfiguration("brand").getAppAnalytics()) << "one per configuration";
   EXPECT_EQ(config.getInitialHighlighterNames(),
             (std::vector<std::string>{"Groovy Green", "Mellow Yellow", "Outrageous Orange", "Peachy Pink"}));
   EXPECT_EQ(config.getInitialHighlighterColors(),

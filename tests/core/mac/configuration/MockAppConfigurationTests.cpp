@@ -1,5 +1,6 @@
 #include "core/mac/configuration/MockAppConfiguration.h"
 #include "core/mac/ui/Palette.h"
+#include "core/shared/analytics/AppAnalytics.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/foundation/FatalError.h"
 
@@ -24,6 +25,8 @@ TEST(MockAppConfiguration, StartsFromItsFixedValues)
   EXPECT_EQ(mock.getLxVersion(), "");
   EXPECT_EQ(mock.getSideLoadedBooksFolder(), " ");
   EXPECT_EQ(mock.getAppAnalytics(), nullptr);
+  EXPECT_TRUE(std::dynamic_pointer_cast<AppAnalytics>(mock.appAnalytics())) << "although it holds a sink";
+  EXPECT_NE(mock.appAnalytics(), MockAppConfiguration().appAnalytics()) << "one sink per mock";
   EXPECT_EQ(mock.getEpubCustomScrollbarImplementation(), JQEpubCustomScrollbarEnum::none) << "the framework's default";
 
   EXPECT_EQ(mock.theme().paletteA(), Palette::orange);

@@ -21,7 +21,6 @@
 #include "core/mac/util/BookHistory.h"
 #include "core/shared/analytics/AnalyticsLogger.h"
 #include "core/shared/analytics/AnalyticsLoggerType.h"
-#include "core/shared/analytics/AppAnalytics.h"
 #include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
 #include "core/shared/viewmodels/UserViewModel.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
@@ -193,7 +192,7 @@ void WindowController::readBrandConfiguration()
   // Without the edition's configuration nothing can be shown: the launch screen
   // itself names the brand.
   try {
-    appConfig = std::make_shared<JSONAppConfiguration>("brand", std::make_shared<AppAnalytics>());
+    appConfig = std::make_shared<JSONAppConfiguration>("brand");
   } catch (const BrandConfigurationError& error) {
     logDebug(std::string("brand configuration unreadable: ") + error.what());
     presentFatalError(NSLocalizedString("Fatal Error"), error.what());

@@ -9,5 +9,8 @@ class BasicRadioButton : public BasicButton {
 public:
   using BasicButton::BasicButton;
 
+  // Flipped, as the platform's buttons are: the circle keeps its place from the top
+  // whatever the button's height.
+  bool isFlipped() const override { return true; }
   void draw(NSRect dirtyRect) override;
 };

@@ -171,6 +171,8 @@ void ButtonWithImageSpace::setMinWidth(CGFloat width)
   minWidth_ = width;
   if (widthConstraint_)
     widthConstraint_->setConstant(width);
+  // A big button retitled while hovered or focused keeps its step.
+  updateBigButtonSize();
 }
 
 void ButtonWithImageSpace::updateBigButtonSize()

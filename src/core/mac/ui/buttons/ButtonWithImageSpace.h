@@ -106,8 +106,8 @@ private:
   void setDefaults();
   void mouseDidEnter();
   void mouseDidExit();
-  // The big button's size steps follow hover and selection; set whenever either
-  // changes, never while drawing.
+  // The big button's size steps follow hover, selection and the minimum width; set
+  // whenever one changes, never while drawing.
   void updateBigButtonSize();
 
   std::vector<AnyCancellable> subscriptions_;

@@ -51,9 +51,6 @@ void startHandler(const AlertActionHandler& handler, std::optional<UserViewModel
 
 } // namespace
 
-namespace {
-
-// The sheet's own answer: none when it was closed without a button.
 std::optional<bool> askQuestionAnswer(const std::string& title, const std::string& question,
                                       const std::string& trueChoice, const std::string& trueTooltip,
                                       const std::optional<std::string>& falseChoice,
@@ -73,8 +70,6 @@ std::optional<bool> askQuestionAnswer(const std::string& title, const std::strin
            (answer.value_or(false) ? " - returning true" : " - returning false"));
   return answer;
 }
-
-} // namespace
 
 bool askQuestion(const std::string& title, const std::string& question, const std::string& trueChoice,
                  const std::string& trueTooltip, const std::optional<std::string>& falseChoice,

@@ -23,6 +23,15 @@ bool askQuestion(const std::string& title, const std::string& question, const st
                  const std::optional<std::string>& falseToolTip = std::nullopt,
                  const std::shared_ptr<NSImage>& overrideImage = nullptr);
 
+// The same question, telling a dismissal from the second choice: true for the OK
+// button, false for the cancel button, none when the sheet closed without a button
+// (Escape, or its window closed otherwise).
+std::optional<bool> askQuestionAnswer(const std::string& title, const std::string& question,
+                                      const std::string& trueChoice, const std::string& trueTooltip,
+                                      const std::optional<std::string>& falseChoice = std::nullopt,
+                                      const std::optional<std::string>& falseToolTip = std::nullopt,
+                                      const std::shared_ptr<NSImage>& overrideImage = nullptr);
+
 // The description under the title with one "OK" button ("Close error message").
 // Without a description nothing is shown and nothing logged.
 void presentError(const std::string& withTitle, const std::optional<std::string>& description);

@@ -20,6 +20,8 @@ public:
   virtual bool handleKey(const NSEvent& event);
 
   bool isCompatibleWithOverlayScrollers() const override { return true; }
+  // A key view, which the platform's scrollers are not.
+  bool acceptsFirstResponder() const override { return true; }
   bool becomeFirstResponder() override;
   bool resignFirstResponder() override;
   void keyDown(const NSEvent& event) override;

@@ -273,7 +273,7 @@ long BasicOutlineView::row(const NSOutlineItem& forItem) const
     // Sections: an expanded section's children are skipped without looking at them.
     for (long i = 0; i < numberOfRows();) {
       const auto [item, identity] = identityAt(i);
-      if (identity && identity->matches(*wanted).value_or(false))
+      if (identity && identity->matchesOutlineItem(*wanted))
         return i;
       if (identity && identity->sectionItemCount() && isItemExpanded(item))
         i += *identity->sectionItemCount() + 1;
@@ -285,7 +285,7 @@ long BasicOutlineView::row(const NSOutlineItem& forItem) const
   const long rows = numberOfRows();
   for (long i = 0; i < rows; ++i) {
     const auto [item, identity] = identityAt(i);
-    if (identity && identity->matches(*wanted).value_or(false))
+    if (identity && identity->matchesOutlineItem(*wanted))
       return i;
   }
   return -1;

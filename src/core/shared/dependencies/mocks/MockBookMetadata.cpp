@@ -1,39 +1,11 @@
 #include "core/shared/dependencies/mocks/MockBookMetadata.h"
 
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/UUID.h"
-
-#include <algorithm>
-#include <cmath>
-#include <ctime>
 
 namespace {
 
 constexpr const char* placeholderAddress = "https://books.example.org/blob";
-
-int daysInMonth(int year, int month)
-{
-  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 1 && leap ? 29 : days[month];
-}
-
-Date oneMonthBefore(Date now)
-{
-  const auto seconds = std::floor(now.timeIntervalSince1970());
-  const auto whole = static_cast<std::time_t>(seconds);
-  std::tm local{};
-  if (!localtime_r(&whole, &local))
-    return now;
-  std::tm target = local;
-  target.tm_mon = local.tm_mon == 0 ? 11 : local.tm_mon - 1;
-  target.tm_year = local.tm_mon == 0 ? local.tm_year - 1 : local.tm_year;
-  target.tm_mday = std::min(local.tm_mday, daysInMonth(target.tm_year + 1900, target.tm_mon));
-  target.tm_isdst = -1;
-  const auto moved = std::mktime(&target);
-  if (moved == static_cast<std::time_t>(-1))
-    return now;
-  return Date(static_cast<double>(moved) + (now.timeIntervalSince1970() - seconds));
-}
 
 } // namespace
 
@@ -119,7 +91,8 @@ std::string MockBookMetadata::getPublicationPlace() const
 
 Date MockBookMetadata::getAcquiredOn() const
 {
-  return oneMonthBefore(date().now());
+  const Date now = date().now();
+  return Calendar::current().dateByAddingMonths(-1, now).value_or(now);
 }
 
 std::string MockBookMetadata::getLanguage() const

@@ -2,6 +2,10 @@
 
 #include "platform/lexivane/viewer/fixed/FixedLayoutBook.h"
 
+#include <algorithm>
+#include <fstream>
+#include <string_view>
+
 namespace {
 
 std::string reason(QPdfDocument::Error error)
@@ -20,12 +24,50 @@ std::string reason(QPdfDocument::Error error)
   }
 }
 
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// Whether the file has the frame of a whole PDF: the header within its first
+// kilobyte, the end marker within its last, and a document catalogue somewhere (the
+// trailer's /Root, or the catalogue object that a repair would find). Qt PDF keeps
+// what it allocated for a file it then fails to open, so a file that cannot be a
+// whole PDF never reaches it. A file that cannot be read is left to Qt to report.
+bool hasPdfFrame(const std::string& file)
+{
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in)
+    return true;
+  const std::streamoff size = in.tellg();
+  const auto read = [&in](std::streamoff from, std::streamoff length) {
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    in.seekg(from);
+    in.read(bytes.data(), length);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    in.clear();
+    return bytes;
+  };
+  constexpr std::streamoff edge = 1024;
+  if (!contains(read(0, std::min(size, edge)), "%PDF-") ||
+      !contains(read(std::max<std::streamoff>(0, size - edge), std::min(size, edge)), "%%EOF"))
+    return false;
+  // From the end, where the trailer is, in overlapping chunks.
+  constexpr std::streamoff chunk = 1 << 20;
+  for (std::streamoff end = size; end > 0; end -= chunk) {
+    const std::streamoff from = std::max<std::streamoff>(0, end - chunk);
+    const auto bytes = read(from, end - from + 16);
+    if (contains(bytes, "/Root") || contains(bytes, "/Catalog"))
+      return true;
+  }
+  return false;
+}
+
 } // namespace
 
 namespace PdfFile {
 
 std::unique_ptr<QPdfDocument> open(const std::string& file)
 {
+  if (!hasPdfFrame(file))
+    throw FixedLayoutBook::Unreadable("the PDF cannot be read (" + reason(QPdfDocument::Error::InvalidFileFormat) + ")");
   auto document = std::make_unique<QPdfDocument>();
   const auto error = document->load(QString::fromStdString(file));
   if (error != QPdfDocument::Error::None)

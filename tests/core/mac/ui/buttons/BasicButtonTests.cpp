@@ -234,6 +234,8 @@ TEST_F(ButtonFixture, LayerPropertiesTurnTheLayerOnAndARedrawRestoresThem)
 
 TEST_F(ButtonFixture, AccessibilityLabelHelpAndSlideOverTooltips)
 {
+  EXPECT_EQ(button->accessibilityLabel(), std::nullopt) << "a missing label stays missing";
+  EXPECT_EQ(button->accessibilityTitle(), std::optional<std::string>("Open")) << "screen readers still hear the title";
   button->setAccessibilityLabel(std::string());
   EXPECT_EQ(button->accessibilityLabel(), std::optional<std::string>("Open"));
   button->setTitle("");

@@ -383,6 +383,20 @@ TEST_F(Big, HoverAndFocusStepTheSizeAndHoverCastsTheShadow)
   EXPECT_EQ(heightC->constant(), 52);
 }
 
+// Focused by Tab and hovered by the pointer, as a person does it, then retitled.
+TEST_F(Big, ARetitledButtonKeepsItsFocusAndHoverSteps)
+{
+  big->setup("Continue", true, nullptr, width, heightC);
+  TestEvents::pressKey(*kit.window, NSKeyCode::tab);
+  ASSERT_EQ(kit.window->firstResponder(), big);
+  big->setTitle("Continue reading");
+  EXPECT_EQ(width->constant(), big->minWidth() + 2) << "focused";
+  TestEvents::moveMouse(*kit.window, {100, 170});
+  big->setTitle("Go on");
+  EXPECT_EQ(width->constant(), big->minWidth() + 6) << "focused and hovered";
+  EXPECT_EQ(heightC->constant(), 46);
+}
+
 TEST_F(Big, TheOwnFocusRingShowsOnlyUnderFullKeyboardAccess)
 {
   big->setup("Continue", false, nullptr, width, heightC);

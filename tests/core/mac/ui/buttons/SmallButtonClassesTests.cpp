@@ -246,6 +246,18 @@ TEST(RadioButtons, TheCircleShowsTheStateAtTheLeadingOrTrailingEnd)
   EXPECT_TRUE(near(after.pixel(10 + 4, 60 - 1 - (10 + 9)), rgb(0xFFFFFF)));
 }
 
+TEST(RadioButtons, InATallButtonTheCircleStaysTwoPointsFromTheTop)
+{
+  KitWindow kit{{200, 60}};
+  auto button = kit.add(make<BasicRadioButton>(NSRect{10, 10, 120, 40}));
+  button->setIsOn(true);
+  const auto picture = render(kit);
+  const auto brand = paletteBrandPrimary()->cgColor();
+  // The button's top is at 60 - 10 - 40 = 10 pixels from the window's top.
+  EXPECT_TRUE(near(picture.pixel(10 + 2, 10 + 9), brand)) << "the disc at y 2 to 16 from the top";
+  EXPECT_FALSE(near(picture.pixel(10 + 2, 10 + 40 - 9), brand)) << "nothing at the bottom";
+}
+
 TEST(RadioButtons, RightToLeftPutsTheCircleAtTheTrailingEndAndTheTextBeforeIt)
 {
   NSPlatformSettings::shared().setUserInterfaceLayoutDirection(NSUserInterfaceLayoutDirection::rightToLeft);

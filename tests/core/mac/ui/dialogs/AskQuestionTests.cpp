@@ -88,6 +88,29 @@ TEST_F(QuestionSheets, EachWayOfAnsweringGivesItsAnswerOnceTheSheetHasClosed)
   }
 }
 
+TEST_F(QuestionSheets, TheAnswerFormTellsADismissalFromTheSecondChoice)
+{
+  struct Case {
+    const char* how;
+    std::function<void()> script;
+    std::optional<bool> expected;
+  };
+  const Case cases[] = {
+      {"the OK button", [] { ModalScripts::pressButton("Copy"); }, true},
+      {"the cancel button", [] { ModalScripts::pressButton("Close"); }, false},
+      {"Escape", [] { ModalScripts::pressEscape(); }, std::nullopt},
+      {"the window closed otherwise", [] { ModalScripts::closeWindow(); }, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    c.script();
+    EXPECT_EQ(askQuestionAnswer("Import Summary", "2 books imported", "Copy", "Copy the summary", "Close",
+                                "Close the summary"),
+              c.expected);
+    EXPECT_EQ(NSApp->modalWindow(), nullptr);
+  }
+}
+
 TEST_F(QuestionSheets, TheSheetShowsItsTextsImageAndTooltipsAndFocusesTheOkButton)
 {
   auto custom = std::make_shared<NSImage>(NSSize{40, 40});

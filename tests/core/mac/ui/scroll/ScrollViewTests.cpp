@@ -155,6 +155,25 @@ TEST(BasicScroller, WithoutADocumentNoKeyIsHandled)
   EXPECT_EQ(s.kit.content->passed.size(), 4u);
 }
 
+// Keys as they arrive at the window: Tab walks to the scroller, which then scrolls.
+TEST(BasicScroller, TabReachesTheScrollerAndItsKeysScrollFromThere)
+{
+  for (const bool fullKeyboardAccess : {false, true}) {
+    SCOPED_TRACE(fullKeyboardAccess);
+    NSPlatformSettings::shared().setFullKeyboardAccessEnabled(fullKeyboardAccess);
+    Scrolling s;
+    s.document->scroll(NSPoint{0, 1000});
+    s.scroll->setAcceptsFirst(false); // the scroller holds the keyboard, as in the notes list
+    TestEvents::pressKey(*s.kit.window, NSKeyCode::tab);
+    ASSERT_EQ(s.kit.window->firstResponder(), s.scroller);
+    TestEvents::pressKey(*s.kit.window, NSKeyCode::downArrow);
+    EXPECT_EQ(s.origin().y, 1010);
+    TestEvents::pressKey(*s.kit.window, NSKeyCode::space, NSEventModifierFlags::shift);
+    EXPECT_EQ(s.origin().y, 1150);
+    EXPECT_EQ(s.kit.content->passed, std::vector<std::string>{"up 48"}) << "only the key-up of the Tab that came in";
+  }
+}
+
 TEST(BasicScroller, TheFocusBorderShowsUnderFullKeyboardAccessAndGoes)
 {
   NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);

@@ -4,9 +4,12 @@
 #include "core/mac/ui/buttons/DisclosureButton.h"
 #include "core/mac/ui/tables/BasicOutlineView.h"
 #include "core/mac/ui/tables/BasicTableCellView.h"
+#include "core/mac/ui/tables/BasicTableView.h"
+#include "core/shared/viewmodels/RowIdentity.h"
 #include "platform/appkit/controls/NSClipView.h"
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTableColumn.h"
+#include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSEvent.h"
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <optional>
 #include <string>
 #include <vector>
@@ -227,7 +231,8 @@ TEST_F(OutlineFixture, ClickingADisclosureButtonTogglesItsChapterOnTheNextTurnAn
 TEST_F(OutlineFixture, TheKeyboardWalksRowsWithTheArrowsAndItemsWithTabNeverWrapping)
 {
   EXPECT_TRUE(kit.window->makeFirstResponder(outline));
-  EXPECT_TRUE(outline->isFirstResponder());
+  EXPECT_EQ(focused(), "disclosure of Cells") << "the row's first item holds the focus";
+  EXPECT_FALSE(outline->isFirstResponder()) << "told that its item took the focus";
   EXPECT_EQ(outline->selectedRow(), 0) << "with no selection the first row";
   EXPECT_EQ(outline->focusedItemView(), cellAt(0));
   EXPECT_EQ(cellAt(0)->currentResponder(), 0) << "its first item current";
@@ -267,6 +272,21 @@ TEST_F(OutlineFixture, TheKeyboardWalksRowsWithTheArrowsAndItemsWithTabNeverWrap
   EXPECT_EQ(outline->selectedRow(), 0);
 
   EXPECT_EQ(outline->focusedItemView(), cellAt(0));
+}
+
+// Keys and clicks as they arrive at the window: Tab enters the outline at the first
+// row's item, and a click elsewhere takes the focus from that item.
+TEST_F(OutlineFixture, TabIntoTheOutlineFocusesTheRowsItemUntilAClickElsewhere)
+{
+  auto field = kit.add(make<NSTextField>(NSRect{310, 10, 80, 24}));
+  TestEvents::pressKey(*kit.window, NSKeyCode::tab);
+  ASSERT_EQ(focused(), "disclosure of Cells");
+  EXPECT_EQ(outline->selectedRow(), 0);
+  std::vector<bool> focus;
+  auto watching = cellAt(0)->disclosure->focusChange().subscribe([&focus](bool focused) { focus.push_back(focused); });
+  TestEvents::click(*field, {5, 5});
+  EXPECT_EQ(kit.window->firstResponder(), field);
+  EXPECT_EQ(focus, std::vector<bool>{false}) << "the item is told that it lost the focus";
 }
 
 TEST_F(OutlineFixture, BecomingFirstResponderWhileARowIsBeingSelectedSelectsThatRow)
@@ -387,17 +407,19 @@ TEST_F(OutlineFixture, AnAccessibilitySelectionMovesFocusIntoTheNewCell)
 class Section : public NSObject, public OutlineRowIdentity {
 public:
   Section(int id, std::vector<std::shared_ptr<NSObject>> items) : id(id), items(std::move(items)) {}
-  std::optional<bool> matches(const RowIdentity& other) const override
+  bool matchesOutlineItem(const OutlineRowIdentity& other) const override
   {
     auto* section = dynamic_cast<const Section*>(&other);
-    return section ? std::optional(section->id == id) : std::nullopt;
+    return section && section->id == id;
   }
   std::optional<long> sectionItemCount() const override { return long(items.size()); }
   int id;
   std::vector<std::shared_ptr<NSObject>> items;
 };
 
-class Highlight : public NSObject, public OutlineRowIdentity {
+// A highlight row model as tables and outlines both look it up: a table by its id
+// alone, an outline by its whole value.
+class Highlight : public NSObject, public RowIdentity, public OutlineRowIdentity {
 public:
   Highlight(int id, std::optional<std::string> note, std::optional<std::string> highlighter)
       : id(id), note(std::move(note)), highlighter(std::move(highlighter))
@@ -406,9 +428,12 @@ public:
   std::optional<bool> matches(const RowIdentity& other) const override
   {
     auto* item = dynamic_cast<const Highlight*>(&other);
-    if (!item)
-      return std::nullopt;
-    return item->id == id && item->note == note && item->highlighter == highlighter;
+    return item ? std::optional(item->id == id) : std::nullopt;
+  }
+  bool matchesOutlineItem(const OutlineRowIdentity& other) const override
+  {
+    auto* item = dynamic_cast<const Highlight*>(&other);
+    return item && item->id == id && item->note == note && item->highlighter == highlighter;
   }
   int id;
   std::optional<std::string> note;
@@ -471,6 +496,18 @@ TEST(OutlineRowLookup, RebuiltSectionsAreFoundByIdAndHighlightsByTheirWholeValue
                                 nullptr, nullptr);
   advanceClock(0.6);
   EXPECT_EQ(outline->numberOfRows(), 6) << "found, but the platform collapses by identity only";
+}
+
+// The same highlights in a table: there a rebuilt highlight is found by its id alone.
+TEST(OutlineRowLookup, ATableFindsAHighlightByItsIdWhereTheOutlineNeedsItsWholeValue)
+{
+  KitWindow kit;
+  auto table = kit.add(make<BasicTableView>(NSRect{0, 0, 300, 300}));
+  const auto row = [](std::shared_ptr<RowIdentity> model) { return std::any(std::move(model)); };
+  table->setContentData({row(std::make_shared<Highlight>(10, std::nullopt, "yellow")),
+                         row(std::make_shared<Highlight>(11, "A note", "yellow"))});
+  EXPECT_EQ(table->rowIndex(row(std::make_shared<Highlight>(11, "A changed note", "green"))), 1);
+  EXPECT_EQ(table->rowIndex(row(std::make_shared<Highlight>(12, "A note", "yellow"))), -1);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/appkit/controls/NSClipView.h"
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTableColumn.h"
+#include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/TestEvents.h"
@@ -24,6 +25,12 @@ class Item : public NSView {
 public:
   using NSView::NSView;
   bool acceptsFirstResponder() const override { return true; }
+  bool resignFirstResponder() override
+  {
+    ++resigned;
+    return NSView::resignFirstResponder();
+  }
+  int resigned = 0;
 };
 
 // Cells with as many item views as the row's whole number says.
@@ -290,7 +297,8 @@ TEST(BasicTableView, BecomingFirstResponderRestoresTheRememberedRowOrFocusesTheF
   t.table->deselectAll({});
   t.kit.window->makeFirstResponder(t.kit.content);
   EXPECT_TRUE(t.kit.window->makeFirstResponder(t.table));
-  EXPECT_TRUE(t.table->isFirstResponder());
+  EXPECT_EQ(t.focusedItem(2), 0) << "the row's first item holds the focus";
+  EXPECT_FALSE(t.table->isFirstResponder()) << "told that its item took the focus";
   EXPECT_EQ(t.table->selectedRow(), 2);
   EXPECT_EQ(t.cell(2).currentResponder(), 0) << "restored with its first item current";
   EXPECT_TRUE(t.cell(2).isSelected().value());
@@ -306,6 +314,25 @@ TEST(BasicTableView, BecomingFirstResponderRestoresTheRememberedRowOrFocusesTheF
   EXPECT_TRUE(empty.kit.window->makeFirstResponder(empty.table));
   EXPECT_TRUE(empty.table->isFirstResponder());
   EXPECT_EQ(empty.table->selectedRow(), -1);
+}
+
+// Keys and clicks as they arrive at the window: Tab enters the table at the row's
+// item, and a click elsewhere takes the focus from that item.
+TEST(BasicTableView, TabIntoTheTableFocusesTheRowsItemUntilAClickElsewhere)
+{
+  Table t;
+  auto field = t.kit.add(make<NSTextField>(NSRect{220, 10, 150, 24}));
+  t.load({2, 2});
+  TestEvents::pressKey(*t.kit.window, NSKeyCode::tab);
+  ASSERT_EQ(t.focusedItem(0), 0) << "the first row's first item, not the table";
+  EXPECT_TRUE(t.cell(0).isSelected().value());
+  auto item = std::static_pointer_cast<Item>(t.cell(0).itemsResponders()->front());
+  EXPECT_EQ(item->resigned, 0);
+
+  TestEvents::click(*field, {5, 5});
+  EXPECT_EQ(t.kit.window->firstResponder(), field);
+  EXPECT_EQ(item->resigned, 1) << "the item is told that it lost the focus";
+  EXPECT_FALSE(t.table->isFirstResponder());
 }
 
 TEST(BasicTableView, FocusSelectedRowFocusesTheSelectedRowsFirstItem)

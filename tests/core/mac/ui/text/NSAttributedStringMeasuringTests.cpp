@@ -42,6 +42,17 @@ TEST(AttributedStringMeasuring, UncappedHeightIsThePlatformsAndLinesCountByTheLa
       << "the platform's height for empty text";
 }
 
+TEST(AttributedStringMeasuring, EmptyTextHasNoHeightAndNoLines)
+{
+  for (const auto& empty : {NSAttributedString(), text("", 20)}) {
+    for (CGFloat cap : {0.0, 1.0, 3.0}) {
+      EXPECT_EQ(height(empty, 100, cap), 0) << cap;
+      EXPECT_EQ(height(empty, 0, cap), 0) << cap;
+    }
+    EXPECT_EQ(numberOfLines(empty, 100), 0);
+  }
+}
+
 TEST(AttributedStringMeasuring, ACapMeasuresTheLinesThatFitWithinItsLimit)
 {
   const auto string = text(longText, 13);

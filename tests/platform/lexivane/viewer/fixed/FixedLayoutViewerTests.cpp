@@ -165,10 +165,12 @@ TEST_F(FixedLayoutViewerTest, DamagedPdfIsRefusedAsUnreadable)
   writeBytes(garbage, "%PDF-1.4\n" + std::string(4000, '\x7f'));
   const auto empty = directory.path() / "empty.pdf";
   writeBytes(empty, "");
+  const auto hollow = directory.path() / "hollow.pdf";
+  writeBytes(hollow, "%PDF-1.4\n%%EOF\n");
   const auto epub = directory.path() / "book.pdf";
   PrePaginatedEpub().write(epub);
 
-  for (const auto& file : {truncated, garbage, empty, epub, directory.path() / "missing.pdf"}) {
+  for (const auto& file : {truncated, garbage, empty, hollow, epub, directory.path() / "missing.pdf"}) {
     EXPECT_THROW(FixedLayoutBook::open(bookId, file.string(), FixedLayoutBook::Format::pdf),
                  FixedLayoutBook::Unreadable)
         << file;

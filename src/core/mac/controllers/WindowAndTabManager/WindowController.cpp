@@ -278,25 +278,29 @@ bool WindowController::readPreference(const std::string& key, bool defaultValue)
   return store.hasAttribute(key) ? store.getBool(key) : defaultValue;
 }
 
+// The field is the value in force; the store is read again at the next library start.
+void WindowController::togglePreference(bool& field, const std::string& key)
+{
+  field = !field;
+  (*anonymousUserStore_)().setBool(field, key);
+}
+
 void WindowController::toggleConfirmOnQuitSetting()
 {
   assertMainThread("WindowController.toggleConfirmOnQuitSetting");
-  confirmOnApplicationClose = !confirmOnApplicationClose;
-  (*anonymousUserStore_)().setBool(confirmOnApplicationClose, confirmOnQuitEntityName);
+  togglePreference(confirmOnApplicationClose, confirmOnQuitEntityName);
 }
 
 void WindowController::toggleOpenBooksInNewWindowSetting()
 {
   assertMainThread("WindowController.toggleOpenBooksInNewWindowSetting");
-  openBooksInNewWindow = !openBooksInNewWindow;
-  (*anonymousUserStore_)().setBool(openBooksInNewWindow, openBooksInNewWindowEntityName);
+  togglePreference(openBooksInNewWindow, openBooksInNewWindowEntityName);
 }
 
 void WindowController::toggleOpenFigureViewersInNewWindowSetting()
 {
   assertMainThread("WindowController.toggleOpenFigureViewersInNewWindowSetting");
-  openFigureViewerInNewWindow = !openFigureViewerInNewWindow;
-  (*anonymousUserStore_)().setBool(openFigureViewerInNewWindow, openFigureViewersInNewWindowEntityName);
+  togglePreference(openFigureViewerInNewWindow, openFigureViewersInNewWindowEntityName);
 }
 
 void WindowController::showAboutWindow()

@@ -160,6 +160,7 @@ public:
 
 private:
   void registerActions();
+  void togglePreference(bool& field, const std::string& key);
   void prepareMainWindow(MyWindow& window);
   void readDirtyExitFlag();
   void readBrandConfiguration();

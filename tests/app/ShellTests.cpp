@@ -5,8 +5,8 @@
 
 #include "core/mac/app/AppDelegate.h"
 #include "core/mac/app/PrepareApplication.h"
+#include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
 #include "core/mac/controllers/LaunchViewController.h"
-#include "core/mac/controllers/LoadingViewController.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/coordinators/AppCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
@@ -108,8 +108,8 @@ TEST(Shell, ASignedInAccountGetsTheLibrary)
   EXPECT_EQ(Shell::signOutTitle(), "Sign Out: robin@example.org ...");
   const auto content = Shell::mainWindow()->contentViewController();
   ASSERT_FALSE(content->children().empty());
-  EXPECT_TRUE(std::dynamic_pointer_cast<LoadingViewController>(content->children().back()))
-      << "the library shows its loading screen";
+  EXPECT_TRUE(std::dynamic_pointer_cast<TopViewController>(content->children().back()))
+      << "the library's pages took the loading screen's place";
 }
 
 TEST(Shell, TheAccountSigningInAndOutSwitchesTheMainWindow)

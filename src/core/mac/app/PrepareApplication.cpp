@@ -3,6 +3,7 @@
 #include "core/mac/app/AppDelegate.h"
 #include "core/mac/controllers/Auth/SSOLoginViewController.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
+#include "core/mac/controllers/Library/LibraryPageScenes.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowManagerScenes.h"
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/images/ImageViewHiddenRule.h"
@@ -137,6 +138,7 @@ void prepareApplication()
   NSStoryboard::registerScene("Auth", "SSOLoginViewController", [] { return make<SSOLoginViewController>(NSCoder{}); });
   registerUIKitScenes();
   registerWindowManagerScenes();
+  registerLibraryPageScenes();
   installTextFieldHiddenRule();
   installImageViewHiddenRule();
 }

@@ -86,7 +86,7 @@ TEST(MainViewController, LibraryCommandsGoToTheLibraryCoordinator)
 
   NSMenuItem appKit("Library Pages", "showAppKitLibrary:");
   EXPECT_EQ(main.controller->validateMenuItem(appKit), true);
-  EXPECT_EQ(appKit.state(), NSControlStateValue::on);
+  EXPECT_EQ(appKit.state(), NSControlStateValue::off) << "no pages placed yet";
   NSMenuItem update("Check for Book Update", "checkForBookUpdateWithSender:");
   EXPECT_EQ(main.controller->validateMenuItem(update), false);
   EXPECT_TRUE(update.isHidden()) << "no current book";

@@ -3,11 +3,21 @@
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/LoadingViewController.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
+#include "core/mac/coordinators/ContainerCoordinator.h"
+#include "core/mac/coordinators/Library/BookOptionsMenuCoordinator.h"
+#include "core/mac/util/UserState.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "core/shared/viewmodels/UserViewModel.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/TaskHandle.h"
+
+namespace {
+// The features section of the maker's support site: the library pages' help address
+// until the locations client gives the edition's own.
+constexpr const char* featuresSupportAddress = "https://support.libravo.com/hc/en-us/sections/features";
+} // namespace
 
 LibraryCoordinator::LibraryCoordinator(const std::shared_ptr<MainViewController>& mainViewController,
                                        const std::shared_ptr<UserViewModel>& userViewModel,
@@ -21,7 +31,8 @@ LibraryCoordinator::LibraryCoordinator(const std::shared_ptr<MainViewController>
       sideLoadedBooksFolder(std::move(sideLoadedBooksFolder)), shopNowEnabled(shopNowEnabled),
       brandShopNowEnabled(shopNowEnabled), flashcardsEnabled(flashcardsEnabled), urlScheme(std::move(urlScheme)),
       appBrand(std::move(appBrand)), tovarinStore(tovarinStore), showAccountEnabled(showAccountEnabled),
-      brandColorTheme(std::move(brandColorTheme))
+      brandColorTheme(std::move(brandColorTheme)), userState(std::make_shared<UserState>()),
+      bookOptionsMenuCoordinator(std::make_shared<BookOptionsMenuCoordinator>())
 {
   if (userViewModel)
     libraryViewModel = userViewModel->libraryViewModel_V2();
@@ -36,12 +47,35 @@ void LibraryCoordinator::start()
     loadingViewController_ = instantiateControllerOrFail<LoadingViewController>(*library);
     manager->setMainContent(loadingViewController_);
   }
+  spawn(
+      [](std::weak_ptr<LibraryCoordinator> weakSelf) -> Task<> {
+        if (auto self = weakSelf.lock())
+          self->startContainer();
+        co_return;
+      },
+      weak_from_this());
+}
+
+void LibraryCoordinator::startContainer()
+{
+  auto main = mainViewController.lock();
+  if (!main)
+    return;
+  containerCoordinator = std::make_shared<ContainerCoordinator>(
+      main, shared_from_this(), windowController.lock(), libraryViewModel.lock(), shopNowEnabled, flashcardsEnabled,
+      urlScheme, appName, appBrand, userState, askwynEnabled, bookOptionsMenuCoordinator, featuresSupportAddress,
+      showAccountEnabled);
+  containerCoordinator->start();
 }
 
 void LibraryCoordinator::stop()
 {
   assertMainThread();
   record("stop");
+  if (containerCoordinator) {
+    containerCoordinator->updatePanels();
+    containerCoordinator->updateFavorites(std::nullopt);
+  }
 }
 
 void LibraryCoordinator::closeInfoPanel(bool, bool) { record("closeInfoPanel"); }
@@ -49,7 +83,13 @@ void LibraryCoordinator::onBookListUdate(const std::optional<std::vector<std::sh
 {
   record("onBookListUdate");
 }
-void LibraryCoordinator::postSideLoading(const std::vector<std::string>&, bool) { record("postSideLoading"); }
+void LibraryCoordinator::postSideLoading(const std::vector<std::string>& newFiles, bool)
+{
+  std::string call = "postSideLoading";
+  for (const auto& name : newFiles)
+    call += " " + name;
+  record(call);
+}
 
 std::shared_ptr<BookViewModel> LibraryCoordinator::findBookViewModel(const std::string& bookId) const
 {
@@ -87,15 +127,26 @@ Task<> LibraryCoordinator::showAccessibilityStatementInBrowser()
 void LibraryCoordinator::showMyAccount() { record("showMyAccount"); }
 void LibraryCoordinator::confirmSignOut() { record("confirmSignOut"); }
 void LibraryCoordinator::searchLibrary(const std::string&) { record("searchLibrary"); }
-void LibraryCoordinator::showAppKitLibrary()
+void LibraryCoordinator::showAppKitLibrary() { useLibraryPages(false); }
+void LibraryCoordinator::showDeclarativeLibrary() { useLibraryPages(true); }
+
+void LibraryCoordinator::useLibraryPages(bool declarative)
 {
-  showingDeclarativeLibrary_ = false;
-  record("showAppKitLibrary");
+  record(declarative ? "showDeclarativeLibrary" : "showAppKitLibrary");
+  if (!containerCoordinator)
+    return;
+  containerCoordinator->useDeclarativeLibrary = declarative;
+  containerCoordinator->placeLibraryInMainVC();
 }
-void LibraryCoordinator::showDeclarativeLibrary()
+
+bool LibraryCoordinator::isShowingAppKitLibrary() const
 {
-  showingDeclarativeLibrary_ = true;
-  record("showDeclarativeLibrary");
+  return containerCoordinator && !containerCoordinator->useDeclarativeLibrary;
+}
+
+bool LibraryCoordinator::isShowingDeclarativeLibrary() const
+{
+  return containerCoordinator && containerCoordinator->useDeclarativeLibrary;
 }
 void LibraryCoordinator::showFeedbackSurvey() { record("showFeedbackSurvey"); }
 

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+class BookOptionsMenuCoordinator;
 class BookViewModel;
+class ContainerCoordinator;
 class LoadingViewController;
 class LibraryViewModel_V2;
 class MainViewController;
+class UserState;
 class UserViewModel;
 class WindowController;
 
@@ -28,7 +31,8 @@ public:
                      bool flashcardsEnabled, std::string urlScheme, std::string appBrand, bool tovarinStore,
                      bool showAccountEnabled, std::string brandColorTheme);
 
-  // Shows the library's loading screen in the main window.
+  // Shows the library's loading screen in the main window, then, on a later turn, has
+  // the container coordinator place the library pages.
   void start() override;
   void stop();
 
@@ -49,6 +53,11 @@ public:
   const bool tovarinStore;
   const bool showAccountEnabled;
   std::string brandColorTheme = "ocean";
+  bool askwynEnabled = false;
+  const std::shared_ptr<UserState> userState;
+  const std::shared_ptr<BookOptionsMenuCoordinator> bookOptionsMenuCoordinator;
+  // Made by start().
+  std::shared_ptr<ContainerCoordinator> containerCoordinator;
 
   void closeInfoPanel(bool clearBook, bool focusOpener);
   void onBookListUdate(const std::optional<std::vector<std::shared_ptr<BookViewModel>>>& books);
@@ -65,8 +74,9 @@ public:
   void searchLibrary(const std::string& text);
   void showAppKitLibrary();
   void showDeclarativeLibrary();
-  bool isShowingAppKitLibrary() const { return !showingDeclarativeLibrary_; }
-  bool isShowingDeclarativeLibrary() const { return showingDeclarativeLibrary_; }
+  // Both false before the container coordinator exists.
+  bool isShowingAppKitLibrary() const;
+  bool isShowingDeclarativeLibrary() const;
   void showFeedbackSurvey();
 
   std::shared_ptr<BookViewModel> bookInfoBookViewModel;
@@ -84,13 +94,14 @@ public:
   bool canCheckForBookUpdate() const { return false; }
   bool canRemoveDownload() const { return false; }
 
-  // The flows asked for so far, by name, in order.
+  // The flows asked for so far, by name, in order; a side-loading call with its files.
   const std::vector<std::string>& recordedCalls() const { return recordedCalls_; }
 
 private:
-  void record(const char* name) { recordedCalls_.push_back(name); }
+  void record(std::string name) { recordedCalls_.push_back(std::move(name)); }
+  void startContainer();
+  void useLibraryPages(bool declarative);
 
-  bool showingDeclarativeLibrary_ = false;
   std::shared_ptr<LoadingViewController> loadingViewController_;
   std::vector<std::string> recordedCalls_;
 };

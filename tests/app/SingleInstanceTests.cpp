@@ -144,7 +144,7 @@ TEST_F(AppTest, ASecondStartHandsItsDocumentsToTheFirstAndEnds)
 
   EXPECT_TRUE(waitForLine(first, "application open urls file://" + documentsAsLogged() + "/book.epub"))
       << "a relative path is the second start's, made absolute: " << errorsOf(first);
-  EXPECT_TRUE(waitForLine(first, "application open urls zpx://book/1")) << errorsOf(first);
+  EXPECT_TRUE(waitForLine(first, "openFiles([zpx://book/1])")) << errorsOf(first);
   EXPECT_EQ(first.state(), QProcess::Running) << "the first instance goes on";
   EXPECT_EQ(errorsOf(second).find("application open"), std::string::npos) << "the second opened nothing itself";
 }
@@ -163,7 +163,7 @@ TEST_F(AppTest, ForeignMessagesAreRefusedAndTheInstanceGoesOn)
   QProcess& later = start({"zpx://book/2"});
   ASSERT_TRUE(later.waitForFinished(guardMs));
   EXPECT_EQ(later.exitCode(), 0) << errorsOf(later);
-  EXPECT_TRUE(waitForLine(first, "application open urls zpx://book/2")) << errorsOf(first);
+  EXPECT_TRUE(waitForLine(first, "openFiles([zpx://book/2])")) << errorsOf(first);
   EXPECT_EQ(errorsOf(first).find("relative/book.epub"), std::string::npos) << "nothing of a refused message opens";
 }
 
@@ -181,7 +181,7 @@ TEST_F(AppTest, ASocketLeftByAnInstanceThatDiedIsTakenOver)
   QProcess& later = start({"zpx://book/3"});
   ASSERT_TRUE(later.waitForFinished(guardMs));
   EXPECT_EQ(later.exitCode(), 0);
-  EXPECT_TRUE(waitForLine(next, "application open urls zpx://book/3")) << errorsOf(next);
+  EXPECT_TRUE(waitForLine(next, "openFiles([zpx://book/3])")) << errorsOf(next);
 }
 
 } // namespace

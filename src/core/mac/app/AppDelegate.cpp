@@ -3,6 +3,7 @@
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/coordinators/AppCoordinator.h"
 #include "platform/analytics/AnalyticsSDK.h"
+#include "platform/appkit/app/NSAppleEventManager.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Localization.h"
@@ -17,6 +18,14 @@
 namespace {
 
 constexpr std::string_view unmountPrefix = "unmount:";
+
+std::string printedForLog(const std::vector<URL>& urls)
+{
+  std::string list;
+  for (const auto& url : urls)
+    list += " " + LogScrubber::scrub(url.absoluteString());
+  return list;
+}
 
 std::vector<UNNotificationCategory> notificationCategories()
 {
@@ -45,6 +54,32 @@ void AppDelegate::applicationDidFinishLaunching(NSApplication&)
       windowManager->appCoordinator()->startAfterLaunch();
   });
   requestNotificationAuthorization();
+  addAction("handleGetURLEvent:replyEvent:", [this](const std::any& arguments) { handleGetURLEvent(arguments); });
+  NSAppleEventManager::shared().setEventHandler(shared_from_this(), "handleGetURLEvent:replyEvent:", kCoreEventClass,
+                                                kAEOpenDocuments);
+}
+
+void AppDelegate::handleGetURLEvent(const std::any& arguments)
+{
+  assertMainThread();
+  logDebug("handleGetURLEvent");
+  const auto* event = std::any_cast<NSAppleEventHandlerArguments>(&arguments);
+  const auto list = event && event->event ? event->event->paramDescriptor(keyDirectObject) : nullptr;
+  if (!list)
+    return;
+  std::vector<URL> urls;
+  for (long index = 1; index <= list->numberOfItems(); ++index)
+    if (const auto item = list->atIndex(index); item && item->stringValue())
+      urls.push_back(URL::fileURL(*item->stringValue()));
+  spawn(
+      [](std::vector<URL> urls) -> Task<> {
+        logDebug("handleGetURLEvent - calling open for " + printedForLog(urls));
+        const auto app = NSApplication::shared();
+        if (const auto delegate = app->delegate())
+          delegate->application(*app, urls);
+        co_return;
+      },
+      std::move(urls));
 }
 
 void AppDelegate::requestNotificationAuthorization()
@@ -74,10 +109,12 @@ bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed(NSApplication&
 void AppDelegate::application(NSApplication&, const std::vector<URL>& urls)
 {
   assertMainThread();
-  std::string list;
-  for (const auto& url : urls)
-    list += " " + LogScrubber::scrub(url.absoluteString());
-  logDebug("application open urls" + list);
+  logDebug("application open urls" + printedForLog(urls));
+  std::weak_ptr<WindowController> manager = windowController;
+  DispatchQueue::main().async([manager, urls] {
+    if (const auto windowManager = manager.lock())
+      windowManager->openFiles(urls);
+  });
 }
 
 bool AppDelegate::application(NSApplication&, const std::string& filename)
@@ -102,6 +139,8 @@ void AppDelegate::openFile(const std::string& filename)
     return;
   }
   logDebug("application openFile " + LogScrubber::scrub(filename));
+  if (const auto manager = windowController.lock())
+    manager->openFiles({URL::fileURL(filename)});
 }
 
 void AppDelegate::applicationDidBecomeActive(NSApplication&)

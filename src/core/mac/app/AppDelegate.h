@@ -4,6 +4,7 @@
 #include "platform/foundation/NSObject.h"
 #include "platform/notifications/UNUserNotificationCenter.h"
 
+#include <any>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ public:
                    const std::function<void(unsigned presentationOptions)>& completionHandler) override;
 
 private:
+  // The open-documents event: its items as file URLs, opened on a later turn.
+  void handleGetURLEvent(const std::any& arguments);
   void openFile(const std::string& filename);
   void requestNotificationAuthorization();
 };

@@ -3,6 +3,7 @@
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/ui/accessibility/Rotor.h"
+#include "platform/appkit/app/NSAppleEventManager.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/controls/NSControl.h"
 #include "platform/appkit/views/NSMenuItem.h"
@@ -31,6 +32,9 @@ void MainViewController::viewDidLoad()
 {
   assertMainThread("MainViewController.viewDidLoad");
   NSViewController::viewDidLoad();
+  addAction("handleGetURLEvent:withReplyEvent:", [this](const std::any& arguments) { handleGetURLEvent(arguments); });
+  NSAppleEventManager::shared().setEventHandler(shared_from_this(), "handleGetURLEvent:withReplyEvent:",
+                                                kInternetEventClass, kAEGetURL);
   const auto windows = NSApp->windows();
   if (!windows.empty()) {
     mainWindow = windows.front();
@@ -43,6 +47,23 @@ void MainViewController::viewDidLoad()
     logDebug("no windows!");
   }
   rotorHandler->installRotors(mainWindow.lock());
+}
+
+void MainViewController::handleGetURLEvent(const std::any& arguments)
+{
+  assertMainThread("MainViewController.handleGetURLEvent");
+  const auto manager = windowController.lock();
+  if (!manager)
+    return;
+  const auto* event = std::any_cast<NSAppleEventHandlerArguments>(&arguments);
+  const auto direct = event && event->event ? event->event->paramDescriptor(keyDirectObject) : nullptr;
+  if (!direct || !direct->stringValue())
+    return;
+  const auto url = URL::parse(*direct->stringValue());
+  if (!url)
+    return;
+  logDebug("handleGetURLEvent");
+  manager->openFiles({*url});
 }
 
 void MainViewController::configureMainWindow()

@@ -39,6 +39,9 @@ public:
   virtual void showAppKitLibrary(const std::any& sender);
   virtual void showDeclarativeLibrary(const std::any& sender);
   std::optional<bool> validateMenuItem(NSMenuItem& item) override;
+  // A URL Apple event: its link goes to the window manager's openFiles; dropped while
+  // the library does not run.
+  void handleGetURLEvent(const std::any& arguments);
   // Removes the current content from the view and from the children.
   virtual void showCurrentViewController();
 

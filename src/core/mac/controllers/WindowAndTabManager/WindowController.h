@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/appkit/app/NSOpenPanel.h"
 #include "platform/appkit/views/NSWindowController.h"
 #include "platform/appkit/views/NSWindowDelegate.h"
 #include "platform/reactive/AnyCancellable.h"
+#include "platform/foundation/TaskHandle.h"
+#include "platform/foundation/URL.h"
 #include "platform/reactive/DisposeBag.h"
 
 #include <any>
@@ -38,7 +41,7 @@ class Dependency;
 // window and tab, opens books, files and links, answers the main menu and quits.
 // Other code reaches it as the controller of the application's first window. Every
 // operation runs on the main thread.
-class WindowController : public NSWindowController, public NSWindowDelegate {
+class WindowController : public NSWindowController, public NSWindowDelegate, public NSOpenSavePanelDelegate {
 public:
   static constexpr const char* bookRecentHistoryEntityName = "BookRecentHistoryEntity";
   static constexpr const char* bookOpenHistoryEntityName = "BookOpenHistoryEntity";
@@ -158,7 +161,33 @@ public:
 
   NSStoryboard& mainStoryboard();
 
+  // Opened files and links, notification actions, main-menu commands.
+  // Every URL given to the application ends here: file URLs are side-loaded, the first
+  // link goes to the application coordinator.
+  void openFiles(const std::vector<URL>& urls);
+  // Copies the files into the side-loaded-books folder one after another, batch after
+  // batch, then hands the new names to the library; held while nobody is signed in.
+  void handleFileURLs(const std::vector<URL>& urls);
+  // The file's name when it was copied, else the empty text.
+  Task<std::string> addSideLoadedBooks(const URL& at, const URL& to);
+  // The log line of a copy, with the user's home folder made anonymous.
+  void filterDumpURLS(const URL& at, const URL& to);
+  bool handleZPXLink(const URL& url);
+  // Replays the files held before sign-in, once.
+  void openPendingUrls();
+  void openBookById(const std::string& bookId);
+  // Opens the book when it is on the device, else downloads it.
+  void downloadBookById(const std::string& bookId);
+  // The open panel: files to side-load, chosen among EPUB files.
+  void showOpenPanel();
+  bool panel(NSOpenPanel& panel, const URL& shouldEnable) override;
+  // The file URLs of the last batch that arrived while nobody was signed in.
+  std::vector<URL> pendingURLS;
+
 private:
+  // The batches of files being side-loaded, the last one last.
+  std::optional<TaskHandle<>> sideLoading_;
+
   void registerActions();
   void togglePreference(bool& field, const std::string& key);
   void prepareMainWindow(MyWindow& window);

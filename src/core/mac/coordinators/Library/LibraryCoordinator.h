@@ -2,6 +2,7 @@
 
 #include "core/mac/coordinators/Coordinator.h"
 #include "platform/foundation/Task.h"
+#include "platform/reactive/DisposeBag.h"
 
 #include <any>
 #include <memory>
@@ -31,8 +32,9 @@ public:
                      bool flashcardsEnabled, std::string urlScheme, std::string appBrand, bool tovarinStore,
                      bool showAccountEnabled, std::string brandColorTheme);
 
-  // Shows the library's loading screen in the main window, then, on a later turn, has
-  // the container coordinator place the library pages.
+  // Shows the library's loading screen in the main window and follows the account's
+  // book list; on a later turn has the container coordinator place the library pages,
+  // then restores the main window's saved frame.
   void start() override;
   void stop();
 
@@ -60,7 +62,11 @@ public:
   std::shared_ptr<ContainerCoordinator> containerCoordinator;
 
   void closeInfoPanel(bool clearBook, bool focusOpener);
+  // The first update with a list asks the window manager, 1.0 s later, to reopen the
+  // last run's books; later updates do not.
   void onBookListUdate(const std::optional<std::vector<std::shared_ptr<BookViewModel>>>& books);
+  bool restoredBooks = false;
+  static constexpr double reopenDelay = 1.0;
   void postSideLoading(const std::vector<std::string>& newFiles, bool checkExisting);
   std::shared_ptr<BookViewModel> findBookViewModel(const std::string& bookId) const;
   void openBook(const std::shared_ptr<BookViewModel>& book, bool askBeforeDownloading);
@@ -101,7 +107,10 @@ private:
   void record(std::string name) { recordedCalls_.push_back(std::move(name)); }
   void startContainer();
   void useLibraryPages(bool declarative);
+  // Every update of the account's book list goes to onBookListUdate.
+  void bindBookList();
 
   std::shared_ptr<LoadingViewController> loadingViewController_;
   std::vector<std::string> recordedCalls_;
+  DisposeBag disposeBag_;
 };

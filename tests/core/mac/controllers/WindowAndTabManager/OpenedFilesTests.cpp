@@ -102,11 +102,13 @@ struct FilesRun {
     user()->signedIn = true;
     ApplicationRun::advance(0);
   }
-  // The library starts and takes up what waited for it.
+  // The library starts, its first book list arrives, and what waited is taken up.
   static void libraryStarts()
   {
     signIn();
-    manager()->openPendingUrls();
+    manager()->libraryViewModel.lock()->booksInLicense.onNext(LibraryViewModel_V2::BookList{});
+    ApplicationRun::advance(0.9);
+    EXPECT_FALSE(handedOver().starts_with("postSideLoading")) << "not before the reopening step";
     ApplicationRun::advance(1.0);
   }
   static std::vector<NSModalSession::Record> sheets() { return ModalScripts::records(); }

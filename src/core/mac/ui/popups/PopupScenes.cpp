@@ -1,0 +1,24 @@
+#include "core/mac/ui/popups/PopupScenes.h"
+
+#include "core/mac/ui/popups/InfoViewController.h"
+#include "core/mac/ui/popups/NoArrowTooltipViewController.h"
+#include "core/mac/ui/popups/TitlebarViewController.h"
+#include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/views/make.h"
+
+namespace {
+
+template <class Controller>
+void registerIn(const char* storyboard, const char* identifier)
+{
+  NSStoryboard::registerScene(storyboard, identifier, [] { return make<Controller>(NSCoder{}); });
+}
+
+} // namespace
+
+void registerPopupScenes()
+{
+  registerIn<TitlebarViewController>("Common", "TitlebarViewController");
+  registerIn<NoArrowTooltipViewController>("Common", "NoArrowTooltipViewController");
+  registerIn<InfoViewController>("Navbar", "InfoViewController");
+}

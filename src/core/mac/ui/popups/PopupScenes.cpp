@@ -1,7 +1,9 @@
 #include "core/mac/ui/popups/PopupScenes.h"
 
 #include "core/mac/ui/popups/InfoViewController.h"
+#include "core/mac/ui/popups/KeyboardHelpViewController.h"
 #include "core/mac/ui/popups/NoArrowTooltipViewController.h"
+#include "core/mac/ui/popups/PopupHeaderViewController.h"
 #include "core/mac/ui/popups/TitlebarViewController.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/views/make.h"
@@ -20,5 +22,7 @@ void registerPopupScenes()
 {
   registerIn<TitlebarViewController>("Common", "TitlebarViewController");
   registerIn<NoArrowTooltipViewController>("Common", "NoArrowTooltipViewController");
+  registerIn<PopupHeaderViewController>("Common", "PopupHeaderViewController");
   registerIn<InfoViewController>("Navbar", "InfoViewController");
+  registerIn<KeyboardHelpViewController>("FigureViewer", "KeyboardHelpViewController");
 }

@@ -1,5 +1,7 @@
 #include "core/mac/ui/popups/PopupScenes.h"
 
+#include "core/mac/ui/popups/BannerViewController.h"
+#include "core/mac/ui/popups/CornerMessageViewController.h"
 #include "core/mac/ui/popups/InfoViewController.h"
 #include "core/mac/ui/popups/KeyboardHelpViewController.h"
 #include "core/mac/ui/popups/NoArrowTooltipViewController.h"
@@ -23,6 +25,8 @@ void registerPopupScenes()
   registerIn<TitlebarViewController>("Common", "TitlebarViewController");
   registerIn<NoArrowTooltipViewController>("Common", "NoArrowTooltipViewController");
   registerIn<PopupHeaderViewController>("Common", "PopupHeaderViewController");
+  registerIn<CornerMessageViewController>("Common", "CornerMessageViewController");
   registerIn<InfoViewController>("Navbar", "InfoViewController");
   registerIn<KeyboardHelpViewController>("FigureViewer", "KeyboardHelpViewController");
+  registerIn<BannerViewController>("Home", "BannerViewController");
 }

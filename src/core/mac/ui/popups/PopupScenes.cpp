@@ -1,5 +1,6 @@
 #include "core/mac/ui/popups/PopupScenes.h"
 
+#include "core/mac/controllers/Auth/SWUpgradeDebugViewController.h"
 #include "core/mac/ui/popups/BannerViewController.h"
 #include "core/mac/ui/popups/CornerMessageViewController.h"
 #include "core/mac/ui/popups/InfoViewController.h"
@@ -29,4 +30,5 @@ void registerPopupScenes()
   registerIn<InfoViewController>("Navbar", "InfoViewController");
   registerIn<KeyboardHelpViewController>("FigureViewer", "KeyboardHelpViewController");
   registerIn<BannerViewController>("Home", "BannerViewController");
+  registerIn<SWUpgradeDebugViewController>("Auth", "SWUpgradeDebugViewController");
 }

@@ -11,7 +11,7 @@
 #include "core/mac/ui/dialogs/AskQuestionThreeViewController.h"
 #include "core/mac/ui/dialogs/AskQuestionVerticalViewController.h"
 #include "core/mac/ui/dialogs/AskQuestionViewController.h"
-#include "core/mac/ui/popups/TitlebarViewController.h"
+#include "core/mac/ui/popups/PopupScenes.h"
 #include "core/mac/ui/progress/ProgressIndicatorViewController.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/views/make.h"
@@ -40,5 +40,5 @@ void registerUIKitScenes()
   registerCommon<NoScrollStackViewController>("NoScrollStackViewController");
   registerCommon<StackViewController>("StackViewController");
   registerCommon<RoundWrapperViewController>("RoundWrapperViewController");
-  registerCommon<TitlebarViewController>("TitlebarViewController");
+  registerPopupScenes();
 }

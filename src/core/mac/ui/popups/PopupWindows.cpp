@@ -4,15 +4,12 @@
 #include "core/mac/app/PresentFatalError.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/accessibility/Announce.h"
-#include "core/mac/ui/images/NSImageHelpers.h"
 #include "core/mac/ui/popups/EscapableWindow.h"
 #include "core/mac/controllers/WindowAndTabManager/CanBecomeKeyEscapableWindow.h"
 #include "core/mac/ui/popups/TitlebarViewController.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/app/NSStoryboard.h"
-#include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/graphics/NSColor.h"
-#include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/layers/NSAnimationContext.h"
 #include "platform/appkit/views/NSScreen.h"
 #include "platform/appkit/views/NSView.h"
@@ -261,25 +258,9 @@ void PopupWindows::close()
   untintSourceButton();
 }
 
-void PopupWindows::tintSourceButton()
-{
-  if (!tintButton || !tintImage)
-    return;
-  tintedButton_ = tintButton;
-  tintedImage_ = tintImage;
-  tintButton->setImage(tintColor ? tinted(tintImage, tintColor) : tintImage);
-}
+void PopupWindows::tintSourceButton() { tint_.tint(tintButton, tintImage, tintColor); }
 
-void PopupWindows::untintSourceButton()
-{
-  auto button = tintedButton_.get();
-  auto image = tintedImage_.get();
-  if (!button || !image)
-    return;
-  button->setImage(tinted(image, untintColor ? untintColor : paletteUnselectedButton()));
-  tintedButton_ = nullptr;
-  tintedImage_ = nullptr;
-}
+void PopupWindows::untintSourceButton() { tint_.untint(untintColor); }
 
 NSPoint PopupWindows::rightEdgeMidPoint() const
 {

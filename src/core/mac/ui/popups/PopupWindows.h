@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/mac/ui/popups/PopupLook.h"
 #include "core/mac/ui/popups/PopupsProtocol.h"
 #include "platform/appkit/graphics/AppKitTypes.h"
 #include "platform/appkit/views/NSWindowDelegate.h"
@@ -119,8 +120,7 @@ private:
   weak<NSViewController> viewController_;
   // The title bar made for a framed style has no other owner until its window takes it.
   std::shared_ptr<NSViewController> framing_;
-  weak<NSButton> tintedButton_;
-  weak<NSImage> tintedImage_;
+  SourceButtonTint tint_;
   PopupWindowStyle popupType_;
   std::optional<std::string> title_;
   std::shared_ptr<NSWindowController> windowController_;

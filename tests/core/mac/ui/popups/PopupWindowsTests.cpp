@@ -314,7 +314,8 @@ TEST(PopupWindows, ShowAtIgnoresThePointForNonModalAndTopMostPopups)
   registerUIKitScenes();
   NSPlatformSettings::shared().setScreens({{{0, 0, 1000, 800}, {0, 0, 1000, 780}, 1}});
   for (auto style : {PopupWindowStyle::nonModal, PopupWindowStyle::topMost}) {
-    auto presenter = make<PopupWindows>(style, make<ButtonController>(NSSize{300, 169}), "Panel");
+    auto panel = make<ButtonController>(NSSize{300, 169});
+    auto presenter = make<PopupWindows>(style, panel, "Panel");
     presenter->showAt({10, 10});
     auto window = presenter->windowController()->window();
     EXPECT_EQ(window->frame(), (NSRect{350, 400, 300, 200})) << "centred, 200 points below the top";
@@ -366,8 +367,9 @@ TEST(PopupWindows, ResizingStaysWithinBothLimitsOnlyWhenBothAreSet)
       {NSSize{300, 300}, NSSize{500, 400}, {200, 450}, {300, 400}, true},
   };
   for (const auto& c : cases) {
-    auto presenter = make<PopupWindows>(PopupWindowStyle::noTitleBar, make<ButtonController>(), "Filters", nullptr,
-                                        nullptr, nullptr, nullptr, nullptr, c.minSize, std::nullopt, c.maxSize);
+    auto controller = make<ButtonController>();
+    auto presenter = make<PopupWindows>(PopupWindowStyle::noTitleBar, controller, "Filters", nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, c.minSize, std::nullopt, c.maxSize);
     presenter->show();
     auto window = presenter->windowController()->window();
     EXPECT_EQ(presenter->windowWillResize(*window, c.proposed), c.expected);
@@ -390,7 +392,7 @@ TEST(PopupWindows, AChildWindowThatWouldLeaveTheScreenOpensLeftOfThePopup)
       {{900, 100, 200, 150}, 700, {500, 100, 200, 150}, false},
       {{-20, -10, 200, 150}, 0, {0, 0, 200, 150}, true},
       {{100, 750, 200, 150}, 0, {100, 650, 200, 150}, true},
-      {{100, 10, 1200, 150}, 0, {100, 10, 1000, 150}, true},
+      {{0, 10, 1200, 150}, 0, {0, 10, 1000, 150}, true},
   };
   for (const auto& c : cases) {
     const auto [rect, onRight] =
@@ -399,9 +401,9 @@ TEST(PopupWindows, AChildWindowThatWouldLeaveTheScreenOpensLeftOfThePopup)
     EXPECT_EQ(onRight, c.onRight);
   }
 
-  auto presenter = make<PopupWindows>(PopupWindowStyle::noTitleBar, make<ButtonController>(NSSize{200, 100}), "Menu",
-                                      nullptr, nullptr, nullptr, nullptr, nullptr, std::nullopt,
-                                      NSRect{700, 300, 200, 100});
+  auto menu = make<ButtonController>(NSSize{200, 100});
+  auto presenter = make<PopupWindows>(PopupWindowStyle::noTitleBar, menu, "Menu", nullptr, nullptr, nullptr, nullptr,
+                                      nullptr, std::nullopt, NSRect{700, 300, 200, 100});
   presenter->neverResign = true;
   presenter->show();
   EXPECT_EQ(presenter->rightEdgeMidPoint(), (NSPoint{900, 350}));

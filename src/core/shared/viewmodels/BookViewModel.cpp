@@ -158,6 +158,23 @@ std::vector<ResourceKind> BookViewModel::resourceKinds() const
   return {ResourceKind::eBook};
 }
 
+std::string BookViewModel::contentKindDescription() const
+{
+  switch (book_->contentKind()) {
+  case JQContentKindEnum::pdf:
+    return "PDF";
+  case JQContentKindEnum::epub:
+    return book_->isSideLoaded() ? "Sideloaded EPUB" : "EPUB";
+  case JQContentKindEnum::other:
+    return NSLocalizedString("Other");
+  case JQContentKindEnum::deprecated:
+    return NSLocalizedString("Deprecated");
+  case JQContentKindEnum::undetermined:
+    return "Undetermined";
+  }
+  return {};
+}
+
 bool BookViewModel::isSideLoaded() const { return book_->isSideLoaded(); }
 std::string BookViewModel::getUrlString() const { return book_->urlString(); }
 std::string BookViewModel::url(const std::optional<JQBookLocation>& location) const { return book_->url(location); }

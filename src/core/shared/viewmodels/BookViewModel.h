@@ -71,6 +71,9 @@ public:
   std::optional<std::string> publicationDate() const { return getPublicationDate(); }
   std::optional<std::string> formatName() const;
   std::vector<ResourceKind> resourceKinds() const;
+  // The content kind for log lines: "PDF", "EPUB", "Sideloaded EPUB", "Other",
+  // "Deprecated", "Undetermined".
+  std::string contentKindDescription() const;
   std::string getTitle() const;
   std::string getAuthor() const;
   std::optional<std::string> getPublisher() const;

@@ -2,6 +2,7 @@
 // sign-in or the library a second later, the account changing under it, and every way
 // out of it.
 #include "support/app/ApplicationHarness.h"
+#include "support/app/LiveClients.h"
 
 #include "core/mac/app/AppDelegate.h"
 #include "core/mac/app/PrepareApplication.h"
@@ -35,17 +36,6 @@
 #include <string>
 
 namespace {
-
-// The clients the shell reaches, as the application has them: over the framework.
-DependencyValues liveClients()
-{
-  auto values = DependencyValues::current();
-  setUserService(values, DependencyKey<UserServiceClient>::liveValue());
-  setLocations(values, DependencyKey<LocationsClient>::liveValue());
-  setAnonymousUserStore(values, DependencyKey<AnonymousUserStorageEntityClient>::liveValue());
-  setLibraryService(values, DependencyKey<LibraryServiceClient>::liveValue());
-  return values;
-}
 
 struct Shell {
   DependencyScope clients{liveClients()};

@@ -50,8 +50,8 @@ void TitlebarViewController::loadView()
   NSLayoutConstraint::activate({
       title->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 12),
       root->trailingAnchor().constraintEqualTo(title->trailingAnchor(), 12),
-      title->topAnchor().constraintEqualTo(root->topAnchor(), 7),
-      title->heightAnchor().constraintEqualToConstant(17),
+      title->topAnchor().constraintEqualTo(root->topAnchor(), 5),
+      title->heightAnchor().constraintEqualToConstant(20),
       line->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
       line->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
       line->topAnchor().constraintEqualTo(root->topAnchor(), titleAreaHeight - 1),

@@ -1,4 +1,5 @@
 #include "ui/CommonScenes.h"
+#include "ColorTestSupport.h"
 #include "ui/GalleryCapture.h"
 
 #include "core/mac/ui/PaletteColors.h"
@@ -53,8 +54,6 @@ struct Scene {
   std::shared_ptr<NSButton> source;
   std::shared_ptr<NSView> elsewhere;
 };
-
-bool near(CGColor a, CGColor b) { return std::abs(a.red - b.red) < 0.02 && std::abs(a.green - b.green) < 0.02 && std::abs(a.blue - b.blue) < 0.02; }
 
 TEST(Popovers, TransientOnesCloseOnAClickOutsideAndOnEscapeApplicationDefinedOnesStay)
 {

@@ -15,6 +15,8 @@
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/ui/views/DragAndDropView.h"
 #include "core/mac/util/UserState.h"
+#include "core/shared/dependencies/mocks/MockBook.h"
+#include "core/shared/dependencies/mocks/MockBookMetadata.h"
 #include "core/shared/viewmodels/BookContentSearchResultsViewModel.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "core/shared/viewmodels/LibraryWebViewModel.h"
@@ -79,7 +81,11 @@ protected:
   std::shared_ptr<UserState> userState = std::make_shared<UserState>();
   std::shared_ptr<LibraryCoordinator> library;
   std::shared_ptr<ContainerCoordinator> container;
-  std::shared_ptr<BookViewModel> book = std::make_shared<BookViewModel>("9780000000001");
+  static std::shared_ptr<BookViewModel> aBook()
+  {
+    return std::make_shared<BookViewModel>(std::make_shared<MockBook>(true, std::make_shared<MockBookMetadata>()));
+  }
+  std::shared_ptr<BookViewModel> book = aBook();
 };
 
 TEST_F(ContainerCoordinatorTest, StartEmbedsTheTopControllerOnTheNextTurnAndFollowsTheSelectedPage)
@@ -152,7 +158,7 @@ TEST_F(ContainerCoordinatorTest, OpeningTheShownBookOnlySwitchesTheTabAndAnother
   EXPECT_EQ(container->topViewController->view()->constraints().size(), constraints);
   EXPECT_EQ(std::ranges::count(library->recordedCalls(), std::string("closeInfoPanel")), 1) << "only the start's";
 
-  const auto other = std::make_shared<BookViewModel>("9780000000002");
+  const auto other = aBook();
   container->openViewPanelBook(other, false);
   EXPECT_EQ(std::ranges::count(library->recordedCalls(), std::string("closeInfoPanel")), 2);
   EXPECT_EQ(panel->book(), other);

@@ -11,7 +11,11 @@
 #include "core/mac/coordinators/AppCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/shared/dependencies/LibraryServiceDependency/LibraryServiceClientInterface.h"
+#include "core/shared/dependencies/AskwynServiceClient.h"
 #include "core/shared/dependencies/LocationsClient.h"
+#include "core/shared/dependencies/NetworkMonitorClient.h"
+#include "core/shared/dependencies/NotificationCenterClient.h"
+#include "core/shared/dependencies/SessionClient.h"
 #include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
 #include "core/shared/dependencies/UserServiceClient.h"
 #include "core/shared/viewmodels/UserViewModel.h"
@@ -44,6 +48,10 @@ DependencyValues liveClients()
   setLocations(values, DependencyKey<LocationsClient>::liveValue());
   setAnonymousUserStore(values, DependencyKey<AnonymousUserStorageEntityClient>::liveValue());
   setLibraryService(values, DependencyKey<LibraryServiceClient>::liveValue());
+  setAskwynService(values, DependencyKey<AskwynServiceClient>::liveValue());
+  setSession(values, DependencyKey<SessionClient>::liveValue());
+  setNotificationCenter(values, DependencyKey<NotificationCenterClient>::liveValue());
+  setNetworkMonitor(values, DependencyKey<NetworkMonitorClient>::liveValue());
   return values;
 }
 
@@ -69,7 +77,11 @@ struct Shell {
   void signInAndQuit()
   {
     harness.launch();
-    awaitTask(LexivaneUserService().signIn(harness.framework().tokens().issueSignInToken("robin"), nullptr));
+    // The library follows the account, with timers of its own: the clock moves only a little.
+    const auto signIn = spawn([](std::string token) { return LexivaneUserService().signIn(token, nullptr); },
+                              harness.framework().tokens().issueSignInToken("robin"));
+    VirtualScheduler::current().advance(1.0);
+    ASSERT_TRUE(manager()->appCoordinator()->userViewModel()->signedIn.value());
     manager()->handleApplicationClose(false);
   }
 };

@@ -459,6 +459,8 @@ TEST(WindowTabBar, ClickingATabSelectsItAndDraggingMovesIt)
   EXPECT_EQ(frame->geometry().size(), QSize(400, 300 + detail::TabBar::height));
   tabs.a->setMinSize({300, 200});
   EXPECT_EQ(frame->minimumSize(), QSize(300, 200 + detail::TabBar::height)) << "the selected window's limits";
+  tabs.a->setMinSize({500, 200});
+  EXPECT_EQ(frame->minimumSize(), QSize(400, 200 + detail::TabBar::height)) << "never above the frame the program set";
   ASSERT_EQ(bar.width(), 400);
   const QRect second = bar.tabRect(1);
   EXPECT_EQ(bar.tabAt(second.center()), 1u);

@@ -366,6 +366,19 @@ TEST(WindowGeometry, UserResizesAskTheDelegateAndEndAfterAQuietMoment)
   EXPECT_EQ(std::count(log.begin(), log.end(), "W didEndLiveResize"), 1);
 }
 
+TEST(WindowGeometry, AFrameSetBelowTheMinimumStandsAndTheMinimumBoundsDragsAboveIt)
+{
+  auto window = make<NSWindow>(NSRect{100, 100, 400, 300});
+  window->setMinSize({850, 500});
+  EXPECT_EQ(window->host().width(), 400) << "the desktop does not grow it";
+  EXPECT_EQ(window->frame().size, (NSSize{400, 300}));
+  window->setFrame({100, 100, 1000, 700}, true);
+  EXPECT_EQ(window->host().minimumSize().width(), 850);
+  window->setFrame({100, 100, 600, 400}, true);
+  EXPECT_EQ(window->host().width(), 600);
+  EXPECT_EQ(window->contentView()->frame().size, (NSSize{600, 400}));
+}
+
 TEST(WindowLook, StylesMapToTheDesktopsFrame)
 {
   using Style = detail::WindowHost::Style;

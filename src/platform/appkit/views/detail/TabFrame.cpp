@@ -292,7 +292,8 @@ void TabFrame::showSelected()
     } else {
       const NSSize least = current->minSize();
       const NSSize most = current->maxSize();
-      setMinimumSize(int(std::lround(least.width)), int(std::lround(least.height)) + bars);
+      setMinimumSize(int(std::lround(std::min(least.width, content.width))),
+                     int(std::lround(std::min(least.height, content.height))) + bars);
       setMaximumSize(most.width > 0 ? int(std::lround(most.width)) : QWIDGETSIZE_MAX,
                      most.height > 0 ? int(std::lround(most.height)) + bars : QWIDGETSIZE_MAX);
     }

@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace detail {
 
 WindowHost::WindowHost(NSWindow& window) : window_(window), content_(new QWidget(this))
@@ -78,7 +80,10 @@ void WindowHost::applySizeLimits(NSSize size, bool resizable, NSSize minSize, NS
     setFixedSize(int(std::lround(size.width)), int(std::lround(size.height)) + bar);
     return;
   }
-  setMinimumSize(int(std::lround(minSize.width)), int(std::lround(minSize.height)) + bar);
+  // The minimum bounds what a person drags to; a frame the program sets below it stands,
+  // so Qt, which would grow the window to its minimum, gets no more than that frame.
+  setMinimumSize(int(std::lround(std::min(minSize.width, size.width))),
+                 int(std::lround(std::min(minSize.height, size.height))) + bar);
   setMaximumSize(maxSize.width > 0 ? int(std::lround(maxSize.width)) : QWIDGETSIZE_MAX,
                  maxSize.height > 0 ? int(std::lround(maxSize.height)) + bar : QWIDGETSIZE_MAX);
 }

@@ -165,7 +165,7 @@ TEST_F(AppCoordinatorTest, LinksGivenToTheApplication)
     const auto url = URL::parse(test.url);
     ASSERT_TRUE(url);
     EXPECT_EQ(coordinator->handleZPXLink(*url), test.taken);
-    VirtualScheduler::current().runUntilIdle();
+    VirtualScheduler::current().advance(5); // the link screen's busy indicator never idles
     if (coordinator->userViewModel()->alert.value())
       userCalls.push_back("processSignInLink");
     EXPECT_EQ(userCalls, test.calls);

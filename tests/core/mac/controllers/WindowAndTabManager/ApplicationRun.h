@@ -4,6 +4,12 @@
 #include "core/mac/controllers/LaunchViewController.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/coordinators/AppCoordinator.h"
+#include "core/shared/dependencies/AskwynServiceClient.h"
+#include "core/shared/dependencies/LocationsClient.h"
+#include "core/shared/dependencies/NetworkMonitorClient.h"
+#include "core/shared/dependencies/NotificationCenterClient.h"
+#include "core/shared/dependencies/SessionClient.h"
+#include "platform/dependencies/DependencyScope.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/views/NSWindow.h"
@@ -31,6 +37,18 @@ struct ApplicationRun {
   {
   }
 
+  // The sign-in screen's clients, as the application has them: over the framework.
+  static DependencyValues signInClients()
+  {
+    auto values = DependencyValues::current();
+    setSession(values, DependencyKey<SessionClient>::liveValue());
+    setLocations(values, DependencyKey<LocationsClient>::liveValue());
+    setNotificationCenter(values, DependencyKey<NotificationCenterClient>::liveValue());
+    setNetworkMonitor(values, DependencyKey<NetworkMonitorClient>::liveValue());
+    setAskwynService(values, DependencyKey<AskwynServiceClient>::liveValue());
+    return values;
+  }
+
   void launch() { harness.launch(); }
   static std::shared_ptr<WindowController> manager() { return WindowController::shared(); }
   static std::shared_ptr<NSWindow> mainWindow() { return NSApp->windows().front(); }
@@ -39,6 +57,7 @@ struct ApplicationRun {
   static void advance(double seconds) { VirtualScheduler::current().advance(seconds); }
 
   NSRect visibleFrame{0, 40, 1440, 835};
+  DependencyScope clients{signInClients()};
   ApplicationHarness harness;
   std::function<void()> prepare;
 };

@@ -6,10 +6,7 @@
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/shared/viewmodels/UserViewModel.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
-#include "core/shared/dependencies/LocationsClient.h"
-#include "core/shared/dependencies/SessionClient.h"
 #include "platform/appkit/views/make.h"
-#include "platform/dependencies/WithDependencies.h"
 #include "platform/logging/LogCapture.h"
 #include "platform/webkit/ASWebAuthenticationTestBackend.h"
 
@@ -38,21 +35,6 @@ long indexOf(const LogCapture& capture, const std::string& message)
   const auto lines = capture.lines();
   const auto found = std::find_if(lines.begin(), lines.end(), [&](const auto& line) { return line.message == message; });
   return found == lines.end() ? -1 : long(found - lines.begin());
-}
-
-// A browser sign-in under way on the demo service's page, so that the sign-out can be
-// seen to end it.
-void startBrowserSignIn(const std::shared_ptr<AppCoordinator>& coordinator)
-{
-  const auto config = coordinator->appConfig();
-  withDependencies(
-      [&](DependencyValues& values) {
-        setSession(values, {.getAppConfig = [config] { return config; }});
-        const auto page = [](auto&&...) -> Task<LocationsClient::Address> { co_return "lexivane-demo://sign-in"; };
-        setLocations(values, {.getVestibraUrl = page, .getSsoAuthUrl = page});
-      },
-      [&] { spawn([](std::shared_ptr<UserViewModel> user) { return user->startWebAuthSession(); }, coordinator->userViewModel()); });
-  ApplicationRun::advance(0);
 }
 
 } // namespace
@@ -89,6 +71,7 @@ TEST(MainWindowContent, SignOutTearsTheLibraryDownInOrderAndMarksACleanEnd)
     auto manager = ApplicationRun::manager();
     auto coordinator = manager->appCoordinator();
     manager->showSignIn(coordinator->session(), coordinator->appConfig(), coordinator->userViewModel());
+    ApplicationRun::advance(0);
     startTheLibrary();
     auto library = manager->libraryCoordinator;
     ASSERT_TRUE(library);
@@ -99,9 +82,10 @@ TEST(MainWindowContent, SignOutTearsTheLibraryDownInOrderAndMarksACleanEnd)
       window->makeKeyAndOrderFront({});
       reader = window;
     }
+    // The sign-in screen's browser sign-in is still open when the library comes.
+    ASSERT_FALSE(ASWebAuthenticationTestBackend::calls().empty());
+    ASSERT_EQ(ASWebAuthenticationTestBackend::calls().back().kind, ASWebAuthenticationTestBackend::Call::Kind::start);
     const auto calls = ASWebAuthenticationTestBackend::calls().size();
-    startBrowserSignIn(coordinator);
-    ASSERT_EQ(ASWebAuthenticationTestBackend::calls().size(), calls + 1);
     LogCapture capture;
 
     manager->onSignOut(userInitiated);
@@ -119,7 +103,7 @@ TEST(MainWindowContent, SignOutTearsTheLibraryDownInOrderAndMarksACleanEnd)
     EXPECT_FALSE(manager->libraryCoordinator);
     EXPECT_EQ(library->recordedCalls().back(), "stop");
     EXPECT_FALSE(manager->authCoordinator);
-    ASSERT_EQ(ASWebAuthenticationTestBackend::calls().size(), calls + 2);
+    ASSERT_EQ(ASWebAuthenticationTestBackend::calls().size(), calls + 1);
     EXPECT_EQ(ASWebAuthenticationTestBackend::calls().back().kind, ASWebAuthenticationTestBackend::Call::Kind::cancel)
         << "the browser sign-in ended";
     EXPECT_EQ(ApplicationRun::mainWindow()->title(), "");

@@ -2,6 +2,7 @@
 // sign-in or the library a second later, the account changing under it, and every way
 // out of it.
 #include "support/app/ApplicationHarness.h"
+#include "support/app/LiveClients.h"
 
 #include "core/mac/app/AppDelegate.h"
 #include "core/mac/app/PrepareApplication.h"
@@ -11,11 +12,7 @@
 #include "core/mac/coordinators/AppCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/shared/dependencies/LibraryServiceDependency/LibraryServiceClientInterface.h"
-#include "core/shared/dependencies/AskwynServiceClient.h"
 #include "core/shared/dependencies/LocationsClient.h"
-#include "core/shared/dependencies/NetworkMonitorClient.h"
-#include "core/shared/dependencies/NotificationCenterClient.h"
-#include "core/shared/dependencies/SessionClient.h"
 #include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
 #include "core/shared/dependencies/UserServiceClient.h"
 #include "core/shared/viewmodels/UserViewModel.h"
@@ -39,21 +36,6 @@
 #include <string>
 
 namespace {
-
-// The clients the shell reaches, as the application has them: over the framework.
-DependencyValues liveClients()
-{
-  auto values = DependencyValues::current();
-  setUserService(values, DependencyKey<UserServiceClient>::liveValue());
-  setLocations(values, DependencyKey<LocationsClient>::liveValue());
-  setAnonymousUserStore(values, DependencyKey<AnonymousUserStorageEntityClient>::liveValue());
-  setLibraryService(values, DependencyKey<LibraryServiceClient>::liveValue());
-  setAskwynService(values, DependencyKey<AskwynServiceClient>::liveValue());
-  setSession(values, DependencyKey<SessionClient>::liveValue());
-  setNotificationCenter(values, DependencyKey<NotificationCenterClient>::liveValue());
-  setNetworkMonitor(values, DependencyKey<NetworkMonitorClient>::liveValue());
-  return values;
-}
 
 struct Shell {
   DependencyScope clients{liveClients()};

@@ -2,6 +2,7 @@
 // the sign-in screen, the local account chooser that stands in for the browser, the
 // library, the network going away and coming back, and links given to the application.
 #include "support/app/ApplicationHarness.h"
+#include "support/app/LiveClients.h"
 
 #include "core/mac/app/PrepareApplication.h"
 #include "core/mac/controllers/Auth/SSOLoginViewController.h"
@@ -10,14 +11,6 @@
 #include "core/mac/coordinators/AppCoordinator.h"
 #include "core/mac/coordinators/AuthCoordinator.h"
 #include "core/mac/ui/buttons/BasicButton.h"
-#include "core/shared/dependencies/AskwynServiceClient.h"
-#include "core/shared/dependencies/LibraryServiceDependency/LibraryServiceClientInterface.h"
-#include "core/shared/dependencies/LocationsClient.h"
-#include "core/shared/dependencies/NetworkMonitorClient.h"
-#include "core/shared/dependencies/NotificationCenterClient.h"
-#include "core/shared/dependencies/SessionClient.h"
-#include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
-#include "core/shared/dependencies/UserServiceClient.h"
 #include "core/shared/viewmodels/UserViewModel.h"
 #include "platform/analytics/RecordingAnalyticsSDK.h"
 #include "platform/appkit/app/NSApplication.h"
@@ -25,7 +18,6 @@
 #include "platform/appkit/testing/ModalScripts.h"
 #include "platform/appkit/views/NSViewController.h"
 #include "platform/appkit/views/NSWindow.h"
-#include "platform/dependencies/DependencyScope.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/URL.h"
 #include "platform/lexivane/LexivaneUserService.h"
@@ -43,20 +35,6 @@
 namespace {
 
 using Call = ASWebAuthenticationTestBackend::Call;
-
-DependencyValues liveClients()
-{
-  auto values = DependencyValues::current();
-  setUserService(values, DependencyKey<UserServiceClient>::liveValue());
-  setLocations(values, DependencyKey<LocationsClient>::liveValue());
-  setAnonymousUserStore(values, DependencyKey<AnonymousUserStorageEntityClient>::liveValue());
-  setLibraryService(values, DependencyKey<LibraryServiceClient>::liveValue());
-  setAskwynService(values, DependencyKey<AskwynServiceClient>::liveValue());
-  setSession(values, DependencyKey<SessionClient>::liveValue());
-  setNotificationCenter(values, DependencyKey<NotificationCenterClient>::liveValue());
-  setNetworkMonitor(values, DependencyKey<NetworkMonitorClient>::liveValue());
-  return values;
-}
 
 struct Person {
   DependencyScope clients{liveClients()};

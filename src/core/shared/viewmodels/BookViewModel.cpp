@@ -2,6 +2,7 @@
 
 #include "platform/lexivane/Book.h"
 #include "platform/lexivane/JQBookMetadata.h"
+#include "platform/foundation/Localization.h"
 
 #include <functional>
 
@@ -15,6 +16,25 @@ std::string BookViewModel::getTitle() const
 {
   const auto metadata = book_ ? book_->metadata() : nullptr;
   return metadata ? metadata->getTitle() : std::string();
+}
+
+std::string BookViewModel::contentKindDescription() const
+{
+  if (!book_)
+    return {};
+  switch (book_->contentKind()) {
+  case JQContentKindEnum::pdf:
+    return "PDF";
+  case JQContentKindEnum::epub:
+    return book_->isSideLoaded() ? "Sideloaded EPUB" : "EPUB";
+  case JQContentKindEnum::other:
+    return NSLocalizedString("Other");
+  case JQContentKindEnum::deprecated:
+    return NSLocalizedString("Deprecated");
+  case JQContentKindEnum::undetermined:
+    return "Undetermined";
+  }
+  return {};
 }
 
 Task<> BookViewModel::downloadAsset()

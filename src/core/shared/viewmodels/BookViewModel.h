@@ -25,6 +25,9 @@ public:
   const std::shared_ptr<Book>& book() const { return book_; }
   // The title from the book's metadata; empty without metadata.
   std::string getTitle() const;
+  // The content kind for log lines: "PDF", "EPUB", "Sideloaded EPUB", "Other",
+  // "Deprecated", "Undetermined"; empty without a book.
+  std::string contentKindDescription() const;
   // Downloads the book; nothing without a book.
   Task<> downloadAsset();
 

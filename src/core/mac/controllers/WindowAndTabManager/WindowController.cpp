@@ -11,11 +11,15 @@
 #include "core/mac/controllers/EmbedChildViewController.h"
 #include "core/mac/controllers/LaunchViewController.h"
 #include "core/mac/controllers/MainViewController.h"
+#include "core/mac/controllers/Reader/Book/BookViewController.h"
+#include "core/mac/controllers/Reader/FigureViewer/FigureViewerViewController.h"
+#include "core/mac/controllers/Reader/Flashcards/FlashcardReviewViewController.h"
 #include "core/mac/controllers/WindowAndTabManager/MyWindow.h"
 #include "core/mac/coordinators/AboutCoordinator.h"
 #include "core/mac/coordinators/AppCoordinator.h"
 #include "core/mac/coordinators/AuthCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
+#include "core/mac/coordinators/Reader/ReaderCoordinator.h"
 #include "core/mac/ui/accessibility/Rotor.h"
 #include "core/mac/ui/dialogs/QuestionHandler.h"
 #include "core/mac/util/BookHistory.h"
@@ -485,6 +489,7 @@ void WindowController::startLibrary(const std::shared_ptr<Session>& session,
   reopenedBooksFromLastSession = false;
   createWindowForLibrary();
   disposeBag = DisposeBag();
+  startObservingLibrary();
   if (auto window = NSWindowController::window())
     window->setTitle(withServerSuffix(NSLocalizedString("Home")));
   std::weak_ptr<WindowController> weakSelf = std::static_pointer_cast<WindowController>(shared_from_this());
@@ -581,6 +586,10 @@ void WindowController::onSignOut(bool userInitiated)
 void WindowController::myWindowClose(const std::shared_ptr<NSWindow>& window)
 {
   assertMainThread("WindowController.myWindowClose");
+  // Read-aloud stops before the window goes, the reader itself only after.
+  if (auto reader = std::dynamic_pointer_cast<BookViewController>(window->contentViewController());
+      reader && reader->readerCoordinator)
+    reader->readerCoordinator->stopReadAloud();
   for (int attempt = 0; attempt < 2; ++attempt) {
     std::optional<NSError> error;
     if (ExceptionWrapper::catchException([&window] { window->close(); }, &error))
@@ -590,9 +599,14 @@ void WindowController::myWindowClose(const std::shared_ptr<NSWindow>& window)
     logAnalyticsEvent(AnalyticsEvent::app_exception, {{"error", description}});
   }
   logDebug("windowControllers count before: " + std::to_string(windowControllers.size()));
-  std::erase_if(windowControllers, [&window](const std::shared_ptr<NSWindowController>& controller) {
-    return !controller || controller->window() == window;
-  });
+  for (auto& controller : windowControllers) {
+    if (!controller || controller->window() != window)
+      continue;
+    if (auto reader = std::dynamic_pointer_cast<BookViewController>(controller->contentViewController()))
+      reader->closeReader();
+    controller.reset();
+  }
+  std::erase(windowControllers, nullptr);
   logDebug("windowControllers count after: " + std::to_string(windowControllers.size()));
 }
 
@@ -620,9 +634,16 @@ void WindowController::closeAllButLibrary()
 void WindowController::closeWindowContent(const std::shared_ptr<NSWindow>& window)
 {
   assertMainThread("WindowController.closeWindowContent");
-  // Reader, review and figure windows close by their content once they exist; the
-  // library window, and any content not known here, stays.
-  (void)window;
+  // The library window, and any content not known here, stays.
+  if (auto reader = std::dynamic_pointer_cast<BookViewController>(window->contentViewController())) {
+    if (reader->bookViewModel)
+      close(reader->bookViewModel);
+  } else if (auto review = std::dynamic_pointer_cast<FlashcardReviewViewController>(window->contentViewController())) {
+    if (review->bookViewModel)
+      closeFlashcardReview(review->bookViewModel);
+  } else if (std::dynamic_pointer_cast<FigureViewerViewController>(window->contentViewController())) {
+    myWindowClose(window);
+  }
 }
 
 void WindowController::closeWindowAndTabs(const std::shared_ptr<NSWindow>& window)

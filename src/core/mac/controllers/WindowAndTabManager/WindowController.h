@@ -4,8 +4,10 @@
 #include "platform/appkit/views/NSWindowDelegate.h"
 #include "platform/reactive/AnyCancellable.h"
 #include "platform/reactive/DisposeBag.h"
+#include "platform/reactive/Published.h"
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,10 +16,17 @@
 class AppConfiguration;
 class AppCoordinator;
 class AuthCoordinator;
+class Book;
+class BookViewController;
+class BookViewModel;
 class BookHistory;
 class Coordinator;
 class DispatchSourceMemoryPressure;
+class FigureViewModel;
 class FileLogger;
+class FlashcardDeckViewModel;
+class JQBookLocation;
+class JQLink;
 class LaunchViewController;
 class LibraryCoordinator;
 class LibraryViewModel_V2;
@@ -27,12 +36,14 @@ class NSImage;
 class NSMenu;
 class NSStoryboard;
 class NSViewController;
+class ReaderViewModel;
 class Session;
 class StorageEntity;
 class UserViewModel;
 struct AnonymousUserStorageEntityClient;
 template <class Client>
 class Dependency;
+enum class TrailingPanelType : int;
 
 // The one window manager: owns the main window and every reader, figure and review
 // window and tab, opens books, files and links, answers the main menu and quits.
@@ -123,6 +134,96 @@ public:
   static void stopLibraryCoordinator();
   void applicationWillTerminate();
   static void toggleConfirmOnQuitViaWindowController(const std::any& sender);
+
+  // Reader, figure and review windows and tabs; closing them and the window events;
+  // reopening the last run's books; the saved frame of the main window.
+  // Opens a downloaded book in its one reader window, creating it when there is none.
+  void internalOpenBook(const std::shared_ptr<BookViewModel>& bookViewModel, const std::shared_ptr<JQLink>& link,
+                        const std::optional<JQBookLocation>& location, const std::optional<std::string>& searchQuery,
+                        std::optional<TrailingPanelType> panelType, bool delayedOpen);
+  void findOrCreateBookWindow(const std::shared_ptr<BookViewModel>& bookViewModel, const std::shared_ptr<JQLink>& link,
+                              const std::optional<JQBookLocation>& location,
+                              const std::optional<std::string>& searchQuery, std::optional<TrailingPanelType> panelType,
+                              bool selectWindowOnOpen, bool delayedOpen);
+  std::shared_ptr<NSWindowController> newReaderWindow(const std::shared_ptr<BookViewModel>& bookViewModel);
+  std::shared_ptr<NSWindowController> newFlashcardsWindow(const std::shared_ptr<BookViewModel>& bookViewModel);
+  // `window` is the main window, whose group the new window joins unless books open
+  // in windows of their own.
+  void setNewWindowConfig(const std::shared_ptr<NSWindow>& window, NSWindowController& windowController,
+                          const std::string& tabGroup, const std::string& title);
+  void openFlashcardReview(const std::shared_ptr<BookViewModel>& bookViewModel,
+                           const std::shared_ptr<FlashcardDeckViewModel>& flashcardDeckViewModel);
+  void createWindowForFlashcards(const std::shared_ptr<BookViewModel>& bookViewModel,
+                                 const std::shared_ptr<FlashcardDeckViewModel>& flashcardDeckViewModel);
+  // Every call opens a further viewer.
+  void openFigureViewer(const std::shared_ptr<BookViewModel>& bookViewModel,
+                        const std::shared_ptr<ReaderViewModel>& readerViewModel,
+                        const std::shared_ptr<FigureViewModel>& anotherFigureViewModel,
+                        const std::shared_ptr<Book>& book, const std::optional<JQBookLocation>& imageLocation,
+                        const std::optional<std::string>& imagePath, const std::optional<std::string>& altText);
+  // The reader of the book (same book id), in window order.
+  std::shared_ptr<BookViewController> bookViewController(const BookViewModel& bookViewModel);
+  std::shared_ptr<BookViewController> bookViewControllerForBookID(const std::string& bookID);
+  // Puts the book first in Open Recent, which keeps 20 books.
+  void addToRecentMenu(const std::shared_ptr<BookViewModel>& bookViewModel);
+  void removeFromRecentHistory(const BookViewModel& bookViewModel);
+
+  // Forgets the book as open and closes its reader and review windows.
+  void close(const std::shared_ptr<BookViewModel>& bookViewModel);
+  // Closes the reader and review windows of the book's id; only a closed reader
+  // forgets the book as open.
+  void close(const std::shared_ptr<Book>& book);
+  // Leaves the book's first review and brings its reader back.
+  void closeFlashcardReview(const std::shared_ptr<BookViewModel>& bookViewModel);
+  void closeFigureViewer(const std::shared_ptr<BookViewModel>& bookViewModel);
+  // Close All, through the application's window manager: nothing of this session
+  // reopens at the next start.
+  static void closeAllWindows();
+  // Closes the windows of books that left the list or the device; none leaves all.
+  void closeWindowsOfRemovedBooks(const std::optional<std::vector<std::shared_ptr<BookViewModel>>>& books);
+  void startObservingLibrary();
+  void windowWillMiniaturize(NSWindow& window) override;
+  void windowDidBecomeMain(NSWindow& window) override;
+  void windowDidBecomeKey(NSWindow& window) override;
+  void windowDidMove(NSWindow& window) override;
+  void windowDidEndLiveResize(NSWindow& window) override;
+  void windowDidChangeScreen(NSWindow& window) override;
+  void windowDidEnterFullScreen(NSWindow& window) override;
+  void windowDidExitFullScreen(NSWindow& window) override;
+  NSApplicationPresentationOptions window(NSWindow& window, NSApplicationPresentationOptions proposed) override;
+  static std::shared_ptr<LibraryCoordinator> libraryCoordinatorViaWindowController();
+  static void checkForSoftwareUpdateViaWindowController(const std::any& sender);
+  static void withAppCoordinator(const std::function<void(AppCoordinator&)>& body);
+  static void withWindowController(const std::function<void(WindowController&)>& body);
+
+  // Once per library session, with the account's books.
+  void reopenBooks(const std::vector<std::shared_ptr<BookViewModel>>& books);
+  void bringBookWindowForward(const std::shared_ptr<BookViewController>& bookViewController);
+
+  void restoreWindowSizeOnce();
+  void restoreSavedWindowSize();
+  void recordWindowFrame(MyWindow& window);
+  struct ScreenAndFrame {
+    std::optional<long> screen;
+    std::optional<NSRect> frame;
+    std::optional<bool> fullScreen;
+  };
+  // The main window's group's last recorded place; saved at most every 5 s.
+  Published<ScreenAndFrame> windowScreenAndFrame;
+  static constexpr double frameSaveInterval = 5.0;
+  NSStoryboard& bookStoryboard();
+  NSStoryboard& flashcardsStoryboard();
+  NSStoryboard& figureViewerStoryboard();
+
+private:
+  void saveWindowFrame(const ScreenAndFrame& place);
+  // The saved frame moved and cut to lie on the screen.
+  static NSRect clampedToScreen(NSRect frame, NSRect screen);
+  std::shared_ptr<NSStoryboard> bookStoryboard_;
+  std::shared_ptr<NSStoryboard> flashcardsStoryboard_;
+  std::shared_ptr<NSStoryboard> figureViewerStoryboard_;
+
+public:
 
   // Preferences, read when the library starts.
   bool openBooksInNewWindow = false;

@@ -1,6 +1,7 @@
 #pragma once
 
-// Registers the scenes of the main window's screens: the launch screen ("Main") and the
-// library's loading screen ("Library"), under their class names. The application's
-// start-up calls it once, and so does any test that shows those screens.
+// Registers the scenes of the windows the window manager shows: the launch screen
+// ("Main"), the library's loading screen ("Library") and the reader, review and figure
+// windows ("Book", "Flashcards", "FigureViewer"). The application's start-up calls it
+// once, and so does any test that shows them.
 void registerWindowManagerScenes();

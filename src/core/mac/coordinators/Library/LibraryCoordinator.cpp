@@ -7,6 +7,7 @@
 #include "core/shared/viewmodels/UserViewModel.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
 #include "platform/appkit/app/NSStoryboard.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/MainThread.h"
 
 LibraryCoordinator::LibraryCoordinator(const std::shared_ptr<MainViewController>& mainViewController,
@@ -36,6 +37,23 @@ void LibraryCoordinator::start()
     loadingViewController_ = instantiateControllerOrFail<LoadingViewController>(*library);
     manager->setMainContent(loadingViewController_);
   }
+  bindBookList();
+  if (const auto manager = windowController.lock())
+    manager->restoreWindowSizeOnce();
+}
+
+void LibraryCoordinator::bindBookList()
+{
+  const auto library = libraryViewModel.lock();
+  if (!library)
+    return;
+  const std::weak_ptr<LibraryCoordinator> weakSelf = shared_from_this();
+  library->booksInLicense
+      .subscribe([weakSelf](const std::optional<std::vector<std::shared_ptr<BookViewModel>>>& books) {
+        if (auto coordinator = weakSelf.lock())
+          coordinator->onBookListUdate(books);
+      })
+      .disposed(disposeBag_);
 }
 
 void LibraryCoordinator::stop()
@@ -45,9 +63,17 @@ void LibraryCoordinator::stop()
 }
 
 void LibraryCoordinator::closeInfoPanel(bool, bool) { record("closeInfoPanel"); }
-void LibraryCoordinator::onBookListUdate(const std::optional<std::vector<std::shared_ptr<BookViewModel>>>&)
+void LibraryCoordinator::onBookListUdate(const std::optional<std::vector<std::shared_ptr<BookViewModel>>>& books)
 {
   record("onBookListUdate");
+  if (!books || restoredBooks)
+    return;
+  restoredBooks = true;
+  // The last run's books reopen once the library has had a moment to show itself.
+  DispatchQueue::main().asyncAfter(reopenDelay, [weakManager = windowController, books = *books] {
+    if (auto manager = weakManager.lock())
+      manager->reopenBooks(books);
+  });
 }
 void LibraryCoordinator::postSideLoading(const std::vector<std::string>&, bool) { record("postSideLoading"); }
 

@@ -2,6 +2,7 @@
 
 #include "core/mac/coordinators/Coordinator.h"
 #include "platform/foundation/Task.h"
+#include "platform/reactive/DisposeBag.h"
 
 #include <any>
 #include <memory>
@@ -28,7 +29,8 @@ public:
                      bool flashcardsEnabled, std::string urlScheme, std::string appBrand, bool tovarinStore,
                      bool showAccountEnabled, std::string brandColorTheme);
 
-  // Shows the library's loading screen in the main window.
+  // Shows the library's loading screen in the main window, follows the account's book
+  // list and restores the main window's saved frame.
   void start() override;
   void stop();
 
@@ -51,7 +53,11 @@ public:
   std::string brandColorTheme = "ocean";
 
   void closeInfoPanel(bool clearBook, bool focusOpener);
+  // The first update with a list asks the window manager, 1.0 s later, to reopen the
+  // last run's books; later updates do not.
   void onBookListUdate(const std::optional<std::vector<std::shared_ptr<BookViewModel>>>& books);
+  bool restoredBooks = false;
+  static constexpr double reopenDelay = 1.0;
   void postSideLoading(const std::vector<std::string>& newFiles, bool checkExisting);
   std::shared_ptr<BookViewModel> findBookViewModel(const std::string& bookId) const;
   void openBook(const std::shared_ptr<BookViewModel>& book, bool askBeforeDownloading);
@@ -89,8 +95,11 @@ public:
 
 private:
   void record(const char* name) { recordedCalls_.push_back(name); }
+  // Every update of the account's book list goes to onBookListUdate.
+  void bindBookList();
 
   bool showingDeclarativeLibrary_ = false;
   std::shared_ptr<LoadingViewController> loadingViewController_;
   std::vector<std::string> recordedCalls_;
+  DisposeBag disposeBag_;
 };

@@ -4,12 +4,6 @@
 #include "core/mac/controllers/LaunchViewController.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/coordinators/AppCoordinator.h"
-#include "core/shared/dependencies/AskwynServiceClient.h"
-#include "core/shared/dependencies/LocationsClient.h"
-#include "core/shared/dependencies/NetworkMonitorClient.h"
-#include "core/shared/dependencies/NotificationCenterClient.h"
-#include "core/shared/dependencies/SessionClient.h"
-#include "platform/dependencies/DependencyScope.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/views/NSWindow.h"
@@ -17,6 +11,7 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/app/ApplicationHarness.h"
+#include "support/app/LiveClients.h"
 
 #include <functional>
 #include <memory>
@@ -41,11 +36,7 @@ struct ApplicationRun {
   static DependencyValues signInClients()
   {
     auto values = DependencyValues::current();
-    setSession(values, DependencyKey<SessionClient>::liveValue());
-    setLocations(values, DependencyKey<LocationsClient>::liveValue());
-    setNotificationCenter(values, DependencyKey<NotificationCenterClient>::liveValue());
-    setNetworkMonitor(values, DependencyKey<NetworkMonitorClient>::liveValue());
-    setAskwynService(values, DependencyKey<AskwynServiceClient>::liveValue());
+    setSignInClients(values);
     return values;
   }
 

@@ -1,4 +1,10 @@
-#include "ApplicationRun.h"
+#include "LibraryWithBooks.h"
+
+#include "core/mac/controllers/Reader/FigureViewer/FigureViewerViewController.h"
+#include "core/mac/controllers/Reader/Flashcards/FlashcardReviewViewController.h"
+#include "core/mac/coordinators/Reader/ReaderCoordinator.h"
+#include "core/shared/viewmodels/FlashcardDeckViewModel.h"
+#include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
 
 #include "core/mac/controllers/WindowAndTabManager/MyWindow.h"
 #include "core/shared/analytics/AnalyticsLogger.h"
@@ -92,6 +98,157 @@ TEST(Closing, AWindowThatRaisesWhileClosingIsTriedOnceMoreAndReported)
   EXPECT_FALSE(reader->isVisible()) << "the second try closed it";
   EXPECT_EQ(NSApp->windows().size(), 1u);
   reader.reset();
+  manager.reset();
+  run.harness.quit();
+}
+
+namespace {
+
+std::shared_ptr<NSWindow> windowShowing(const std::string& contentClass, const std::string& bookId)
+{
+  for (const auto& window : NSApp->windows()) {
+    const auto content = window->contentViewController();
+    if (auto reader = std::dynamic_pointer_cast<BookViewController>(content); reader && contentClass == "reader")
+      if (reader->bookID() == bookId)
+        return window;
+    if (auto review = std::dynamic_pointer_cast<FlashcardReviewViewController>(content); review && contentClass == "review")
+      if (review->bookViewModel->bookid() == bookId)
+        return window;
+    if (auto viewer = std::dynamic_pointer_cast<FigureViewerViewController>(content); viewer && contentClass == "figure")
+      if (auto book = viewer->bookViewModel.lock(); book && book->bookid() == bookId)
+        return window;
+  }
+  return nullptr;
+}
+
+// Two books, each with a reader, a review and a figure viewer; the reopen step has run.
+void openTwoBooksWithEverything(const std::vector<std::shared_ptr<BookViewModel>>& books)
+{
+  auto manager = ApplicationRun::manager();
+  manager->reopenedBooksFromLastSession = true;
+  JQFlashcardDeckRecord record;
+  record.title = "Deck";
+  for (const auto& book : books) {
+    library::open(book);
+    manager->openFlashcardReview(book, std::make_shared<FlashcardDeckViewModel>(record));
+    manager->openFigureViewer(book, nullptr, nullptr, book->book(), std::nullopt, std::nullopt, "figure");
+  }
+}
+
+} // namespace
+
+TEST(Closing, ClosingAReaderTabForgetsTheBookStopsItsReaderAndKeepsItsFigures)
+{
+  library::Run run;
+  run.launch();
+  library::start(run);
+  auto manager = ApplicationRun::manager();
+  const std::vector books{library::book("978-1", "Tides"), library::book("978-2", "Harbour")};
+  openTwoBooksWithEverything(books);
+  ASSERT_EQ(library::ids(manager->bookOpenHistory), (std::vector<std::string>{"978-1", "978-2"}));
+  ASSERT_EQ(manager->windowControllers.size(), 6u);
+  ApplicationRun::advance(0);
+  auto coordinator = library::reader("978-1")->readerCoordinator;
+
+  windowShowing("reader", "978-1")->performCloseFromTab();
+
+  EXPECT_EQ(coordinator->recordedCalls(), (std::vector<std::string>{"start", "stopReadAloud", "stop"}));
+  EXPECT_FALSE(windowShowing("reader", "978-1"));
+  EXPECT_FALSE(windowShowing("review", "978-1")) << "its review closes with it";
+  EXPECT_TRUE(windowShowing("figure", "978-1")) << "its figure viewer stays";
+  EXPECT_TRUE(windowShowing("reader", "978-2"));
+  EXPECT_EQ(manager->windowControllers.size(), 4u);
+  EXPECT_EQ(library::ids(manager->bookOpenHistory), std::vector<std::string>{"978-2"});
+  coordinator.reset();
+  manager.reset();
+  run.harness.quit();
+}
+
+TEST(Closing, OnlyAClosedReaderForgetsABookClosedByTheFrameworksBook)
+{
+  library::Run run;
+  run.launch();
+  library::start(run);
+  auto manager = ApplicationRun::manager();
+  manager->reopenedBooksFromLastSession = true;
+  const auto tides = library::book("978-1", "Tides");
+  manager->bookOpenHistory->addBook("978-1");
+  manager->close(tides->book());
+  EXPECT_EQ(library::ids(manager->bookOpenHistory), std::vector<std::string>{"978-1"}) << "no reader: kept";
+  manager->close(tides);
+  EXPECT_TRUE(library::ids(manager->bookOpenHistory).empty()) << "the model's close forgets it anyway";
+
+  library::open(tides);
+  manager->close(tides->book());
+  EXPECT_FALSE(library::reader("978-1"));
+  EXPECT_TRUE(library::ids(manager->bookOpenHistory).empty());
+  manager.reset();
+  run.harness.quit();
+}
+
+TEST(Closing, BooksThatLeaveTheListOrTheDeviceLoseTheirWindows)
+{
+  library::Run run;
+  run.launch();
+  library::start(run);
+  auto manager = ApplicationRun::manager();
+  const auto tides = library::book("978-1", "Tides");
+  const auto harbour = library::book("978-2", "Harbour");
+  openTwoBooksWithEverything({tides, harbour});
+  auto booksInLicense = [&manager](std::optional<std::vector<std::shared_ptr<BookViewModel>>> books) {
+    manager->libraryViewModel.lock()->booksInLicense.onNext(std::move(books));
+  };
+
+  booksInLicense(std::nullopt);
+  EXPECT_EQ(NSApp->windows().size(), 7u) << "no list yet: nothing closes";
+  booksInLicense(std::vector{library::book("978-1", "Tides"), library::book("978-2", "Harbour", false)});
+  for (const char* kind : {"reader", "review", "figure"}) {
+    EXPECT_TRUE(windowShowing(kind, "978-1")) << kind;
+    EXPECT_FALSE(windowShowing(kind, "978-2")) << kind << " of a book no longer on the device";
+  }
+  booksInLicense(std::vector<std::shared_ptr<BookViewModel>>{});
+  EXPECT_EQ(NSApp->windows().size(), 1u) << "an empty list leaves the library window alone";
+  EXPECT_TRUE(manager->windowControllers.empty());
+  manager.reset();
+  run.harness.quit();
+}
+
+TEST(Closing, CloseAllLeavesTheLibraryWindowAndForgetsWhatWasOpen)
+{
+  library::Run run;
+  run.launch();
+  library::start(run);
+  auto manager = ApplicationRun::manager();
+  openTwoBooksWithEverything({library::book("978-1", "Tides"), library::book("978-2", "Harbour")});
+  manager->closeAllButLibrary();
+  EXPECT_EQ(NSApp->windows().size(), 1u);
+  EXPECT_EQ(library::ids(manager->bookOpenHistory).size(), 2u) << "quitting or signing out keeps them";
+  openTwoBooksWithEverything({library::book("978-1", "Tides")});
+  WindowController::closeAllWindows();
+  EXPECT_EQ(NSApp->windows().size(), 1u);
+  EXPECT_TRUE(library::ids(manager->bookOpenHistory).empty());
+  manager.reset();
+  run.harness.quit();
+}
+
+TEST(Closing, TheKeyWindowIsRecordedOnlyOnceTheReopenStepHasRun)
+{
+  library::Run run;
+  run.launch();
+  library::start(run);
+  auto manager = ApplicationRun::manager();
+  const auto focus = [&manager] { return manager->bookOpenHistory->focusedItemISBN(); };
+  manager->bookOpenEntity->setText("978-9", "BookOpenHistoryEntity_focusedItemISBN");
+  library::open(library::book("978-1", "Tides"));
+  EXPECT_EQ(focus(), "978-9") << "the last run's focus waits for the reopen step";
+  EXPECT_EQ(library::reader("978-1")->panelFits(), 0);
+
+  manager->reopenedBooksFromLastSession = true;
+  ApplicationRun::mainWindow()->makeKeyAndOrderFront({});
+  EXPECT_EQ(focus(), "");
+  windowShowing("reader", "978-1")->makeKeyAndOrderFront({});
+  EXPECT_EQ(focus(), "978-1");
+  EXPECT_EQ(library::reader("978-1")->panelFits(), 1);
   manager.reset();
   run.harness.quit();
 }

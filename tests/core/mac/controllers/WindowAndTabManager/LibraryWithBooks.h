@@ -1,0 +1,97 @@
+#pragma once
+
+#include "ApplicationRun.h"
+
+#include "core/mac/controllers/Reader/Book/BookViewController.h"
+#include "core/shared/dependencies/mocks/MockBook.h"
+#include "core/mac/util/BookHistory.h"
+#include "core/shared/viewmodels/BookViewModel.h"
+#include "platform/appkit/views/NSMenu.h"
+#include "platform/appkit/views/NSMenuItem.h"
+#include "platform/appkit/views/make.h"
+#include "support/app/LiveClients.h"
+#include "support/lexivane/AwaitTask.h"
+#include "platform/lexivane/JQBookMetadata.h"
+#include "platform/lexivane/LexivaneUserService.h"
+#include "platform/lexivane/demo/DemoTokenStore.h"
+#include "platform/lexivane/StorageEntity.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The library as the window manager sees it, for a run of the application: started
+// for the signed-in demo account, with books of fixed answers and an Open Recent
+// submenu of its three fixed items.
+namespace library {
+
+// A run of the application over the framework's own clients, so that the device
+// user's store keeps the histories and the frame from run to run.
+// The default-reader question was answered in an earlier run.
+struct Run : ApplicationRun {
+  explicit Run(std::function<void()> prepare = {})
+      : ApplicationRun([prepare = std::move(prepare)] {
+          UserDefaults::standard().set(DefaultsValue(true), "DefaultEPUBPromptShown");
+          if (prepare)
+            prepare();
+        })
+  {
+  }
+  DependencyScope clients{liveClients()};
+};
+
+inline std::shared_ptr<BookViewModel> book(const std::string& id, const std::string& title, bool downloaded = true)
+{
+  JQBookMetadata::Fields fields;
+  fields.bookIdentifier = id;
+  fields.title = title;
+  return std::make_shared<BookViewModel>(
+      std::make_shared<MockBook>(downloaded, std::make_shared<JQBookMetadata>(fields)));
+}
+
+// Signs the demo account in within the running application, then starts it again:
+// a second after launch the signed-in account gets the library.
+inline void start(ApplicationRun& run)
+{
+  awaitTask(LexivaneUserService().signIn(run.harness.framework().tokens().issueSignInToken("robin"), nullptr));
+  ApplicationRun::manager()->handleApplicationClose(false);
+  run.launch();
+  ApplicationRun::advance(1.0);
+  auto menu = make<NSMenu>("Open Recent");
+  menu->addItem(NSMenuItem::separator());
+  menu->addItem(make<NSMenuItem>("Open All", "openAllRecentBooks:", ""));
+  menu->addItem(make<NSMenuItem>("Clear Menu", "clearRecentBooks:", ""));
+  ApplicationRun::manager()->recentlyOpenedSubMenu = menu;
+}
+
+inline void open(const std::shared_ptr<BookViewModel>& book, bool delayedOpen = false)
+{
+  ApplicationRun::manager()->internalOpenBook(book, nullptr, std::nullopt, std::nullopt, std::nullopt, delayedOpen);
+}
+
+inline std::shared_ptr<BookViewController> reader(const std::string& id)
+{
+  return ApplicationRun::manager()->bookViewControllerForBookID(id);
+}
+
+inline std::vector<std::string> recentTitles()
+{
+  std::vector<std::string> titles;
+  for (const auto& item : ApplicationRun::manager()->recentlyOpenedSubMenu->items())
+    titles.push_back(item->title());
+  return titles;
+}
+
+// The book ids a history holds, in stored order.
+inline std::vector<std::string> ids(const std::shared_ptr<BookHistory>& history)
+{
+  std::vector<std::string> result;
+  if (!history || !history->bookHistoryEntity)
+    return result;
+  const auto& entity = *history->bookHistoryEntity;
+  for (std::int64_t index = 0; index < entity.childCount(); ++index)
+    result.push_back(entity.getChild(index)->name().substr(history->_prequel.size()));
+  return result;
+}
+
+} // namespace library

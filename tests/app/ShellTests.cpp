@@ -60,8 +60,8 @@ struct Shell {
   {
     harness.launch();
     // The library follows the account, with timers of its own: the clock moves only a little.
-    const auto signIn = spawn([](std::string token) { return LexivaneUserService().signIn(token, nullptr); },
-                              harness.framework().tokens().issueSignInToken("robin"));
+    (void)spawn([](std::string token) { return LexivaneUserService().signIn(token, nullptr); },
+                harness.framework().tokens().issueSignInToken("robin"));
     VirtualScheduler::current().advance(1.0);
     ASSERT_TRUE(manager()->appCoordinator()->userViewModel()->signedIn.value());
     manager()->handleApplicationClose(false);

@@ -49,12 +49,10 @@ inline std::shared_ptr<BookViewModel> book(const std::string& id, const std::str
       std::make_shared<MockBook>(downloaded, std::make_shared<JQBookMetadata>(fields)));
 }
 
-// Signs the demo account in within the running application, then starts it again:
-// a second after launch the signed-in account gets the library.
-inline void start(ApplicationRun& run)
+// A launch of the signed-in application: a second later the library starts, and the
+// Open Recent submenu is there.
+inline void relaunch(ApplicationRun& run)
 {
-  awaitTask(LexivaneUserService().signIn(run.harness.framework().tokens().issueSignInToken("robin"), nullptr));
-  ApplicationRun::manager()->handleApplicationClose(false);
   run.launch();
   ApplicationRun::advance(1.0);
   auto menu = make<NSMenu>("Open Recent");
@@ -62,6 +60,14 @@ inline void start(ApplicationRun& run)
   menu->addItem(make<NSMenuItem>("Open All", "openAllRecentBooks:", ""));
   menu->addItem(make<NSMenuItem>("Clear Menu", "clearRecentBooks:", ""));
   ApplicationRun::manager()->recentlyOpenedSubMenu = menu;
+}
+
+// Signs the demo account in within the running application, then starts it again.
+inline void start(ApplicationRun& run)
+{
+  awaitTask(LexivaneUserService().signIn(run.harness.framework().tokens().issueSignInToken("robin"), nullptr));
+  ApplicationRun::manager()->handleApplicationClose(false);
+  relaunch(run);
 }
 
 inline void open(const std::shared_ptr<BookViewModel>& book, bool delayedOpen = false)

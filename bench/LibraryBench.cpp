@@ -20,6 +20,7 @@
 #include "platform/lexivane/demo/DemoTokenStore.h"
 
 #include "Baseline.h"
+#include "BenchSession.h"
 #include "FrameworkBench.h"
 
 #include <benchmark/benchmark.h>
@@ -43,43 +44,6 @@ namespace {
 
 const fs::path demoFolder = fs::path(LEXISHELF_RESOURCES_DIR) / "demo-service";
 constexpr const char* largeBookId = "9780000000057";
-
-// A session over a demo service folder, signed in and refreshed, in a fresh data folder.
-class BenchSession {
-public:
-  BenchSession(const fs::path& service, const std::string& account)
-  {
-    std::string pattern = (fs::temp_directory_path() / "lexivane-library-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-      std::abort();
-    folder = pattern;
-    auto opened = std::make_shared<std::weak_ptr<DemoRemoteService>>();
-    auto openDemo = DemoRemoteService::factory(service.string());
-    LexivaneSession::configureForTesting(
-        {(folder / "data").string(), (folder / "cache").string(), [] { return Date::now(); },
-         [openDemo, opened](const RemoteService::Context& context) {
-           auto remote = openDemo(context);
-           *opened = std::static_pointer_cast<DemoRemoteService>(remote);
-           return remote;
-         }});
-    LexivaneSession::configure(std::make_shared<BenchConfig>(), true);
-    session = JQSession::createSessionWithDelegate(nullptr, LexivaneSession::sessionConfig());
-    if (!session)
-      std::abort();
-    session->applicationStartup();
-    awaitVoid(LexivaneUserService().signIn(opened->lock()->tokens().issueSignInToken(account), nullptr));
-    awaitVoid(LexivaneLibraryService().refresh(nullptr));
-  }
-  ~BenchSession()
-  {
-    session.reset();
-    LexivaneSession::configureForTesting({});
-    fs::remove_all(folder);
-  }
-
-  fs::path folder;
-  std::shared_ptr<Session> session;
-};
 
 double seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
 {

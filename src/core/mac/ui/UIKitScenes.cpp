@@ -11,6 +11,7 @@
 #include "core/mac/ui/dialogs/AskQuestionThreeViewController.h"
 #include "core/mac/ui/dialogs/AskQuestionVerticalViewController.h"
 #include "core/mac/ui/dialogs/AskQuestionViewController.h"
+#include "core/mac/ui/popups/PopupScenes.h"
 #include "core/mac/ui/progress/ProgressIndicatorViewController.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/views/make.h"
@@ -39,4 +40,5 @@ void registerUIKitScenes()
   registerCommon<NoScrollStackViewController>("NoScrollStackViewController");
   registerCommon<StackViewController>("StackViewController");
   registerCommon<RoundWrapperViewController>("RoundWrapperViewController");
+  registerPopupScenes();
 }

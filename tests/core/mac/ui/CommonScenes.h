@@ -6,11 +6,11 @@
 
 #include <memory>
 
-// A controller made from the "Common" storyboard, its view loaded.
+// A controller made from its storyboard, "Common" unless named, its view loaded.
 template <class Controller>
-std::shared_ptr<Controller> loaded()
+std::shared_ptr<Controller> loaded(const char* storyboardName = "Common")
 {
-  auto storyboard = make<NSStoryboard>("Common");
+  auto storyboard = make<NSStoryboard>(storyboardName);
   auto controller = instantiateControllerOrFail<Controller>(*storyboard);
   controller->loadViewIfNeeded();
   return controller;

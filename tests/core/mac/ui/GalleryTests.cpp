@@ -27,6 +27,7 @@
 #include "core/mac/ui/text/VerticallyCenteredTextFieldCell.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/BookViewModel.h"
+#include "support/BookViewModelOf.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/controls/NSTableColumn.h"
 #include "platform/appkit/graphics/NSAppearance.h"
@@ -249,8 +250,8 @@ struct Gallery {
   }
 
   KitWindow kit{{720, 520}};
-  std::shared_ptr<BookViewModel> book = std::make_shared<BookViewModel>("gallery-book");
-  std::shared_ptr<BookViewModel> downloaded = std::make_shared<BookViewModel>("gallery-book-2");
+  std::shared_ptr<BookViewModel> book = bookViewModelOf("gallery-book");
+  std::shared_ptr<BookViewModel> downloaded = bookViewModelOf("gallery-book-2");
   std::shared_ptr<GalleryRows> rows = std::make_shared<GalleryRows>();
   std::shared_ptr<BasicView> plainView;
   std::shared_ptr<DownloadProgressImageView> ring;

@@ -1,6 +1,7 @@
 #include "core/mac/util/BookHistory.h"
 
 #include "core/shared/viewmodels/BookViewModel.h"
+#include "support/BookViewModelOf.h"
 #include "platform/lexivane/Session.h"
 #include "platform/lexivane/StorageEntity.h"
 #include "support/lexivane/DemoServiceFixture.h"
@@ -25,9 +26,9 @@ protected:
 
   DemoServiceFixture framework;
   std::shared_ptr<Session> session = framework.createSession();
-  std::shared_ptr<BookViewModel> a = std::make_shared<BookViewModel>("A");
-  std::shared_ptr<BookViewModel> b = std::make_shared<BookViewModel>("B");
-  std::shared_ptr<BookViewModel> c = std::make_shared<BookViewModel>("C");
+  std::shared_ptr<BookViewModel> a = bookViewModelOf("A");
+  std::shared_ptr<BookViewModel> b = bookViewModelOf("B");
+  std::shared_ptr<BookViewModel> c = bookViewModelOf("C");
 };
 
 TEST_F(BookHistoryTest, BooksComeBackInTheOrderTheyWereFirstAdded)
@@ -44,7 +45,7 @@ TEST_F(BookHistoryTest, BooksComeBackInTheOrderTheyWereFirstAdded)
 
   history.books = Books{b};
   EXPECT_EQ(idsOf(history.orderedBooks()), (std::vector<std::string>{"B"})) << "a book the library lacks is skipped";
-  history.books = Books{a, b, std::make_shared<BookViewModel>("A")};
+  history.books = Books{a, b, bookViewModelOf("A")};
   EXPECT_EQ(idsOf(history.orderedBooks()), (std::vector<std::string>{"B"})) << "an ambiguous book is skipped";
 }
 

@@ -171,7 +171,8 @@ std::shared_ptr<PopupWindows> present(const std::shared_ptr<NSViewController>& c
     origin = {frame.origin.x + (frame.size.width - size.width) * 0.5,
               frame.origin.y + (frame.size.height - size.height) * 0.5};
   }
-  auto presenter = make<PopupWindows>(PopupWindowStyle::modalNoTitleBar, controller, title, NSRect{origin, size});
+  auto presenter = make<PopupWindows>(PopupWindowStyle::modalNoTitleBar, controller, title, nullptr, nullptr, nullptr,
+                                      nullptr, nullptr, std::nullopt, NSRect{origin, size});
   presenter->show();
   return presenter;
 }

@@ -17,3 +17,10 @@ public:
   virtual ~PopupsViewController() = default;
   virtual void setPopupsDelegate(const std::shared_ptr<PopupsProtocol>& delegate) = 0;
 };
+
+// The owner of a popup, told when the popup is about to close, whatever closed it.
+class PopupsWillCloseProtocol {
+public:
+  virtual ~PopupsWillCloseProtocol() = default;
+  virtual void popupWillClose() = 0;
+};

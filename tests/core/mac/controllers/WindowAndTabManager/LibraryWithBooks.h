@@ -3,18 +3,18 @@
 #include "ApplicationRun.h"
 
 #include "core/mac/controllers/Reader/Book/BookViewController.h"
-#include "core/shared/dependencies/mocks/MockBook.h"
 #include "core/mac/util/BookHistory.h"
+#include "core/shared/dependencies/mocks/MockBook.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "platform/appkit/views/NSMenu.h"
 #include "platform/appkit/views/NSMenuItem.h"
 #include "platform/appkit/views/make.h"
-#include "support/app/LiveClients.h"
-#include "support/lexivane/AwaitTask.h"
+#include "platform/foundation/TaskHandle.h"
 #include "platform/lexivane/JQBookMetadata.h"
 #include "platform/lexivane/LexivaneUserService.h"
-#include "platform/lexivane/demo/DemoTokenStore.h"
 #include "platform/lexivane/StorageEntity.h"
+#include "platform/lexivane/demo/DemoTokenStore.h"
+#include "support/app/LiveClients.h"
 
 #include <memory>
 #include <string>
@@ -26,8 +26,8 @@
 namespace library {
 
 // A run of the application over the framework's own clients, so that the device
-// user's store keeps the histories and the frame from run to run.
-// The default-reader question was answered in an earlier run.
+// user's store keeps the histories and the frame from run to run; the default-reader
+// question was answered in an earlier run.
 struct Run : ApplicationRun {
   explicit Run(std::function<void()> prepare = {})
       : ApplicationRun([prepare = std::move(prepare)] {
@@ -65,7 +65,10 @@ inline void relaunch(ApplicationRun& run)
 // Signs the demo account in within the running application, then starts it again.
 inline void start(ApplicationRun& run)
 {
-  awaitTask(LexivaneUserService().signIn(run.harness.framework().tokens().issueSignInToken("robin"), nullptr));
+  // The sign-in screen's and the library's timers never let the clock run out.
+  (void)spawn([](std::string token) { return LexivaneUserService().signIn(token, nullptr); },
+              run.harness.framework().tokens().issueSignInToken("robin"));
+  ApplicationRun::advance(1.0);
   ApplicationRun::manager()->handleApplicationClose(false);
   relaunch(run);
 }

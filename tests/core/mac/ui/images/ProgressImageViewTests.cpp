@@ -7,6 +7,7 @@
 #include "core/mac/ui/images/PercentCircleView.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/BookViewModel.h"
+#include "support/BookViewModelOf.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/layers/CABasicAnimation.h"
@@ -32,7 +33,7 @@ struct Cover {
   KitWindow kit;
   std::shared_ptr<BasicView> veil;
   std::shared_ptr<DownloadProgressImageView> view;
-  std::shared_ptr<BookViewModel> book = std::make_shared<BookViewModel>("book-1");
+  std::shared_ptr<BookViewModel> book = bookViewModelOf("book-1");
 };
 
 TEST(DownloadProgressImageView, EachDownloadStateHasItsFace)
@@ -92,7 +93,7 @@ TEST(DownloadProgressImageView, ConfiguringAgainEndsTheEarlierSubscription)
 {
   Cover c;
   c.view->configure(c.book, nullptr);
-  auto other = std::make_shared<BookViewModel>("book-2");
+  auto other = bookViewModelOf("book-2");
   c.view->configure(other, nullptr);
   c.book->downloadState() = DownloadState::bookOnDevice();
   EXPECT_TRUE(c.view->isHidden()) << "the first book no longer reaches the view";
@@ -100,7 +101,7 @@ TEST(DownloadProgressImageView, ConfiguringAgainEndsTheEarlierSubscription)
   EXPECT_FALSE(c.view->isHidden());
 
   // A book model that goes away leaves the view as it was.
-  auto gone = std::make_shared<BookViewModel>("book-3");
+  auto gone = bookViewModelOf("book-3");
   c.view->configure(gone, nullptr);
   gone.reset();
   EXPECT_FALSE(c.view->bookViewModel());

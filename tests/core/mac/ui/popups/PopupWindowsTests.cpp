@@ -1,7 +1,17 @@
 #include "ui/KitWindow.h"
 
+#include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/UIKitScenes.h"
+#include "core/mac/ui/images/NSImageHelpers.h"
 #include "core/mac/ui/popups/EscapableWindow.h"
 #include "core/mac/ui/popups/PopupWindows.h"
+#include "core/mac/ui/popups/TitlebarViewController.h"
+#include "core/mac/ui/text/BasicTextField.h"
+#include "platform/appkit/controls/NSButton.h"
+#include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/testing/AnnouncementLog.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/testing/ModalScripts.h"
 #include "platform/appkit/testing/TestEvents.h"
@@ -69,8 +79,8 @@ TEST(EscapableWindow, EscapeAsksTheDelegateAndClosesWhateverItSaysOtherKeysOnlyP
 TEST(PopupWindows, AModalBarePopupRunsItsSessionUntilTheControllerClosesIt)
 {
   auto controller = make<ClosingController>();
-  auto presenter = make<PopupWindows>(PopupWindowStyle::modalNoTitleBar, controller, "Choose",
-                                      NSRect{300, 200, 200, 120});
+  auto presenter = make<PopupWindows>(PopupWindowStyle::modalNoTitleBar, controller, "Choose", nullptr, nullptr,
+                                      nullptr, nullptr, nullptr, std::nullopt, NSRect{300, 200, 200, 120});
   presenter->close(); // Never shown: nothing happens.
   bool wasModal = false;
   NSRect frame;
@@ -99,12 +109,14 @@ TEST(PopupWindows, AModalBarePopupRunsItsSessionUntilTheControllerClosesIt)
 TEST(PopupWindows, AnInnerModalPopupLeavesTheOuterSessionRunning)
 {
   auto outer = make<ClosingController>();
-  auto outerPresenter = make<PopupWindows>(PopupWindowStyle::modalNoTitleBar, outer, "Outer", NSRect{0, 0, 200, 120});
+  auto outerPresenter = make<PopupWindows>(PopupWindowStyle::modalNoTitleBar, outer, "Outer", nullptr, nullptr, nullptr,
+                                           nullptr, nullptr, std::nullopt, NSRect{0, 0, 200, 120});
   bool outerEndedByItsOwnClose = false;
   ModalScripts::push([&](NSWindow&) {
     auto inner = make<ClosingController>();
     auto innerPresenter =
-        make<PopupWindows>(PopupWindowStyle::modalNoTitleBar, inner, "Inner", NSRect{20, 20, 200, 120});
+        make<PopupWindows>(PopupWindowStyle::modalNoTitleBar, inner, "Inner", nullptr, nullptr, nullptr, nullptr,
+                           nullptr, std::nullopt, NSRect{20, 20, 200, 120});
     ModalScripts::pressEscape();
     innerPresenter->show();
     innerPresenter->close();
@@ -116,6 +128,293 @@ TEST(PopupWindows, AnInnerModalPopupLeavesTheOuterSessionRunning)
   });
   outerPresenter->show();
   EXPECT_TRUE(outerEndedByItsOwnClose);
+}
+
+struct WillClose : PopupsWillCloseProtocol {
+  void popupWillClose() override { ++calls; }
+  int calls = 0;
+};
+
+// A screen with a button, the popup's first control.
+class ButtonController : public NSViewController {
+public:
+  explicit ButtonController(NSSize size = {400, 250}) : size_(size) {}
+  void loadView() override
+  {
+    auto root = make<NSView>(NSRect{{0, 0}, size_});
+    button = make<NSButton>(NSRect{20, 20, 100, 30});
+    button->setTitle("First");
+    root->addSubview(button);
+    setView(root);
+  }
+  std::shared_ptr<NSButton> button;
+
+private:
+  NSSize size_;
+};
+
+TEST(PopupWindows, EveryStyleOpensAnnouncedClosesOnEscapeAndGivesTheButtonItsImageBack)
+{
+  registerUIKitScenes();
+  struct Case {
+    PopupWindowStyle style;
+    bool at;
+    bool modal;
+    const char* announcement;
+  };
+  const Case cases[] = {
+      {PopupWindowStyle::modal, false, true, "Choices window opened"},
+      {PopupWindowStyle::modal, true, true, "Choices window opened"},
+      {PopupWindowStyle::modalNoTitleBar, false, true, "Choices window opened"},
+      {PopupWindowStyle::modalNoTitleBar, true, false, "Choices window opened"},
+      {PopupWindowStyle::nonModal, false, false, "Choices window opened"},
+      {PopupWindowStyle::nonModal, true, false, "Choices window opened"},
+      {PopupWindowStyle::noTitleBar, false, false, "Choices popup opened"},
+      {PopupWindowStyle::noTitleBar, true, false, "Choices popup opened"},
+      {PopupWindowStyle::childPopup, false, false, "Choices window opened"},
+      {PopupWindowStyle::childPopup, true, false, "Choices window opened"},
+      {PopupWindowStyle::topMost, false, false, "Choices window opened"},
+      {PopupWindowStyle::topMost, true, false, "Choices window opened"},
+  };
+  KitWindow owner;
+  auto source = owner.add(make<NSButton>(NSRect{10, 10, 30, 30}));
+  auto plain = NSImage::imageNamed("chevron_left_small");
+  ASSERT_TRUE(plain);
+  auto red = NSColor::systemRed();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.style)) + (c.at ? " at a point" : ""));
+    AnnouncementLog::clear();
+    auto controller = make<ButtonController>(NSSize{200, 120});
+    auto presenter = make<PopupWindows>(c.style, controller, "Choices", source, source, plain, red);
+    auto willClose = std::make_shared<WillClose>();
+    presenter->willCloseDelegate = willClose;
+    std::shared_ptr<NSWindow> window;
+    bool tintedWhileOpen = false;
+    const auto whileOpen = [&](NSWindow& shown) {
+      window = std::dynamic_pointer_cast<NSWindow>(shown.shared_from_this());
+      tintedWhileOpen = source->image() == tinted(plain, red);
+    };
+    if (c.modal) {
+      ModalScripts::push([&](NSWindow& shown) {
+        whileOpen(shown);
+        EXPECT_TRUE(presenter->isModal());
+        TestEvents::pressKey(shown, NSKeyCode::escape);
+      });
+    }
+    if (c.at)
+      presenter->showAt({300, 300});
+    else
+      presenter->show();
+    if (!c.modal) {
+      whileOpen(*presenter->windowController()->window());
+      EXPECT_TRUE(window->isVisible());
+      EXPECT_FALSE(presenter->isModal());
+      TestEvents::pressKey(*window, NSKeyCode::escape);
+    }
+    EXPECT_TRUE(tintedWhileOpen);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->accessibilityTitle(), "Choices");
+    EXPECT_EQ(AnnouncementLog::announcements(), std::vector<std::string>{c.announcement});
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(willClose->calls, 1);
+    VirtualScheduler::current().runUntilIdle();
+    EXPECT_EQ(source->image(), tinted(plain, paletteUnselectedButton()));
+    EXPECT_EQ(willClose->calls, 1) << "heard once";
+  }
+}
+
+TEST(PopupWindows, AnEmptyTitleAnnouncesNothingAndFramedStylesShowTheirTitleInTheFrame)
+{
+  registerUIKitScenes();
+  AnnouncementLog::clear();
+  auto controller = make<ButtonController>();
+  auto quiet = make<PopupWindows>(PopupWindowStyle::nonModal, controller, "");
+  quiet->show();
+  EXPECT_TRUE(AnnouncementLog::announcements().empty());
+  quiet->close();
+
+  auto framed = make<PopupWindows>(PopupWindowStyle::nonModal, controller, "Print");
+  auto titlebar = std::dynamic_pointer_cast<TitlebarViewController>(framed->viewController());
+  ASSERT_TRUE(titlebar);
+  EXPECT_EQ(titlebar->titleLabel()->stringValue(), "Print");
+  framed->show();
+  auto window = framed->windowController()->window();
+  EXPECT_EQ(window->title(), "") << "the frame draws the title";
+  EXPECT_TRUE(window->titlebarAppearsTransparent());
+}
+
+TEST(PopupWindows, AFramedPopupAddsTheTitleAreaAndFocusesItsFirstControlUnlessAScreenReaderRuns)
+{
+  registerUIKitScenes();
+  for (bool screenReader : {false, true}) {
+    SCOPED_TRACE(screenReader ? "screen reader" : "no screen reader");
+    NSPlatformSettings::shared().setScreenReaderRunning(screenReader);
+    auto controller = make<ButtonController>(NSSize{400, 250});
+    auto presenter = make<PopupWindows>(PopupWindowStyle::nonModal, controller, "Go to page");
+    presenter->show();
+    auto window = presenter->windowController()->window();
+    EXPECT_EQ(window->frame().size, (NSSize{400, 281}));
+    EXPECT_EQ(controller->view()->frame().size, (NSSize{400, 250}));
+    EXPECT_EQ(window->firstResponder() == controller->button, !screenReader);
+    presenter->close();
+  }
+}
+
+TEST(PopupWindows, ANoTitleBarPopupClosesWhenAnotherWindowBecomesKeyUnlessItMayNotResign)
+{
+  struct Case {
+    PopupWindowStyle style;
+    bool neverResign;
+    bool closes;
+  };
+  const Case cases[] = {
+      {PopupWindowStyle::noTitleBar, false, true},
+      {PopupWindowStyle::noTitleBar, true, false},
+      {PopupWindowStyle::nonModal, false, false},
+  };
+  registerUIKitScenes();
+  KitWindow other;
+  for (const auto& c : cases) {
+    auto controller = make<ButtonController>();
+    auto presenter = make<PopupWindows>(c.style, controller, "Menu");
+    presenter->neverResign = c.neverResign;
+    auto willClose = std::make_shared<WillClose>();
+    presenter->willCloseDelegate = willClose;
+    presenter->show();
+    auto window = presenter->windowController()->window();
+    ASSERT_TRUE(window->isKeyWindow());
+    other.window->makeKeyAndOrderFront({});
+    VirtualScheduler::current().runUntilIdle();
+    EXPECT_EQ(!window->isVisible(), c.closes) << int(c.style) << c.neverResign;
+    EXPECT_EQ(willClose->calls, c.closes ? 1 : 0);
+    presenter->close();
+  }
+}
+
+TEST(PopupWindows, ABareModalPopupShownAtAPointFadesInAboveTheOthersWithoutASession)
+{
+  auto controller = make<ButtonController>(NSSize{200, 100});
+  auto presenter = make<PopupWindows>(PopupWindowStyle::modalNoTitleBar, controller, "Notice");
+  presenter->showAt({500, 400}); // a modal session here would fail: no script is queued
+  auto window = presenter->windowController()->window();
+  EXPECT_FALSE(presenter->isModal());
+  EXPECT_EQ(window->level(), NSWindowLevel::modalPanel);
+  EXPECT_FALSE(window->styleMask().contains(NSWindowStyleMask::closable));
+  EXPECT_EQ(window->frame().origin, (NSPoint{500, 400}));
+  EXPECT_EQ(window->alphaValue(), 0);
+  VirtualScheduler::current().advance(1.0);
+  EXPECT_GT(window->alphaValue(), 0.2);
+  EXPECT_LT(window->alphaValue(), 0.8);
+  VirtualScheduler::current().advance(1.1);
+  EXPECT_EQ(window->alphaValue(), 1.0);
+}
+
+TEST(PopupWindows, ShowAtIgnoresThePointForNonModalAndTopMostPopups)
+{
+  registerUIKitScenes();
+  NSPlatformSettings::shared().setScreens({{{0, 0, 1000, 800}, {0, 0, 1000, 780}, 1}});
+  for (auto style : {PopupWindowStyle::nonModal, PopupWindowStyle::topMost}) {
+    auto panel = make<ButtonController>(NSSize{300, 169});
+    auto presenter = make<PopupWindows>(style, panel, "Panel");
+    presenter->showAt({10, 10});
+    auto window = presenter->windowController()->window();
+    EXPECT_EQ(window->frame(), (NSRect{350, 400, 300, 200})) << "centred, 200 points below the top";
+    EXPECT_EQ(window->level(), style == PopupWindowStyle::topMost ? NSWindowLevel::floating : NSWindowLevel::normal);
+    presenter->close();
+  }
+}
+
+TEST(PopupWindows, TheDefaultOriginCentresThePopupBelowTheTopOfTheMainScreen)
+{
+  registerUIKitScenes();
+  struct Case {
+    PlatformScreen screen;
+    PopupWindowStyle style;
+    NSSize content;
+    std::optional<NSPoint> expected;
+  };
+  const Case cases[] = {
+      {{{0, 0, 1440, 900}, {0, 0, 1440, 875}, 1}, PopupWindowStyle::noTitleBar, {200, 100}, NSPoint{620, 600}},
+      {{{0, 0, 1440, 900}, {0, 0, 1440, 875}, 1}, PopupWindowStyle::modal, {200, 100}, NSPoint{620, 569}},
+      // The screen's own origin is not added.
+      {{{500, 300, 1000, 700}, {500, 300, 1000, 700}, 1}, PopupWindowStyle::noTitleBar, {100, 100}, NSPoint{450, 400}},
+  };
+  for (const auto& c : cases) {
+    NSPlatformSettings::shared().setScreens({c.screen});
+    auto controller = make<ButtonController>(c.content);
+    auto presenter = make<PopupWindows>(c.style, controller, "Where");
+    EXPECT_EQ(presenter->defaultOrigin(), c.expected);
+  }
+  NSPlatformSettings::shared().setScreens({});
+  auto controller = make<ButtonController>();
+  auto unplaced = make<PopupWindows>(PopupWindowStyle::noTitleBar, controller, "Where");
+  EXPECT_EQ(unplaced->defaultOrigin(), std::nullopt) << "no main screen";
+}
+
+TEST(PopupWindows, ResizingStaysWithinBothLimitsOnlyWhenBothAreSet)
+{
+  struct Case {
+    std::optional<NSSize> minSize;
+    std::optional<NSSize> maxSize;
+    NSSize proposed;
+    NSSize expected;
+    bool resizable;
+  };
+  const Case cases[] = {
+      {NSSize{300, 300}, std::nullopt, {100, 100}, {100, 100}, false},
+      {NSSize{300, 300}, NSSize{0, 0}, {100, 2000}, {300, 2000}, true},
+      {NSSize{300, 300}, NSSize{500, 400}, {600, 350}, {500, 350}, true},
+      {NSSize{300, 300}, NSSize{500, 400}, {200, 450}, {300, 400}, true},
+  };
+  for (const auto& c : cases) {
+    auto controller = make<ButtonController>();
+    auto presenter = make<PopupWindows>(PopupWindowStyle::noTitleBar, controller, "Filters", nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, c.minSize, std::nullopt, c.maxSize);
+    presenter->show();
+    auto window = presenter->windowController()->window();
+    EXPECT_EQ(presenter->windowWillResize(*window, c.proposed), c.expected);
+    EXPECT_EQ(window->styleMask().contains(NSWindowStyleMask::resizable), c.resizable);
+    presenter->close();
+  }
+}
+
+TEST(PopupWindows, AChildWindowThatWouldLeaveTheScreenOpensLeftOfThePopup)
+{
+  NSPlatformSettings::shared().setScreens({{{0, 0, 1000, 800}, {0, 0, 1000, 780}, 1}});
+  struct Case {
+    NSRect given;
+    CGFloat parentMinX;
+    NSRect expected;
+    bool onRight;
+  };
+  const Case cases[] = {
+      {{600, 100, 200, 150}, 400, {600, 100, 200, 150}, true},
+      {{900, 100, 200, 150}, 700, {500, 100, 200, 150}, false},
+      {{-20, -10, 200, 150}, 0, {0, 0, 200, 150}, true},
+      {{100, 750, 200, 150}, 0, {100, 650, 200, 150}, true},
+      {{0, 10, 1200, 150}, 0, {0, 10, 1000, 150}, true},
+  };
+  for (const auto& c : cases) {
+    const auto [rect, onRight] =
+        childWindowFrame(c.given.origin.x, c.given.origin.y, c.given.size.width, c.given.size.height, c.parentMinX);
+    EXPECT_EQ(rect, c.expected);
+    EXPECT_EQ(onRight, c.onRight);
+  }
+
+  auto menu = make<ButtonController>(NSSize{200, 100});
+  auto presenter = make<PopupWindows>(PopupWindowStyle::noTitleBar, menu, "Menu", nullptr, nullptr, nullptr, nullptr,
+                                      nullptr, std::nullopt, NSRect{700, 300, 200, 100});
+  presenter->neverResign = true;
+  presenter->show();
+  EXPECT_EQ(presenter->rightEdgeMidPoint(), (NSPoint{900, 350}));
+  auto child = make<ButtonController>(NSSize{150, 80});
+  EXPECT_FALSE(presenter->showChildWindow(child, child->button, presenter->rightEdgeMidPoint()));
+  EXPECT_EQ(presenter->childWin()->frame().origin, (NSPoint{550, 350}));
+  EXPECT_TRUE(presenter->childWin()->isKeyWindow());
+  auto childWindow = presenter->childWin();
+  presenter->close();
+  EXPECT_FALSE(childWindow->isVisible()) << "closes with its popup";
+  EXPECT_FALSE(presenter->childWin());
 }
 
 TEST(PopupWindows, RectanglesAreKeptOnTheMainScreen)

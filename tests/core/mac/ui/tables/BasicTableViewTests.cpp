@@ -5,6 +5,7 @@
 #include "core/mac/ui/tables/BasicTableCellView.h"
 #include "core/mac/ui/tables/BasicTableView.h"
 #include "core/shared/viewmodels/BookViewModel.h"
+#include "support/BookViewModelOf.h"
 #include "platform/appkit/controls/NSClipView.h"
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTableColumn.h"
@@ -404,11 +405,11 @@ std::any row(std::shared_ptr<RowIdentity> model) { return model; }
 TEST(BasicTableView, RowIndexFindsItemsByTheirKind)
 {
   Table t;
-  auto first = std::make_shared<BookViewModel>("book-1");
-  auto second = std::make_shared<BookViewModel>("book-2");
+  auto first = bookViewModelOf("book-1");
+  auto second = bookViewModelOf("book-2");
   t.table->setContentData({row(first), row(second)});
-  EXPECT_EQ(t.table->rowIndex(row(std::make_shared<BookViewModel>("book-2"))), 1) << "equal by bookid";
-  EXPECT_EQ(t.table->rowIndex(row(std::make_shared<BookViewModel>("book-3"))), -1);
+  EXPECT_EQ(t.table->rowIndex(row(bookViewModelOf("book-2"))), 1) << "equal by bookid";
+  EXPECT_EQ(t.table->rowIndex(row(bookViewModelOf("book-3"))), -1);
   EXPECT_EQ(t.table->rowIndex(std::any()), -1) << "none";
   EXPECT_EQ(t.table->rowIndex(row(std::make_shared<Deck>())), -1) << "an item of another kind";
   EXPECT_EQ(t.table->rowIndex(3), -1);

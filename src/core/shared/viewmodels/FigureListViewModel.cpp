@@ -1,0 +1,3 @@
+#include "core/shared/viewmodels/FigureListViewModel.h"
+
+FigureListViewModel::FigureListViewModel(std::shared_ptr<Book> book) : book_(std::move(book)) {}

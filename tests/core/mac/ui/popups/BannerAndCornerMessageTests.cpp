@@ -185,7 +185,8 @@ TEST(CornerMessage, TheCloseButtonShowsOnlyUnderTheMouseAndClosesTheNotice)
 TEST(CornerMessage, WithoutAWindowThePopupIsMadeButNotShown)
 {
   registerUIKitScenes();
-  ASSERT_TRUE(NSApp->windows().empty());
+  for (const auto& window : NSApp->windows())
+    window->close();
   auto corner = loaded<CornerMessageViewController>();
   corner->show("Bookmarked", "Nowhere to show it");
   ASSERT_TRUE(corner->currentPopup());

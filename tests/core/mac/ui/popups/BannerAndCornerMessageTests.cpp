@@ -137,6 +137,8 @@ struct CornerScene {
   {
     registerUIKitScenes();
     NSPlatformSettings::shared().setScreens({{{0, 0, 1440, 900}, {0, 0, 1440, 875}, 1}});
+    for (const auto& open : NSApp->windows())
+      open->close();
     window = make<NSWindow>(NSRect{100, 100, 800, 600});
     window->makeKeyAndOrderFront({});
     corner = loaded<CornerMessageViewController>();

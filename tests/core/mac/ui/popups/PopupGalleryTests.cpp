@@ -143,6 +143,8 @@ TEST_F(PopupGallery, AToastInTheTopRightCornerOfTheLibraryWindow)
   for (const auto& look : looks) {
     SCOPED_TRACE(look.suffix);
     useAppearance(look.appearance);
+    for (const auto& window : NSApp->windows()) // the toast is placed by the first window
+      window->close();
     auto library = make<NSWindow>(NSRect{100, 100, 1000, 700});
     library->makeKeyAndOrderFront({});
     auto toast = loaded<PopupToastViewController>("Library");

@@ -28,6 +28,8 @@ struct ToastScene {
   {
     registerUIKitScenes();
     NSPlatformSettings::shared().setScreens({{{0, 0, 1440, 900}, {0, 0, 1440, 875}, 1}});
+    for (const auto& window : NSApp->windows()) // the toast is placed by the first window
+      window->close();
     library = make<NSWindow>(NSRect{100, 80, 1000, 700});
     library->makeKeyAndOrderFront({});
     auto storyboard = make<NSStoryboard>("Library");

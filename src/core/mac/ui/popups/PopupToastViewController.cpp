@@ -52,7 +52,11 @@ Task<> fetchCover(std::shared_ptr<BookViewModel> book, std::weak_ptr<PopupToastV
 
 } // namespace
 
-PopupToastViewController::PopupToastViewController(const NSCoder& coder) : NSViewController(coder) {}
+PopupToastViewController::PopupToastViewController(const NSCoder& coder) : NSViewController(coder)
+{
+  // A control can send it as its action.
+  addAction("closePopup", [this](const std::any&) { closePopup(); });
+}
 
 PopupToastViewController::~PopupToastViewController() = default;
 

@@ -99,6 +99,8 @@ TEST(PopupToast, SitsTenPointsInsideTheTopRightCornerAndReplacesTheNoticeShowing
   EXPECT_EQ(frame.maxX(), scene.library->frame().maxX() - 10);
   EXPECT_EQ(frame.maxY(), scene.library->frame().maxY() - 10);
   EXPECT_FALSE(scene.toast->currentPopup()->isModal());
+  EXPECT_TRUE(scene.toast->tryToPerform("closePopup", {}));
+  EXPECT_FALSE(second->isVisible()) << "closed by its action";
 }
 
 TEST(PopupToast, ShowsThePlaceholderUntilTheCoverIsFetchedAndTheDefaultCoverWithoutOne)

@@ -59,7 +59,11 @@ struct Shell {
   void signInAndQuit()
   {
     harness.launch();
-    awaitTask(LexivaneUserService().signIn(harness.framework().tokens().issueSignInToken("robin"), nullptr));
+    // The library follows the account, with timers of its own: the clock moves only a little.
+    (void)spawn([](std::string token) { return LexivaneUserService().signIn(token, nullptr); },
+                harness.framework().tokens().issueSignInToken("robin"));
+    VirtualScheduler::current().advance(1.0);
+    ASSERT_TRUE(manager()->appCoordinator()->userViewModel()->signedIn.value());
     manager()->handleApplicationClose(false);
   }
 };

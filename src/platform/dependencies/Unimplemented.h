@@ -89,7 +89,7 @@ std::string describeArguments(const Args&... arguments)
 {
   std::ostringstream out;
   out << std::boolalpha;
-  const char* separator = "";
+  [[maybe_unused]] const char* separator = ""; // unread for a call without arguments
   ((out << separator, describe(out, arguments), separator = ", "), ...);
   return out.str();
 }

@@ -123,4 +123,11 @@ TEST(UnimplementedCallback, ReportsDescriptionPlaceAndArguments)
   EXPECT_EQ(issues[0].line, declared);
 }
 
+TEST(UnimplementedCallback, ACallbackWithoutArgumentsReportsToo)
+{
+  std::function<void()> onQuit = unimplementedCallback<>(DECLARATION("onQuit"));
+  const auto issues = withExpectedIssues(1, [&] { onQuit(); });
+  EXPECT_NE(issues.at(0).message.find("'onQuit'"), std::string::npos) << issues[0].message;
+}
+
 } // namespace

@@ -1,7 +1,7 @@
 #include "core/mac/app/PrepareApplication.h"
 
 #include "core/mac/app/AppDelegate.h"
-#include "core/mac/controllers/Auth/SSOLoginViewController.h"
+#include "core/mac/controllers/Auth/AuthScenes.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowManagerScenes.h"
 #include "core/mac/ui/UIKitScenes.h"
@@ -134,7 +134,7 @@ void prepareApplication()
   NSStoryboard::registerScene("Main", "MainMenu", [] { return makeMainMenu(); });
   NSStoryboard::registerScene("Main", "Main Window Controller", [] { return make<WindowController>(NSCoder{}); });
   NSStoryboard::setInitialScene("Main", "Main Window Controller");
-  NSStoryboard::registerScene("Auth", "SSOLoginViewController", [] { return make<SSOLoginViewController>(NSCoder{}); });
+  registerAuthScenes();
   registerUIKitScenes();
   registerWindowManagerScenes();
   installTextFieldHiddenRule();

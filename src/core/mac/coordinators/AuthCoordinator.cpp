@@ -1,48 +1,17 @@
 #include "core/mac/coordinators/AuthCoordinator.h"
 
+#include "core/mac/app/InstantiateControllerOrFail.h"
+#include "core/mac/app/PresentFatalError.h"
+#include "core/mac/controllers/Auth/WebLoginViewController.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
-#include "core/mac/ui/views/BasicView.h"
+#include "core/mac/ui/popups/PopupWindows.h"
+#include "core/shared/dependencies/LocationsClient.h"
 #include "core/shared/viewmodels/UserViewModel.h"
-#include "platform/appkit/controls/NSImageView.h"
-#include "platform/appkit/controls/NSTextField.h"
-#include "platform/appkit/graphics/NSImage.h"
-#include "platform/appkit/views/NSViewController.h"
+#include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/views/make.h"
-#include "platform/foundation/Localization.h"
+#include "platform/dependencies/Dependency.h"
 #include "platform/foundation/MainThread.h"
-
-namespace {
-
-// Stands where the web sign-in will be: the edition's sign-in logo above a line saying
-// what the screen is for.
-class SignInPlaceholderViewController : public NSViewController {
-public:
-  explicit SignInPlaceholderViewController(std::string logo) : logo_(std::move(logo)) {}
-
-protected:
-  // Fixed frames that keep to the middle as the window resizes.
-  void loadView() override
-  {
-    const NSAutoresizingMaskOptions centred{NSAutoresizingMaskOptions::minXMargin | NSAutoresizingMaskOptions::maxXMargin |
-                                            NSAutoresizingMaskOptions::minYMargin | NSAutoresizingMaskOptions::maxYMargin};
-    auto root = make<BasicView>(NSRect{0, 0, 480, 320});
-    auto logo = make<NSImageView>(NSRect{120, 150, 240, 120});
-    logo->setImage(NSImage::imageNamed(logo_));
-    logo->setAutoresizingMask(centred);
-    auto label = NSTextField::labelWithString(NSLocalizedString("Sign In"));
-    label->setAlignment(NSTextAlignment::center);
-    label->setFrame(NSRect{90, 110, 300, 24});
-    label->setAutoresizingMask(centred);
-    root->addSubview(logo);
-    root->addSubview(label);
-    setView(root);
-  }
-
-private:
-  std::string logo_;
-};
-
-} // namespace
+#include "platform/logging/LogDebug.h"
 
 AuthCoordinator::AuthCoordinator(const std::shared_ptr<WindowController>& windowController,
                                  const std::shared_ptr<RotorHandlerProtocol>& rotorHandlerDelegate,
@@ -53,20 +22,52 @@ AuthCoordinator::AuthCoordinator(const std::shared_ptr<WindowController>& window
     : windowController(windowController), rotorHandlerDelegate(rotorHandlerDelegate), appCoordinator(appCoordinator),
       userViewModel(userViewModel), isDevServer(isDevServer), vestibraMethod(vestibraMethod), mathJaxBeta(mathJaxBeta),
       lexivaneVersion(std::move(lexivaneVersion)), appName(std::move(appName)), signInLogo(std::move(signInLogo)),
-      brand(std::move(brand)), urlScheme(std::move(urlScheme))
+      brand(std::move(brand)), urlScheme(std::move(urlScheme)),
+      locations_(std::make_unique<Dependency<LocationsClient>>(__FILE__, __LINE__))
 {
+}
+
+AuthCoordinator::~AuthCoordinator() = default;
+
+NSStoryboard& AuthCoordinator::authStoryboard()
+{
+  if (!authStoryboard_)
+    authStoryboard_ = make<NSStoryboard>("Auth");
+  return *authStoryboard_;
 }
 
 void AuthCoordinator::start()
 {
-  assertMainThread();
-  signInViewController_ = make<SignInPlaceholderViewController>(signInLogo);
+  assertMainThread("AuthCoordinator.start");
+  logDebug("AuthCoordinator:start() - loading web login window");
+  webLoginViewController = makeLoginViewController();
+  if (!webLoginViewController)
+    presentFatalError("Fatal Error", "Can't create views");
   if (auto manager = windowController.lock())
-    manager->setMainContent(signInViewController_);
+    manager->setMainContent(webLoginViewController);
+}
+
+std::shared_ptr<WebLoginViewController> AuthCoordinator::makeLoginViewController()
+{
+  auto screen = instantiateControllerOrFail<WebLoginViewController>(authStoryboard());
+  screen->userViewModel = userViewModel;
+  screen->authCoordinator = weak_from_this();
+  screen->loadViewIfNeeded();
+  return screen;
 }
 
 void AuthCoordinator::cancelSignIn()
 {
   if (auto user = userViewModel.lock())
     user->cancelWebAuthSession();
+}
+
+void AuthCoordinator::backButtonPressed()
+{
+  assertMainThread("AuthCoordinator.backButtonPressed");
+  if (auto manager = windowController.lock(); manager && manager->confirmQuit())
+    manager->handleApplicationClose(false);
+  cancelSignIn();
+  if (webLoginViewController)
+    webLoginViewController->observeLoginStatus();
 }

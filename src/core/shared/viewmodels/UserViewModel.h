@@ -3,60 +3,148 @@
 #include "core/shared/viewmodels/AlertDescription.h"
 #include "core/shared/viewmodels/UserViewModelAlertAction.h"
 #include "platform/foundation/Task.h"
+#include "platform/foundation/TaskHandle.h"
+#include "platform/reactive/AnyCancellable.h"
+#include "platform/reactive/ObservableObject.h"
 #include "platform/reactive/Published.h"
+#include "platform/webkit/ASWebAuthenticationPresentationContextProviding.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
+class ASWebAuthenticationSession;
+class ASWebAuthenticationSessionError;
+class HighlighterListViewModel;
 class JQLink;
 class LibraryViewModel_V2;
+class URL;
+struct AnalyticsClient;
+struct AnonymousUserStorageEntityClient;
+struct AskwynServiceClient;
+struct LocationsClient;
+struct NetworkMonitorClient;
+struct NotificationCenterClient;
+struct SessionClient;
 struct UserServiceClient;
 template <class Client>
 class Dependency;
 
-// The account as the application sees it: whether someone is signed in, the alerts of
-// the sign-in flows and the account's library model. So far an early form: the
-// signed-in state is the user service's at creation, sign-out goes to the user
-// service, and the sign-in operations are recorded for the sign-in flows to come.
-class UserViewModel : public std::enable_shared_from_this<UserViewModel> {
+// The account as the application sees it: who is signed in, whether a sign-in can
+// start or runs, the link the library must handle next, the alert to answer, and the
+// study-question and Explore flags. It asks the user service to sign in or out and
+// counts an account as signed in or out only on the framework's events. One sign-in
+// runs at a time; a token or link arriving meanwhile is logged and dropped. Main thread.
+class UserViewModel : public ObservableObject,
+                      public ASWebAuthenticationPresentationContextProviding,
+                      public std::enable_shared_from_this<UserViewModel> {
 public:
   using ConfirmSignOut = UserViewModelAlertAction::ConfirmSignOut;
   using RetryWebAuth = UserViewModelAlertAction::RetryWebAuth;
   using Quit = UserViewModelAlertAction::Quit;
   using AlertAction = UserViewModelAlertAction::AlertAction;
 
-  UserViewModel();
-  ~UserViewModel();
+  enum class Status { idle, signingIn, unavailable };
 
-  Published<bool> signedIn{false};
-  Published<std::optional<AlertDescription>> alert{std::nullopt};
+  UserViewModel();
+  ~UserViewModel() override;
+  UserViewModel(const UserViewModel&) = delete;
+  UserViewModel& operator=(const UserViewModel&) = delete;
+
+  Published<bool> signedIn{this, false};
+  Published<bool> askwynIsEnabled{this, false};
+  Published<bool> hasExplore{this, false};
+  Published<Status> status{this, Status::unavailable};
+  // The link the library handles next: one of the signed-in account's, or the one the
+  // account just signed in with. Null for none.
+  Published<std::shared_ptr<JQLink>> links{this, nullptr};
+  Published<std::optional<AlertDescription>> alert{this, std::nullopt};
+
   // Called when the user chose to quit from one of the alerts.
   std::function<void()> onUserDidRequestQuitApp;
+
+  static constexpr const char* appVersionForUsersFirstSignInKey = "AppVersionForUsersFirstSignInKey";
+  static constexpr const char* hasExploreKey = "has_explore";
 
   // For log lines.
   std::string description() const;
 
-  // Start a sign-in with an access token, or with a sign-in link.
+  // Each starts its sign-in task unless one runs.
   void processJWT(const std::string& token);
   void processSignInLink(const std::shared_ptr<JQLink>& link);
-  Task<> handleAlertAction(AlertAction action);
-  // Signs the account out of the user service; a failure is only logged.
-  Task<> signOut();
-  // Cancels a running browser sign-in.
+  // Opens the browser sign-in unless an account is signed in or there is no address.
+  Task<> startWebAuthSession();
   void cancelWebAuthSession();
+  // None leaves everything as it is.
+  Task<> handleAlertAction(std::optional<AlertAction> action);
+  // A failure is only logged; the framework's signed-out event resets the account.
+  Task<> signOut();
 
-  // Created on first use, then kept.
+  // The sign-in callback's token: the value of the first query item named exactly
+  // "access_token"; none without such an item or without a value.
+  static std::optional<std::string> accessToken(const URL& from);
+  // The edition's URL scheme in lower case; empty without a configuration.
+  std::string callbackURLScheme() const;
+  Task<std::optional<URL>> webAuthURL() const;
+
+  // Study-question availability, published; a failure keeps the flag.
+  Task<> checkAskwynEnabled();
+  // Publishes the cached Explore flag unless forced or absent; otherwise fetches it.
+  void refreshExploreFlag(bool force);
+  Task<> updateExploreFlag();
+  // `retries` attempts, each logged when it fails, then a last one whose error is thrown.
+  Task<bool> fetchExploreFlag(int retries);
+
+  // The application version of the first sign-in on this computer; empty counts as none.
+  std::optional<std::string> appVersionForUsersFirstSignIn() const;
+  void setAppVersionForUsersFirstSignIn(const std::optional<std::string>& version);
+  void storeAppVersionForUsersFirstSignIn();
+
+  // Created on first use; dropped at sign-out.
   std::shared_ptr<LibraryViewModel_V2> libraryViewModel_V2();
+  std::shared_ptr<HighlighterListViewModel> highlighterListViewModel();
 
-  // What the sign-in flows were asked to do, in order ("processJWT", "processSignInLink",
-  // "handleAlertAction", "cancelWebAuthSession").
-  const std::vector<std::string>& recordedCalls() const { return recordedCalls_; }
+  ASPresentationAnchor presentationAnchor(const ASWebAuthenticationSession& session) override;
+
+  // The web sign-in's completion, as its task runs it.
+  void webAuthSessionCompleted(const std::optional<URL>& callbackURL,
+                               const std::optional<ASWebAuthenticationSessionError>& error);
+  bool hasSignInTask() const { return signInTask_.has_value(); }
 
 private:
+  void bind();
+  // Runs one of this object's operations in a task of its own, which holds the object
+  // from its first step; nothing runs when the object went before. Safe while the
+  // object is being made.
+  void startTask(Task<> (UserViewModel::*operation)());
+  void setStatus(Status value);
+  void finishSignIn();
+  void storeFirstSignInVersionIfNone();
+  void didSignIn();
+  void didSignOut();
+  Task<> performJWTSignIn(std::string token);
+  Task<> performLinkSignIn(std::shared_ptr<JQLink> link);
+  void handleSignInError(std::exception_ptr error);
+  void handleWebAuthError(const ASWebAuthenticationSessionError& error);
+  AlertDescription signOutConfirmation(const std::shared_ptr<JQLink>& link) const;
+  AlertDescription retryAlert(const std::string& title, const std::string& message, const std::string& brand) const;
+  AlertDescription quitConfirmation(const std::string& brand) const;
+
+  std::unique_ptr<Dependency<AnalyticsClient>> analytics_;
+  std::unique_ptr<Dependency<AnonymousUserStorageEntityClient>> anonymousUserStore_;
+  std::unique_ptr<Dependency<LocationsClient>> locations_;
+  std::unique_ptr<Dependency<NetworkMonitorClient>> networkMonitor_;
+  std::unique_ptr<Dependency<NotificationCenterClient>> notificationCenter_;
   std::unique_ptr<Dependency<UserServiceClient>> userService_;
+  std::unique_ptr<Dependency<AskwynServiceClient>> askwynService_;
+  std::unique_ptr<Dependency<SessionClient>> session_;
+
+  std::optional<TaskHandle<>> signInTask_;
+  std::shared_ptr<ASWebAuthenticationSession> webAuthSession_;
   std::shared_ptr<LibraryViewModel_V2> libraryViewModel_;
-  std::vector<std::string> recordedCalls_;
+  std::shared_ptr<HighlighterListViewModel> highlighterListViewModel_;
+  Cancellables subscriptions;
+  std::shared_ptr<int> lifetime_ = std::make_shared<int>();
 };

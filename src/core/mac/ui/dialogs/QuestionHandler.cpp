@@ -1,7 +1,7 @@
 #include "core/mac/ui/dialogs/QuestionHandler.h"
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
-#include "core/mac/ui/alerts/AlertButtonTooltips.h"
+#include "core/shared/viewmodels/AlertButtonTooltips.h"
 #include "core/shared/viewmodels/AlertDescription.h"
 #include "core/mac/ui/dialogs/AskQuestionViewController.h"
 #include "core/mac/ui/dialogs/QuestionSheet.h"

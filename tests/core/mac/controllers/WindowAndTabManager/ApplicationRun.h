@@ -11,6 +11,7 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/app/ApplicationHarness.h"
+#include "support/app/LiveClients.h"
 
 #include <functional>
 #include <memory>
@@ -31,6 +32,14 @@ struct ApplicationRun {
   {
   }
 
+  // The sign-in screen's clients, as the application has them: over the framework.
+  static DependencyValues signInClients()
+  {
+    auto values = DependencyValues::current();
+    setSignInClients(values);
+    return values;
+  }
+
   void launch() { harness.launch(); }
   static std::shared_ptr<WindowController> manager() { return WindowController::shared(); }
   static std::shared_ptr<NSWindow> mainWindow() { return NSApp->windows().front(); }
@@ -39,6 +48,7 @@ struct ApplicationRun {
   static void advance(double seconds) { VirtualScheduler::current().advance(seconds); }
 
   NSRect visibleFrame{0, 40, 1440, 835};
+  DependencyScope clients{signInClients()};
   ApplicationHarness harness;
   std::function<void()> prepare;
 };

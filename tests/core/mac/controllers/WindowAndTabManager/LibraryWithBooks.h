@@ -53,7 +53,10 @@ inline std::shared_ptr<BookViewModel> book(const std::string& id, const std::str
 // a second after launch the signed-in account gets the library.
 inline void start(ApplicationRun& run)
 {
-  awaitTask(LexivaneUserService().signIn(run.harness.framework().tokens().issueSignInToken("robin"), nullptr));
+  // The sign-in screen's and the library's timers never let the clock run out.
+  (void)spawn([](std::string token) { return LexivaneUserService().signIn(token, nullptr); },
+              run.harness.framework().tokens().issueSignInToken("robin"));
+  ApplicationRun::advance(1.0);
   ApplicationRun::manager()->handleApplicationClose(false);
   run.launch();
   ApplicationRun::advance(1.0);

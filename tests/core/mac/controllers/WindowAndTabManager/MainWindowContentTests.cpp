@@ -8,6 +8,7 @@
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
 #include "platform/appkit/views/make.h"
 #include "platform/logging/LogCapture.h"
+#include "platform/webkit/ASWebAuthenticationTestBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,7 @@ TEST(MainWindowContent, SignOutTearsTheLibraryDownInOrderAndMarksACleanEnd)
     auto manager = ApplicationRun::manager();
     auto coordinator = manager->appCoordinator();
     manager->showSignIn(coordinator->session(), coordinator->appConfig(), coordinator->userViewModel());
+    ApplicationRun::advance(0);
     startTheLibrary();
     auto library = manager->libraryCoordinator;
     ASSERT_TRUE(library);
@@ -80,6 +82,10 @@ TEST(MainWindowContent, SignOutTearsTheLibraryDownInOrderAndMarksACleanEnd)
       window->makeKeyAndOrderFront({});
       reader = window;
     }
+    // The sign-in screen's browser sign-in is still open when the library comes.
+    ASSERT_FALSE(ASWebAuthenticationTestBackend::calls().empty());
+    ASSERT_EQ(ASWebAuthenticationTestBackend::calls().back().kind, ASWebAuthenticationTestBackend::Call::Kind::start);
+    const auto calls = ASWebAuthenticationTestBackend::calls().size();
     LogCapture capture;
 
     manager->onSignOut(userInitiated);
@@ -97,8 +103,9 @@ TEST(MainWindowContent, SignOutTearsTheLibraryDownInOrderAndMarksACleanEnd)
     EXPECT_FALSE(manager->libraryCoordinator);
     EXPECT_EQ(library->recordedCalls().back(), "stop");
     EXPECT_FALSE(manager->authCoordinator);
-    const auto& userCalls = coordinator->userViewModel()->recordedCalls();
-    EXPECT_NE(std::find(userCalls.begin(), userCalls.end(), "cancelWebAuthSession"), userCalls.end());
+    ASSERT_EQ(ASWebAuthenticationTestBackend::calls().size(), calls + 1);
+    EXPECT_EQ(ASWebAuthenticationTestBackend::calls().back().kind, ASWebAuthenticationTestBackend::Call::Kind::cancel)
+        << "the browser sign-in ended";
     EXPECT_EQ(ApplicationRun::mainWindow()->title(), "");
     EXPECT_FALSE(run.dirtyExitOnDisk());
     library.reset();

@@ -33,7 +33,7 @@ TEST(MainWindowPictures, TheLaunchScreenAndThenTheSignInScreen)
   // The edition has no update feed here.
   withDependencies(
       [](DependencyValues& values) {
-        LocationsClient places;
+        auto places = DependencyKey<LocationsClient>::liveValue();
         places.getMacAppCenterSoftwareUpgradeUrl = []() -> Task<LocationsClient::Address> { co_return std::nullopt; };
         places.getMacSoftwareUpgradeUrl = []() -> Task<LocationsClient::Address> { co_return std::nullopt; };
         setLocations(values, places);

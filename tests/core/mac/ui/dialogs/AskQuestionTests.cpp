@@ -3,7 +3,7 @@
 #include "ui/KitWindow.h"
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
-#include "core/mac/ui/alerts/AlertButtonTooltips.h"
+#include "core/shared/viewmodels/AlertButtonTooltips.h"
 #include "core/shared/viewmodels/AlertDescription.h"
 #include "core/mac/ui/dialogs/AskQuestionViewController.h"
 #include "core/mac/ui/dialogs/QuestionHandler.h"

@@ -1,4 +1,4 @@
-#include "core/mac/ui/alerts/AlertButtonTooltips.h"
+#include "core/shared/viewmodels/AlertButtonTooltips.h"
 
 #include "platform/foundation/TestHooks.h"
 

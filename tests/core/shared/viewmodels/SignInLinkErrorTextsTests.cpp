@@ -1,4 +1,4 @@
-#include "core/mac/ui/alerts/SignInLinkErrorTexts.h"
+#include "core/shared/viewmodels/SignInLinkErrorTexts.h"
 
 #include <gtest/gtest.h>
 

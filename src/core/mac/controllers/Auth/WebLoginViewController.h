@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/shared/viewmodels/UserViewModel.h"
+#include "platform/appkit/views/NSViewController.h"
+#include "platform/appkit/views/weak.h"
+#include "platform/reactive/AnyCancellable.h"
+
+#include <memory>
+#include <string>
+
+class AuthCoordinator;
+class BasicButton;
+class BasicView;
+class NSAttributedString;
+class NSFont;
+class NSImage;
+class NSLayoutConstraint;
+class NSMutableParagraphStyle;
+class NSStoryboard;
+class NSTextField;
+class ProgressIndicatorViewController;
+
+// The sign-in screen while nobody is signed in: it follows the user model's sign-in
+// status and shows the browser sign-in under way (and starts it), the account's library
+// being retrieved, or the offline notice with its retry. Once signing in it stops
+// following the status; the back button makes it follow again. Main thread.
+class WebLoginViewController : public NSViewController {
+public:
+  explicit WebLoginViewController(const NSCoder& coder);
+  ~WebLoginViewController() override;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear() override;
+
+  std::weak_ptr<UserViewModel> userViewModel;
+  std::weak_ptr<AuthCoordinator> authCoordinator;
+
+  // Ends the status subscription and follows the status again from its current value.
+  void observeLoginStatus();
+  void setBrowserLoginState(bool hidden, UserViewModel::Status status);
+  void setUnavailableHidden(bool hidden);
+
+  std::shared_ptr<BasicView> theView() const { return theView_; }
+  std::shared_ptr<NSTextField> unavailableHeaderTextField() const { return unavailableHeaderTextField_.get(); }
+  std::shared_ptr<NSTextField> unavailableMessageTextField() const { return unavailableMessageTextField_.get(); }
+  std::shared_ptr<BasicButton> retryButton() const { return retryButton_.get(); }
+  std::shared_ptr<BasicView> progressView() const { return progressView_.get(); }
+  std::shared_ptr<BasicButton> backButton() const { return backButton_.get(); }
+  std::shared_ptr<NSTextField> useBrowserHeaderLabel() const { return useBrowserHeaderLabel_.get(); }
+  std::shared_ptr<NSTextField> useBrowserDescriptionLabel() const { return useBrowserDescriptionLabel_.get(); }
+  const std::shared_ptr<ProgressIndicatorViewController>& progressIndicatorVC();
+
+  // 30 x 30 points: a white circle with a faint shadow and the black curved arrow.
+  static std::shared_ptr<NSImage> backButtonImage();
+
+private:
+  void handle(UserViewModel::Status status);
+  void setTexts(UserViewModel::Status status);
+  // Centred, in the bright text colour.
+  NSAttributedString styled(const std::string& text, const std::shared_ptr<NSFont>& font) const;
+
+  std::shared_ptr<BasicView> theView_;
+  weak<NSTextField> unavailableHeaderTextField_;
+  weak<NSTextField> unavailableMessageTextField_;
+  weak<BasicButton> retryButton_;
+  weak<BasicView> progressView_;
+  weak<NSLayoutConstraint> progressViewWidthConstraint_;
+  weak<NSLayoutConstraint> progressViewHeightConstraint_;
+  weak<BasicButton> backButton_;
+  weak<NSTextField> useBrowserHeaderLabel_;
+  weak<NSTextField> useBrowserDescriptionLabel_;
+  std::shared_ptr<NSMutableParagraphStyle> paragraphCenteredStyle_;
+  Cancellables subscriptions;
+  Cancellables loginStatusSubscriptions;
+  std::shared_ptr<NSStoryboard> commonStoryboard_;
+  std::shared_ptr<ProgressIndicatorViewController> progressIndicatorVC_;
+};

@@ -165,6 +165,39 @@ void AppDelegate::applicationWillTerminate(NSApplication&)
   AnalyticsSDK::markCleanExit();
 }
 
+void AppDelegate::didReceive(UNUserNotificationCenter&, const UNNotificationResponse& response,
+                             const std::function<void()>& completionHandler)
+{
+  spawn(
+      [](std::weak_ptr<WindowController> manager, UNNotificationResponse response,
+         std::function<void()> completionHandler) -> Task<> {
+        const auto& userInfo = response.notification.request.content.userInfo;
+        // The book id under the action's own key, when it is a text.
+        const auto bookId = [&userInfo](const std::string& key) -> std::optional<std::string> {
+          const auto found = userInfo.find(key);
+          if (found == userInfo.end())
+            return std::nullopt;
+          const auto* text = found->second.getIf<std::string>();
+          return text ? std::optional(*text) : std::nullopt;
+        };
+        const auto& action = response.actionIdentifier;
+        const auto windowManager = manager.lock();
+        if (action == "openbook") {
+          if (const auto id = bookId("openbook"); id && windowManager)
+            windowManager->openBookById(*id);
+        } else if (action == "showfavorites") {
+          if (windowManager)
+            windowManager->showFavorites();
+        } else if (action == "downloadbook") {
+          if (const auto id = bookId("downloadbook"); id && windowManager)
+            windowManager->downloadBookById(*id);
+        }
+        completionHandler();
+        co_return;
+      },
+      windowController, response, completionHandler);
+}
+
 void AppDelegate::willPresent(UNUserNotificationCenter&, const UNNotification&,
                               const std::function<void(unsigned presentationOptions)>& completionHandler)
 {

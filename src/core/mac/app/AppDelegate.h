@@ -43,6 +43,10 @@ public:
 
   void willPresent(UNUserNotificationCenter& center, const UNNotification& notification,
                    const std::function<void(unsigned presentationOptions)>& completionHandler) override;
+  // The action chosen in a notification, handled in a task of its own; the completion
+  // handler is called once, when it is done.
+  void didReceive(UNUserNotificationCenter& center, const UNNotificationResponse& response,
+                  const std::function<void()>& completionHandler) override;
 
 private:
   // The open-documents event: its items as file URLs, opened on a later turn.

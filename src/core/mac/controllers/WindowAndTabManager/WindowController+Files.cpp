@@ -6,7 +6,9 @@
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/ui/dialogs/QuestionHandler.h"
 #include "core/shared/dependencies/LibraryServiceDependency/LibraryServiceClientInterface.h"
+#include "core/shared/viewmodels/BookViewModel.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
+#include "platform/lexivane/Book.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -82,6 +84,11 @@ void WindowController::handleFileURLs(const std::vector<URL>& urls)
     return;
   }
   bringMainWindowToFront();
+  // A file replacing a book the library knows: its readers close before anything is asked.
+  if (const auto library = libraryViewModel.lock())
+    for (const auto& url : urls)
+      if (const auto book = library->libraryService().getBook(url.lastPathComponent()))
+        close(book);
   if (!appConfig) {
     logDebug("handleFileURLs - getSideLoadedBooksFolder failed");
     return;
@@ -198,6 +205,30 @@ void WindowController::openPendingUrls()
   const auto urls = std::move(pendingURLS);
   pendingURLS.clear();
   openFiles(urls);
+}
+
+void WindowController::openBookById(const std::string& bookId)
+{
+  assertMainThread("WindowController.openBookById");
+  if (!libraryCoordinator)
+    return;
+  if (const auto book = libraryCoordinator->findBookViewModel(bookId))
+    internalOpenBook(book, nullptr, std::nullopt, std::nullopt, std::nullopt, false);
+}
+
+void WindowController::downloadBookById(const std::string& bookId)
+{
+  assertMainThread("WindowController.downloadBookById");
+  if (!libraryCoordinator)
+    return;
+  const auto book = libraryCoordinator->findBookViewModel(bookId);
+  if (!book)
+    return;
+  if (book->book() && book->book()->isDownloaded()) {
+    openBookById(bookId);
+    return;
+  }
+  spawn([](std::shared_ptr<BookViewModel> book) -> Task<> { co_await book->downloadAsset(); }, book);
 }
 
 void WindowController::showOpenPanel()

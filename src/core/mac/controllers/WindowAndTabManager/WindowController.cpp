@@ -129,6 +129,7 @@ void WindowController::registerActions()
 {
   addAction("redXCloseWindow:", [this](const std::any& sender) { redXCloseWindow(sender); });
   addAction("quitApplication:", [this](const std::any&) { handleApplicationClose(confirmOnApplicationClose); });
+  registerMenuActions();
 }
 
 // Start-up
@@ -492,6 +493,7 @@ void WindowController::startLibrary(const std::shared_ptr<Session>& session,
   startObservingLibrary();
   if (auto window = NSWindowController::window())
     window->setTitle(withServerSuffix(NSLocalizedString("Home")));
+  setupRecentBooksMenu();
   std::weak_ptr<WindowController> weakSelf = std::static_pointer_cast<WindowController>(shared_from_this());
   DispatchQueue::main().async([weakSelf] {
     if (auto manager = weakSelf.lock())

@@ -37,6 +37,7 @@ class MainViewController;
 class MyWindow;
 class NSImage;
 class NSMenu;
+class NSMenuItem;
 class NSStoryboard;
 class NSViewController;
 class ReaderViewModel;
@@ -284,8 +285,16 @@ public:
   bool panel(NSOpenPanel& panel, const URL& shouldEnable) override;
   // The file URLs of the last batch that arrived while nobody was signed in.
   std::vector<URL> pendingURLS;
+  // The Open Recent submenu afresh: its fixed items, the books come as they open.
+  void setupRecentBooksMenu();
+  // Hands every book of Open Recent, in menu order, to the library coordinator.
+  void openRecentBooks();
+  Task<> openFeedbackSurveyTask();
+  // The application commands' validation: enabled, check mark, hidden.
+  std::optional<bool> validateMenuItem(NSMenuItem& item) override;
 
 private:
+  void registerMenuActions();
   // The batches of files being side-loaded, the last one last.
   std::optional<TaskHandle<>> sideLoading_;
 

@@ -128,7 +128,10 @@ std::shared_ptr<BookViewModel> LibraryCoordinator::findBookViewModel(const std::
   return nullptr;
 }
 
-void LibraryCoordinator::openBook(const std::shared_ptr<BookViewModel>&, bool) { record("openBook"); }
+void LibraryCoordinator::openBook(const std::shared_ptr<BookViewModel>& book, bool)
+{
+  record("openBook " + (book ? book->bookid() : std::string()));
+}
 void LibraryCoordinator::refreshLibrary(const std::any&) { record("refreshLibrary"); }
 Task<> LibraryCoordinator::showStore(bool)
 {

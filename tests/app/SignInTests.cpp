@@ -253,4 +253,19 @@ TEST(SignIn, NoTokenAddressOrLinkReachesTheLogsOrAnalytics)
       }
 }
 
+TEST(SignIn, EscapeOnTheRetryAlertNeverQuits)
+{
+  Person person;
+  const auto user = Person::user();
+  user->status = UserViewModel::Status::unavailable; // the sign-in page failed while the network came back
+  ModalScripts::closeWindow();
+  user->webAuthSessionCompleted(std::nullopt, ASWebAuthenticationSessionError(
+                                                  ASWebAuthenticationSessionError::Code::presentationContextInvalid,
+                                                  "The sign-in page could not be shown"));
+  Person::advance(0.5);
+  EXPECT_TRUE(person.lastSheet().starts_with("Error The sign-in page could not be shown")) << person.lastSheet();
+  EXPECT_EQ(person.harness.state(), ApplicationHarness::RunState::running) << "a dismissal is no Close";
+  EXPECT_TRUE(user->alert.value()) << "no answer leaves the alert";
+}
+
 } // namespace

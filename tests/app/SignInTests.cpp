@@ -184,6 +184,12 @@ TEST(SignIn, LinksWhileSignedInAndOut)
     EXPECT_TRUE(person.lastSheet().starts_with(c.sheet)) << c.link << ": " << person.lastSheet();
     EXPECT_FALSE(Person::user()->signedIn.value());
   }
+  // The failed sign-ins left the screen at its signing-in presentation; back brings it round.
+  EXPECT_EQ(Person::screenSays(), "Retrieving Library Information...");
+  ModalScripts::pressButton("No");
+  Person::signInScreen()->backButton()->performClick({});
+  Person::advance(0.5);
+  EXPECT_EQ(Person::screenSays(), "Log in with Browser");
   const auto sheets = ModalScripts::records().size();
 
   // A token of another scheme signs nobody in.

@@ -3,8 +3,10 @@
 #include "DemoLibrary.h"
 #include "core/shared/dependencies/mocks/MockBook.h"
 #include "core/shared/viewmodels/TOCItemViewModel.h"
+#include "core/shared/viewmodels/TOCSearchHitViewModel.h"
 #include "core/shared/viewmodels/TableOfContentsItemViewModel2.h"
 #include "core/shared/viewmodels/TableOfContentsViewModel2.h"
+#include "platform/lexivane/JQSearchOptionEnum.h"
 #include "platform/lexivane/JQTableOfContentsCollection.h"
 #include "platform/lexivane/LexivaneError.h"
 #include "platform/logging/LogCapture.h"
@@ -199,6 +201,21 @@ TEST_F(TableOfContentsDemo, LoadsAtOnceShareOneFrameworkCall)
   EXPECT_EQ(model->state.value(), TOCState::hasValidTOC);
   awaitTask(model->loadTOCIfNeeded());
   EXPECT_EQ(book->calls, 2) << "a loaded table is not loaded again";
+}
+
+TEST_F(TableOfContentsDemo, ASearchHitLocatesTheBooksLastSearchInItsText)
+{
+  const auto book = demo.sideLoad(deepBookWithNavigation, "deep.epub");
+  awaitTask(book->search("section", JQSearchOptionEnum::content));
+  const auto collection = awaitTask(book->loadTableOfContents());
+  const auto token = collection->tokensForLevel(3)[3];
+  TOCSearchHitViewModel hit(book, "section", collection->getBookLocation(token), "Section 1.1.1", collection, token,
+                            nullptr, nullptr);
+  const SearchHitViewModelProtocol::LocatedTerms expected = {{"Section", "section"}, {" 1.1.1", ""}};
+  EXPECT_EQ(hit.textWithLocatedTerms(), expected);
+  EXPECT_EQ(&hit.textWithLocatedTerms(), &hit.textWithLocatedTerms()) << "located once";
+  EXPECT_EQ(hit.text(), "Section 1.1.1");
+  EXPECT_TRUE(hit.location());
 }
 
 TEST(TableOfContentsModel, ABookWithoutContentsLeavesBothModelsEmpty)

@@ -2,6 +2,7 @@
 
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/app/NSApplicationDelegate.h"
+#include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSMenuItem.h"
@@ -574,6 +575,25 @@ TEST(WindowTabBar, TheBarShowsEveryTitleWithTheSelectedTabLighter)
       << "the selected tab is lighter";
   EXPECT_GT(darkPixels(bar.closeRect(1)), 3) << "the selected tab's close control";
   EXPECT_EQ(darkPixels(bar.closeRect(0)), 0) << "the others show theirs under the pointer";
+}
+
+TEST(WindowTabBar, AWindowOnScreenIsCapturedWithItsGroupsFrame)
+{
+  ThreeTabs tabs;
+  auto* frame = tabs.a->tabGroup()->frame();
+  const auto grouped = FrameCapture::onScreen(*tabs.b);
+  EXPECT_EQ(grouped.width(), frame->width());
+  EXPECT_EQ(grouped.height(), frame->height());
+  EXPECT_EQ(frame->height(), 300 + frame->bar().geometry().bottom() + 1) << "the bars above the content";
+  const auto barColour = grouped.pixel(200, frame->bar().y() + 2);
+  const auto content = FrameCapture::of(*tabs.a);
+  EXPECT_NE(barColour, content.pixel(200, 2)) << "the tab bar, not the content, on top";
+
+  auto alone = document("D");
+  alone->makeKeyAndOrderFront({});
+  const auto lone = FrameCapture::onScreen(*alone);
+  EXPECT_EQ(lone.width(), 400);
+  EXPECT_EQ(lone.height(), 300);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSViewController.h"
 #include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/NSWindowTabGroup.h"
+#include "platform/appkit/views/detail/TabFrame.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/views/detail/WindowHost.h"
 #include "platform/foundation/FatalError.h"
@@ -61,10 +63,23 @@ FrameCapture FrameCapture::of(NSPopover& popover)
   if (!window)
     fatalError("FrameCapture of a popover that is not shown");
   MainScheduler::main().endTurn();
-  QWidget& host = window->host();
-  QImage image(host.size(), QImage::Format_ARGB32_Premultiplied);
+  return ofWidget(window->host());
+}
+
+FrameCapture FrameCapture::onScreen(NSWindow& window)
+{
+  MainScheduler::main().endTurn();
+  const auto group = window.tabGroup();
+  if (auto* frame = group ? group->frame() : nullptr)
+    return ofWidget(*frame);
+  return ofWidget(window.host());
+}
+
+FrameCapture FrameCapture::ofWidget(QWidget& widget)
+{
+  QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
-  host.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
   FrameCapture capture;
   capture.image_ = std::make_shared<const QImage>(image);
   return capture;

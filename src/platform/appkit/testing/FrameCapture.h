@@ -8,6 +8,7 @@ class NSPopover;
 class NSView;
 class NSWindow;
 class QImage;
+class QWidget;
 
 // A view rendered offscreen, with its subviews, for looking at pixels. Pixel rows
 // run top to bottom as on screen.
@@ -19,6 +20,9 @@ public:
   // A shown popover as it stands on the screen: bubble, arrow and outline on a
   // transparent ground.
   static FrameCapture of(NSPopover& popover);
+  // A window as it stands on the screen: the frame of its tab group, tab bar and menu
+  // bar included, when it is one of a group's tabs; else its own window.
+  static FrameCapture onScreen(NSWindow& window);
 
   int width() const;
   int height() const;
@@ -27,5 +31,7 @@ public:
   bool savePNG(const char* path) const;
 
 private:
+  static FrameCapture ofWidget(QWidget& widget);
+
   std::shared_ptr<const QImage> image_;
 };

@@ -7,6 +7,7 @@
 #include "core/mac/ui/popups/KeyboardHelpViewController.h"
 #include "core/mac/ui/popups/NoArrowTooltipViewController.h"
 #include "core/mac/ui/popups/PopupHeaderViewController.h"
+#include "core/mac/ui/popups/PopupToastViewController.h"
 #include "core/mac/ui/popups/TitlebarViewController.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/views/make.h"
@@ -30,5 +31,6 @@ void registerPopupScenes()
   registerIn<InfoViewController>("Navbar", "InfoViewController");
   registerIn<KeyboardHelpViewController>("FigureViewer", "KeyboardHelpViewController");
   registerIn<BannerViewController>("Home", "BannerViewController");
+  registerIn<PopupToastViewController>("Library", "PopupToastViewController");
   registerIn<SWUpgradeDebugViewController>("Auth", "SWUpgradeDebugViewController");
 }

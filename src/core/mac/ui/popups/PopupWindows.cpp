@@ -2,10 +2,10 @@
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/app/PresentFatalError.h"
+#include "core/mac/controllers/WindowAndTabManager/CanBecomeKeyEscapableWindow.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/accessibility/Announce.h"
 #include "core/mac/ui/popups/EscapableWindow.h"
-#include "core/mac/controllers/WindowAndTabManager/CanBecomeKeyEscapableWindow.h"
 #include "core/mac/ui/popups/TitlebarViewController.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/app/NSStoryboard.h"

@@ -3,18 +3,18 @@
 #include "ApplicationRun.h"
 
 #include "core/mac/controllers/Reader/Book/BookViewController.h"
-#include "core/shared/dependencies/mocks/MockBook.h"
 #include "core/mac/util/BookHistory.h"
+#include "core/shared/dependencies/mocks/MockBook.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "platform/appkit/views/NSMenu.h"
 #include "platform/appkit/views/NSMenuItem.h"
 #include "platform/appkit/views/make.h"
-#include "support/app/LiveClients.h"
-#include "support/lexivane/AwaitTask.h"
+#include "platform/foundation/TaskHandle.h"
 #include "platform/lexivane/JQBookMetadata.h"
 #include "platform/lexivane/LexivaneUserService.h"
-#include "platform/lexivane/demo/DemoTokenStore.h"
 #include "platform/lexivane/StorageEntity.h"
+#include "platform/lexivane/demo/DemoTokenStore.h"
+#include "support/app/LiveClients.h"
 
 #include <memory>
 #include <string>
@@ -26,8 +26,8 @@
 namespace library {
 
 // A run of the application over the framework's own clients, so that the device
-// user's store keeps the histories and the frame from run to run.
-// The default-reader question was answered in an earlier run.
+// user's store keeps the histories and the frame from run to run; the default-reader
+// question was answered in an earlier run.
 struct Run : ApplicationRun {
   explicit Run(std::function<void()> prepare = {})
       : ApplicationRun([prepare = std::move(prepare)] {
@@ -49,15 +49,10 @@ inline std::shared_ptr<BookViewModel> book(const std::string& id, const std::str
       std::make_shared<MockBook>(downloaded, std::make_shared<JQBookMetadata>(fields)));
 }
 
-// Signs the demo account in within the running application, then starts it again:
-// a second after launch the signed-in account gets the library.
-inline void start(ApplicationRun& run)
+// A launch of the signed-in application: a second later the library starts, and the
+// Open Recent submenu is there.
+inline void relaunch(ApplicationRun& run)
 {
-  // The sign-in screen's and the library's timers never let the clock run out.
-  (void)spawn([](std::string token) { return LexivaneUserService().signIn(token, nullptr); },
-              run.harness.framework().tokens().issueSignInToken("robin"));
-  ApplicationRun::advance(1.0);
-  ApplicationRun::manager()->handleApplicationClose(false);
   run.launch();
   ApplicationRun::advance(1.0);
   auto menu = make<NSMenu>("Open Recent");
@@ -65,6 +60,17 @@ inline void start(ApplicationRun& run)
   menu->addItem(make<NSMenuItem>("Open All", "openAllRecentBooks:", ""));
   menu->addItem(make<NSMenuItem>("Clear Menu", "clearRecentBooks:", ""));
   ApplicationRun::manager()->recentlyOpenedSubMenu = menu;
+}
+
+// Signs the demo account in within the running application, then starts it again.
+inline void start(ApplicationRun& run)
+{
+  // The sign-in screen's and the library's timers never let the clock run out.
+  (void)spawn([](std::string token) { return LexivaneUserService().signIn(token, nullptr); },
+              run.harness.framework().tokens().issueSignInToken("robin"));
+  ApplicationRun::advance(1.0);
+  ApplicationRun::manager()->handleApplicationClose(false);
+  relaunch(run);
 }
 
 inline void open(const std::shared_ptr<BookViewModel>& book, bool delayedOpen = false)

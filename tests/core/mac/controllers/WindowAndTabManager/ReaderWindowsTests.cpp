@@ -221,8 +221,7 @@ TEST(ReaderWindows, FigureViewersOpenOneMorePerCallAloneOrAsTabs)
   EXPECT_EQ(window->minSize().width, 250);
   EXPECT_EQ(window->minSize().height, 250);
   EXPECT_NE(window->tabGroup(), ApplicationRun::mainWindow()->tabGroup());
-  EXPECT_EQ(window->title(), "The Book of Tides") << "the viewer titles its window";
-  EXPECT_EQ(viewers[0]->titleLabel()->stringValue(), "A tide table");
+  EXPECT_EQ(window->title(), "Alt Text: [A tide table]") << "the viewer titles its window";
 
   manager->openFigureViewerInNewWindow = false;
   openFigure(tides);

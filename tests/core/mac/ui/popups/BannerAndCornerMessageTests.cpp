@@ -137,6 +137,8 @@ struct CornerScene {
   {
     registerUIKitScenes();
     NSPlatformSettings::shared().setScreens({{{0, 0, 1440, 900}, {0, 0, 1440, 875}, 1}});
+    for (const auto& open : NSApp->windows())
+      open->close();
     window = make<NSWindow>(NSRect{100, 100, 800, 600});
     window->makeKeyAndOrderFront({});
     corner = loaded<CornerMessageViewController>();
@@ -185,7 +187,8 @@ TEST(CornerMessage, TheCloseButtonShowsOnlyUnderTheMouseAndClosesTheNotice)
 TEST(CornerMessage, WithoutAWindowThePopupIsMadeButNotShown)
 {
   registerUIKitScenes();
-  ASSERT_TRUE(NSApp->windows().empty());
+  for (const auto& window : NSApp->windows())
+    window->close();
   auto corner = loaded<CornerMessageViewController>();
   corner->show("Bookmarked", "Nowhere to show it");
   ASSERT_TRUE(corner->currentPopup());

@@ -11,7 +11,10 @@
 #include "core/mac/ui/popups/InfoViewController.h"
 #include "core/mac/ui/popups/NoArrowTooltipViewController.h"
 #include "core/mac/ui/popups/Popovers.h"
+#include "core/mac/ui/popups/PopupToastViewController.h"
 #include "core/mac/ui/popups/PopupWindows.h"
+#include "core/shared/viewmodels/BookViewModel.h"
+#include "support/BookViewModelOf.h"
 #include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSAppearance.h"
@@ -131,6 +134,31 @@ TEST_F(PopupGallery, TheBannerFramedPopupCornerMessageTooltipAndInfoPopoverOverT
                      paletteDarkItemBorder()->cgColor()))
         << "the arrow takes the panel's colour";
     popover->close();
+    library->close();
+  }
+}
+
+TEST_F(PopupGallery, AToastInTheTopRightCornerOfTheLibraryWindow)
+{
+  for (const auto& look : looks) {
+    SCOPED_TRACE(look.suffix);
+    useAppearance(look.appearance);
+    for (const auto& window : NSApp->windows()) // the toast is placed by the first window
+      window->close();
+    auto library = make<NSWindow>(NSRect{100, 100, 1000, 700});
+    library->makeKeyAndOrderFront({});
+    auto toast = loaded<PopupToastViewController>("Library");
+    const auto none = [](const std::shared_ptr<BookViewModel>&) {};
+    toast->showToast("Organic Chemistry has been downloaded.", "Open Book", std::string("Not Now"), 300,
+                     bookViewModelOf("9780000000001"), nullptr, none, none);
+    advanceClock(2.5); // faded in
+    auto window = toast->currentPopup()->windowController()->window();
+    EXPECT_EQ(window->frame().maxX(), library->frame().maxX() - 10);
+    EXPECT_EQ(window->frame().maxY(), library->frame().maxY() - 10);
+    auto picture = settledCapture(*window);
+    save(picture, "toast", look);
+    EXPECT_TRUE(near(picture.pixel(picture.width() - 6, 6), paletteAllOnes()->cgColor())) << "the notice's corner";
+    toast->closePopup();
     library->close();
   }
 }

@@ -6,7 +6,9 @@
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/NSWindowController.h"
+#include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/StringFormat.h"
 
 void FigureViewerViewController::loadView()
 {
@@ -36,8 +38,11 @@ void FigureViewerViewController::configure(const std::shared_ptr<NSWindowControl
   this->altText = altText;
   loadViewIfNeeded();
   const std::string bookTitle = bookViewModel ? bookViewModel->getTitle() : std::string();
-  titleLabel()->setStringValue(altText.value_or(std::string()));
+  const std::string title = altText && !altText->empty()
+                                ? String::format(NSLocalizedString("Alt Text: [%@]"), *altText)
+                                : String::format(NSLocalizedString("Figure in book: %@"), bookTitle);
+  titleLabel()->setStringValue(title);
   detailLabel_.lock()->setStringValue(bookTitle);
   if (auto window = view()->window())
-    window->setTitle(bookTitle);
+    window->setTitle(title);
 }

@@ -15,8 +15,9 @@ class NSWindowController;
 class ReaderViewModel;
 
 // The content of a figure viewer window. An early form: it keeps what it is
-// configured with and shows the figure's alternative text and the book's title as the
-// window's title, until the figure viewer is built.
+// configured with and shows the figure's title (from its alternative text, else the
+// book's title) in the window and as the window's title, until the figure viewer is
+// built.
 class FigureViewerViewController : public NSViewController {
 public:
   explicit FigureViewerViewController(const NSCoder& coder) : NSViewController(coder) {}

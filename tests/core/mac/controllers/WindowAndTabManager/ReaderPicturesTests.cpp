@@ -1,0 +1,67 @@
+#include "LibraryWithBooks.h"
+
+#include "platform/appkit/testing/FrameCapture.h"
+#include "platform/appkit/views/NSView.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string capturePath(const std::string& file)
+{
+  std::filesystem::create_directories(LEXISHELF_TEST_OUTPUT_DIR);
+  return std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/" + file;
+}
+
+bool isPageColour(const CGColor& colour)
+{
+  const double page = 0xF6 / 255.0;
+  return std::abs(colour.red - page) < 0.02 && std::abs(colour.green - page) < 0.02 &&
+         std::abs(colour.blue - page) < 0.02;
+}
+
+// Pixels of text in a band across the middle of a capture, below `top`.
+int darkPixelsAcross(const FrameCapture& capture, int top, int bottom)
+{
+  int count = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < capture.width(); x += 2)
+      count += capture.pixel(x, y).red < 0.4;
+  return count;
+}
+
+} // namespace
+
+TEST(ReaderPictures, AReaderAndAFigureViewerAsTabsOfTheLibraryWindowAndAReaderAlone)
+{
+  library::Run run;
+  run.launch();
+  library::start(run);
+  auto manager = ApplicationRun::manager();
+  const auto tides = library::book("978-1", "The Book of Tides");
+  library::open(tides);
+  manager->openFigureViewerInNewWindow = false;
+  manager->openFigureViewer(tides, nullptr, nullptr, tides->book(), std::nullopt, "images/f1.png", "A tide table");
+  ApplicationRun::advance(0);
+
+  const auto tabs = FrameCapture::onScreen(*ApplicationRun::mainWindow());
+  ASSERT_TRUE(tabs.savePNG(capturePath("reader-and-figure-tabs.png").c_str()));
+  const int height = tabs.height();
+  EXPECT_GT(darkPixelsAcross(tabs, 0, 60), 40) << "the tab bar with three titles on top";
+  EXPECT_TRUE(isPageColour(tabs.pixel(20, height - 20))) << "the figure viewer's page, in front";
+  EXPECT_GT(darkPixelsAcross(tabs, height / 2 - 60, height / 2 + 20), 20) << "its alternative text in the middle";
+
+  manager->openBooksInNewWindow = true;
+  library::open(library::book("978-2", "Annals of the Harbour"));
+  ApplicationRun::advance(0);
+  const auto alone = FrameCapture::onScreen(*library::reader("978-2")->view()->window());
+  ASSERT_TRUE(alone.savePNG(capturePath("reader-alone.png").c_str()));
+  EXPECT_TRUE(isPageColour(alone.pixel(alone.width() - 10, alone.height() - 10)));
+  EXPECT_GT(darkPixelsAcross(alone, alone.height() / 2 - 60, alone.height() / 2 + 40), 40)
+      << "the title and the reader's state";
+  manager.reset();
+  run.harness.quit();
+}

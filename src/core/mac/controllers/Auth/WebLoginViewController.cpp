@@ -14,6 +14,7 @@
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSBezierPath.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
@@ -132,6 +133,10 @@ void WebLoginViewController::viewDidLoad()
       NSAttributedString(std::make_shared<NSTextAttachment>(NSImage::imageNamed("red-error"))));
   offlineHeading.append(text("\n\n", NSFont::systemFont(13)));
   offlineHeading.append(text(NSLocalizedString("No internet connection"), NSFont::systemFont(15, NSFont::Weight::semibold)));
+  // The image's line is centred too.
+  offlineHeading.addAttribute(NSAttributedString::Key::paragraphStyle,
+                              std::static_pointer_cast<NSParagraphStyle>(paragraphCenteredStyle_),
+                              NSRange{0, offlineHeading.length()});
   auto offlineHeader = unavailableHeaderTextField();
   offlineHeader->setAttributedStringValue(offlineHeading);
   offlineHeader->setAccessibilityRole(NSLocalizedString("heading level 1"));
@@ -158,7 +163,7 @@ void WebLoginViewController::viewDidLoad()
       .store(subscriptions);
 
   auto back = backButton();
-  back->setImage(backButtonImage());
+  refreshBackButtonImage();
   back->setHidden(true);
   back->setToolTip(NSLocalizedString("Previous Page"));
   back->setAccessibilityLabel(NSLocalizedString("Previous Page"));
@@ -173,8 +178,7 @@ void WebLoginViewController::viewDidLoad()
   theView_->didChangeEffectiveAppearance()
       .sink([weakSelf] {
         if (const auto self = weakSelf.lock())
-          if (const auto button = self->backButton())
-            button->setImage(backButtonImage());
+          self->refreshBackButtonImage();
       })
       .store(subscriptions);
 
@@ -306,6 +310,14 @@ void WebLoginViewController::setUnavailableHidden(bool hidden)
   retryButton()->setHidden(hidden);
   unavailableHeaderTextField()->setHidden(hidden);
   unavailableMessageTextField()->setHidden(hidden);
+}
+
+void WebLoginViewController::refreshBackButtonImage()
+{
+  if (const auto appearance = theView_->effectiveAppearance())
+    appearance->performAsCurrentDrawingAppearance([this] { backButton()->setImage(backButtonImage()); });
+  else
+    backButton()->setImage(backButtonImage());
 }
 
 std::shared_ptr<NSImage> WebLoginViewController::backButtonImage()

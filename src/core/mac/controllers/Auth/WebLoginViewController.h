@@ -51,12 +51,15 @@ public:
   std::shared_ptr<NSTextField> useBrowserDescriptionLabel() const { return useBrowserDescriptionLabel_.get(); }
   const std::shared_ptr<ProgressIndicatorViewController>& progressIndicatorVC();
 
-  // 30 x 30 points: a white circle with a faint shadow and the black curved arrow.
+  // 30 x 30 points on the ground colour of the current drawing appearance: a white
+  // circle with a faint shadow and the black curved arrow.
   static std::shared_ptr<NSImage> backButtonImage();
 
 private:
   void handle(UserViewModel::Status status);
   void setTexts(UserViewModel::Status status);
+  // Drawn again for the screen's appearance.
+  void refreshBackButtonImage();
   // Centred, in the bright text colour.
   NSAttributedString styled(const std::string& text, const std::shared_ptr<NSFont>& font) const;
 

@@ -3,10 +3,13 @@
 // A session of the reading framework over a demo service folder, signed in to one
 // account and refreshed, in a fresh data folder that goes with it.
 
+#include "platform/foundation/Date.h"
+#include "platform/lexivane/JQSession.h"
+#include "platform/lexivane/JQSessionConfig.h"
+#include "platform/lexivane/LexivaneEnvironment.h"
 #include "platform/lexivane/LexivaneLibraryService.h"
 #include "platform/lexivane/LexivaneSession.h"
 #include "platform/lexivane/LexivaneUserService.h"
-#include "platform/lexivane/JQSession.h"
 #include "platform/lexivane/Session.h"
 #include "platform/lexivane/demo/DemoRemoteService.h"
 #include "platform/lexivane/demo/DemoTokenStore.h"

@@ -19,8 +19,11 @@
 #include <QGuiApplication>
 
 #include <filesystem>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -33,7 +36,7 @@ std::vector<std::shared_ptr<Book>> accountBooks()
 }
 
 // Made, shown once (the state read and the start of the cover load). The covers then
-// load on their own; that wait is not timed.
+// load on workers; that wait is not timed, and ends before the next round.
 void bookViewModelsMadeAndFirstShown(benchmark::State& state)
 {
   installScheduler();
@@ -50,8 +53,14 @@ void bookViewModelsMadeAndFirstShown(benchmark::State& state)
     }
     benchmark::DoNotOptimize(models.data());
     state.PauseTiming();
+    const auto covered = [&] {
+      return std::ranges::all_of(models, [](const auto& model) { return model->coverItem().value().has_value(); });
+    };
+    while (!covered()) {
+      VirtualScheduler::current().runUntilIdle(100'000'000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     models.clear();
-    VirtualScheduler::current().runUntilIdle(100'000'000);
     state.ResumeTiming();
   }
   struct Plain {

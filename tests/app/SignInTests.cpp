@@ -184,6 +184,12 @@ TEST(SignIn, LinksWhileSignedInAndOut)
     EXPECT_TRUE(person.lastSheet().starts_with(c.sheet)) << c.link << ": " << person.lastSheet();
     EXPECT_FALSE(Person::user()->signedIn.value());
   }
+  // The failed sign-ins left the screen at its signing-in presentation; back brings it round.
+  EXPECT_EQ(Person::screenSays(), "Retrieving Library Information...");
+  ModalScripts::pressButton("No");
+  Person::signInScreen()->backButton()->performClick({});
+  Person::advance(0.5);
+  EXPECT_EQ(Person::screenSays(), "Log in with Browser");
   const auto sheets = ModalScripts::records().size();
 
   // A token of another scheme signs nobody in.
@@ -251,6 +257,21 @@ TEST(SignIn, NoTokenAddressOrLinkReachesTheLogsOrAnalytics)
         for (const std::string& secret : {jwt, ssoToken, std::string("@example.org")})
           EXPECT_EQ(text->find(secret), std::string::npos) << event.name << " " << name;
       }
+}
+
+TEST(SignIn, EscapeOnTheRetryAlertNeverQuits)
+{
+  Person person;
+  const auto user = Person::user();
+  user->status = UserViewModel::Status::unavailable; // the sign-in page failed while the network came back
+  ModalScripts::closeWindow();
+  user->webAuthSessionCompleted(std::nullopt, ASWebAuthenticationSessionError(
+                                                  ASWebAuthenticationSessionError::Code::presentationContextInvalid,
+                                                  "The sign-in page could not be shown"));
+  Person::advance(0.5);
+  EXPECT_TRUE(person.lastSheet().starts_with("Error The sign-in page could not be shown")) << person.lastSheet();
+  EXPECT_EQ(person.harness.state(), ApplicationHarness::RunState::running) << "a dismissal is no Close";
+  EXPECT_TRUE(user->alert.value()) << "no answer leaves the alert";
 }
 
 } // namespace

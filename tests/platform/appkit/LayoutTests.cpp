@@ -486,6 +486,65 @@ TEST(Layout, RemovingAViewTakesItsConstraintsAlong)
   EXPECT_EQ(a->frame(), (NSRect{5, 5, 390, 290}));
 }
 
+// A view whose constraints leave its place open keeps the origin of its frame, as a
+// cross-fade relies on: the new view gets only its container's size.
+TEST(Layout, UnconstrainedPositionKeepsTheFrameOrigin)
+{
+  auto window = makeTestWindow({400, 276});
+  auto content = window->contentView();
+  auto launch = constrained(content);
+  NSLayoutConstraint::Views views{{"v", launch}};
+  NSLayoutConstraint::activate(NSLayoutConstraint::constraints("H:|[v(>=100)]|", {}, {}, views));
+  NSLayoutConstraint::activate(NSLayoutConstraint::constraints("V:|[v(>=100)]|", {}, {}, views));
+  clock().runUntilIdle();
+  ASSERT_EQ(launch->frame(), (NSRect{0, 0, 400, 276}));
+
+  clock().advance(1.0);
+  auto faded = make<NSView>(NSRect{0, 0, 10, 10});
+  faded->setFrameOrigin({0, 0});
+  faded->setFrame({0, 0, 400, 276});
+  faded->setTranslatesAutoresizingMaskIntoConstraints(false);
+  content->addSubview(faded);
+  for (auto attribute : {A::width, A::height})
+    content->addConstraint(std::make_shared<C>(faded, attribute, R::equal, content, attribute, 1, 0));
+  launch->removeFromSuperview();
+  clock().runUntilIdle();
+  EXPECT_EQ(faded->frame(), (NSRect{0, 0, 400, 276}));
+
+  window->setContentSize({520, 300});
+  clock().runUntilIdle();
+  EXPECT_EQ(faded->frame(), (NSRect{0, 0, 520, 300}));
+
+  // An origin set from code holds at the next passes; a constraint of the lowest
+  // priority still moves it.
+  faded->setFrameOrigin({30, 40});
+  clock().runUntilIdle();
+  window->setContentSize({500, 300});
+  clock().runUntilIdle();
+  EXPECT_EQ(faded->frame(), (NSRect{30, 40, 500, 300}));
+  auto weakest = faded->leadingAnchor().constraintEqualTo(content->leadingAnchor(), 5);
+  weakest->setPriority(1);
+  weakest->setActive(true);
+  clock().runUntilIdle();
+  EXPECT_EQ(faded->frame(), (NSRect{5, 40, 500, 300}));
+
+  // In a flipped container too, and with the size alone from constraints.
+  auto flipped = make<FlippedView>(NSRect{0, 0, 200, 100});
+  content->addSubview(flipped);
+  for (NSPoint origin : {NSPoint{0, 0}, NSPoint{12, 7}}) {
+    SCOPED_TRACE(origin.x);
+    auto sized = make<NSView>(NSRect{0, 0, 10, 10});
+    sized->setTranslatesAutoresizingMaskIntoConstraints(false);
+    flipped->addSubview(sized);
+    sized->setFrameOrigin(origin);
+    NSLayoutConstraint::activate({sized->widthAnchor().constraintEqualToConstant(60),
+                                  sized->heightAnchor().constraintEqualToConstant(25)});
+    clock().runUntilIdle();
+    EXPECT_EQ(sized->frame(), (NSRect{origin.x, origin.y, 60, 25}));
+    sized->removeFromSuperview();
+  }
+}
+
 } // namespace
 
 #include "platform/appkit/views/NSStackView.h"

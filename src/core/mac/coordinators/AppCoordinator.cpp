@@ -31,7 +31,6 @@
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/TaskHandle.h"
-#include "platform/foundation/URLComponents.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/lexivane/JQLink.h"
 #include "platform/lexivane/JQSession.h"
@@ -58,17 +57,6 @@ std::string infoTextOr(std::string_view key, const std::string& fallback)
 }
 
 std::string yesNo(bool value) { return value ? "true" : "false"; }
-
-std::optional<std::string> accessToken(const URL& url)
-{
-  const URLComponents components(url);
-  if (!components.queryItems)
-    return std::nullopt;
-  for (const auto& item : *components.queryItems)
-    if (item.name == "access_token")
-      return item.value.value_or(std::string());
-  return std::nullopt;
-}
 
 std::string lowercased(std::string text)
 {
@@ -236,7 +224,7 @@ bool AppCoordinator::handleZPXLink(const URL& url)
   // program cannot sign the user into another account behind their back. On any other
   // scheme the link is read as a link.
   const auto ownScheme = lowercased(appConfig_->urlScheme());
-  if (const auto token = accessToken(url); token && !ownScheme.empty() && url.scheme() == ownScheme) {
+  if (const auto token = UserViewModel::accessToken(url); token && !ownScheme.empty() && url.scheme() == ownScheme) {
     ssoURL_.reset();
     if (!userViewModel_->signedIn.value()) {
       userViewModel_->processJWT(*token);

@@ -504,11 +504,12 @@ void WindowController::startObservingLibrary()
 {
   assertMainThread("WindowController.startObservingLibrary");
   const std::weak_ptr<WindowController> weakSelf = std::static_pointer_cast<WindowController>(shared_from_this());
-  subscriptions.push_back(windowScreenAndFrame.publisher().throttle(frameSaveInterval, true).sink(
+  // One saver per library session.
+  frameSaving_ = windowScreenAndFrame.publisher().throttle(frameSaveInterval, true).sink(
       [weakSelf](const ScreenAndFrame& place) {
         if (auto manager = weakSelf.lock())
           manager->saveWindowFrame(place);
-      }));
+      });
   const auto library = libraryViewModel.lock();
   if (!library)
     return;

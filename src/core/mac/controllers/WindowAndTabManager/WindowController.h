@@ -226,6 +226,7 @@ private:
   std::shared_ptr<NSStoryboard> bookStoryboard_;
   std::shared_ptr<NSStoryboard> flashcardsStoryboard_;
   std::shared_ptr<NSStoryboard> figureViewerStoryboard_;
+  AnyCancellable frameSaving_;
 
 public:
 

@@ -103,11 +103,15 @@ void LibraryCoordinator::onBookListUdate(const std::optional<std::vector<std::sh
   if (!books || restoredBooks)
     return;
   restoredBooks = true;
-  // The last run's books reopen once the library has had a moment to show itself.
-  DispatchQueue::main().asyncAfter(reopenDelay, [weakManager = windowController, books = *books] {
-    if (auto manager = weakManager.lock())
-      manager->reopenBooks(books);
-  });
+  // The last run's books reopen once the library has had a moment to show itself; a
+  // library stopped meanwhile (sign-out, quit) reopens nothing.
+  DispatchQueue::main().asyncAfter(
+      reopenDelay, [weakSelf = weak_from_this(), weakManager = windowController, books = *books] {
+        const auto coordinator = weakSelf.lock();
+        const auto manager = weakManager.lock();
+        if (coordinator && manager && manager->libraryCoordinator == coordinator)
+          manager->reopenBooks(books);
+      });
 }
 void LibraryCoordinator::postSideLoading(const std::vector<std::string>& newFiles, bool)
 {

@@ -45,6 +45,10 @@ Solver::Relation solverRelation(NSLayoutRelation relation)
 
 constexpr int maximumPassesPerTurn = 10;
 
+// What keeps a laid-out view's frame where it is when its constraints leave it open:
+// below the weight of the lowest priority, so it only settles what they leave open.
+constexpr double stayWeight = 1e-3;
+
 } // namespace
 
 struct LayoutEngine::Impl {
@@ -60,6 +64,8 @@ struct LayoutEngine::Impl {
     std::array<int, 4> held{-1, -1, -1, -1}; // x, y, width, height held to the frame
     std::array<double, 4> heldConstants{};
     std::array<bool, 4> heldRefused{};
+    // Laid out: x, y, width and height kept at the frame where constraints leave them open.
+    std::array<int, 4> stay{-1, -1, -1, -1};
     std::vector<int> intrinsic;
     NSSize intrinsicSize{NSView::noIntrinsicMetric, NSView::noIntrinsicMetric};
     std::array<NSLayoutPriority, 4> intrinsicPriorities{};
@@ -131,6 +137,7 @@ struct LayoutEngine::Impl {
       return;
     removeHeld(*record);
     removeIntrinsic(*record);
+    removeStays(*record);
     NSView* anchor = record->anchor;
     views.erase(&view);
     if (anchor)
@@ -162,9 +169,12 @@ struct LayoutEngine::Impl {
       removeHeld(*record);
       if (&view == root)
         holdFittingRoot(view, *record);
+      else
+        addStays(view, *record);
       refreshIntrinsic(view);
     } else {
       removeIntrinsic(*record);
+      removeStays(*record);
       hold(view, *record);
     }
     dirty = true;
@@ -213,6 +223,60 @@ struct LayoutEngine::Impl {
                               weightOf(NSLayoutPriorityFittingSizeCompression), Owner{nullptr, &view, 2});
     record.held[3] = addOwned({{{record.h, 1}}, 0}, Solver::Relation::equal,
                               weightOf(NSLayoutPriorityFittingSizeCompression), Owner{nullptr, &view, 3});
+  }
+
+  // The frame of a laid-out view as the solver reads it: its origin against the
+  // superview (from the bottom edge in an unflipped one) and its size.
+  std::array<Solver::Expression, 4> stayExpressions(const NSView& view, const ViewRecord& record)
+  {
+    const NSRect f = view.frame();
+    std::array<Solver::Expression, 4> e;
+    const ViewRecord* parent = record.anchor ? recordOf(record.anchor) : nullptr;
+    const NSPoint bo = parent ? record.anchor->bounds().origin : NSPoint{};
+    e[0] = {{{record.x, 1}}, -(f.minX() - bo.x)};
+    if (!parent || record.anchor->isFlipped())
+      e[1] = {{{record.y, 1}}, -(f.minY() - bo.y)};
+    else
+      e[1] = {{{record.y, 1}, {record.h, 1}, {parent->y, -1}, {parent->h, -1}}, f.minY() - bo.y};
+    if (parent) {
+      e[0].terms.push_back({parent->x, -1});
+      if (record.anchor->isFlipped())
+        e[1].terms.push_back({parent->y, -1});
+    }
+    e[2] = {{{record.w, 1}}, -f.width()};
+    e[3] = {{{record.h, 1}}, -f.height()};
+    return e;
+  }
+
+  void addStays(NSView& view, ViewRecord& record)
+  {
+    const auto expressions = stayExpressions(view, record);
+    for (std::size_t i = 0; i < 4; ++i)
+      record.stay[i] = addOwned(expressions[i], Solver::Relation::equal, stayWeight, Owner{nullptr, &view, int(i)});
+  }
+
+  // The program moved or resized a laid-out view: where constraints leave it open, it
+  // stays there.
+  void refreshStays(NSView& view)
+  {
+    auto* record = recordOf(&view);
+    if (!record || !record->laidOut)
+      return;
+    const auto expressions = stayExpressions(view, *record);
+    for (std::size_t i = 0; i < 4; ++i)
+      if (record->stay[i] >= 0 && solver->constantOf(record->stay[i]) != expressions[i].constant) {
+        solver->setConstant(record->stay[i], expressions[i].constant);
+        dirty = true;
+      }
+  }
+
+  void removeStays(ViewRecord& record)
+  {
+    for (auto& id : record.stay)
+      if (id >= 0) {
+        removeOwned(id);
+        id = -1;
+      }
   }
 
   void removeHeld(ViewRecord& record)
@@ -810,6 +874,7 @@ void LayoutEngine::subtreeRemoved(NSView& view)
     if (auto* record = impl_->recordOf(recorded)) {
       impl_->removeHeld(*record);
       impl_->removeIntrinsic(*record);
+      impl_->removeStays(*record);
       NSView* anchor = record->anchor;
       impl_->views.erase(recorded);
       if (anchor && !anchor->isDescendant(&view))
@@ -828,9 +893,11 @@ void LayoutEngine::frameChanged(NSView& view)
   if (!record)
     return;
   if (record->laidOut) {
-    // Set from code: the next pass puts it back.
-    if (!impl_->applying)
+    // Set from code: the next pass puts back what the constraints decide.
+    if (!impl_->applying) {
+      impl_->refreshStays(view);
       impl_->dirty = true;
+    }
     return;
   }
   impl_->refreshHeld(view);
@@ -841,8 +908,10 @@ void LayoutEngine::boundsOriginChanged(NSView& view)
   if (!impl_->recordOf(&view))
     return;
   for (const auto& child : view.subviews())
-    if (impl_->recordOf(child.get()))
+    if (impl_->recordOf(child.get())) {
       impl_->refreshHeld(*child);
+      impl_->refreshStays(*child);
+    }
   impl_->dirty = true;
 }
 

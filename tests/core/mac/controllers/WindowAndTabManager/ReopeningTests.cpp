@@ -125,3 +125,18 @@ TEST(Reopening, AfterCloseAllNothingReopens)
   EXPECT_TRUE(openReaders().empty());
   run.harness.quit();
 }
+
+TEST(Reopening, ALibraryStoppedBeforeTheReopenStepReopensNothing)
+{
+  library::Run run;
+  run.launch();
+  openThreeBooksFocusingTheSecond(run);
+  ASSERT_TRUE(run.harness.quit());
+  library::relaunch(run);
+  publishBooks();
+  ApplicationRun::manager()->onSignOut(false);
+  ApplicationRun::advance(1.0);
+  EXPECT_TRUE(openReaders().empty());
+  EXPECT_EQ(NSApp->windows().size(), 1u);
+  run.harness.quit();
+}

@@ -49,6 +49,8 @@ void LibraryCoordinator::start()
     manager->setMainContent(loadingViewController_);
   }
   bindBookList();
+  if (const auto manager = windowController.lock())
+    manager->restoreWindowSizeOnce();
   spawn(
       [](std::weak_ptr<LibraryCoordinator> weakSelf) -> Task<> {
         if (auto self = weakSelf.lock())
@@ -68,8 +70,6 @@ void LibraryCoordinator::startContainer()
       urlScheme, appName, appBrand, userState, askwynEnabled, bookOptionsMenuCoordinator, featuresSupportAddress,
       showAccountEnabled);
   containerCoordinator->start();
-  if (const auto manager = windowController.lock())
-    manager->restoreWindowSizeOnce();
 }
 
 void LibraryCoordinator::bindBookList()

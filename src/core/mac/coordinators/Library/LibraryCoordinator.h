@@ -32,9 +32,9 @@ public:
                      bool flashcardsEnabled, std::string urlScheme, std::string appBrand, bool tovarinStore,
                      bool showAccountEnabled, std::string brandColorTheme);
 
-  // Shows the library's loading screen in the main window and follows the account's
-  // book list; on a later turn has the container coordinator place the library pages,
-  // then restores the main window's saved frame.
+  // Shows the library's loading screen in the main window, follows the account's book
+  // list and restores the main window's saved frame; on a later turn has the container
+  // coordinator place the library pages.
   void start() override;
   void stop();
 

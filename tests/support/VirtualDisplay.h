@@ -2,6 +2,7 @@
 
 // An Xvfb server for tests that need a real (virtual) X display. Waits are bounded
 // guards against a hang, never timing.
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -27,7 +28,10 @@ public:
       problem_ = "Xvfb or xauth is not installed";
       return;
     }
-    authority_ = QString::fromStdString((std::filesystem::path(std::getenv("HOME")) / "xvfb-authority").string());
+    // One file per test process: a shared one is emptied by the next process that starts.
+    authority_ = QString::fromStdString(
+        (std::filesystem::path(std::getenv("HOME")) / ("xvfb-authority-" + std::to_string(QCoreApplication::applicationPid())))
+            .string());
     QFile(authority_).open(QIODevice::WriteOnly); // xauth adds to an existing file quietly
     QString cookie;
     for (int i = 0; i < 4; ++i)
@@ -55,7 +59,12 @@ public:
       problem_ = "no free display number";
   }
 
-  ~VirtualDisplay() { stop(); }
+  ~VirtualDisplay()
+  {
+    stop();
+    if (!authority_.isEmpty())
+      QFile::remove(authority_);
+  }
 
   bool running() const { return server_.state() == QProcess::Running; }
   const std::string& problem() const { return problem_; }

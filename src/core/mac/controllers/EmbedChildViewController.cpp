@@ -17,9 +17,8 @@ void crossFade(const std::shared_ptr<NSView>& childView, const std::shared_ptr<N
   const auto oldView = container->subviews().front();
   childView->setAlphaValue(0);
   container->addSubview(childView);
-  // Width and height alone leave the position open, and a window resized by the new
-  // screen (the sign-in screens size theirs) would carry the screen off the window.
-  addFullViewConstraints(childView, container);
+  // Its position stays at the origin set above, where the layout leaves it.
+  addWidthHeightConstraints(childView, container);
   NSAnimationContext::runAnimationGroup([&](NSAnimationContext& context) {
     context.setDuration(crossFadeDuration);
     childView->animator().setAlphaValue(1.0);

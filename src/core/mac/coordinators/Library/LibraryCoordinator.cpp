@@ -49,12 +49,14 @@ void LibraryCoordinator::start()
     manager->setMainContent(loadingViewController_);
   }
   bindBookList();
-  if (const auto manager = windowController.lock())
-    manager->restoreWindowSizeOnce();
   spawn(
       [](std::weak_ptr<LibraryCoordinator> weakSelf) -> Task<> {
-        if (auto self = weakSelf.lock())
+        if (auto self = weakSelf.lock()) {
           self->startContainer();
+          // The saved frame comes back once the library's pages are in place.
+          if (const auto manager = self->windowController.lock())
+            manager->restoreWindowSizeOnce();
+        }
         co_return;
       },
       weak_from_this());

@@ -85,7 +85,8 @@ TEST(SavedFrame, MovesAreSavedAtMostEveryFiveSecondsTheLatestAndNeverInFullScree
   run.launch();
   library::start(run);
   const auto window = ApplicationRun::mainWindow();
-  ApplicationRun::advance(5.1);
+  // The restored frame is itself saved, five seconds after the saver's first value.
+  ApplicationRun::advance(10.1);
   window->setFrameOrigin({10, 20});
   EXPECT_EQ(text(stored()), "10, 20, 1296, 810") << "the first move after a quiet spell is saved at once";
   window->setFrameOrigin({30, 40});
@@ -120,7 +121,7 @@ TEST(SavedFrame, TheLibraryWindowReopensWhereItWasLeft)
   library::Run run;
   run.launch();
   library::start(run);
-  ApplicationRun::advance(5.1);
+  ApplicationRun::advance(10.1);
   ApplicationRun::mainWindow()->setFrame({200, 150, 1000, 700});
   ASSERT_TRUE(run.harness.quit());
   library::relaunch(run);

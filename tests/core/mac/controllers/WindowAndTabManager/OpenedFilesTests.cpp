@@ -7,21 +7,17 @@
 #include "core/mac/ui/dialogs/AskQuestionViewController.h"
 #include "core/mac/ui/dialogs/QuestionSheetTestSupport.h"
 #include "core/mac/ui/text/BasicTextField.h"
-#include "core/shared/dependencies/LibraryServiceDependency/LibraryServiceClientInterface.h"
-#include "core/shared/dependencies/LocationsClient.h"
-#include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
-#include "core/shared/dependencies/UserServiceClient.h"
 #include "core/shared/viewmodels/UserViewModel.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
 #include "platform/appkit/app/NSAppleEventManager.h"
 #include "platform/appkit/app/NSOpenPanel.h"
 #include "platform/appkit/testing/ModalScripts.h"
-#include "platform/dependencies/DependencyScope.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/lexivane/LexivaneUserService.h"
 #include "platform/lexivane/demo/DemoTokenStore.h"
 #include "platform/logging/LogCapture.h"
 #include "support/TemporaryDirectory.h"
+#include "support/app/LiveClients.h"
 #include "support/lexivane/AwaitTask.h"
 
 #include <gtest/gtest.h>
@@ -37,16 +33,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-DependencyValues liveClients()
-{
-  auto values = DependencyValues::current();
-  setUserService(values, DependencyKey<UserServiceClient>::liveValue());
-  setLocations(values, DependencyKey<LocationsClient>::liveValue());
-  setAnonymousUserStore(values, DependencyKey<AnonymousUserStorageEntityClient>::liveValue());
-  setLibraryService(values, DependencyKey<LibraryServiceClient>::liveValue());
-  return values;
-}
 
 // The user's data folder, where the side-loaded books live, for one test only.
 class DataHome {

@@ -1,5 +1,6 @@
 #include "core/mac/controllers/MainViewController.h"
 
+#include "core/mac/controllers/WindowAndTabManager/QuitCommands.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/ui/accessibility/Rotor.h"
@@ -126,25 +127,15 @@ void MainViewController::registerMenuActions()
   };
   for (const auto& [selector, command] : bookCommands)
     addAction(selector, [this, command = command](const std::any&) { forwardToLibrary(command); });
-  addAction("toggleConfirmOnQuit:", [](const std::any& sender) {
-    if (WindowController::shared())
-      WindowController::toggleConfirmOnQuitViaWindowController(sender);
-  });
-  addAction("quitApplication:", [](const std::any&) {
-    if (auto manager = WindowController::shared())
-      manager->handleApplicationClose(manager->confirmOnApplicationClose);
-  });
+  addAction("toggleConfirmOnQuit:", toggleConfirmOnQuitOfWindowManager);
+  addAction("quitApplication:", [](const std::any&) { quitThroughWindowManager(); });
 }
 
 std::optional<bool> MainViewController::validateMenuItem(NSMenuItem& item)
 {
   const std::string& action = item.action();
-  if (action == "toggleConfirmOnQuit:") {
-    auto manager = WindowController::shared();
-    if (manager)
-      item.setState(manager->confirmOnApplicationClose ? NSControlStateValue::on : NSControlStateValue::off);
-    return manager != nullptr;
-  }
+  if (action == "toggleConfirmOnQuit:")
+    return validateConfirmOnQuitItem(item);
   if (action == "quitApplication:")
     return true;
   auto coordinator = libraryCoordinator.lock();

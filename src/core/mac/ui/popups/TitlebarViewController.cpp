@@ -1,6 +1,6 @@
 #include "core/mac/ui/popups/TitlebarViewController.h"
 
-#include "core/mac/controllers/WindowAndTabManager/WindowController.h"
+#include "core/mac/controllers/WindowAndTabManager/QuitCommands.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/dialogs/QuestionSheet.h"
@@ -146,26 +146,14 @@ void TitlebarViewController::close(const std::any&)
     window->close();
 }
 
-void TitlebarViewController::toggleConfirmOnQuit(const std::any& sender)
-{
-  if (WindowController::shared())
-    WindowController::toggleConfirmOnQuitViaWindowController(sender);
-}
+void TitlebarViewController::toggleConfirmOnQuit(const std::any& sender) { toggleConfirmOnQuitOfWindowManager(sender); }
 
-void TitlebarViewController::quitApplication(const std::any&)
-{
-  if (auto manager = WindowController::shared())
-    manager->handleApplicationClose(manager->confirmOnApplicationClose);
-}
+void TitlebarViewController::quitApplication(const std::any&) { quitThroughWindowManager(); }
 
 std::optional<bool> TitlebarViewController::validateMenuItem(NSMenuItem& item)
 {
   const std::string& action = item.action();
-  if (action == "toggleConfirmOnQuit:") {
-    auto manager = WindowController::shared();
-    if (manager)
-      item.setState(manager->confirmOnApplicationClose ? NSControlStateValue::on : NSControlStateValue::off);
-    return manager != nullptr;
-  }
+  if (action == "toggleConfirmOnQuit:")
+    return validateConfirmOnQuitItem(item);
   return action == "quitApplication:" || action == "close:";
 }

@@ -50,6 +50,8 @@ NSModalResponse runLive(Session& session)
   auto& host = session.window->host();
   host.setWindowModality(Qt::ApplicationModal);
   session.window->makeKeyAndOrderFront({});
+  // Lay the window out before the loop waits for events: nothing else ends this turn.
+  MainScheduler::main().endTurn();
   QEventLoop loop;
   session.loop = &loop;
   while (!session.response)

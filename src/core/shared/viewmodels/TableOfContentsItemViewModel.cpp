@@ -4,8 +4,7 @@
 
 TableOfContentsItemViewModel::TableOfContentsItemViewModel(
     std::shared_ptr<const JQTableOfContentsCollection> collection, JQTableOfContentsToken token)
-    : title_(collection->getTitle(token).value_or(std::string())), token_(token), collection_(std::move(collection)),
-      tokenID_(token.id())
+    : title_(collection->getTitle(token).value_or(std::string())), token_(token), collection_(std::move(collection))
 {
 }
 

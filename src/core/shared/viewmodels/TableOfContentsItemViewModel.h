@@ -33,14 +33,14 @@ public:
 
   const JQTableOfContentsToken& token() const { return token_; }
   const std::shared_ptr<const JQTableOfContentsCollection>& collection() const { return collection_; }
-  std::int32_t tokenID() const { return tokenID_; }
+  std::int32_t tokenID() const { return token_.id(); }
 
   PublishSubject<std::optional<JQBookLocation>> _viewInReaderRequests;
   PublishSubject<std::shared_ptr<TableOfContentsItemViewModel>> _drillDownRequests;
   std::optional<DisposeBag> selectionBag;
   DisposeBag disposeBag;
 
-  bool operator==(const TableOfContentsItemViewModel& other) const { return tokenID_ == other.tokenID_; }
+  bool operator==(const TableOfContentsItemViewModel& other) const { return tokenID() == other.tokenID(); }
 
 private:
   void describe(std::string& into, int depth);
@@ -49,5 +49,4 @@ private:
   std::optional<std::vector<std::shared_ptr<TableOfContentsItemViewModel>>> children_;
   JQTableOfContentsToken token_;
   std::shared_ptr<const JQTableOfContentsCollection> collection_;
-  std::int32_t tokenID_;
 };

@@ -8,19 +8,15 @@
 class BookViewModel;
 class JQBookSearchResults;
 
-// One book's content-search results, as the library search lists them. An early form:
-// the book's name and author, the framework's results and the book.
+// One book's content-search results, as the library search lists them: the book's
+// title and author, the framework's results and the book.
 class BookContentSearchResultsViewModel : public RowIdentity {
 public:
-  BookContentSearchResultsViewModel(std::string name, std::string author,
-                                    std::shared_ptr<JQBookSearchResults> results,
-                                    std::shared_ptr<BookViewModel> bookViewModel)
-      : name(std::move(name)), author(std::move(author)), results(std::move(results)),
-        bookViewModel(std::move(bookViewModel))
-  {
-  }
+  // The title and author come from the book's metadata.
+  BookContentSearchResultsViewModel(std::shared_ptr<JQBookSearchResults> results,
+                                    std::shared_ptr<BookViewModel> bookViewModel);
 
-  // Empty without metadata.
+  // Empty without metadata or without a book.
   const std::string name;
   const std::string author;
   const std::shared_ptr<JQBookSearchResults> results;

@@ -14,6 +14,8 @@
 #include "core/shared/viewmodels/HighlighterListViewModel.h"
 #include "core/shared/viewmodels/SignInLinkErrorTexts.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/reactive/PassthroughSubject.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/dependencies/Dependency.h"
@@ -194,7 +196,9 @@ void UserViewModel::didSignOut()
   signedIn = false;
   hasExplore = false;
   (*anonymousUserStore_)().removeAttribute(hasExploreKey);
-  // The library model's own unbinding comes with the library model.
+  libraryLinks_.reset();
+  if (libraryViewModel_)
+    libraryViewModel_->unbind();
   libraryViewModel_.reset();
   highlighterListViewModel_.reset();
 }
@@ -231,8 +235,29 @@ void UserViewModel::storeFirstSignInVersionIfNone()
 
 std::shared_ptr<LibraryViewModel_V2> UserViewModel::libraryViewModel_V2()
 {
-  if (!libraryViewModel_)
-    libraryViewModel_ = std::make_shared<LibraryViewModel_V2>();
+  if (libraryViewModel_)
+    return libraryViewModel_;
+  // The pending link reaches the model only once it can report taking it over.
+  PassthroughSubject<std::shared_ptr<JQLink>> handedOver;
+  libraryViewModel_ = std::make_shared<LibraryViewModel_V2>(hasExplore.publisher(), handedOver);
+  const std::weak_ptr<UserViewModel> weak = weak_from_this();
+  libraryViewModel_->onLicenseUpdated = [weak] {
+    if (const auto self = weak.lock())
+      self->refreshExploreFlag(true);
+  };
+  libraryViewModel_->onDidHandleLink = [weak] {
+    const auto self = weak.lock();
+    if (!self || !self->libraryViewModel_)
+      return;
+    // Called while `links` announces the link, before it holds it: cleared on the next
+    // turn, unless a newer link came meanwhile.
+    DispatchQueue::main().async([weak, handed = self->libraryViewModel_->links.value()] {
+      const auto self = weak.lock();
+      if (self && self->links.value() == handed)
+        self->links = nullptr;
+    });
+  };
+  libraryLinks_ = links.publisher().sink([handedOver](const std::shared_ptr<JQLink>& link) { handedOver.send(link); });
   return libraryViewModel_;
 }
 

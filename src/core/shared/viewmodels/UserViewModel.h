@@ -144,6 +144,7 @@ private:
   std::optional<TaskHandle<>> signInTask_;
   std::shared_ptr<ASWebAuthenticationSession> webAuthSession_;
   std::shared_ptr<LibraryViewModel_V2> libraryViewModel_;
+  std::optional<AnyCancellable> libraryLinks_;
   std::shared_ptr<HighlighterListViewModel> highlighterListViewModel_;
   Cancellables subscriptions;
   std::shared_ptr<int> lifetime_ = std::make_shared<int>();

@@ -77,7 +77,7 @@ protected:
 
   std::shared_ptr<MyWindow> window;
   std::shared_ptr<MainViewController> main;
-  std::shared_ptr<LibraryViewModel_V2> libraryViewModel = std::make_shared<LibraryViewModel_V2>();
+  std::shared_ptr<LibraryViewModel_V2> libraryViewModel = std::make_shared<LibraryViewModel_V2>(Observable<bool>::just(false), Observable<std::shared_ptr<JQLink>>());
   std::shared_ptr<UserState> userState = std::make_shared<UserState>();
   std::shared_ptr<LibraryCoordinator> library;
   std::shared_ptr<ContainerCoordinator> container;
@@ -187,7 +187,7 @@ TEST_F(ContainerCoordinatorTest, TheSearchPanelShowsTheQueryWithResultsAndIsClea
   JQBookSearchResults::Fields fields;
   fields.bookIdentifier = book->bookid();
   auto results = std::make_shared<JQBookSearchResults>(fields);
-  container->showSearchPanel(book, std::make_shared<BookContentSearchResultsViewModel>("Title", "Author", results, book),
+  container->showSearchPanel(book, std::make_shared<BookContentSearchResultsViewModel>(results, book),
                              "river");
   const auto panel = container->searchPanelViewController;
   ASSERT_TRUE(panel);

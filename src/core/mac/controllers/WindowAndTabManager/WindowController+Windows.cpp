@@ -514,7 +514,7 @@ void WindowController::startObservingLibrary()
   if (!library)
     return;
   // A failed fetch is no news about the account's books: nothing closes on it.
-  library->booksInLicense
+  library->_booksInLicense
       .subscribe(
           [weakSelf](const std::optional<std::vector<std::shared_ptr<BookViewModel>>>& books) {
             if (auto manager = weakSelf.lock())

@@ -80,7 +80,7 @@ void LibraryCoordinator::bindBookList()
   if (!library)
     return;
   const std::weak_ptr<LibraryCoordinator> weakSelf = shared_from_this();
-  library->booksInLicense
+  library->_booksInLicense
       .subscribe([weakSelf](const std::optional<std::vector<std::shared_ptr<BookViewModel>>>& books) {
         if (auto coordinator = weakSelf.lock())
           coordinator->onBookListUdate(books);
@@ -126,9 +126,9 @@ void LibraryCoordinator::postSideLoading(const std::vector<std::string>& newFile
 std::shared_ptr<BookViewModel> LibraryCoordinator::findBookViewModel(const std::string& bookId) const
 {
   const auto library = libraryViewModel.lock();
-  if (!library || !library->booksInLicense.value())
+  if (!library || !library->_booksInLicense.value())
     return nullptr;
-  for (const auto& book : *library->booksInLicense.value())
+  for (const auto& book : *library->_booksInLicense.value())
     if (book && book->bookid() == bookId)
       return book;
   return nullptr;

@@ -196,7 +196,7 @@ TEST(Closing, BooksThatLeaveTheListOrTheDeviceLoseTheirWindows)
   const auto harbour = library::book("978-2", "Harbour");
   openTwoBooksWithEverything({tides, harbour});
   auto booksInLicense = [&manager](std::optional<std::vector<std::shared_ptr<BookViewModel>>> books) {
-    manager->libraryViewModel.lock()->booksInLicense.onNext(std::move(books));
+    manager->libraryViewModel.lock()->_booksInLicense.onNext(std::move(books));
   };
 
   booksInLicense(std::nullopt);

@@ -32,7 +32,7 @@ struct Library {
       mock->_isDownloaded = true;
       co_return;
     };
-    ApplicationRun::manager()->libraryViewModel.lock()->booksInLicense.onNext(
+    ApplicationRun::manager()->libraryViewModel.lock()->_booksInLicense.onNext(
         LibraryViewModel_V2::BookList{library::book(onDevice, "Tides"), cloudBook});
     ApplicationRun::advance(0);
   }
@@ -88,7 +88,7 @@ TEST(NotificationActions, EachActionActsOnItsBookAndTheCompletionComesOnce)
 TEST(NotificationActions, ChoosingOpenBookInAPostedNotificationOpensTheBook)
 {
   Library library;
-  const auto& books = *ApplicationRun::manager()->libraryViewModel.lock()->booksInLicense.value();
+  const auto& books = *ApplicationRun::manager()->libraryViewModel.lock()->_booksInLicense.value();
   showNotification(MyNotificationCategories::openBook, "Download complete", std::nullopt, books.front());
   ApplicationRun::advance(1.5);
   auto& center = RecordingNotificationCenter::shared();

@@ -92,7 +92,7 @@ struct FilesRun {
   static void libraryStarts()
   {
     signIn();
-    manager()->libraryViewModel.lock()->booksInLicense.onNext(LibraryViewModel_V2::BookList{});
+    manager()->libraryViewModel.lock()->_booksInLicense.onNext(LibraryViewModel_V2::BookList{});
     ApplicationRun::advance(0.9);
     EXPECT_FALSE(handedOver().starts_with("postSideLoading")) << "not before the reopening step";
     ApplicationRun::advance(1.0);

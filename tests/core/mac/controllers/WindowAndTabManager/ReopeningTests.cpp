@@ -18,7 +18,7 @@ void publishBooks()
   std::vector<std::shared_ptr<BookViewModel>> books;
   for (const auto& [id, title] : threeBooks)
     books.push_back(library::book(id, title));
-  ApplicationRun::manager()->libraryViewModel.lock()->booksInLicense.onNext(books);
+  ApplicationRun::manager()->libraryViewModel.lock()->_booksInLicense.onNext(books);
 }
 
 std::vector<std::string> openReaders()

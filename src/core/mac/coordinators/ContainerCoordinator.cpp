@@ -1,7 +1,6 @@
 #include "core/mac/coordinators/ContainerCoordinator.h"
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
-#include "core/mac/app/PresentFatalError.h"
 #include "core/mac/controllers/EmbedChildViewController.h"
 #include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
 #include "core/mac/controllers/Home Redesign/Search/SearchPanelViewController.h"
@@ -31,8 +30,6 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/logging/LogDebug.h"
 #include "platform/reactive/Driver.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -98,16 +95,10 @@ void ContainerCoordinator::placeLibraryInMainVC()
     topViewController->setUpSearch(useDeclarativeLibrary);
   } else {
     topViewController = instantiateControllerOrFail<TopViewController>(homeStoryboard());
-    if (topViewController) {
-      topViewController->loadViewIfNeeded();
-      topViewController->populate(libraryCoordinator_.lock(), windowController_.lock(), appBrand, userState,
-                                  libraryViewModel, useDeclarativeLibrary, bookOptionsMenuCoordinator_.lock(),
-                                  showAccountEnabled);
-    }
-  }
-  if (!topViewController) {
-    logDebug("placeLibraryInMainVC() topViewController is nil");
-    presentFatalError(NSLocalizedString("Fatal Error"), NSLocalizedString("Can't create views"));
+    topViewController->loadViewIfNeeded();
+    topViewController->populate(libraryCoordinator_.lock(), windowController_.lock(), appBrand, userState,
+                                libraryViewModel, useDeclarativeLibrary, bookOptionsMenuCoordinator_.lock(),
+                                showAccountEnabled);
   }
   DispatchQueue::main().async([main, top = topViewController] {
     main->currentViewController =
@@ -159,17 +150,16 @@ ContainerCoordinator::placeWebPage(LibraryWebViewType type, std::shared_ptr<Libr
 {
   if (page)
     return embedChildViewController(page, parentViewController, parentView, currentSubViewController);
-  auto made = instantiateControllerOrFail<LibraryWebViewController>(libraryStoryboard());
   auto libraryViewModel = libraryViewModel_.lock();
   if (!libraryViewModel) {
-    logDebug("placeExploreController - couldn't create LibraryWebViewController");
+    logDebug("placeWebPage - no library view model for the web page");
     return nullptr;
   }
+  auto made = instantiateControllerOrFail<LibraryWebViewController>(libraryStoryboard());
   auto viewModel =
       std::make_shared<LibraryWebViewModel>(type, urlScheme, libraryViewModel->updateAction.executing().asDriver(false));
   made->loadViewIfNeeded();
   made->configure(viewModel, windowController_.lock(), libraryCoordinator_.lock());
-  made->loadViewIfNeeded();
   page = made;
   return embedChildViewController(page, parentViewController, parentView, currentSubViewController);
 }
@@ -231,16 +221,10 @@ void ContainerCoordinator::showViewPanel(const std::shared_ptr<BookViewModel>& b
   if (useDeclarativeLibrary) {
     if (!panelHolderViewController) {
       panelHolderViewController = instantiateControllerOrFail<PanelHolderViewController>(viewPanelStoryboard());
-      if (panelHolderViewController) {
-        panelHolderViewController->loadViewIfNeeded();
-        panelHolderViewController->populate(libraryCoordinator_.lock(), shared_from_this(), libraryViewModel_.lock());
-      }
+      panelHolderViewController->loadViewIfNeeded();
+      panelHolderViewController->populate(libraryCoordinator_.lock(), shared_from_this(), libraryViewModel_.lock());
     }
     const auto holder = panelHolderViewController;
-    if (!holder) {
-      std::puts("failed");
-      return;
-    }
     if (main) {
       holder->rotorHandlerDelegate = main->rotorHandler;
       holder->collectRotorItems();
@@ -251,16 +235,10 @@ void ContainerCoordinator::showViewPanel(const std::shared_ptr<BookViewModel>& b
   }
   if (!viewPanelViewController) {
     viewPanelViewController = instantiateControllerOrFail<ViewPanelViewController>(viewPanelStoryboard());
-    if (viewPanelViewController) {
-      viewPanelViewController->loadViewIfNeeded();
-      viewPanelViewController->configureCloseButton(libraryCoordinator_.lock());
-    }
+    viewPanelViewController->loadViewIfNeeded();
+    viewPanelViewController->configureCloseButton(libraryCoordinator_.lock());
   }
   const auto panel = viewPanelViewController;
-  if (!panel) {
-    std::puts("failed");
-    return;
-  }
   if (main) {
     panel->rotorHandlerDelegate = main->rotorHandler;
     panel->collectRotorItems();
@@ -295,16 +273,10 @@ void ContainerCoordinator::showSearchPanel(const std::shared_ptr<BookViewModel>&
   assertMainThread("ContainerCoordinator.showSearchPanel");
   if (!searchPanelViewController) {
     searchPanelViewController = instantiateControllerOrFail<SearchPanelViewController>(librarySearchStoryboard());
-    if (searchPanelViewController) {
-      searchPanelViewController->loadViewIfNeeded();
-      searchPanelViewController->libraryCoordinator = libraryCoordinator_;
-    }
+    searchPanelViewController->loadViewIfNeeded();
+    searchPanelViewController->libraryCoordinator = libraryCoordinator_;
   }
   const auto panel = searchPanelViewController;
-  if (!panel) {
-    std::puts("failed");
-    return;
-  }
   if (auto main = mainViewController_.lock()) {
     panel->rotorHandlerDelegate = main->rotorHandler;
     panel->buildRotors();

@@ -40,6 +40,15 @@ NSStoryboard& storyboard(std::shared_ptr<NSStoryboard>& holder, const char* name
   return *holder;
 }
 
+// Takes the panel shown last out of the page; the panel keeps its controller for the next show.
+void takeDown(const std::shared_ptr<NSView>& view, const std::shared_ptr<NSViewController>& controller)
+{
+  if (view)
+    view->removeFromSuperview();
+  if (controller)
+    controller->removeFromParent();
+}
+
 } // namespace
 
 ContainerCoordinator::ContainerCoordinator(const std::shared_ptr<MainViewController>& mainViewController,
@@ -173,10 +182,7 @@ void ContainerCoordinator::showInfoPanel(const std::shared_ptr<NSViewController>
     return;
   const auto top = topViewController->view();
   setDragAndDropEnabled(false);
-  if (infoPanelView)
-    infoPanelView->removeFromSuperview();
-  if (infoPanelViewController)
-    infoPanelViewController->removeFromParent();
+  takeDown(infoPanelView, infoPanelViewController);
   infoPanelViewController = panel;
   if (panel->parent() != topViewController)
     topViewController->addChild(panel);
@@ -295,10 +301,7 @@ void ContainerCoordinator::resetViewPanel()
   if (viewPanelViewController)
     if (auto view = viewPanelViewController->theView())
       view->hideSiblingTooltipsForSlideOver(false);
-  if (infoPanelView)
-    infoPanelView->removeFromSuperview();
-  if (infoPanelViewController)
-    infoPanelViewController->removeFromParent();
+  takeDown(infoPanelView, infoPanelViewController);
   setDragAndDropEnabled(true);
 }
 

@@ -57,6 +57,7 @@ void LibraryViewModel_V2::bindBookList()
       .disposed(bag);
 
   Observable<void>::merge(notified(JQUserEventsMonitor::UserBookListUpdatedNotification),
+                          bookActivityObserver.activityDidChange(),
                           notified(BookViewModel::bookRemovedFromDeviceNotification),
                           notified(JQAssetEventsMonitor::AssetWasInstalledNotification),
                           notified(JQAssetEventsMonitor::AssetWillBeRemovedNotification))

@@ -2,6 +2,7 @@
 
 #include "core/shared/viewmodels/ErrorMessage.h"
 #include "core/shared/viewmodels/RxViewModel.h"
+#include "core/shared/viewmodels/library_v2/BookActivityObserver.h"
 #include "core/shared/viewmodels/library_v2/FavoriteBooksObserver.h"
 #include "core/shared/viewmodels/library_v2/Tab.h"
 #include "platform/dependencies/Dependency.h"
@@ -126,6 +127,7 @@ public:
   BehaviorSubject<Link> links{Link()};
   // Links released by the wait until the library screens are active.
   PublishSubject<Link> activeLink;
+  BookActivityObserver bookActivityObserver;
   FavoriteBooksObserver favoriteBooksObserver;
   Cancellables cancellables;
 

@@ -53,6 +53,8 @@ public:
   // "getBooks all", "getBooks favorites", "refresh", "addBook <id>", "removeBook <id>", "search <option>"
   std::vector<std::string> calls;
   PublishSubject<std::shared_ptr<JQCategory>> categoryChanges;
+  // Activity on a book (its id), or a change of the book list ("").
+  PublishSubject<std::string> activity;
   std::shared_ptr<JQCategory> collection = std::make_shared<Category>("Favorites");
 
   long count(const std::string& call) const { return std::count(calls.begin(), calls.end(), call); }
@@ -62,6 +64,7 @@ public:
     const auto self = shared_from_this();
     return {
         .isValid = [self] { return self->valid; },
+        .observeBookActivity = [self] { return Observable<std::string>(self->activity); },
         .observeBookListCategoryChanged = [self] { return Observable<std::shared_ptr<JQCategory>>(self->categoryChanges); },
         .getCollections = [self](JQCategoryKindEnum) { return collections(self); },
         .addBook = [self](std::string id, std::shared_ptr<JQCategory>) { return change(self, "addBook", id); },

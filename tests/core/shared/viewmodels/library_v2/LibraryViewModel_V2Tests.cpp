@@ -197,6 +197,12 @@ TEST_F(Library, EveryBookEventRebuildsTheListWithOneSharedViewModelPerBook)
     lastSideLoaded = shown("side");
     EXPECT_EQ(model->_bookMap.at("side"), lastSideLoaded);
   }
+  for (const auto* notice : {"a", ""}) {
+    const auto before = published.size();
+    service->activity.onNext(notice);
+    settle();
+    EXPECT_EQ(published.size(), before + 1) << "the library's activity: '" << notice << "'";
+  }
   service->books.clear();
   NotificationCenter::defaultCenter().post(JQUserEventsMonitor::UserBookListUpdatedNotification);
   settle();

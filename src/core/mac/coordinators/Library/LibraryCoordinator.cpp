@@ -308,8 +308,6 @@ void LibraryCoordinator::postSideLoading(const std::vector<std::string>& newFile
 }
 
 void LibraryCoordinator::refreshLibrary(const std::any&) { record("refreshLibrary"); }
-void LibraryCoordinator::showMyAccount() { record("showMyAccount"); }
-void LibraryCoordinator::confirmSignOut() { record("confirmSignOut"); }
 void LibraryCoordinator::searchLibrary(const std::string&) { record("searchLibrary"); }
 void LibraryCoordinator::showAppKitLibrary() { useLibraryPages(false); }
 void LibraryCoordinator::showDeclarativeLibrary() { useLibraryPages(true); }
@@ -332,7 +330,6 @@ bool LibraryCoordinator::isShowingDeclarativeLibrary() const
 {
   return containerCoordinator && containerCoordinator->useDeclarativeLibrary;
 }
-void LibraryCoordinator::showFeedbackSurvey() { record("showFeedbackSurvey"); }
 
 void LibraryCoordinator::downloadOrOpenCurrentBook() { record("downloadOrOpenCurrentBook"); }
 void LibraryCoordinator::showCurrentBookDetails() { record("showCurrentBookDetails"); }

@@ -2,7 +2,11 @@
 
 #include "core/mac/coordinators/Coordinator.h"
 #include "core/shared/dependencies/LocationsClient.h"
+#include "core/shared/dependencies/NetworkMonitorClient.h"
 #include "core/shared/dependencies/NotificationCenterClient.h"
+#include "core/shared/dependencies/UserServiceClient.h"
+#include "core/shared/viewmodels/ResourceKind.h"
+#include "platform/appkit/views/IndexPath.h"
 #include "platform/dependencies/Dependency.h"
 #include "platform/foundation/Task.h"
 #include "platform/reactive/AnyCancellable.h"
@@ -121,7 +125,10 @@ public:
   Task<> showSupportArticlesInBrowser();
   Task<> showEmailSupportInBrowser();
   Task<> showAccessibilityStatementInBrowser();
+  // The account page: the locations client's address, else the built-in page through
+  // the sign-on redirect.
   void showMyAccount();
+  // Asks on the next turn; "Sign Out" signs the account out through the window manager.
   void confirmSignOut();
   void searchLibrary(const std::string& text);
   void showAppKitLibrary();
@@ -130,6 +137,25 @@ public:
   bool isShowingAppKitLibrary() const;
   bool isShowingDeclarativeLibrary() const;
   void showFeedbackSurvey();
+  // The book the library's menu commands act on; the Favorites page keeps the index path.
+  void selectBook(const std::shared_ptr<BookViewModel>& book, const std::optional<IndexPath>& indexPath);
+  // The library window's top view, where files dropped on a cover go; none before the
+  // pages are placed.
+  std::shared_ptr<NSView> containerTopView() const;
+  // The reader's Book menu, for the reader's book; none gives false (or no title).
+  static bool hasResourceKindForBook(const std::shared_ptr<BookViewModel>& book, ResourceKind kind);
+  static bool canShowBookDetailsForBook(const std::shared_ptr<BookViewModel>& book);
+  static bool canShowAccessibilityClaimsForBook(const std::shared_ptr<BookViewModel>& book);
+  static std::optional<std::string> favoritesMenuTitleForBook(const std::shared_ptr<BookViewModel>& book);
+  static bool canCheckForBookUpdateForBook(const std::shared_ptr<BookViewModel>& book);
+  static bool isBookDownloadedForMenu(const std::shared_ptr<BookViewModel>& book);
+  // The book's address on the pasteboard, confirmed by a notification.
+  void copyBookURL(const std::shared_ptr<BookViewModel>& book);
+  // True when offline; with showErrors the user is told on the next turn.
+  bool isOfflineForUpdateCheck(bool showErrors) const;
+  // The books of the first list that the second lacks, in order.
+  static BookList books(const BookList& in, const BookList& notIn);
+  static BookList books(const BookList& in, const std::string& withIdentifier);
 
   std::shared_ptr<BookViewModel> bookInfoBookViewModel;
   std::shared_ptr<BookViewModel> selectedBookViewModel;
@@ -167,6 +193,8 @@ private:
 
   DEPENDENCY(NotificationCenterClient, notificationCenter_);
   DEPENDENCY(LocationsClient, locations_);
+  DEPENDENCY(UserServiceClient, userService_);
+  DEPENDENCY(NetworkMonitorClient, networkMonitor_);
   std::shared_ptr<NSStoryboard> libraryStoryboard_;
   std::shared_ptr<DownloadsViewController> downloadsViewController_;
   std::shared_ptr<LoadingViewController> loadingViewController_;

@@ -227,7 +227,6 @@ void LibraryCoordinator::stop()
   disposeBag_ = DisposeBag();
 }
 
-void LibraryCoordinator::closeInfoPanel(bool, bool) { record("closeInfoPanel"); }
 void LibraryCoordinator::onBookListUdate(const std::optional<BookList>& books)
 {
   record("onBookListUdate");

@@ -12,6 +12,7 @@
 #include "platform/reactive/AnyCancellable.h"
 #include "platform/reactive/BehaviorSubject.h"
 #include "platform/reactive/DisposeBag.h"
+#include "platform/reactive/Published.h"
 
 #include <any>
 #include <functional>
@@ -22,7 +23,9 @@
 
 class Book;
 class JQBookLocation;
+class BookContentSearchResultsViewModel;
 class BookOptionsMenuCoordinator;
+class NSButton;
 class BookViewModel;
 class ContainerCoordinator;
 class DownloadsViewController;
@@ -91,7 +94,23 @@ public:
   // Made on first use and kept for the coordinator's life, at the foot of the library.
   const std::shared_ptr<DownloadsViewController>& downloadsViewController();
 
+  // The side panel: a book's information (details or accessibility-claims tab) or its
+  // content matches; one rotor group is pushed while it shows. Closing can give the
+  // focus back to the button that opened it, at once and again 1.0 s later.
+  Published<bool> infoPanelShowing{false};
+  std::shared_ptr<NSButton> panelLaunchButton;
+  static constexpr double refocusDelay = 1.0;
+  void toggleBookDetails(const std::shared_ptr<BookViewModel>& book, const std::shared_ptr<NSButton>& button,
+                         bool showAccessibilityTab);
+  void showBookDetails(const std::shared_ptr<BookViewModel>& book, const std::shared_ptr<NSButton>& button);
+  void showContentMatch(const std::shared_ptr<BookViewModel>& book,
+                        const std::shared_ptr<BookContentSearchResultsViewModel>& results, const std::string& text,
+                        const std::shared_ptr<NSButton>& button);
   void closeInfoPanel(bool clearBook, bool focusOpener);
+  // Asks first; "Remove" closes the book's readers and deletes its download.
+  void removeFromDevice(const std::shared_ptr<BookViewModel>& book);
+  // "OK", or the details copied to the pasteboard; Escape copies nothing.
+  void showImportSummary(const std::string& message, const std::string& details);
   // Keeps the list (an empty one for none). The first list asks the window manager,
   // 1.0 s later, to reopen the last run's books; a later one runs a waiting refresh
   // callback, or else tells about new books and gives the focus back.
@@ -182,6 +201,8 @@ private:
   void bindNotificationCenter();
   void placeDownloadsStrip();
   void confirmAndDownloadBook(bool askToDownload, const std::shared_ptr<BookViewModel>& book);
+  void focusPanelLaunchButton();
+  void refocusPanelLaunchButton();
   void closeReadersOfRemovedBook(const std::shared_ptr<Book>& book);
   void downloadWasRequested(const std::shared_ptr<Book>& book);
   void downloadWasCanceled(const std::shared_ptr<Book>& book);

@@ -50,7 +50,8 @@ void pointEnvironmentAt(const fs::path& home)
 
 const std::string& folder()
 {
-  static const std::string path = makeFolder().string();
+  // Never destroyed: the exit handler that removes the folder runs after static destructors.
+  static const auto& path = *new std::string(makeFolder().string());
   return path;
 }
 

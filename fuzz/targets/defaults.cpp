@@ -4,6 +4,8 @@
 
 #include "platform/foundation/UserDefaults.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -26,7 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The load left a file it can read again.
   defaults.set(DefaultsValue(std::string("fuzz")), "fuzz");
   UserDefaults again(file);
-  if (again.string("fuzz") != std::optional<std::string>("fuzz"))
+  if (again.string("fuzz") != std::optional<std::string>("fuzz")) {
+    std::fprintf(stderr, "the value set was not read back: %s / %s\n", defaults.damageReport().value_or("").c_str(),
+                 again.damageReport().value_or("").c_str());
     std::abort();
+  }
   return 0;
 }

@@ -7,7 +7,9 @@
 
 namespace {
 
-void readAll(const URL& url)
+using Parser = std::optional<URL> (*)(std::string_view);
+
+void readAll(const URL& url, Parser parser)
 {
   (void)url.user();
   (void)url.host();
@@ -19,8 +21,8 @@ void readAll(const URL& url)
   (void)url.hasDirectoryPath();
   (void)url.appendingPathComponent("a b?#");
   // What the parser writes, it reads back as the same address.
-  const auto again = URL::parse(url.absoluteString());
-  if (url.hasScheme() && (!again || !(*again == url)))
+  const auto again = parser(url.absoluteString());
+  if (!again || !(*again == url))
     std::abort();
   const URLComponents components(url);
   (void)components.url();
@@ -32,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   if (const auto url = URL::parse(text))
-    readAll(*url);
+    readAll(*url, URL::parse);
   if (const auto reference = URL::parseReference(text))
-    readAll(*reference);
+    readAll(*reference, URL::parseReference);
   if (const auto components = URLComponents::parse(text))
     (void)components->url();
   return 0;

@@ -1,5 +1,9 @@
 // Inputs the fuzzers found, each with what the readers now make of it.
+#include "DemoServiceTestFolder.h"
+
 #include "platform/lexivane/PackageInfo.h"
+#include "platform/lexivane/demo/DemoService.h"
+#include "platform/lexivane/demo/DemoServiceError.h"
 
 #include <gtest/gtest.h>
 
@@ -46,5 +50,28 @@ TEST(FuzzFindings, PackageRecordsTheReaderCannotTrustAreRefused)
     const auto record = PackageInfo::fromJson(packageRecord("coverSpineIndex", cover));
     ASSERT_TRUE(record) << cover;
     EXPECT_EQ(PackageInfo::fromJson(record->toJson())->toJson(), record->toJson());
+  }
+}
+
+// A service description that cannot be used is a DemoServiceError naming the problem.
+TEST(FuzzFindings, DamagedServiceFilesAreClearErrors)
+{
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a number no double holds", R"({"formatVersion": 1, "service": {"latencySeconds": 50e832}})", "not valid JSON"},
+  };
+  for (const auto& test : cases) {
+    DemoServiceTestFolder folder;
+    folder.writeFile("service.json", test.text);
+    try {
+      DemoService::load(folder.path().string());
+      ADD_FAILURE() << test.what << ": loaded";
+    } catch (const DemoServiceError& error) {
+      EXPECT_NE(std::string(error.what()).find(test.message), std::string::npos) << test.what << ": " << error.what();
+    }
   }
 }

@@ -11,6 +11,7 @@
 #include "core/shared/dependencies/UserServiceClient.h"
 #include "core/shared/viewmodels/AlertButtonTooltips.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
+#include "platform/dependencies/IssueReporting.h"
 #include "platform/dependencies/WithDependencies.h"
 #include "platform/foundation/URL.h"
 #include "platform/lexivane/JQLink.h"
@@ -304,6 +305,38 @@ TEST_F(UserViewModelTest, BrowserSignInFailuresRaiseTheirAlertsWithTextsAndToolt
   awaitTask(user->handleAlertAction(UserViewModel::Quit{}));
   EXPECT_EQ(quits, 1);
   EXPECT_FALSE(user->alert.value());
+}
+
+TEST_F(UserViewModelTest, TheLibraryModelTakesOverLinksAndFollowsTheExploreFlagUntilSignOut)
+{
+  const auto user = make();
+  user->processJWT(token("robin"));
+  settle();
+  const auto early = session->createLink("zpx://library");
+  user->links = early;
+  const auto library = user->libraryViewModel_V2();
+  EXPECT_EQ(library->links.value(), early) << "a link pending when the model is made";
+  EXPECT_TRUE(library->hasExplore.value());
+  settle();
+  EXPECT_EQ(user->links.value(), nullptr) << "taken over, so cleared";
+
+  const auto later = session->createLink("zpx://library/search?q=tides");
+  user->links = later;
+  settle();
+  EXPECT_EQ(library->links.value(), later);
+  EXPECT_EQ(user->links.value(), nullptr);
+  withExpectedIssues(0, [&] {
+    library->onLicenseUpdated();
+    settle();
+  });
+
+  awaitTask(user->signOut());
+  settle();
+  const bool explore = library->hasExplore.value();
+  user->links = early;
+  user->hasExplore = !explore;
+  EXPECT_EQ(library->links.value(), later) << "unbound at sign-out";
+  EXPECT_EQ(library->hasExplore.value(), explore);
 }
 
 TEST_F(UserViewModelTest, TheBrowserSignInEndsInATokenAndRetryStartsItAfresh)

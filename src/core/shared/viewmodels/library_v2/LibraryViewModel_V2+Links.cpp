@@ -60,9 +60,6 @@ private:
   std::shared_ptr<State> state_;
 };
 
-struct BookNotLicensed {};
-struct BookDownloadRefused {};
-
 } // namespace
 
 void LibraryViewModel_V2::bindLinkHandling(ConfirmDownload confirmDownload)
@@ -142,7 +139,7 @@ Task<LibraryViewModel_V2::BookSelection> LibraryViewModel_V2::runBookLink(std::w
       auto findingAgain = self->findLinkedBook(isbn);
       book = co_await findingAgain;
       if (!book)
-        throw BookNotLicensed();
+        throw LinkProcessingError::bookNotLicensed;
     }
     const auto known = self->_bookMap.find(book->id());
     if (known == self->_bookMap.end())
@@ -153,17 +150,17 @@ Task<LibraryViewModel_V2::BookSelection> LibraryViewModel_V2::runBookLink(std::w
       const auto answer = co_await asking;
       Task<>::checkCancellation();
       if (!answer || !*answer)
-        throw BookDownloadRefused();
+        throw LinkProcessingError::bookDownloadRefused;
       auto downloading = model->downloadAsset();
       co_await downloading;
       Task<>::checkCancellation();
     }
     co_return BookSelection{model, link};
-  } catch (const BookDownloadRefused&) {
-    os_log(OSLogType::default_, Log::general(), "user rejected download");
-  } catch (const BookNotLicensed&) {
-    self->_errors.accept(
-        {NSLocalizedString("BookLinkOpenErrorTitle"), NSLocalizedString("BookLinkOpenErrorMsg")});
+  } catch (const LinkProcessingError& error) {
+    if (error == LinkProcessingError::bookDownloadRefused)
+      os_log(OSLogType::default_, Log::general(), "user rejected download");
+    else
+      self->_errors.accept({NSLocalizedString("BookLinkOpenErrorTitle"), NSLocalizedString("BookLinkOpenErrorMsg")});
   } catch (const CancellationError&) {
   } catch (...) {
     os_log(OSLogType::error, Log::error(), "Unexpected error terminated book link chain");

@@ -99,27 +99,28 @@ Task<> LibraryViewModel_V2::changeFavorite(std::shared_ptr<LibraryViewModel_V2> 
 Task<> LibraryViewModel_V2::addBookToFavorites(std::string bookId)
 {
   assertMainThread("LibraryViewModel_V2.addBookToFavorites");
-  const auto service = libraryService_();
-  auto finding = favoritesCollection(service);
-  const auto collection = co_await finding;
-  auto checking = isBookInFavorites(bookId, collection);
-  if (co_await checking)
-    co_return;
-  auto adding = service.addBook(bookId, collection);
-  co_await adding;
+  auto changing = changeFavorites(std::move(bookId), true);
+  co_await changing;
 }
 
 Task<> LibraryViewModel_V2::removeBookFromFavorites(std::string bookId)
 {
   assertMainThread("LibraryViewModel_V2.removeBookFromFavorites");
+  auto changing = changeFavorites(std::move(bookId), false);
+  co_await changing;
+}
+
+// Calls the service only when the collection is not already as asked.
+Task<> LibraryViewModel_V2::changeFavorites(std::string bookId, bool add)
+{
   const auto service = libraryService_();
   auto finding = favoritesCollection(service);
   const auto collection = co_await finding;
   auto checking = isBookInFavorites(bookId, collection);
-  if (!co_await checking)
+  if (co_await checking == add)
     co_return;
-  auto removing = service.removeBook(bookId, collection);
-  co_await removing;
+  auto changing = add ? service.addBook(bookId, collection) : service.removeBook(bookId, collection);
+  co_await changing;
 }
 
 Task<bool> LibraryViewModel_V2::isBookInFavorites(std::string bookId, std::shared_ptr<JQCategory> collection)

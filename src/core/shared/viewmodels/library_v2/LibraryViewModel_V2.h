@@ -173,6 +173,7 @@ private:
   void bindOutputs();
   void handleFavoriteNotification(const std::any& object, bool add);
   static Task<> changeFavorite(std::shared_ptr<LibraryViewModel_V2> self, std::string bookId, bool add);
+  Task<> changeFavorites(std::string bookId, bool add);
   Observable<BookSelection> bookLinkChain(const Link& link, const ConfirmDownload& confirmDownload);
   static Task<BookSelection> runBookLink(std::weak_ptr<LibraryViewModel_V2> weak, Link link,
                                          ConfirmDownload confirmDownload);

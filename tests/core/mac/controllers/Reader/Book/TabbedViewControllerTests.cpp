@@ -9,6 +9,12 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/MainScheduler.h"
+#include "platform/appkit/testing/FrameCapture.h"
+#include "core/mac/ColorTestSupport.h"
+#include "core/mac/ui/PaletteColors.h"
+#include "platform/appkit/graphics/NSColor.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +187,32 @@ TEST(TabbedViewController, ATabWithoutContentKeepsWhatTheAreaShows)
   t.tabs->selectTab(2);
   EXPECT_EQ(t.tabs->selectedTab(), std::optional<int>(2));
   EXPECT_EQ(t.tabs->currentPresentedViewController(), t.first);
+}
+
+TEST(TabbedViewController, PicturesOfTheTabBarWideAndCompact)
+{
+  std::filesystem::create_directories(LEXISHELF_TEST_OUTPUT_DIR);
+  for (const CGFloat width : {500.0, 150.0}) {
+    SCOPED_TRACE(width);
+    Tabs t;
+    t.window->setContentSize({width, 300});
+    t.tabs->view()->setFrame({0, 0, width, 300});
+    t.configure(std::string("(4)"));
+    t.tabs->view()->setNeedsLayout(true);
+    t.window->layoutIfNeeded();
+    t.tabs->layoutTabs();
+    t.window->layoutIfNeeded();
+    auto picture = FrameCapture::of(*t.window);
+    const std::string file = std::string(LEXISHELF_TEST_OUTPUT_DIR) + (width > 200 ? "/tabs-wide.png" : "/tabs-compact.png");
+    EXPECT_TRUE(picture.savePNG(file.c_str()));
+    const NSRect line = t.tabs->tabButtonLine(1)->convertTo(t.tabs->tabButtonLine(1)->bounds(), nullptr);
+    const NSRect windowContent = t.window->contentView()->bounds();
+    const int x = int(line.midX());
+    const int y = int(windowContent.height() - line.midY()); // the capture's rows run top to bottom
+    EXPECT_TRUE(near(picture.pixel(x, y), paletteLinkText()->cgColor())) << "the selected tab's underline";
+    EXPECT_EQ(t.tabs->tabButton(1)->imagePosition(),
+              width > 200 ? NSCellImagePosition::noImage : NSCellImagePosition::imageOnly);
+  }
 }
 
 } // namespace

@@ -78,12 +78,15 @@ TEST(FuzzFindings, DamagedServiceFilesAreClearErrors)
 }
 
 // What a link shows in the log never holds its token, whatever the token holds.
-TEST(FuzzFindings, TokensHoldingAQuestionMarkAreRedactedWhole)
+TEST(FuzzFindings, TokensHoldingDelimitersAreRedactedWhole)
 {
   const std::pair<const char*, const char*> cases[] = {
       {"zpx://sso?account=robin&token=?ibre(&", "zpx://sso?account=robin&token=REDACTED&"},
       {"zpx://sso?token=se?cret#top", "zpx://sso?token=REDACTED#top"},
       {"lexishelf://signin?access_token=a?b?c", "lexishelf://signin?access_token=REDACTED"},
+      // The parser reads "x;a=1" as the token, so all of it is hidden.
+      {"zpx://sso?au=Z&token=;ibre(&", "zpx://sso?au=Z&token=REDACTED&"},
+      {"x://y?token=x;a=1", "x://y?token=REDACTED"},
   };
   for (const auto& [link, shown] : cases)
     EXPECT_EQ(JQLink::redacted(link), shown) << link;

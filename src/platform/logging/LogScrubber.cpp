@@ -42,14 +42,16 @@ bool endsValue(char c)
   return c == '&' || c == '#' || c == ';' || c == ',' || c == '"' || c == '\'' || c == '<' || c == '>' || isSpace(c);
 }
 
-// In a URL's query a quote or a comma inside the value is part of it; one that closes
-// the URL (before a space or the end of the line) is not.
+// In a URL's query quotes and commas inside the value are part of it; a run of them that
+// closes the URL (before a space or the end of the line) is not.
 bool endsQueryValue(std::string_view text, std::size_t at)
 {
-  const char c = text[at];
-  if (c != '\'' && c != ',')
-    return endsValue(c);
-  return at + 1 == text.size() || endsValue(text[at + 1]);
+  const auto closing = [](char c) { return c == '\'' || c == ','; };
+  if (!closing(text[at]))
+    return endsValue(text[at]);
+  while (at < text.size() && closing(text[at]))
+    ++at;
+  return at == text.size() || endsValue(text[at]);
 }
 
 bool endsName(char c) { return c == '=' || c == '?' || endsValue(c); }

@@ -28,6 +28,7 @@ TEST(LogScrubber, RedactsTheValuesOfSecretQueryItems)
       {"zfile://o??&cfi=&access_token='ken=a1&a", "zfile://o??&cfi=&access_token=REDACTED&a"},
       {"https://a.org/?token=ab,cd'ef#x", "https://a.org/?token=REDACTED#x"},
       {"see 'https://a.org/?token=ab,cd', then", "see 'https://a.org/?token=REDACTED', then"},
+      {"http://p://$:/?$&access_token=$&a=1", "http://p://$:/?$&access_token=REDACTED&a=1"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(LogScrubber::scrub(c.text, "/home/alice"), c.scrubbed) << c.text;

@@ -4,6 +4,7 @@
 #include "core/mac/controllers/Auth/AuthScenes.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
+#include "core/mac/controllers/Reader/Book/TOCScenes.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowManagerScenes.h"
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/images/ImageViewHiddenRule.h"
@@ -139,6 +140,7 @@ void prepareApplication()
   registerUIKitScenes();
   registerWindowManagerScenes();
   registerLibraryPageScenes();
+  registerTOCScenes();
   installTextFieldHiddenRule();
   installImageViewHiddenRule();
 }

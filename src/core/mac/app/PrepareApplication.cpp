@@ -4,6 +4,7 @@
 #include "core/mac/controllers/Auth/AuthScenes.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
+#include "core/mac/controllers/Reader/Book/ReaderPanelScenes.h"
 #include "core/mac/controllers/Reader/Book/TOCScenes.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowManagerScenes.h"
 #include "core/mac/ui/UIKitScenes.h"
@@ -140,6 +141,7 @@ void prepareApplication()
   registerUIKitScenes();
   registerWindowManagerScenes();
   registerLibraryPageScenes();
+  registerReaderPanelScenes();
   registerTOCScenes();
   installTextFieldHiddenRule();
   installImageViewHiddenRule();

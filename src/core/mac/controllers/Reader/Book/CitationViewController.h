@@ -13,14 +13,16 @@
 class BookViewModel;
 class NSTextField;
 
-// The citation popup's content: the book's attribution of a place in one of the four
-// citation formats. Its owner sets the book and the application's title before use.
+// The citation popup's content: the book's attribution of a place in one of the
+// four citation formats. Its owner sets the book and the application's title
+// before use.
 class CitationViewController : public NSViewController {
 public:
   explicit CitationViewController(const NSCoder& coder) : NSViewController(coder) {}
 
   void loadView() override;
-  // Asks the book for the place's attribution in every format and shows the selected one.
+  // Asks the book for the place's attribution in every format and shows the
+  // selected one.
   virtual void populate(const std::optional<JQBookLocation>& location);
   // Shows the attribution of another format.
   void select(JQAttributionFormatEnum format);

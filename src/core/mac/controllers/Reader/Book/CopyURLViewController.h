@@ -13,9 +13,9 @@ class BasicButton;
 class BookViewModel;
 class NSTextField;
 
-// The copy-link popup's content: the book's web address for a place, with a Copy
-// button that puts it on the pasteboard. Without an address it says so and offers no
-// Copy button.
+// The copy-link popup's content: the book's web address for a place, with a
+// Copy button that puts it on the pasteboard. Without an address it says so and
+// offers no Copy button.
 class CopyURLViewController : public NSViewController {
 public:
   explicit CopyURLViewController(const NSCoder& coder) : NSViewController(coder) {}

@@ -24,11 +24,11 @@ namespace {
 
 constexpr CGFloat chevronSize = 26;
 constexpr CGFloat barWidth = 4;
-// With the bar, the 54 points that the outline's height estimate leaves beside the
-// title button.
+// With the bar, the 54 points that the outline's height estimate leaves beside
+// the title button.
 constexpr CGFloat spaceAfterTitle = 16;
-// The chevron takes the focus back this long after a press, once the outline has
-// re-laid its rows.
+// The chevron takes the focus back this long after a press, once the outline
+// has re-laid its rows.
 constexpr double refocusDelay = 3.0;
 
 } // namespace
@@ -187,7 +187,8 @@ void TOCItemCellView::configure(const std::string& title, const Attributes& titl
     chevron->setHidden(false);
     chevron->setAccessibilityRole(NSAccessibilityButtonRole);
     setItemResponders(std::vector<std::shared_ptr<NSView>>{chevron, titleView});
-    subscriptions_.push_back(chevron->pressed().sink(weakSelf, [](TOCItemCellView& self) { self.disclosurePressed(); }));
+    subscriptions_.push_back(
+        chevron->pressed().sink(weakSelf, [](TOCItemCellView& self) { self.disclosurePressed(); }));
   }
 
   auto line = bottomLine();
@@ -211,15 +212,15 @@ void TOCItemCellView::bindInputs()
       callback();
   };
 
-  subscriptions_.push_back(title->enteredTrackingArea().sink(weakSelf, [](TOCItemCellView& self) {
-    self.innerView()->setBackgroundColor(paletteHoverBackgroundColor());
-  }));
+  subscriptions_.push_back(title->enteredTrackingArea().sink(
+      weakSelf, [](TOCItemCellView& self) { self.innerView()->setBackgroundColor(paletteHoverBackgroundColor()); }));
   subscriptions_.push_back(title->leftTrackingArea().sink(
       weakSelf, [](TOCItemCellView& self, NSPoint) { self.innerView()->setBackgroundColor(self.backgroundColor()); }));
   auto showHover = [](TOCItemCellView& self, bool hovered) {
     auto button = self.disclosureButton();
     const bool on = button->state() == NSControlStateValue::on;
-    button->setImage(button->imageForAngle(hovered, on ? DisclosureButton::expandedAngle : DisclosureButton::collapsedAngle));
+    button->setImage(
+        button->imageForAngle(hovered, on ? DisclosureButton::expandedAngle : DisclosureButton::collapsedAngle));
     button->setNeedsDisplay(true);
   };
   subscriptions_.push_back(
@@ -244,8 +245,8 @@ void TOCItemCellView::bindInputs()
     if (!self.disclosureButton()->isHidden() && window)
       window->selectKeyViewPrecedingView(self.titleButton());
   }));
-  subscriptions_.push_back(
-      title->downArrowPressed().sink(weakSelf, [call](TOCItemCellView& self) { call(self.callbacks_.downArrowMethod); }));
+  subscriptions_.push_back(title->downArrowPressed().sink(
+      weakSelf, [call](TOCItemCellView& self) { call(self.callbacks_.downArrowMethod); }));
   subscriptions_.push_back(
       title->upArrowPressed().sink(weakSelf, [call](TOCItemCellView& self) { call(self.callbacks_.upArrowMethod); }));
 
@@ -335,8 +336,9 @@ void TOCItemCellView::layout()
   auto title = titleButton();
   if (!title)
     return;
-  // The engine places the title button only after this pass reaches its parent: size it
-  // from the row's own width first, so that its measured height is that of this width.
+  // The engine places the title button only after this pass reaches its parent:
+  // size it from the row's own width first, so that its measured height is that
+  // of this width.
   const CGFloat width = bounds().width() - innerViewLeadingConstraint()->constant() - chevronSize -
                         titleButtonLeadingConstraint()->constant() - titleButtonTrailingConstraint()->constant() -
                         currentPageViewWidthConstraint()->constant();

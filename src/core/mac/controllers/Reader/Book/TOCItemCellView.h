@@ -20,9 +20,10 @@ class NSLayoutConstraint;
 class TOCButton;
 
 // One row of the reader's table of contents: an indented area with an optional
-// chevron, the title with its page label, the bar that marks the reader's entry and a
-// line along the bottom. The row knows nothing of the book; its owner configures it
-// with texts, geometry and callbacks, and the row reports presses and keys back.
+// chevron, the title with its page label, the bar that marks the reader's entry
+// and a line along the bottom. The row knows nothing of the book; its owner
+// configures it with texts, geometry and callbacks, and the row reports presses
+// and keys back.
 class TOCItemCellView : public BasicTableCellView, public BasicOutlineChapterProtocol {
 public:
   using Attributes = NSAttributedString::Attributes;
@@ -46,33 +47,42 @@ public:
     Callback upArrowMethod;
   };
 
-  // Starts the row over: callbacks, texts, colours, subscriptions and hover tracking.
-  // `disclosureState` is none for an entry without sub-entries, else whether it is open.
-  virtual void configure(const std::string& title, const Attributes& titleAttributes,
-                         std::shared_ptr<NSFont> titleFont, const std::string& pageLabel,
-                         const Attributes& pageLabelAttributes, CGFloat indentation, CGFloat height, bool isCurrent,
-                         std::optional<bool> disclosureState, Callbacks callbacks);
+  // Starts the row over: callbacks, texts, colours, subscriptions and hover
+  // tracking. `disclosureState` is none for an entry without sub-entries, else
+  // whether it is open.
+  virtual void configure(const std::string& title, const Attributes& titleAttributes, std::shared_ptr<NSFont> titleFont,
+                         const std::string& pageLabel, const Attributes& pageLabelAttributes, CGFloat indentation,
+                         CGFloat height, bool isCurrent, std::optional<bool> disclosureState, Callbacks callbacks);
   void setDisclosureState(bool expanded) override;
   virtual void updateTitleHeight();
   virtual void updateDisclosureLabels();
-  // Sizes the title button to the row and keeps the chevron level with the middle of
-  // the title block. Done in layout rather than in drawing, so that no size changes
-  // while painting.
+  // Sizes the title button to the row and keeps the chevron level with the
+  // middle of the title block. Done in layout rather than in drawing, so that
+  // no size changes while painting.
   void layout() override;
 
   std::shared_ptr<BasicView> theView() const { return theView_.get(); }
   std::shared_ptr<BasicView> innerView() const { return innerView_.get(); }
   std::shared_ptr<NSLayoutConstraint> innerViewLeadingConstraint() const { return innerViewLeadingConstraint_.get(); }
   std::shared_ptr<DisclosureButton> disclosureButton() const { return disclosureButton_.get(); }
-  std::shared_ptr<NSLayoutConstraint> disclosureButtonTopConstraint() const { return disclosureButtonTopConstraint_.get(); }
+  std::shared_ptr<NSLayoutConstraint> disclosureButtonTopConstraint() const
+  {
+    return disclosureButtonTopConstraint_.get();
+  }
   std::shared_ptr<NSLayoutConstraint> disclosureButtonLeadingConstraint() const
   {
     return disclosureButtonLeadingConstraint_.get();
   }
   std::shared_ptr<TOCButton> titleButton() const { return titleButton_.get(); }
-  std::shared_ptr<NSLayoutConstraint> titleButtonLeadingConstraint() const { return titleButtonLeadingConstraint_.get(); }
+  std::shared_ptr<NSLayoutConstraint> titleButtonLeadingConstraint() const
+  {
+    return titleButtonLeadingConstraint_.get();
+  }
   std::shared_ptr<NSLayoutConstraint> titleButtonHeightConstraint() const { return titleButtonHeightConstraint_.get(); }
-  std::shared_ptr<NSLayoutConstraint> titleButtonTrailingConstraint() const { return titleButtonTrailingConstraint_.get(); }
+  std::shared_ptr<NSLayoutConstraint> titleButtonTrailingConstraint() const
+  {
+    return titleButtonTrailingConstraint_.get();
+  }
   std::shared_ptr<BasicBox> currentPageLine() const { return currentPageLine_.get(); }
   std::shared_ptr<NSLayoutConstraint> currentPageViewWidthConstraint() const
   {

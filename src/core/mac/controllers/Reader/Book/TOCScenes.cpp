@@ -8,8 +8,7 @@
 
 namespace {
 
-template <class Controller>
-void registerTOC(const char* identifier)
+template <class Controller> void registerTOC(const char* identifier)
 {
   NSStoryboard::registerScene("TOC", identifier, [] { return make<Controller>(NSCoder{}); });
 }

@@ -1,6 +1,7 @@
 #include "core/mac/controllers/Reader/Book/TOCViewController.h"
 
 #include "core/mac/controllers/Reader/Book/TOCItemCellView.h"
+#include "core/mac/coordinators/Reader/TOCMenuCoordinator.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
 #include "core/mac/ui/boxes/BasicBox.h"
@@ -84,16 +85,15 @@ std::shared_ptr<TOCViewController::TOCViewModel> entryOf(const NSOutlineItem& it
   return std::dynamic_pointer_cast<TOCViewController::TOCViewModel>(item);
 }
 
-template <class T>
-std::shared_ptr<T> placed(const std::shared_ptr<NSView>& parent, std::shared_ptr<T> view)
+template <class T> std::shared_ptr<T> placed(const std::shared_ptr<NSView>& parent, std::shared_ptr<T> view)
 {
   view->setTranslatesAutoresizingMaskIntoConstraints(false);
   parent->addSubview(view);
   return view;
 }
 
-// The cover: loaded once, then drawn with round corners; a book without one shows the
-// default cover, data that is no picture leaves the cover empty.
+// The cover: loaded once, then drawn with round corners; a book without one
+// shows the default cover, data that is no picture leaves the cover empty.
 Task<> loadCover(std::shared_ptr<BookViewModel> book, std::weak_ptr<TOCViewController> controller)
 {
   auto loading = book->loadCoverItem();
@@ -111,8 +111,7 @@ Task<> loadCover(std::shared_ptr<BookViewModel> book, std::weak_ptr<TOCViewContr
 } // namespace
 
 TOCViewController::TOCViewController(const NSCoder& coder)
-    : NSViewController(coder),
-      titleAttributes_(textAttributes(systemFont14(), NSColor::white())),
+    : ShowPanelViewController(coder), titleAttributes_(textAttributes(systemFont14(), NSColor::white())),
       titleAttributesBold_(textAttributes(boldSystemFont14(), NSColor::white())),
       pageLabelAttributes_(textAttributes(systemFont12(), NSColor::white())),
       pageLabelAttributesBold_(textAttributes(boldSystemFont12(), NSColor::white())),
@@ -157,7 +156,8 @@ void TOCViewController::loadView()
 
   auto titleHeight = title->heightAnchor().constraintEqualToConstant(40);
   auto lineTopToCover = line->topAnchor().constraintEqualTo(cover->bottomAnchor(), 24);
-  // Both place the line; the one from the top of the header decides when they differ.
+  // Both place the line; the one from the top of the header decides when they
+  // differ.
   lineTopToCover->setPriority(999);
   auto lineTop = line->topAnchor().constraintEqualTo(header->topAnchor(), 144);
   auto lineBottom = header->bottomAnchor().constraintEqualTo(line->bottomAnchor(), buttonStripHeight);
@@ -231,7 +231,7 @@ void TOCViewController::loadView()
 
 void TOCViewController::viewDidLoad()
 {
-  NSViewController::viewDidLoad();
+  ShowPanelViewController::viewDidLoad();
   theView_->setBackgroundColor(paletteTOCBackground());
   outlineView()->setBackgroundColor(paletteTOCBackground());
 
@@ -251,10 +251,9 @@ void TOCViewController::viewDidLoad()
 
   const auto unavailable = NSLocalizedString("The Table of Contents is unavailable for this book");
   auto noTOC = noTOCLabel();
-  noTOC->setAttributedStringValue(
-      NSAttributedString(unavailable, textAttributes(systemFont13(), paletteNormalText(),
-                                                     paragraphStyle(NSTextAlignment::center,
-                                                                    NSLineBreakMode::byWordWrapping))));
+  noTOC->setAttributedStringValue(NSAttributedString(
+      unavailable, textAttributes(systemFont13(), paletteNormalText(),
+                                  paragraphStyle(NSTextAlignment::center, NSLineBreakMode::byWordWrapping))));
   noTOC->setToolTip(unavailable);
 
   updateExpandCollapseButtons();
@@ -273,9 +272,10 @@ void TOCViewController::viewDidLoad()
 
 void TOCViewController::viewDidLayout()
 {
-  NSViewController::viewDidLayout();
-  // The header is laid out again a second after a pass that changed the title or the
-  // panel's width; one that changed neither would only schedule the same work again.
+  ShowPanelViewController::viewDidLayout();
+  // The header is laid out again a second after a pass that changed the title
+  // or the panel's width; one that changed neither would only schedule the same
+  // work again.
   if (headerLaidOutFor_ == std::pair(titleForLayout_, view()->frame().width()))
     return;
   auto strong = std::static_pointer_cast<TOCViewController>(shared_from_this());
@@ -286,7 +286,6 @@ void TOCViewController::populate(const std::shared_ptr<BookViewModel>& bookViewM
                                  const std::shared_ptr<TOCCoordinator>& tocCoordinator, GoToPageMethod goToPageMethod)
 {
   assertMainThread("TOCViewController.populate");
-  (void)tocCoordinator;
   disposeBag_ = DisposeBag();
   goToPageMethod_ = std::move(goToPageMethod);
   bookViewModel_ = bookViewModel;
@@ -299,6 +298,7 @@ void TOCViewController::populate(const std::shared_ptr<BookViewModel>& bookViewM
 
   populateHeader(bookViewModel);
   updateExpandCollapseButtons();
+  tocMenuCoordinator_ = std::make_shared<TOCMenuCoordinator>(tocCoordinator);
   bindInputs();
 
   auto strong = std::static_pointer_cast<TOCViewController>(shared_from_this());
@@ -322,9 +322,8 @@ void TOCViewController::populateHeader(const std::shared_ptr<BookViewModel>& boo
   const auto authorText = bookViewModel->getAuthor();
   auto author = bookAuthor();
   author->setAttributedStringValue(NSAttributedString(
-      authorText,
-      textAttributes(systemFont14(), paletteBrightText(),
-                     paragraphStyle(NSTextAlignment::natural, NSLineBreakMode::byTruncatingTail))));
+      authorText, textAttributes(systemFont14(), paletteBrightText(),
+                                 paragraphStyle(NSTextAlignment::natural, NSLineBreakMode::byTruncatingTail))));
   author->setToolTip(authorText);
 
   auto cover = bookCover();
@@ -366,16 +365,17 @@ void TOCViewController::bindBook(const std::shared_ptr<BookViewModel>& bookViewM
 {
   disposeBag_ = DisposeBag();
   spawn(loadCover, bookViewModel, weakSelf());
-  disposeBag_.insert(bookViewModel->tableOfContentsViewModel()
-                         ->rootItem()
-                         .filter([](const std::shared_ptr<TableOfContentsItemViewModel>& root) { return root != nullptr; })
-                         .take(1)
-                         .subscribe(weakSelf(), [](TOCViewController& self,
-                                                   const std::shared_ptr<TableOfContentsItemViewModel>& root) {
-                           self.tocItemViewModel_ = root;
-                           self.buildTOC(*root);
-                           self.markCurrentPage(true);
-                         }));
+  disposeBag_.insert(
+      bookViewModel->tableOfContentsViewModel()
+          ->rootItem()
+          .filter([](const std::shared_ptr<TableOfContentsItemViewModel>& root) { return root != nullptr; })
+          .take(1)
+          .subscribe(weakSelf(),
+                     [](TOCViewController& self, const std::shared_ptr<TableOfContentsItemViewModel>& root) {
+                       self.tocItemViewModel_ = root;
+                       self.buildTOC(*root);
+                       self.markCurrentPage(true);
+                     }));
 }
 
 TOCViewController::ExpandCollapseState TOCViewController::expandCollapseState() const
@@ -432,8 +432,8 @@ void TOCViewController::bindInputs()
   };
   subscriptions_.push_back(bookCover()->pressed().sink(self, goToTitle));
   subscriptions_.push_back(bookTitle()->pressed().sink(self, goToTitle));
-  // Expand-all and collapse-all rebuild the rows: the pressed button takes the focus
-  // back once they are in place.
+  // Expand-all and collapse-all rebuild the rows: the pressed button takes the
+  // focus back once they are in place.
   auto refocus = [](const std::shared_ptr<DimmableButton>& button) {
     DispatchQueue::main().async([button] {
       if (auto window = button->window()) {
@@ -451,6 +451,16 @@ void TOCViewController::bindInputs()
     controller.outlineView()->collapseAll();
     controller.markCurrentPage(false);
     refocus(controller.collapseButton());
+  }));
+  subscriptions_.push_back(popupMenuButton()->pressed().sink(self, [](TOCViewController& controller) {
+    auto button = controller.popupMenuButton();
+    auto window = button->window();
+    if (!window)
+      return;
+    const NSRect frame = button->frame();
+    const NSRect onScreen = window->convertToScreen(button->superview()->convertTo(frame, nullptr));
+    if (controller.tocMenuCoordinator_)
+      controller.tocMenuCoordinator_->showMenu(onScreen.minX() - frame.minX(), onScreen.minY());
   }));
 }
 
@@ -624,7 +634,8 @@ CGFloat TOCViewController::indentation(int level)
 
 bool TOCViewController::isDrawnAsCurrent(const Entry& entry) const
 {
-  // Entries without a location are never current merely because nothing is marked.
+  // Entries without a location are never current merely because nothing is
+  // marked.
   if (!markedCurrentPage_)
     return false;
   if (markedCurrentPage_ == entry)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/mac/controllers/Reader/Book/ShowPanelViewController.h"
 #include "core/shared/analytics/AnalyticsLoggable.h"
 #include "platform/appkit/controls/NSOutlineView.h"
 #include "platform/appkit/text/NSAttributedString.h"
-#include "platform/appkit/views/NSViewController.h"
 #include "platform/appkit/views/weak.h"
 #include "platform/lexivane/JQBookLocation.h"
 #include "platform/reactive/AnyCancellable.h"
@@ -33,11 +33,12 @@ class TOCMenuCoordinator;
 class TableOfContentsItemViewModel;
 class TintedImageButton;
 
-// The reader's index panel: the book's header (cover, title, author, book-options
-// button), Expand and Collapse, and the outline of the book's entries with the
-// reader's entry in bold. It never talks to the viewer: a press that should move the
-// reader calls the go-to-page callback its coordinator supplied.
-class TOCViewController : public NSViewController,
+// The reader's index panel: the book's header (cover, title, author,
+// book-options button), Expand and Collapse, and the outline of the book's
+// entries with the reader's entry in bold. It never talks to the viewer: a
+// press that should move the reader calls the go-to-page callback its
+// coordinator supplied.
+class TOCViewController : public ShowPanelViewController,
                           public NSOutlineViewDataSource,
                           public NSOutlineViewDelegate,
                           public AnalyticsLoggable {
@@ -45,8 +46,8 @@ public:
   using GoToPageMethod = std::function<void(const JQBookLocation&)>;
   using Attributes = NSAttributedString::Attributes;
 
-  // One shown entry. The top four levels keep their nesting; every deeper entry is a
-  // leaf of level 5 under its level-4 ancestor.
+  // One shown entry. The top four levels keep their nesting; every deeper entry
+  // is a leaf of level 5 under its level-4 ancestor.
   class TOCViewModel : public NSObject {
   public:
     TOCViewModel(std::string title, std::optional<JQBookLocation> location,
@@ -70,14 +71,15 @@ public:
   void viewDidLoad() override;
   void viewDidLayout() override;
 
-  // The one configuration, made once by the coordinator after the view is loaded.
+  // The one configuration, made once by the coordinator after the view is
+  // loaded.
   virtual void populate(const std::shared_ptr<BookViewModel>& bookViewModel,
                         const std::shared_ptr<TOCCoordinator>& tocCoordinator, GoToPageMethod goToPageMethod);
-  // Keeps the reader's location and, once there are entries, moves the mark to it;
-  // with `expand` the entries down to it are opened.
+  // Keeps the reader's location and, once there are entries, moves the mark to
+  // it; with `expand` the entries down to it are opened.
   virtual void sync(const std::optional<JQBookLocation>& location, bool expand);
   // The split view tells the panel whether it is now open.
-  virtual void panelShown(bool visible);
+  void panelShown(bool visible) override;
 
   // Outline data source and delegate.
   long outlineViewNumberOfChildrenOfItem(NSOutlineView& outlineView, const NSOutlineItem& item) override;
@@ -155,7 +157,6 @@ private:
   void scrollEntryVisible(const Entry& entry, NSOutlineView& outlineView);
   bool isDrawnAsCurrent(const Entry& entry) const;
   Entry makeEntry(TableOfContentsItemViewModel& item, int level);
-  void showMenu();
   std::weak_ptr<TOCViewController> weakSelf();
 
   std::shared_ptr<BasicView> theView_;
@@ -194,7 +195,7 @@ private:
   Entry markedCurrentPage_;
   std::optional<JQBookLocation> maybeLocation_;
   Cancellables subscriptions_;
-  // The title and panel width the header was last laid out for: a layout pass that
-  // changed neither needs no relayout.
+  // The title and panel width the header was last laid out for: a layout pass
+  // that changed neither needs no relayout.
   std::optional<std::pair<std::string, CGFloat>> headerLaidOutFor_;
 };

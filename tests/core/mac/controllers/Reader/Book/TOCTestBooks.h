@@ -23,9 +23,9 @@
 #include <variant>
 #include <vector>
 
-// A table of contents written as a tree: each entry's title, where it starts (an
-// offset in the book's one chapter; none for an entry without a target), its page
-// label, its kind and its sub-entries.
+// A table of contents written as a tree: each entry's title, where it starts
+// (an offset in the book's one chapter; none for an entry without a target),
+// its page label, its kind and its sub-entries.
 struct TocNode {
   std::string title;
   std::optional<std::int64_t> offset;
@@ -72,14 +72,14 @@ inline std::shared_ptr<TableOfContentsItemViewModel> tocRoot(const std::vector<T
   return std::make_shared<TableOfContentsItemViewModel>(collection, JQTableOfContentsToken::initWithId(0));
 }
 
-// Writes down every analytics event as "name key=value ...". The process keeps the
-// first back-end it is given, so every test shares this one and clears it.
-class RecordingAnalytics : public AnalyticsLoggerType {
+// Writes down every analytics event as "name key=value ...". The process keeps
+// the first back-end it is given, so every test shares this one and clears it.
+class RecordingAnalyticsLogger : public AnalyticsLoggerType {
 public:
-  static RecordingAnalytics& installed()
+  static RecordingAnalyticsLogger& installed()
   {
     static const auto logger = [] {
-      auto made = std::make_shared<RecordingAnalytics>();
+      auto made = std::make_shared<RecordingAnalyticsLogger>();
       AnalyticsLogger::setActiveLogger(made);
       return made;
     }();

@@ -54,15 +54,26 @@ TEST(TOCPanelBuilding, TheTitleEntryAndTheShownEntriesOfEachKindOfTable)
       {"a single leaf is the title", {{"Title Page", 5, {}, "", BookNavigation::frontMatter}}, {}, 5, true},
       {"no entries", {}, {}, std::nullopt, true},
       {"front matter is the title", anatomy(), {"Muscles@1", "Bones@1", "Index@1"}, 0, false},
-      {"a first entry with children is shown", {{"Part", 0, {{"One", 10}}}, {"Two", 20}}, {"Part@1", "Two@1"},
-       std::nullopt, false},
-      {"a first chapter is shown", {{"One", 0, {}, "", BookNavigation::chapter}, {"Two", 20}}, {"One@1", "Two@1"},
-       std::nullopt, false},
-      {"a first part is shown", {{"One", 0, {}, "", BookNavigation::part}, {"Two", 20}}, {"One@1", "Two@1"},
-       std::nullopt, false},
+      {"a first entry with children is shown",
+       {{"Part", 0, {{"One", 10}}}, {"Two", 20}},
+       {"Part@1", "Two@1"},
+       std::nullopt,
+       false},
+      {"a first chapter is shown",
+       {{"One", 0, {}, "", BookNavigation::chapter}, {"Two", 20}},
+       {"One@1", "Two@1"},
+       std::nullopt,
+       false},
+      {"a first part is shown",
+       {{"One", 0, {}, "", BookNavigation::part}, {"Two", 20}},
+       {"One@1", "Two@1"},
+       std::nullopt,
+       false},
       {"a first leaf without a target stays in the list",
        {{"Dedication", std::nullopt, {}, "", BookNavigation::frontMatter}, {"Two", 20, {}, "", 1}},
-       {"Dedication@1", "Two@1"}, std::nullopt, false},
+       {"Dedication@1", "Two@1"},
+       std::nullopt,
+       false},
   };
   for (const auto& c : cases) {
     TOCPanel panel;
@@ -93,7 +104,8 @@ TEST(TOCPanelBuilding, PressingTheCoverOrTheTitleGoesToTheTitleEntryWhenThereIsO
 TEST(TOCPanelBuilding, SixLevelsKeepFourAndListTheRestAsLeavesOfTheFourth)
 {
   TOCPanel panel;
-  panel.deliver(tocRoot({{"L1", 0, {{"L2", 10, {{"L3", 20, {{"L4", 30, {{"L5a", 40, {{"L6", 50}}}, {"L5b", 60}}}}}}}}}}));
+  panel.deliver(
+      tocRoot({{"L1", 0, {{"L2", 10, {{"L3", 20, {{"L4", 30, {{"L5a", 40, {{"L6", 50}}}, {"L5b", 60}}}}}}}}}}));
   panel.controller->outlineView()->expandItem(nullptr, true);
   settle();
   EXPECT_EQ(panel.rows(), (Rows{"L1@1", "L2@2", "L3@3", "L4@4", "L5a@5", "L6@5", "L5b@5"}));
@@ -113,11 +125,12 @@ TEST(TOCPanelMarking, TheReadersEntryIsMarkedAtTheDepthTheOutlineShows)
   };
   const std::vector<Case> cases{
       {"the start of a chapter marks the chapter", 300, true, {"Muscles@1", "Bones@1*", "Index@1"}},
-      {"inside a closed chapter, opened down to the entry", 410, true,
+      {"inside a closed chapter, opened down to the entry",
+       410,
+       true,
        {"Muscles@1", "Bones@1", "Skull@2", "Spine@2*", "Vertebrae@3", "Index@1"}},
       {"inside a closed chapter, kept closed", 410, false, {"Muscles@1", "Bones@1*", "Index@1"}},
-      {"two levels down, opened", 500, true,
-       {"Muscles@1", "Bones@1", "Skull@2", "Spine@2", "Vertebrae@3*", "Index@1"}},
+      {"two levels down, opened", 500, true, {"Muscles@1", "Bones@1", "Skull@2", "Spine@2", "Vertebrae@3*", "Index@1"}},
       {"before every entry", 50, true, {"Muscles@1", "Bones@1", "Index@1"}},
   };
   for (const auto& c : cases) {
@@ -207,7 +220,7 @@ TEST(TOCPanelButtons, ExpandAndCollapseFollowWhatTheOutlineShows)
 
 TEST(TOCPanelButtons, TogglingAnEntryLogsWhichWayWithTheBooksIdentifier)
 {
-  auto& analytics = RecordingAnalytics::installed();
+  auto& analytics = RecordingAnalyticsLogger::installed();
   analytics.events.clear();
   TOCPanel panel;
   panel.deliver(tocRoot(anatomy()));
@@ -217,7 +230,8 @@ TEST(TOCPanelButtons, TogglingAnEntryLogsWhichWayWithTheBooksIdentifier)
   panel.cellOf("Muscles")->disclosureButton()->performClick({});
   settle();
   EXPECT_EQ(panel.rows(), (Rows{"Muscles@1", "Bones@1", "Index@1"}));
-  EXPECT_EQ(analytics.events, (std::vector<std::string>{"toc_expand zpid=" + tocBookId, "toc_collapse zpid=" + tocBookId}));
+  EXPECT_EQ(analytics.events,
+            (std::vector<std::string>{"toc_expand zpid=" + tocBookId, "toc_collapse zpid=" + tocBookId}));
 }
 
 TEST(TOCPanelHeader, TheTitleFitsFourLinesAndMovesTheLineBelowTheCover)
@@ -230,7 +244,8 @@ TEST(TOCPanelHeader, TheTitleFitsFourLinesAndMovesTheLineBelowTheCover)
   EXPECT_EQ(panel.controller->lineBelowCoverTopToCoverConstraint()->constant(), 24);
   EXPECT_EQ(fontOf(title->attributedStringValue().attributes(0)), systemFont18());
 
-  // A title far longer than four lines at 18 points is set at 15, capped at four lines.
+  // A title far longer than four lines at 18 points is set at 15, capped at
+  // four lines.
   std::string longTitle;
   for (int word = 0; word < 60; ++word)
     longTitle += "Physiology ";

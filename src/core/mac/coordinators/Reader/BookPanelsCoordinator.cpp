@@ -1,0 +1,38 @@
+#include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
+
+#include "core/mac/coordinators/Reader/TOCCoordinator.h"
+#include "core/mac/util/BookState.h"
+#include "core/shared/viewmodels/BookViewModel.h"
+#include "platform/lexivane/viewer/ViewerBookViewController.h"
+
+BookPanelsCoordinator::BookPanelsCoordinator(std::shared_ptr<BookViewModel> bookViewModel,
+                                             const std::shared_ptr<ViewerBookViewController>& viewer,
+                                             std::shared_ptr<BookState> bookState)
+    : bookViewModel_(std::move(bookViewModel)), viewer_(viewer), bookState_(std::move(bookState))
+{
+}
+
+BookPanelsCoordinator::~BookPanelsCoordinator() = default;
+
+void BookPanelsCoordinator::start(NSSize, const std::string& appTitleAndVersion, bool)
+{
+  tocCoordinator = std::make_shared<TOCCoordinator>(appTitleAndVersion, bookViewModel_, viewer_.lock(), bookState_,
+                                                    shared_from_this());
+  tocCoordinator->start();
+}
+
+void BookPanelsCoordinator::tearDown()
+{
+  if (tocCoordinator)
+    tocCoordinator->clearTOCItem();
+}
+
+bool BookPanelsCoordinator::populateTOCMenu(NSMenuItem& item)
+{
+  return tocCoordinator && tocCoordinator->populateTOCMenu(item);
+}
+
+bool BookPanelsCoordinator::populateTOCGoToMenu(NSMenuItem& item)
+{
+  return tocCoordinator && tocCoordinator->populateTOCSubmenu(item);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/mac/coordinators/Coordinator.h"
+#include "platform/appkit/graphics/AppKitTypes.h"
+
+#include <memory>
+#include <string>
+
+class BookState;
+class BookViewModel;
+class NSMenuItem;
+class ShowPanelViewController;
+class TOCCoordinator;
+class ViewerBookViewController;
+
+// The coordinator of a reader window's panels, as far as the table of contents meets
+// it: it makes and starts the book's TOC coordinator, forwards the main menu's
+// table-of-contents validation to it and places the index panel. Placing and toggling
+// the panel belong to the split view that the reader's layout provides.
+class BookPanelsCoordinator : public Coordinator, public std::enable_shared_from_this<BookPanelsCoordinator> {
+public:
+  BookPanelsCoordinator(std::shared_ptr<BookViewModel> bookViewModel,
+                        const std::shared_ptr<ViewerBookViewController>& viewer, std::shared_ptr<BookState> bookState);
+  ~BookPanelsCoordinator() override;
+
+  virtual void start(NSSize windowSize, const std::string& appTitleAndVersion, bool flashcardsEnabled);
+  virtual void tearDown();
+  // False without a TOC coordinator.
+  virtual bool populateTOCMenu(NSMenuItem& item);
+  virtual bool populateTOCGoToMenu(NSMenuItem& item);
+  virtual void setIndexPanel(const std::shared_ptr<ShowPanelViewController>& viewController, const std::string& title,
+                             bool open) = 0;
+  virtual void toggleTOCPanel(bool open, bool animate) = 0;
+
+  std::shared_ptr<TOCCoordinator> tocCoordinator;
+
+protected:
+  std::shared_ptr<BookViewModel> bookViewModel_;
+  std::weak_ptr<ViewerBookViewController> viewer_;
+  std::shared_ptr<BookState> bookState_;
+};

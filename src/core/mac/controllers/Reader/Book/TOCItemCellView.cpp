@@ -101,6 +101,10 @@ std::shared_ptr<TOCItemCellView> TOCItemCellView::makeWithViews()
       line->heightAnchor().constraintEqualToConstant(1),
   });
 
+  // The chevron sits lower than the title's top edge, which would put it after the
+  // title in the window's loop; within a row the keyboard goes from chevron to title.
+  chevron->setNextKeyView(title);
+
   cell->theView_ = root;
   cell->innerView_ = inner;
   cell->innerViewLeadingConstraint_ = innerLeading;

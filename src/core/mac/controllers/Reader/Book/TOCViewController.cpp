@@ -20,6 +20,7 @@
 #include "core/shared/viewmodels/TableOfContentsViewModel.h"
 #include "platform/appkit/accessibility/NSAccessibilityConstants.h"
 #include "platform/appkit/controls/NSBox.h"
+#include "platform/appkit/controls/NSCell.h"
 #include "platform/appkit/controls/NSClipView.h"
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSScroller.h"
@@ -134,8 +135,13 @@ void TOCViewController::loadView()
   auto cover = placed(header, make<BasicButton>(NSRect{0, 0, coverWidth, coverHeight}));
   auto title = placed(header, make<BasicTextField>(NSRect{0, 0, 180, 40}));
   title->setEditable(false);
+  title->setSelectable(false);
+  title->setBezeled(false);
   title->setBordered(false);
   title->setDrawsBackground(false);
+  title->setMaximumNumberOfLines(4);
+  title->cell()->setWraps(true);
+  title->cell()->setLineBreakMode(NSLineBreakMode::byWordWrapping);
   auto author = placed(header, NSTextField::labelWithString(""));
   auto menuButton = placed(header, make<TintedImageButton>(NSRect{0, 0, 24, 24}));
   auto line = placed(header, make<NSBox>(NSRect{0, 0, 310, 1}));
@@ -598,6 +604,30 @@ void TOCViewController::scrollEntryVisible(const Entry& entry, NSOutlineView& ou
     outlineView.scrollRowToVisible(row);
 }
 
+void TOCViewController::leaveListForward()
+{
+  auto scroll = scrollView();
+  auto scroller = scroll->verticalScroller();
+  auto window = scroll->window();
+  if (!scroller || !window)
+    return;
+  // A scroller that can scroll takes the keyboard next; otherwise the view after the
+  // list does. The window orders its loop by position, which puts the scroller beside
+  // the first row: the view after the list follows the list's last view in the loop.
+  if (scroller->isEnabled() && window->makeFirstResponder(scroller))
+    return;
+  window->recalculateKeyViewLoop();
+  std::shared_ptr<NSView> last;
+  for (const auto& view : window->keyViewLoop())
+    for (auto up = view; up; up = up->superview())
+      if (up == scroll) {
+        last = view;
+        break;
+      }
+  if (last)
+    window->selectKeyViewFollowingView(last);
+}
+
 long TOCViewController::outlineViewNumberOfChildrenOfItem(NSOutlineView&, const NSOutlineItem& item)
 {
   auto entry = entryOf(item);
@@ -690,16 +720,7 @@ std::shared_ptr<NSView> TOCViewController::outlineView(NSOutlineView& outlineVie
     auto controller = self.lock();
     if (!controller || controller->outlineView()->focusNextItem())
       return;
-    auto scroll = controller->scrollView();
-    auto scroller = scroll->verticalScroller();
-    if (!scroller)
-      return;
-    if (scroller->isEnabled()) {
-      if (auto window = controller->view()->window())
-        window->selectKeyViewPrecedingView(controller->noTOCLabel());
-    } else if (auto window = scroll->window()) {
-      window->selectKeyViewFollowingView(scroller);
-    }
+    controller->leaveListForward();
   };
   callbacks.backtabMethod = [self] {
     auto controller = self.lock();

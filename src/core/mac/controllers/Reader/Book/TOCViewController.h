@@ -155,6 +155,8 @@ public:
 
 private:
   void scrollEntryVisible(const Entry& entry, NSOutlineView& outlineView);
+  // Tab past the list's last item.
+  void leaveListForward();
   bool isDrawnAsCurrent(const Entry& entry) const;
   Entry makeEntry(TableOfContentsItemViewModel& item, int level);
   std::weak_ptr<TOCViewController> weakSelf();

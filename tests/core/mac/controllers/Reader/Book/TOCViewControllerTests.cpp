@@ -328,3 +328,57 @@ TEST(TOCPanelRows, RowHeightsGrowWithTheTitlesLines)
 }
 
 } // namespace
+
+namespace {
+
+// Where the keyboard is: "title X", "chevron X", or the view's kind outside the list.
+std::string focusOf(TOCPanel& panel)
+{
+  auto responder = panel.window->firstResponder();
+  for (long row = 0; row < panel.outline()->numberOfRows(); ++row) {
+    auto cell = panel.cellAt(row);
+    if (responder == cell->titleButton())
+      return "title " + panel.entryAt(row)->title;
+    if (responder == cell->disclosureButton())
+      return "chevron " + panel.entryAt(row)->title;
+  }
+  if (responder == panel.controller->collapseButton())
+    return "Collapse";
+  if (responder == panel.controller->expandButton())
+    return "Expand";
+  return "outside the list";
+}
+
+TEST(TOCPanelKeyboard, TabIntoTheListWalkItAndLeaveItAtBothEnds)
+{
+  TOCPanel panel;
+  panel.deliver(tocRoot({{"Cover", 0, {}, "", BookNavigation::frontMatter},
+                         {"Muscles", 100, {{"Fibres", 120}, {"Tendons", 200}}},
+                         {"Bones", 300}}));
+  auto press = [&](std::uint16_t key, NSEventModifierFlags modifiers = {}) {
+    TestEvents::pressKey(*panel.window, key, modifiers);
+    settle();
+    return focusOf(panel);
+  };
+  panel.window->makeFirstResponder(panel.controller->collapseButton());
+  EXPECT_EQ(press(NSKeyCode::tab), "title Muscles") << "Tab enters the list at its first row";
+  EXPECT_EQ(press(NSKeyCode::upArrow), "chevron Muscles") << "the arrows select rows";
+  EXPECT_EQ(press(NSKeyCode::rightArrow), "chevron Muscles") << "Right opens the chapter";
+  EXPECT_EQ(panel.rows(), (Rows{"Muscles@1", "Fibres@2", "Tendons@2", "Bones@1"}));
+  EXPECT_EQ(press(NSKeyCode::rightArrow), "title Muscles") << "and then moves to the title";
+  EXPECT_EQ(press(NSKeyCode::downArrow), "title Fibres");
+  EXPECT_EQ(press(NSKeyCode::downArrow), "title Tendons");
+  EXPECT_EQ(press(NSKeyCode::upArrow), "title Fibres");
+  EXPECT_EQ(press(NSKeyCode::upArrow), "chevron Muscles");
+  EXPECT_EQ(press(NSKeyCode::leftArrow), "chevron Muscles") << "Left closes the chapter";
+  EXPECT_EQ(panel.rows(), (Rows{"Muscles@1", "Bones@1"}));
+  EXPECT_EQ(press(NSKeyCode::tab), "title Muscles") << "Tab steps through the row";
+  EXPECT_EQ(press(NSKeyCode::tab, NSEventModifierFlags::shift), "chevron Muscles");
+  EXPECT_EQ(press(NSKeyCode::tab, NSEventModifierFlags::shift), "Expand") << "Shift-Tab leaves the list before its first row";
+
+  panel.window->makeFirstResponder(panel.cellOf("Muscles")->titleButton());
+  EXPECT_EQ(press(NSKeyCode::downArrow), "title Bones") << "without a selection Down goes to the last row";
+  EXPECT_EQ(press(NSKeyCode::tab), "outside the list") << "Tab leaves the list after its last row";
+}
+
+} // namespace

@@ -6,7 +6,9 @@
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
+#include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/appkit/layers/NSAnimationContext.h"
 
 #include <gtest/gtest.h>
 
@@ -375,3 +377,32 @@ TEST_F(SplitViewFixture, DividersAreDrawnBetweenThePanesInTheDividerColour)
 }
 
 } // namespace
+
+TEST_F(SplitViewFixture, TheAnimatorStepsADividerThroughSetPositionInsideAGroupAndMovesItAtOnceOutside)
+{
+  bool completed = false;
+  CGFloat atCompletion = 0;
+  NSAnimationContext::runAnimationGroup(
+      [&](NSAnimationContext& context) {
+        context.setDuration(0.3);
+        context.setTimingFunction(CAMediaTimingFunction(CAMediaTimingFunction::Name::linear));
+        split->animator().setPosition(500, 0);
+      },
+      [&] {
+        completed = true;
+        atCompletion = widths()[0];
+      });
+  EXPECT_EQ(widths()[0], 200) << "nothing moves before the first step";
+  VirtualScheduler::current().advance(0.15);
+  EXPECT_NEAR(widths()[0], 350, 17) << "half way through a linear group, within one 60 Hz step";
+  ASSERT_FALSE(split->positions.empty());
+  EXPECT_EQ(split->positions.back().second, 0) << "each step goes through the override";
+  VirtualScheduler::current().advance(0.2);
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(atCompletion, 500) << "the target is reached by the completion";
+
+  split->positions.clear();
+  split->animator().setPosition(700, 1);
+  EXPECT_EQ(split->positions, (std::vector<std::pair<CGFloat, long>>{{700, 1}})) << "outside a group: at once";
+  EXPECT_EQ(panes[1]->frame().maxX(), 700);
+}

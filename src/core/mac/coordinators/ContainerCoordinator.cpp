@@ -1,7 +1,6 @@
 #include "core/mac/coordinators/ContainerCoordinator.h"
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
-#include "core/mac/app/PresentFatalError.h"
 #include "core/mac/controllers/EmbedChildViewController.h"
 #include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
 #include "core/mac/controllers/Home Redesign/Search/SearchPanelViewController.h"
@@ -32,8 +31,6 @@
 #include "platform/logging/LogDebug.h"
 #include "platform/reactive/Driver.h"
 
-#include <cstdio>
-
 namespace {
 
 NSStoryboard& storyboard(std::shared_ptr<NSStoryboard>& holder, const char* name)
@@ -41,6 +38,15 @@ NSStoryboard& storyboard(std::shared_ptr<NSStoryboard>& holder, const char* name
   if (!holder)
     holder = make<NSStoryboard>(name);
   return *holder;
+}
+
+// Takes the panel shown last out of the page; the panel keeps its controller for the next show.
+void takeDown(const std::shared_ptr<NSView>& view, const std::shared_ptr<NSViewController>& controller)
+{
+  if (view)
+    view->removeFromSuperview();
+  if (controller)
+    controller->removeFromParent();
 }
 
 } // namespace
@@ -98,16 +104,10 @@ void ContainerCoordinator::placeLibraryInMainVC()
     topViewController->setUpSearch(useDeclarativeLibrary);
   } else {
     topViewController = instantiateControllerOrFail<TopViewController>(homeStoryboard());
-    if (topViewController) {
-      topViewController->loadViewIfNeeded();
-      topViewController->populate(libraryCoordinator_.lock(), windowController_.lock(), appBrand, userState,
-                                  libraryViewModel, useDeclarativeLibrary, bookOptionsMenuCoordinator_.lock(),
-                                  showAccountEnabled);
-    }
-  }
-  if (!topViewController) {
-    logDebug("placeLibraryInMainVC() topViewController is nil");
-    presentFatalError(NSLocalizedString("Fatal Error"), NSLocalizedString("Can't create views"));
+    topViewController->loadViewIfNeeded();
+    topViewController->populate(libraryCoordinator_.lock(), windowController_.lock(), appBrand, userState,
+                                libraryViewModel, useDeclarativeLibrary, bookOptionsMenuCoordinator_.lock(),
+                                showAccountEnabled);
   }
   DispatchQueue::main().async([main, top = topViewController] {
     main->currentViewController =
@@ -159,17 +159,16 @@ ContainerCoordinator::placeWebPage(LibraryWebViewType type, std::shared_ptr<Libr
 {
   if (page)
     return embedChildViewController(page, parentViewController, parentView, currentSubViewController);
-  auto made = instantiateControllerOrFail<LibraryWebViewController>(libraryStoryboard());
   auto libraryViewModel = libraryViewModel_.lock();
   if (!libraryViewModel) {
-    logDebug("placeExploreController - couldn't create LibraryWebViewController");
+    logDebug("placeWebPage - no library view model for the web page");
     return nullptr;
   }
+  auto made = instantiateControllerOrFail<LibraryWebViewController>(libraryStoryboard());
   auto viewModel =
       std::make_shared<LibraryWebViewModel>(type, urlScheme, libraryViewModel->updateAction.executing().asDriver(false));
   made->loadViewIfNeeded();
   made->configure(viewModel, windowController_.lock(), libraryCoordinator_.lock());
-  made->loadViewIfNeeded();
   page = made;
   return embedChildViewController(page, parentViewController, parentView, currentSubViewController);
 }
@@ -183,10 +182,7 @@ void ContainerCoordinator::showInfoPanel(const std::shared_ptr<NSViewController>
     return;
   const auto top = topViewController->view();
   setDragAndDropEnabled(false);
-  if (infoPanelView)
-    infoPanelView->removeFromSuperview();
-  if (infoPanelViewController)
-    infoPanelViewController->removeFromParent();
+  takeDown(infoPanelView, infoPanelViewController);
   infoPanelViewController = panel;
   if (panel->parent() != topViewController)
     topViewController->addChild(panel);
@@ -231,16 +227,10 @@ void ContainerCoordinator::showViewPanel(const std::shared_ptr<BookViewModel>& b
   if (useDeclarativeLibrary) {
     if (!panelHolderViewController) {
       panelHolderViewController = instantiateControllerOrFail<PanelHolderViewController>(viewPanelStoryboard());
-      if (panelHolderViewController) {
-        panelHolderViewController->loadViewIfNeeded();
-        panelHolderViewController->populate(libraryCoordinator_.lock(), shared_from_this(), libraryViewModel_.lock());
-      }
+      panelHolderViewController->loadViewIfNeeded();
+      panelHolderViewController->populate(libraryCoordinator_.lock(), shared_from_this(), libraryViewModel_.lock());
     }
     const auto holder = panelHolderViewController;
-    if (!holder) {
-      std::puts("failed");
-      return;
-    }
     if (main) {
       holder->rotorHandlerDelegate = main->rotorHandler;
       holder->collectRotorItems();
@@ -251,16 +241,10 @@ void ContainerCoordinator::showViewPanel(const std::shared_ptr<BookViewModel>& b
   }
   if (!viewPanelViewController) {
     viewPanelViewController = instantiateControllerOrFail<ViewPanelViewController>(viewPanelStoryboard());
-    if (viewPanelViewController) {
-      viewPanelViewController->loadViewIfNeeded();
-      viewPanelViewController->configureCloseButton(libraryCoordinator_.lock());
-    }
+    viewPanelViewController->loadViewIfNeeded();
+    viewPanelViewController->configureCloseButton(libraryCoordinator_.lock());
   }
   const auto panel = viewPanelViewController;
-  if (!panel) {
-    std::puts("failed");
-    return;
-  }
   if (main) {
     panel->rotorHandlerDelegate = main->rotorHandler;
     panel->collectRotorItems();
@@ -295,16 +279,10 @@ void ContainerCoordinator::showSearchPanel(const std::shared_ptr<BookViewModel>&
   assertMainThread("ContainerCoordinator.showSearchPanel");
   if (!searchPanelViewController) {
     searchPanelViewController = instantiateControllerOrFail<SearchPanelViewController>(librarySearchStoryboard());
-    if (searchPanelViewController) {
-      searchPanelViewController->loadViewIfNeeded();
-      searchPanelViewController->libraryCoordinator = libraryCoordinator_;
-    }
+    searchPanelViewController->loadViewIfNeeded();
+    searchPanelViewController->libraryCoordinator = libraryCoordinator_;
   }
   const auto panel = searchPanelViewController;
-  if (!panel) {
-    std::puts("failed");
-    return;
-  }
   if (auto main = mainViewController_.lock()) {
     panel->rotorHandlerDelegate = main->rotorHandler;
     panel->buildRotors();
@@ -323,10 +301,7 @@ void ContainerCoordinator::resetViewPanel()
   if (viewPanelViewController)
     if (auto view = viewPanelViewController->theView())
       view->hideSiblingTooltipsForSlideOver(false);
-  if (infoPanelView)
-    infoPanelView->removeFromSuperview();
-  if (infoPanelViewController)
-    infoPanelViewController->removeFromParent();
+  takeDown(infoPanelView, infoPanelViewController);
   setDragAndDropEnabled(true);
 }
 

@@ -5,6 +5,8 @@
 #include "platform/appkit/graphics/NSBezierPath.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSGraphics.h"
+#include "platform/appkit/layers/NSAnimationContext.h"
+#include "platform/appkit/layers/detail/PropertyAnimation.h"
 #include "platform/appkit/views/NSCursor.h"
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/foundation/MainThread.h"
@@ -393,4 +395,31 @@ std::vector<std::shared_ptr<NSObject>> NSSplitView::accessibilityChildren() cons
       children.push_back(dividerElement(long(i)));
   }
   return children;
+}
+
+NSSplitViewAnimator NSSplitView::animator()
+{
+  return NSSplitViewAnimator(std::static_pointer_cast<NSSplitView>(shared_from_this()));
+}
+
+NSSplitViewAnimator::NSSplitViewAnimator(std::shared_ptr<NSSplitView> splitView)
+    : NSViewAnimator(splitView), splitView_(std::move(splitView))
+{
+}
+
+void NSSplitViewAnimator::setPosition(CGFloat position, long ofDividerAt)
+{
+  auto& splitView = *splitView_;
+  const std::string key = "dividerPosition" + std::to_string(ofDividerAt);
+  if (ofDividerAt < 0 || ofDividerAt >= splitView.numberOfDividers() || !detail::insideAnimationGroup()) {
+    detail::PropertyAnimation::cancel(&splitView, key);
+    splitView.setPosition(position, ofDividerAt);
+    return;
+  }
+  std::weak_ptr<NSSplitView> weakSplitView = splitView_;
+  detail::PropertyAnimation::start(&splitView, key, {splitView.position(ofDividerAt)}, {position},
+                                   [weakSplitView, ofDividerAt](const std::vector<double>& v) {
+                                     if (auto s = weakSplitView.lock())
+                                       s->setPosition(v[0], ofDividerAt);
+                                   });
 }

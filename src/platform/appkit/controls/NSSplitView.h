@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/appkit/views/NSView.h"
+#include "platform/appkit/views/NSViewAnimator.h"
 
 #include <memory>
 #include <string>
@@ -42,6 +43,19 @@ public:
   virtual void splitViewDidResizeSubviews(const Notification& notification);
 };
 
+// splitView.animator(): inside an animation group a divider steps to its new position
+// over the group's duration and curve, each step through the split view's virtual
+// setPosition, and stands at the target by the group's completion; outside a group it
+// moves at once.
+class NSSplitViewAnimator : public NSViewAnimator {
+public:
+  explicit NSSplitViewAnimator(std::shared_ptr<NSSplitView> splitView);
+  void setPosition(CGFloat position, long ofDividerAt);
+
+private:
+  std::shared_ptr<NSSplitView> splitView_;
+};
+
 // Panes side by side (vertical dividers, isVertical) or stacked, with dividers between
 // them. The panes are the subviews, placed by their frames along the axis in order:
 // divider i sits at the end of pane i (its position) and is dividerThickness() wide.
@@ -74,6 +88,8 @@ public:
   std::shared_ptr<NSSplitViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<NSSplitViewDelegate>& delegate) { delegate_ = delegate; }
 
+  NSSplitViewAnimator animator();
+
   const std::vector<std::shared_ptr<NSView>>& arrangedSubviews() const { return subviews(); }
   // Moves divider `ofDividerAt` so that the pane before it ends at `position`, within
   // the possible positions; the panes on either side take up the difference.
@@ -98,6 +114,7 @@ public:
   std::vector<std::shared_ptr<NSObject>> accessibilityChildren() const override;
 
 private:
+  friend class NSSplitViewAnimator;
   class DividerElement;
 
   long numberOfDividers() const;

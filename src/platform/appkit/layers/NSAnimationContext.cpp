@@ -1,5 +1,7 @@
 #include "platform/appkit/layers/NSAnimationContext.h"
 
+#include "platform/appkit/layers/detail/PropertyAnimation.h"
+
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TestHooks.h"
@@ -49,3 +51,5 @@ NSAnimationContext& NSAnimationContext::current()
   static NSAnimationContext implicit;
   return groups().empty() ? implicit : *groups().back();
 }
+
+bool detail::insideAnimationGroup() { return !groups().empty(); }

@@ -3,6 +3,9 @@
 #include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
 #include "core/mac/controllers/Home Redesign/Search/SearchPanelViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookListViewController.h"
+#include "core/mac/controllers/Library/Downloads/DownloadFailedViewController.h"
+#include "core/mac/controllers/Library/Downloads/DownloadsDetailsViewController.h"
+#include "core/mac/controllers/Library/Downloads/DownloadsViewController.h"
 #include "core/mac/controllers/Library/LibraryWebViewController.h"
 #include "core/mac/controllers/Library/ViewPanel/PanelHolderViewController.h"
 #include "core/mac/controllers/Library/ViewPanel/ViewPanelViewController.h"
@@ -27,4 +30,7 @@ void registerLibraryPageScenes()
   registerScene<PanelHolderViewController>("ViewPanel", "PanelHolderViewController");
   registerScene<SearchPanelViewController>("LibrarySearch", "SearchPanelViewController");
   registerScene<LibraryWebViewController>("Library", "LibraryWebViewController");
+  registerScene<DownloadsViewController>("Library", "DownloadsViewController");
+  registerScene<DownloadsDetailsViewController>("Library", "DownloadsDetailsViewController");
+  registerScene<DownloadFailedViewController>("Library", "DownloadFailedViewController");
 }

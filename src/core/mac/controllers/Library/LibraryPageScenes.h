@@ -2,5 +2,6 @@
 
 // The scenes of the library window's pages and panels: the top controller and the
 // shelf page ("Home"), the information panels ("ViewPanel"), the search panel
-// ("LibrarySearch") and the web pages ("Library").
+// ("LibrarySearch"), the web pages and the downloads strip, popover and failure notice
+// ("Library").
 void registerLibraryPageScenes();

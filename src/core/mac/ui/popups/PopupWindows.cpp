@@ -92,28 +92,17 @@ void PopupWindows::show()
 void PopupWindows::showAt(NSPoint point)
 {
   assertMainThread("PopupWindows.showAt");
-  switch (popupType_) {
-  case PopupWindowStyle::nonModal:
-  case PopupWindowStyle::topMost:
+  if (popupType_ == PopupWindowStyle::nonModal || popupType_ == PopupWindowStyle::topMost) {
     show();
     return;
-  case PopupWindowStyle::modal:
-    close();
-    tintSourceButton();
-    openWindow(true, false, false, point, false);
-    return;
-  case PopupWindowStyle::modalNoTitleBar:
-  case PopupWindowStyle::childPopup:
-    close();
-    tintSourceButton();
-    openWindow(false, true, true, point, true);
-    return;
-  case PopupWindowStyle::noTitleBar:
-    close();
-    tintSourceButton();
-    openWindow(false, true, true, point, false);
-    return;
   }
+  // At a point only the framed modal style keeps its title bar and runs modal; the
+  // other bare styles fade in, except noTitleBar.
+  const bool modal = popupType_ == PopupWindowStyle::modal;
+  const bool fadeIn = popupType_ == PopupWindowStyle::modalNoTitleBar || popupType_ == PopupWindowStyle::childPopup;
+  close();
+  tintSourceButton();
+  openWindow(modal, !modal, !modal, point, fadeIn);
 }
 
 std::optional<NSPoint> PopupWindows::defaultOrigin()

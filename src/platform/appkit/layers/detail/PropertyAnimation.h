@@ -10,6 +10,10 @@
 
 namespace detail {
 
+// Whether an animation group is open (runAnimationGroup's changes, or between
+// beginGrouping and endGrouping).
+bool insideAnimationGroup();
+
 // Steps a set of numbers from their current values to targets on the main scheduler,
 // 60 steps a second, in the current animation group. A new animation of the same
 // owner and key replaces a running one. The final values are set by an item queued

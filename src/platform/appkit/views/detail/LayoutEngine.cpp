@@ -135,9 +135,7 @@ struct LayoutEngine::Impl {
     auto* record = recordOf(&view);
     if (!record || &view == root || record->itemRefs + record->childRefs > 0)
       return;
-    removeHeld(*record);
-    removeIntrinsic(*record);
-    removeStays(*record);
+    removeOwnedBy(*record);
     NSView* anchor = record->anchor;
     views.erase(&view);
     if (anchor)
@@ -268,6 +266,14 @@ struct LayoutEngine::Impl {
         solver->setConstant(record->stay[i], expressions[i].constant);
         dirty = true;
       }
+  }
+
+  // Everything the engine added for a view whose record goes.
+  void removeOwnedBy(ViewRecord& record)
+  {
+    removeHeld(record);
+    removeIntrinsic(record);
+    removeStays(record);
   }
 
   void removeStays(ViewRecord& record)
@@ -872,9 +878,7 @@ void LayoutEngine::subtreeRemoved(NSView& view)
       left.push_back(const_cast<NSView*>(recorded));
   for (NSView* recorded : left)
     if (auto* record = impl_->recordOf(recorded)) {
-      impl_->removeHeld(*record);
-      impl_->removeIntrinsic(*record);
-      impl_->removeStays(*record);
+      impl_->removeOwnedBy(*record);
       NSView* anchor = record->anchor;
       impl_->views.erase(recorded);
       if (anchor && !anchor->isDescendant(&view))

@@ -1,7 +1,9 @@
 #include "core/mac/controllers/Reader/Book/ReaderPanelScenes.h"
 
+#include "core/mac/controllers/Reader/Book/GutterViewController.h"
 #include "core/mac/controllers/Reader/Book/PanelViewController2.h"
 #include "core/mac/controllers/Reader/Book/PopupPanelViewController.h"
+#include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/views/make.h"
 
@@ -19,4 +21,5 @@ void registerReaderPanelScenes()
 {
   registerIn<PanelViewController2>("Common", "PanelViewController2");
   registerIn<PopupPanelViewController>("Common", "PopupPanelViewController");
+  registerIn<SplitviewViewController>("Book", "SplitviewViewController");
 }

@@ -1,0 +1,63 @@
+#include "core/mac/controllers/Reader/Book/GutterViewController.h"
+
+#include "core/mac/controllers/Reader/Book/BasicSplitView.h"
+#include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
+#include "core/mac/ui/buttons/DisclosureButton.h"
+#include "core/mac/ui/views/BasicView.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
+#include "platform/appkit/views/make.h"
+
+namespace {
+std::string flag(bool value) { return value ? "true" : "false"; }
+std::string number(double value) { return std::to_string(static_cast<long>(value)); }
+} // namespace
+
+GutterViewController::GutterViewController(const NSCoder& coder) : NSViewController(coder) {}
+
+GutterViewController::~GutterViewController() = default;
+
+void GutterViewController::loadView()
+{
+  auto root = make<BasicView>(NSRect{0, 0, 434, 600});
+  setView(root);
+  disclosureButton_ = make<DisclosureButton>(NSRect{0, 0, 40, 40});
+  disclosureButton_->setTranslatesAutoresizingMaskIntoConstraints(false);
+}
+
+void GutterViewController::attachToSplitView(const std::shared_ptr<SplitviewViewController>& host)
+{
+  calls.push_back("attachToSplitView");
+  loadViewIfNeeded();
+  auto splitView = host ? host->splitView() : nullptr;
+  if (!splitView)
+    return;
+  splitView->updateGutterDisclosureButton(std::static_pointer_cast<GutterViewController>(shared_from_this()),
+                                          disclosureButton_, disclosureTrailingConstraint_);
+  disclosureTrailingConstraint_ = splitView->gutterDisclosureTrailingConstraint();
+}
+
+void GutterViewController::setExpanded(bool expanded, double width)
+{
+  calls.push_back("setExpanded " + flag(expanded) + " " + number(width));
+}
+
+void GutterViewController::finishExpandCollapse(bool expanded) { calls.push_back("finishExpandCollapse " + flag(expanded)); }
+
+void GutterViewController::marginVisibilityChanged(bool visible)
+{
+  calls.push_back("marginVisibilityChanged " + flag(visible));
+}
+
+void GutterViewController::moveKeyFocus(const std::shared_ptr<NSObject>&) { calls.push_back("moveKeyFocus"); }
+
+void GutterViewController::updateWidth(double width) { calls.push_back("updateWidth " + number(width)); }
+
+void GutterViewController::setShowsStudyQuestions(bool shows)
+{
+  calls.push_back("setShowsStudyQuestions " + flag(shows));
+}
+
+void GutterViewController::showCard(const std::shared_ptr<NSViewController>& card)
+{
+  calls.push_back(card ? "showCard" : "showCard none");
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/appkit/views/NSViewController.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class DisclosureButton;
+class NSLayoutConstraint;
+class SplitviewViewController;
+
+// The margin beside the page. This early form has the margin's view and disclosure
+// button and takes the split view's requests, each noted in `calls`, until the
+// margin's cards and notes are built.
+class GutterViewController : public NSViewController {
+public:
+  explicit GutterViewController(const NSCoder& coder);
+  ~GutterViewController() override;
+
+  void loadView() override;
+
+  // Hands the host's split view the margin, its disclosure button and the button's
+  // trailing constraint once the margin's views exist.
+  virtual void attachToSplitView(const std::shared_ptr<SplitviewViewController>& host);
+  virtual void setExpanded(bool expanded, double width);
+  virtual void finishExpandCollapse(bool expanded);
+  virtual void marginVisibilityChanged(bool visible);
+  virtual void moveKeyFocus(const std::shared_ptr<NSObject>& sender);
+  virtual void updateWidth(double width);
+  virtual void setShowsStudyQuestions(bool shows);
+  virtual void showCard(const std::shared_ptr<NSViewController>& card);
+
+  std::shared_ptr<DisclosureButton> disclosureButton() const { return disclosureButton_; }
+  std::shared_ptr<NSLayoutConstraint> disclosureTrailingConstraint() const { return disclosureTrailingConstraint_; }
+
+  std::vector<std::string> calls;
+
+private:
+  std::shared_ptr<DisclosureButton> disclosureButton_;
+  std::shared_ptr<NSLayoutConstraint> disclosureTrailingConstraint_;
+};

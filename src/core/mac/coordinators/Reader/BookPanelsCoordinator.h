@@ -10,13 +10,15 @@ class BookState;
 class BookViewModel;
 class NSMenuItem;
 class ShowPanelViewController;
+class SplitviewViewController;
+class NSStoryboard;
 class TOCCoordinator;
 class ViewerBookViewController;
 
 // The coordinator of a reader window's panels, as far as the table of contents meets
 // it: it makes and starts the book's TOC coordinator, forwards the main menu's
-// table-of-contents validation to it and places the index panel. Placing and toggling
-// the panel belong to the split view that the reader's layout provides.
+// table-of-contents validation to it, and places and toggles the index panel in its
+// split view.
 class BookPanelsCoordinator : public Coordinator, public std::enable_shared_from_this<BookPanelsCoordinator> {
 public:
   BookPanelsCoordinator(std::shared_ptr<BookViewModel> bookViewModel,
@@ -28,9 +30,12 @@ public:
   // False without a TOC coordinator.
   virtual bool populateTOCMenu(NSMenuItem& item);
   virtual bool populateTOCGoToMenu(NSMenuItem& item);
+  // Made on first use from the "Book" storyboard; its split view exists once its view
+  // has loaded, and until then placing or toggling the panel does nothing.
+  const std::shared_ptr<SplitviewViewController>& splitviewVC();
   virtual void setIndexPanel(const std::shared_ptr<ShowPanelViewController>& viewController, const std::string& title,
-                             bool open) = 0;
-  virtual void toggleTOCPanel(bool open, bool animate) = 0;
+                             bool open);
+  virtual void toggleTOCPanel(bool open, bool animate);
 
   std::shared_ptr<TOCCoordinator> tocCoordinator;
 
@@ -38,4 +43,8 @@ protected:
   std::shared_ptr<BookViewModel> bookViewModel_;
   std::weak_ptr<ViewerBookViewController> viewer_;
   std::shared_ptr<BookState> bookState_;
+
+private:
+  std::shared_ptr<NSStoryboard> bookStoryboard_;
+  std::shared_ptr<SplitviewViewController> splitviewVC_;
 };

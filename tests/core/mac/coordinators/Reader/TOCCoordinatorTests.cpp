@@ -2,7 +2,9 @@
 // through a panels coordinator that hosts the panel in a window of its own.
 #include "core/mac/controllers/Reader/Book/TOCTestBooks.h"
 
+#include "core/mac/controllers/Reader/Book/BasicSplitView.h"
 #include "core/mac/controllers/Reader/Book/BookMenuViewController.h"
+#include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
 #include "core/mac/controllers/Reader/Book/CitationViewController.h"
 #include "core/mac/controllers/Reader/Book/CopyURLViewController.h"
 #include "core/mac/controllers/Reader/Book/ReaderPanelScenes.h"
@@ -13,6 +15,7 @@
 #include "core/mac/coordinators/Reader/TOCMenuCoordinator.h"
 #include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/buttons/ButtonWithImageSpace.h"
+#include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/buttons/TOCButton.h"
 #include "core/mac/ui/buttons/TintedImageButton.h"
 #include "core/mac/ui/controllers/NoScrollStackViewController.h"
@@ -23,6 +26,7 @@
 #include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
 #include "core/shared/viewmodels/ReaderViewModel.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/testing/ModalScripts.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSMenu.h"
@@ -184,10 +188,10 @@ TEST_F(TOCInTheReader, ThePanelIsInstalledOpenOrClosedAsTheBooksStateSays)
     std::string expected;
   };
   const std::vector<Case> cases{
-      {"no stored state", std::nullopt, true, "setIndexPanel Contents open"},
-      {"stored true", true, true, "setIndexPanel Contents open"},
-      {"stored false", false, true, "setIndexPanel Contents closed"},
-      {"the book's state gone", true, false, "setIndexPanel Contents closed"},
+      {"no stored state", std::nullopt, true, "setIndexPanel Table of Contents open"},
+      {"stored true", true, true, "setIndexPanel Table of Contents open"},
+      {"stored false", false, true, "setIndexPanel Table of Contents closed"},
+      {"the book's state gone", true, false, "setIndexPanel Table of Contents closed"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -204,6 +208,34 @@ TEST_F(TOCInTheReader, ThePanelIsInstalledOpenOrClosedAsTheBooksStateSays)
     EXPECT_EQ(ready, 1) << c.what;
     EXPECT_EQ(reader.panels->panel, reader.panel()) << c.what;
   }
+}
+
+TEST_F(TOCInTheReader, TheSplitViewTakesThePanelOnItsLeadingSideAndTheMenuOpensIt)
+{
+  Reader reader(framework, tidepools, "split.epub", false);
+  auto panels = std::make_shared<BookPanelsCoordinator>(reader.bookViewModel, reader.viewer, reader.bookState);
+  panels->setIndexPanel(nullptr, "Nothing", true);
+  panels->toggleTOCPanel(true, false);
+  auto host = panels->splitviewVC();
+  EXPECT_EQ(host, panels->splitviewVC()) << "made once";
+  host->loadViewIfNeeded();
+  auto window = make<NSWindow>(NSRect{0, 0, 1200, 800});
+  host->view()->setFrame({0, 0, 1200, 800});
+  window->setContentView(host->view());
+  window->makeKeyAndOrderFront({});
+  host->configure(panels, reader.viewer, reader.bookState, NSColor::black(), NSColor::white(), 1200, 800);
+  panels->start({1200, 800}, "Lexishelf 1.0", false);
+  settle();
+
+  auto panel = panels->tocCoordinator->tocViewController();
+  auto split = host->splitView();
+  EXPECT_EQ(panel->view()->superview(), split->panes().leftMovableView);
+  EXPECT_TRUE(panel->headerView()->isHidden()) << "installed closed, as the book's state says";
+  reader.menuTarget->bookPanelsCoordinator = panels;
+  reader.menuTarget->perform(TOCCoordinator::tocTopLevelAction, std::any(std::shared_ptr<NSObject>()));
+  VirtualScheduler::current().advance(0.35);
+  EXPECT_FALSE(panel->headerView()->isHidden()) << "the book menu opens it";
+  EXPECT_EQ(split->panes().leftPanelOuterView->frame().width(), split->lastIndexPanelVisibleSize());
 }
 
 TEST_F(TOCInTheReader, TheReadingPositionsEntryIsBoldWithItsChapterOpen)

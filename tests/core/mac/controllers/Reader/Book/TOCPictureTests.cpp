@@ -66,10 +66,7 @@ NSRect inPicture(NSView& view, NSWindow& window)
   return {inWindow.minX(), height - inWindow.maxY(), inWindow.width(), inWindow.height()};
 }
 
-CGColor middleOf(const FrameCapture& picture, NSRect rect)
-{
-  return picture.pixel(int(rect.midX()), int(rect.midY()));
-}
+CGColor middleOf(const FrameCapture& picture, NSRect rect) { return picture.pixel(int(rect.midX()), int(rect.midY())); }
 
 int inkIn(const FrameCapture& picture, NSRect rect, const CGColor& ground)
 {
@@ -122,8 +119,8 @@ TEST_P(TOCPictures, ThePanelWithAnOpenChapterItsCurrentEntryAndAHoveredRow)
   EXPECT_TRUE(near(picture.pixel(int(list.minX()) + 4, int(list.maxY()) - 8), ground)) << "below the last row";
   auto current = panel.cellOf("Fibres");
   ASSERT_FALSE(current->currentPageLine()->isHidden());
-  EXPECT_TRUE(near(middleOf(picture, inPicture(*current->currentPageLine(), *panel.window)),
-                   paletteThemeColor7A()->cgColor()))
+  EXPECT_TRUE(
+      near(middleOf(picture, inPicture(*current->currentPageLine(), *panel.window)), paletteThemeColor7A()->cgColor()))
       << "the current entry's bar";
   const NSRect hoverArea = inPicture(*hovered->innerView(), *panel.window);
   EXPECT_TRUE(near(picture.pixel(int(hoverArea.maxX()) - 12, int(hoverArea.minY()) + 3),

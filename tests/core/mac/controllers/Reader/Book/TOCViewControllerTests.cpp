@@ -374,7 +374,8 @@ TEST(TOCPanelKeyboard, TabIntoTheListWalkItAndLeaveItAtBothEnds)
   EXPECT_EQ(panel.rows(), (Rows{"Muscles@1", "Bones@1"}));
   EXPECT_EQ(press(NSKeyCode::tab), "title Muscles") << "Tab steps through the row";
   EXPECT_EQ(press(NSKeyCode::tab, NSEventModifierFlags::shift), "chevron Muscles");
-  EXPECT_EQ(press(NSKeyCode::tab, NSEventModifierFlags::shift), "Expand") << "Shift-Tab leaves the list before its first row";
+  EXPECT_EQ(press(NSKeyCode::tab, NSEventModifierFlags::shift), "Expand")
+      << "Shift-Tab leaves the list before its first row";
 
   panel.window->makeFirstResponder(panel.cellOf("Muscles")->titleButton());
   EXPECT_EQ(press(NSKeyCode::downArrow), "title Bones") << "without a selection Down goes to the last row";

@@ -7,6 +7,7 @@
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "core/shared/viewmodels/TableOfContentsItemViewModel.h"
 #include "core/shared/viewmodels/TableOfContentsViewModel.h"
+#include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTableColumn.h"
 #include "platform/appkit/testing/OffscreenApplication.h"
 #include "platform/appkit/views/NSWindow.h"

@@ -116,8 +116,7 @@ TOCViewController::TOCViewController(const NSCoder& coder)
       titleAttributesBold_(textAttributes(boldSystemFont14(), NSColor::white())),
       pageLabelAttributes_(textAttributes(systemFont12(), NSColor::white())),
       pageLabelAttributesBold_(textAttributes(boldSystemFont12(), NSColor::white())),
-      paragraphRightAlignStyle_(std::make_shared<NSMutableParagraphStyle>()),
-      paragraphWrapStyle_(std::make_shared<NSMutableParagraphStyle>())
+      paragraphRightAlignStyle_(std::make_shared<NSMutableParagraphStyle>())
 {
 }
 
@@ -273,7 +272,6 @@ void TOCViewController::viewDidLoad()
 
   paragraphRightAlignStyle_->setAlignment(NSTextAlignment::right);
   paragraphRightAlignStyle_->setLineBreakMode(NSLineBreakMode::byWordWrapping);
-  paragraphWrapStyle_->setLineBreakMode(NSLineBreakMode::byWordWrapping);
 }
 
 void TOCViewController::viewDidLayout()
@@ -573,28 +571,24 @@ TOCViewController::Entry TOCViewController::findEntry(const JQBookLocation& loca
 
 void TOCViewController::markCurrentPage(bool expand)
 {
-  auto outline = outlineView();
+  // The rows of the old and the new mark are configured again in place: a full reload
+  // of a row would remake its view and its constraints on every scroll of the reader.
   if (!maybeLocation_) {
-    if (markedCurrentPage_) {
-      auto old = std::exchange(markedCurrentPage_, nullptr);
-      outline->reloadItem(old);
-    }
+    if (markedCurrentPage_)
+      refreshRow(std::exchange(markedCurrentPage_, nullptr));
     return;
   }
   auto found = findEntry(*maybeLocation_, topTOCData_, expand);
   if (sameLocation(locationOf(markedCurrentPage_), locationOf(found))) {
-    if (found)
-      outline->reloadItem(found);
+    refreshRow(found);
     return;
   }
-  if (markedCurrentPage_) {
-    auto old = std::exchange(markedCurrentPage_, nullptr);
-    outline->reloadItem(old);
-  }
+  if (markedCurrentPage_)
+    refreshRow(std::exchange(markedCurrentPage_, nullptr));
   markedCurrentPage_ = found;
-  outline->reloadItem(found);
+  refreshRow(found);
   if (found)
-    scrollEntryVisible(found, *outline);
+    scrollEntryVisible(found, *outlineView());
 }
 
 void TOCViewController::scrollEntryVisible(const Entry& entry, NSOutlineView& outlineView)
@@ -684,6 +678,23 @@ std::shared_ptr<NSView> TOCViewController::outlineView(NSOutlineView& outlineVie
   if (!cell)
     return nullptr;
   cell->setFrameSize({outlineView.frame().width(), cell->frame().height()});
+  configureCell(*cell, entry, outlineView);
+  return cell;
+}
+
+void TOCViewController::refreshRow(const Entry& entry)
+{
+  auto outline = outlineView();
+  const long row = entry ? outline->row(entry) : -1;
+  if (row < 0)
+    return;
+  if (auto cell = std::dynamic_pointer_cast<TOCItemCellView>(outline->view(0, row, false)))
+    configureCell(*cell, entry, *outline);
+}
+
+void TOCViewController::configureCell(TOCItemCellView& cell, const Entry& entry, NSOutlineView& outlineView)
+{
+  const NSOutlineItem item = entry;
   const CGFloat indent = indentation(entry->level);
   const CGFloat rowHeight = cellHeight(outlineView, item, indent);
   const bool current = isDrawnAsCurrent(entry);
@@ -740,11 +751,10 @@ std::shared_ptr<NSView> TOCViewController::outlineView(NSOutlineView& outlineVie
     if (auto controller = self.lock())
       controller->outlineView()->selectPreviousRow();
   };
-  cell->configure(entry->title, current ? titleAttributesBold_ : titleAttributes_,
-                  current ? boldSystemFont14() : systemFont14(), entry->pageLabel,
-                  current ? pageLabelAttributesBold_ : pageLabelAttributes_, indent, rowHeight, current, disclosure,
-                  std::move(callbacks));
-  return cell;
+  cell.configure(entry->title, current ? titleAttributesBold_ : titleAttributes_,
+                 current ? boldSystemFont14() : systemFont14(), entry->pageLabel,
+                 current ? pageLabelAttributesBold_ : pageLabelAttributes_, indent, rowHeight, current, disclosure,
+                 std::move(callbacks));
 }
 
 CGFloat TOCViewController::cellHeight(NSOutlineView& outlineView, const NSOutlineItem& item, CGFloat indent) const

@@ -29,6 +29,7 @@ class NSMutableParagraphStyle;
 class NSScrollView;
 class NSTextField;
 class TOCCoordinator;
+class TOCItemCellView;
 class TOCMenuCoordinator;
 class TableOfContentsItemViewModel;
 class TintedImageButton;
@@ -155,6 +156,9 @@ public:
 
 private:
   void scrollEntryVisible(const Entry& entry, NSOutlineView& outlineView);
+  // Configures the entry's row again when its view is made.
+  void refreshRow(const Entry& entry);
+  void configureCell(TOCItemCellView& cell, const Entry& entry, NSOutlineView& outlineView);
   // Tab past the list's last item.
   void leaveListForward();
   bool isDrawnAsCurrent(const Entry& entry) const;
@@ -188,7 +192,6 @@ private:
   Attributes pageLabelAttributesBold_;
   GoToPageMethod goToPageMethod_;
   const std::shared_ptr<NSMutableParagraphStyle> paragraphRightAlignStyle_;
-  const std::shared_ptr<NSMutableParagraphStyle> paragraphWrapStyle_;
   std::shared_ptr<TOCMenuCoordinator> tocMenuCoordinator_;
   std::weak_ptr<TableOfContentsItemViewModel> tocItemViewModel_;
   std::optional<JQBookLocation> titleLocation_;

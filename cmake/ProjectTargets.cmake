@@ -6,13 +6,14 @@
 #     PRIVATE_DEPS ...     libraries only the .cpp files need (Qt, SQLite, ...)
 #     SUBDIRS a b          further folders whose sources belong to it)
 # The platform's Qt-based private headers live under private/, which only the platform's
-# own targets (its libraries, tests and benchmarks) have on their include path: the
+# own targets (its libraries, tests, benchmarks and fuzzers) have on their include path: the
 # system's code cannot name them, so it never reaches Qt.
 function(platform_internals name)
   string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/src/platform/" inSources)
   string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/tests/platform/" inTests)
   string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/bench/" inBench)
-  if(inSources EQUAL 0 OR inTests EQUAL 0 OR inBench EQUAL 0)
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/fuzz/" inFuzz)
+  if(inSources EQUAL 0 OR inTests EQUAL 0 OR inBench EQUAL 0 OR inFuzz EQUAL 0)
     target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/private")
   endif()
 endfunction()

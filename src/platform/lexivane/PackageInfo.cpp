@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <limits>
+
 std::string PackageInfo::toJson() const
 {
   nlohmann::json creatorList = nlohmann::json::array();
@@ -21,6 +24,27 @@ std::string PackageInfo::toJson() const
   return json.dump();
 }
 
+namespace {
+
+struct NotARecord {};
+
+// A whole number within [low, high]; a fraction or a number out of range is no record
+// toJson wrote (and converting one would overflow).
+template <class Int>
+void getInteger(const nlohmann::json& json, const char* key, Int& out, Int low, Int high)
+{
+  const auto& value = json.at(key);
+  if (!value.is_number_integer())
+    throw NotARecord{};
+  const bool inRange = value.is_number_unsigned() ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(high)
+                                                  : value.get<std::int64_t>() >= low && value.get<std::int64_t>() <= high;
+  if (!inRange)
+    throw NotARecord{};
+  out = static_cast<Int>(value.get<std::int64_t>());
+}
+
+} // namespace
+
 std::optional<PackageInfo> PackageInfo::fromJson(const std::string& text)
 {
   try {
@@ -39,17 +63,23 @@ std::optional<PackageInfo> PackageInfo::fromJson(const std::string& text)
     json.at("rights").get_to(info.rights);
     json.at("copyrightDate").get_to(info.copyrightDate);
     json.at("accessibilityClaims").get_to(info.accessibilityClaims);
-    json.at("pageListEntries").get_to(info.pageListEntries);
+    constexpr auto most = std::numeric_limits<std::int64_t>::max();
+    getInteger(json, "pageListEntries", info.pageListEntries, std::int64_t{0}, most);
     json.at("figures").get_to(info.figures);
-    json.at("estimatedPages").get_to(info.estimatedPages);
+    getInteger(json, "estimatedPages", info.estimatedPages, std::int64_t{0}, most);
     json.at("coverImagePath").get_to(info.coverImagePath);
-    json.at("coverSpineIndex").get_to(info.coverSpineIndex);
+    getInteger(json, "coverSpineIndex", info.coverSpineIndex, -1, std::numeric_limits<std::int32_t>::max());
     json.at("prePaginated").get_to(info.prePaginated);
     for (const auto& item : json.at("spine"))
       info.spine.push_back({item.at("idref").get<std::string>(), item.at("path").get<std::string>(),
                             item.at("linear").get<bool>()});
+    // The reader keeps only packages with a spine, and the cover is one of its items.
+    if (info.spine.empty() || info.coverSpineIndex >= static_cast<std::int64_t>(info.spine.size()))
+      return std::nullopt;
     return info;
   } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  } catch (const NotARecord&) {
     return std::nullopt;
   }
 }

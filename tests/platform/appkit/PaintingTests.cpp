@@ -212,6 +212,36 @@ TEST(Painting, LayerShadowFallsOutsideTheViewInTheUnflippedSenseOfItsOffset)
   }
 }
 
+TEST(Painting, ABlurredShadowFadesAcrossTheEdgeAndFollowsItsColourAndItsView)
+{
+  // A card from x = 30 to 70 casts a shadow blurred by 8 points beside its left edge.
+  auto window = makeTestWindow({100, 100});
+  auto root = whiteRoot(window, false);
+  auto card = backedView({30, 30, 40, 40}, blue);
+  card->layer()->setShadowColor(black);
+  card->layer()->setShadowOpacity(1);
+  card->layer()->setShadowRadius(8);
+  root->addSubview(card);
+  auto shadeAt = [&](const FrameCapture& frame, int x) { return 1.0 - frame.pixel(x, 50).green; };
+
+  auto frame = FrameCapture::of(*window);
+  EXPECT_NEAR(shadeAt(frame, 29), 0.5, 0.15) << "half dark at the edge";
+  EXPECT_NEAR(shadeAt(frame, 10), 0.0, 0.02) << "gone three deviations away";
+  for (int x = 11; x <= 29; ++x)
+    EXPECT_GE(shadeAt(frame, x) + 0.01, shadeAt(frame, x - 1)) << "darkening towards the edge at " << x;
+  EXPECT_NEAR(shadeAt(frame, 29), shadeAt(frame, 70), 0.02) << "the same on both sides";
+
+  // Painted again with a new colour, and again after the view grew: never an old shadow.
+  card->layer()->setShadowColor(red);
+  frame = FrameCapture::of(*window);
+  EXPECT_NEAR(frame.pixel(29, 50).red, 1.0, 0.02);
+  EXPECT_NEAR(frame.pixel(29, 50).green, 0.5, 0.15);
+  card->setFrame({20, 30, 50, 40});
+  frame = FrameCapture::of(*window);
+  EXPECT_NEAR(frame.pixel(19, 50).green, 0.5, 0.15) << "the shadow moved with the edge";
+  EXPECT_NEAR(frame.pixel(29, 50).green, 0.0, 0.02) << "inside the card now";
+}
+
 // A view without a layer that fills itself blue.
 class BlueView : public NSView {
 public:

@@ -133,6 +133,10 @@ TEST_F(DownloadTest, CancellingAtAnyTurnReturnsNormallyAndLeavesNothing)
       ;
     if (running.isFinished() || book->isDownloaded()) {
       EXPECT_GT(turns, 12) << "a download of five chunks takes more turns";
+      // The book can be installed a turn before its waiter resumes: let the download end.
+      VirtualScheduler::current().runUntilIdle();
+      EXPECT_NO_THROW(running.result());
+      EXPECT_TRUE(book->isDownloaded());
       break;
     }
     running.cancel();

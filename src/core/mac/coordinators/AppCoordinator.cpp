@@ -66,15 +66,6 @@ std::string lowercased(std::string text)
   return text;
 }
 
-std::string replacingAll(std::string text, const std::string& from, const std::string& to)
-{
-  if (from.empty())
-    return text;
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
 } // namespace
 
 AppCoordinator::AppCoordinator(const std::shared_ptr<WindowController>& windowController,
@@ -241,19 +232,24 @@ bool AppCoordinator::handleZPXLink(const URL& url)
     return true;
   }
 
-  auto linkText = url.absoluteString();
-  if (url.hasScheme() && url.scheme() != "zpx" && !ownScheme.empty() && url.scheme() == ownScheme)
-    linkText = replacingAll(linkText, ownScheme, "zpx");
-
   if (!screenShowing_)
     showSSO();
 
-  const auto link = session_->createLink(linkText);
+  const auto link = session_->createLink(frameworkLinkText(url, ownScheme));
   ssoURL_.reset();
   if (!link)
     return false;
   userViewModel_->processSignInLink(link);
   return true;
+}
+
+std::string AppCoordinator::frameworkLinkText(const URL& url, const std::string& ownScheme)
+{
+  auto text = url.absoluteString();
+  // Only the scheme: the same word in a book id, a search or a location stays as it is.
+  if (url.hasScheme() && !ownScheme.empty() && url.scheme() == ownScheme && text.starts_with(ownScheme + ":"))
+    text.replace(0, ownScheme.size(), "zpx");
+  return text;
 }
 
 bool AppCoordinator::confirmSignOutForToken() const

@@ -53,6 +53,9 @@ public:
   virtual void showSSO();
   // True when the link was taken as a sign-in (a token or a sign-in link).
   virtual bool handleZPXLink(const URL& url);
+  // The link as the framework reads it: on the edition's own scheme (lower case) it is
+  // read as a zpx link; the rest of the link is kept as given.
+  static std::string frameworkLinkText(const URL& url, const std::string& ownScheme);
   // After 1.0 s, bindViewModel().
   virtual void startAfterLaunch();
   virtual void handleNotSignedIn();

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string_view>
 #include <memory>
-#include <ranges>
 #include <unordered_map>
 #include <vector>
 #include <utility>
@@ -779,13 +778,13 @@ private:
     put(ChapterText::objectReplacement);
     out_.images.push_back({static_cast<std::int64_t>(text().size()) - 1, path, alt,
                            leadingNumber(attributes.text("width"), 0), leadingNumber(attributes.text("height"), 0)});
-    for (auto& figure : figures_ | std::views::reverse)
-      if (!figure.hasImage) {
-        figure.hasImage = true;
-        figure.imagePath = std::move(path);
-        figure.alt = std::move(alt);
-        break;
-      }
+    // The innermost figure still without a picture (clang 14 cannot compile a reversed view).
+    const auto open = std::find_if(figures_.rbegin(), figures_.rend(), [](const auto& figure) { return !figure.hasImage; });
+    if (open != figures_.rend()) {
+      open->hasImage = true;
+      open->imagePath = std::move(path);
+      open->alt = std::move(alt);
+    }
   }
 
   void addImage(const Attributes& attributes)

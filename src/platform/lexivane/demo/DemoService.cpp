@@ -340,7 +340,8 @@ nlohmann::json parseFile(const fs::path& file)
   text << stream.rdbuf();
   try {
     return nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& error) {
+  } catch (const nlohmann::json::exception& error) {
+    // Syntax errors and numbers no double holds ("1e400") alike.
     throw DemoServiceError("", std::string("is not valid JSON: ") + error.what());
   }
 }

@@ -174,6 +174,27 @@ TEST_F(AppCoordinatorTest, LinksGivenToTheApplication)
   }
 }
 
+TEST(AppCoordinatorLinkText, OnlyTheEditionsSchemeIsReadAsZpx)
+{
+  const std::pair<const char*, const char*> cases[] = {
+      {"lexishelf://book/978-1", "zpx://book/978-1"},
+      {"LexiShelf://book/978-1", "zpx://book/978-1"},
+      // The scheme's word elsewhere in the link is part of an id, a search or a location.
+      {"lexishelf://library/search?q=lexishelf%20guide", "zpx://library/search?q=lexishelf%20guide"},
+      {"lexishelf://book/lexishelf-1?cfi=epubcfi(/6/4%5Blexishelf%5D!/4:0)",
+       "zpx://book/lexishelf-1?cfi=epubcfi(/6/4%5Blexishelf%5D!/4:0)"},
+      {"zpx://book/lexishelf", "zpx://book/lexishelf"},
+      {"https://lexishelf.example/book/1", "https://lexishelf.example/book/1"},
+      {"lexishelfx://book/1", "lexishelfx://book/1"},
+  };
+  for (const auto& [given, read] : cases) {
+    const auto url = URL::parse(given);
+    ASSERT_TRUE(url) << given;
+    EXPECT_EQ(AppCoordinator::frameworkLinkText(*url, "lexishelf"), read) << given;
+  }
+  EXPECT_EQ(AppCoordinator::frameworkLinkText(*URL::parse("lexishelf://book/1"), ""), "lexishelf://book/1");
+}
+
 TEST_F(AppCoordinatorTest, NoTokenReachesTheLog)
 {
   auto coordinator = makeCoordinator();

@@ -151,16 +151,18 @@ TEST_F(ContainerCoordinatorTest, OpeningTheShownBookOnlySwitchesTheTabAndAnother
   advance(1);
   const auto panel = container->viewPanelViewController;
   const auto constraints = container->topViewController->view()->constraints().size();
+  // The library's side panel counts as showing, so a close is seen.
+  library->infoPanelShowing = true;
 
   container->openViewPanelBook(book, true);
   EXPECT_EQ(panel->selectedTabIndex(), 1) << "the accessibility tab";
   EXPECT_EQ(slide()->constant(), 0) << "no new slide";
   EXPECT_EQ(container->topViewController->view()->constraints().size(), constraints);
-  EXPECT_EQ(std::ranges::count(library->recordedCalls(), std::string("closeInfoPanel")), 1) << "only the start's";
+  EXPECT_TRUE(library->infoPanelShowing.value()) << "the library's panel is not closed";
 
   const auto other = aBook();
   container->openViewPanelBook(other, false);
-  EXPECT_EQ(std::ranges::count(library->recordedCalls(), std::string("closeInfoPanel")), 2);
+  EXPECT_FALSE(library->infoPanelShowing.value()) << "the library's panel was closed first";
   EXPECT_EQ(panel->book(), other);
   EXPECT_EQ(slide()->constant(), 420) << "slides in afresh";
 }

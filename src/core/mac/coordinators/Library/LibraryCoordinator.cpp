@@ -1,18 +1,35 @@
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
+#include "core/mac/app/ShowNotification.h"
+#include "core/mac/controllers/Library/Downloads/DownloadsViewController.h"
 #include "core/mac/controllers/LoadingViewController.h"
+#include "core/mac/controllers/MainViewController.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/coordinators/ContainerCoordinator.h"
 #include "core/mac/coordinators/Library/BookOptionsMenuCoordinator.h"
+#include "core/mac/ui/accessibility/Announce.h"
 #include "core/mac/util/UserState.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "core/shared/viewmodels/UserViewModel.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
 #include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/views/NSView.h"
+#include "platform/appkit/views/NSWindow.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/StringFormat.h"
 #include "platform/foundation/TaskHandle.h"
+#include "platform/lexivane/Book.h"
+#include "platform/lexivane/JQBookMetadata.h"
+#include "platform/logging/LogDebug.h"
+#include "platform/reactive/operators/DistinctUntilChanged.h"
+#include "platform/reactive/operators/Skip.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
 
 namespace {
 // The features section of the maker's support site: the library pages' help address
@@ -49,6 +66,7 @@ void LibraryCoordinator::start()
     manager->setMainContent(loadingViewController_);
   }
   bindBookList();
+  bindNotificationCenter();
   spawn(
       [](std::weak_ptr<LibraryCoordinator> weakSelf) -> Task<> {
         if (auto self = weakSelf.lock()) {
@@ -74,18 +92,125 @@ void LibraryCoordinator::startContainer()
   containerCoordinator->start();
 }
 
+namespace {
+
+// Two lists are the same when they hold the same books, by id, in the same order.
+bool sameBooks(const std::optional<LibraryCoordinator::BookList>& a, const std::optional<LibraryCoordinator::BookList>& b)
+{
+  if (!a || !b)
+    return !a && !b;
+  return std::ranges::equal(*a, *b, [](const auto& x, const auto& y) { return x->bookid() == y->bookid(); });
+}
+
+} // namespace
+
+// The list held at bind time is not delivered; later ones are, on a later turn, unless
+// they hold the same books as the one before.
 void LibraryCoordinator::bindBookList()
 {
   const auto library = libraryViewModel.lock();
   if (!library)
     return;
   const std::weak_ptr<LibraryCoordinator> weakSelf = shared_from_this();
-  library->booksInLicense
-      .subscribe([weakSelf](const std::optional<std::vector<std::shared_ptr<BookViewModel>>>& books) {
-        if (auto coordinator = weakSelf.lock())
-          coordinator->onBookListUdate(books);
+  library->booksInLicense.skip(1)
+      .distinctUntilChanged(sameBooks)
+      .subscribe([weakSelf](const std::optional<BookList>& books) {
+        DispatchQueue::main().async([weakSelf, books] {
+          if (auto coordinator = weakSelf.lock())
+            coordinator->onBookListUdate(books);
+        });
       })
       .disposed(disposeBag_);
+}
+
+NSStoryboard& LibraryCoordinator::libraryStoryboard()
+{
+  if (!libraryStoryboard_)
+    libraryStoryboard_ = std::make_shared<NSStoryboard>("Library");
+  return *libraryStoryboard_;
+}
+
+const std::shared_ptr<DownloadsViewController>& LibraryCoordinator::downloadsViewController()
+{
+  if (!downloadsViewController_) {
+    downloadsViewController_ = instantiateControllerOrFail<DownloadsViewController>(libraryStoryboard());
+    downloadsViewController_->loadViewIfNeeded();
+    downloadsViewController_->configure(shared_from_this());
+    placeDownloadsStrip();
+  }
+  return downloadsViewController_;
+}
+
+// The strip stands over the library's lower right corner, above the pages.
+void LibraryCoordinator::placeDownloadsStrip()
+{
+  const auto main = mainViewController.lock();
+  if (!main || !main->isViewLoaded())
+    return;
+  const auto strip = downloadsViewController_->view();
+  const NSRect bounds = main->view()->bounds();
+  const NSSize size = strip->frame().size;
+  strip->setFrameOrigin({bounds.maxX() - size.width - 16, bounds.minY() + 16});
+  strip->setAutoresizingMask({NSAutoresizingMaskOptions::minXMargin | NSAutoresizingMaskOptions::maxYMargin});
+  main->view()->addSubview(strip);
+}
+
+void LibraryCoordinator::bindNotificationCenter()
+{
+  const std::weak_ptr<LibraryCoordinator> weakSelf = shared_from_this();
+  // Only a book is acted on; any other object is ignored.
+  auto onBook = [weakSelf](void (LibraryCoordinator::*handler)(const std::shared_ptr<Book>&)) {
+    return [weakSelf, handler](const Notification& notification) {
+      const auto* book = std::any_cast<std::shared_ptr<Book>>(&notification.object);
+      const auto coordinator = weakSelf.lock();
+      if (coordinator && book && *book)
+        ((*coordinator).*handler)(*book);
+    };
+  };
+  const auto& center = notificationCenter_();
+  subscriptions_.push_back(center.publisher(BookViewModel::bookRemovedFromDeviceNotification)
+                               .sink(onBook(&LibraryCoordinator::closeReadersOfRemovedBook)));
+  subscriptions_.push_back(center.publisher(BookViewModel::bookDownloadCanceledNotification)
+                               .sink(onBook(&LibraryCoordinator::downloadWasCanceled)));
+  subscriptions_.push_back(center.publisher(BookViewModel::bookDownloadWasRequestedNotification)
+                               .sink(onBook(&LibraryCoordinator::downloadWasRequested)));
+}
+
+void LibraryCoordinator::closeReadersOfRemovedBook(const std::shared_ptr<Book>& book)
+{
+  if (const auto manager = windowController.lock())
+    manager->close(book);
+}
+
+void LibraryCoordinator::downloadWasRequested(const std::shared_ptr<Book>& book)
+{
+  logDebug("BookDownloadWasRequested " + book->id());
+  const auto bookViewModel = findBookViewModelForBook(book);
+  if (!bookViewModel)
+    return;
+  announce(String::format(NSLocalizedString("Downloading, %@"), book->metadata()->getTitle()));
+  userState->setBookOpened(bookViewModel->bookid(), false);
+  downloadsViewController()->downloadRequested(bookViewModel);
+}
+
+void LibraryCoordinator::downloadWasCanceled(const std::shared_ptr<Book>& book)
+{
+  downloadsViewController()->downloadCanceled(book);
+  announce(String::format(NSLocalizedString("Canceled Download of Book %@"), book->title()));
+}
+
+void LibraryCoordinator::notifyDownloadCompleted(const std::shared_ptr<BookViewModel>& book)
+{
+  if (!book)
+    return;
+  spawn(
+      [](std::shared_ptr<BookViewModel> book) -> Task<> {
+        showNotification(MyNotificationCategories::openBook, NSLocalizedString("Book download completed"),
+                         String::format(NSLocalizedString("“%@” was successfully downloaded."), book->getTitle()),
+                         book);
+        co_return;
+      },
+      book);
 }
 
 void LibraryCoordinator::stop()
@@ -96,25 +221,83 @@ void LibraryCoordinator::stop()
     containerCoordinator->updatePanels();
     containerCoordinator->updateFavorites(std::nullopt);
   }
+  focusAfterLibraryRefresh.reset();
+  libraryUpdatecompletionMethod = nullptr;
+  subscriptions_.clear();
+  disposeBag_ = DisposeBag();
 }
 
-void LibraryCoordinator::closeInfoPanel(bool, bool) { record("closeInfoPanel"); }
-void LibraryCoordinator::onBookListUdate(const std::optional<std::vector<std::shared_ptr<BookViewModel>>>& books)
+void LibraryCoordinator::onBookListUdate(const std::optional<BookList>& books)
 {
   record("onBookListUdate");
-  if (!books || restoredBooks)
+  const auto previous = unfilteredBooklist.value();
+  unfilteredBooklist.onNext(books.value_or(BookList{}));
+  logDebug("books in license updated - count: " + std::to_string(unfilteredBooklist.value()->size()));
+  const auto completion = std::exchange(libraryUpdatecompletionMethod, nullptr);
+  if (completion)
+    completion();
+  if (!restoredBooks) {
+    restoredBooks = true;
+    // The last run's books reopen once the library has had a moment to show itself; a
+    // library stopped meanwhile (sign-out, quit) reopens nothing.
+    DispatchQueue::main().asyncAfter(reopenDelay, [weakSelf = weak_from_this(), weakManager = windowController,
+                                                   books = *unfilteredBooklist.value()] {
+      const auto coordinator = weakSelf.lock();
+      const auto manager = weakManager.lock();
+      if (coordinator && manager && manager->libraryCoordinator == coordinator)
+        manager->reopenBooks(books);
+    });
     return;
-  restoredBooks = true;
-  // The last run's books reopen once the library has had a moment to show itself; a
-  // library stopped meanwhile (sign-out, quit) reopens nothing.
-  DispatchQueue::main().asyncAfter(
-      reopenDelay, [weakSelf = weak_from_this(), weakManager = windowController, books = *books] {
-        const auto coordinator = weakSelf.lock();
-        const auto manager = weakManager.lock();
-        if (coordinator && manager && manager->libraryCoordinator == coordinator)
-          manager->reopenBooks(books);
-      });
+  }
+  if (completion)
+    return;
+  notifyNewBooks(previous);
+  restoreFocusAfterRefresh();
 }
+
+void LibraryCoordinator::notifyNewBooks(const std::optional<BookList>& previous)
+{
+  const auto& current = unfilteredBooklist.value();
+  if (!previous || !current || current->empty())
+    return;
+  std::unordered_set<std::string> known;
+  for (const auto& book : *previous)
+    known.insert(book->bookid());
+  BookList added;
+  for (const auto& book : *current)
+    if (!known.contains(book->bookid()))
+      added.push_back(book);
+  if (added.size() == 1) {
+    spawn(
+        [](std::shared_ptr<BookViewModel> book) -> Task<> {
+          const auto category = book->book()->isDownloaded() ? MyNotificationCategories::openBook
+                                                              : MyNotificationCategories::downloadBook;
+          showNotification(category, NSLocalizedString("New Book Available"),
+                           String::format(NSLocalizedString("“%@” added to My Library."), book->getTitle()),
+                           book);
+          co_return;
+        },
+        added.front());
+  } else if (added.size() > 1) {
+    returnToLibrary();
+  }
+}
+
+void LibraryCoordinator::restoreFocusAfterRefresh()
+{
+  const auto view = std::exchange(focusAfterLibraryRefresh, nullptr);
+  if (!view)
+    return;
+  auto focus = [](const std::shared_ptr<NSView>& target) {
+    if (const auto window = target->window())
+      window->makeFirstResponder(target);
+  };
+  focus(view);
+  // Once more when the refreshed pages have settled.
+  DispatchQueue::main().asyncAfter(focusRetryDelay, [view, focus] { focus(view); });
+}
+
+
 void LibraryCoordinator::postSideLoading(const std::vector<std::string>& newFiles, bool)
 {
   std::string call = "postSideLoading";
@@ -123,44 +306,7 @@ void LibraryCoordinator::postSideLoading(const std::vector<std::string>& newFile
   record(call);
 }
 
-std::shared_ptr<BookViewModel> LibraryCoordinator::findBookViewModel(const std::string& bookId) const
-{
-  const auto library = libraryViewModel.lock();
-  if (!library || !library->booksInLicense.value())
-    return nullptr;
-  for (const auto& book : *library->booksInLicense.value())
-    if (book && book->bookid() == bookId)
-      return book;
-  return nullptr;
-}
-
-void LibraryCoordinator::openBook(const std::shared_ptr<BookViewModel>& book, bool)
-{
-  record("openBook " + (book ? book->bookid() : std::string()));
-}
 void LibraryCoordinator::refreshLibrary(const std::any&) { record("refreshLibrary"); }
-Task<> LibraryCoordinator::showStore(bool)
-{
-  record("showStore");
-  co_return;
-}
-Task<> LibraryCoordinator::showSupportArticlesInBrowser()
-{
-  record("showSupportArticlesInBrowser");
-  co_return;
-}
-Task<> LibraryCoordinator::showEmailSupportInBrowser()
-{
-  record("showEmailSupportInBrowser");
-  co_return;
-}
-Task<> LibraryCoordinator::showAccessibilityStatementInBrowser()
-{
-  record("showAccessibilityStatementInBrowser");
-  co_return;
-}
-void LibraryCoordinator::showMyAccount() { record("showMyAccount"); }
-void LibraryCoordinator::confirmSignOut() { record("confirmSignOut"); }
 void LibraryCoordinator::searchLibrary(const std::string&) { record("searchLibrary"); }
 void LibraryCoordinator::showAppKitLibrary() { useLibraryPages(false); }
 void LibraryCoordinator::showDeclarativeLibrary() { useLibraryPages(true); }
@@ -183,7 +329,6 @@ bool LibraryCoordinator::isShowingDeclarativeLibrary() const
 {
   return containerCoordinator && containerCoordinator->useDeclarativeLibrary;
 }
-void LibraryCoordinator::showFeedbackSurvey() { record("showFeedbackSurvey"); }
 
 void LibraryCoordinator::downloadOrOpenCurrentBook() { record("downloadOrOpenCurrentBook"); }
 void LibraryCoordinator::showCurrentBookDetails() { record("showCurrentBookDetails"); }

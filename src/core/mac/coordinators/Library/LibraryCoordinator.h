@@ -1,18 +1,36 @@
 #pragma once
 
 #include "core/mac/coordinators/Coordinator.h"
+#include "core/shared/dependencies/LocationsClient.h"
+#include "core/shared/dependencies/NetworkMonitorClient.h"
+#include "core/shared/dependencies/NotificationCenterClient.h"
+#include "core/shared/dependencies/UserServiceClient.h"
+#include "core/shared/viewmodels/ResourceKind.h"
+#include "platform/appkit/views/IndexPath.h"
+#include "platform/dependencies/Dependency.h"
 #include "platform/foundation/Task.h"
+#include "platform/reactive/AnyCancellable.h"
+#include "platform/reactive/BehaviorSubject.h"
 #include "platform/reactive/DisposeBag.h"
+#include "platform/reactive/Published.h"
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class Book;
+class JQBookLocation;
+class BookContentSearchResultsViewModel;
 class BookOptionsMenuCoordinator;
+class NSButton;
 class BookViewModel;
 class ContainerCoordinator;
+class DownloadsViewController;
+class NSStoryboard;
+class NSView;
 class LoadingViewController;
 class LibraryViewModel_V2;
 class MainViewController;
@@ -25,6 +43,8 @@ class WindowController;
 // the library flows it is asked for until the library coordinator is built.
 class LibraryCoordinator : public Coordinator, public std::enable_shared_from_this<LibraryCoordinator> {
 public:
+  using BookList = std::vector<std::shared_ptr<BookViewModel>>;
+
   LibraryCoordinator(const std::shared_ptr<MainViewController>& mainViewController,
                      const std::shared_ptr<UserViewModel>& userViewModel,
                      const std::shared_ptr<WindowController>& windowController, std::string lexivaneVersion,
@@ -61,21 +81,73 @@ public:
   // Made by start().
   std::shared_ptr<ContainerCoordinator> containerCoordinator;
 
+  // The account's whole book list and its favourites as last received; none before
+  // the first.
+  BehaviorSubject<std::optional<BookList>> unfilteredBooklist{std::nullopt};
+  BehaviorSubject<std::optional<BookList>> favoritesBooklist{std::nullopt};
+  // Given the keyboard focus once a refreshed list arrives.
+  std::shared_ptr<NSView> focusAfterLibraryRefresh;
+  // Run once by the next book list, then cleared.
+  std::function<void()> libraryUpdatecompletionMethod;
+
+  NSStoryboard& libraryStoryboard();
+  // Made on first use and kept for the coordinator's life, at the foot of the library.
+  const std::shared_ptr<DownloadsViewController>& downloadsViewController();
+
+  // The side panel: a book's information (details or accessibility-claims tab) or its
+  // content matches; one rotor group is pushed while it shows. Closing can give the
+  // focus back to the button that opened it, at once and again 1.0 s later.
+  Published<bool> infoPanelShowing{false};
+  std::shared_ptr<NSButton> panelLaunchButton;
+  static constexpr double refocusDelay = 1.0;
+  void toggleBookDetails(const std::shared_ptr<BookViewModel>& book, const std::shared_ptr<NSButton>& button,
+                         bool showAccessibilityTab);
+  void showBookDetails(const std::shared_ptr<BookViewModel>& book, const std::shared_ptr<NSButton>& button);
+  void showContentMatch(const std::shared_ptr<BookViewModel>& book,
+                        const std::shared_ptr<BookContentSearchResultsViewModel>& results, const std::string& text,
+                        const std::shared_ptr<NSButton>& button);
   void closeInfoPanel(bool clearBook, bool focusOpener);
-  // The first update with a list asks the window manager, 1.0 s later, to reopen the
-  // last run's books; later updates do not.
-  void onBookListUdate(const std::optional<std::vector<std::shared_ptr<BookViewModel>>>& books);
+  // Asks first; "Remove" closes the book's readers and deletes its download.
+  void removeFromDevice(const std::shared_ptr<BookViewModel>& book);
+  // "OK", or the details copied to the pasteboard; Escape copies nothing.
+  void showImportSummary(const std::string& message, const std::string& details);
+  // Keeps the list (an empty one for none). The first list asks the window manager,
+  // 1.0 s later, to reopen the last run's books; a later one runs a waiting refresh
+  // callback, or else tells about new books and gives the focus back.
+  void onBookListUdate(const std::optional<BookList>& books);
   bool restoredBooks = false;
   static constexpr double reopenDelay = 1.0;
+  static constexpr double focusRetryDelay = 1.0;
   void postSideLoading(const std::vector<std::string>& newFiles, bool checkExisting);
+  // Linear scans of the current list: by book identifier, and by the identifier in a
+  // book's metadata (none without metadata).
   std::shared_ptr<BookViewModel> findBookViewModel(const std::string& bookId) const;
-  void openBook(const std::shared_ptr<BookViewModel>& book, bool askBeforeDownloading);
+  std::shared_ptr<BookViewModel> findBookViewModelForBook(const std::shared_ptr<Book>& book) const;
+  // A finished download: the "Book download completed" notification.
+  void notifyDownloadCompleted(const std::shared_ptr<BookViewModel>& book);
+  // Opening books. A book on the device opens in its reader window; one in the cloud
+  // downloads, after a question when asked for; a running download is cancelled by a
+  // card's primary action and left alone by the other entries.
+  void openBookAtLocation(const std::shared_ptr<BookViewModel>& book, const std::optional<JQBookLocation>& location,
+                          const std::optional<std::string>& searchQuery);
+  void openOrDownloadBook(const std::shared_ptr<BookViewModel>& book);
+  void openBook(const std::shared_ptr<BookViewModel>& book, bool askToDownload);
+  void openDownloadedBook(const std::shared_ptr<BookViewModel>& book);
+  bool hasBookInLibrary(const std::string& bookId) const;
+  // Brings the library window forward on its My Library page.
+  void returnToLibrary();
   void refreshLibrary(const std::any& sender);
-  Task<> showStore(bool fromLibrary);
+  // The edition's web pages in the default browser, each at the address the locations
+  // client gives, else at a built-in fallback. Callers hold the coordinator meanwhile.
+  Task<> showStore(bool main);
+  Task<> showHelpInBrowser();
   Task<> showSupportArticlesInBrowser();
   Task<> showEmailSupportInBrowser();
   Task<> showAccessibilityStatementInBrowser();
+  // The account page: the locations client's address, else the built-in page through
+  // the sign-on redirect.
   void showMyAccount();
+  // Asks on the next turn; "Sign Out" signs the account out through the window manager.
   void confirmSignOut();
   void searchLibrary(const std::string& text);
   void showAppKitLibrary();
@@ -84,6 +156,25 @@ public:
   bool isShowingAppKitLibrary() const;
   bool isShowingDeclarativeLibrary() const;
   void showFeedbackSurvey();
+  // The book the library's menu commands act on; the Favorites page keeps the index path.
+  void selectBook(const std::shared_ptr<BookViewModel>& book, const std::optional<IndexPath>& indexPath);
+  // The library window's top view, where files dropped on a cover go; none before the
+  // pages are placed.
+  std::shared_ptr<NSView> containerTopView() const;
+  // The reader's Book menu, for the reader's book; none gives false (or no title).
+  static bool hasResourceKindForBook(const std::shared_ptr<BookViewModel>& book, ResourceKind kind);
+  static bool canShowBookDetailsForBook(const std::shared_ptr<BookViewModel>& book);
+  static bool canShowAccessibilityClaimsForBook(const std::shared_ptr<BookViewModel>& book);
+  static std::optional<std::string> favoritesMenuTitleForBook(const std::shared_ptr<BookViewModel>& book);
+  static bool canCheckForBookUpdateForBook(const std::shared_ptr<BookViewModel>& book);
+  static bool isBookDownloadedForMenu(const std::shared_ptr<BookViewModel>& book);
+  // The book's address on the pasteboard, confirmed by a notification.
+  void copyBookURL(const std::shared_ptr<BookViewModel>& book);
+  // True when offline; with showErrors the user is told on the next turn.
+  bool isOfflineForUpdateCheck(bool showErrors) const;
+  // The books of the first list that the second lacks, in order.
+  static BookList books(const BookList& in, const BookList& notIn);
+  static BookList books(const BookList& in, const std::string& withIdentifier);
 
   std::shared_ptr<BookViewModel> bookInfoBookViewModel;
   std::shared_ptr<BookViewModel> selectedBookViewModel;
@@ -106,11 +197,29 @@ public:
 private:
   void record(std::string name) { recordedCalls_.push_back(std::move(name)); }
   void startContainer();
+  // The three download notifications of book view models.
+  void bindNotificationCenter();
+  void placeDownloadsStrip();
+  void confirmAndDownloadBook(bool askToDownload, const std::shared_ptr<BookViewModel>& book);
+  void focusPanelLaunchButton();
+  void refocusPanelLaunchButton();
+  void closeReadersOfRemovedBook(const std::shared_ptr<Book>& book);
+  void downloadWasRequested(const std::shared_ptr<Book>& book);
+  void downloadWasCanceled(const std::shared_ptr<Book>& book);
+  void notifyNewBooks(const std::optional<BookList>& previous);
+  void restoreFocusAfterRefresh();
   void useLibraryPages(bool declarative);
   // Every update of the account's book list goes to onBookListUdate.
   void bindBookList();
 
+  DEPENDENCY(NotificationCenterClient, notificationCenter_);
+  DEPENDENCY(LocationsClient, locations_);
+  DEPENDENCY(UserServiceClient, userService_);
+  DEPENDENCY(NetworkMonitorClient, networkMonitor_);
+  std::shared_ptr<NSStoryboard> libraryStoryboard_;
+  std::shared_ptr<DownloadsViewController> downloadsViewController_;
   std::shared_ptr<LoadingViewController> loadingViewController_;
+  Cancellables subscriptions_;
   std::vector<std::string> recordedCalls_;
   DisposeBag disposeBag_;
 };

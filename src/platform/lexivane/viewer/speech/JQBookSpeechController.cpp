@@ -141,7 +141,7 @@ struct JQBookSpeechController::State : AVSpeechSynthesizerDelegate, std::enable_
       return finish(true, true);
     if (auto shown = viewer.lock())
       shown->clearSpokenRange();
-    run.emplace();
+    run = Run{};
     run->block = std::move(*first);
     if (initiallyPaused) {
       run->paused = true;

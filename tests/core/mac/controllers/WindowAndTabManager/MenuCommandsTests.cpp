@@ -6,6 +6,7 @@
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/shared/viewmodels/UserViewModel.h"
 #include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/testing/ModalScripts.h"
 #include "platform/appkit/views/NSMenuItem.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -142,15 +143,21 @@ TEST(MenuCommands, OpenRecentIsBuiltAtTheLibrarysStartAndOpenAllHandsOnItsBooksI
 
   manager->addToRecentMenu(library::book("9780000000019", "Tides"));
   manager->addToRecentMenu(library::book("9780000000026", "Rivers", false));
-  const auto before = manager->libraryCoordinator->recordedCalls().size();
+  const auto before = ModalScripts::records().size();
+  ModalScripts::pressButton("No");
   EXPECT_TRUE(manager->perform("openAll:"));
-  const auto& calls = manager->libraryCoordinator->recordedCalls();
-  EXPECT_EQ(std::vector<std::string>(calls.begin() + long(before), calls.end()),
-            (std::vector<std::string>{"openBook 9780000000026", "openBook 9780000000019"}))
-      << "each book, newest first, the coordinator asking about the one not on the device";
+  EXPECT_TRUE(library::reader("9780000000019")) << "the book on the device opens at once";
+  ApplicationRun::advance(0.1);
+  EXPECT_EQ(ModalScripts::records().size(), before + 1) << "the one not on the device is asked about";
+  EXPECT_FALSE(library::reader("9780000000026"));
 
-  EXPECT_TRUE(manager->perform("openRecentBook:", std::any(manager->recentlyOpenedSubMenu->items().front())));
-  EXPECT_EQ(calls.back(), "openBook 9780000000026");
+  ModalScripts::pressButton("No");
+  const auto& items = manager->recentlyOpenedSubMenu->items();
+  const auto rivers = std::find_if(items.begin(), items.end(), [](const auto& item) { return item->title() == "Rivers"; });
+  ASSERT_NE(rivers, items.end());
+  EXPECT_TRUE(manager->perform("openRecentBook:", std::any(*rivers)));
+  ApplicationRun::advance(0.1);
+  EXPECT_EQ(ModalScripts::records().size(), before + 2) << "Rivers asks again";
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+// One chapter's XHTML as the viewer shows it: read into its text (markup, the CSS it
+// understands, inline SVG), made into the rich-text document with its pictures, laid out
+// in pages and drawn.
+#include "support/FuzzInput.h"
+
+#include "platform/lexivane/JQImage.h"
+#include "platform/lexivane/content/ChapterBuilder.h"
+#include "platform/lexivane/content/detail/ChapterDocument.h"
+#include "platform/lexivane/viewer/detail/ChapterLayout.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr double columnWidth = 480;
+constexpr double pageHeight = 640;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+  FuzzInput::start();
+  constexpr std::int32_t spineIndex = 2;
+  const auto chapter = std::make_shared<const ChapterText>(
+      ChapterBuilder::build(FuzzInput::text(data, size), spineIndex, "chapter", "OEBPS/chapter.xhtml"));
+  for (const auto& [id, offset] : chapter->anchors)
+    if (offset < 0 || offset > chapter->length())
+      std::abort();
+  for (const auto& image : chapter->images)
+    if (image.offset < 0 || image.offset >= chapter->length() || chapter->text[image.offset] != ChapterText::objectReplacement)
+      std::abort();
+
+  ChapterDocument::Style style;
+  style.maxImageWidth = columnWidth;
+  style.maxImageHeight = pageHeight - 72;
+  const auto pictures = [&chapter](const std::string& path) -> std::shared_ptr<JQImage> {
+    for (std::size_t n = 1; n <= chapter->inlineSvgs.size(); ++n)
+      if (path == ChapterBuilder::inlineSvgPath(spineIndex, n)) {
+        const auto& svg = chapter->inlineSvgs[n - 1];
+        return JQImage::decode(JQImage::Bytes(svg.begin(), svg.end()), 0);
+      }
+    return nullptr;
+  };
+  ChapterLayout layout(chapter, ChapterDocument::make(*chapter, style, pictures));
+  // The document holds the chapter's text offset for offset.
+  if (layout.length() != chapter->length())
+    std::abort();
+  layout.layout(columnWidth, pageHeight);
+  const auto pages = layout.pageCount();
+  if (pages < 1 || layout.pageOf(chapter->length()) >= pages)
+    std::abort();
+  (void)layout.rectsFor(0, chapter->length());
+  (void)layout.offsetAt(QPointF(columnWidth / 2, pageHeight / 2));
+
+  QImage page(static_cast<int>(columnWidth) / 4, static_cast<int>(pageHeight) / 4, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&page);
+  painter.scale(0.25, 0.25);
+  layout.draw(painter, QRectF(0, 0, columnWidth, pageHeight), {{0, chapter->length(), QColor(255, 255, 0)}});
+  return 0;
+}

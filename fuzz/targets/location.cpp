@@ -1,0 +1,49 @@
+// Location texts as links, bookmarks and stored highlights carry them, read against a
+// demo book (an EPUB with a table of contents and a page list) and against a PDF's pages,
+// and the page label and chapter found at what they name.
+#include "support/FuzzInput.h"
+
+#include "platform/lexivane/JQBookLocation.h"
+#include "platform/lexivane/content/BookText.h"
+#include "platform/lexivane/content/Navigation.h"
+#include "platform/lexivane/viewer/fixed/FixedLayoutBook.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr std::int32_t pdfPages = 12;
+
+const BookText& demoBook()
+{
+  static const auto book = BookTextReader::read(
+      std::string(LEXISHELF_RESOURCES_DIR) + "/demo-service/books/9780000000033.epub", "9780000000033", nullptr);
+  return *book;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+  FuzzInput::start();
+  const auto text = FuzzInput::text(data, size);
+  const auto& book = demoBook();
+  if (const auto location = JQBookLocation::fromCFI(book.bookId, text)) {
+    // What a location writes, it reads back.
+    if (location->getCFI().empty() != location->isEmpty() || JQBookLocation::fromCFI(book.bookId, location->getCFI()) != location)
+      std::abort();
+  }
+  if (const auto location = book.parse(text)) {
+    if (!book.contains(*location))
+      std::abort();
+    (void)book.navigation->pageLabelAt(*location);
+    (void)book.navigation->chapterTitleAt(*location);
+    const auto entry = book.navigation->entryAt(*location);
+    if (entry != 0 && !book.navigation->entry(entry))
+      std::abort();
+  }
+  if (const auto page = FixedLayoutBook::parsePdfPageLocation("pdf", text, pdfPages))
+    if (page->spineIndex() < 0 || page->spineIndex() >= pdfPages || page->offset() != 0)
+      std::abort();
+  return 0;
+}

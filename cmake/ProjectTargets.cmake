@@ -56,9 +56,11 @@ function(project_library name)
 endfunction()
 
 # One test executable per folder of tests/, linking the shared test main.
-#   project_tests(foundation_tests DEPS platform_foundation [SUBDIRS ...])
+#   project_tests(foundation_tests DEPS platform_foundation [SUBDIRS ...] [APART filter ...])
+# Each APART filter (gtest syntax) runs as a test entry of its own, so that long tests
+# run beside the rest of their program.
 function(project_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS;APART" ${ARGN})
   set(globs "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   foreach(sub IN LISTS ARG_SUBDIRS)
     list(APPEND globs "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp")
@@ -72,7 +74,21 @@ function(project_tests name)
     LEXISHELF_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     LEXISHELF_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   platform_internals(${name})
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set(rest "")
+  set(part 1)
+  foreach(filter IN LISTS ARG_APART)
+    math(EXPR part "${part} + 1")
+    add_test(NAME ${name}_part${part} COMMAND ${name} --gtest_brief=1 --gtest_filter=${filter})
+    # A filter that matches nothing would pass unnoticed.
+    set_tests_properties(${name}_part${part} PROPERTIES TIMEOUT 900 FAIL_REGULAR_EXPRESSION "PASSED  \\] 0 tests")
+    string(APPEND rest ":${filter}")
+  endforeach()
+  if(rest)
+    string(SUBSTRING "${rest}" 1 -1 rest)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 --gtest_filter=-${rest})
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endfunction()
 

@@ -28,9 +28,16 @@ const Bundle& bundle()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// Set up before the first input, so that its time is not counted against the input.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   FuzzInput::start();
+  (void)bundle();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
   const auto& resources = bundle();
   FuzzInput::asFile(data, size, "bundle/brand.json");
   try {

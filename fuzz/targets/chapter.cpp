@@ -20,9 +20,15 @@ constexpr double pageHeight = 640;
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// Set up before the first input, so that its time is not counted against the input.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   FuzzInput::start();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
   constexpr std::int32_t spineIndex = 2;
   const auto chapter = std::make_shared<const ChapterText>(
       ChapterBuilder::build(FuzzInput::text(data, size), spineIndex, "chapter", "OEBPS/chapter.xhtml"));

@@ -8,9 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// Set up before the first input, so that its time is not counted against the input.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   FuzzInput::start();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
   const auto folder = std::filesystem::path(FuzzInput::folder()) / "defaults";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);

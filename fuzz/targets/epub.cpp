@@ -51,9 +51,15 @@ void readCover(const std::string& file, const PackageInfo& package)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// Set up before the first input, so that its time is not counted against the input.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   FuzzInput::start();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
   const auto file = FuzzInput::asFile(data, size, "book.epub");
   try {
     const auto package = std::make_shared<const PackageInfo>(PackageReader::read(file));

@@ -23,9 +23,16 @@ const BookText& demoBook()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// Set up before the first input, so that its time is not counted against the input.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   FuzzInput::start();
+  (void)demoBook();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
   const auto text = FuzzInput::text(data, size);
   const auto& book = demoBook();
   if (const auto location = JQBookLocation::fromCFI(book.bookId, text)) {

@@ -12,9 +12,15 @@
 #include <algorithm>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// Set up before the first input, so that its time is not counted against the input.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   FuzzInput::start();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
   const auto file = FuzzInput::asFile(data, size, "book.pdf");
   try {
     const auto book = FixedLayoutBook::open("pdf", file, FixedLayoutBook::Format::pdf);

@@ -8,9 +8,15 @@
 #include <cmath>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// Set up before the first input, so that its time is not counted against the input.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   FuzzInput::start();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
   const auto box = SVGRenderer::sizeFromViewBox(FuzzInput::text(data, size));
   if (!(std::isfinite(box.width) && std::isfinite(box.height) && box.width > 0 && box.height > 0))
     std::abort();

@@ -129,8 +129,10 @@ std::string JQLink::redacted(const std::string& text)
     const auto name = lowered(PercentEncoding::decodeBytes(std::string_view(text).substr(i, nameEnd - i)));
     if (name != "access_token" && name != "token")
       continue;
+    // The value runs to the next item, as the URL parser reads it: a '?' or ';' inside
+    // a token is part of it.
     std::size_t valueEnd = nameEnd + 1;
-    while (valueEnd < text.size() && !isDelimiter(text[valueEnd]))
+    while (valueEnd < text.size() && text[valueEnd] != '&' && text[valueEnd] != '#')
       ++valueEnd;
     out.append(text, i, nameEnd + 1 - i);
     out += "REDACTED";

@@ -42,6 +42,18 @@ bool endsValue(char c)
   return c == '&' || c == '#' || c == ';' || c == ',' || c == '"' || c == '\'' || c == '<' || c == '>' || isSpace(c);
 }
 
+// In a URL's query quotes and commas inside the value are part of it; a run of them that
+// closes the URL (before a space or the end of the line) is not.
+bool endsQueryValue(std::string_view text, std::size_t at)
+{
+  const auto closing = [](char c) { return c == '\'' || c == ','; };
+  if (!closing(text[at]))
+    return endsValue(text[at]);
+  while (at < text.size() && closing(text[at]))
+    ++at;
+  return at == text.size() || endsValue(text[at]);
+}
+
 bool endsName(char c) { return c == '=' || c == '?' || endsValue(c); }
 
 // A letter of a name or a word: what may not stand right before a name for it to begin there.
@@ -65,7 +77,7 @@ std::string redactItems(std::string_view text)
       if (nameEnd < text.size() && text[nameEnd] == '=' && !name.empty() &&
           (isTokenName(name) || (inQuery && isCodeName(name)))) {
         std::size_t valueEnd = nameEnd + 1;
-        while (valueEnd < text.size() && !endsValue(text[valueEnd]))
+        while (valueEnd < text.size() && !(inQuery ? endsQueryValue(text, valueEnd) : endsValue(text[valueEnd])))
           ++valueEnd;
         out.append(text.substr(i, nameEnd + 1 - i));
         out += redacted;

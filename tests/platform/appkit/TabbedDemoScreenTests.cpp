@@ -1,6 +1,7 @@
 // The demo window with three tabs on a real X display: a virtual one that the test
 // starts itself. Skipped where Xvfb cannot start. Waits are bounded guards against a
 // hang, never timing.
+#include "support/ScreenPlaces.h"
 #include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -28,18 +29,6 @@ int darkPixels(const QImage& image, QRect area)
     for (int y = area.top(); y <= area.bottom(); ++y)
       count += QColor(image.pixel(x, y)).lightness() < 100;
   return count;
-}
-
-// The demo's "name x y width height" lines.
-std::map<std::string, QRect> placesIn(const QByteArray& output)
-{
-  std::map<std::string, QRect> places;
-  for (const QByteArray& line : output.split('\n')) {
-    const auto parts = line.split(' ');
-    if (parts.size() == 5)
-      places[parts[0].toStdString()] = QRect(parts[1].toInt(), parts[2].toInt(), parts[3].toInt(), parts[4].toInt());
-  }
-  return places;
 }
 
 TEST(TabbedDemoOnADisplay, ShowsTheLibraryWithTwoBooksInTabsTheMenuBarAndAPopover)

@@ -1,6 +1,7 @@
 // Inputs the fuzzers found, each with what the readers now make of it.
 #include "DemoServiceTestFolder.h"
 
+#include "platform/lexivane/JQLink.h"
 #include "platform/lexivane/PackageInfo.h"
 #include "platform/lexivane/demo/DemoService.h"
 #include "platform/lexivane/demo/DemoServiceError.h"
@@ -74,4 +75,19 @@ TEST(FuzzFindings, DamagedServiceFilesAreClearErrors)
       EXPECT_NE(std::string(error.what()).find(test.message), std::string::npos) << test.what << ": " << error.what();
     }
   }
+}
+
+// What a link shows in the log never holds its token, whatever the token holds.
+TEST(FuzzFindings, TokensHoldingDelimitersAreRedactedWhole)
+{
+  const std::pair<const char*, const char*> cases[] = {
+      {"zpx://sso?account=robin&token=?ibre(&", "zpx://sso?account=robin&token=REDACTED&"},
+      {"zpx://sso?token=se?cret#top", "zpx://sso?token=REDACTED#top"},
+      {"lexishelf://signin?access_token=a?b?c", "lexishelf://signin?access_token=REDACTED"},
+      // The parser reads "x;a=1" as the token, so all of it is hidden.
+      {"zpx://sso?au=Z&token=;ibre(&", "zpx://sso?au=Z&token=REDACTED&"},
+      {"x://y?token=x;a=1", "x://y?token=REDACTED"},
+  };
+  for (const auto& [link, shown] : cases)
+    EXPECT_EQ(JQLink::redacted(link), shown) << link;
 }

@@ -94,7 +94,7 @@ TEST(LinkTest, EncodedItemNamesAreRedactedAsTheParserReadsThem)
   ASSERT_TRUE(link && link->isSSORequest());
   ASSERT_EQ(link->ssoToken(), token) << "the parser decodes the name";
   EXPECT_EQ(link->description(), "zpx://sso?account=robin&tok%65n=REDACTED");
-  EXPECT_EQ(JQLink::redacted("x://y?%41ccess_TOKEN=" + token + ";a=1"), "x://y?%41ccess_TOKEN=REDACTED;a=1");
+  EXPECT_EQ(JQLink::redacted("x://y?%41ccess_TOKEN=" + token + "&a=1"), "x://y?%41ccess_TOKEN=REDACTED&a=1");
   EXPECT_EQ(JQLink::redacted("x://y?tokens=1&token"), "x://y?tokens=1&token") << "only named items lose a value";
 }
 

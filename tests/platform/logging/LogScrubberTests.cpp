@@ -24,6 +24,11 @@ TEST(LogScrubber, RedactsTheValuesOfSecretQueryItems)
       // A URL parser decodes item names, so an encoded name is the same secret item.
       {"zpx://sso?account=a&tok%65n=0123abcd", "zpx://sso?account=a&tok%65n=REDACTED"},
       {"https://a.org/?%61ccess_token=x&%4A%57%54=y", "https://a.org/?%61ccess_token=REDACTED&%4A%57%54=REDACTED"},
+      // A quote or a comma inside the value is part of it (found by the link fuzzer).
+      {"zfile://o??&cfi=&access_token='ken=a1&a", "zfile://o??&cfi=&access_token=REDACTED&a"},
+      {"https://a.org/?token=ab,cd'ef#x", "https://a.org/?token=REDACTED#x"},
+      {"see 'https://a.org/?token=ab,cd', then", "see 'https://a.org/?token=REDACTED', then"},
+      {"http://p://$:/?$&access_token=$&a=1", "http://p://$:/?$&access_token=REDACTED&a=1"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(LogScrubber::scrub(c.text, "/home/alice"), c.scrubbed) << c.text;

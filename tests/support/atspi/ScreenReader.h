@@ -16,6 +16,9 @@
 #include <functional>
 #include <string>
 
+#include <signal.h>
+#include <unistd.h>
+
 struct ScreenReaderRun {
   QJsonObject result;   // {"steps": [...], "exit": code or null, "error": text or null}
   std::string problem;  // why the reader could not run at all
@@ -52,8 +55,13 @@ inline ScreenReaderRun readAsScreenReader(const VirtualDisplay& display, const c
   merged.remove("AT_SPI_BUS_ADDRESS");
   QProcess reader;
   reader.setProcessEnvironment(merged);
+  // A group of its own, so that a reader given up on goes with everything it started
+  // (the bus, the script, the application) and no open file of ours outlives the test.
+  reader.setChildProcessModifier([] { ::setsid(); });
   reader.start(session, arguments);
   if (!reader.waitForFinished(guardMs)) {
+    if (const auto pid = reader.processId(); pid > 0)
+      ::kill(-pid, SIGKILL);
     reader.kill();
     reader.waitForFinished(guardMs);
     run.problem = "the reader did not finish in time";

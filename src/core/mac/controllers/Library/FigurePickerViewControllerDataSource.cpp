@@ -30,13 +30,8 @@ void FigurePickerViewControllerDataSource::setFigures(std::vector<FiguresInTOCIt
 
 void FigurePickerViewControllerDataSource::reload()
 {
-  if (!collectionView)
-    return;
-  auto view = collectionView;
-  const auto subviews = view->subviews();
-  for (const auto& subview : subviews)
-    subview->removeFromSuperview();
-  view->reloadData();
+  if (collectionView)
+    emptyAndReload(*collectionView);
 }
 
 long FigurePickerViewControllerDataSource::numberOfSections(NSCollectionView&)

@@ -57,6 +57,15 @@ std::optional<NSSize> JQCollectionDataSource::collectionViewSizeForItemAt(NSColl
   return NSSize{bookCardWidth, bookCardHeight};
 }
 
+void JQCollectionDataSource::emptyAndReload(NSCollectionView& collectionView)
+{
+  auto keep = collectionView.shared_from_this();
+  const auto subviews = collectionView.subviews();
+  for (const auto& subview : subviews)
+    subview->removeFromSuperview();
+  collectionView.reloadData();
+}
+
 // The grid
 
 void GridViewDataSource::configureSwimLaneDataSource(
@@ -85,11 +94,7 @@ void GridViewDataSource::setBooks(std::vector<std::shared_ptr<BookViewModel>> bo
     auto self = weakSelf.lock();
     if (!self || !self->collectionView)
       return;
-    auto view = self->collectionView;
-    const auto subviews = view->subviews();
-    for (const auto& subview : subviews)
-      subview->removeFromSuperview();
-    view->reloadData();
+    emptyAndReload(*self->collectionView);
   });
 }
 

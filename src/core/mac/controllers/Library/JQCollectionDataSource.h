@@ -40,6 +40,10 @@ public:
   // The book card's size.
   std::optional<NSSize> collectionViewSizeForItemAt(NSCollectionView& collectionView, NSCollectionViewLayout& layout,
                                                     const IndexPath& indexPath) override;
+
+protected:
+  // New content: no view of the old content stays while the view reloads.
+  static void emptyAndReload(NSCollectionView& collectionView);
 };
 
 // The library grid of book cards.

@@ -249,47 +249,37 @@ void JQCollectionView::restoreFocus()
 void JQCollectionView::selectNext()
 {
   assertMainThread("JQCollectionView.selectNext");
-  auto keep = shared_from_this();
-  auto current = currentIndexPath();
-  if (!current) {
-    if (auto first = firstItem())
-      select(*first);
-    else
-      unhandledTab_.send(true);
-    return;
-  }
-  const long i = long(current->item()), s = long(current->section());
-  showFocus(*current, false);
-  setSelectionIndexPaths({});
-  if (i < numberOfItems(s) - 1)
-    select(IndexPath(std::size_t(i + 1), std::size_t(s)));
-  else if (auto next = sectionWithItems(s + 1, 1))
-    select(IndexPath(0, std::size_t(*next)));
-  else
-    unhandledTab_.send(true);
+  step(true);
 }
 
 void JQCollectionView::selectPrevious()
 {
   assertMainThread("JQCollectionView.selectPrevious");
+  step(false);
+}
+
+// To the neighbouring item, across sections; past either end the selection stays
+// empty and the owner hears which way the keyboard left.
+void JQCollectionView::step(bool forward)
+{
   auto keep = shared_from_this();
   auto current = currentIndexPath();
   if (!current) {
     if (auto first = firstItem())
       select(*first);
     else
-      unhandledTab_.send(false);
+      unhandledTab_.send(forward);
     return;
   }
-  const long i = long(current->item()), s = long(current->section());
+  const long s = long(current->section()), next = long(current->item()) + (forward ? 1 : -1);
   showFocus(*current, false);
   setSelectionIndexPaths({});
-  if (i >= 1)
-    select(IndexPath(std::size_t(i - 1), std::size_t(s)));
-  else if (auto previous = sectionWithItems(s - 1, -1))
-    select(IndexPath(std::size_t(numberOfItems(*previous) - 1), std::size_t(*previous)));
+  if (next >= 0 && next < numberOfItems(s))
+    select(IndexPath(std::size_t(next), std::size_t(s)));
+  else if (auto section = sectionWithItems(forward ? s + 1 : s - 1, forward ? 1 : -1))
+    select(IndexPath(std::size_t(forward ? 0 : numberOfItems(*section) - 1), std::size_t(*section)));
   else
-    unhandledTab_.send(false);
+    unhandledTab_.send(forward);
 }
 
 void JQCollectionView::deselectAllItems()

@@ -92,6 +92,7 @@ private:
   std::optional<IndexPath> lastItem() const;
   void select(const IndexPath& indexPath);
   void moveTo(long item, long section);
+  void step(bool forward);
   void showFocus(const IndexPath& at, bool focused);
 
   PassthroughSubject<bool> unhandledTab_;

@@ -2,6 +2,7 @@
 // dark, on a virtual display that the test starts itself; the pictures are kept under
 // the build folder. Skipped where Xvfb cannot start. Waits are bounded guards against
 // a hang, never timing.
+#include "support/ScreenPlaces.h"
 #include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,6 @@
 #include <string>
 
 namespace {
-
-// The screen's "name x y width height" lines.
-std::map<std::string, QRect> placesIn(const QByteArray& output)
-{
-  std::map<std::string, QRect> places;
-  for (const QByteArray& line : output.split('\n')) {
-    const auto parts = line.split(' ');
-    if (parts.size() == 5)
-      places[parts[0].toStdString()] = QRect(parts[1].toInt(), parts[2].toInt(), parts[3].toInt(), parts[4].toInt());
-  }
-  return places;
-}
 
 bool near(QColor color, QColor wanted)
 {

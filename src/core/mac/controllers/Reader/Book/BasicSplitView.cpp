@@ -604,6 +604,10 @@ void BasicSplitView::splitViewDidResizeSubviews(const Notification&)
 {
   setMouseOver(mouseOverLeft_, false);
   setMouseOver(mouseOverRight_, false);
+  // The widths a drag ended at are taken in now; waiting for the next drag step or
+  // layout pass would lose the last step, and the next refit would undo it.
+  if (!runningAnimation_ && panes_.leftPanelOuterView && panes_.rightPanelOuterView)
+    layoutPanelContents(paneWidth(panes_.leftPanelOuterView), paneWidth(panes_.rightPanelOuterView));
 }
 
 void BasicSplitView::setMouseOver(bool& flag, bool value)

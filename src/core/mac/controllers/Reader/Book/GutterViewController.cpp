@@ -22,6 +22,8 @@ void GutterViewController::loadView()
   setView(root);
   disclosureButton_ = make<DisclosureButton>(NSRect{0, 0, 40, 40});
   disclosureButton_->setTranslatesAutoresizingMaskIntoConstraints(false);
+  NSLayoutConstraint::activate({disclosureButton_->widthAnchor().constraintEqualToConstant(40),
+                                disclosureButton_->heightAnchor().constraintEqualToConstant(40)});
 }
 
 void GutterViewController::attachToSplitView(const std::shared_ptr<SplitviewViewController>& host)

@@ -2,11 +2,9 @@
 // list: the downloads strip, announcements, local notifications and the focus.
 #include "core/mac/controllers/Library/Downloads/DownloadsDetailsViewController.h"
 #include "core/mac/controllers/Library/Downloads/DownloadsViewController.h"
-#include "core/mac/controllers/Library/LibraryPageScenes.h"
-#include "core/mac/controllers/MainViewController.h"
-#include "core/mac/controllers/WindowAndTabManager/MyWindow.h"
+#include "LibraryWindow.h"
+
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
-#include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/shared/dependencies/NotificationCenterClient.h"
 #include "core/shared/dependencies/mocks/MockBook.h"
@@ -14,7 +12,6 @@
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
 #include "platform/appkit/testing/AnnouncementLog.h"
 #include "platform/appkit/views/NSWindow.h"
-#include "platform/appkit/views/make.h"
 #include "platform/dependencies/DependencyScope.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/lexivane/JQBookMetadata.h"
@@ -44,15 +41,6 @@ class LibraryCoordinatorDownloads : public testing::Test {
 protected:
   LibraryCoordinatorDownloads() : scope_(liveNotificationCenter())
   {
-    registerUIKitScenes();
-    registerLibraryPageScenes();
-    window = make<MyWindow>(NSRect{0, 0, 1024, 720});
-    main = make<MainViewController>(NSCoder{});
-    window->setContentViewController(main);
-    window->makeKeyAndOrderFront(std::any());
-    library = std::make_shared<LibraryCoordinator>(main, nullptr, nullptr, "", false, "", "", false, false,
-                                                   "lexishelf", "", false, false, "ocean");
-    library->libraryViewModel = libraryViewModel;
     library->start();
     advance(0.1);
     AnnouncementLog::clear();
@@ -79,13 +67,16 @@ protected:
     return titles;
   }
 
-  std::shared_ptr<LibraryViewModel_V2> libraryViewModel = std::make_shared<LibraryViewModel_V2>();
-  std::shared_ptr<MyWindow> window;
-  std::shared_ptr<MainViewController> main;
-  std::shared_ptr<LibraryCoordinator> library;
-
 private:
+  // Made before the window: the coordinator takes its clients at creation.
   DependencyScope scope_;
+
+protected:
+  LibraryWindow shown;
+  const std::shared_ptr<LibraryViewModel_V2>& libraryViewModel = shown.libraryViewModel;
+  const std::shared_ptr<MyWindow>& window = shown.window;
+  const std::shared_ptr<MainViewController>& main = shown.main;
+  const std::shared_ptr<LibraryCoordinator>& library = shown.library;
 };
 
 TEST_F(LibraryCoordinatorDownloads, ARequestedDownloadOfAListedBookReachesTheStripAndIsAnnounced)

@@ -1,11 +1,9 @@
 // The library's side panel with its rotor group and focus, the removal of a book from
 // the device and the import summary.
-#include "core/mac/controllers/Library/LibraryPageScenes.h"
-#include "core/mac/controllers/MainViewController.h"
-#include "core/mac/controllers/WindowAndTabManager/MyWindow.h"
+#include "LibraryWindow.h"
+
 #include "core/mac/coordinators/ContainerCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
-#include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/accessibility/Rotor.h"
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/dialogs/AskQuestionViewController.h"
@@ -14,7 +12,6 @@
 #include "core/shared/dependencies/NotificationCenterClient.h"
 #include "core/shared/dependencies/mocks/MockBook.h"
 #include "core/shared/viewmodels/BookViewModel.h"
-#include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
 #include "platform/appkit/testing/AnnouncementLog.h"
 #include "platform/appkit/views/NSPasteboard.h"
 #include "platform/appkit/views/make.h"
@@ -36,15 +33,6 @@ class LibraryPanel : public testing::Test {
 protected:
   LibraryPanel()
   {
-    registerUIKitScenes();
-    registerLibraryPageScenes();
-    window = make<MyWindow>(NSRect{0, 0, 1024, 720});
-    main = make<MainViewController>(NSCoder{});
-    window->setContentViewController(main);
-    window->makeKeyAndOrderFront(std::any());
-    library = std::make_shared<LibraryCoordinator>(main, nullptr, nullptr, "", false, "", "", false, false,
-                                                   "lexishelf", "", false, false, "ocean");
-    library->libraryViewModel = libraryViewModel;
     button = make<BasicButton>(NSRect{10, 10, 80, 30});
     other = make<BasicButton>(NSRect{100, 10, 80, 30});
     main->view()->addSubview(button);
@@ -52,10 +40,10 @@ protected:
   }
   std::size_t rotorDepth() const { return main->rotorHandler->rotorItemsStack().depth(); }
 
-  std::shared_ptr<LibraryViewModel_V2> libraryViewModel = std::make_shared<LibraryViewModel_V2>();
-  std::shared_ptr<MyWindow> window;
-  std::shared_ptr<MainViewController> main;
-  std::shared_ptr<LibraryCoordinator> library;
+  LibraryWindow shown;
+  const std::shared_ptr<MyWindow>& window = shown.window;
+  const std::shared_ptr<MainViewController>& main = shown.main;
+  const std::shared_ptr<LibraryCoordinator>& library = shown.library;
   std::shared_ptr<BasicButton> button, other;
 };
 

@@ -298,14 +298,6 @@ void LibraryCoordinator::restoreFocusAfterRefresh()
 }
 
 
-void LibraryCoordinator::postSideLoading(const std::vector<std::string>& newFiles, bool)
-{
-  std::string call = "postSideLoading";
-  for (const auto& name : newFiles)
-    call += " " + name;
-  record(call);
-}
-
 void LibraryCoordinator::refreshLibrary(const std::any&) { record("refreshLibrary"); }
 void LibraryCoordinator::searchLibrary(const std::string&) { record("searchLibrary"); }
 void LibraryCoordinator::showAppKitLibrary() { useLibraryPages(false); }

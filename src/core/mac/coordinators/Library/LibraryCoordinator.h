@@ -30,6 +30,7 @@ class BookViewModel;
 class ContainerCoordinator;
 class DownloadsViewController;
 class NSStoryboard;
+class URL;
 class NSView;
 class LoadingViewController;
 class LibraryViewModel_V2;
@@ -118,7 +119,17 @@ public:
   bool restoredBooks = false;
   static constexpr double reopenDelay = 1.0;
   static constexpr double focusRetryDelay = 1.0;
+  // Side-loaded files just copied into the folder: the ones the library knows stay, the
+  // others are deleted; with checkExisting the folder's other epub files are checked too.
+  // A single new book opens 1.0 s later; anything else ends in the import summary.
   void postSideLoading(const std::vector<std::string>& newFiles, bool checkExisting);
+  static constexpr double openImportedBookDelay = 1.0;
+  void openImportedBook(const std::vector<std::string>& newFiles);
+  void removeSideloadedFile(const std::string& fileName, const URL& destFolder);
+  void showSideLoadingSummary(const std::vector<std::string>& successfulImports,
+                              const std::vector<std::string>& unsuccessfulImports,
+                              const std::vector<std::string>& existingSuccessfulImports,
+                              const std::vector<std::string>& existingUnsuccessfulImports);
   // Linear scans of the current list: by book identifier, and by the identifier in a
   // book's metadata (none without metadata).
   std::shared_ptr<BookViewModel> findBookViewModel(const std::string& bookId) const;
@@ -202,6 +213,8 @@ private:
   void placeDownloadsStrip();
   void confirmAndDownloadBook(bool askToDownload, const std::shared_ptr<BookViewModel>& book);
   void focusPanelLaunchButton();
+  // The book the library service made of a side-loaded file; none without a library.
+  std::shared_ptr<Book> sideLoadedBook(const std::string& fileName) const;
   void refocusPanelLaunchButton();
   void closeReadersOfRemovedBook(const std::shared_ptr<Book>& book);
   void downloadWasRequested(const std::shared_ptr<Book>& book);

@@ -73,15 +73,13 @@ struct FilesRun {
   static std::shared_ptr<LibraryCoordinator> library() { return manager()->libraryCoordinator; }
   static URL file(const fs::path& path) { return URL::fileURL(path.string()); }
   fs::path sideLoaded() const { return manager()->appConfig->getSideLoadedBooksFolder(); }
-  // The run's last side-loading hand-over, "postSideLoading" and the names.
-  static std::string handedOver()
+  // How many times the window manager handed copied files to the library so far.
+  long handOvers() const
   {
-    if (!library())
-      return "no library";
-    const auto& calls = library()->recordedCalls();
-    const auto found = std::find_if(calls.rbegin(), calls.rend(),
-                                    [](const std::string& call) { return call.starts_with("postSideLoading"); });
-    return found == calls.rend() ? std::string() : *found;
+    const auto lines = log.lines();
+    return std::count_if(lines.begin(), lines.end(), [](const auto& line) {
+      return line.message == "handleFileURLs - calling postSideLoading";
+    });
   }
   static void signIn()
   {
@@ -89,12 +87,13 @@ struct FilesRun {
     ApplicationRun::advance(0);
   }
   // The library starts, its first book list arrives, and what waited is taken up.
-  static void libraryStarts()
+  void libraryStarts()
   {
+    const auto before = handOvers();
     signIn();
     manager()->libraryViewModel.lock()->booksInLicense.onNext(LibraryViewModel_V2::BookList{});
     ApplicationRun::advance(0.9);
-    EXPECT_FALSE(handedOver().starts_with("postSideLoading")) << "not before the reopening step";
+    EXPECT_EQ(handOvers(), before) << "not before the reopening step";
     ApplicationRun::advance(1.0);
   }
   static std::vector<NSModalSession::Record> sheets() { return ModalScripts::records(); }
@@ -113,6 +112,7 @@ struct FilesRun {
   }
 
   DependencyScope clients{liveClients()};
+  LogCapture log;
   TemporaryDirectory home{"opened-files"};
   DataHome dataHome{home.path() / "data"};
   fs::path downloads = home.path() / "Downloads";
@@ -130,18 +130,18 @@ TEST(OpenedFiles, AFileOnTheCommandLineWaitsForSignInAndIsSideLoadedOnce)
   EXPECT_EQ(FilesRun::manager()->pendingURLS.size(), 1u) << "held until someone signs in";
   EXPECT_FALSE(fs::exists(files.sideLoaded() / "Garden-Notes.epub"));
 
-  FilesRun::libraryStarts();
-  EXPECT_TRUE(fs::exists(files.sideLoaded() / "Garden-Notes.epub"));
-  EXPECT_EQ(FilesRun::handedOver(), "postSideLoading Garden-Notes.epub");
+  files.libraryStarts();
+  EXPECT_TRUE(fs::exists(files.sideLoaded() / "Garden-Notes.epub")) << "a book: it stays";
+  EXPECT_EQ(files.handOvers(), 1);
   EXPECT_TRUE(FilesRun::manager()->libraryViewModel.lock()->libraryService().getBook("Garden-Notes.epub"))
       << "the library scanned the folder";
-  EXPECT_TRUE(FilesRun::sheets().empty());
+  EXPECT_TRUE(FilesRun::sheets().empty()) << "one new book opens without a summary";
   EXPECT_TRUE(FilesRun::manager()->pendingURLS.empty());
 
   FilesRun::user()->signedIn = false;
-  FilesRun::libraryStarts();
+  files.libraryStarts();
   ASSERT_TRUE(FilesRun::library());
-  EXPECT_EQ(FilesRun::handedOver(), "") << "a later sign-in imports nothing again";
+  EXPECT_EQ(files.handOvers(), 1) << "a later sign-in imports nothing again";
   EXPECT_TRUE(FilesRun::sheets().empty()) << "and asks nothing";
 }
 
@@ -161,9 +161,11 @@ TEST(OpenedFiles, OfTwoBatchesBeforeSignInFromLaterStartsOnlyTheSecondIsSideLoad
   deliver(files.downloads / "Damaged-Book.epub");
   deliver(files.downloads / "Garden-Notes.epub");
 
-  FilesRun::libraryStarts();
-  EXPECT_EQ(FilesRun::handedOver(), "postSideLoading Garden-Notes.epub");
-  EXPECT_FALSE(fs::exists(files.sideLoaded() / "Damaged-Book.epub"));
+  files.libraryStarts();
+  EXPECT_EQ(files.handOvers(), 1);
+  EXPECT_TRUE(fs::exists(files.sideLoaded() / "Garden-Notes.epub"));
+  EXPECT_FALSE(fs::exists(files.sideLoaded() / "Damaged-Book.epub")) << "never copied";
+  EXPECT_TRUE(FilesRun::sheets().empty()) << "the one new book needs no summary";
 }
 
 TEST(OpenedFiles, TheSameNameAsksToOverwriteAndNoKeepsTheOldFile)
@@ -173,28 +175,39 @@ TEST(OpenedFiles, TheSameNameAsksToOverwriteAndNoKeepsTheOldFile)
   ApplicationRun::advance(1.0);
   FilesRun::signIn();
   const auto manager = FilesRun::manager();
+  // An earlier import under the same name, a different book, known to the library.
   fs::create_directories(files.sideLoaded());
-  std::ofstream(files.sideLoaded() / "Garden-Notes.epub") << "the old one";
+  const fs::path older = fs::path(Bundle::defaultResourcePath()) / "demo-service" / "books" / "9780000000019.epub";
+  fs::copy_file(older, files.sideLoaded() / "Garden-Notes.epub");
+  manager->libraryViewModel.lock()->libraryService().scanForSideLoadedBooks();
+  ApplicationRun::advance(0.1);
 
   std::vector<std::string> said;
   FilesRun::answerSheet(false, said);
+  FilesRun::answerSheet(true, said);
   manager->openFiles({FilesRun::file(files.downloads / "Garden-Notes.epub")});
-  ApplicationRun::advance(1.0);
-  ASSERT_EQ(FilesRun::sheets().size(), 1u);
-  EXPECT_EQ(said, (std::vector<std::string>{"File Garden-Notes.epub already exists, do you want to overwrite it?"}));
-  EXPECT_TRUE(contents(files.sideLoaded() / "Garden-Notes.epub") == "the old one");
-  EXPECT_EQ(FilesRun::handedOver(), "postSideLoading") << "told, with no new file";
+  ApplicationRun::advance(2.0);
+  ASSERT_EQ(FilesRun::sheets().size(), 2u);
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[0], "File Garden-Notes.epub already exists, do you want to overwrite it?");
+  EXPECT_EQ(said[1], "Previous successful imports 1:\n") << "told, with no new file; the old book is kept";
+  EXPECT_TRUE(contents(files.sideLoaded() / "Garden-Notes.epub") == contents(older));
+  EXPECT_EQ(files.handOvers(), 1);
 
   FilesRun::answerSheet(true, said);
   manager->openFiles({FilesRun::file(files.downloads / "Garden-Notes.epub")});
-  ApplicationRun::advance(1.0);
+  ApplicationRun::advance(2.0);
   EXPECT_TRUE(contents(files.sideLoaded() / "Garden-Notes.epub") == contents(files.downloads / "Garden-Notes.epub"));
-  EXPECT_EQ(FilesRun::handedOver(), "postSideLoading Garden-Notes.epub");
+  EXPECT_EQ(files.handOvers(), 2);
+  EXPECT_EQ(FilesRun::sheets().size(), 3u) << "the one new book opens without a summary";
 
-  // Opening the folder's own copy asks nothing and keeps the book.
+  // Opening the folder's own copy asks nothing, keeps the book and copies no new file:
+  // the summary lists the folder's book as a previous import.
+  FilesRun::answerSheet(true, said);
   manager->openFiles({FilesRun::file(files.sideLoaded() / "Garden-Notes.epub")});
-  ApplicationRun::advance(1.0);
-  EXPECT_EQ(FilesRun::sheets().size(), 2u);
+  ApplicationRun::advance(2.0);
+  EXPECT_EQ(FilesRun::sheets().size(), 4u);
+  EXPECT_EQ(said.back(), "Previous successful imports 1:\n");
   EXPECT_TRUE(contents(files.sideLoaded() / "Garden-Notes.epub") == contents(files.downloads / "Garden-Notes.epub"));
 }
 
@@ -206,13 +219,17 @@ TEST(OpenedFiles, AMissingFileIsReportedOnceTheRestArrivesAndADamagedBookIsNotTa
   FilesRun::signIn();
   std::vector<std::string> said;
   FilesRun::answerSheet(true, said);
+  FilesRun::answerSheet(true, said);
   FilesRun::manager()->openFiles({FilesRun::file(files.downloads / "Gone.epub"),
                                   FilesRun::file(files.downloads / "Damaged-Book.epub"),
                                   FilesRun::file(files.downloads / "Garden-Notes.epub")});
-  ApplicationRun::advance(1.0);
-  EXPECT_EQ(said, std::vector<std::string>{"Book could not be imported"}) << "one report";
-  EXPECT_EQ(FilesRun::handedOver(), "postSideLoading Damaged-Book.epub Garden-Notes.epub");
-  EXPECT_TRUE(fs::exists(files.sideLoaded() / "Damaged-Book.epub")) << "copied as it is";
+  ApplicationRun::advance(2.0);
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[0], "Book could not be imported") << "one report";
+  EXPECT_TRUE(said[1].starts_with("Successfully imported 1:\n'")) << said[1];
+  EXPECT_TRUE(said[1].ends_with("' - 'Garden-Notes.epub'\n\nFailed importing 1:\n'Damaged-Book.epub'\n\n")) << said[1];
+  EXPECT_EQ(files.handOvers(), 1);
+  EXPECT_FALSE(fs::exists(files.sideLoaded() / "Damaged-Book.epub")) << "copied, then deleted as no book";
   const auto& service = FilesRun::manager()->libraryViewModel.lock()->libraryService();
   EXPECT_FALSE(service.getBook("Damaged-Book.epub")) << "not a book of the library";
   EXPECT_TRUE(service.getBook("Garden-Notes.epub"));

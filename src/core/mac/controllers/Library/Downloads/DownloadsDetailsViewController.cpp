@@ -287,6 +287,10 @@ void DownloadsDetailsViewController::startNextDownload()
   if (pendingBookDownloads_.empty()) {
     currentProgress_ = std::nullopt;
     setWaitingArea(closedHeight);
+    // The queue is empty also when its last book finished, not only when it was
+    // cancelled: the strip hears it and puts its count and popover away.
+    if (const auto strip = downloadsViewController.lock())
+      strip->updateDownloadCount(0);
     return;
   }
   const auto next = pendingBookDownloads_.front();

@@ -162,6 +162,10 @@ void DownloadsViewController::updateDownloadCount(long count)
                           fromHex("#FFFFFF"), paletteBrandSecondary(), 4, NSFont::systemFont(12));
   button->setToolTip(text);
   button->setAccessibilityLabel(text);
+  // Shown only while something downloads, with no popover over an empty queue.
+  theView_->setHidden(count == 0);
+  if (count == 0)
+    closePopup();
 }
 
 void DownloadsViewController::downloadRequested(const std::shared_ptr<BookViewModel>& bookViewModel)

@@ -23,7 +23,8 @@ class ProgressIndicatorViewController;
 // books that opens the download details popover, and a bar with the queue's progress,
 // each queued book one unit (three books, the first half done: a sixth). The queue
 // itself is the details controller's; the strip hands it every request and
-// cancellation and follows the progress it publishes. Main thread only.
+// cancellation and follows the progress it publishes. It hides itself, and closes its
+// popover, whenever the queue is empty. Main thread only.
 class DownloadsViewController : public NSViewController {
 public:
   explicit DownloadsViewController(const NSCoder& coder);

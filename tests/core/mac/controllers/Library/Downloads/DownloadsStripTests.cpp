@@ -185,12 +185,36 @@ TEST_F(DownloadsStrip, CancellingTakesBooksOutUntilTheEmptyQueueHidesEverything)
 
   strip->downloadCanceled(third->book());
   EXPECT_EQ(title(), "0 downloads in progress...");
+  EXPECT_TRUE(strip->view()->isHidden());
   EXPECT_FALSE(barShown());
   EXPECT_FALSE(strip->downloadDetailsPopup()->popover()->isShown()) << "the empty queue closes the popover";
   settle();
   EXPECT_FALSE(barShown());
   EXPECT_DOUBLE_EQ(details().coverContainerViewBottomConstraint()->constant(),
                    DownloadsDetailsViewController::closedHeight);
+}
+
+TEST_F(DownloadsStrip, TheLastFinishedDownloadPutsTheStripAndItsPopoverAway)
+{
+  const Model first = bookViewModelOf("first"), second = bookViewModelOf("second");
+  request(first);
+  request(second);
+  strip->downloadDetailsButton()->firePressed();
+  first->downloadState() = DownloadState::bookOnDevice();
+  settle();
+  EXPECT_EQ(title(), "1 download in progress...");
+  EXPECT_FALSE(strip->view()->isHidden());
+  EXPECT_TRUE(strip->downloadDetailsPopup()->popover()->isShown());
+
+  second->downloadState() = DownloadState::downloading(1.0f);
+  settle();
+  EXPECT_EQ(title(), "0 downloads in progress...");
+  EXPECT_TRUE(strip->view()->isHidden());
+  EXPECT_FALSE(strip->downloadDetailsPopup()->popover()->isShown());
+  EXPECT_FALSE(barShown());
+
+  request(bookViewModelOf("third"));
+  EXPECT_FALSE(strip->view()->isHidden()) << "back with the next request";
 }
 
 TEST_F(DownloadsStrip, TheQueueSkipsBooksAlreadyOnTheDeviceAndListsARepeatedBookUntilItsTurn)

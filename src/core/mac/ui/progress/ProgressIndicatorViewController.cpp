@@ -91,6 +91,8 @@ void ProgressIndicatorViewController::loadView()
     auto dot = make<BasicImageView>(NSCoder{});
     dot->setTranslatesAutoresizingMaskIntoConstraints(false);
     dot->setImageScaling(NSImageScaling::scaleProportionallyUpOrDown);
+    // Only the round image shows, also while the dot swells over the page.
+    dot->setBackgroundColor(NSColor::clear());
     box->addSubview(dot);
     constraints.push_back(dot->widthAnchor().constraintEqualToConstant(dotSide));
     constraints.push_back(dot->heightAnchor().constraintEqualToConstant(dotSide));

@@ -12,6 +12,7 @@
 #include "platform/appkit/controls/NSProgressIndicator.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/layers/CALayer.h"
+#include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/foundation/Timer.h"
@@ -161,6 +162,29 @@ TEST_F(Indicator, TheFiveDotsPulseOneAfterAnotherEveryCycleAndAnnounceThemselves
   EXPECT_TRUE(parent->isHidden());
   EXPECT_FALSE(timer->isValid());
   EXPECT_EQ(roles(), Roles(8, ""));
+}
+
+TEST_F(Indicator, OnlyTheRoundDotsShowOverThePageAlsoWhileTheySwell)
+{
+  kit.content->setWantsLayer(true);
+  kit.content->layer()->setBackgroundColor(CGColor{1, 1, 1, 1});
+  width->setConstant(260);
+  install(ProgressType::FiveDots);
+  controller->showProgress(true);
+  advanceClock(0.75);
+  const auto frame = FrameCapture::of(*kit.window);
+  // Dot 1 at twice its 18 points, dot 5 at its own size.
+  for (const auto& [index, corner] : {std::pair{0, 16}, std::pair{4, 8}}) {
+    SCOPED_TRACE(index);
+    const auto dot = controller->circleImageView(index);
+    const NSRect at = dot->convertTo(dot->bounds(), nullptr);
+    const int centreX = int(at.midX());
+    const int centreY = kit.window->contentView()->frame().size.height - int(at.midY());
+    EXPECT_LT(frame.pixel(centreX, centreY).red, 0.9) << "the dot itself";
+    // Just inside the corners of the dot's square: outside its circle, the page shows.
+    for (const auto& [dx, dy] : {std::pair{-corner, -corner}, std::pair{corner, corner}})
+      EXPECT_EQ(frame.pixel(centreX + dx, centreY + dy).red, 1.0) << dx << ", " << dy;
+  }
 }
 
 TEST_F(Indicator, TheCircleTurnsOneDegreeAStepAndStartsAgainAfterAFullTurn)

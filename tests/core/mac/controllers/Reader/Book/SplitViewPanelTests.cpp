@@ -249,3 +249,43 @@ TEST_F(SplitViewTest, KeyboardResizingRefusesWhatTheLimitsForbid)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SplitViewTest, TheBookGoesInTheCentreAndTearDownTakesEveryPanelFromTheHost)
+{
+  auto host = openHost(1200);
+  auto split = host->splitView();
+  auto book = std::make_shared<TestPanel>();
+  split->presentInCenterPanel(book);
+  split->presentInCenterPanel(book);
+  EXPECT_EQ(book->view()->superview(), split->panes().centerPanel);
+  EXPECT_EQ(std::count(host->children().begin(), host->children().end(), book), 1) << "a child once";
+
+  auto toc = std::make_shared<TestIndexPanel>();
+  auto search = std::make_shared<TestPanel>();
+  split->setIndexPanel(toc, "Contents", false);
+  split->showInDetailsPanel(search, "Search", false);
+  EXPECT_EQ(host->children().size(), 3u);
+  split->removePanelViewControllers();
+  EXPECT_TRUE(host->children().empty());
+  EXPECT_EQ(book->view()->superview(), nullptr);
+
+  host->removeChildPanel(search);
+  EXPECT_TRUE(host->children().empty()) << "a stranger is left alone";
+}
+
+TEST_F(SplitViewTest, AccessibilityRolesCanBeHiddenWhileTheOverlayShows)
+{
+  auto host = openHost(1200);
+  auto split = host->splitView();
+  auto margin = attachMargin(host);
+  split->setAccessibilityRolesHidden(true);
+  EXPECT_EQ(split->accessibilityRole(), "");
+  EXPECT_EQ(split->gutterDisclosureButton()->accessibilityRole(), "");
+  split->setAccessibilityRolesHidden(false);
+  EXPECT_EQ(split->accessibilityRole(), NSAccessibilitySplitGroupRole);
+  EXPECT_EQ(split->gutterDisclosureButton()->accessibilityRole(), NSAccessibilityDisclosureTriangleRole);
+}
+
+} // namespace

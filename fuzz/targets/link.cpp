@@ -19,7 +19,8 @@ const std::string ownScheme = "lexishelf";
 void requireHidden(const std::string& text, const std::string& name, const std::string& secret,
                    const std::string& logged)
 {
-  if (secret.size() < 4 || text.find(secret) != text.rfind(secret))
+  // A secret that is part of what replaces secrets shows whatever happens.
+  if (secret.size() < 4 || text.find(secret) != text.rfind(secret) || std::string("REDACTED").find(secret) != std::string::npos)
     return;
   const auto item = std::string(1, '?') + name + "=";
   const auto at = text.find(secret);

@@ -5,6 +5,7 @@
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
 #include "core/mac/controllers/Reader/Book/ReaderPanelScenes.h"
+#include "core/mac/controllers/Reader/Book/TOCScenes.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowManagerScenes.h"
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/images/ImageViewHiddenRule.h"
@@ -85,6 +86,12 @@ std::shared_ptr<NSMenu> makeMainMenu()
   book.item("Add to Favorites", "toggleFavoritesWithSender:");
   book.item("Check for Book Update", "checkForBookUpdateWithSender:");
   book.item("Remove Download", "removeDownloadWithSender:");
+  book.separator();
+  // Filled with the reader window's entries each time it is validated.
+  auto contents = book.menu->addItem("Table of Contents", "handleTOCTopLevel:", "");
+  contents->setSubmenu(std::make_shared<NSMenu>("Table of Contents"));
+  book.item("Citation", "showCitations:");
+  book.item("Copy Link", "showCopyURL:");
 
   auto view = submenu(*bar, "View");
   auto appearanceHolder = view.menu->addItem("Appearance", "appearanceSupported:", "");
@@ -141,6 +148,7 @@ void prepareApplication()
   registerWindowManagerScenes();
   registerLibraryPageScenes();
   registerReaderPanelScenes();
+  registerTOCScenes();
   installTextFieldHiddenRule();
   installImageViewHiddenRule();
 }

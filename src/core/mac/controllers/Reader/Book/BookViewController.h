@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/mac/controllers/Reader/Book/TrailingPanelType.h"
-#include "platform/appkit/views/NSViewController.h"
+#include "core/mac/controllers/Reader/Book/BookMenuViewController.h"
 #include "platform/lexivane/JQBookLocation.h"
 
 #include <memory>
@@ -22,9 +22,9 @@ class WindowController;
 // The content of every reader window and tab, and the window manager's handle on the
 // reader. An early form: it shows the book's title and whether its reader started,
 // and records the requests it gets until the reader's layout is built.
-class BookViewController : public NSViewController {
+class BookViewController : public BookMenuViewController {
 public:
-  explicit BookViewController(const NSCoder& coder) : NSViewController(coder) {}
+  explicit BookViewController(const NSCoder& coder) : BookMenuViewController(coder) {}
 
   void loadView() override;
 

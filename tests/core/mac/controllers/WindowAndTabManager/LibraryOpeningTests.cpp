@@ -41,7 +41,11 @@ struct Library {
         LibraryViewModel_V2::BookList{onDevice, cloud});
     ApplicationRun::advance(0.1);
   }
-  ~Library() { run.harness.quit(); }
+  ~Library()
+  {
+    ApplicationRun::advance(1000); // the books' downloads end before the application
+    run.harness.quit();
+  }
 
   // A book in the cloud whose download the test counts; it never ends by itself.
   std::shared_ptr<BookViewModel> cloudBook(const std::string& id, const std::string& title)
@@ -49,6 +53,7 @@ struct Library {
     auto model = library::book(id, title, false);
     model->onSuccessfulDownload = [](const auto&) {};
     model->onError = [](const auto&) {};
+    model->onDownloadFailure = [] {};
     auto* mock = static_cast<MockBook*>(model->book().get());
     mock->asyncDownload = [this]() -> Task<> {
       ++downloads;

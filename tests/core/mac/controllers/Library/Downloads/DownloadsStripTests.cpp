@@ -299,6 +299,7 @@ TEST_F(DownloadsStrip, CancelStopsARunningDownloadOnlyAndOnlyWhileTheLibraryIsTh
   row->cancelDownloadButton()->firePressed();
   advanceClock(0.1);
   EXPECT_TRUE(orphan->isDownloading()) << "without its library the row cancels nothing";
+  advanceClock(1000); // the downloads end with the test
 }
 
 TEST_F(DownloadsStrip, ARowsBodyChangesUnderThePointerAndKeepsTabForItself)

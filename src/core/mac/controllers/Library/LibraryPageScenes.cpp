@@ -1,5 +1,6 @@
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
 
+#include "core/mac/app/RegisterControllerScene.h"
 #include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
 #include "core/mac/controllers/Home Redesign/Search/SearchPanelViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookListViewController.h"
@@ -9,8 +10,6 @@
 #include "core/mac/controllers/Library/LibraryWebViewController.h"
 #include "core/mac/controllers/Library/ViewPanel/PanelHolderViewController.h"
 #include "core/mac/controllers/Library/ViewPanel/ViewPanelViewController.h"
-#include "platform/appkit/app/NSStoryboard.h"
-#include "platform/appkit/views/make.h"
 
 namespace {
 
@@ -24,13 +23,13 @@ void registerScene(const char* storyboard, const char* identifier)
 
 void registerLibraryPageScenes()
 {
-  registerScene<TopViewController>("Home", "TopViewController");
-  registerScene<BookListViewController>("Home", "BookListViewController");
-  registerScene<ViewPanelViewController>("ViewPanel", "ViewPanelViewController");
-  registerScene<PanelHolderViewController>("ViewPanel", "PanelHolderViewController");
-  registerScene<SearchPanelViewController>("LibrarySearch", "SearchPanelViewController");
-  registerScene<LibraryWebViewController>("Library", "LibraryWebViewController");
-  registerScene<DownloadsViewController>("Library", "DownloadsViewController");
-  registerScene<DownloadsDetailsViewController>("Library", "DownloadsDetailsViewController");
-  registerScene<DownloadFailedViewController>("Library", "DownloadFailedViewController");
+  registerControllerScene<TopViewController>("Home", "TopViewController");
+  registerControllerScene<BookListViewController>("Home", "BookListViewController");
+  registerControllerScene<ViewPanelViewController>("ViewPanel", "ViewPanelViewController");
+  registerControllerScene<PanelHolderViewController>("ViewPanel", "PanelHolderViewController");
+  registerControllerScene<SearchPanelViewController>("LibrarySearch", "SearchPanelViewController");
+  registerControllerScene<LibraryWebViewController>("Library", "LibraryWebViewController");
+  registerControllerScene<DownloadsViewController>("Library", "DownloadsViewController");
+  registerControllerScene<DownloadsDetailsViewController>("Library", "DownloadsDetailsViewController");
+  registerControllerScene<DownloadFailedViewController>("Library", "DownloadFailedViewController");
 }

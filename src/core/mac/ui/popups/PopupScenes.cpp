@@ -1,5 +1,6 @@
 #include "core/mac/ui/popups/PopupScenes.h"
 
+#include "core/mac/app/RegisterControllerScene.h"
 #include "core/mac/controllers/Auth/SWUpgradeDebugViewController.h"
 #include "core/mac/ui/popups/BannerViewController.h"
 #include "core/mac/ui/popups/CornerMessageViewController.h"
@@ -9,8 +10,6 @@
 #include "core/mac/ui/popups/PopupHeaderViewController.h"
 #include "core/mac/ui/popups/PopupToastViewController.h"
 #include "core/mac/ui/popups/TitlebarViewController.h"
-#include "platform/appkit/app/NSStoryboard.h"
-#include "platform/appkit/views/make.h"
 
 namespace {
 
@@ -24,13 +23,13 @@ void registerIn(const char* storyboard, const char* identifier)
 
 void registerPopupScenes()
 {
-  registerIn<TitlebarViewController>("Common", "TitlebarViewController");
-  registerIn<NoArrowTooltipViewController>("Common", "NoArrowTooltipViewController");
-  registerIn<PopupHeaderViewController>("Common", "PopupHeaderViewController");
-  registerIn<CornerMessageViewController>("Common", "CornerMessageViewController");
-  registerIn<InfoViewController>("Navbar", "InfoViewController");
-  registerIn<KeyboardHelpViewController>("FigureViewer", "KeyboardHelpViewController");
-  registerIn<BannerViewController>("Home", "BannerViewController");
-  registerIn<PopupToastViewController>("Library", "PopupToastViewController");
-  registerIn<SWUpgradeDebugViewController>("Auth", "SWUpgradeDebugViewController");
+  registerControllerScene<TitlebarViewController>("Common", "TitlebarViewController");
+  registerControllerScene<NoArrowTooltipViewController>("Common", "NoArrowTooltipViewController");
+  registerControllerScene<PopupHeaderViewController>("Common", "PopupHeaderViewController");
+  registerControllerScene<CornerMessageViewController>("Common", "CornerMessageViewController");
+  registerControllerScene<InfoViewController>("Navbar", "InfoViewController");
+  registerControllerScene<KeyboardHelpViewController>("FigureViewer", "KeyboardHelpViewController");
+  registerControllerScene<BannerViewController>("Home", "BannerViewController");
+  registerControllerScene<PopupToastViewController>("Library", "PopupToastViewController");
+  registerControllerScene<SWUpgradeDebugViewController>("Auth", "SWUpgradeDebugViewController");
 }

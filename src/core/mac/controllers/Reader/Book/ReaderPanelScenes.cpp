@@ -1,12 +1,11 @@
 #include "core/mac/controllers/Reader/Book/ReaderPanelScenes.h"
 
+#include "core/mac/app/RegisterControllerScene.h"
 #include "core/mac/controllers/Reader/Book/PanelPaneViewController.h"
 #include "core/mac/controllers/Reader/Book/PanelViewController2.h"
 #include "core/mac/controllers/Reader/Book/PopupPanelViewController.h"
 #include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
 #include "core/mac/controllers/Reader/Book/TabbedViewController.h"
-#include "platform/appkit/app/NSStoryboard.h"
-#include "platform/appkit/views/make.h"
 
 namespace {
 
@@ -20,9 +19,9 @@ void registerIn(const char* storyboard, const char* identifier)
 
 void registerReaderPanelScenes()
 {
-  registerIn<PanelViewController2>("Common", "PanelViewController2");
-  registerIn<PopupPanelViewController>("Common", "PopupPanelViewController");
-  registerIn<SplitviewViewController>("Book", "SplitviewViewController");
-  registerIn<TabbedViewController>("Common", "TabbedViewController");
-  registerIn<PanelPaneViewController>("Highlighters", "PanelPaneViewController");
+  registerControllerScene<PanelViewController2>("Common", "PanelViewController2");
+  registerControllerScene<PopupPanelViewController>("Common", "PopupPanelViewController");
+  registerControllerScene<SplitviewViewController>("Book", "SplitviewViewController");
+  registerControllerScene<TabbedViewController>("Common", "TabbedViewController");
+  registerControllerScene<PanelPaneViewController>("Highlighters", "PanelPaneViewController");
 }

@@ -66,6 +66,7 @@ void LibraryCoordinator::start()
     manager->setMainContent(loadingViewController_);
   }
   bindBookList();
+  bindOpenRequests();
   bindNotificationCenter();
   spawn(
       [](std::weak_ptr<LibraryCoordinator> weakSelf) -> Task<> {
@@ -90,6 +91,20 @@ void LibraryCoordinator::startContainer()
       urlScheme, appName, appBrand, userState, askwynEnabled, bookOptionsMenuCoordinator, featuresSupportAddress,
       showAccountEnabled);
   containerCoordinator->start();
+}
+
+void LibraryCoordinator::bindOpenRequests()
+{
+  const auto library = libraryViewModel.lock();
+  if (!library)
+    return;
+  library->onOpenBook = [manager = windowController](const std::shared_ptr<BookViewModel>& book,
+                                                     const std::shared_ptr<JQLink>& link) {
+    DispatchQueue::main().asyncAfter(1.2, [manager, book, link] {
+      if (const auto windows = manager.lock())
+        windows->internalOpenBook(book, link, std::nullopt, std::nullopt, std::nullopt, false);
+    });
+  };
 }
 
 namespace {

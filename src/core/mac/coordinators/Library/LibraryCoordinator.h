@@ -224,6 +224,8 @@ private:
   void useLibraryPages(bool declarative);
   // Every update of the account's book list goes to onBookListUdate.
   void bindBookList();
+  // A book the library model asks to open opens 1.2 s later in its reader.
+  void bindOpenRequests();
 
   DEPENDENCY(NotificationCenterClient, notificationCenter_);
   DEPENDENCY(LocationsClient, locations_);

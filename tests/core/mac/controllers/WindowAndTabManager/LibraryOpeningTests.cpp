@@ -9,6 +9,7 @@
 #include "core/mac/ui/dialogs/QuestionSheetTestSupport.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "platform/lexivane/JQBookLocation.h"
+#include "platform/lexivane/JQLink.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,25 @@ TEST(LibraryOpening, ABookInTheCloudIsDownloadedAfterAYesAndNeverOpenedByIt)
   l.coordinator().openBook(other, false);
   ApplicationRun::advance(0.1);
   EXPECT_EQ(l.downloads, 2) << "a content match's header downloads at once";
+}
+
+TEST(LibraryOpening, ABookTheLibraryModelAsksToOpenOpensInItsReaderAMomentLater)
+{
+  Library l;
+  const auto model = ApplicationRun::manager()->libraryViewModel.lock();
+  model->onOpenBook(l.onDevice, nullptr);
+  ApplicationRun::advance(1.1);
+  EXPECT_FALSE(library::reader("978-1"));
+  ApplicationRun::advance(0.2);
+  const auto reader = library::reader("978-1");
+  ASSERT_TRUE(reader);
+
+  // A link's request reaches the open reader with its link.
+  const auto link = JQLink::create("zpx://book/978-1", {});
+  model->onOpenBook(l.onDevice, link);
+  ApplicationRun::advance(1.3);
+  ASSERT_FALSE(reader->openRequests().empty());
+  EXPECT_EQ(reader->openRequests().back().link, link);
 }
 
 TEST(LibraryOpening, LookUpsCompareIdentifiersExactly)

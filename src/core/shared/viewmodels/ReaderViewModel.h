@@ -216,8 +216,9 @@ private:
   std::shared_ptr<JQBookContentControls> publisherControls();
   void changeTextSize(std::int32_t size);
   // Applies through the content controls, when the viewer has them, then stores.
-  void changeContentControl(const char* entityName, const std::function<void(JQBookContentControls&)>& apply,
-                            const std::function<void(StorageEntity&)>& store);
+  void changeContentControl(const char* entityName, const char* keyText,
+                            const std::function<void(JQBookContentControls&)>& apply,
+                            const std::function<void(StorageEntity&, const std::string&)>& store);
   void changeContinuousScrolling(bool on);
   void resetToDefault();
   // The label with the last whole-number label when it is one; empty when the list

@@ -9,7 +9,7 @@
 #include "core/shared/viewmodels/UserMenuViewModel.h"
 #include "platform/dependencies/Unimplemented.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/lexivane/JQCategory.h"
+#include "platform/lexivane/library/JQCategory.h"
 #include "platform/reactive/Single.h"
 #include "platform/reactive/operators/CatchError.h"
 #include "platform/reactive/operators/Just.h"

@@ -8,8 +8,10 @@
 #include "core/mac/controllers/Library/Downloads/DownloadsDetailsViewController.h"
 #include "core/mac/controllers/Library/Downloads/DownloadsViewController.h"
 #include "core/mac/controllers/Library/LibraryWebViewController.h"
+#include "core/mac/controllers/Library/ViewPanel/BookDetailsViewController.h"
 #include "core/mac/controllers/Library/ViewPanel/PanelHolderViewController.h"
 #include "core/mac/controllers/Library/ViewPanel/ViewPanelViewController.h"
+#include "core/mac/controllers/Preferences/PreferencesTabViewController.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ void registerLibraryPageScenes()
   registerControllerScene<BookListViewController>("Home", "BookListViewController");
   registerControllerScene<ViewPanelViewController>("ViewPanel", "ViewPanelViewController");
   registerControllerScene<PanelHolderViewController>("ViewPanel", "PanelHolderViewController");
+  registerControllerScene<BookDetailsViewController>("ViewPanel", "BookDetailsViewController");
+  registerControllerScene<PreferencesTabViewController>("Preferences", "PreferencesTabViewController");
   registerControllerScene<SearchPanelViewController>("LibrarySearch", "SearchPanelViewController");
   registerControllerScene<LibraryWebViewController>("Library", "LibraryWebViewController");
   registerControllerScene<DownloadsViewController>("Library", "DownloadsViewController");

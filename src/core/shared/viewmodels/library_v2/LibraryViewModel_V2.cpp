@@ -10,6 +10,7 @@
 #include "platform/dependencies/Unimplemented.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/lexivane/library/JQCategory.h"
+#include "platform/lexivane/base/LexivaneError.h"
 #include "platform/reactive/Single.h"
 #include "platform/reactive/operators/CatchError.h"
 #include "platform/reactive/operators/Just.h"
@@ -18,16 +19,25 @@
 namespace {
 
 // The outcome of a refresh as a stream: its progress fractions, then completion, also
-// when it fails. Disposing cancels the refresh's task and drops what it reports.
+// when it fails, after the failure's reason has gone to `failed`. Disposing cancels the
+// refresh's task and drops what it reports.
 class RefreshSink final : public SinkBase {
 public:
-  explicit RefreshSink(std::shared_ptr<Observer<float>> downstream) : downstream_(std::move(downstream)) {}
+  RefreshSink(std::shared_ptr<Observer<float>> downstream, std::function<void(const std::string&)> failed)
+      : downstream_(std::move(downstream)), failed_(std::move(failed))
+  {
+  }
 
   void setTask(TaskHandle<> task) { task_.emplace(std::move(task)); }
   void progress(const ProgressEvent& event)
   {
     if (const auto* update = std::get_if<ProgressUpdate>(&event); update && !isDisposed())
       downstream_->onNext(static_cast<float>(update->fraction));
+  }
+  void fail(const std::string& reason)
+  {
+    if (!isDisposed())
+      failed_(reason);
   }
   void finish()
   {
@@ -45,6 +55,7 @@ private:
   }
 
   const std::shared_ptr<Observer<float>> downstream_;
+  const std::function<void(const std::string&)> failed_;
   std::optional<TaskHandle<>> task_;
 };
 
@@ -52,11 +63,14 @@ class RefreshProducer final : public Producer<float> {
 public:
   using Refresh = std::function<Task<>(ProgressHandler)>;
 
-  explicit RefreshProducer(Refresh refresh) : refresh_(std::move(refresh)) {}
+  RefreshProducer(Refresh refresh, std::function<void(const std::string&)> failed)
+      : refresh_(std::move(refresh)), failed_(std::move(failed))
+  {
+  }
 
   Disposable subscribe(const std::shared_ptr<Observer<float>>& observer) override
   {
-    auto sink = std::make_shared<RefreshSink>(observer);
+    auto sink = std::make_shared<RefreshSink>(observer, failed_);
     sink->setTask(spawn(&RefreshProducer::run, sink, refresh_));
     return Disposable(sink);
   }
@@ -70,14 +84,20 @@ private:
           sink->progress(event);
       });
       co_await refreshing;
+    } catch (const CancellationError&) {
+      // Cancelled by disposal: nobody is waiting for the outcome.
+    } catch (const LexivaneError& error) {
+      sink->fail(error.message());
+    } catch (const std::exception& error) {
+      sink->fail(error.what());
     } catch (...) {
-      // A failed refresh ends the update like a finished one; the caller sees the
-      // outcome in the library's validity.
+      sink->fail("Unknown error");
     }
     sink->finish();
   }
 
   const Refresh refresh_;
+  const std::function<void(const std::string&)> failed_;
 };
 
 Task<LibraryServiceClient::Books> favoriteBooksOf(LibraryServiceClient service)
@@ -222,7 +242,8 @@ Observable<LibraryViewModel_V2::SearchResults> LibraryViewModel_V2::searchBooks(
 
 Observable<float> LibraryViewModel_V2::refreshLibrary() const
 {
-  return Observable<float>(std::make_shared<RefreshProducer>(libraryService_().refresh));
+  return Observable<float>(std::make_shared<RefreshProducer>(
+      libraryService_().refresh, [failures = _updateFailures](const std::string& reason) { failures.accept(reason); }));
 }
 
 const LibraryServiceClient& LibraryViewModel_V2::libraryService() const { return libraryService_(); }

@@ -117,6 +117,8 @@ public:
 
   // Progress fractions of a library update; it completes also when the refresh fails.
   Action<void, float> updateAction;
+  // The reason of each failed refresh, sent before the update action stops executing.
+  PublishRelay<std::string> _updateFailures;
   // Title matches first, then author matches not already listed.
   Action<std::string, QueryResults> searchActionWithQuery;
   // Every title or author match, in the order found.

@@ -147,6 +147,11 @@ TEST_F(Library, ARefreshThatFailsEndsTheUpdateOnceKeepsTheListAndStartsNoFurther
   const auto before = published.size();
   service->valid = false;
   service->refreshFails = true;
+  // The reason comes while the update still runs, so its end can be told apart.
+  std::vector<std::string> failures;
+  subscriptions.push_back(model->_updateFailures.sink([&](const std::string& reason) {
+    failures.push_back(reason + (model->isUpdating.value() ? " while updating" : " after"));
+  }));
   model->updateAction.execute();
   model->updateAction.execute(); // refused while running
   settle();
@@ -154,13 +159,19 @@ TEST_F(Library, ARefreshThatFailsEndsTheUpdateOnceKeepsTheListAndStartsNoFurther
   EXPECT_EQ(licenseUpdates, 1);
   EXPECT_EQ(updating_, (std::vector<bool>{false, true, false}));
   EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(failures, (std::vector<std::string>{"offline while updating"}));
   ASSERT_EQ(published.size(), before + 1);
   EXPECT_EQ(published.back(), (std::vector<std::string>{"a", "b", "c"}));
 
   // A later change of the list still checks the library.
   NotificationCenter::defaultCenter().post(JQUserEventsMonitor::UserBookListUpdatedNotification);
   settle();
-  EXPECT_EQ(service->count("refresh"), 2);
+  EXPECT_EQ(service->count("refresh"), 2);  EXPECT_EQ(failures.size(), 2u);
+
+  service->refreshFails = false;
+  model->updateAction.execute();
+  settle();
+  EXPECT_EQ(failures.size(), 2u) << "a refresh that succeeds reports no failure";
 }
 
 TEST_F(Library, AFailedFetchPublishesNothingAndTheLastListStays)

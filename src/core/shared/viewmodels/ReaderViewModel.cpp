@@ -121,7 +121,7 @@ ReaderViewModel::makePageLabelItems(const std::vector<JQPageLabelToken>& tokens,
   return items;
 }
 
-void ReaderViewModel::setPageLabels(std::optional<PageLabelItems> labels)
+void ReaderViewModel::setPageLabels(PageLabelList labels)
 {
   pageLabels_ = std::move(labels);
   _pageLabelsBehaviorSubject.onNext(pageLabels_);
@@ -171,7 +171,7 @@ Task<> ReaderViewModel::loadPageLabels(std::shared_ptr<ReaderViewModel> self,
       break;
   }
   self->largestIntegerLabel = largest;
-  self->setPageLabels(std::move(items));
+  self->setPageLabels(std::make_shared<const PageLabelItems>(std::move(items)));
 }
 
 void ReaderViewModel::navigateToDestination(const JQBookLocation& location)

@@ -11,9 +11,9 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TaskHandle.h"
-#include "platform/lexivane/Book.h"
-#include "platform/lexivane/JQPageLabelCollection.h"
-#include "platform/lexivane/StorageEntity.h"
+#include "platform/lexivane/books/Book.h"
+#include "platform/lexivane/books/JQPageLabelCollection.h"
+#include "platform/lexivane/store/StorageEntity.h"
 #include "platform/lexivane/viewer/JQBookReaderProtocol.h"
 #include "platform/logging/Log.h"
 #include "platform/logging/OSLog.h"
@@ -121,7 +121,7 @@ ReaderViewModel::makePageLabelItems(const std::vector<JQPageLabelToken>& tokens,
   return items;
 }
 
-void ReaderViewModel::setPageLabels(std::optional<PageLabelItems> labels)
+void ReaderViewModel::setPageLabels(PageLabelList labels)
 {
   pageLabels_ = std::move(labels);
   _pageLabelsBehaviorSubject.onNext(pageLabels_);
@@ -171,7 +171,7 @@ Task<> ReaderViewModel::loadPageLabels(std::shared_ptr<ReaderViewModel> self,
       break;
   }
   self->largestIntegerLabel = largest;
-  self->setPageLabels(std::move(items));
+  self->setPageLabels(std::make_shared<const PageLabelItems>(std::move(items)));
 }
 
 void ReaderViewModel::navigateToDestination(const JQBookLocation& location)

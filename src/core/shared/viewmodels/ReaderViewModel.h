@@ -5,7 +5,7 @@
 #include "core/shared/viewmodels/RxViewModel.h"
 #include "platform/dependencies/Dependency.h"
 #include "platform/foundation/Task.h"
-#include "platform/lexivane/JQBookLocation.h"
+#include "platform/lexivane/base/JQBookLocation.h"
 #include "platform/lexivane/viewer/JQMenuInteractionDelegate.h"
 #include "platform/reactive/AnyCancellable.h"
 #include "platform/reactive/BehaviorRelay.h"
@@ -51,7 +51,10 @@ class ReaderViewModel : public RxViewModel,
                         public JQMenuInteractionDelegate {
 public:
   using PageLabelItems = std::vector<PageLabelItem>;
+  // Shared and never changed once made, so that streams hand the list on without copying.
+  using PageLabelList = std::shared_ptr<const PageLabelItems>;
   using TOCItems = std::vector<std::shared_ptr<TableOfContentsItemViewModel>>;
+  using TOCList = std::shared_ptr<const TOCItems>;
   // The current page label and, when it is a whole number, the last whole-number label.
   using PageLabelString = std::pair<std::string, std::optional<std::string>>;
   // Chapter or section title, and page label.
@@ -84,9 +87,10 @@ public:
                                            const std::shared_ptr<const JQPageLabelCollection>& collection);
 
   // Page labels and navigation requests.
-  const std::optional<PageLabelItems>& pageLabels() const { return pageLabels_; }
+  // None until loaded.
+  const PageLabelList& pageLabels() const { return pageLabels_; }
   // Also sends the labels on _pageLabelsBehaviorSubject.
-  void setPageLabels(std::optional<PageLabelItems> labels);
+  void setPageLabels(PageLabelList labels);
   static Task<> loadPageLabels(std::shared_ptr<ReaderViewModel> self, std::shared_ptr<BookViewModel> bookViewModel);
   void navigateToDestination(const JQBookLocation& location);
 
@@ -153,14 +157,15 @@ public:
   const std::shared_ptr<JQBookReaderProtocol> navigationProtocol;
   std::shared_ptr<JQAskwynManifest> askwynManifest;
   PublishRelay<void> requestCloseFeatureRelay;
-  BehaviorSubject<std::optional<PageLabelItems>> _pageLabelsBehaviorSubject{std::nullopt};
+  BehaviorSubject<PageLabelList> _pageLabelsBehaviorSubject{PageLabelList()};
   std::optional<std::int64_t> largestIntegerLabel;
   std::optional<Driver<TOCItems>> flattenedTOCItems;
   BehaviorRelay<bool> _ttsIsOn{false};
   const std::shared_ptr<BookViewModel> bookViewModel;
   BehaviorRelay<std::optional<JQBookLocation>> _navigationDestination{std::nullopt};
   BehaviorRelay<float> _scrubberValue{0.0F};
-  // Declared for the navigation bar; nothing writes them yet.
+  // _canGoBack, _canGoForward and _scrubberAccessibilityValue are held for the navigation
+  // bar; the bindings write none of them.
   BehaviorRelay<std::optional<std::string>> _canGoBack{std::nullopt};
   BehaviorRelay<std::optional<std::string>> _canGoForward{std::nullopt};
   BehaviorRelay<std::optional<std::string>> _errorMessages{std::nullopt};
@@ -215,9 +220,15 @@ private:
                             const std::function<void(StorageEntity&)>& store);
   void changeContinuousScrolling(bool on);
   void resetToDefault();
+  // The label with the last whole-number label when it is one; empty when the list
+  // lacks it.
+  PageLabelString pageLabelString(const std::string& label, const PageLabelList& list) const;
+  Observable<TOCList> tocList() const;
+  void stepBack();
+  void goToPage(const std::string& text, const PageLabelList& list);
 
   DEPENDENCY(TovarinUserStorageEntityClient, tovarinUserStore_);
-  std::optional<PageLabelItems> pageLabels_;
+  PageLabelList pageLabels_;
   std::optional<Driver<bool>> continuousScrollingIsOnDriver_;
   std::shared_ptr<WorkbookViewModel> workbookViewModel_;
   std::shared_ptr<WorkbookAnnotationsViewModel_V2> annotationsViewModel_;

@@ -10,11 +10,12 @@
 #include "platform/dependencies/DependencyScope.h"
 #include "platform/dependencies/DependencyValues.h"
 #include "platform/foundation/MainScheduler.h"
-#include "platform/lexivane/JQBookMetadata.h"
-#include "platform/lexivane/JQObserverConnection.h"
-#include "platform/lexivane/JQPageLabelCollection.h"
-#include "platform/lexivane/LexivaneDatabase.h"
-#include "platform/lexivane/StorageEntity.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
+#include "platform/lexivane/base/JQObserverConnection.h"
+#include "platform/lexivane/books/JQPageLabelCollection.h"
+#include "platform/lexivane/books/JQTableOfContentsCollection.h"
+#include "platform/lexivane/store/LexivaneDatabase.h"
+#include "platform/lexivane/store/StorageEntity.h"
 #include "platform/lexivane/content/Navigation.h"
 #include "platform/lexivane/viewer/JQBookContentControls.h"
 #include "support/TemporaryDirectory.h"
@@ -73,21 +74,41 @@ inline JQBookLocation at(std::int64_t offset, const std::string& bookId = "978-1
 }
 
 // A book with a page list of the given labels, each at its offset (none: a page whose
-// target the book lacks), and a table of contents of the given titles. It writes down
-// the bookmark observations it is asked for.
+// target the book lacks), and a flat table of contents of the given titles. It writes
+// down the bookmark observations it is asked for.
 class PagedBook : public MockBook {
 public:
   struct Page {
     std::string label;
     std::optional<std::int64_t> offset;
   };
+  struct Entry {
+    std::string title;
+    std::int64_t offset;
+  };
 
-  explicit PagedBook(std::vector<Page> pages, const std::string& id = "978-1")
+  explicit PagedBook(std::vector<Page> pages, std::vector<Entry> toc = {}, const std::string& id = "978-1")
       : MockBook(true, metadataOf(id)), navigation_(std::make_shared<BookNavigation>())
   {
     for (const auto& page : pages)
       navigation_->pages.push_back({page.label, page.offset ? std::optional(at(*page.offset, id)) : std::nullopt});
+    navigation_->hasTableOfContents = !toc.empty();
+    for (const auto& entry : toc) {
+      BookNavigation::Entry made;
+      made.title = entry.title;
+      made.location = at(entry.offset, id);
+      navigation_->entries.push_back(made);
+      navigation_->topLevel.push_back(static_cast<std::int32_t>(navigation_->entries.size()));
+    }
     _containsPageLabels = !pages.empty();
+  }
+
+  using MockBook::loadTableOfContents;
+  Task<std::shared_ptr<JQTableOfContentsCollection>> loadTableOfContents(const TextRanges&) override
+  {
+    auto wait = Task<>::sleep(0);
+    co_await wait;
+    co_return std::make_shared<JQTableOfContentsCollection>(navigation_, std::make_shared<const std::string>());
   }
 
   std::string pageLabel(const std::optional<JQBookLocation>& location) const override
@@ -108,13 +129,14 @@ public:
   std::shared_ptr<JQObserverConnection>
   observeUserBookmarks(const TextRanges& ranges, const std::shared_ptr<JQBookmarkEventsDelegate>&) override
   {
-    const auto number = std::to_string(observations.size() + 1);
+    const auto number = std::to_string(++opened);
     observations.push_back("open " + number + " with " + std::to_string(ranges.size()) + " ranges");
     return std::make_shared<JQObserverConnection>([this, number] { observations.push_back("close " + number); });
   }
 
   bool failPageLabels = false;
   std::vector<std::string> observations;
+  int opened = 0;
 
 private:
   static std::shared_ptr<JQBookMetadata> metadataOf(const std::string& id)
@@ -200,8 +222,9 @@ struct ViewerState {
 
 // A reader view model over a mock viewer of a book, with the account's storage.
 struct ReaderOverMock {
-  explicit ReaderOverMock(std::vector<PagedBook::Page> pages = {}, const std::string& id = "978-1")
-      : book(std::make_shared<PagedBook>(std::move(pages), id)), bookViewModel(std::make_shared<BookViewModel>(book))
+  explicit ReaderOverMock(std::vector<PagedBook::Page> pages = {}, std::vector<PagedBook::Entry> toc = {})
+      : book(std::make_shared<PagedBook>(std::move(pages), std::move(toc))),
+        bookViewModel(std::make_shared<BookViewModel>(book))
   {
     state.wire(*viewer);
   }

@@ -24,8 +24,9 @@ void storeViewerSettings(AccountStorage& storage, const std::string& id, bool on
 std::vector<std::string> labels(const ReaderViewModel& model)
 {
   std::vector<std::string> texts;
-  for (const auto& item : model.pageLabels().value_or(ReaderViewModel::PageLabelItems()))
-    texts.push_back(item.label());
+  if (model.pageLabels())
+    for (const auto& item : *model.pageLabels())
+      texts.push_back(item.label());
   return texts;
 }
 
@@ -92,8 +93,8 @@ TEST(ReaderViewModel, ABookWithoutPageLabelsFollowsItsTableOfContentsFromTheStar
   const auto model = reader.open();
   EXPECT_TRUE(model->flattenedTOCItems.has_value());
   settle();
-  EXPECT_FALSE(model->pageLabels().has_value());
-  EXPECT_FALSE(model->_pageLabelsBehaviorSubject.value().has_value());
+  EXPECT_EQ(model->pageLabels(), nullptr);
+  EXPECT_EQ(model->_pageLabelsBehaviorSubject.value(), nullptr);
 }
 
 TEST(ReaderViewModel, PageLabelsArriveLaterWithTheLastWholeNumberAmongThem)
@@ -117,15 +118,15 @@ TEST(ReaderViewModel, PageLabelsArriveLaterWithTheLastWholeNumberAmongThem)
       pages.push_back({each.labels[index], std::int64_t(index * 100)});
     ReaderOverMock reader(pages);
     const auto model = reader.open();
-    std::vector<std::optional<ReaderViewModel::PageLabelItems>> sent;
+    std::vector<ReaderViewModel::PageLabelList> sent;
     const auto subscription = model->_pageLabelsBehaviorSubject.subscribe(
-        [&](const std::optional<ReaderViewModel::PageLabelItems>& items) { sent.push_back(items); });
+        [&](const ReaderViewModel::PageLabelList& items) { sent.push_back(items); });
     EXPECT_FALSE(model->flattenedTOCItems.has_value());
     settle();
     EXPECT_EQ(labels(*model), each.labels);
     EXPECT_EQ(model->largestIntegerLabel, each.largest) << testing::PrintToString(each.labels);
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_FALSE(sent[0].has_value());
+    EXPECT_EQ(sent[0], nullptr);
     EXPECT_EQ(sent[1], model->pageLabels());
     subscription.dispose();
   }
@@ -143,7 +144,7 @@ TEST(ReaderViewModel, AFailedPageLabelLoadIsLoggedOnceAndChangesNothing)
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const auto& line) { return line.message == "Unable to load page labels" && line.level == "error"; }),
             1);
-  EXPECT_FALSE(model->pageLabels().has_value());
+  EXPECT_EQ(model->pageLabels(), nullptr);
   EXPECT_FALSE(model->largestIntegerLabel.has_value());
 }
 

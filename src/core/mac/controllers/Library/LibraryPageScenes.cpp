@@ -3,6 +3,7 @@
 #include "core/mac/app/RegisterControllerScene.h"
 #include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
 #include "core/mac/controllers/Home Redesign/Search/SearchPanelViewController.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/BlockViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookListViewController.h"
 #include "core/mac/controllers/Library/Downloads/DownloadFailedViewController.h"
 #include "core/mac/controllers/Library/Downloads/DownloadsDetailsViewController.h"
@@ -27,6 +28,7 @@ void registerLibraryPageScenes()
 {
   registerControllerScene<TopViewController>("Home", "TopViewController");
   registerControllerScene<BookListViewController>("Home", "BookListViewController");
+  registerControllerScene<BlockViewController>("Home", "BlockViewController");
   registerControllerScene<ViewPanelViewController>("ViewPanel", "ViewPanelViewController");
   registerControllerScene<PanelHolderViewController>("ViewPanel", "PanelHolderViewController");
   registerControllerScene<BookDetailsViewController>("ViewPanel", "BookDetailsViewController");

@@ -1,7 +1,7 @@
 #include "SplitViewFixture.h"
 
-#include "platform/lexivane/LexivaneLibraryService.h"
-#include "platform/lexivane/LexivaneUserService.h"
+#include "platform/lexivane/accounts/LexivaneUserService.h"
+#include "platform/lexivane/library/LexivaneLibraryService.h"
 #include "platform/lexivane/demo/DemoTokenStore.h"
 #include "support/lexivane/AwaitTask.h"
 #include "support/lexivane/RecordingReaderDelegate.h"

@@ -102,6 +102,9 @@ void libraryPublishedAfterUpdateFirstTime(benchmark::State& state)
 {
   installScheduler();
   BenchSession bench(fixtureLibrary, "reader");
+  // The framework reads each book's package once per data folder and keeps it; that is
+  // done here, as for the baseline, so that every iteration times the model alone.
+  benchmark::DoNotOptimize(plainSortedList().data());
   for (auto _ : state) {
     state.PauseTiming();
     auto library = makeLibrary();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/appkit/graphics/AppKitTypes.h"
-#include "platform/lexivane/JQBookLocation.h"
+#include "platform/lexivane/base/JQBookLocation.h"
 #include "platform/lexivane/viewer/JQContentPointOfInterestSet.h"
 #include "platform/lexivane/viewer/JQContentPoiPageBoundary.h"
 
@@ -67,7 +67,7 @@ public:
 
   std::shared_ptr<JQObserverConnection>
   observeChanges(const std::shared_ptr<JQCallbackForContentPointsOfInterest>& callback) override;
-  void setAskwynEnrichmentCollection(const std::shared_ptr<JQAskwynEnrichmentCollection>& collection) override;
+  void setAskwynEnrichmentCollection(const std::shared_ptr<const JQAskwynEnrichmentCollection>& collection) override;
   void setAskwynEnrichmentStatusCollection(const std::shared_ptr<JQAskwynEnrichmentStatusCollection>& collection) override;
   void setScrollHeight(double height) override;
   void setScrollPos(double y) override;

@@ -1,10 +1,10 @@
-#include "platform/lexivane/JQAskwynEnrichmentCollection.h"
-#include "platform/lexivane/JQAskwynEnrichmentStatusCollection.h"
-#include "platform/lexivane/JQBook.h"
-#include "platform/lexivane/JQHighlightCollection.h"
-#include "platform/lexivane/JQHighlightEventsDelegate.h"
-#include "platform/lexivane/JQHighlighter.h"
-#include "platform/lexivane/JQObserverConnection.h"
+#include "platform/lexivane/study/JQAskwynEnrichmentCollection.h"
+#include "platform/lexivane/study/JQAskwynEnrichmentStatusCollection.h"
+#include "platform/lexivane/books/JQBook.h"
+#include "platform/lexivane/books/JQHighlightCollection.h"
+#include "platform/lexivane/books/JQHighlightEventsDelegate.h"
+#include "platform/lexivane/books/JQHighlighter.h"
+#include "platform/lexivane/base/JQObserverConnection.h"
 #include "platform/lexivane/viewer/JQCallbackForContentPointsOfInterest.h"
 #include "platform/lexivane/viewer/JQContentPointOfInterestSet.h"
 #include "platform/lexivane/viewer/PointsOfInterest.h"
@@ -32,7 +32,7 @@ struct MarginRecorder {
   std::vector<JQContentPoiAskwyn> askwyn;
   std::vector<JQContentPoiPageBoundary> pages;
   std::shared_ptr<JQHighlightCollection> noteCollection;
-  std::shared_ptr<JQAskwynEnrichmentCollection> askwynCollection;
+  std::shared_ptr<const JQAskwynEnrichmentCollection> askwynCollection;
   std::vector<double> heights;
   std::vector<double> scrolls;
   // How the margin answers a report (it asks the page for the room it needs).

@@ -3,13 +3,16 @@
 #include "core/mac/app/RegisterControllerScene.h"
 #include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
 #include "core/mac/controllers/Home Redesign/Search/SearchPanelViewController.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/BlockViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookListViewController.h"
 #include "core/mac/controllers/Library/Downloads/DownloadFailedViewController.h"
 #include "core/mac/controllers/Library/Downloads/DownloadsDetailsViewController.h"
 #include "core/mac/controllers/Library/Downloads/DownloadsViewController.h"
 #include "core/mac/controllers/Library/LibraryWebViewController.h"
+#include "core/mac/controllers/Library/ViewPanel/BookDetailsViewController.h"
 #include "core/mac/controllers/Library/ViewPanel/PanelHolderViewController.h"
 #include "core/mac/controllers/Library/ViewPanel/ViewPanelViewController.h"
+#include "core/mac/controllers/Preferences/PreferencesTabViewController.h"
 
 namespace {
 
@@ -25,8 +28,11 @@ void registerLibraryPageScenes()
 {
   registerControllerScene<TopViewController>("Home", "TopViewController");
   registerControllerScene<BookListViewController>("Home", "BookListViewController");
+  registerControllerScene<BlockViewController>("Home", "BlockViewController");
   registerControllerScene<ViewPanelViewController>("ViewPanel", "ViewPanelViewController");
   registerControllerScene<PanelHolderViewController>("ViewPanel", "PanelHolderViewController");
+  registerControllerScene<BookDetailsViewController>("ViewPanel", "BookDetailsViewController");
+  registerControllerScene<PreferencesTabViewController>("Preferences", "PreferencesTabViewController");
   registerControllerScene<SearchPanelViewController>("LibrarySearch", "SearchPanelViewController");
   registerControllerScene<LibraryWebViewController>("Library", "LibraryWebViewController");
   registerControllerScene<DownloadsViewController>("Library", "DownloadsViewController");

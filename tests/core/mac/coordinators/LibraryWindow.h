@@ -42,6 +42,8 @@ struct LibraryWindow {
     library = std::make_shared<LibraryCoordinator>(main, nullptr, nullptr, "", false, "", "", false, false,
                                                    "lexishelf", "", false, false, "ocean");
     library->libraryViewModel = libraryViewModel;
+    // The user view model's part.
+    libraryViewModel->onLicenseUpdated = [] {};
   }
 
   std::shared_ptr<FakeLibraryService> service = std::make_shared<FakeLibraryService>();

@@ -13,8 +13,8 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/TaskHandle.h"
-#include "platform/lexivane/Book.h"
-#include "platform/lexivane/JQBookMetadata.h"
+#include "platform/lexivane/books/Book.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
 #include "platform/logging/LogDebug.h"
 #include "platform/reactive/Single.h"
 

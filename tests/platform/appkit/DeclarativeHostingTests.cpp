@@ -5,10 +5,13 @@
 #include "platform/appkit/app/HostingContext.h"
 #include "platform/appkit/app/NSHostingController.h"
 #include "platform/appkit/app/NSHostingView.h"
+#include "platform/appkit/app/ScaledToFillImageView.h"
 #include "platform/appkit/app/ShapeView.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/graphics/NSBezierPath.h"
 #include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/testing/FrameCapture.h"
@@ -183,6 +186,57 @@ TEST(ShapeView, DrawsRoundedRectanglesRingsAndCapsules)
   EXPECT_TRUE(near(frame.pixel(40, 10), red));
   EXPECT_TRUE(near(frame.pixel(10, 10), red));
   EXPECT_EQ(frame.pixel(1, 1).alpha, 0) << "the ends are half circles";
+}
+
+TEST(ScaledToFillImageView, CoversTheFrameWithTheAspectKept)
+{
+  struct Case {
+    const char* name;
+    NSSize image;
+    NSRect area;
+    NSRect drawn;
+  };
+  const Case cases[] = {
+      {"wider", {200, 100}, {0, 0, 100, 100}, {-50, 0, 200, 100}},
+      {"taller", {100, 400}, {10, 10, 120, 160}, {10, -150, 120, 480}},
+      {"same aspect", {55, 73}, {0, 0, 110, 146}, {0, 0, 110, 146}},
+      {"smaller and wider", {20, 10}, {0, 0, 30, 30}, {-15, 0, 60, 30}},
+  };
+  for (const auto& c : cases) {
+    const NSRect drawn = ScaledToFillImageView::fillRect(c.image, c.area);
+    EXPECT_NEAR(drawn.minX(), c.drawn.minX(), 0.01) << c.name;
+    EXPECT_NEAR(drawn.minY(), c.drawn.minY(), 0.01) << c.name;
+    EXPECT_NEAR(drawn.width(), c.drawn.width(), 0.01) << c.name;
+    EXPECT_NEAR(drawn.height(), c.drawn.height(), 0.01) << c.name;
+  }
+  EXPECT_EQ(ScaledToFillImageView::fillRect({0, 10}, {0, 0, 40, 40}).width(), 0) << "an empty image draws nothing";
+}
+
+TEST(ScaledToFillImageView, CutsOffWhatOverflowsAndRoundsItsCorners)
+{
+  // Red left half, blue right half, twice as wide as high.
+  auto picture = std::make_shared<NSImage>(NSSize{200, 100});
+  picture->lockFocus();
+  NSColor::colorWithSRGBRed(1, 0, 0, 1)->setFill();
+  NSBezierPath::bezierPathWithRect({0, 0, 100, 100}).fill();
+  NSColor::colorWithSRGBRed(0, 0, 1, 1)->setFill();
+  NSBezierPath::bezierPathWithRect({100, 0, 100, 100}).fill();
+  picture->unlockFocus();
+
+  auto window = makeTestWindow({100, 100});
+  auto cover = make<ScaledToFillImageView>(NSRect{20, 20, 50, 50});
+  window->contentView()->addSubview(cover);
+  cover->setImage(picture);
+  cover->setCornerRadius(10);
+  const CGColor red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+  auto frame = FrameCapture::of(*cover);
+  EXPECT_TRUE(near(frame.pixel(12, 25), red)) << "the middle of the picture fills the frame";
+  EXPECT_TRUE(near(frame.pixel(38, 25), blue));
+  EXPECT_TRUE(near(frame.pixel(12, 2), red)) << "the full height shows";
+  EXPECT_EQ(frame.pixel(1, 1).alpha, 0) << "the corner is cut round";
+  frame = FrameCapture::of(*window);
+  EXPECT_FALSE(near(frame.pixel(15, 50), red)) << "nothing is drawn left of the frame";
+  EXPECT_FALSE(near(frame.pixel(75, 50), blue)) << "nor right of it";
 }
 
 TEST(Declarative, HoverHelpAndHidingFromAssistiveTechnologies)

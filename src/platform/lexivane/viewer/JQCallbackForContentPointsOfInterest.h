@@ -17,7 +17,7 @@ public:
   using Reloaded = std::function<void(const std::vector<JQContentPoiNote>& notes,
                                       const std::shared_ptr<JQHighlightCollection>& noteCollection,
                                       const std::vector<JQContentPoiAskwyn>& askwynPois,
-                                      const std::shared_ptr<JQAskwynEnrichmentCollection>& askwynCollection,
+                                      const std::shared_ptr<const JQAskwynEnrichmentCollection>& askwynCollection,
                                       const std::vector<JQContentPoiPageBoundary>& pageBoundaries)>;
   // The page's vertical scroll position, in content y.
   using Scrolled = std::function<void(double y)>;

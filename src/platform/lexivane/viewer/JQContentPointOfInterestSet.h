@@ -20,7 +20,7 @@ public:
   virtual std::shared_ptr<JQObserverConnection>
   observeChanges(const std::shared_ptr<JQCallbackForContentPointsOfInterest>& callback) = 0;
   // None removes them.
-  virtual void setAskwynEnrichmentCollection(const std::shared_ptr<JQAskwynEnrichmentCollection>& collection) = 0;
+  virtual void setAskwynEnrichmentCollection(const std::shared_ptr<const JQAskwynEnrichmentCollection>& collection) = 0;
   virtual void
   setAskwynEnrichmentStatusCollection(const std::shared_ptr<JQAskwynEnrichmentStatusCollection>& collection) = 0;
   // The height the margin needs; the page adds padding at its bottom so that both

@@ -20,7 +20,7 @@ struct ContentPointOfInterestSet::State {
 
   std::unique_ptr<Source> source;
   std::shared_ptr<JQHighlightCollection> highlights;
-  std::shared_ptr<JQAskwynEnrichmentCollection> askwyn;
+  std::shared_ptr<const JQAskwynEnrichmentCollection> askwyn;
   std::shared_ptr<JQAskwynEnrichmentStatusCollection> status;
   std::vector<Observer> observers;
   std::int64_t nextId = 1;
@@ -192,7 +192,8 @@ ContentPointOfInterestSet::observeChanges(const std::shared_ptr<JQCallbackForCon
   });
 }
 
-void ContentPointOfInterestSet::setAskwynEnrichmentCollection(const std::shared_ptr<JQAskwynEnrichmentCollection>& collection)
+void ContentPointOfInterestSet::setAskwynEnrichmentCollection(
+    const std::shared_ptr<const JQAskwynEnrichmentCollection>& collection)
 {
   state_->askwyn = collection;
   state_->publish(true);

@@ -67,7 +67,7 @@ public:
 
   std::shared_ptr<JQObserverConnection>
   observeChanges(const std::shared_ptr<JQCallbackForContentPointsOfInterest>& callback) override;
-  void setAskwynEnrichmentCollection(const std::shared_ptr<JQAskwynEnrichmentCollection>& collection) override;
+  void setAskwynEnrichmentCollection(const std::shared_ptr<const JQAskwynEnrichmentCollection>& collection) override;
   void setAskwynEnrichmentStatusCollection(const std::shared_ptr<JQAskwynEnrichmentStatusCollection>& collection) override;
   void setScrollHeight(double height) override;
   void setScrollPos(double y) override;

@@ -32,7 +32,7 @@ struct MarginRecorder {
   std::vector<JQContentPoiAskwyn> askwyn;
   std::vector<JQContentPoiPageBoundary> pages;
   std::shared_ptr<JQHighlightCollection> noteCollection;
-  std::shared_ptr<JQAskwynEnrichmentCollection> askwynCollection;
+  std::shared_ptr<const JQAskwynEnrichmentCollection> askwynCollection;
   std::vector<double> heights;
   std::vector<double> scrolls;
   // How the margin answers a report (it asks the page for the room it needs).

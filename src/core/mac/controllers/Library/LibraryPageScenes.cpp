@@ -5,6 +5,7 @@
 #include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
 #include "core/mac/controllers/Home Redesign/Search/SearchPanelViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/AppkitLibraryViewController.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/BlockViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookListViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/NullLibraryViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/ResourceKindViewController.h"
@@ -12,8 +13,10 @@
 #include "core/mac/controllers/Library/Downloads/DownloadsDetailsViewController.h"
 #include "core/mac/controllers/Library/Downloads/DownloadsViewController.h"
 #include "core/mac/controllers/Library/LibraryWebViewController.h"
+#include "core/mac/controllers/Library/ViewPanel/BookDetailsViewController.h"
 #include "core/mac/controllers/Library/ViewPanel/PanelHolderViewController.h"
 #include "core/mac/controllers/Library/ViewPanel/ViewPanelViewController.h"
+#include "core/mac/controllers/Preferences/PreferencesTabViewController.h"
 
 namespace {
 
@@ -32,9 +35,12 @@ void registerLibraryPageScenes()
   registerControllerScene<AppkitLibraryViewController>("Home", "AppkitLibraryViewController");
   registerControllerScene<OnBoardingViewController>("Home", "OnBoardingViewController");
   registerControllerScene<ResourceKindViewController>("Home", "ResourceKindViewController");
+  registerControllerScene<BlockViewController>("Home", "BlockViewController");
   registerControllerScene<NullLibraryViewController>("Library", "NullLibraryViewController");
   registerControllerScene<ViewPanelViewController>("ViewPanel", "ViewPanelViewController");
   registerControllerScene<PanelHolderViewController>("ViewPanel", "PanelHolderViewController");
+  registerControllerScene<BookDetailsViewController>("ViewPanel", "BookDetailsViewController");
+  registerControllerScene<PreferencesTabViewController>("Preferences", "PreferencesTabViewController");
   registerControllerScene<SearchPanelViewController>("LibrarySearch", "SearchPanelViewController");
   registerControllerScene<LibraryWebViewController>("Library", "LibraryWebViewController");
   registerControllerScene<DownloadsViewController>("Library", "DownloadsViewController");

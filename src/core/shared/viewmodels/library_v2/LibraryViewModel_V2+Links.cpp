@@ -19,7 +19,8 @@ namespace {
 constexpr double updateDelaySeconds = 1.0;
 
 // Waits for the first value of a stream: none when the stream ends without one or the
-// waiting task is cancelled.
+// waiting task is cancelled. Only the awaiter owns the wait's state: the subscription
+// keeps its handlers until it goes, so handlers that owned the state would keep it for ever.
 template <class T>
 class FirstValue {
 public:
@@ -29,19 +30,23 @@ public:
   void await_suspend(std::coroutine_handle<> coroutine) const
   {
     state_->continuation.emplace(coroutine);
-    const auto resume = [state = state_] {
-      if (state->continuation)
+    const std::weak_ptr<State> weak = state_;
+    const auto resume = [weak] {
+      if (const auto state = weak.lock(); state && state->continuation)
         state->continuation->resume();
     };
     state_->subscription = stream_.take(1).subscribe(
-        [state = state_](const ElementOf<T>& value) { state->value.emplace(value); },
+        [weak](const ElementOf<T>& value) {
+          if (const auto state = weak.lock())
+            state->value.emplace(value);
+        },
         [resume](std::exception_ptr) { resume(); }, resume);
-    state_->continuation->onCancel([state = state_, resume] {
-      state->subscription.dispose();
+    state_->continuation->onCancel([weak, resume] {
+      if (const auto state = weak.lock())
+        state->subscription.dispose();
       resume();
     });
   }
-  // Drops what the wait held, which also ends the references between its parts.
   std::optional<ElementOf<T>> await_resume() const
   {
     state_->subscription.dispose();
@@ -51,6 +56,8 @@ public:
 
 private:
   struct State {
+    ~State() { subscription.dispose(); }
+
     std::optional<ElementOf<T>> value;
     Disposable subscription;
     std::optional<TaskContinuation> continuation;

@@ -24,6 +24,7 @@
 #include "core/mac/ui/popups/PopupWindows.h"
 #include "core/mac/util/BookState.h"
 #include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
+#include "core/shared/dependencies/StorageEntityDependency/TovarinUserStorageEntityClient.h"
 #include "core/shared/viewmodels/ReaderViewModel.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSColor.h"
@@ -55,6 +56,7 @@ DependencyValues withDeviceStorage()
 {
   auto values = DependencyValues::current();
   setAnonymousUserStore(values, DependencyKey<AnonymousUserStorageEntityClient>::liveValue());
+  setTovarinUserStore(values, DependencyKey<TovarinUserStorageEntityClient>::liveValue());
   return values;
 }
 
@@ -92,11 +94,11 @@ struct Reader {
   {
     auto book = framework.sideLoad(file, name);
     viewer = awaitTask(ViewerBookViewController::init(book));
-    delegate = std::make_shared<BookReaderDelegate>(std::make_shared<ReaderViewModel>(), viewer);
+    bookViewModel = std::make_shared<BookViewModel>(book);
+    delegate = std::make_shared<BookReaderDelegate>(ReaderViewModel::make(bookViewModel, viewer, nullptr), viewer);
     viewer->setBookReaderDelegate(delegate);
     viewer->loadViewIfNeeded();
     ViewerTestHooks::resize(*viewer, 700, 600);
-    bookViewModel = std::make_shared<BookViewModel>(book);
     bookState = std::make_shared<BookState>(book->id());
     if (showTOCOnOpen)
       bookState->setShowTOCOnOpen(*showTOCOnOpen);

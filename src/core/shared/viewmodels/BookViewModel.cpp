@@ -289,7 +289,8 @@ Task<> BookViewModel::downloadTaskBody(std::shared_ptr<BookViewModel> self)
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure)
+  // A cancelled download may end by throwing; the user asked for it, so nothing failed.
+  if (failure && !Task<>::isCancelled())
     self->handleDownloadError(failure);
   self->finishDownload();
 }

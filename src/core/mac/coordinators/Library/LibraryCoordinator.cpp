@@ -68,9 +68,6 @@ void LibraryCoordinator::start()
   bindBookList();
   bindOpenRequests();
   bindNotificationCenter();
-  // Bound first: the active model loads and follows the book list from here on.
-  if (const auto library = libraryViewModel.lock())
-    library->setActive(true);
   spawn(
       [](std::weak_ptr<LibraryCoordinator> weakSelf) -> Task<> {
         if (auto self = weakSelf.lock()) {
@@ -136,15 +133,6 @@ void LibraryCoordinator::bindBookList()
         DispatchQueue::main().async([weakSelf, books] {
           if (auto coordinator = weakSelf.lock())
             coordinator->onBookListUdate(books);
-        });
-      })
-      .disposed(disposeBag_);
-  library->_favoriteBooksInLicense.skip(1)
-      .distinctUntilChanged(sameBooks)
-      .subscribe([weakSelf](const std::optional<BookList>& books) {
-        DispatchQueue::main().async([weakSelf, books] {
-          if (auto coordinator = weakSelf.lock())
-            coordinator->favoritesBooklist.onNext(books);
         });
       })
       .disposed(disposeBag_);

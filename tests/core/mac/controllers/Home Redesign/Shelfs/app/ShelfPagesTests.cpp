@@ -39,7 +39,14 @@ struct ShippedLibrary {
     ApplicationRun::advance(1.0);
     ApplicationRun::manager()->handleApplicationClose(false);
     library::relaunch(run);
+    // What the library coordinator does once it has bound the model: makes it active
+    // and hands its favourites on.
+    const auto library = ApplicationRun::manager()->libraryCoordinator;
+    const auto model = library->libraryViewModel.lock();
+    model->setActive(true);
     ApplicationRun::advance(5);
+    library->favoritesBooklist.onNext(model->_favoriteBooksInLicense.value());
+    ApplicationRun::advance(0);
   }
   ~ShippedLibrary() { run.harness.quit(); }
 

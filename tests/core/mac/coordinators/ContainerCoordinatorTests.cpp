@@ -27,7 +27,7 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/MainScheduler.h"
-#include "platform/lexivane/JQBookSearchResults.h"
+#include "platform/lexivane/books/JQBookSearchResults.h"
 
 #include <gtest/gtest.h>
 

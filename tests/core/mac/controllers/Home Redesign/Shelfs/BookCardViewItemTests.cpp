@@ -19,8 +19,8 @@
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/dependencies/DependencyScope.h"
-#include "platform/lexivane/JQBookMetadata.h"
-#include "platform/lexivane/JQImage.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
+#include "platform/lexivane/base/JQImage.h"
 #include "support/PngOf.h"
 
 #include <gtest/gtest.h>

@@ -191,8 +191,6 @@ public:
   void showFeedbackSurvey();
   // The book the library's menu commands act on; the Favorites page keeps the index path.
   void selectBook(const std::shared_ptr<BookViewModel>& book, const std::optional<IndexPath>& indexPath);
-  // Has the library model reload the favourites.
-  void refreshFavorites();
   // The library window's top view, where files dropped on a cover go; none before the
   // pages are placed.
   std::shared_ptr<NSView> containerTopView() const;

@@ -4,6 +4,7 @@
 #include "core/mac/controllers/EmbedChildViewController.h"
 #include "core/mac/controllers/Home Redesign/Home/OnBoardingViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/AppkitLibraryViewController.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/EmptyShelfTexts.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/NullLibraryViewController.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/ui/PaletteColors.h"
@@ -351,15 +352,14 @@ OnBoardingViewController& BookListViewController::onBoarding()
     onBoardingVC_->loadViewIfNeeded();
     if (myLibrary_)
       onBoardingVC_->configure(
-          NSImage::imageNamed("book_icon_new"), NSLocalizedString("Quickly Access Your Content"),
+          NSImage::imageNamed("book_icon_new"), NSLocalizedString(EmptyShelfTexts::libraryTitle),
           NSLocalizedString("All items added to your account show up here. Missing something you expected? "
                             "Double-check the e-mail address associated with your Tovarin account."),
           NSLocalizedString("LearnMore"), 0, NSLocalizedString("Go to our library help page in your browser"));
     else
       onBoardingVC_->configure(
-          NSImage::imageNamed("heart_icon"), NSLocalizedString("Organize Your Content for Quick Access"),
-          NSLocalizedString("Add any title to your Favorites folder for quick reference or to save it for later. "
-                            "Simply select the more options icon and choose “Add to Favorites.”"),
+          NSImage::imageNamed("heart_icon"), NSLocalizedString(EmptyShelfTexts::favoritesTitle),
+          NSLocalizedString(EmptyShelfTexts::favoritesDescription),
           NSLocalizedString("View FAQs"), 0,
           NSLocalizedString("Go to our frequently asked questions page in your browser"));
   }

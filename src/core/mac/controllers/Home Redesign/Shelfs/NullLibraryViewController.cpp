@@ -1,5 +1,7 @@
 #include "core/mac/controllers/Home Redesign/Shelfs/NullLibraryViewController.h"
 
+#include "core/mac/controllers/Home Redesign/Shelfs/EmptyShelfTexts.h"
+
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/buttons/BigButton.h"
 #include "core/mac/ui/images/BasicImageView.h"
@@ -16,16 +18,10 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 
+using namespace EmptyShelfTexts;
+
 namespace {
 
-constexpr const char* libraryTitle = "Quickly Access Your Content";
-constexpr const char* favoritesTitle = "Organize Your Content for Quick Access";
-constexpr const char* libraryDescription = "All items that you add to your account will show up here.";
-constexpr const char* favoritesDescription =
-    "Add any title to your Favorites folder for quick reference or to save it for later. Simply select the more "
-    "options icon and choose “Add to Favorites.”";
-constexpr const char* accountHint = "Not seeing the titles you expected? Check that you signed in with the e-mail "
-                                    "address your account uses.";
 constexpr CGFloat textWidth = 480;
 
 template <class View>

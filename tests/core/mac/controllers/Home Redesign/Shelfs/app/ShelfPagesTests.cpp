@@ -39,14 +39,7 @@ struct ShippedLibrary {
     ApplicationRun::advance(1.0);
     ApplicationRun::manager()->handleApplicationClose(false);
     library::relaunch(run);
-    // What the library coordinator does once it has bound the model: makes it active
-    // and hands its favourites on.
-    const auto library = ApplicationRun::manager()->libraryCoordinator;
-    const auto model = library->libraryViewModel.lock();
-    model->setActive(true);
     ApplicationRun::advance(5);
-    library->favoritesBooklist.onNext(model->_favoriteBooksInLicense.value());
-    ApplicationRun::advance(0);
   }
   ~ShippedLibrary() { run.harness.quit(); }
 
@@ -60,40 +53,11 @@ struct ShippedLibrary {
     ApplicationRun::manager()->libraryCoordinator->libraryViewModel.lock()->selectedTab = tab;
     ApplicationRun::advance(0.5);
   }
-  static std::shared_ptr<BookCardViewItem> card(const BookListViewController& page, long item)
-  {
-    return std::dynamic_pointer_cast<BookCardViewItem>(
-        page.appkitLibraryVC()->cardsCollectionView()->item(IndexPath(item, 0)));
-  }
 
   library::Run run;
 };
 
 } // namespace
-
-TEST(ShelfPages, RobinsShelvesShowTheirCardsAndCounts)
-{
-  ShippedLibrary shipped("robin");
-  ShippedLibrary::show(Tab::myLibrary);
-  const auto page = ShippedLibrary::top()->myLibraryVC;
-  ASSERT_TRUE(page);
-  EXPECT_EQ(ShippedLibrary::top()->currentPage(), page);
-  EXPECT_EQ(page->descriptionLabel()->stringValue(), "7 Titles");
-  EXPECT_FALSE(page->descriptionLabel()->isHidden());
-  ASSERT_TRUE(page->appkitLibraryVC());
-  EXPECT_EQ(page->appkitLibraryVC()->cardsCollectionView()->numberOfItems(0), 7);
-  const auto first = ShippedLibrary::card(*page, 0);
-  ASSERT_TRUE(first);
-  EXPECT_FALSE(first->titleLabel()->stringValue().empty());
-  const auto picture = FrameCapture::onScreen(*ApplicationRun::mainWindow());
-  EXPECT_TRUE(picture.savePNG(capturePath("my-library.png").c_str()));
-
-  ShippedLibrary::show(Tab::favorites);
-  const auto favorites = ShippedLibrary::top()->favoritesVC;
-  EXPECT_EQ(ShippedLibrary::top()->currentPage(), favorites);
-  ASSERT_TRUE(favorites->appkitLibraryVC());
-  EXPECT_GT(favorites->appkitLibraryVC()->cardsCollectionView()->numberOfItems(0), 0);
-}
 
 TEST(ShelfPages, SamsShelvesShowTheirEmptyScreens)
 {

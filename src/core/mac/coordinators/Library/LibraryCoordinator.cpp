@@ -342,6 +342,12 @@ void LibraryCoordinator::showCurrentBookDetails() { record("showCurrentBookDetai
 void LibraryCoordinator::showCurrentBookAccessibilityClaims() { record("showCurrentBookAccessibilityClaims"); }
 void LibraryCoordinator::toggleCurrentBookFavorite() { record("toggleCurrentBookFavorite"); }
 void LibraryCoordinator::checkCurrentBookForUpdate() { record("checkCurrentBookForUpdate"); }
+
+void LibraryCoordinator::checkForBookUpdate(const std::shared_ptr<BookViewModel>& bookViewModel, bool showErrors)
+{
+  if (bookViewModel)
+    record("checkForBookUpdate " + bookViewModel->bookid() + (showErrors ? " true" : " false"));
+}
 void LibraryCoordinator::removeCurrentBookDownload() { record("removeCurrentBookDownload"); }
 std::optional<std::string> LibraryCoordinator::downloadOrOpenMenuTitle() const { return std::nullopt; }
 std::optional<std::string> LibraryCoordinator::favoritesMenuTitle() const { return std::nullopt; }

@@ -194,6 +194,8 @@ public:
   void showCurrentBookAccessibilityClaims();
   void toggleCurrentBookFavorite();
   void checkCurrentBookForUpdate();
+  // Asks the service for a newer version of the book; recorded until the check is built.
+  void checkForBookUpdate(const std::shared_ptr<BookViewModel>& bookViewModel, bool showErrors);
   void removeCurrentBookDownload();
   std::optional<std::string> downloadOrOpenMenuTitle() const;
   std::optional<std::string> favoritesMenuTitle() const;

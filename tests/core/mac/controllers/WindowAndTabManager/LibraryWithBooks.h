@@ -18,6 +18,7 @@
 #include "support/app/LiveClients.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,20 @@ struct Run : ApplicationRun {
         })
   {
   }
-  DependencyScope clients{liveClients()};
+  // The tests hand the library its lists: the library's own loading finds none.
+  static DependencyValues clientsWithoutLists()
+  {
+    auto values = liveClients();
+    auto service = DependencyKey<LibraryServiceClient>::liveValue();
+    service.isValid = [] { return true; };
+    service.getBooks = [](auto...) -> Task<LibraryServiceClient::Books> {
+      throw std::runtime_error("no list in these tests");
+      co_return {};
+    };
+    setLibraryService(values, service);
+    return values;
+  }
+  DependencyScope clients{clientsWithoutLists()};
 };
 
 // A book on the device opens in the framework's viewer; one in the cloud is a mock.

@@ -31,10 +31,13 @@ namespace {
 
 constexpr double hours = 3600;
 
-int updateChecks(const std::string& id)
+// The quiet update checks of the book the library coordinator was asked for.
+int updateChecks(const LogCapture& log, const std::string& id)
 {
-  const auto& calls = ApplicationRun::manager()->libraryCoordinator->recordedCalls();
-  return static_cast<int>(std::count(calls.begin(), calls.end(), "checkForBookUpdate " + id + " false"));
+  const auto lines = log.lines();
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const CapturedLogLine& line) {
+    return line.message == "checkForBookUpdate(" + id + ",false)";
+  }));
 }
 
 bool logged(const LogCapture& log, const std::string& function, const std::string& message)
@@ -89,11 +92,12 @@ TEST(ReaderSession, ABookOpensInTheViewerAndIsWiredAfterItsLocations)
 TEST(ReaderSession, AnOpenBookIsCheckedForUpdatesTenSecondsInThenEveryFortyEightHours)
 {
   SignedIn app;
+  LogCapture log;
   library::open(library::book("978-1", "Tides"));
   ApplicationRun::advance(9.9);
-  EXPECT_EQ(updateChecks("978-1"), 0);
+  EXPECT_EQ(updateChecks(log, "978-1"), 0);
   ApplicationRun::advance(0.2);
-  EXPECT_EQ(updateChecks("978-1"), 1);
+  EXPECT_EQ(updateChecks(log, "978-1"), 1);
   const auto& next = library::reader("978-1")->readerCoordinator->lexivaneCoordinator->updateCheckTimer();
   EXPECT_TRUE(next->isValid());
   EXPECT_EQ(next->timeInterval(), 48 * hours);
@@ -102,11 +106,12 @@ TEST(ReaderSession, AnOpenBookIsCheckedForUpdatesTenSecondsInThenEveryFortyEight
 TEST(ReaderSession, AReaderClosedWithinTenSecondsOrARecentCheckMeansNoCheck)
 {
   SignedIn app;
+  LogCapture log;
   library::open(library::book("978-1", "Tides"));
   ApplicationRun::advance(5);
   ApplicationRun::manager()->close(library::book("978-1", "Tides"));
   ApplicationRun::advance(20);
-  EXPECT_EQ(updateChecks("978-1"), 0) << "closed within ten seconds";
+  EXPECT_EQ(updateChecks(log, "978-1"), 0) << "closed within ten seconds";
 
   const auto checks = DependencyKey<AnonymousUserStorageEntityClient>::liveValue().getOrCreateChild(
       UserState::lastCheckForUpdatedBookKey);
@@ -115,7 +120,7 @@ TEST(ReaderSession, AReaderClosedWithinTenSecondsOrARecentCheckMeansNoCheck)
                    std::string(UserState::lastCheckForUpdatedBookKey) + "978-2");
   library::open(library::book("978-2", "Harbour"));
   ApplicationRun::advance(11);
-  EXPECT_EQ(updateChecks("978-2"), 0) << "the last check is 47 hours old";
+  EXPECT_EQ(updateChecks(log, "978-2"), 0) << "the last check is 47 hours old";
   EXPECT_TRUE(library::reader("978-2")->readerCoordinator->lexivaneCoordinator->updateCheckTimer()->isValid())
       << "the next attempt waits 48 hours";
 }

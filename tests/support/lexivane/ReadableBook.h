@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Date.h"
+#include "platform/lexivane/demo/DemoRemoteService.h"
+#include "platform/lexivane/demo/DemoService.h"
 #include "platform/lexivane/accounts/AccountSession.h"
 #include "platform/lexivane/books/BookSource.h"
 #include "platform/lexivane/books/JQBook.h"
@@ -78,6 +81,9 @@ private:
     LibraryStore::Settings settings;
     settings.database = database;
     settings.config = config;
+    // The shipped demo service, which knows none of these books: their update checks find nothing.
+    settings.remote = std::make_shared<DemoRemoteService>(DemoService::shippedDirectory(),
+                                                          RemoteService::Context{database, [] { return Date::now(); }});
     settings.accounts = std::make_shared<AccountSession>(database, nullptr, config, nullptr, [] { return Date(); });
     store = std::make_shared<LibraryStore>(settings);
   }

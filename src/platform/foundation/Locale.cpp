@@ -30,12 +30,18 @@ std::optional<Locale>& overridden()
   return value;
 }
 
+// "de_DE.UTF-8@euro" names de_DE; "C" and "POSIX" (with any codeset) name no language,
+// and the next variable is asked.
 std::string environmentIdentifier()
 {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(name);
-    if (value && *value && std::string(value) != "C" && std::string(value) != "POSIX")
-      return value;
+    if (!value)
+      continue;
+    std::string identifier(value);
+    identifier = identifier.substr(0, identifier.find_first_of(".@"));
+    if (!identifier.empty() && identifier != "C" && identifier != "POSIX")
+      return identifier;
   }
   return "en_US";
 }
@@ -72,8 +78,10 @@ Locale Locale::current()
     return *locale;
   if (runContext() == RunContext::test)
     return Locale("en_US");
-  return Locale(environmentIdentifier());
+  return fromEnvironment();
 }
+
+Locale Locale::fromEnvironment() { return Locale(environmentIdentifier()); }
 
 void Locale::overrideCurrent(std::optional<Locale> locale) { overridden() = std::move(locale); }
 

@@ -13,6 +13,8 @@ public:
   // The user's locale from the environment (LC_ALL, LC_MESSAGES, LANG). Tests start
   // with en_US and may set another through overrideCurrent.
   static Locale current();
+  // What current() gives outside tests: en_US where the environment names no language.
+  static Locale fromEnvironment();
   // Replaces current() until reset (none); reset before each test.
   static void overrideCurrent(std::optional<Locale> locale);
 

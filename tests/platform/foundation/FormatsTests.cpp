@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,45 @@ TEST(NumberFormatterTest, OrdinalsFollowTheLocale)
   EXPECT_EQ(format(NumberFormatter::Style::ordinal, 1, "fr_FR"), "1er");
   EXPECT_EQ(format(NumberFormatter::Style::ordinal, 2, "fr_FR"), "2e");
   EXPECT_EQ(format(NumberFormatter::Style::ordinal, 3, "de_DE"), "3.");
+}
+
+TEST(LocaleTest, TheEnvironmentNamesTheLocaleWithoutItsCodeset)
+{
+  struct Case {
+    const char* all;
+    const char* lang;
+    const char* expected;
+  };
+  // A container's usual LANG=C.UTF-8 once gave ICU's root locale: "2th Edition".
+  const Case cases[] = {{nullptr, "C.UTF-8", "en_US"}, {nullptr, "de_DE.UTF-8", "de_DE"},
+                        {nullptr, "fr_FR@euro", "fr_FR"}, {"POSIX", "en_GB.UTF-8", "en_GB"},
+                        {"", "", "en_US"}, {nullptr, nullptr, "en_US"}};
+  const auto keep = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  };
+  const auto put = [](const char* name, const char* value) {
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  };
+  const auto all = keep("LC_ALL"), messages = keep("LC_MESSAGES"), lang = keep("LANG");
+  unsetenv("LC_MESSAGES");
+  for (const auto& c : cases) {
+    put("LC_ALL", c.all);
+    put("LANG", c.lang);
+    EXPECT_EQ(Locale::fromEnvironment().identifier(), c.expected) << (c.lang ? c.lang : "(none)");
+  }
+  put("LC_ALL", "");
+  put("LANG", "C.UTF-8");
+  NumberFormatter formatter;
+  formatter.numberStyle = NumberFormatter::Style::ordinal;
+  formatter.locale = Locale::fromEnvironment();
+  EXPECT_EQ(formatter.string(2).value_or(""), "2nd");
+  put("LC_ALL", all ? all->c_str() : nullptr);
+  put("LC_MESSAGES", messages ? messages->c_str() : nullptr);
+  put("LANG", lang ? lang->c_str() : nullptr);
 }
 
 TEST(NumberFormatterTest, OneFractionDigitRoundsHalfToEven)

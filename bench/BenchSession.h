@@ -4,13 +4,13 @@
 // account and refreshed, in a fresh data folder that goes with it.
 
 #include "platform/foundation/Date.h"
-#include "platform/lexivane/JQSession.h"
-#include "platform/lexivane/JQSessionConfig.h"
-#include "platform/lexivane/LexivaneEnvironment.h"
-#include "platform/lexivane/LexivaneLibraryService.h"
-#include "platform/lexivane/LexivaneSession.h"
-#include "platform/lexivane/LexivaneUserService.h"
-#include "platform/lexivane/Session.h"
+#include "platform/lexivane/accounts/JQSession.h"
+#include "platform/lexivane/accounts/JQSessionConfig.h"
+#include "platform/lexivane/remote/LexivaneEnvironment.h"
+#include "platform/lexivane/library/LexivaneLibraryService.h"
+#include "platform/lexivane/accounts/LexivaneSession.h"
+#include "platform/lexivane/accounts/LexivaneUserService.h"
+#include "platform/lexivane/accounts/Session.h"
 #include "platform/lexivane/demo/DemoRemoteService.h"
 #include "platform/lexivane/demo/DemoTokenStore.h"
 

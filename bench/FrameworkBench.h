@@ -7,7 +7,7 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TaskHandle.h"
-#include "platform/lexivane/JQAppConfig.h"
+#include "platform/lexivane/base/JQAppConfig.h"
 
 #include <chrono>
 #include <memory>

@@ -4,9 +4,9 @@
 // the same run, and the ratio.
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
-#include "platform/lexivane/Book.h"
-#include "platform/lexivane/JQLibraryFilterEnum.h"
-#include "platform/lexivane/JQLibrarySortOrderEnum.h"
+#include "platform/lexivane/books/Book.h"
+#include "platform/lexivane/library/JQLibraryFilterEnum.h"
+#include "platform/lexivane/library/JQLibrarySortOrderEnum.h"
 #include "platform/reactive/operators/Just.h"
 
 #include "Baseline.h"

@@ -3,8 +3,8 @@
 // contents. The text is read beforehand, as search finds it kept. Baselines: a plain
 // case-sensitive find of the same word over the same UTF-16 texts; for grouping, each
 // highlight compared with every entry in turn.
-#include "platform/lexivane/JQBookTextCollection.h"
-#include "platform/lexivane/JQTableOfContentsCollection.h"
+#include "platform/lexivane/books/JQBookTextCollection.h"
+#include "platform/lexivane/books/JQTableOfContentsCollection.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/Grouping.h"
 #include "platform/lexivane/content/Navigation.h"

@@ -3,8 +3,8 @@
 #include "Baseline.h"
 
 #include "platform/foundation/MainThread.h"
-#include "platform/lexivane/LexivaneDatabase.h"
-#include "platform/lexivane/StorageEntity.h"
+#include "platform/lexivane/store/LexivaneDatabase.h"
+#include "platform/lexivane/store/StorageEntity.h"
 
 #include <benchmark/benchmark.h>
 

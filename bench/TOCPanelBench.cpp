@@ -12,8 +12,8 @@
 #include "platform/appkit/testing/OffscreenApplication.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
-#include "platform/lexivane/Book.h"
-#include "platform/lexivane/JQTableOfContentsCollection.h"
+#include "platform/lexivane/books/Book.h"
+#include "platform/lexivane/books/JQTableOfContentsCollection.h"
 
 #include "Baseline.h"
 #include "BenchSession.h"

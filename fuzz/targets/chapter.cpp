@@ -3,7 +3,7 @@
 // in pages and drawn.
 #include "support/FuzzInput.h"
 
-#include "platform/lexivane/JQImage.h"
+#include "platform/lexivane/base/JQImage.h"
 #include "platform/lexivane/content/ChapterBuilder.h"
 #include "platform/lexivane/content/detail/ChapterDocument.h"
 #include "platform/lexivane/viewer/detail/ChapterLayout.h"

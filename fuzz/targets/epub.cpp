@@ -3,10 +3,10 @@
 // the package record the library keeps of it.
 #include "support/FuzzInput.h"
 
-#include "platform/lexivane/BookImages.h"
-#include "platform/lexivane/LexivaneError.h"
-#include "platform/lexivane/PackageReader.h"
-#include "platform/lexivane/ZipContainer.h"
+#include "platform/lexivane/content/BookImages.h"
+#include "platform/lexivane/base/LexivaneError.h"
+#include "platform/lexivane/content/PackageReader.h"
+#include "platform/lexivane/content/ZipContainer.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/Navigation.h"
 #include "platform/lexivane/viewer/fixed/FixedLayoutBook.h"

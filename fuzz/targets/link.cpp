@@ -5,8 +5,8 @@
 #include "core/mac/coordinators/AppCoordinator.h"
 #include "core/shared/viewmodels/UserViewModel.h"
 #include "platform/foundation/URL.h"
-#include "platform/lexivane/JQBookLocation.h"
-#include "platform/lexivane/JQLink.h"
+#include "platform/lexivane/base/JQBookLocation.h"
+#include "platform/lexivane/library/JQLink.h"
 #include "platform/logging/LogScrubber.h"
 
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // and the page label and chapter found at what they name.
 #include "support/FuzzInput.h"
 
-#include "platform/lexivane/JQBookLocation.h"
+#include "platform/lexivane/base/JQBookLocation.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/Navigation.h"
 #include "platform/lexivane/viewer/fixed/FixedLayoutBook.h"

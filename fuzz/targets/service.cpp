@@ -3,7 +3,7 @@
 // book's package, read back from a store that may be damaged.
 #include "support/FuzzInput.h"
 
-#include "platform/lexivane/PackageInfo.h"
+#include "platform/lexivane/content/PackageInfo.h"
 #include "platform/lexivane/demo/DemoService.h"
 #include "platform/lexivane/demo/DemoServiceError.h"
 

@@ -12,11 +12,11 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/lexivane/JQSession.h"
-#include "platform/lexivane/JQSessionConfig.h"
-#include "platform/lexivane/LexivaneSession.h"
-#include "platform/lexivane/Session.h"
-#include "platform/lexivane/StorageEntity.h"
+#include "platform/lexivane/accounts/JQSession.h"
+#include "platform/lexivane/accounts/JQSessionConfig.h"
+#include "platform/lexivane/accounts/LexivaneSession.h"
+#include "platform/lexivane/accounts/Session.h"
+#include "platform/lexivane/store/StorageEntity.h"
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,7 @@
 #include "platform/dependencies/DependencyScope.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/lexivane/LexivaneUserService.h"
+#include "platform/lexivane/accounts/LexivaneUserService.h"
 #include "platform/lexivane/demo/DemoTokenStore.h"
 #include "platform/system/FakeDefaultApplicationRegistry.h"
 #include "support/lexivane/AwaitTask.h"

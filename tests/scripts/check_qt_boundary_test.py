@@ -27,8 +27,8 @@ demo_header = {framework + "demo/DemoService.h": "#pragma once\n"}
 class DemoIncludes(unittest.TestCase):
     def test_framework_source_including_a_demo_header_fails(self):
         for name, include in [
-            ("Session.cpp", '#include "platform/lexivane/demo/DemoService.h"'),
-            ("Session.h", '#include "demo/DemoService.h"'),
+            ("accounts/Session.cpp", '#include "platform/lexivane/demo/DemoService.h"'),
+            ("accounts/Session.h", '#include "../demo/DemoService.h"'),
             ("sub/Store.cpp", '#include "../demo/DemoService.h"'),
         ]:
             with self.subTest(name=name):
@@ -41,9 +41,9 @@ class DemoIncludes(unittest.TestCase):
         code, output = check({
             **demo_header,
             framework + "demo/DemoService.cpp": '#include "platform/lexivane/demo/DemoService.h"\n',
-            framework + "demo/DemoRemoteService.h": '#include "platform/lexivane/RemoteService.h"\n',
-            framework + "RemoteService.h": "#pragma once\n#include <string>\n",
-            framework + "Session.cpp": '#include "platform/lexivane/RemoteService.h"\n',
+            framework + "demo/DemoRemoteService.h": '#include "platform/lexivane/remote/RemoteService.h"\n',
+            framework + "remote/RemoteService.h": "#pragma once\n#include <string>\n",
+            framework + "accounts/Session.cpp": '#include "platform/lexivane/remote/RemoteService.h"\n',
         })
         self.assertEqual((code, output), (0, ""))
 
@@ -95,9 +95,11 @@ class Layers(unittest.TestCase):
         for name, include, says in [
             ("src/platform/foundation/Date.cpp", "platform/reactive/Observable.h", "foundation includes"),
             ("src/platform/reactive/Map.h", "platform/dependencies/Dependency.h", "reactive includes"),
-            ("src/platform/logging/Log.cpp", "platform/lexivane/Session.h", "from a layer above"),
+            ("src/platform/logging/Log.cpp", "platform/lexivane/accounts/Session.h", "from a layer above"),
             ("src/platform/appkit/views/NSView.cpp", "core/shared/Theme.h", "from a layer above"),
-            ("src/platform/webkit/WKWebView.cpp", "platform/lexivane/Book.h", "from a layer above"),
+            ("src/platform/webkit/WKWebView.cpp", "platform/lexivane/books/Book.h", "from a layer above"),
+            ("src/platform/lexivane/base/JQAppConfig.h", "platform/lexivane/books/JQHighlighter.h", "from a floor above"),
+            ("src/platform/lexivane/books/Book.h", "platform/lexivane/viewer/JQAppearance.h", "from a floor above"),
             ("src/platform/appkit/graphics/NSColor.cpp", "platform/appkit/views/NSView.h", "from a floor above"),
             ("src/platform/appkit/text/NSTextStorage.cpp", "platform/appkit/controls/NSButton.h", "from a floor above"),
             ("src/platform/appkit/views/NSView.cpp", "platform/appkit/testing/TestEvents.h", "test support"),
@@ -108,10 +110,21 @@ class Layers(unittest.TestCase):
                 self.assertEqual(code, 1)
                 self.assertIn(says, output)
 
+    def test_a_framework_file_outside_its_floors_fails(self):
+        for name, says in [("src/platform/lexivane/Book.h", "lies in no floor"),
+                           ("src/platform/lexivane/misc/Book.h", "is no floor")]:
+            with self.subTest(name=name):
+                code, output = check({name: "#pragma once\n"})
+                self.assertEqual(code, 1)
+                self.assertIn(says, output)
+
     def test_includes_that_point_down_pass(self):
         code, output = check({
             "src/platform/reactive/Map.h": '#include "platform/foundation/Date.h"\n',
-            "src/platform/lexivane/Book.cpp": '#include "platform/appkit/graphics/NSImage.h"\n',
+            "src/platform/lexivane/books/Book.cpp": '#include "platform/appkit/graphics/NSImage.h"\n',
+            "src/platform/lexivane/books/Book.h": '#include "platform/lexivane/content/BookContent.h"\n',
+            # an implementation file may look up the running session above it
+            "src/platform/lexivane/books/JQBook.cpp": '#include "platform/lexivane/accounts/Session.h"\n',
             "src/platform/appkit/views/NSView.cpp": '#include "platform/appkit/graphics/NSColor.h"\n',
             "src/platform/appkit/testing/TestEvents.cpp": '#include "platform/appkit/views/NSView.h"\n',
             "src/core/shared/Theme.cpp": '#include "platform/appkit/graphics/NSColor.h"\n',

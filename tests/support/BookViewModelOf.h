@@ -2,7 +2,7 @@
 
 #include "core/shared/dependencies/mocks/MockBook.h"
 #include "core/shared/viewmodels/BookViewModel.h"
-#include "platform/lexivane/JQBookMetadata.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
 
 #include <memory>
 #include <string>

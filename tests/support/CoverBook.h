@@ -2,8 +2,8 @@
 
 #include "core/shared/dependencies/mocks/MockBook.h"
 #include "platform/foundation/Task.h"
-#include "platform/lexivane/JQBookMetadata.h"
-#include "platform/lexivane/JQImage.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
+#include "platform/lexivane/base/JQImage.h"
 #include "support/PngOf.h"
 
 #include <memory>

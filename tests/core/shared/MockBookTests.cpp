@@ -4,9 +4,9 @@
 
 #include "platform/dependencies/WithDependencies.h"
 #include "platform/foundation/TaskHandle.h"
-#include "platform/lexivane/JQBookmarkEventsDelegate.h"
-#include "platform/lexivane/JQHighlightEventsDelegate.h"
-#include "platform/lexivane/JQObserverConnection.h"
+#include "platform/lexivane/books/JQBookmarkEventsDelegate.h"
+#include "platform/lexivane/books/JQHighlightEventsDelegate.h"
+#include "platform/lexivane/base/JQObserverConnection.h"
 #include "support/lexivane/AwaitTask.h"
 
 #include <gtest/gtest.h>

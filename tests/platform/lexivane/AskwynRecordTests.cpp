@@ -1,5 +1,5 @@
-#include "platform/lexivane/JQAskwynEnrichmentCollection.h"
-#include "platform/lexivane/JQAskwynEnrichmentStatusCollection.h"
+#include "platform/lexivane/study/JQAskwynEnrichmentCollection.h"
+#include "platform/lexivane/study/JQAskwynEnrichmentStatusCollection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The generated fixtures of the benchmarks (scripts/make-bench-fixtures, written by the
 // build): a demo service whose account holds 2,000 books, and a book whose table of
 // contents has 1,000 entries nested six deep. They must be what the benchmarks claim.
-#include "platform/lexivane/JQCategory.h"
-#include "platform/lexivane/LexivaneLibraryService.h"
-#include "platform/lexivane/LexivaneUserService.h"
-#include "platform/lexivane/Session.h"
-#include "platform/lexivane/ZipContainer.h"
+#include "platform/lexivane/library/JQCategory.h"
+#include "platform/lexivane/library/LexivaneLibraryService.h"
+#include "platform/lexivane/accounts/LexivaneUserService.h"
+#include "platform/lexivane/accounts/Session.h"
+#include "platform/lexivane/content/ZipContainer.h"
 #include "platform/lexivane/demo/DemoService.h"
 #include "platform/lexivane/demo/DemoTokenStore.h"
 #include "support/lexivane/AwaitTask.h"

@@ -1,5 +1,5 @@
-#include "platform/lexivane/JQBookLocation.h"
-#include "platform/lexivane/JQBookTextRange.h"
+#include "platform/lexivane/base/JQBookLocation.h"
+#include "platform/lexivane/books/JQBookTextRange.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // list, readable through the URL loader, and refused for ranges the list does not allow.
 #include "platform/foundation/URL.h"
 #include "platform/foundation/URLSession.h"
-#include "platform/lexivane/JQBook.h"
-#include "platform/lexivane/JQTaskCancellationToken.h"
-#include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/books/JQBook.h"
+#include "platform/lexivane/base/JQTaskCancellationToken.h"
+#include "platform/lexivane/base/LexivaneError.h"
 #include "platform/lexivane/content/PrintPages.h"
 
 #include "LibraryFixture.h"

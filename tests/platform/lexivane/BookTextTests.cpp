@@ -1,8 +1,8 @@
 // A book's text and the location codec over it, on the shipped demo books and on
 // books written by the tests.
-#include "platform/lexivane/JQBook.h"
-#include "platform/lexivane/JQLink.h"
-#include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/books/JQBook.h"
+#include "platform/lexivane/library/JQLink.h"
+#include "platform/lexivane/base/LexivaneError.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/TextCoding.h"
 #include "platform/lexivane/demo/DemoService.h"

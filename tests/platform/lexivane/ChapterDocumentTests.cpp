@@ -1,7 +1,7 @@
 // The rich-text document of a chapter holds the chapter's text position for position,
 // so locations mean the same place in layout, search and anchoring.
-#include "platform/lexivane/JQImage.h"
-#include "platform/lexivane/ZipContainer.h"
+#include "platform/lexivane/base/JQImage.h"
+#include "platform/lexivane/content/ZipContainer.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/ChapterBuilder.h"
 #include "platform/lexivane/content/detail/ChapterDocument.h"

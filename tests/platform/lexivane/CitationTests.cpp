@@ -1,7 +1,7 @@
 // Citations of a book in each style, with and without an edition, and of a book of
 // the library.
-#include "platform/lexivane/BookCitation.h"
-#include "platform/lexivane/JQBook.h"
+#include "platform/lexivane/content/BookCitation.h"
+#include "platform/lexivane/books/JQBook.h"
 
 #include "LibraryFixture.h"
 

@@ -1,6 +1,6 @@
 #include "platform/appkit/graphics/NSColor.h"
-#include "platform/lexivane/JQHighlighterColorEnum.h"
-#include "platform/lexivane/NSColorHex.h"
+#include "platform/lexivane/base/JQHighlighterColorEnum.h"
+#include "platform/lexivane/base/NSColorHex.h"
 
 #include <gtest/gtest.h>
 

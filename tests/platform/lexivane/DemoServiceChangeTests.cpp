@@ -1,7 +1,7 @@
 // The demo service changed while the application runs: the framework sees a change at its
 // next library refresh or version check, not before.
-#include "platform/lexivane/JQBookMetadata.h"
-#include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
+#include "platform/lexivane/base/LexivaneError.h"
 #include "platform/lexivane/demo/DemoRemoteService.h"
 #include "platform/lexivane/demo/DemoService.h"
 

@@ -1,6 +1,6 @@
 #include "DemoServiceTestFolder.h"
 
-#include "platform/lexivane/RemoteService.h"
+#include "platform/lexivane/remote/RemoteService.h"
 #include "platform/lexivane/demo/DemoService.h"
 #include "platform/lexivane/demo/DemoServiceError.h"
 

@@ -1,8 +1,8 @@
 #include "platform/foundation/TaskHandle.h"
-#include "platform/lexivane/JQBook.h"
-#include "platform/lexivane/LexivaneDatabase.h"
-#include "platform/lexivane/LexivaneError.h"
-#include "platform/lexivane/NetworkMonitor.h"
+#include "platform/lexivane/books/JQBook.h"
+#include "platform/lexivane/store/LexivaneDatabase.h"
+#include "platform/lexivane/base/LexivaneError.h"
+#include "platform/lexivane/remote/NetworkMonitor.h"
 
 #include "LibraryFixture.h"
 

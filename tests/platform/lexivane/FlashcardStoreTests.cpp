@@ -1,6 +1,6 @@
 // The store's reading of a deck: every card's marks in order, the newest of each.
-#include "platform/lexivane/FlashcardStore.h"
-#include "platform/lexivane/LexivaneDatabase.h"
+#include "platform/lexivane/study/FlashcardStore.h"
+#include "platform/lexivane/store/LexivaneDatabase.h"
 
 #include "StorageTestDirectory.h"
 

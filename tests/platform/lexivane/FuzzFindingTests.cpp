@@ -1,8 +1,8 @@
 // Inputs the fuzzers found, each with what the readers now make of it.
 #include "DemoServiceTestFolder.h"
 
-#include "platform/lexivane/JQLink.h"
-#include "platform/lexivane/PackageInfo.h"
+#include "platform/lexivane/library/JQLink.h"
+#include "platform/lexivane/content/PackageInfo.h"
 #include "platform/lexivane/demo/DemoService.h"
 #include "platform/lexivane/demo/DemoServiceError.h"
 

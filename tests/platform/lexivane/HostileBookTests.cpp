@@ -1,8 +1,8 @@
 // Hostile containers and package documents: each is refused with a reason, nothing
 // outside the container is read, nothing is written to the library folder.
-#include "platform/lexivane/LexivaneError.h"
-#include "platform/lexivane/PackageReader.h"
-#include "platform/lexivane/ZipContainer.h"
+#include "platform/lexivane/base/LexivaneError.h"
+#include "platform/lexivane/content/PackageReader.h"
+#include "platform/lexivane/content/ZipContainer.h"
 #include "platform/logging/LogCapture.h"
 
 #include "LibraryFixture.h"

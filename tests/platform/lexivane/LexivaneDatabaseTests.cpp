@@ -1,6 +1,6 @@
-#include "platform/lexivane/LexivaneDatabase.h"
-#include "platform/lexivane/LexivaneError.h"
-#include "platform/lexivane/LexivaneSchema.h"
+#include "platform/lexivane/store/LexivaneDatabase.h"
+#include "platform/lexivane/base/LexivaneError.h"
+#include "platform/lexivane/store/LexivaneSchema.h"
 
 #include "StorageTestDirectory.h"
 

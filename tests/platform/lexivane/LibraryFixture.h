@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/lexivane/Book.h"
-#include "platform/lexivane/LexivaneLibraryService.h"
-#include "platform/lexivane/LexivaneUserService.h"
-#include "platform/lexivane/Session.h"
+#include "platform/lexivane/books/Book.h"
+#include "platform/lexivane/library/LexivaneLibraryService.h"
+#include "platform/lexivane/accounts/LexivaneUserService.h"
+#include "platform/lexivane/accounts/Session.h"
 #include "platform/lexivane/demo/DemoTokenStore.h"
 #include "support/lexivane/AwaitTask.h"
 #include "support/lexivane/DemoServiceFixture.h"

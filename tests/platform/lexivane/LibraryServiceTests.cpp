@@ -1,9 +1,9 @@
-#include "platform/lexivane/JQBookMetadata.h"
-#include "platform/lexivane/JQBookSearchResults.h"
-#include "platform/lexivane/JQCategory.h"
-#include "platform/lexivane/LexivaneError.h"
-#include "platform/lexivane/LibraryStore.h"
-#include "platform/lexivane/NetworkMonitor.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
+#include "platform/lexivane/books/JQBookSearchResults.h"
+#include "platform/lexivane/library/JQCategory.h"
+#include "platform/lexivane/base/LexivaneError.h"
+#include "platform/lexivane/library/LibraryStore.h"
+#include "platform/lexivane/remote/NetworkMonitor.h"
 
 #include "LibraryFixture.h"
 

@@ -1,5 +1,5 @@
-#include "platform/lexivane/JQLink.h"
-#include "platform/lexivane/Session.h"
+#include "platform/lexivane/library/JQLink.h"
+#include "platform/lexivane/accounts/Session.h"
 #include "platform/lexivane/demo/DemoTokenStore.h"
 #include "support/lexivane/DemoServiceFixture.h"
 

@@ -1,9 +1,9 @@
 // Tables of contents and page lists: the demo books, EPUB 3 navigation documents and
 // EPUB 2 NCX files written here, and damaged ones.
-#include "platform/lexivane/JQBook.h"
-#include "platform/lexivane/JQPageLabelCollection.h"
-#include "platform/lexivane/JQTableOfContentsCollection.h"
-#include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/books/JQBook.h"
+#include "platform/lexivane/books/JQPageLabelCollection.h"
+#include "platform/lexivane/books/JQTableOfContentsCollection.h"
+#include "platform/lexivane/base/LexivaneError.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/ChapterBuilder.h"
 #include "platform/lexivane/content/Navigation.h"

@@ -1,4 +1,4 @@
-#include "platform/lexivane/NetworkMonitor.h"
+#include "platform/lexivane/remote/NetworkMonitor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Print pages: which entries of the page list a request prints, and what a page looks
 // like (its text from its entry to the next, drawn to fit the page).
-#include "platform/lexivane/LexivaneError.h"
-#include "platform/lexivane/JQImage.h"
+#include "platform/lexivane/base/LexivaneError.h"
+#include "platform/lexivane/base/JQImage.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/ChapterBuilder.h"
 #include "platform/lexivane/content/PrintPages.h"

@@ -1,7 +1,7 @@
-#include "platform/lexivane/JQBookMetadata.h"
-#include "platform/lexivane/JQCategory.h"
-#include "platform/lexivane/LexivaneDatabase.h"
-#include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
+#include "platform/lexivane/library/JQCategory.h"
+#include "platform/lexivane/store/LexivaneDatabase.h"
+#include "platform/lexivane/base/LexivaneError.h"
 #include "platform/logging/LogCapture.h"
 
 #include "LibraryFixture.h"

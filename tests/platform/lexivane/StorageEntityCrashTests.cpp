@@ -1,6 +1,6 @@
-#include "platform/lexivane/StorageEntity.h"
+#include "platform/lexivane/store/StorageEntity.h"
 
-#include "platform/lexivane/LexivaneDatabase.h"
+#include "platform/lexivane/store/LexivaneDatabase.h"
 
 #include "StorageTestDirectory.h"
 

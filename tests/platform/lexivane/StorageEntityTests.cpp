@@ -1,7 +1,7 @@
-#include "platform/lexivane/StorageEntity.h"
+#include "platform/lexivane/store/StorageEntity.h"
 
-#include "platform/lexivane/LexivaneDatabase.h"
-#include "platform/lexivane/LexivaneSchema.h"
+#include "platform/lexivane/store/LexivaneDatabase.h"
+#include "platform/lexivane/store/LexivaneSchema.h"
 
 #include "StorageTestDirectory.h"
 

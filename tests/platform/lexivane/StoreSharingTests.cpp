@@ -1,8 +1,8 @@
-#include "platform/lexivane/LexivaneDatabase.h"
-#include "platform/lexivane/LexivaneError.h"
-#include "platform/lexivane/LexivaneSchema.h"
-#include "platform/lexivane/Session.h"
-#include "platform/lexivane/StorageEntity.h"
+#include "platform/lexivane/store/LexivaneDatabase.h"
+#include "platform/lexivane/base/LexivaneError.h"
+#include "platform/lexivane/store/LexivaneSchema.h"
+#include "platform/lexivane/accounts/Session.h"
+#include "platform/lexivane/store/StorageEntity.h"
 #include "platform/logging/LogCapture.h"
 
 #include "StorageTestDirectory.h"

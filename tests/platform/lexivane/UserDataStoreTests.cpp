@@ -1,5 +1,5 @@
-#include "platform/lexivane/UserDataStore.h"
-#include "platform/lexivane/User.h"
+#include "platform/lexivane/books/UserDataStore.h"
+#include "platform/lexivane/accounts/User.h"
 
 #include "LibraryFixture.h"
 

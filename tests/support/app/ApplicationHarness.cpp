@@ -7,7 +7,7 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/TestHooks.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/lexivane/LexivaneSession.h"
+#include "platform/lexivane/accounts/LexivaneSession.h"
 
 #include <filesystem>
 #include <stdexcept>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/foundation/MainScheduler.h"
-#include "platform/lexivane/JQSession.h"
-#include "platform/lexivane/JQSessionConfig.h"
-#include "platform/lexivane/LexivaneEnvironment.h"
-#include "platform/lexivane/LexivaneSession.h"
+#include "platform/lexivane/accounts/JQSession.h"
+#include "platform/lexivane/accounts/JQSessionConfig.h"
+#include "platform/lexivane/remote/LexivaneEnvironment.h"
+#include "platform/lexivane/accounts/LexivaneSession.h"
 #include "platform/lexivane/demo/DemoRemoteService.h"
 #include "support/TemporaryDirectory.h"
 #include "support/lexivane/TestAppConfig.h"

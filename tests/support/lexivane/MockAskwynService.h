@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/lexivane/AskwynService.h"
-#include "platform/lexivane/JQAskwynManifest.h"
-#include "platform/lexivane/JQTaskCallbackForAskwynEnrichmentStatus.h"
-#include "platform/lexivane/JQTaskCallbackForAskwynManifest.h"
-#include "platform/lexivane/JQTaskDelegateForString.h"
+#include "platform/lexivane/study/AskwynService.h"
+#include "platform/lexivane/study/JQAskwynManifest.h"
+#include "platform/lexivane/study/JQTaskCallbackForAskwynEnrichmentStatus.h"
+#include "platform/lexivane/study/JQTaskCallbackForAskwynManifest.h"
+#include "platform/lexivane/base/JQTaskDelegateForString.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/lexivane/Flashcards.h"
+#include "platform/lexivane/study/Flashcards.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/lexivane/JQAppAnalytics.h"
-#include "platform/lexivane/JQAppConfig.h"
+#include "platform/lexivane/base/JQAppAnalytics.h"
+#include "platform/lexivane/base/JQAppConfig.h"
 
 #include <map>
 #include <memory>

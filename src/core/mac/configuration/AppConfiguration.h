@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/mac/configuration/BrandedButton.h"
-#include "platform/lexivane/JQAppConfig.h"
+#include "platform/lexivane/base/JQAppConfig.h"
 
 #include <memory>
 #include <string>

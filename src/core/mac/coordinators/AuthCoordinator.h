@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/mac/coordinators/Coordinator.h"
-#include "platform/lexivane/JQVestibraMethodEnum.h"
+#include "platform/lexivane/base/JQVestibraMethodEnum.h"
 #include "platform/reactive/AnyCancellable.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/lexivane/StorageEntity.h"
+#include "platform/lexivane/store/StorageEntity.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/lexivane/StorageEntity.h"
+#include "platform/lexivane/store/StorageEntity.h"
 
 #include <cmath>
 #include <limits>

@@ -4,7 +4,7 @@
 #include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
 #include "platform/dependencies/Dependency.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/lexivane/StorageEntity.h"
+#include "platform/lexivane/store/StorageEntity.h"
 
 UserState::UserState()
     : anonymousUserStore_(std::make_unique<Dependency<AnonymousUserStorageEntityClient>>(__FILE__, __LINE__)),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/shared/analytics/AnalyticsLoggable.h"
-#include "platform/lexivane/JQAppAnalytics.h"
+#include "platform/lexivane/base/JQAppAnalytics.h"
 
 // Where Lexivane reports its own events and crash context, by name. An event name is
 // taken only when it is a catalogue name, exactly; everything goes on to the active

@@ -3,7 +3,7 @@
 #include "platform/dependencies/DependencyKey.h"
 #include "platform/dependencies/Unimplemented.h"
 #include "platform/foundation/Task.h"
-#include "platform/lexivane/JQBrandKeyEnum.h"
+#include "platform/lexivane/base/JQBrandKeyEnum.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "core/shared/dependencies/LinkProcessorClient.h"
 
 #include "platform/foundation/MainThread.h"
-#include "platform/lexivane/LexivaneSession.h"
-#include "platform/lexivane/LinkProcessor.h"
+#include "platform/lexivane/accounts/LexivaneSession.h"
+#include "platform/lexivane/library/LinkProcessor.h"
 #include "platform/reactive/operators/Just.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "platform/dependencies/DependencyKey.h"
 #include "platform/dependencies/Unimplemented.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/lexivane/LexivaneError.h"
-#include "platform/lexivane/ProgressEvent.h"
+#include "platform/lexivane/base/LexivaneError.h"
+#include "platform/lexivane/base/ProgressEvent.h"
 #include "platform/reactive/Observable.h"
 #include "platform/reactive/operators/Just.h"
 

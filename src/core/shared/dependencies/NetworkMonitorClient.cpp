@@ -2,7 +2,7 @@
 
 #include "platform/dependencies/DependencyValues.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/lexivane/NetworkMonitor.h"
+#include "platform/lexivane/remote/NetworkMonitor.h"
 #include "platform/reactive/operators/Just.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 
 #include "platform/dependencies/DependencyValues.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/lexivane/LexivaneSession.h"
-#include "platform/lexivane/Session.h"
-#include "platform/lexivane/User.h"
-#include "platform/lexivane/UserDataStore.h"
+#include "platform/lexivane/accounts/LexivaneSession.h"
+#include "platform/lexivane/accounts/Session.h"
+#include "platform/lexivane/accounts/User.h"
+#include "platform/lexivane/books/UserDataStore.h"
 
 namespace {
 

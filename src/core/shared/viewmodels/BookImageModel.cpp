@@ -1,8 +1,8 @@
 #include "core/shared/viewmodels/BookImageModel.h"
 
 #include "platform/foundation/MainThreadHop.h"
-#include "platform/lexivane/Book.h"
-#include "platform/lexivane/JQImage.h"
+#include "platform/lexivane/books/Book.h"
+#include "platform/lexivane/base/JQImage.h"
 
 #include <utility>
 

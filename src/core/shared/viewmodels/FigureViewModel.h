@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/shared/viewmodels/RxViewModel.h"
-#include "platform/lexivane/JQBookLocation.h"
+#include "platform/lexivane/base/JQBookLocation.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/lexivane/JQTableOfContentsToken.h"
+#include "platform/lexivane/books/JQTableOfContentsToken.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/lexivane/JQBookContentModeEnum.h"
+#include "platform/lexivane/books/JQBookContentModeEnum.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/lexivane/JQHighlightToken.h"
+#include "platform/lexivane/books/JQHighlightToken.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "core/shared/viewmodels/PageLabelItem.h"
 
-#include "platform/lexivane/JQPageLabelCollection.h"
+#include "platform/lexivane/books/JQPageLabelCollection.h"
 
 std::string PageLabelItem::label() const { return collection ? collection->getPageLabel(token) : std::string(); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/lexivane/JQBookLocation.h"
-#include "platform/lexivane/JQPageLabelToken.h"
+#include "platform/lexivane/base/JQBookLocation.h"
+#include "platform/lexivane/books/JQPageLabelToken.h"
 
 #include <memory>
 #include <optional>

@@ -7,7 +7,7 @@
 #include "core/shared/viewmodels/WorkbookAnnotationsViewModel_V2.h"
 #include "core/shared/viewmodels/WorkbookViewModel.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/lexivane/JQAskwynManifest.h"
+#include "platform/lexivane/study/JQAskwynManifest.h"
 #include "platform/lexivane/viewer/JQBookReaderProtocol.h"
 #include "platform/lexivane/viewer/JQContentPointOfInterestSet.h"
 #include "platform/reactive/operators/Map.h"

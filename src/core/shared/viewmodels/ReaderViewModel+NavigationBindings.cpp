@@ -7,7 +7,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/StringFormat.h"
-#include "platform/lexivane/Book.h"
+#include "platform/lexivane/books/Book.h"
 #include "platform/lexivane/viewer/JQBookReaderProtocol.h"
 #include "platform/logging/Log.h"
 #include "platform/logging/OSLog.h"

@@ -5,7 +5,7 @@
 #include "core/shared/viewmodels/RxViewModel.h"
 #include "platform/dependencies/Dependency.h"
 #include "platform/foundation/Task.h"
-#include "platform/lexivane/JQBookLocation.h"
+#include "platform/lexivane/base/JQBookLocation.h"
 #include "platform/lexivane/viewer/JQMenuInteractionDelegate.h"
 #include "platform/reactive/AnyCancellable.h"
 #include "platform/reactive/BehaviorRelay.h"

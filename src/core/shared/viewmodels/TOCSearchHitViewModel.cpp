@@ -1,7 +1,7 @@
 #include "core/shared/viewmodels/TOCSearchHitViewModel.h"
 
-#include "platform/lexivane/JQBookSearchTermLocator.h"
-#include "platform/lexivane/JQTableOfContentsCollection.h"
+#include "platform/lexivane/books/JQBookSearchTermLocator.h"
+#include "platform/lexivane/books/JQTableOfContentsCollection.h"
 
 TOCSearchHitViewModel::TOCSearchHitViewModel(std::shared_ptr<Book> book, std::string searchTerms,
                                              std::optional<JQBookLocation> location, std::string text,

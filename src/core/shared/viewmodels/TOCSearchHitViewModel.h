@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/shared/viewmodels/SearchHitViewModelProtocol.h"
-#include "platform/lexivane/JQBookLocation.h"
-#include "platform/lexivane/JQTableOfContentsToken.h"
+#include "platform/lexivane/base/JQBookLocation.h"
+#include "platform/lexivane/books/JQTableOfContentsToken.h"
 #include "platform/reactive/BehaviorRelay.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "core/shared/viewmodels/TOCItemViewModel.h"
 #include "core/shared/viewmodels/TableOfContentsItemViewModel2.h"
-#include "platform/lexivane/JQTableOfContentsCollection.h"
+#include "platform/lexivane/books/JQTableOfContentsCollection.h"
 
 TOCTreeDataHandler::Rows TOCTreeDataHandler::initialItems(TableOfContentsItemViewModel2& root)
 {

@@ -1,6 +1,6 @@
 #include "core/shared/viewmodels/TableOfContentsItemViewModel.h"
 
-#include "platform/lexivane/JQTableOfContentsCollection.h"
+#include "platform/lexivane/books/JQTableOfContentsCollection.h"
 
 TableOfContentsItemViewModel::TableOfContentsItemViewModel(
     std::shared_ptr<const JQTableOfContentsCollection> collection, JQTableOfContentsToken token)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/lexivane/JQBookLocation.h"
-#include "platform/lexivane/JQTableOfContentsToken.h"
+#include "platform/lexivane/base/JQBookLocation.h"
+#include "platform/lexivane/books/JQTableOfContentsToken.h"
 #include "platform/reactive/DisposeBag.h"
 #include "platform/reactive/PublishSubject.h"
 

@@ -1,6 +1,6 @@
 #include "core/shared/viewmodels/TableOfContentsItemViewModel2.h"
 
-#include "platform/lexivane/JQTableOfContentsCollection.h"
+#include "platform/lexivane/books/JQTableOfContentsCollection.h"
 
 TableOfContentsItemViewModel2::TableOfContentsItemViewModel2(
     std::shared_ptr<const JQTableOfContentsCollection> collection, JQTableOfContentsToken token,

@@ -3,8 +3,8 @@
 #include "core/shared/dependencies/UserDataStoreClient.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TaskHandle.h"
-#include "platform/lexivane/Book.h"
-#include "platform/lexivane/JQTableOfContentsCollection.h"
+#include "platform/lexivane/books/Book.h"
+#include "platform/lexivane/books/JQTableOfContentsCollection.h"
 #include "platform/logging/Log.h"
 #include "platform/logging/OSLog.h"
 

@@ -3,8 +3,8 @@
 #include "core/shared/viewmodels/TableOfContentsItemViewModel2.h"
 #include "platform/dependencies/UnimplementedAction.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/lexivane/Book.h"
-#include "platform/lexivane/JQTableOfContentsCollection.h"
+#include "platform/lexivane/books/Book.h"
+#include "platform/lexivane/books/JQTableOfContentsCollection.h"
 #include "platform/logging/Log.h"
 #include "platform/logging/OSLog.h"
 

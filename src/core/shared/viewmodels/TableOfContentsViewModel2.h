@@ -6,7 +6,7 @@
 #include "core/shared/viewmodels/TOCTreeDataHandler.h"
 #include "platform/foundation/Task.h"
 #include "platform/foundation/TaskHandle.h"
-#include "platform/lexivane/JQBookLocation.h"
+#include "platform/lexivane/base/JQBookLocation.h"
 #include "platform/reactive/AnyCancellable.h"
 #include "platform/reactive/CurrentValueSubject.h"
 #include "platform/reactive/ObservableObject.h"

@@ -2,8 +2,8 @@
 
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TaskHandle.h"
-#include "platform/lexivane/Book.h"
-#include "platform/lexivane/JQObserverConnection.h"
+#include "platform/lexivane/books/Book.h"
+#include "platform/lexivane/base/JQObserverConnection.h"
 
 std::shared_ptr<UserBookmarkEventsObserver> UserBookmarkEventsObserver::make(std::shared_ptr<Book> book,
                                                                              std::vector<JQBookTextRange> filter)

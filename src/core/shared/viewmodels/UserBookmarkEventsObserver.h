@@ -2,8 +2,8 @@
 
 #include "platform/foundation/NSObject.h"
 #include "platform/foundation/Task.h"
-#include "platform/lexivane/JQBookTextRange.h"
-#include "platform/lexivane/JQBookmarkEventsDelegate.h"
+#include "platform/lexivane/books/JQBookTextRange.h"
+#include "platform/lexivane/books/JQBookmarkEventsDelegate.h"
 #include "platform/reactive/BehaviorRelay.h"
 
 #include <memory>

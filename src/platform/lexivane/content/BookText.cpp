@@ -1,9 +1,9 @@
 #include "platform/lexivane/content/BookText.h"
 
 #include "platform/foundation/PercentEncoding.h"
-#include "platform/lexivane/PackageInfo.h"
-#include "platform/lexivane/PackageReader.h"
-#include "platform/lexivane/ZipContainer.h"
+#include "platform/lexivane/content/PackageInfo.h"
+#include "platform/lexivane/content/PackageReader.h"
+#include "platform/lexivane/content/ZipContainer.h"
 #include "platform/lexivane/content/ChapterBuilder.h"
 #include "platform/lexivane/content/Navigation.h"
 

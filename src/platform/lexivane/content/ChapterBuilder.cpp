@@ -1,6 +1,6 @@
 #include "platform/lexivane/content/ChapterBuilder.h"
 
-#include "platform/lexivane/PackageReader.h"
+#include "platform/lexivane/content/PackageReader.h"
 #include "platform/lexivane/content/MarkupReader.h"
 #include "platform/lexivane/content/TextCoding.h"
 

@@ -1,7 +1,7 @@
 #include "platform/lexivane/content/Navigation.h"
 
 #include "platform/foundation/PercentEncoding.h"
-#include "platform/lexivane/PackageReader.h"
+#include "platform/lexivane/content/PackageReader.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/MarkupReader.h"
 #include "platform/lexivane/content/TextCoding.h"

@@ -1,6 +1,6 @@
 #include "platform/lexivane/content/PrintPages.h"
 
-#include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/base/LexivaneError.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/detail/ChapterDocument.h"
 

@@ -2,8 +2,8 @@
 
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/URLSession.h"
-#include "platform/lexivane/LexivaneError.h"
-#include "platform/lexivane/LexivaneLog.h"
+#include "platform/lexivane/base/LexivaneError.h"
+#include "platform/lexivane/base/LexivaneLog.h"
 #include "platform/lexivane/demo/DemoService.h"
 #include "platform/lexivane/demo/DemoServiceError.h"
 #include "platform/lexivane/demo/DemoSignInPage.h"

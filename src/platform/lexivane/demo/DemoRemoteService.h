@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/lexivane/RemoteService.h"
+#include "platform/lexivane/remote/RemoteService.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/TestHooks.h"
-#include "platform/lexivane/RemoteService.h"
+#include "platform/lexivane/remote/RemoteService.h"
 #include "platform/lexivane/demo/DemoServiceError.h"
 #include "platform/lexivane/demo/DemoServiceField.h"
 

@@ -1,8 +1,8 @@
 #include "platform/lexivane/demo/DemoTokenStore.h"
 
 #include "platform/foundation/PercentEncoding.h"
-#include "platform/lexivane/LexivaneDatabase.h"
-#include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/store/LexivaneDatabase.h"
+#include "platform/lexivane/base/LexivaneError.h"
 #include "platform/lexivane/demo/DemoService.h"
 
 #include <QRandomGenerator>

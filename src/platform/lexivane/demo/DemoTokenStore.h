@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Date.h"
-#include "platform/lexivane/RemoteService.h"
+#include "platform/lexivane/remote/RemoteService.h"
 
 #include <functional>
 #include <memory>

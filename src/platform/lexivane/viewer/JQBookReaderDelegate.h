@@ -2,11 +2,11 @@
 
 #include "platform/appkit/graphics/AppKitTypes.h"
 #include "platform/appkit/graphics/CGColor.h"
-#include "platform/lexivane/JQAskwynEnrichmentToken.h"
-#include "platform/lexivane/JQBookLocation.h"
-#include "platform/lexivane/JQBookTextRange.h"
-#include "platform/lexivane/JQContentKindEnum.h"
-#include "platform/lexivane/JQHighlightToken.h"
+#include "platform/lexivane/study/JQAskwynEnrichmentToken.h"
+#include "platform/lexivane/base/JQBookLocation.h"
+#include "platform/lexivane/books/JQBookTextRange.h"
+#include "platform/lexivane/books/JQContentKindEnum.h"
+#include "platform/lexivane/books/JQHighlightToken.h"
 
 #include <memory>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/lexivane/JQAttributionFormatEnum.h"
-#include "platform/lexivane/JQBookLocation.h"
-#include "platform/lexivane/JQHighlightToken.h"
+#include "platform/lexivane/content/JQAttributionFormatEnum.h"
+#include "platform/lexivane/base/JQBookLocation.h"
+#include "platform/lexivane/books/JQHighlightToken.h"
 
 #include <cstdint>
 #include <memory>

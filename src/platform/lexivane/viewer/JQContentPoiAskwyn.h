@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/appkit/graphics/AppKitTypes.h"
-#include "platform/lexivane/JQAskwynEnrichmentToken.h"
+#include "platform/lexivane/study/JQAskwynEnrichmentToken.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/appkit/graphics/AppKitTypes.h"
-#include "platform/lexivane/JQHighlightToken.h"
+#include "platform/lexivane/books/JQHighlightToken.h"
 
 #include <cstdint>
 #include <string>

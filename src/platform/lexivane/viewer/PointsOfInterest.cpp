@@ -2,10 +2,10 @@
 
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/lexivane/JQAskwynEnrichmentCollection.h"
-#include "platform/lexivane/JQAskwynEnrichmentStatusCollection.h"
-#include "platform/lexivane/JQHighlightCollection.h"
-#include "platform/lexivane/JQObserverConnection.h"
+#include "platform/lexivane/study/JQAskwynEnrichmentCollection.h"
+#include "platform/lexivane/study/JQAskwynEnrichmentStatusCollection.h"
+#include "platform/lexivane/books/JQHighlightCollection.h"
+#include "platform/lexivane/base/JQObserverConnection.h"
 #include "platform/lexivane/viewer/JQCallbackForContentPointsOfInterest.h"
 
 #include <algorithm>

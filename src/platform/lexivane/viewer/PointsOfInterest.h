@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/appkit/graphics/AppKitTypes.h"
-#include "platform/lexivane/JQBookLocation.h"
+#include "platform/lexivane/base/JQBookLocation.h"
 #include "platform/lexivane/viewer/JQContentPointOfInterestSet.h"
 #include "platform/lexivane/viewer/JQContentPoiPageBoundary.h"
 

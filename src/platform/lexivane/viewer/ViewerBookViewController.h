@@ -2,7 +2,7 @@
 
 #include "platform/appkit/views/NSViewController.h"
 #include "platform/foundation/Task.h"
-#include "platform/lexivane/JQBookTextRange.h"
+#include "platform/lexivane/books/JQBookTextRange.h"
 #include "platform/lexivane/viewer/JQBookReaderProtocol.h"
 #include "platform/lexivane/viewer/ViewerPresentation.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/appkit/graphics/AppKitTypes.h"
-#include "platform/lexivane/JQBookLocation.h"
-#include "platform/lexivane/JQBookTextRange.h"
+#include "platform/lexivane/base/JQBookLocation.h"
+#include "platform/lexivane/books/JQBookTextRange.h"
 
 #include <memory>
 #include <optional>

@@ -9,8 +9,8 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/MainScheduler.h"
-#include "platform/lexivane/JQBookMetadata.h"
-#include "platform/lexivane/JQImage.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
+#include "platform/lexivane/base/JQImage.h"
 #include "platform/logging/LogCapture.h"
 #include "platform/notifications/RecordingNotificationCenter.h"
 

@@ -20,7 +20,7 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/URL.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/lexivane/LexivaneSession.h"
+#include "platform/lexivane/accounts/LexivaneSession.h"
 #include "platform/logging/LogCapture.h"
 #include "platform/system/FakeDefaultApplicationRegistry.h"
 #include "support/lexivane/DemoServiceFixture.h"

@@ -30,7 +30,7 @@
 #include "platform/appkit/views/make.h"
 #include "platform/dependencies/DependencyScope.h"
 #include "platform/foundation/MainScheduler.h"
-#include "platform/lexivane/JQBookSearchResults.h"
+#include "platform/lexivane/books/JQBookSearchResults.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/dependencies/DependencyScope.h"
 #include "platform/foundation/MainScheduler.h"
-#include "platform/lexivane/JQBookMetadata.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
 #include "platform/notifications/RecordingNotificationCenter.h"
 #include "support/BookViewModelOf.h"
 

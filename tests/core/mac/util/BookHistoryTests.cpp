@@ -2,8 +2,8 @@
 
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "support/BookViewModelOf.h"
-#include "platform/lexivane/Session.h"
-#include "platform/lexivane/StorageEntity.h"
+#include "platform/lexivane/accounts/Session.h"
+#include "platform/lexivane/store/StorageEntity.h"
 #include "support/lexivane/DemoServiceFixture.h"
 
 #include <gtest/gtest.h>

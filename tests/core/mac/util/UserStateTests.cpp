@@ -4,9 +4,9 @@
 #include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
 #include "platform/dependencies/DependencyValues.h"
 #include "platform/dependencies/WithDependencies.h"
-#include "platform/lexivane/Session.h"
-#include "platform/lexivane/StorageEntity.h"
-#include "platform/lexivane/User.h"
+#include "platform/lexivane/accounts/Session.h"
+#include "platform/lexivane/store/StorageEntity.h"
+#include "platform/lexivane/accounts/User.h"
 #include "support/lexivane/DemoServiceFixture.h"
 
 #include <gtest/gtest.h>

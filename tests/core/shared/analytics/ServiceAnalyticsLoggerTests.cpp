@@ -2,7 +2,7 @@
 
 #include "platform/analytics/RecordingAnalyticsSDK.h"
 #include "platform/foundation/NSError.h"
-#include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/base/LexivaneError.h"
 #include "platform/logging/LogCapture.h"
 
 #include <gtest/gtest.h>

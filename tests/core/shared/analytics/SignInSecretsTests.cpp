@@ -6,9 +6,9 @@
 
 #include "platform/analytics/AnalyticsRecordFile.h"
 #include "platform/foundation/NSError.h"
-#include "platform/lexivane/JQLink.h"
-#include "platform/lexivane/LexivaneError.h"
-#include "platform/lexivane/Session.h"
+#include "platform/lexivane/library/JQLink.h"
+#include "platform/lexivane/base/LexivaneError.h"
+#include "platform/lexivane/accounts/Session.h"
 #include "platform/lexivane/demo/DemoSignInPage.h"
 #include "platform/lexivane/demo/DemoTokenStore.h"
 #include "platform/logging/FileLogger.h"

@@ -1,10 +1,10 @@
 #include "core/shared/dependencies/LinkProcessorClient.h"
 
 #include "dependencies/Outcome.h"
-#include "platform/lexivane/LexivaneSession.h"
-#include "platform/lexivane/LinkProcessor.h"
-#include "platform/lexivane/SSOSignOutAllowedDelegate.h"
-#include "platform/lexivane/Session.h"
+#include "platform/lexivane/accounts/LexivaneSession.h"
+#include "platform/lexivane/library/LinkProcessor.h"
+#include "platform/lexivane/accounts/SSOSignOutAllowedDelegate.h"
+#include "platform/lexivane/accounts/Session.h"
 #include "support/lexivane/DemoServiceFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "dependencies/Outcome.h"
 #include "platform/dependencies/DependencyValues.h"
 #include "platform/dependencies/IssueReporting.h"
-#include "platform/lexivane/NetworkMonitor.h"
+#include "platform/lexivane/remote/NetworkMonitor.h"
 #include "support/InContext.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/base/LexivaneError.h"
 #include "platform/lexivane/demo/DemoRemoteService.h"
 
 #include <map>

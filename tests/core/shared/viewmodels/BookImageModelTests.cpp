@@ -1,8 +1,8 @@
 #include "core/shared/viewmodels/BookImageModel.h"
 
 #include "DemoLibrary.h"
-#include "platform/lexivane/JQImage.h"
-#include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/base/JQImage.h"
+#include "platform/lexivane/base/LexivaneError.h"
 
 #include <gtest/gtest.h>
 

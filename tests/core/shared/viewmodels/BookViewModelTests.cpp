@@ -17,9 +17,9 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/StringFormat.h"
-#include "platform/lexivane/JQBookMetadata.h"
-#include "platform/lexivane/JQImage.h"
-#include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
+#include "platform/lexivane/base/JQImage.h"
+#include "platform/lexivane/base/LexivaneError.h"
 #include "support/PngOf.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include "core/shared/viewmodels/TOCSearchHitViewModel.h"
 #include "core/shared/viewmodels/TableOfContentsItemViewModel2.h"
 #include "core/shared/viewmodels/TableOfContentsViewModel2.h"
-#include "platform/lexivane/JQSearchOptionEnum.h"
-#include "platform/lexivane/JQTableOfContentsCollection.h"
-#include "platform/lexivane/LexivaneError.h"
+#include "platform/lexivane/books/JQSearchOptionEnum.h"
+#include "platform/lexivane/books/JQTableOfContentsCollection.h"
+#include "platform/lexivane/base/LexivaneError.h"
 #include "platform/logging/LogCapture.h"
 
 #include <gtest/gtest.h>

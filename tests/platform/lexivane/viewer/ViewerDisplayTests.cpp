@@ -1,4 +1,4 @@
-#include "platform/lexivane/JQBook.h"
+#include "platform/lexivane/books/JQBook.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/viewer/JQAppearance.h"
 #include "platform/lexivane/viewer/JQBookContentControls.h"

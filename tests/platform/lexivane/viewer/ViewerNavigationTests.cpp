@@ -1,6 +1,6 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
-#include "platform/lexivane/JQBook.h"
+#include "platform/lexivane/books/JQBook.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/viewer/BookOpenError.h"
 #include "support/lexivane/ViewerDriver.h"

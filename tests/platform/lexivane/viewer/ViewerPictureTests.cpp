@@ -1,4 +1,4 @@
-#include "platform/lexivane/FigureCollection.h"
+#include "platform/lexivane/books/FigureCollection.h"
 #include "platform/lexivane/viewer/JQBookContentControls.h"
 #include "ViewerEpub.h"
 #include "support/lexivane/ViewerDriver.h"

@@ -1,8 +1,8 @@
 #include "platform/appkit/views/NSPasteboard.h"
-#include "platform/lexivane/JQHighlightCollection.h"
-#include "platform/lexivane/JQHighlightEventsDelegate.h"
-#include "platform/lexivane/JQObserverConnection.h"
-#include "platform/lexivane/JQTaskDelegateForString.h"
+#include "platform/lexivane/books/JQHighlightCollection.h"
+#include "platform/lexivane/books/JQHighlightEventsDelegate.h"
+#include "platform/lexivane/base/JQObserverConnection.h"
+#include "platform/lexivane/base/JQTaskDelegateForString.h"
 #include "platform/lexivane/viewer/JQMenuInteractionDelegate.h"
 #include "support/lexivane/ViewerDriver.h"
 

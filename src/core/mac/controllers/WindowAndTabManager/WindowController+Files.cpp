@@ -8,7 +8,7 @@
 #include "core/shared/dependencies/LibraryServiceDependency/LibraryServiceClientInterface.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
-#include "platform/lexivane/Book.h"
+#include "platform/lexivane/books/Book.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/foundation/DispatchQueue.h"

@@ -16,8 +16,8 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/lexivane/Book.h"
-#include "platform/lexivane/StorageEntity.h"
+#include "platform/lexivane/books/Book.h"
+#include "platform/lexivane/store/StorageEntity.h"
 #include "platform/logging/LogDebug.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/TaskHandle.h"
 #include "platform/foundation/URL.h"
-#include "platform/lexivane/Book.h"
+#include "platform/lexivane/books/Book.h"
 #include "platform/logging/LogDebug.h"
 
 #include <algorithm>

@@ -10,9 +10,9 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/TaskHandle.h"
-#include "platform/lexivane/Book.h"
-#include "platform/lexivane/JQBookLocation.h"
-#include "platform/lexivane/JQBookMetadata.h"
+#include "platform/lexivane/books/Book.h"
+#include "platform/lexivane/base/JQBookLocation.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
 
 void LibraryCoordinator::openBookAtLocation(const std::shared_ptr<BookViewModel>& book,
                                             const std::optional<JQBookLocation>& location,

@@ -14,7 +14,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/StringFormat.h"
-#include "platform/lexivane/Book.h"
+#include "platform/lexivane/books/Book.h"
 
 void LibraryCoordinator::toggleBookDetails(const std::shared_ptr<BookViewModel>& book,
                                            const std::shared_ptr<NSButton>& button, bool showAccessibilityTab)

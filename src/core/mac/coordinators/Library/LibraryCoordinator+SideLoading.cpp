@@ -12,8 +12,8 @@
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/URL.h"
-#include "platform/lexivane/Book.h"
-#include "platform/lexivane/JQBookMetadata.h"
+#include "platform/lexivane/books/Book.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
 #include "platform/logging/LogDebug.h"
 
 #include <algorithm>

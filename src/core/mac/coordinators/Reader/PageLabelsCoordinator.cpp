@@ -2,8 +2,8 @@
 
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "platform/foundation/TaskHandle.h"
-#include "platform/lexivane/Book.h"
-#include "platform/lexivane/JQPageLabelCollection.h"
+#include "platform/lexivane/books/Book.h"
+#include "platform/lexivane/books/JQPageLabelCollection.h"
 
 #include <algorithm>
 

@@ -22,7 +22,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/StringFormat.h"
-#include "platform/lexivane/Book.h"
+#include "platform/lexivane/books/Book.h"
 #include "platform/lexivane/viewer/ViewerBookViewController.h"
 #include "platform/reactive/operators/Filter.h"
 #include "platform/reactive/operators/ReceiveOnMain.h"

@@ -2,7 +2,7 @@
 
 #include "core/mac/coordinators/Coordinator.h"
 #include "platform/foundation/NSObject.h"
-#include "platform/lexivane/JQBookLocation.h"
+#include "platform/lexivane/base/JQBookLocation.h"
 #include "platform/reactive/AnyCancellable.h"
 #include "platform/reactive/CurrentValueSubject.h"
 #include "platform/reactive/DisposeBag.h"

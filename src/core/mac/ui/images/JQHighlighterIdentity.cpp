@@ -2,8 +2,8 @@
 
 #include "core/mac/ui/PaletteColors.h"
 #include "platform/appkit/graphics/NSColor.h"
-#include "platform/lexivane/JQHighlighter.h"
-#include "platform/lexivane/NSColorHex.h"
+#include "platform/lexivane/books/JQHighlighter.h"
+#include "platform/lexivane/base/NSColorHex.h"
 
 namespace {
 std::shared_ptr<NSColor> deviceColor(const std::string& hex)

@@ -10,7 +10,7 @@
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TestHooks.h"
-#include "platform/lexivane/NSColorHex.h"
+#include "platform/lexivane/base/NSColorHex.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "core/shared/dependencies/LibraryServiceDependency/LibraryServiceClientInterface.h"
 
 #include "platform/foundation/MainThread.h"
-#include "platform/lexivane/Book.h"
-#include "platform/lexivane/JQBookSearchResults.h"
-#include "platform/lexivane/JQCategory.h"
-#include "platform/lexivane/LexivaneLibraryService.h"
+#include "platform/lexivane/books/Book.h"
+#include "platform/lexivane/books/JQBookSearchResults.h"
+#include "platform/lexivane/library/JQCategory.h"
+#include "platform/lexivane/library/LexivaneLibraryService.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/shared/dependencies/mocks/MockBookMetadata.h"
 #include "core/shared/dependencies/mocks/MockJQCategory.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/lexivane/JQBookSearchResults.h"
+#include "platform/lexivane/books/JQBookSearchResults.h"
 #include "platform/reactive/operators/Just.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/dependencies/DependencyValues.h"
 #include "platform/dependencies/LockIsolated.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/lexivane/StorageEntity.h"
+#include "platform/lexivane/store/StorageEntity.h"
 
 #include <map>
 #include <variant>

@@ -1,9 +1,9 @@
 #include "core/shared/dependencies/StorageEntityDependency/AppStorageRootEntityClient.h"
 
 #include "platform/foundation/MainThread.h"
-#include "platform/lexivane/LexivaneSession.h"
-#include "platform/lexivane/Session.h"
-#include "platform/lexivane/StorageEntity.h"
+#include "platform/lexivane/accounts/LexivaneSession.h"
+#include "platform/lexivane/accounts/Session.h"
+#include "platform/lexivane/store/StorageEntity.h"
 
 namespace {
 

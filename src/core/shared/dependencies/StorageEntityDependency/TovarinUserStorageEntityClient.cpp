@@ -2,7 +2,7 @@
 
 #include "core/shared/dependencies/StorageEntityDependency/UserStorageEntity.h"
 #include "platform/dependencies/DependencyValues.h"
-#include "platform/lexivane/StorageEntity.h"
+#include "platform/lexivane/store/StorageEntity.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "core/shared/dependencies/StorageEntityDependency/UserStorageEntity.h"
 
 #include "platform/foundation/MainThread.h"
-#include "platform/lexivane/LexivaneSession.h"
-#include "platform/lexivane/Session.h"
-#include "platform/lexivane/StorageEntity.h"
-#include "platform/lexivane/User.h"
+#include "platform/lexivane/accounts/LexivaneSession.h"
+#include "platform/lexivane/accounts/Session.h"
+#include "platform/lexivane/store/StorageEntity.h"
+#include "platform/lexivane/accounts/User.h"
 
 std::shared_ptr<StorageEntity> userStorageEntity(UserStorageOwner owner, const char* endpoint)
 {

@@ -1,6 +1,6 @@
 #include "core/shared/dependencies/mocks/MockBook.h"
 
-#include "platform/lexivane/JQBookMetadata.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/lexivane/Book.h"
+#include "platform/lexivane/books/Book.h"
 
 #include <functional>
 

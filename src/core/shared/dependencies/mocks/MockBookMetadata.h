@@ -2,7 +2,7 @@
 
 #include "core/shared/dependencies/DateClient.h"
 #include "platform/dependencies/Dependency.h"
-#include "platform/lexivane/JQBookMetadata.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
 
 #include <string>
 

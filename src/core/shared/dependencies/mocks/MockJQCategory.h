@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/lexivane/JQCategory.h"
+#include "platform/lexivane/library/JQCategory.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "core/shared/dependencies/LibraryServiceDependency/LibraryServiceClientInterface.h"
 #include "platform/foundation/TaskHandle.h"
-#include "platform/lexivane/JQCategory.h"
+#include "platform/lexivane/library/JQCategory.h"
 #include "platform/reactive/operators/ReceiveOnMain.h"
 
 #include <iostream>

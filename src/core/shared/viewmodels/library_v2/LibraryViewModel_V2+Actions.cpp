@@ -3,9 +3,9 @@
 #include "core/shared/dependencies/AnalyticsLoggerClient.h"
 #include "core/shared/viewmodels/BookContentSearchResultsViewModel.h"
 #include "core/shared/viewmodels/BookViewModel.h"
-#include "platform/lexivane/Book.h"
-#include "platform/lexivane/JQBookSearchResults.h"
-#include "platform/lexivane/JQSearchOptionEnum.h"
+#include "platform/lexivane/books/Book.h"
+#include "platform/lexivane/books/JQBookSearchResults.h"
+#include "platform/lexivane/books/JQSearchOptionEnum.h"
 #include "platform/reactive/operators/Map.h"
 #include "platform/reactive/operators/ReceiveOnMain.h"
 

@@ -1,6 +1,6 @@
 #include "platform/lexivane/content/detail/ChapterDocument.h"
 
-#include "platform/lexivane/JQImage.h"
+#include "platform/lexivane/base/JQImage.h"
 #include "platform/lexivane/content/ChapterText.h"
 
 #include <QColor>

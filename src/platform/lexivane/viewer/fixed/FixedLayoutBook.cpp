@@ -1,6 +1,6 @@
 #include "platform/lexivane/viewer/fixed/FixedLayoutBook.h"
 
-#include "platform/lexivane/PackageReader.h"
+#include "platform/lexivane/content/PackageReader.h"
 #include "platform/lexivane/viewer/fixed/detail/FixedLayoutPages.h"
 
 #include <utility>

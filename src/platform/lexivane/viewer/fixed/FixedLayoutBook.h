@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/lexivane/JQBookLocation.h"
+#include "platform/lexivane/base/JQBookLocation.h"
 #include "platform/lexivane/viewer/fixed/FixedLayoutScale.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "platform/lexivane/viewer/fixed/detail/FixedLayoutPages.h"
 
-#include "platform/lexivane/JQImage.h"
-#include "platform/lexivane/PackageReader.h"
-#include "platform/lexivane/ZipContainer.h"
+#include "platform/lexivane/base/JQImage.h"
+#include "platform/lexivane/content/PackageReader.h"
+#include "platform/lexivane/content/ZipContainer.h"
 #include "platform/lexivane/content/ChapterBuilder.h"
 #include "platform/lexivane/content/detail/ChapterDocument.h"
 

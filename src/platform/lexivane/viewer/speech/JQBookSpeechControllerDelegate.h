@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/lexivane/JQBookTextRange.h"
+#include "platform/lexivane/books/JQBookTextRange.h"
 
 // What the speech controller reports, on the main thread, in the order it happens.
 class JQBookSpeechControllerDelegate {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/lexivane/JQBookLocation.h"
-#include "platform/lexivane/JQBookTextRange.h"
+#include "platform/lexivane/base/JQBookLocation.h"
+#include "platform/lexivane/books/JQBookTextRange.h"
 
 #include <optional>
 

@@ -13,7 +13,7 @@
 #include "platform/appkit/graphics/CGColor.h"
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/testing/FrameCapture.h"
-#include "platform/lexivane/NetworkMonitor.h"
+#include "platform/lexivane/remote/NetworkMonitor.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "core/shared/viewmodels/TableOfContentsItemViewModel.h"
 #include "platform/appkit/controls/NSCollectionViewLayout.h"
 #include "platform/appkit/testing/TestEvents.h"
-#include "platform/lexivane/JQTableOfContentsCollection.h"
+#include "platform/lexivane/books/JQTableOfContentsCollection.h"
 #include "platform/lexivane/content/Navigation.h"
 
 #include <gtest/gtest.h>

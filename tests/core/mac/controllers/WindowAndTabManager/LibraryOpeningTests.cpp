@@ -8,8 +8,8 @@
 #include "core/mac/ui/dialogs/AskQuestionViewController.h"
 #include "core/mac/ui/dialogs/QuestionSheetTestSupport.h"
 #include "core/mac/ui/text/BasicTextField.h"
-#include "platform/lexivane/JQBookLocation.h"
-#include "platform/lexivane/JQLink.h"
+#include "platform/lexivane/base/JQBookLocation.h"
+#include "platform/lexivane/library/JQLink.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include "platform/appkit/views/NSMenuItem.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/TaskHandle.h"
-#include "platform/lexivane/JQBookMetadata.h"
-#include "platform/lexivane/LexivaneUserService.h"
-#include "platform/lexivane/StorageEntity.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
+#include "platform/lexivane/accounts/LexivaneUserService.h"
+#include "platform/lexivane/store/StorageEntity.h"
 #include "platform/lexivane/demo/DemoTokenStore.h"
 #include "support/app/LiveClients.h"
 

@@ -13,7 +13,7 @@
 #include "platform/appkit/app/NSOpenPanel.h"
 #include "platform/appkit/testing/ModalScripts.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/lexivane/LexivaneUserService.h"
+#include "platform/lexivane/accounts/LexivaneUserService.h"
 #include "platform/lexivane/demo/DemoTokenStore.h"
 #include "platform/logging/LogCapture.h"
 #include "support/TemporaryDirectory.h"

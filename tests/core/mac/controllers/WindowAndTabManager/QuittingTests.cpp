@@ -4,7 +4,7 @@
 #include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/testing/ModalScripts.h"
 #include "platform/appkit/views/make.h"
-#include "platform/lexivane/Session.h"
+#include "platform/lexivane/accounts/Session.h"
 #include "platform/logging/LogCapture.h"
 
 #include <gtest/gtest.h>

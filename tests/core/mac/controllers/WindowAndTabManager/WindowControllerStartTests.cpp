@@ -9,7 +9,7 @@
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/DispatchSource.h"
 #include "platform/foundation/FakeMemoryPressureSource.h"
-#include "platform/lexivane/Session.h"
+#include "platform/lexivane/accounts/Session.h"
 #include "platform/logging/FileLogger.h"
 #include "platform/logging/LogCapture.h"
 #include "platform/logging/Logging.h"

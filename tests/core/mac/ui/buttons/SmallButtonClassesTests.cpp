@@ -23,7 +23,7 @@
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
-#include "platform/lexivane/JQHighlighter.h"
+#include "platform/lexivane/books/JQHighlighter.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "core/mac/ui/images/NSImageHelpers.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/graphics/NSAppearance.h"
-#include "platform/lexivane/JQHighlighter.h"
-#include "platform/lexivane/NSColorHex.h"
+#include "platform/lexivane/books/JQHighlighter.h"
+#include "platform/lexivane/base/NSColorHex.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "core/shared/dependencies/LibraryServiceDependency/LibraryServiceClientInterface.h"
 #include "core/shared/dependencies/mocks/MockBook.h"
 #include "platform/foundation/MainScheduler.h"
-#include "platform/lexivane/JQBookMetadata.h"
-#include "platform/lexivane/JQCategory.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
+#include "platform/lexivane/library/JQCategory.h"
 #include "platform/reactive/PublishSubject.h"
 
 #include <algorithm>

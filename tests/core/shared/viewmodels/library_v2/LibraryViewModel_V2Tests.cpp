@@ -10,11 +10,11 @@
 #include "platform/dependencies/DependencyScope.h"
 #include "platform/dependencies/IssueReporting.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/lexivane/JQAssetEventsMonitor.h"
-#include "platform/lexivane/JQBookSearchResults.h"
-#include "platform/lexivane/JQBookTextCollection.h"
-#include "platform/lexivane/JQLink.h"
-#include "platform/lexivane/JQUserEventsMonitor.h"
+#include "platform/lexivane/library/JQAssetEventsMonitor.h"
+#include "platform/lexivane/books/JQBookSearchResults.h"
+#include "platform/lexivane/books/JQBookTextCollection.h"
+#include "platform/lexivane/library/JQLink.h"
+#include "platform/lexivane/base/JQUserEventsMonitor.h"
 #include "platform/reactive/PublishSubject.h"
 
 #include <gtest/gtest.h>

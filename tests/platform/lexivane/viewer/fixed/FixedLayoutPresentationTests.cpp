@@ -1,4 +1,4 @@
-#include "platform/lexivane/JQBook.h"
+#include "platform/lexivane/books/JQBook.h"
 #include "platform/lexivane/viewer/BookOpenError.h"
 #include "platform/lexivane/viewer/JQBookReaderDelegate.h"
 #include "platform/lexivane/viewer/fixed/FixedLayoutBook.h"

@@ -1,9 +1,9 @@
 // A PDF's outline, page labels and text, as the table of contents, the page list and
 // search see them, and search marks on its pages in the viewer.
-#include "platform/lexivane/JQBookSearchResults.h"
-#include "platform/lexivane/JQBookTextCollection.h"
-#include "platform/lexivane/JQPageLabelCollection.h"
-#include "platform/lexivane/JQTableOfContentsCollection.h"
+#include "platform/lexivane/books/JQBookSearchResults.h"
+#include "platform/lexivane/books/JQBookTextCollection.h"
+#include "platform/lexivane/books/JQPageLabelCollection.h"
+#include "platform/lexivane/books/JQTableOfContentsCollection.h"
 #include "support/lexivane/TestPdf.h"
 #include "support/lexivane/ViewerDriver.h"
 

@@ -34,7 +34,7 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/TaskHandle.h"
-#include "platform/lexivane/Book.h"
+#include "platform/lexivane/books/Book.h"
 
 #include <algorithm>
 #include <cmath>

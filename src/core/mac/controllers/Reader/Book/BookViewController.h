@@ -2,7 +2,7 @@
 
 #include "core/mac/controllers/Reader/Book/TrailingPanelType.h"
 #include "core/mac/controllers/Reader/Book/BookMenuViewController.h"
-#include "platform/lexivane/JQBookLocation.h"
+#include "platform/lexivane/base/JQBookLocation.h"
 
 #include <memory>
 #include <optional>

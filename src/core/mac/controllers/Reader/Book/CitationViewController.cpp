@@ -5,7 +5,7 @@
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/lexivane/Book.h"
+#include "platform/lexivane/books/Book.h"
 
 void CitationViewController::loadView()
 {

@@ -2,8 +2,8 @@
 
 #include "platform/appkit/views/NSViewController.h"
 #include "platform/appkit/views/weak.h"
-#include "platform/lexivane/JQAttributionFormatEnum.h"
-#include "platform/lexivane/JQBookLocation.h"
+#include "platform/lexivane/content/JQAttributionFormatEnum.h"
+#include "platform/lexivane/base/JQBookLocation.h"
 
 #include <map>
 #include <memory>

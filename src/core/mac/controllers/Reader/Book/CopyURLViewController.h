@@ -2,7 +2,7 @@
 
 #include "platform/appkit/views/NSViewController.h"
 #include "platform/appkit/views/weak.h"
-#include "platform/lexivane/JQBookLocation.h"
+#include "platform/lexivane/base/JQBookLocation.h"
 #include "platform/reactive/AnyCancellable.h"
 
 #include <memory>

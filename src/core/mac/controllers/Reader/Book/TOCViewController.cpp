@@ -40,7 +40,7 @@
 #include "platform/foundation/Notification.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/TaskHandle.h"
-#include "platform/lexivane/Book.h"
+#include "platform/lexivane/books/Book.h"
 #include "platform/reactive/operators/Filter.h"
 #include "platform/reactive/operators/Take.h"
 

@@ -5,7 +5,7 @@
 #include "platform/appkit/controls/NSOutlineView.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/views/weak.h"
-#include "platform/lexivane/JQBookLocation.h"
+#include "platform/lexivane/base/JQBookLocation.h"
 #include "platform/reactive/AnyCancellable.h"
 #include "platform/reactive/DisposeBag.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/appkit/views/NSViewController.h"
-#include "platform/lexivane/JQBookLocation.h"
+#include "platform/lexivane/base/JQBookLocation.h"
 
 #include <memory>
 #include <optional>

@@ -30,7 +30,7 @@
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSPopover.h"
 #include "platform/dependencies/DependencyScope.h"
-#include "platform/lexivane/JQBookMetadata.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
 #include "support/BookViewModelOf.h"
 
 #include <gtest/gtest.h>

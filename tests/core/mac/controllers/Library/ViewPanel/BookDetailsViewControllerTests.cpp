@@ -26,7 +26,7 @@
 #include "platform/appkit/views/make.h"
 #include "platform/dependencies/DependencyScope.h"
 #include "platform/foundation/MainScheduler.h"
-#include "platform/lexivane/JQBookMetadata.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
 #include "platform/notifications/RecordingNotificationCenter.h"
 #include "support/BookViewModelOf.h"
 

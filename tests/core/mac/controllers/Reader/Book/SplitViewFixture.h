@@ -18,7 +18,7 @@
 #include "platform/dependencies/DependencyScope.h"
 #include "platform/dependencies/DependencyValues.h"
 #include "platform/foundation/MainScheduler.h"
-#include "platform/lexivane/Session.h"
+#include "platform/lexivane/accounts/Session.h"
 #include "support/lexivane/DemoServiceFixture.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/MainScheduler.h"
-#include "platform/lexivane/JQTableOfContentsCollection.h"
+#include "platform/lexivane/books/JQTableOfContentsCollection.h"
 #include "platform/lexivane/content/Navigation.h"
 
 #include <memory>

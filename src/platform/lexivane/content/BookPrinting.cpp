@@ -1,0 +1,100 @@
+#include "platform/lexivane/content/BookPrinting.h"
+
+#include "platform/foundation/URL.h"
+#include "platform/lexivane/content/BookImages.h"
+#include "platform/lexivane/base/JQImage.h"
+#include "platform/lexivane/base/LexivaneError.h"
+#include "platform/lexivane/content/ZipContainer.h"
+#include "platform/lexivane/content/BookText.h"
+#include "platform/lexivane/content/Navigation.h"
+#include "platform/lexivane/content/PrintPages.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<PrintPages::Entry> entriesOf(const BookText& text)
+{
+  std::vector<PrintPages::Entry> entries;
+  if (text.navigation)
+    for (const auto& page : text.navigation->pages)
+      entries.push_back({page.label, page.location});
+  return entries;
+}
+
+// Written aside, then renamed, so that the print job never reads half a page.
+void writePage(const fs::path& file, const std::vector<std::uint8_t>& png)
+{
+  static std::atomic<unsigned> made{0};
+  const auto temporary = file.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(made++);
+  std::error_code error;
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!out) {
+      fs::remove(temporary, error);
+      throw LexivaneError::storageFailure("The print page " + file.string() + " cannot be written.");
+    }
+  }
+  fs::rename(temporary, file, error);
+  if (error) {
+    fs::remove(temporary, error);
+    throw LexivaneError::storageFailure("The print page " + file.string() + " cannot be written.");
+  }
+}
+
+fs::path renderPage(std::shared_ptr<const BookText> text, std::shared_ptr<const std::vector<PrintPages::Entry>> entries,
+                    std::size_t position, fs::path folder)
+{
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error)
+    throw LexivaneError::storageFailure("The print folder " + folder.string() + " cannot be made: " + error.message());
+  std::unique_ptr<ZipContainer> container;
+  std::vector<std::string> manifest;
+  // A picture that cannot be read leaves its place blank; the page still prints.
+  const auto images = [&](const std::string& path) -> std::shared_ptr<JQImage> {
+    try {
+      if (!container)
+        container = std::make_unique<ZipContainer>(text->file);
+      return BookImages::load(*container, manifest, text.get(), path, text->bookId, 0);
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+  };
+  const auto& entry = (*entries)[position];
+  const auto png = PrintPages::render(*text, entry.location, PrintPages::endOf(*entries, position), images);
+  auto file = folder / (std::to_string(position + 1) + ".png");
+  writePage(file, png);
+  return file;
+}
+
+} // namespace
+
+namespace BookPrinting {
+
+Task<std::vector<JQPrintPageRecord>> print(Task<std::shared_ptr<const BookText>> loading, std::string folder,
+                                           std::string fromLabel, std::string toLabel)
+{
+  const auto text = co_await std::move(loading);
+  const auto entries = std::make_shared<const std::vector<PrintPages::Entry>>(entriesOf(*text));
+  const auto [first, last] = PrintPages::range(*entries, fromLabel, toLabel);
+  std::vector<JQPrintPageRecord> records;
+  for (auto position = first; position <= last; ++position) {
+    Task<>::checkCancellation();
+    // A named task: g++ 12 destroys a lambda temporary inside co_await twice.
+    auto rendering = runOnWorker([text, entries, position, folder] { return renderPage(text, entries, position, folder); });
+    const auto file = co_await std::move(rendering);
+    records.push_back({URL::fileURL(file.string()).absoluteString(), (*entries)[position].label});
+  }
+  co_return records;
+}
+
+} // namespace BookPrinting

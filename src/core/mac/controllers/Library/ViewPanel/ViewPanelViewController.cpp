@@ -42,7 +42,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/StringFormat.h"
-#include "platform/lexivane/Book.h"
+#include "platform/lexivane/books/Book.h"
 #include "platform/reactive/operators/Merge.h"
 
 #include <algorithm>

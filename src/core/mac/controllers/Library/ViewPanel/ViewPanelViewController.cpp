@@ -418,6 +418,8 @@ void ViewPanelViewController::showDetails(const std::shared_ptr<BookViewModel>& 
       weakSelf(), book, (*locations_)().getAccessibilityPanelBaseUrl);
 
   setUpTabs(titles, contents, firstTab == BookDetailTabType::info ? 0 : 1);
+  // The rotor was filled before this book's edition was known.
+  collectRotorItems();
 }
 
 void ViewPanelViewController::configureBook(const std::shared_ptr<BookViewModel>& book)

@@ -19,6 +19,7 @@
 #include "platform/dependencies/DependencyValues.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/lexivane/accounts/Session.h"
+#include "platform/lexivane/viewer/ViewerBookViewController.h"
 #include "support/lexivane/DemoServiceFixture.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,8 @@ protected:
   }
 
   // A new host for the book, configured at the given size in its own window.
-  std::shared_ptr<RecordingHost> openHost(CGFloat width = 1200, CGFloat height = 800, bool rightToLeft = false)
+  std::shared_ptr<RecordingHost> openHost(CGFloat width = 1200, CGFloat height = 800, bool rightToLeft = false,
+                                          const std::shared_ptr<ViewerBookViewController>& viewer = nullptr)
   {
     auto host = make<RecordingHost>(NSCoder{});
     host->loadViewIfNeeded();
@@ -91,7 +93,7 @@ protected:
     window->setContentView(host->view());
     window->makeKeyAndOrderFront({});
     window->makeMain();
-    host->configure(nullptr, nullptr, bookState, NSColor::black(), NSColor::white(), width, height);
+    host->configure(nullptr, viewer, bookState, NSColor::black(), NSColor::white(), width, height);
     return host;
   }
 

@@ -51,21 +51,55 @@ TEST_F(SplitViewTest, DraggingADividerKeepsItsLimitsAndStoresTheWidthAtMostEvery
   EXPECT_EQ(again->splitView()->lastIndexPanelVisibleSize(), 767) << "a new host gets the width back";
 }
 
-TEST_F(SplitViewTest, AnOpenSidesDividerHighlightsUnderThePointerUntilTheNextResize)
+TEST_F(SplitViewTest, AWidthAlreadyStoredIsNotStoredAgain)
 {
   auto host = openHost(1200);
   auto split = host->splitView();
   split->setIndexPanel(std::make_shared<TestIndexPanel>(), "Contents", true);
-  TestEvents::moveMouse(*split, {434 + 1.5, 400});
-  EXPECT_TRUE(split->mouseOverLeft());
-  auto picture = FrameCapture::of(*window);
-  EXPECT_TRUE(picture.savePNG(picturePath("split-hovered-divider.png").c_str()));
-  EXPECT_TRUE(near(picture.pixel(435, 400), colorOf(fromHex("#0093C4"))));
+  TestEvents::drag(*split, {434 + 1.5, 400}, {600 + 1.5, 400});
+  advance(5);
+  ASSERT_EQ(bookState->tocWidth(), 600);
 
-  TestEvents::moveMouse(*split, {700, 400});
-  EXPECT_FALSE(split->mouseOverLeft());
-  TestEvents::moveMouse(*split, {1200 - 85 - 1.5, 400});
-  EXPECT_FALSE(split->mouseOverRight()) << "a closed side has no strip to hover";
+  bookState->setTocWidth(500); // as another window of the book would
+  for (int layout = 0; layout < 3; ++layout) {
+    host->view()->setNeedsLayout(true);
+    window->layoutIfNeeded();
+    advance(6);
+  }
+  EXPECT_EQ(leftWidth(*split), 600);
+  EXPECT_EQ(bookState->tocWidth(), 500) << "600 was stored once";
+
+  TestEvents::drag(*split, {600 + 1.5, 400}, {650 + 1.5, 400});
+  host->view()->setNeedsLayout(true);
+  window->layoutIfNeeded();
+  advance(5);
+  EXPECT_EQ(bookState->tocWidth(), 650) << "a new width is stored";
+}
+
+TEST_F(SplitViewTest, AnOpenSidesDividerHighlightsUnderThePointerUntilTheNextResize)
+{
+  for (const auto& appearance : {NSAppearance::Name::aqua, NSAppearance::Name::darkAqua}) {
+    const std::string mode = appearance == NSAppearance::Name::aqua ? "light" : "dark";
+    SCOPED_TRACE(mode);
+    NSApp->setAppearance(NSAppearance::named(appearance));
+    VirtualScheduler::current().runUntilIdle();
+    auto host = openHost(1200);
+    auto split = host->splitView();
+    split->setIndexPanel(std::make_shared<TestIndexPanel>(), "Contents", true);
+    TestEvents::moveMouse(*split, {434 + 1.5, 400});
+    EXPECT_TRUE(split->mouseOverLeft());
+    auto picture = FrameCapture::of(*window);
+    EXPECT_TRUE(picture.savePNG(picturePath("split-hovered-divider-" + mode + ".png").c_str()));
+    EXPECT_TRUE(near(picture.pixel(435, 400), colorOf(fromHex("#0093C4"))));
+
+    TestEvents::moveMouse(*split, {700, 400});
+    EXPECT_FALSE(split->mouseOverLeft());
+    auto away = FrameCapture::of(*window);
+    EXPECT_TRUE(near(away.pixel(435, 400), colorOf(split->dividerColor()))) << "the divider at rest again";
+    TestEvents::moveMouse(*split, {1200 - 85 - 1.5, 400});
+    EXPECT_FALSE(split->mouseOverRight()) << "a closed side has no strip to hover";
+  }
+  NSApp->setAppearance(NSAppearance::named(NSAppearance::Name::aqua));
 }
 
 TEST_F(SplitViewTest, PicturesOfBothPanelsAndTheMarginInLightAndDark)

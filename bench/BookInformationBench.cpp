@@ -18,7 +18,6 @@
 #include "platform/appkit/graphics/NSBezierPath.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSImage.h"
-#include "platform/appkit/testing/OffscreenApplication.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/dependencies/DependencyScope.h"
@@ -60,8 +59,11 @@ std::shared_ptr<BookViewModel> book(const std::string& id)
   return model;
 }
 
+// The panel's scenes, and no accessibility pages to ask for.
 DependencyValues withoutAccessibilityPages()
 {
+  registerUIKitScenes();
+  registerLibraryPageScenes();
   auto values = DependencyValues::current();
   LocationsClient locations;
   locations.getAccessibilityPanelBaseUrl = []() -> Task<LocationsClient::Address> { co_return std::nullopt; };
@@ -154,14 +156,3 @@ void BM_BookShownAgain(benchmark::State& state)
 BENCHMARK(BM_BookShownAgain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-  OffscreenApplication application(argc, argv);
-  registerUIKitScenes();
-  registerLibraryPageScenes();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -16,7 +16,6 @@
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/views/DragAndDropView.h"
 #include "core/mac/util/UserState.h"
-#include "core/shared/dependencies/LocationsClient.h"
 #include "core/shared/dependencies/mocks/MockBook.h"
 #include "core/shared/dependencies/mocks/MockBookMetadata.h"
 #include "core/shared/viewmodels/BookContentSearchResultsViewModel.h"
@@ -31,6 +30,7 @@
 #include "platform/dependencies/DependencyScope.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/lexivane/books/JQBookSearchResults.h"
+#include "support/AccessibilityPages.h"
 
 #include <gtest/gtest.h>
 
@@ -42,19 +42,10 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-// The information panel asks for the accessibility pages' address; there is none here.
-DependencyValues withoutAccessibilityPages()
-{
-  auto values = DependencyValues::current();
-  LocationsClient locations;
-  locations.getAccessibilityPanelBaseUrl = []() -> Task<LocationsClient::Address> { co_return std::nullopt; };
-  values.set(locations);
-  return values;
-}
-
 class ContainerCoordinatorTest : public testing::Test {
 protected:
-  DependencyScope places{withoutAccessibilityPages()};
+  // The information panel asks for the accessibility pages' address; there is none here.
+  DependencyScope places{accessibilityPagesAt(std::nullopt)};
   void SetUp() override
   {
     registerLibraryPageScenes();

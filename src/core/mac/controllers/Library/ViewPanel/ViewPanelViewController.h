@@ -29,7 +29,6 @@ class NSLayoutConstraint;
 class NSStoryboard;
 class NoAccessibilityClaimsViewController;
 class PreferencesTabViewController;
-class ResourceKindViewController;
 class RotorHandlerProtocol;
 class TintedImageButton;
 struct LocationsClient;
@@ -65,8 +64,6 @@ public:
   void viewDidDisappear() override;
   void viewWillLayout() override;
 
-  NSStoryboard& homeStoryboard();
-  const std::shared_ptr<ResourceKindViewController>& resourceKindViewController();
   NSStoryboard& preferencesStoryboard();
   NSStoryboard& viewPanelStoryboard();
   const std::shared_ptr<BookDetailsViewController>& bookDetailsViewController();
@@ -182,8 +179,6 @@ private:
   std::vector<std::shared_ptr<PreferencesTabViewController>> tabs_;
   std::vector<std::shared_ptr<NSViewController>> tabViewControllers_;
   int selectedTab_ = 0;
-  std::shared_ptr<NSStoryboard> homeStoryboard_;
-  std::shared_ptr<ResourceKindViewController> resourceKindViewController_;
   std::shared_ptr<NSStoryboard> preferencesStoryboard_;
   std::shared_ptr<NSStoryboard> viewPanelStoryboard_;
   std::shared_ptr<BookDetailsViewController> bookDetailsViewController_;

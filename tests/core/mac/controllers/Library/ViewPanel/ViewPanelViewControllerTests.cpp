@@ -17,7 +17,6 @@
 #include "core/mac/ui/images/DownloadProgressImageView.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/views/BasicView.h"
-#include "core/shared/dependencies/LocationsClient.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/graphics/NSImage.h"
@@ -28,6 +27,7 @@
 #include "platform/appkit/views/make.h"
 #include "platform/dependencies/DependencyScope.h"
 #include "platform/foundation/MainScheduler.h"
+#include "support/AccessibilityPages.h"
 #include "support/CoverBook.h"
 
 #include <gtest/gtest.h>
@@ -92,18 +92,6 @@ protected:
     shown.window->layoutIfNeeded();
   }
   std::shared_ptr<NSResponder> focus() const { return shown.window->firstResponder(); }
-
-  static DependencyValues accessibilityPagesAt(std::optional<std::string> address, double delay)
-  {
-    auto values = DependencyValues::current();
-    LocationsClient locations;
-    locations.getAccessibilityPanelBaseUrl = [address, delay]() -> Task<LocationsClient::Address> {
-      co_await Task<>::sleep(delay);
-      co_return address;
-    };
-    values.set(locations);
-    return values;
-  }
 
   DependencyScope places{accessibilityPagesAt("https://a11y.example/panel", 0.1)};
   LibraryWindow shown;

@@ -14,7 +14,6 @@
 #include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/buttons/ButtonWithImageSpace.h"
 #include "core/mac/ui/views/BasicView.h"
-#include "core/shared/dependencies/LocationsClient.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/app/NSStoryboard.h"
@@ -24,6 +23,7 @@
 #include "platform/appkit/views/make.h"
 #include "platform/dependencies/DependencyScope.h"
 #include "platform/foundation/MainScheduler.h"
+#include "support/AccessibilityPages.h"
 #include "support/CoverBook.h"
 
 #include <QApplication>
@@ -63,15 +63,6 @@ void printRect(const char* name, const NSView& view, NSRect rect)
               int(inWindow.height()));
 }
 
-DependencyValues withoutAccessibilityPages()
-{
-  auto values = DependencyValues::current();
-  LocationsClient locations;
-  locations.getAccessibilityPanelBaseUrl = []() -> Task<LocationsClient::Address> { co_return std::nullopt; };
-  values.set(locations);
-  return values;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -82,7 +73,7 @@ int main(int argc, char** argv)
   }
   const std::string folder = argv[1];
   NSApplication::startLive(argc, argv);
-  DependencyScope places{withoutAccessibilityPages()};
+  DependencyScope places{accessibilityPagesAt(std::nullopt)};
   registerUIKitScenes();
   registerLibraryPageScenes();
 

@@ -283,6 +283,8 @@ Task<> BookViewModel::downloadTaskBody(std::shared_ptr<BookViewModel> self)
       auto failed = self->onDownloadFailure;
       failed();
     }
+  } catch (const CancellationError&) {
+    // The person's own cancel: no failure to report.
   } catch (...) {
     failure = std::current_exception();
   }

@@ -2,14 +2,14 @@
 
 #include "platform/lexivane/books/JQPageLabelCollection.h"
 
-std::string PageLabelItem::label() const { return collection ? collection->getPageLabel(token) : std::string(); }
+PageLabelItem::PageLabelItem(JQPageLabelToken token, std::shared_ptr<const JQPageLabelCollection> collection)
+    : token_(token), collection_(std::move(collection)),
+      label_(collection_ ? collection_->getPageLabel(token_) : std::string()),
+      location_(collection_ ? collection_->getBookLocation(token_) : std::nullopt)
+{
+}
 
 std::string PageLabelItem::chapterTitle() const
 {
-  return collection ? collection->getChapterTitle(token) : std::string();
-}
-
-std::optional<JQBookLocation> PageLabelItem::location() const
-{
-  return collection ? collection->getBookLocation(token) : std::nullopt;
+  return collection_ ? collection_->getChapterTitle(token_) : std::string();
 }

@@ -30,7 +30,7 @@ constexpr double sliderThrottle = 1.0;
 // Reserved for the developers' crash-reporting test.
 constexpr std::string_view crashTestPage = "**TUPLOVZ**";
 
-std::optional<JQBookLocation> locationOf(const PageLabelItem& item) { return item.location(); }
+const std::optional<JQBookLocation>& locationOf(const PageLabelItem& item) { return item.location(); }
 std::optional<JQBookLocation> locationOf(const std::shared_ptr<TableOfContentsItemViewModel>& item)
 {
   return item->location();
@@ -44,17 +44,15 @@ std::optional<std::size_t> indexOf(const std::optional<JQBookLocation>& location
   if (!location || !list || list->empty())
     return std::nullopt;
   std::optional<std::size_t> lastLocated;
-  std::optional<JQBookLocation> lastLocation;
   for (std::size_t index = 0; index < list->size(); ++index) {
-    auto entry = locationOf((*list)[index]);
+    const auto& entry = locationOf((*list)[index]);
     if (!entry)
       continue;
     if (location->compare(entry) != 2)
       return index;
     lastLocated = index;
-    lastLocation = std::move(entry);
   }
-  if (lastLocation && lastLocation->compare(location) == 0)
+  if (lastLocated && locationOf((*list)[*lastLocated])->compare(location) == 0)
     return lastLocated;
   return std::nullopt;
 }

@@ -992,16 +992,16 @@ LibraryStore::searchAfterTurn(std::shared_ptr<LibraryStore> self, std::string qu
   const bool byTitle = option == JQSearchOptionEnum::titlesAndAuthors && !wanted.empty();
   const bool byText = option == JQSearchOptionEnum::content && !wanted.empty();
   const auto normalised = TextSearch::normalisedQuery(query);
-  // Titles and authors are matched first, on one snapshot of the store: a book's title
-  // and author look the store up, and a read transaction each cost more than the match.
+  // Titles and authors are matched first, on one snapshot of the store: a book's
+  // metadata looks the store up, and a read transaction each cost more than the match.
   std::vector<std::pair<bool, bool>> hits(books.size());
   if (byTitle)
     self->openDatabase()->readTransaction([&] {
       for (std::size_t i = 0; i < books.size(); ++i) {
-        if (!books[i])
-          continue;
-        hits[i] = {folded(books[i]->title()).find(wanted) != std::string::npos,
-                   folded(books[i]->author()).find(wanted) != std::string::npos};
+        const auto metadata = books[i] ? books[i]->metadata() : nullptr;
+        if (metadata)
+          hits[i] = {folded(metadata->getTitle()).find(wanted) != std::string::npos,
+                     folded(metadata->getAuthor()).find(wanted) != std::string::npos};
       }
     });
   std::vector<std::shared_ptr<JQBookSearchResults>> results;

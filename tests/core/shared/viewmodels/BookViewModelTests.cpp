@@ -171,19 +171,24 @@ TEST_F(BookViewModelDemo, DownloadsRemovesAndDownloadsAgainAsTheLibraryDrivesIt)
 
 TEST_F(BookViewModelDemo, CancellingHalfWayLeavesTheBookInTheCloud)
 {
-  const auto model = shown(largeBook);
-  Observed seen(model);
-  model->openOrDownload();
-  VirtualScheduler::current().advance(1.0);
-  ASSERT_TRUE(model->isDownloading());
-  model->openOrDownload();
-  EXPECT_EQ(services.posts.back(), "BookDownloadCanceledNotification 9780000000057");
-  EXPECT_TRUE(model->isDownloading()) << "the state settles when the download gives control back";
-  settle();
-  EXPECT_EQ(seen.states.back(), "cloud");
-  EXPECT_TRUE(seen.calls.empty()) << "neither the success callback nor the failure placeholder";
-  EXPECT_FALSE(partialFiles());
-  EXPECT_FALSE(model->book()->isDownloaded());
+  // At once, before the first step of the download, and half-way.
+  for (const double after : {0.0, 1.0}) {
+    const auto model = shown(largeBook);
+    Observed seen(model);
+    model->openOrDownload();
+    VirtualScheduler::current().advance(after);
+    ASSERT_TRUE(model->isDownloading());
+    model->openOrDownload();
+    EXPECT_EQ(services.posts.back(), "BookDownloadCanceledNotification 9780000000057");
+    EXPECT_TRUE(model->isDownloading()) << "the state settles when the download gives control back";
+    settle();
+    EXPECT_EQ(seen.states.back(), "cloud");
+    EXPECT_TRUE(seen.calls.empty()) << "neither the success callback nor the failure placeholder";
+    EXPECT_TRUE(seen.errors.empty()) << "a cancel is no failure";
+    EXPECT_FALSE(partialFiles());
+    EXPECT_FALSE(model->book()->isDownloaded());
+    services.posts.clear();
+  }
 }
 
 TEST_F(BookViewModelDemo, ASecondRequestJoinsTheRunningDownload)

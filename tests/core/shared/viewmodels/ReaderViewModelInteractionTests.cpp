@@ -13,7 +13,9 @@
 #include "platform/lexivane/books/JQBookmarkCollection.h"
 #include "platform/lexivane/viewer/JQCallbackForContentPointsOfInterest.h"
 #include "platform/lexivane/viewer/JQContentPointOfInterestSet.h"
+#include "platform/lexivane/viewer/speech/JQBookSpeechController.h"
 #include "platform/reactive/operators/Skip.h"
+#include "platform/speech/FakeSpeechEngine.h"
 #include "support/lexivane/ViewerDriver.h"
 
 #include <gtest/gtest.h>
@@ -176,4 +178,29 @@ TEST(UserBookmarkEventsObserver, ADeliveryWithoutACollectionKeepsTheLastOne)
   observer->notifyChanged(bookmarks);
   observer->notifyChanged(nullptr);
   EXPECT_EQ(observer->_bookmarks.value(), bookmarks);
+}
+
+TEST(ReaderInteraction, StoppingReadAloudStopsTheViewersSpeechAndItsFollowingThePage)
+{
+  AccountStorage storage;
+  ViewerBookFixture framework;
+  FakeSpeechEngine::shared().setVoices(FakeSpeechEngine::standardVoices());
+  ViewerDriver driver(framework.sideLoad(tidepools, "tidepools.epub"));
+  driver.show();
+  const auto model = ReaderViewModel::make(std::make_shared<BookViewModel>(driver.viewer().book()),
+                                           driver.viewerPointer(), nullptr);
+  const auto readAloud = model->readAloudViewModel();
+  const auto controller = readAloud->speechController();
+  ASSERT_NE(controller, nullptr);
+  controller->setAutomaticallyScroll(true);
+  controller->playFromPageStart();
+  ASSERT_TRUE(controller->isSpeaking());
+  readAloud->stopAutoScrollOnManualNavigation();
+  EXPECT_FALSE(controller->getAutomaticallyScroll());
+
+  model->_ttsIsOn.accept(true);
+  model->stopReadAloud();
+  EXPECT_FALSE(controller->isSpeaking());
+  EXPECT_FALSE(model->_ttsIsOn.value());
+  EXPECT_EQ(model->_readAloudViewModel, nullptr);
 }

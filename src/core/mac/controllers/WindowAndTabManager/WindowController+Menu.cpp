@@ -108,7 +108,7 @@ void WindowController::registerMenuActions()
   onManager("selectAutoAppearance:", [](WindowController&, const std::any&) { setAppearance(std::nullopt, 0); });
   onLibrary("updateBookListWithSender:", [](LibraryCoordinator& library) {
     logDebug("updating library from menubar");
-    library.refreshLibrary(std::any());
+    library.refreshLibrary(nullptr);
   });
   onLibrary("supportArticlesWithSender:", [](LibraryCoordinator& library) {
     startTask(&LibraryCoordinator::showSupportArticlesInBrowser, library.shared_from_this());

@@ -2,6 +2,7 @@
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/app/ShowNotification.h"
+#include "core/mac/controllers/EmbedChildViewController.h"
 #include "core/mac/controllers/Library/Downloads/DownloadsViewController.h"
 #include "core/mac/controllers/LoadingViewController.h"
 #include "core/mac/controllers/MainViewController.h"
@@ -24,6 +25,7 @@
 #include "platform/lexivane/books/Book.h"
 #include "platform/lexivane/books/JQBookMetadata.h"
 #include "platform/logging/LogDebug.h"
+#include "platform/reactive/Driver.h"
 #include "platform/reactive/operators/DistinctUntilChanged.h"
 #include "platform/reactive/operators/Skip.h"
 
@@ -58,39 +60,101 @@ LibraryCoordinator::LibraryCoordinator(const std::shared_ptr<MainViewController>
 
 void LibraryCoordinator::start()
 {
-  assertMainThread();
+  assertMainThread("LibraryCoordinator.start");
   record("start");
-  if (const auto manager = windowController.lock()) {
-    const auto library = std::make_shared<NSStoryboard>("Library");
-    loadingViewController_ = instantiateControllerOrFail<LoadingViewController>(*library);
-    manager->setMainContent(loadingViewController_);
-  }
-  bindBookList();
-  bindOpenRequests();
+  const auto main = mainViewController.lock();
+  if (!main)
+    return;
+  subscriptions_.clear();
+  main->libraryCoordinator = weak_from_this();
+  loadingViewController_ = instantiateControllerOrFail<LoadingViewController>(libraryStoryboard());
+  loadingViewController_->loadViewIfNeeded();
+  DispatchQueue::main().async([weakMain = mainViewController, loading = loadingViewController_] {
+    if (const auto main = weakMain.lock())
+      main->currentViewController =
+          embedChildViewController(loading, main, main->view(), main->currentViewController.lock());
+  });
+  bindViewModels();
   bindNotificationCenter();
   spawn(
-      [](std::weak_ptr<LibraryCoordinator> weakSelf) -> Task<> {
-        if (auto self = weakSelf.lock()) {
-          self->startContainer();
-          // The saved frame comes back once the library's pages are in place.
-          if (const auto manager = self->windowController.lock())
-            manager->restoreWindowSizeOnce();
-        }
-        co_return;
+      [](std::weak_ptr<LibraryCoordinator> weakSelf, LocationsClient::Endpoint featuresAddress) -> Task<> {
+        auto asking = featuresAddress();
+        const auto address = co_await std::move(asking);
+        const auto self = weakSelf.lock();
+        if (!self)
+          co_return;
+        self->startContainer(address.value_or(featuresSupportAddress));
+        // The saved frame comes back once the library's pages are in place.
+        if (const auto manager = self->windowController.lock())
+          manager->restoreWindowSizeOnce();
       },
-      weak_from_this());
+      weak_from_this(), locations_().getLibravoFeaturesSupportUrl);
 }
 
-void LibraryCoordinator::startContainer()
+void LibraryCoordinator::startContainer(const std::string& faqURL)
 {
   auto main = mainViewController.lock();
   if (!main)
     return;
   containerCoordinator = std::make_shared<ContainerCoordinator>(
       main, shared_from_this(), windowController.lock(), libraryViewModel.lock(), shopNowEnabled, flashcardsEnabled,
-      urlScheme, appName, appBrand, userState, askwynEnabled, bookOptionsMenuCoordinator, featuresSupportAddress,
-      showAccountEnabled);
+      urlScheme, appName, appBrand, userState, askwynEnabled, bookOptionsMenuCoordinator, faqURL, showAccountEnabled);
   containerCoordinator->start();
+}
+
+void LibraryCoordinator::bindViewModels()
+{
+  const std::weak_ptr<LibraryCoordinator> weakSelf = shared_from_this();
+  if (const auto user = userViewModel.lock())
+    subscriptions_.push_back(user->askwynIsEnabled.publisher().sink([weakSelf](bool enabled) {
+      const auto self = weakSelf.lock();
+      if (!self)
+        return;
+      self->askwynEnabled = enabled;
+      if (self->containerCoordinator)
+        self->containerCoordinator->placeLibrary(enabled, self->shopNowEnabled);
+    }));
+  const auto library = libraryViewModel.lock();
+  if (!library)
+    return;
+  subscriptions_.push_back(
+      library->_favoritesNotifications.sink([](const LibraryViewModel_V2::FavoritesNotification& message) {
+        spawn(
+            [](LibraryViewModel_V2::FavoritesNotification message) -> Task<> {
+              showNotification(message.category, message.title, std::nullopt, message.bookViewModel);
+              co_return;
+            },
+            message);
+      }));
+  Observable<std::string>(library->_libraryTerms)
+      .asDriver(std::string())
+      .subscribe([weakSelf](const std::string& terms) {
+        if (const auto self = weakSelf.lock())
+          self->searchLibrary(terms);
+      })
+      .disposed(disposeBag_);
+  bindBookList();
+  library->bookDownloaded()
+      .subscribe([weakSelf](const std::shared_ptr<BookViewModel>& book) {
+        if (const auto self = weakSelf.lock())
+          self->notifyDownloadCompleted(book);
+      })
+      .disposed(disposeBag_);
+  // Every list, the first and repeated ones too: a side-loaded book is a new object
+  // at each rebuild.
+  for (const auto* books : {&library->_booksInLicense, &library->_favoriteBooksInLicense})
+    books->subscribe([weakSelf](const std::optional<BookList>& list) {
+          if (const auto self = weakSelf.lock(); self && list)
+            self->bindBookCallbacks(*list);
+        })
+        .disposed(disposeBag_);
+  bindOpenRequests();
+  bindUpdates(*library);
+  library->bindLinkHandling([weakSelf] {
+    const auto self = weakSelf.lock();
+    return self ? self->askToDownloadLinkedBook() : Observable<bool>::just(false);
+  });
+  library->setActive(true);
 }
 
 void LibraryCoordinator::bindOpenRequests()
@@ -98,10 +162,12 @@ void LibraryCoordinator::bindOpenRequests()
   const auto library = libraryViewModel.lock();
   if (!library)
     return;
-  library->onOpenBook = [manager = windowController](const std::shared_ptr<BookViewModel>& book,
-                                                     const std::shared_ptr<JQLink>& link) {
-    DispatchQueue::main().asyncAfter(1.2, [manager, book, link] {
-      if (const auto windows = manager.lock())
+  library->onOpenBook = [weakSelf = weak_from_this()](const std::shared_ptr<BookViewModel>& book,
+                                                      const std::shared_ptr<JQLink>& link) {
+    DispatchQueue::main().asyncAfter(1.2, [weakSelf, book, link] {
+      // A stopped library has let go of its window manager.
+      const auto self = weakSelf.lock();
+      if (const auto windows = self ? self->windowController.lock() : nullptr)
         windows->internalOpenBook(book, link, std::nullopt, std::nullopt, std::nullopt, false);
     });
   };
@@ -119,8 +185,8 @@ bool sameBooks(const std::optional<LibraryCoordinator::BookList>& a, const std::
 
 } // namespace
 
-// The list held at bind time is not delivered; later ones are, on a later turn, unless
-// they hold the same books as the one before.
+// The lists held at bind time are not delivered; later ones are, on a later turn,
+// unless they hold the same books as the one before.
 void LibraryCoordinator::bindBookList()
 {
   const auto library = libraryViewModel.lock();
@@ -133,6 +199,15 @@ void LibraryCoordinator::bindBookList()
         DispatchQueue::main().async([weakSelf, books] {
           if (auto coordinator = weakSelf.lock())
             coordinator->onBookListUdate(books);
+        });
+      })
+      .disposed(disposeBag_);
+  library->_favoriteBooksInLicense.skip(1)
+      .distinctUntilChanged(sameBooks)
+      .subscribe([weakSelf](const std::optional<BookList>& books) {
+        DispatchQueue::main().async([weakSelf, books] {
+          if (auto coordinator = weakSelf.lock())
+            coordinator->favoritesBooklist.onNext(books);
         });
       })
       .disposed(disposeBag_);
@@ -170,151 +245,29 @@ void LibraryCoordinator::placeDownloadsStrip()
   main->view()->addSubview(strip);
 }
 
-void LibraryCoordinator::bindNotificationCenter()
-{
-  const std::weak_ptr<LibraryCoordinator> weakSelf = shared_from_this();
-  // Only a book is acted on; any other object is ignored.
-  auto onBook = [weakSelf](void (LibraryCoordinator::*handler)(const std::shared_ptr<Book>&)) {
-    return [weakSelf, handler](const Notification& notification) {
-      const auto* book = std::any_cast<std::shared_ptr<Book>>(&notification.object);
-      const auto coordinator = weakSelf.lock();
-      if (coordinator && book && *book)
-        ((*coordinator).*handler)(*book);
-    };
-  };
-  const auto& center = notificationCenter_();
-  subscriptions_.push_back(center.publisher(BookViewModel::bookRemovedFromDeviceNotification)
-                               .sink(onBook(&LibraryCoordinator::closeReadersOfRemovedBook)));
-  subscriptions_.push_back(center.publisher(BookViewModel::bookDownloadCanceledNotification)
-                               .sink(onBook(&LibraryCoordinator::downloadWasCanceled)));
-  subscriptions_.push_back(center.publisher(BookViewModel::bookDownloadWasRequestedNotification)
-                               .sink(onBook(&LibraryCoordinator::downloadWasRequested)));
-}
-
-void LibraryCoordinator::closeReadersOfRemovedBook(const std::shared_ptr<Book>& book)
-{
-  if (const auto manager = windowController.lock())
-    manager->close(book);
-}
-
-void LibraryCoordinator::downloadWasRequested(const std::shared_ptr<Book>& book)
-{
-  logDebug("BookDownloadWasRequested " + book->id());
-  const auto bookViewModel = findBookViewModelForBook(book);
-  if (!bookViewModel)
-    return;
-  announce(String::format(NSLocalizedString("Downloading, %@"), book->metadata()->getTitle()));
-  userState->setBookOpened(bookViewModel->bookid(), false);
-  downloadsViewController()->downloadRequested(bookViewModel);
-}
-
-void LibraryCoordinator::downloadWasCanceled(const std::shared_ptr<Book>& book)
-{
-  downloadsViewController()->downloadCanceled(book);
-  announce(String::format(NSLocalizedString("Canceled Download of Book %@"), book->title()));
-}
-
-void LibraryCoordinator::notifyDownloadCompleted(const std::shared_ptr<BookViewModel>& book)
-{
-  if (!book)
-    return;
-  spawn(
-      [](std::shared_ptr<BookViewModel> book) -> Task<> {
-        showNotification(MyNotificationCategories::openBook, NSLocalizedString("Book download completed"),
-                         String::format(NSLocalizedString("“%@” was successfully downloaded."), book->getTitle()),
-                         book);
-        co_return;
-      },
-      book);
-}
-
 void LibraryCoordinator::stop()
 {
-  assertMainThread();
+  assertMainThread("LibraryCoordinator.stop");
   record("stop");
-  if (containerCoordinator) {
+  if (containerCoordinator)
     containerCoordinator->updatePanels();
+  if (const auto main = mainViewController.lock())
+    main->showCurrentViewController();
+  mainViewController.reset();
+  windowController.reset();
+  userViewModel.reset();
+  loadingViewController_.reset();
+  selectedBookViewModel.reset();
+  if (containerCoordinator)
     containerCoordinator->updateFavorites(std::nullopt);
-  }
+  bookInfoBookViewModel.reset();
   focusAfterLibraryRefresh.reset();
   libraryUpdatecompletionMethod = nullptr;
+  panelLaunchButton.reset();
   subscriptions_.clear();
   disposeBag_ = DisposeBag();
 }
 
-void LibraryCoordinator::onBookListUdate(const std::optional<BookList>& books)
-{
-  record("onBookListUdate");
-  const auto previous = unfilteredBooklist.value();
-  unfilteredBooklist.onNext(books.value_or(BookList{}));
-  logDebug("books in license updated - count: " + std::to_string(unfilteredBooklist.value()->size()));
-  const auto completion = std::exchange(libraryUpdatecompletionMethod, nullptr);
-  if (completion)
-    completion();
-  if (!restoredBooks) {
-    restoredBooks = true;
-    // The last run's books reopen once the library has had a moment to show itself; a
-    // library stopped meanwhile (sign-out, quit) reopens nothing.
-    DispatchQueue::main().asyncAfter(reopenDelay, [weakSelf = weak_from_this(), weakManager = windowController,
-                                                   books = *unfilteredBooklist.value()] {
-      const auto coordinator = weakSelf.lock();
-      const auto manager = weakManager.lock();
-      if (coordinator && manager && manager->libraryCoordinator == coordinator)
-        manager->reopenBooks(books);
-    });
-    return;
-  }
-  if (completion)
-    return;
-  notifyNewBooks(previous);
-  restoreFocusAfterRefresh();
-}
-
-void LibraryCoordinator::notifyNewBooks(const std::optional<BookList>& previous)
-{
-  const auto& current = unfilteredBooklist.value();
-  if (!previous || !current || current->empty())
-    return;
-  std::unordered_set<std::string> known;
-  for (const auto& book : *previous)
-    known.insert(book->bookid());
-  BookList added;
-  for (const auto& book : *current)
-    if (!known.contains(book->bookid()))
-      added.push_back(book);
-  if (added.size() == 1) {
-    spawn(
-        [](std::shared_ptr<BookViewModel> book) -> Task<> {
-          const auto category = book->book()->isDownloaded() ? MyNotificationCategories::openBook
-                                                              : MyNotificationCategories::downloadBook;
-          showNotification(category, NSLocalizedString("New Book Available"),
-                           String::format(NSLocalizedString("“%@” added to My Library."), book->getTitle()),
-                           book);
-          co_return;
-        },
-        added.front());
-  } else if (added.size() > 1) {
-    returnToLibrary();
-  }
-}
-
-void LibraryCoordinator::restoreFocusAfterRefresh()
-{
-  const auto view = std::exchange(focusAfterLibraryRefresh, nullptr);
-  if (!view)
-    return;
-  auto focus = [](const std::shared_ptr<NSView>& target) {
-    if (const auto window = target->window())
-      window->makeFirstResponder(target);
-  };
-  focus(view);
-  // Once more when the refreshed pages have settled.
-  DispatchQueue::main().asyncAfter(focusRetryDelay, [view, focus] { focus(view); });
-}
-
-
-void LibraryCoordinator::refreshLibrary(const std::any&) { record("refreshLibrary"); }
-void LibraryCoordinator::searchLibrary(const std::string&) { record("searchLibrary"); }
 void LibraryCoordinator::showAppKitLibrary() { useLibraryPages(false); }
 void LibraryCoordinator::showDeclarativeLibrary() { useLibraryPages(true); }
 
@@ -336,12 +289,3 @@ bool LibraryCoordinator::isShowingDeclarativeLibrary() const
 {
   return containerCoordinator && containerCoordinator->useDeclarativeLibrary;
 }
-
-void LibraryCoordinator::downloadOrOpenCurrentBook() { record("downloadOrOpenCurrentBook"); }
-void LibraryCoordinator::showCurrentBookDetails() { record("showCurrentBookDetails"); }
-void LibraryCoordinator::showCurrentBookAccessibilityClaims() { record("showCurrentBookAccessibilityClaims"); }
-void LibraryCoordinator::toggleCurrentBookFavorite() { record("toggleCurrentBookFavorite"); }
-void LibraryCoordinator::checkCurrentBookForUpdate() { record("checkCurrentBookForUpdate"); }
-void LibraryCoordinator::removeCurrentBookDownload() { record("removeCurrentBookDownload"); }
-std::optional<std::string> LibraryCoordinator::downloadOrOpenMenuTitle() const { return std::nullopt; }
-std::optional<std::string> LibraryCoordinator::favoritesMenuTitle() const { return std::nullopt; }

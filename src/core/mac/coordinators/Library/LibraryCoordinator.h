@@ -12,9 +12,11 @@
 #include "platform/reactive/AnyCancellable.h"
 #include "platform/reactive/BehaviorSubject.h"
 #include "platform/reactive/DisposeBag.h"
+#include "platform/reactive/Observable.h"
 #include "platform/reactive/Published.h"
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,9 +41,11 @@ class UserState;
 class UserViewModel;
 class WindowController;
 
-// Runs the library window. An early form: it is made and started by the window
-// manager with every value the library needs, shows the loading screen, and records
-// the library flows it is asked for until the library coordinator is built.
+// Runs the library window: made and started by the window manager with every value
+// the library needs, it shows the loading screen, has the container coordinator place
+// the library pages, follows the account's book lists, errors, updates and download
+// events, and serves the library-level flows that screens, menus and readers ask for.
+// Main thread only.
 class LibraryCoordinator : public Coordinator, public std::enable_shared_from_this<LibraryCoordinator> {
 public:
   using BookList = std::vector<std::shared_ptr<BookViewModel>>;
@@ -53,9 +57,10 @@ public:
                      bool flashcardsEnabled, std::string urlScheme, std::string appBrand, bool tovarinStore,
                      bool showAccountEnabled, std::string brandColorTheme);
 
-  // Shows the library's loading screen in the main window, follows the account's book
-  // list and restores the main window's saved frame; on a later turn has the container
-  // coordinator place the library pages.
+  // Shows the library's loading screen in the main window, binds to the account and
+  // its library model (which then loads the book list), and, once the features address
+  // is known, has the container coordinator place the library pages and restores the
+  // main window's saved frame.
   void start() override;
   void stop();
 
@@ -112,6 +117,8 @@ public:
   void removeFromDevice(const std::shared_ptr<BookViewModel>& book);
   // "OK", or the details copied to the pasteboard; Escape copies nothing.
   void showImportSummary(const std::string& message, const std::string& details);
+  // Closes the side panel, shows the updating overlay and runs the library's update.
+  void updateLibrary();
   // Keeps the list (an empty one for none). The first list asks the window manager,
   // 1.0 s later, to reopen the last run's books; a later one runs a waiting refresh
   // callback, or else tells about new books and gives the focus back.
@@ -147,7 +154,22 @@ public:
   bool hasBookInLibrary(const std::string& bookId) const;
   // Brings the library window forward on its My Library page.
   void returnToLibrary();
-  void refreshLibrary(const std::any& sender);
+  // The view gets the focus back once the refreshed list arrives.
+  void refreshLibrary(const std::shared_ptr<NSView>& focus);
+  void refreshFavorites();
+  // Takes a favourite off the favourites, refreshing the Favorites page first when it shows.
+  void toggleFavorite(const std::shared_ptr<BookViewModel>& book);
+  // The removal's question comes after the caller has returned.
+  void removeDownload(const std::shared_ptr<BookViewModel>& book);
+  // Asks on the next turn whether to download a linked book that is not on the device;
+  // "Yes" also brings the library forward on its My Library page.
+  Observable<bool> askToDownloadLinkedBook();
+  // Asks the service for a newer version of a downloaded book and offers to replace the
+  // copy; without showErrors only a newer version is shown.
+  void checkForBookUpdate(const std::shared_ptr<BookViewModel>& book, bool showErrors);
+  void handleUpdateAvailable(const std::shared_ptr<BookViewModel>& book,
+                             const std::optional<std::vector<std::uint8_t>>& imageData);
+  void offerUpdateRetry(const std::shared_ptr<BookViewModel>& book, bool showErrors);
   // The edition's web pages in the default browser, each at the address the locations
   // client gives, else at a built-in fallback. Callers hold the coordinator meanwhile.
   Task<> showStore(bool main);
@@ -189,6 +211,9 @@ public:
 
   std::shared_ptr<BookViewModel> bookInfoBookViewModel;
   std::shared_ptr<BookViewModel> selectedBookViewModel;
+  // The book the menus act on: the information panel's, else the selected one.
+  std::shared_ptr<BookViewModel> currentBook() const;
+  bool currentBookHasResourceKind(ResourceKind kind) const;
   void downloadOrOpenCurrentBook();
   void showCurrentBookDetails();
   void showCurrentBookAccessibilityClaims();
@@ -197,17 +222,28 @@ public:
   void removeCurrentBookDownload();
   std::optional<std::string> downloadOrOpenMenuTitle() const;
   std::optional<std::string> favoritesMenuTitle() const;
-  bool canShowBookDetails() const { return false; }
-  bool canShowAccessibilityClaims() const { return false; }
-  bool canCheckForBookUpdate() const { return false; }
-  bool canRemoveDownload() const { return false; }
+  bool canShowBookDetails() const;
+  bool canShowAccessibilityClaims() const;
+  bool canCheckForBookUpdate() const;
+  bool canRemoveDownload() const;
 
   // The flows asked for so far, by name, in order; a side-loading call with its files.
   const std::vector<std::string>& recordedCalls() const { return recordedCalls_; }
 
 private:
   void record(std::string name) { recordedCalls_.push_back(std::move(name)); }
-  void startContainer();
+  void startContainer(const std::string& faqURL);
+  // The library model's and the account's outputs; the model is made active last.
+  void bindViewModels();
+  // An update's start and end, and the library's errors shown during it.
+  void bindUpdates(LibraryViewModel_V2& library);
+  // What each book of a list reports to its owner about its downloads.
+  void bindBookCallbacks(const BookList& books);
+  void askToDownloadWithCellularData(const std::shared_ptr<BookViewModel>& book);
+  void showDownloadFailure(const std::shared_ptr<BookViewModel>& book);
+  void updateStarted();
+  void updateEnded();
+  void showLibraryError(const std::string& title, const std::string& description);
   // The three download notifications of book view models.
   void bindNotificationCenter();
   void placeDownloadsStrip();
@@ -226,6 +262,9 @@ private:
   void bindBookList();
   // A book the library model asks to open opens 1.2 s later in its reader.
   void bindOpenRequests();
+  static Task<> runUpdateCheck(std::weak_ptr<LibraryCoordinator> weakSelf, std::shared_ptr<BookViewModel> book,
+                               bool showErrors);
+  static Task<> offerNewerVersion(std::weak_ptr<LibraryCoordinator> weakSelf, std::shared_ptr<BookViewModel> book);
 
   DEPENDENCY(NotificationCenterClient, notificationCenter_);
   DEPENDENCY(LocationsClient, locations_);
@@ -235,6 +274,10 @@ private:
   std::shared_ptr<DownloadsViewController> downloadsViewController_;
   std::shared_ptr<LoadingViewController> loadingViewController_;
   Cancellables subscriptions_;
+  // An error sheet was shown, or the refresh failed, during the update that runs.
+  bool errorShown_ = false;
+  // The update that runs was started by updateLibrary.
+  bool updateAskedFor_ = false;
   std::vector<std::string> recordedCalls_;
   DisposeBag disposeBag_;
 };

@@ -17,6 +17,7 @@
 #include "support/app/LiveClients.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,20 @@ struct Run : ApplicationRun {
         })
   {
   }
-  DependencyScope clients{liveClients()};
+  // The tests hand the library its lists: the library's own loading finds none.
+  static DependencyValues clientsWithoutLists()
+  {
+    auto values = liveClients();
+    auto service = DependencyKey<LibraryServiceClient>::liveValue();
+    service.isValid = [] { return true; };
+    service.getBooks = [](auto...) -> Task<LibraryServiceClient::Books> {
+      throw std::runtime_error("no list in these tests");
+      co_return {};
+    };
+    setLibraryService(values, service);
+    return values;
+  }
+  DependencyScope clients{clientsWithoutLists()};
 };
 
 inline std::shared_ptr<BookViewModel> book(const std::string& id, const std::string& title, bool downloaded = true)

@@ -69,5 +69,9 @@ void TopViewController::selectTab(Tab tab)
 
 void TopViewController::showUpdatingOverlay(const std::string& title, const std::string& detail)
 {
-  updatingOverlay_ = std::make_pair(title, detail);
+  // No text hides it.
+  if (title.empty() && detail.empty())
+    updatingOverlay_.reset();
+  else
+    updatingOverlay_ = std::make_pair(title, detail);
 }

@@ -36,6 +36,7 @@ public:
   // The library search of that kind of pages.
   void setUpSearch(bool useDeclarativeLibrary);
   void selectTab(Tab tab);
+  // Empty texts hide the overlay.
   void showUpdatingOverlay(const std::string& title, const std::string& detail);
 
   // The root view; files dropped on it are side-loaded unless dropping is off.

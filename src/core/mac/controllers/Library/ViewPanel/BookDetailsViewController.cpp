@@ -423,6 +423,11 @@ CGFloat BookDetailsViewController::contentHeight() const
 
 void BookDetailsViewController::bindButtons()
 {
+  subscriptions_.push_back(checkForUpdatesButton()->pressed().sink(weakSelf(), [](BookDetailsViewController& self) {
+    const auto book = self.bookViewModel();
+    if (auto coordinator = self.libraryCoordinator_.lock(); book && coordinator)
+      coordinator->checkForBookUpdate(book, true);
+  }));
   subscriptions_.push_back(removeButton()->pressed().sink(weakSelf(), [](BookDetailsViewController& self) {
     const auto book = self.bookViewModel();
     if (!book)

@@ -85,15 +85,17 @@ protected:
 
   // Shows the book as the library does: the library records the opener, the panel
   // takes the book.
-  void show(const std::shared_ptr<BookViewModel>& model, BookDetailTabType tab = BookDetailTabType::info)
+  // The accessibility pages' address comes after the delay.
+  void show(const std::shared_ptr<BookViewModel>& model, BookDetailTabType tab = BookDetailTabType::info,
+            std::optional<std::string> pages = "https://a11y.example/panel", double delay = 0.1)
   {
+    DependencyScope places{accessibilityPagesAt(std::move(pages), delay)};
     shown.library->toggleBookDetails(model, opener, tab == BookDetailTabType::other);
     panel->showDetails(model, tab);
     shown.window->layoutIfNeeded();
   }
   std::shared_ptr<NSResponder> focus() const { return shown.window->firstResponder(); }
 
-  DependencyScope places{accessibilityPagesAt("https://a11y.example/panel", 0.1)};
   LibraryWindow shown;
   std::shared_ptr<ViewPanelViewController> panel;
   std::shared_ptr<BasicButton> opener;
@@ -187,18 +189,14 @@ TEST_F(InformationPanel, ABookAskedForLaterNeverShowsTheFirstBooksAnswers)
     double waitBetween;
   } cases[] = {{"before", 0.1, 1.0}, {"after", 1.0, 0.0}, {"never", 1000, 0.0}};
   for (const auto& c : cases) {
-    DependencyScope slow{accessibilityPagesAt("https://a11y.example/panel", c.firstDelay)};
     const auto storyboard = make<NSStoryboard>("ViewPanel");
     panel = instantiateControllerOrFail<ViewPanelViewController>(*storyboard);
     panel->loadViewIfNeeded();
     shown.main->view()->addSubview(panel->view());
     const auto first = book("a", false, std::pair{300, 400}, c.firstDelay);
-    show(first);
+    show(first, BookDetailTabType::info, "https://a11y.example/panel", c.firstDelay);
     advance(c.waitBetween);
-    {
-      DependencyScope none{accessibilityPagesAt(std::nullopt, 0)};
-      show(book("b", false, std::nullopt, 0.1));
-    }
+    show(book("b", false, std::nullopt, 0.1), BookDetailTabType::info, std::nullopt, 0);
     advance(2);
     EXPECT_EQ(panel->bookCoverButton()->image(), NSImage::imageNamed("default-cover")) << c.when;
     EXPECT_EQ(panel->bookTitle()->stringValue(), "Title of b") << c.when;

@@ -27,6 +27,7 @@
 #include <nlohmann/json.hpp>
 #include <zip.h>
 
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -190,3 +191,13 @@ void listingTwoThousandBooksFromTheStore(benchmark::State& state)
 BENCHMARK(listingTwoThousandBooksFromTheStore)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

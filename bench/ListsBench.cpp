@@ -15,6 +15,7 @@
 #include "platform/appkit/controls/NSTableColumn.h"
 #include "platform/appkit/controls/NSTableView.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/testing/OffscreenApplication.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 
@@ -307,3 +308,12 @@ void BM_OutlineOf10000ItemsExpandedInOneCall(benchmark::State& state)
 BENCHMARK(BM_OutlineOf10000ItemsExpandedInOneCall)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+  OffscreenApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -7,6 +7,8 @@
 #include "core/shared/dependencies/NotificationCenterClient.h"
 #include "core/shared/dependencies/SessionClient.h"
 #include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
+#include "core/shared/dependencies/StorageEntityDependency/TovarinUserStorageEntityClient.h"
+#include "core/shared/dependencies/UserDataStoreClient.h"
 #include "core/shared/dependencies/UserServiceClient.h"
 #include "platform/dependencies/DependencyScope.h"
 
@@ -31,5 +33,7 @@ inline DependencyValues liveClients()
   setSignInClients(values);
   setAnonymousUserStore(values, DependencyKey<AnonymousUserStorageEntityClient>::liveValue());
   setLibraryService(values, DependencyKey<LibraryServiceClient>::liveValue());
+  setTovarinUserStore(values, DependencyKey<TovarinUserStorageEntityClient>::liveValue());
+  setUserDataStore(values, DependencyKey<UserDataStoreClient>::liveValue());
   return values;
 }

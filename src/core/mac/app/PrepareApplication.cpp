@@ -5,6 +5,7 @@
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
 #include "core/mac/controllers/Reader/Book/ReaderPanelScenes.h"
+#include "core/mac/controllers/Reader/ReaderScenes.h"
 #include "core/mac/controllers/Reader/Book/TOCScenes.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowManagerScenes.h"
 #include "core/mac/ui/UIKitScenes.h"
@@ -148,6 +149,7 @@ void prepareApplication()
   registerWindowManagerScenes();
   registerLibraryPageScenes();
   registerReaderPanelScenes();
+  registerReaderScenes();
   registerTOCScenes();
   installTextFieldHiddenRule();
   installImageViewHiddenRule();

@@ -36,15 +36,6 @@ std::optional<double> oneOf(double stored, const std::array<float, 3>& valid)
   return std::nullopt;
 }
 
-// Binds the values that differ from the one before.
-template <class T, class Handler>
-void bindChanges(std::optional<DisposeBag>& bag, const Driver<T>& values, std::weak_ptr<ReaderViewModel> owner,
-                 Handler handler)
-{
-  bag.emplace();
-  values.distinctUntilChanged().drive(std::move(owner), std::move(handler)).disposed(*bag);
-}
-
 } // namespace
 
 std::int64_t ReaderViewModel::storedTextSize()
@@ -166,8 +157,10 @@ void ReaderViewModel::changeTextSize(std::int32_t size)
 void ReaderViewModel::bindTextSize(const Driver<std::int32_t>& sizes)
 {
   assertMainThread("ReaderViewModel.bindTextSize");
-  bindChanges(textSizeBag, sizes, weakSelf(),
-              [](ReaderViewModel& model, std::int32_t size) { model.changeTextSize(size); });
+  textSizeBag.emplace();
+  sizes.distinctUntilChanged()
+      .drive(weakSelf(), [](ReaderViewModel& model, std::int32_t size) { model.changeTextSize(size); })
+      .disposed(*textSizeBag);
 }
 
 void ReaderViewModel::setTextSize(std::int32_t size)
@@ -176,16 +169,15 @@ void ReaderViewModel::setTextSize(std::int32_t size)
   changeTextSize(size);
 }
 
-void ReaderViewModel::changeContentControl(const char* entityName, const char* keyText,
-                                           const std::function<void(JQBookContentControls&)>& apply,
-                                           const std::function<void(StorageEntity&, const std::string&)>& store)
+void ReaderViewModel::changeContentControl(const char* entityName, const std::function<void(JQBookContentControls&)>& apply,
+                                           const std::function<void(StorageEntity&)>& store)
 {
   const auto controls = navigationProtocol->contentControls();
   if (!controls)
     return;
   apply(*controls);
   if (const auto entity = child(entityName))
-    store(*entity, key(keyText));
+    store(*entity);
   _contentControlsChanged.accept();
 }
 
@@ -202,8 +194,8 @@ void ReaderViewModel::bindFont(const Driver<std::int64_t>& rows)
           return;
         const auto code = static_cast<std::int32_t>(*font);
         model.changeContentControl(
-            fontEntity, bookContentFontKey, [code](JQBookContentControls& controls) { controls.setFont(code); },
-            [code](StorageEntity& entity, const std::string& key) { entity.setInt(code, key); });
+            fontEntity, [code](JQBookContentControls& controls) { controls.setFont(code); },
+            [&model, code](StorageEntity& entity) { entity.setInt(code, model.key(bookContentFontKey)); });
       })
       .disposed(*fontSelectionBag);
 }
@@ -211,32 +203,45 @@ void ReaderViewModel::bindFont(const Driver<std::int64_t>& rows)
 void ReaderViewModel::bindMargin(const Driver<float>& margins)
 {
   assertMainThread("ReaderViewModel.bindMargin");
-  bindChanges(marginBag, margins, weakSelf(), [](ReaderViewModel& model, float margin) {
-    model.changeContentControl(
-        marginEntity, bookContentMarginKey, [margin](JQBookContentControls& controls) { controls.setPageMargin(margin); },
-        [margin](StorageEntity& entity, const std::string& key) { entity.setFloat(margin, key); });
-  });
+  marginBag.emplace();
+  margins.distinctUntilChanged()
+      .drive(weakSelf(),
+             [](ReaderViewModel& model, float margin) {
+               model.changeContentControl(
+                   marginEntity, [margin](JQBookContentControls& controls) { controls.setPageMargin(margin); },
+                   [&model, margin](StorageEntity& entity) { entity.setFloat(margin, model.key(bookContentMarginKey)); });
+             })
+      .disposed(*marginBag);
 }
 
 void ReaderViewModel::bindContentMode(const Driver<std::int32_t>& modes)
 {
   assertMainThread("ReaderViewModel.bindContentMode");
-  bindChanges(modeBag, modes, weakSelf(), [](ReaderViewModel& model, std::int32_t mode) {
-    model.changeContentControl(
-        modeEntity, bookContentModeKey, [mode](JQBookContentControls& controls) { controls.setMode(mode); },
-        [mode](StorageEntity& entity, const std::string& key) { entity.setInt(mode, key); });
-  });
+  modeBag.emplace();
+  modes.distinctUntilChanged()
+      .drive(weakSelf(),
+             [](ReaderViewModel& model, std::int32_t mode) {
+               model.changeContentControl(
+                   modeEntity, [mode](JQBookContentControls& controls) { controls.setMode(mode); },
+                   [&model, mode](StorageEntity& entity) { entity.setInt(mode, model.key(bookContentModeKey)); });
+             })
+      .disposed(*modeBag);
 }
 
 void ReaderViewModel::bindLineHeight(const Driver<float>& lineHeights)
 {
   assertMainThread("ReaderViewModel.bindLineHeight");
-  bindChanges(lineHeightBag, lineHeights, weakSelf(), [](ReaderViewModel& model, float lineHeight) {
-    model.changeContentControl(
-        lineHeightEntity, bookContentLineHeightKey,
-        [lineHeight](JQBookContentControls& controls) { controls.setLineHeight(lineHeight); },
-        [lineHeight](StorageEntity& entity, const std::string& key) { entity.setFloat(lineHeight, key); });
-  });
+  lineHeightBag.emplace();
+  lineHeights.distinctUntilChanged()
+      .drive(weakSelf(),
+             [](ReaderViewModel& model, float lineHeight) {
+               model.changeContentControl(
+                   lineHeightEntity, [lineHeight](JQBookContentControls& controls) { controls.setLineHeight(lineHeight); },
+                   [&model, lineHeight](StorageEntity& entity) {
+                     entity.setFloat(lineHeight, model.key(bookContentLineHeightKey));
+                   });
+             })
+      .disposed(*lineHeightBag);
 }
 
 void ReaderViewModel::setPaginated(bool paginated)
@@ -245,18 +250,21 @@ void ReaderViewModel::setPaginated(bool paginated)
   if (!navigationProtocol->isBookReflowable())
     return;
   changeContentControl(
-      paginatedEntity, bookContentPaginatedKey,
+      paginatedEntity,
       [this, paginated](JQBookContentControls& controls) {
         applyPaginatedLayout(paginated);
         controls.setPaginatedView(paginated);
       },
-      [paginated](StorageEntity& entity, const std::string& key) { entity.setBool(paginated, key); });
+      [this, paginated](StorageEntity& entity) { entity.setBool(paginated, key(bookContentPaginatedKey)); });
 }
 
 void ReaderViewModel::bindPaginated(const Driver<bool>& paginated)
 {
   assertMainThread("ReaderViewModel.bindPaginated");
-  bindChanges(paginatedBag, paginated, weakSelf(), [](ReaderViewModel& model, bool value) { model.setPaginated(value); });
+  paginatedBag.emplace();
+  paginated.distinctUntilChanged()
+      .drive(weakSelf(), [](ReaderViewModel& model, bool value) { model.setPaginated(value); })
+      .disposed(*paginatedBag);
 }
 
 void ReaderViewModel::applyPaginatedLayout(bool paginated)

@@ -258,7 +258,8 @@ private:
   void notifyNewBooks(const std::optional<BookList>& previous);
   void restoreFocusAfterRefresh();
   void useLibraryPages(bool declarative);
-  // Every update of the account's book list goes to onBookListUdate.
+  // Each changed book list goes to onBookListUdate, each changed favourites list to
+  // favoritesBooklist.
   void bindBookList();
   // A book the library model asks to open opens 1.2 s later in its reader.
   void bindOpenRequests();

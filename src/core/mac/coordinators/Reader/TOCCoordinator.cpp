@@ -5,7 +5,7 @@
 #include "core/mac/controllers/Reader/Book/CopyURLViewController.h"
 #include "core/mac/controllers/Reader/Book/TOCViewController.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
-#include "core/mac/coordinators/Reader/BookReaderDelegate.h"
+#include "core/shared/viewmodels/BookReaderDelegate.h"
 #include "core/mac/coordinators/Reader/PageLabelsCoordinator.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/popups/PopupWindows.h"

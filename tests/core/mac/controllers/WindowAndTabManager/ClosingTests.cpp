@@ -2,6 +2,7 @@
 
 #include "core/mac/controllers/Reader/FigureViewer/FigureViewerViewController.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardReviewViewController.h"
+#include "core/mac/coordinators/Reader/LexivaneCoordinator.h"
 #include "core/mac/coordinators/Reader/ReaderCoordinator.h"
 #include "core/shared/viewmodels/FlashcardDeckViewModel.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
@@ -152,7 +153,7 @@ TEST(Closing, ClosingAReaderTabForgetsTheBookStopsItsReaderAndKeepsItsFigures)
 
   windowShowing("reader", "978-1")->performCloseFromTab();
 
-  EXPECT_EQ(coordinator->recordedCalls(), (std::vector<std::string>{"start", "stopReadAloud", "stop"}));
+  EXPECT_FALSE(coordinator->lexivaneCoordinator->lexivaneBookVC) << "its reader stopped";
   EXPECT_FALSE(windowShowing("reader", "978-1"));
   EXPECT_FALSE(windowShowing("review", "978-1")) << "its review closes with it";
   EXPECT_TRUE(windowShowing("figure", "978-1")) << "its figure viewer stays";

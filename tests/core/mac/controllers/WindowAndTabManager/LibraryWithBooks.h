@@ -5,6 +5,7 @@
 #include "core/mac/controllers/Reader/Book/BookViewController.h"
 #include "core/mac/util/BookHistory.h"
 #include "core/shared/dependencies/mocks/MockBook.h"
+#include "support/lexivane/ReadableBook.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "platform/appkit/views/NSMenu.h"
 #include "platform/appkit/views/NSMenuItem.h"
@@ -54,8 +55,11 @@ struct Run : ApplicationRun {
   DependencyScope clients{clientsWithoutLists()};
 };
 
+// A book on the device opens in the framework's viewer; one in the cloud is a mock.
 inline std::shared_ptr<BookViewModel> book(const std::string& id, const std::string& title, bool downloaded = true)
 {
+  if (downloaded)
+    return std::make_shared<BookViewModel>(ReadableBooks::shared().book(id, title));
   JQBookMetadata::Fields fields;
   fields.bookIdentifier = id;
   fields.title = title;

@@ -59,9 +59,10 @@ TEST(ReaderPictures, AReaderAndAFigureViewerAsTabsOfTheLibraryWindowAndAReaderAl
   ApplicationRun::advance(0);
   const auto alone = FrameCapture::onScreen(*library::reader("978-2")->view()->window());
   ASSERT_TRUE(alone.savePNG(capturePath("reader-alone.png").c_str()));
-  EXPECT_TRUE(isPageColour(alone.pixel(alone.width() - 10, alone.height() - 10)));
+  const auto page = alone.pixel(alone.width() - 40, alone.height() - 10);
+  EXPECT_GT(page.red + page.green + page.blue, 2.9) << "the viewer's white page on the right";
   EXPECT_GT(darkPixelsAcross(alone, alone.height() / 2 - 60, alone.height() / 2 + 40), 40)
-      << "the title and the reader's state";
+      << "the book's text in the viewer";
   manager.reset();
   run.harness.quit();
 }

@@ -66,10 +66,9 @@ TEST(ReaderWindows, ABookOpensAsATabWithItsTitleOrAloneAsThePreferenceSays)
     EXPECT_EQ(window->tabGroup() == ApplicationRun::mainWindow()->tabGroup(), !ownWindow);
     EXPECT_TRUE(window->isKeyWindow());
     EXPECT_EQ(manager->windowControllers.size(), 1u);
-    EXPECT_FALSE(reader->readerCoordinator->started()) << "the reader starts on a later turn";
+    EXPECT_FALSE(reader->readerCoordinator->lexivaneCoordinator) << "the reader starts on a later turn";
     ApplicationRun::advance(0);
-    EXPECT_TRUE(reader->readerCoordinator->started());
-    EXPECT_EQ(reader->stateLabel()->stringValue(), "Reader started");
+    EXPECT_TRUE(reader->readerCoordinator->lexivaneCoordinator);
     window.reset();
     reader.reset();
     manager.reset();
@@ -159,15 +158,15 @@ TEST(ReaderWindows, ADelayedReaderStartsTwoSecondsAfterItsWindowIsFilled)
   library::open(library::book("978-1", "The Book of Tides"), true);
   auto coordinator = library::reader("978-1")->readerCoordinator;
   ApplicationRun::advance(1.99);
-  EXPECT_FALSE(coordinator->started());
+  EXPECT_FALSE(coordinator->lexivaneCoordinator);
   ApplicationRun::advance(0.02);
-  EXPECT_TRUE(coordinator->started());
+  EXPECT_TRUE(coordinator->lexivaneCoordinator);
 
   library::open(library::book("978-2", "Annals of the Harbour"), true);
   coordinator = library::reader("978-2")->readerCoordinator;
   ApplicationRun::manager()->close(library::book("978-2", ""));
   ApplicationRun::advance(3);
-  EXPECT_FALSE(coordinator->started()) << "a reader closed before its start never starts";
+  EXPECT_FALSE(coordinator->lexivaneCoordinator) << "a reader closed before its start never starts";
   coordinator.reset();
   run.harness.quit();
 }

@@ -33,7 +33,7 @@ std::vector<std::string> openReaders()
 bool started(const std::string& id)
 {
   const auto reader = library::reader(id);
-  return reader && reader->readerCoordinator && reader->readerCoordinator->started();
+  return reader && reader->readerCoordinator && reader->readerCoordinator->lexivaneCoordinator;
 }
 
 // A launch over the same data: the library, its first book list, and a second later

@@ -9,8 +9,9 @@
 #include "core/mac/controllers/Reader/Book/CopyURLViewController.h"
 #include "core/mac/controllers/Reader/Book/ReaderPanelScenes.h"
 #include "core/mac/controllers/Reader/Book/TOCScenes.h"
+#include "core/mac/controllers/Reader/ReaderScenes.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
-#include "core/mac/coordinators/Reader/BookReaderDelegate.h"
+#include "core/shared/viewmodels/BookReaderDelegate.h"
 #include "core/mac/coordinators/Reader/TOCCoordinator.h"
 #include "core/mac/coordinators/Reader/TOCMenuCoordinator.h"
 #include "core/mac/ui/boxes/BasicBox.h"
@@ -60,6 +61,17 @@ DependencyValues withDeviceStorage()
   return values;
 }
 
+BookPanelsCoordinator::Partners partners(const std::shared_ptr<BookState>& bookState,
+                                         const std::shared_ptr<ViewerBookViewController>& viewer,
+                                         const std::shared_ptr<BookViewModel>& bookViewModel)
+{
+  BookPanelsCoordinator::Partners partners;
+  partners.bookState = bookState;
+  partners.viewer = viewer;
+  partners.bookViewModel = bookViewModel;
+  return partners;
+}
+
 // Places the index panel in a window of its own, open or closed as asked, and writes
 // down what it was asked.
 class WindowPanels : public BookPanelsCoordinator {
@@ -102,7 +114,7 @@ struct Reader {
     bookState = std::make_shared<BookState>(book->id());
     if (showTOCOnOpen)
       bookState->setShowTOCOnOpen(*showTOCOnOpen);
-    panels = std::make_shared<WindowPanels>(bookViewModel, viewer, bookState);
+    panels = std::make_shared<WindowPanels>(partners(bookState, viewer, bookViewModel));
     menuTarget = make<BookMenuViewController>(NSCoder{});
     menuTarget->bookPanelsCoordinator = panels;
     menuTarget->viewer = viewer;
@@ -172,6 +184,7 @@ protected:
     registerUIKitScenes();
     registerReaderPanelScenes();
     registerTOCScenes();
+    registerReaderScenes();
   }
   ~TOCInTheReader() override { settle(); }
 
@@ -199,7 +212,7 @@ TEST_F(TOCInTheReader, ThePanelIsInstalledOpenOrClosedAsTheBooksStateSays)
   for (const auto& c : cases) {
     Reader reader(framework, tidepools, "state-" + std::to_string(n++) + ".epub", c.stored);
     if (!c.keepState) {
-      reader.panels = std::make_shared<WindowPanels>(reader.bookViewModel, reader.viewer, nullptr);
+      reader.panels = std::make_shared<WindowPanels>(partners(nullptr, reader.viewer, reader.bookViewModel));
       reader.bookState.reset();
     }
     int ready = 0;
@@ -215,7 +228,7 @@ TEST_F(TOCInTheReader, ThePanelIsInstalledOpenOrClosedAsTheBooksStateSays)
 TEST_F(TOCInTheReader, TheSplitViewTakesThePanelOnItsLeadingSideAndTheMenuOpensIt)
 {
   Reader reader(framework, tidepools, "split.epub", false);
-  auto panels = std::make_shared<BookPanelsCoordinator>(reader.bookViewModel, reader.viewer, reader.bookState);
+  auto panels = std::make_shared<BookPanelsCoordinator>(partners(reader.bookState, reader.viewer, reader.bookViewModel));
   panels->setIndexPanel(nullptr, "Nothing", true);
   panels->toggleTOCPanel(true, false);
   auto host = panels->splitviewVC();

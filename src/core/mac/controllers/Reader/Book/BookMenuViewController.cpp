@@ -1,6 +1,7 @@
 #include "core/mac/controllers/Reader/Book/BookMenuViewController.h"
 
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
+#include "core/mac/coordinators/Reader/LexivaneCoordinator.h"
 #include "core/mac/coordinators/Reader/TOCCoordinator.h"
 #include "core/shared/viewmodels/TableOfContentsItemViewModel.h"
 #include "platform/appkit/views/NSMenuItem.h"
@@ -63,4 +64,13 @@ void BookMenuViewController::showCopyURL(const std::any&)
   auto panels = bookPanelsCoordinator.lock();
   if (panels && panels->tocCoordinator)
     panels->tocCoordinator->showCopyURL();
+}
+
+void BookMenuViewController::populate(const Collaborators& collaborators)
+{
+  assertMainThread("BookMenuViewController.populate");
+  collaborators_ = collaborators;
+  bookPanelsCoordinator = collaborators.bookPanelsCoordinator;
+  if (auto lexivane = collaborators.lexivaneCoordinator.lock())
+    viewer = lexivane->lexivaneBookVC;
 }

@@ -13,15 +13,17 @@ class BasicView;
 class BookViewModel;
 class JQLink;
 class LibraryCoordinator;
-class NSTextField;
+class NSLayoutConstraint;
+class NSView;
 class ReaderCoordinator;
 class Session;
 class UserViewModel;
 class WindowController;
 
 // The content of every reader window and tab, and the window manager's handle on the
-// reader. An early form: it shows the book's title and whether its reader started,
-// and records the requests it gets until the reader's layout is built.
+// reader. An early form of the window's layout: the split view's host above the
+// navigation bar's strip and the study-question nudge strip, with the overlay over all;
+// the toolbar comes with the reader window.
 class BookViewController : public BookMenuViewController {
 public:
   explicit BookViewController(const NSCoder& coder) : BookMenuViewController(coder) {}
@@ -42,6 +44,8 @@ public:
                 bool flashcardsEnabled, const std::shared_ptr<JQLink>& link,
                 const std::optional<JQBookLocation>& location, const std::optional<std::string>& searchQuery,
                 std::optional<TrailingPanelType> panelType, bool delayedOpen);
+  // While an overlay covers the reader, the bars carry no accessibility roles.
+  void setAccessibilityRolesHidden(bool hidden);
   // Navigates the open reader to what a later open request asks for.
   void onOpenBook(const std::shared_ptr<JQLink>& link, const std::optional<JQBookLocation>& location,
                   const std::optional<std::string>& searchQuery, std::optional<TrailingPanelType> panelType);
@@ -50,9 +54,6 @@ public:
   // Empty without a book.
   std::string bookID() const;
   void fitPanelsToWindow();
-
-  // Called by the reader coordinator once it has started.
-  void readerDidStart();
 
   struct OpenRequest {
     std::shared_ptr<JQLink> link;
@@ -64,12 +65,19 @@ public:
   const std::vector<OpenRequest>& openRequests() const { return openRequests_; }
   int panelFits() const { return panelFits_; }
 
-  std::shared_ptr<NSTextField> titleLabel() const;
-  std::shared_ptr<NSTextField> stateLabel() const;
+  std::shared_ptr<BasicView> theView() const { return theView_.lock(); }
+  std::shared_ptr<NSView> viewForSplitview() const { return viewForSplitview_.lock(); }
+  std::shared_ptr<BasicView> bottomNavBar() const { return bottomNavBar_.lock(); }
+  std::shared_ptr<BasicView> askwynNudgeView() const { return askwynNudgeView_.lock(); }
+  std::shared_ptr<BasicView> overlayView() const { return overlayView_.lock(); }
 
 private:
-  std::weak_ptr<NSTextField> titleLabel_;
-  std::weak_ptr<NSTextField> stateLabel_;
+  std::weak_ptr<BasicView> theView_;
+  std::weak_ptr<NSView> viewForSplitview_;
+  std::weak_ptr<BasicView> bottomNavBar_;
+  std::weak_ptr<BasicView> askwynNudgeView_;
+  std::weak_ptr<NSLayoutConstraint> askwynNudgeViewHeightConstraint_;
+  std::weak_ptr<BasicView> overlayView_;
   std::vector<OpenRequest> openRequests_;
   int panelFits_ = 0;
 };

@@ -1,0 +1,3 @@
+#include "core/mac/controllers/Reader/Askwyn/AskwynNudgeViewController.h"
+
+AskwynNudgeViewController::AskwynNudgeViewController() = default;

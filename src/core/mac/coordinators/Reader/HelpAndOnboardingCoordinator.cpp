@@ -1,0 +1,12 @@
+#include "core/mac/coordinators/Reader/HelpAndOnboardingCoordinator.h"
+
+HelpAndOnboardingCoordinator::HelpAndOnboardingCoordinator(
+    bool onboardingEnabled, const std::shared_ptr<BookViewModel>& bookViewModel,
+    const std::shared_ptr<UserState>& userState, const std::shared_ptr<UserViewModel>& userViewModel,
+    const std::shared_ptr<ReaderCoordinator>& readerCoordinator, std::optional<std::string> supportUrl,
+    const std::shared_ptr<BookContainerViewController>& bookContainer, std::string brand)
+    : onboardingEnabled_(onboardingEnabled), bookViewModel_(bookViewModel), userState_(userState),
+      userViewModel_(userViewModel), readerCoordinator_(readerCoordinator), supportUrl_(std::move(supportUrl)),
+      bookContainer_(bookContainer), brand_(std::move(brand))
+{
+}

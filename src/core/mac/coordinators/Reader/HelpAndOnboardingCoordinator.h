@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/mac/coordinators/Coordinator.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class BookContainerViewController;
+class BookViewModel;
+class ReaderCoordinator;
+class UserState;
+class UserViewModel;
+
+// Help and the onboarding popups of one reader. An early form: starting it shows
+// nothing until onboarding is built.
+class HelpAndOnboardingCoordinator : public Coordinator {
+public:
+  HelpAndOnboardingCoordinator(bool onboardingEnabled, const std::shared_ptr<BookViewModel>& bookViewModel,
+                               const std::shared_ptr<UserState>& userState,
+                               const std::shared_ptr<UserViewModel>& userViewModel,
+                               const std::shared_ptr<ReaderCoordinator>& readerCoordinator,
+                               std::optional<std::string> supportUrl,
+                               const std::shared_ptr<BookContainerViewController>& bookContainer, std::string brand);
+
+  const std::optional<std::string>& supportUrl() const { return supportUrl_; }
+
+private:
+  bool onboardingEnabled_;
+  std::weak_ptr<BookViewModel> bookViewModel_;
+  std::weak_ptr<UserState> userState_;
+  std::weak_ptr<UserViewModel> userViewModel_;
+  std::weak_ptr<ReaderCoordinator> readerCoordinator_;
+  std::optional<std::string> supportUrl_;
+  std::weak_ptr<BookContainerViewController> bookContainer_;
+  std::string brand_;
+};

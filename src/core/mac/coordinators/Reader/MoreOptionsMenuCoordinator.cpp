@@ -1,0 +1,3 @@
+#include "core/mac/coordinators/Reader/MoreOptionsMenuCoordinator.h"
+
+MoreOptionsMenuCoordinator::MoreOptionsMenuCoordinator() = default;

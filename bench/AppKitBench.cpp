@@ -10,7 +10,6 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/appkit/testing/FrameCapture.h"
-#include "platform/appkit/testing/OffscreenApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -141,12 +140,3 @@ BENCHMARK(BM_LayoutAndDraw2000Views)
     ->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-  OffscreenApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

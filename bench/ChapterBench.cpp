@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
-#include <QGuiApplication>
 #include <QString>
 
 #include <cstdlib>
@@ -63,13 +62,3 @@ void openingTheLargeBooksChapters(benchmark::State& state)
 BENCHMARK(openingTheLargeBooksChapters)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

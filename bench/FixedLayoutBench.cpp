@@ -9,7 +9,6 @@
 #include "platform/lexivane/viewer/fixed/detail/FixedLayoutViewerWidget.h"
 #include "support/lexivane/TestPdf.h"
 
-#include <QGuiApplication>
 #include <QPdfDocument>
 
 #include <cmath>
@@ -100,15 +99,3 @@ void openingAThousandPagePdfToItsFirstDrawnPage(benchmark::State& state)
 BENCHMARK(openingAThousandPagePdfToItsFirstDrawnPage)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

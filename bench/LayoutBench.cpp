@@ -6,7 +6,6 @@
 //
 // Each runs beside its plainest baseline, the same frames computed directly and set
 // on 500 plain views, and reports the ratio as the counter "x baseline".
-#include "platform/appkit/testing/OffscreenApplication.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSWindow.h"
@@ -161,12 +160,3 @@ void BM_RelayoutAfterOneConstant(benchmark::State& state)
 BENCHMARK(BM_RelayoutAfterOneConstant)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-  OffscreenApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

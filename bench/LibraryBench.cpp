@@ -27,7 +27,6 @@
 #include <nlohmann/json.hpp>
 #include <zip.h>
 
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -191,13 +190,3 @@ void listingTwoThousandBooksFromTheStore(benchmark::State& state)
 BENCHMARK(listingTwoThousandBooksFromTheStore)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

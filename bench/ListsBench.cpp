@@ -15,7 +15,6 @@
 #include "platform/appkit/controls/NSTableColumn.h"
 #include "platform/appkit/controls/NSTableView.h"
 #include "platform/appkit/controls/NSTextField.h"
-#include "platform/appkit/testing/OffscreenApplication.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 
@@ -308,12 +307,3 @@ void BM_OutlineOf10000ItemsExpandedInOneCall(benchmark::State& state)
 BENCHMARK(BM_OutlineOf10000ItemsExpandedInOneCall)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-  OffscreenApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -11,7 +11,6 @@
 #include "platform/appkit/controls/NSSplitView.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/layers/NSAnimationContext.h"
-#include "platform/appkit/testing/OffscreenApplication.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/MainScheduler.h"
@@ -134,12 +133,3 @@ void BM_PanelSlideStep(benchmark::State& state)
 BENCHMARK(BM_PanelSlideStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-  OffscreenApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -9,7 +9,6 @@
 #include "core/shared/viewmodels/TableOfContentsViewModel.h"
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTableColumn.h"
-#include "platform/appkit/testing/OffscreenApplication.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/lexivane/books/Book.h"
@@ -204,12 +203,3 @@ void scrollFollowed(benchmark::State& state)
 BENCHMARK(scrollFollowed)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-  OffscreenApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

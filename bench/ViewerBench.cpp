@@ -31,7 +31,6 @@
 #include <zip.h>
 
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTextDocument>
@@ -369,13 +368,3 @@ void pageThroughGeneratedBook(benchmark::State& state)
 BENCHMARK(pageThroughGeneratedBook)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -92,10 +92,16 @@ function(project_tests name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endfunction()
 
+# MAIN qt gives the program a main() with an offscreen Qt application, MAIN offscreen one
+# with the kit's offscreen application and virtual clock (bench/BenchMain.cpp); without
+# MAIN the program brings its own.
 function(project_bench name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN" "DEPS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  if(ARG_MAIN)
+    target_link_libraries(${name} PRIVATE bench_main_${ARG_MAIN})
+  endif()
   target_compile_definitions(${name} PRIVATE LEXISHELF_RESOURCES_DIR="${LEXISHELF_RESOURCES_DIR}")
   platform_internals(${name})
 endfunction()

@@ -36,6 +36,15 @@ std::optional<double> oneOf(double stored, const std::array<float, 3>& valid)
   return std::nullopt;
 }
 
+// Binds the values that differ from the one before.
+template <class T, class Handler>
+void bindChanges(std::optional<DisposeBag>& bag, const Driver<T>& values, std::weak_ptr<ReaderViewModel> owner,
+                 Handler handler)
+{
+  bag.emplace();
+  values.distinctUntilChanged().drive(std::move(owner), std::move(handler)).disposed(*bag);
+}
+
 } // namespace
 
 std::int64_t ReaderViewModel::storedTextSize()
@@ -157,10 +166,8 @@ void ReaderViewModel::changeTextSize(std::int32_t size)
 void ReaderViewModel::bindTextSize(const Driver<std::int32_t>& sizes)
 {
   assertMainThread("ReaderViewModel.bindTextSize");
-  textSizeBag.emplace();
-  sizes.distinctUntilChanged()
-      .drive(weakSelf(), [](ReaderViewModel& model, std::int32_t size) { model.changeTextSize(size); })
-      .disposed(*textSizeBag);
+  bindChanges(textSizeBag, sizes, weakSelf(),
+              [](ReaderViewModel& model, std::int32_t size) { model.changeTextSize(size); });
 }
 
 void ReaderViewModel::setTextSize(std::int32_t size)
@@ -169,15 +176,16 @@ void ReaderViewModel::setTextSize(std::int32_t size)
   changeTextSize(size);
 }
 
-void ReaderViewModel::changeContentControl(const char* entityName, const std::function<void(JQBookContentControls&)>& apply,
-                                           const std::function<void(StorageEntity&)>& store)
+void ReaderViewModel::changeContentControl(const char* entityName, const char* keyText,
+                                           const std::function<void(JQBookContentControls&)>& apply,
+                                           const std::function<void(StorageEntity&, const std::string&)>& store)
 {
   const auto controls = navigationProtocol->contentControls();
   if (!controls)
     return;
   apply(*controls);
   if (const auto entity = child(entityName))
-    store(*entity);
+    store(*entity, key(keyText));
   _contentControlsChanged.accept();
 }
 
@@ -194,8 +202,8 @@ void ReaderViewModel::bindFont(const Driver<std::int64_t>& rows)
           return;
         const auto code = static_cast<std::int32_t>(*font);
         model.changeContentControl(
-            fontEntity, [code](JQBookContentControls& controls) { controls.setFont(code); },
-            [&model, code](StorageEntity& entity) { entity.setInt(code, model.key(bookContentFontKey)); });
+            fontEntity, bookContentFontKey, [code](JQBookContentControls& controls) { controls.setFont(code); },
+            [code](StorageEntity& entity, const std::string& key) { entity.setInt(code, key); });
       })
       .disposed(*fontSelectionBag);
 }
@@ -203,45 +211,32 @@ void ReaderViewModel::bindFont(const Driver<std::int64_t>& rows)
 void ReaderViewModel::bindMargin(const Driver<float>& margins)
 {
   assertMainThread("ReaderViewModel.bindMargin");
-  marginBag.emplace();
-  margins.distinctUntilChanged()
-      .drive(weakSelf(),
-             [](ReaderViewModel& model, float margin) {
-               model.changeContentControl(
-                   marginEntity, [margin](JQBookContentControls& controls) { controls.setPageMargin(margin); },
-                   [&model, margin](StorageEntity& entity) { entity.setFloat(margin, model.key(bookContentMarginKey)); });
-             })
-      .disposed(*marginBag);
+  bindChanges(marginBag, margins, weakSelf(), [](ReaderViewModel& model, float margin) {
+    model.changeContentControl(
+        marginEntity, bookContentMarginKey, [margin](JQBookContentControls& controls) { controls.setPageMargin(margin); },
+        [margin](StorageEntity& entity, const std::string& key) { entity.setFloat(margin, key); });
+  });
 }
 
 void ReaderViewModel::bindContentMode(const Driver<std::int32_t>& modes)
 {
   assertMainThread("ReaderViewModel.bindContentMode");
-  modeBag.emplace();
-  modes.distinctUntilChanged()
-      .drive(weakSelf(),
-             [](ReaderViewModel& model, std::int32_t mode) {
-               model.changeContentControl(
-                   modeEntity, [mode](JQBookContentControls& controls) { controls.setMode(mode); },
-                   [&model, mode](StorageEntity& entity) { entity.setInt(mode, model.key(bookContentModeKey)); });
-             })
-      .disposed(*modeBag);
+  bindChanges(modeBag, modes, weakSelf(), [](ReaderViewModel& model, std::int32_t mode) {
+    model.changeContentControl(
+        modeEntity, bookContentModeKey, [mode](JQBookContentControls& controls) { controls.setMode(mode); },
+        [mode](StorageEntity& entity, const std::string& key) { entity.setInt(mode, key); });
+  });
 }
 
 void ReaderViewModel::bindLineHeight(const Driver<float>& lineHeights)
 {
   assertMainThread("ReaderViewModel.bindLineHeight");
-  lineHeightBag.emplace();
-  lineHeights.distinctUntilChanged()
-      .drive(weakSelf(),
-             [](ReaderViewModel& model, float lineHeight) {
-               model.changeContentControl(
-                   lineHeightEntity, [lineHeight](JQBookContentControls& controls) { controls.setLineHeight(lineHeight); },
-                   [&model, lineHeight](StorageEntity& entity) {
-                     entity.setFloat(lineHeight, model.key(bookContentLineHeightKey));
-                   });
-             })
-      .disposed(*lineHeightBag);
+  bindChanges(lineHeightBag, lineHeights, weakSelf(), [](ReaderViewModel& model, float lineHeight) {
+    model.changeContentControl(
+        lineHeightEntity, bookContentLineHeightKey,
+        [lineHeight](JQBookContentControls& controls) { controls.setLineHeight(lineHeight); },
+        [lineHeight](StorageEntity& entity, const std::string& key) { entity.setFloat(lineHeight, key); });
+  });
 }
 
 void ReaderViewModel::setPaginated(bool paginated)
@@ -250,21 +245,18 @@ void ReaderViewModel::setPaginated(bool paginated)
   if (!navigationProtocol->isBookReflowable())
     return;
   changeContentControl(
-      paginatedEntity,
+      paginatedEntity, bookContentPaginatedKey,
       [this, paginated](JQBookContentControls& controls) {
         applyPaginatedLayout(paginated);
         controls.setPaginatedView(paginated);
       },
-      [this, paginated](StorageEntity& entity) { entity.setBool(paginated, key(bookContentPaginatedKey)); });
+      [paginated](StorageEntity& entity, const std::string& key) { entity.setBool(paginated, key); });
 }
 
 void ReaderViewModel::bindPaginated(const Driver<bool>& paginated)
 {
   assertMainThread("ReaderViewModel.bindPaginated");
-  paginatedBag.emplace();
-  paginated.distinctUntilChanged()
-      .drive(weakSelf(), [](ReaderViewModel& model, bool value) { model.setPaginated(value); })
-      .disposed(*paginatedBag);
+  bindChanges(paginatedBag, paginated, weakSelf(), [](ReaderViewModel& model, bool value) { model.setPaginated(value); });
 }
 
 void ReaderViewModel::applyPaginatedLayout(bool paginated)

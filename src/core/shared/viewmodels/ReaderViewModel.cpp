@@ -1,13 +1,8 @@
 #include "core/shared/viewmodels/ReaderViewModel.h"
 
 #include "core/shared/dependencies/StorageEntityDependency/TovarinUserStorageEntityClient.h"
-#include "core/shared/viewmodels/BackToPageViewModel.h"
 #include "core/shared/viewmodels/BookViewModel.h"
-#include "core/shared/viewmodels/HighlighterListViewModel.h"
-#include "core/shared/viewmodels/ReadAloudViewModel.h"
 #include "core/shared/viewmodels/TableOfContentsViewModel.h"
-#include "core/shared/viewmodels/WorkbookAnnotationsViewModel_V2.h"
-#include "core/shared/viewmodels/WorkbookViewModel.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TaskHandle.h"

@@ -86,12 +86,10 @@ public:
   static PageLabelItems makePageLabelItems(const std::vector<JQPageLabelToken>& tokens,
                                            const std::shared_ptr<const JQPageLabelCollection>& collection);
 
-  // Page labels and navigation requests.
-  // None until loaded.
+  // Page labels, none until loaded, and navigation requests.
   const PageLabelList& pageLabels() const { return pageLabels_; }
   // Also sends the labels on _pageLabelsBehaviorSubject.
   void setPageLabels(PageLabelList labels);
-  static Task<> loadPageLabels(std::shared_ptr<ReaderViewModel> self, std::shared_ptr<BookViewModel> bookViewModel);
   void navigateToDestination(const JQBookLocation& location);
 
   // Display settings.
@@ -207,6 +205,7 @@ private:
   std::shared_ptr<ReaderViewModel> self();
   std::weak_ptr<ReaderViewModel> weakSelf();
   void start();
+  static Task<> loadPageLabels(std::shared_ptr<ReaderViewModel> self, std::shared_ptr<BookViewModel> bookViewModel);
   void restoreViewerSettings();
   std::string key(const char* keyText) const;
   std::shared_ptr<StorageEntity> child(const char* entityName) const;
@@ -216,8 +215,9 @@ private:
   std::shared_ptr<JQBookContentControls> publisherControls();
   void changeTextSize(std::int32_t size);
   // Applies through the content controls, when the viewer has them, then stores.
-  void changeContentControl(const char* entityName, const std::function<void(JQBookContentControls&)>& apply,
-                            const std::function<void(StorageEntity&)>& store);
+  void changeContentControl(const char* entityName, const char* keyText,
+                            const std::function<void(JQBookContentControls&)>& apply,
+                            const std::function<void(StorageEntity&, const std::string&)>& store);
   void changeContinuousScrolling(bool on);
   void resetToDefault();
   // The label with the last whole-number label when it is one; empty when the list

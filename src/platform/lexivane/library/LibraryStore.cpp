@@ -33,6 +33,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <tuple>
 
@@ -439,23 +440,53 @@ Task<std::vector<std::shared_ptr<Book>>> LibraryStore::listBooks(std::shared_ptr
     }
   });
   if (!unread.empty()) {
-    // A named task: g++ 12 destroys a lambda temporary inside co_await twice.
-    auto reading = runOnWorker([unread] {
-      std::vector<std::pair<std::shared_ptr<const PackageInfo>, std::string>> results;
-      for (const auto& wanted : unread) {
-        try {
-          results.emplace_back(std::make_shared<const PackageInfo>(PackageReader::read(wanted.file)), "");
-        } catch (const ZipContainer::Damaged& damaged) {
-          results.emplace_back(nullptr, damaged.what());
+    // Opening thousands of packages is most of a first listing: every worker takes a
+    // share, and writes the record the store keeps as well.
+    struct ReadPackage {
+      std::shared_ptr<const PackageInfo> package;
+      std::string record;
+      std::string failure;
+    };
+    using Read = std::vector<ReadPackage>;
+    constexpr std::size_t readers = 4;
+    const std::size_t share = (unread.size() + readers - 1) / readers;
+    std::vector<Task<Read>> readings;
+    for (std::size_t first = 0; first < unread.size(); first += share) {
+      std::vector<PackageWanted> part(unread.begin() + first, unread.begin() + std::min(first + share, unread.size()));
+      readings.push_back(runOnWorker([part = std::move(part)] {
+        Read results;
+        for (const auto& wanted : part) {
+          try {
+            auto package = std::make_shared<const PackageInfo>(PackageReader::read(wanted.file));
+            auto record = package->toJson();
+            results.push_back({std::move(package), std::move(record), ""});
+          } catch (const ZipContainer::Damaged& damaged) {
+            results.push_back({nullptr, "", damaged.what()});
+          }
         }
-      }
-      return results;
-    });
-    const auto read = co_await std::move(reading);
+        return results;
+      }));
+    }
+    Read read;
+    read.reserve(unread.size());
+    for (auto& reading : readings) {
+      auto some = co_await std::move(reading);
+      std::move(some.begin(), some.end(), std::back_inserter(read));
+    }
     for (std::size_t i = 0; i < unread.size(); ++i) {
-      if (!read[i].first)
-        os_log(OSLogType::error, lexivaneLog(), "The package of %s cannot be read: %s", unread[i].key, read[i].second);
-      self->keepPackage(unread[i], read[i].first, true);
+      if (!read[i].package)
+        os_log(OSLogType::error, lexivaneLog(), "The package of %s cannot be read: %s", unread[i].key, read[i].failure);
+      self->keepPackage(unread[i], read[i].package, false);
+    }
+    // Stored in one transaction: a commit each cost more than the reading.
+    try {
+      database->transaction([&] {
+        for (std::size_t i = 0; i < unread.size(); ++i)
+          if (read[i].package)
+            self->storePackage(unread[i], read[i].record);
+      });
+    } catch (const LexivaneError& error) {
+      os_log(OSLogType::error, lexivaneLog(), "Keeping the packages' metadata failed: %s", error.message());
     }
   }
 
@@ -557,14 +588,20 @@ std::optional<std::shared_ptr<const PackageInfo>> LibraryStore::cachedPackage(co
 void LibraryStore::keepPackage(const PackageWanted& wanted, std::shared_ptr<const PackageInfo> package, bool store)
 {
   packages_[wanted.key] = {wanted.stamp, package};
+  if (store && package)
+    storePackage(wanted, package->toJson());
+}
+
+void LibraryStore::storePackage(const PackageWanted& wanted, const std::string& record)
+{
   const auto database = settings_.database.lock();
-  if (!store || !package || !database)
+  if (!database)
     return;
   try {
     database->execute("INSERT INTO package_cache (book_id, asset_version, builder_version, metadata_json) "
                       "VALUES (?, ?, ?, ?) ON CONFLICT (book_id) DO UPDATE SET asset_version = excluded.asset_version, "
                       "builder_version = excluded.builder_version, metadata_json = excluded.metadata_json",
-                      {wanted.key, wanted.stamp, std::int64_t{PackageInfo::readerVersion}, package->toJson()});
+                      {wanted.key, wanted.stamp, std::int64_t{PackageInfo::readerVersion}, record});
   } catch (const LexivaneError& error) {
     os_log(OSLogType::error, lexivaneLog(), "Keeping a package's metadata failed: %s", error.message());
   }
@@ -955,14 +992,26 @@ LibraryStore::searchAfterTurn(std::shared_ptr<LibraryStore> self, std::string qu
   const bool byTitle = option == JQSearchOptionEnum::titlesAndAuthors && !wanted.empty();
   const bool byText = option == JQSearchOptionEnum::content && !wanted.empty();
   const auto normalised = TextSearch::normalisedQuery(query);
+  // Titles and authors are matched first, on one snapshot of the store: a book's
+  // metadata looks the store up, and a read transaction each cost more than the match.
+  std::vector<std::pair<bool, bool>> hits(books.size());
+  if (byTitle)
+    self->openDatabase()->readTransaction([&] {
+      for (std::size_t i = 0; i < books.size(); ++i) {
+        const auto metadata = books[i] ? books[i]->metadata() : nullptr;
+        if (metadata)
+          hits[i] = {folded(metadata->getTitle()).find(wanted) != std::string::npos,
+                     folded(metadata->getAuthor()).find(wanted) != std::string::npos};
+      }
+    });
   std::vector<std::shared_ptr<JQBookSearchResults>> results;
-  for (const auto& book : books) {
+  for (std::size_t i = 0; i < books.size(); ++i) {
+    const auto& book = books[i];
     if (!book)
       continue;
     JQBookSearchResults::Fields fields;
     fields.bookIdentifier = book->id();
-    fields.titleHit = byTitle && folded(book->title()).find(wanted) != std::string::npos;
-    fields.authorHit = byTitle && folded(book->author()).find(wanted) != std::string::npos;
+    std::tie(fields.titleHit, fields.authorHit) = hits[i];
     fields.searchTerms = normalised;
     // The text of a book on the device; one that is not, or cannot be read, has no hits.
     const auto content = std::dynamic_pointer_cast<JQBook>(book);

@@ -134,6 +134,8 @@ private:
   std::optional<PackageWanted> packageWanted(const std::string& bookId, bool sideLoaded) const;
   std::optional<std::shared_ptr<const PackageInfo>> cachedPackage(const PackageWanted& wanted);
   void keepPackage(const PackageWanted& wanted, std::shared_ptr<const PackageInfo> package, bool store);
+  // `record` is the package's JSON.
+  void storePackage(const PackageWanted& wanted, const std::string& record);
   std::shared_ptr<const PackageInfo> packageNow(const PackageWanted& wanted);
   std::shared_ptr<JQBook> book(const std::string& bookId, bool sideLoaded);
   std::shared_ptr<JQBook> book(const std::string& bookId, bool sideLoaded, const std::optional<PackageWanted>& wanted);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/shared/analytics/AnalyticsLogger.h"
-#include "core/shared/analytics/AnalyticsLoggerType.h"
 #include "core/shared/dependencies/StorageEntityDependency/TovarinUserStorageEntityClient.h"
 #include "core/shared/dependencies/UserDataStoreClient.h"
 #include "core/shared/dependencies/mocks/MockBook.h"
@@ -18,6 +16,7 @@
 #include "platform/lexivane/store/StorageEntity.h"
 #include "platform/lexivane/content/Navigation.h"
 #include "platform/lexivane/viewer/JQBookContentControls.h"
+#include "support/RecordingAnalyticsLogger.h"
 #include "support/TemporaryDirectory.h"
 #include "support/lexivane/MockBookReader.h"
 
@@ -25,47 +24,11 @@
 
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
-#include <variant>
 #include <vector>
 
 inline void settle() { VirtualScheduler::current().runUntilIdle(); }
-
-// The analytics back-end of one test: every event as "name key=value ...", and the
-// crash reporter's Boolean keys as "key=true".
-class RecordedAnalytics : public AnalyticsLoggerType {
-public:
-  static std::shared_ptr<RecordedAnalytics> install()
-  {
-    auto recorder = std::make_shared<RecordedAnalytics>();
-    AnalyticsLogger::setActiveLogger(recorder);
-    return recorder;
-  }
-
-  void setUserID(const std::string&) override {}
-  void setUserProperty(const std::string&, const std::string&) override {}
-  void logEvent(AnalyticsEvent event, const AnalyticsParameters& parameters) override
-  {
-    std::ostringstream line;
-    line << name(event);
-    for (const auto& [key, value] : parameters)
-      std::visit([&](const auto& each) { line << ' ' << key << '=' << each; }, value);
-    events.push_back(line.str());
-  }
-  void setCrashContextString(const std::string&, const std::string&) override {}
-  void setCrashContextBool(bool value, const std::string& key) override
-  {
-    crashKeys.push_back(key + (value ? "=true" : "=false"));
-  }
-  void logCrashMessage(CrashLogMessage) override {}
-  void logCrashMessage(CrashLogMessage, const std::string&) override {}
-  void logNonFatalException(const std::exception&) override {}
-
-  std::vector<std::string> events;
-  std::vector<std::string> crashKeys;
-};
 
 // A place in the one chapter of the books below.
 inline JQBookLocation at(std::int64_t offset, const std::string& bookId = "978-1")

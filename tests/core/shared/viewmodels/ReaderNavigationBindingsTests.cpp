@@ -221,7 +221,7 @@ TEST(ReaderNavigationBindings, BindingAgainEndsTheEarlierBinding)
 TEST(ReaderNavigationBindings, DraggingPreviewsTheLabelUnderTheThumbAndLettingGoGoesThere)
 {
   AccountStorage storage;
-  const auto analytics = RecordedAnalytics::install();
+  auto& analytics = RecordingAnalyticsLogger::installed();
   BoundReader reader(threePages);
   reader.open();
   settle();
@@ -241,7 +241,7 @@ TEST(ReaderNavigationBindings, DraggingPreviewsTheLabelUnderTheThumbAndLettingGo
   EXPECT_CALL(*reader.viewer, navigate(at(200))).Times(1);
   slider.letGo();
   EXPECT_EQ(reader.model->_scrubbingToastText.value(), std::nullopt);
-  EXPECT_EQ(analytics->events, std::vector<std::string>{"scrubber_change"});
+  EXPECT_EQ(analytics.events, std::vector<std::string>{"scrubber_change"});
 }
 
 TEST(ReaderNavigationBindings, TheEntryUnderTheThumbIsTheFloorOfItsShareOfTheList)
@@ -276,7 +276,7 @@ TEST(ReaderNavigationBindings, TheEntryUnderTheThumbIsTheFloorOfItsShareOfTheLis
 TEST(ReaderNavigationBindings, OverATableOfContentsTheSliderPreviewsSectionsAndLogsNothing)
 {
   AccountStorage storage;
-  const auto analytics = RecordedAnalytics::install();
+  auto& analytics = RecordingAnalyticsLogger::installed();
   BoundReader reader({}, {{"One", 0}, {"Two", 100}, {"Three", 200}});
   reader.open();
   settle();
@@ -286,7 +286,7 @@ TEST(ReaderNavigationBindings, OverATableOfContentsTheSliderPreviewsSectionsAndL
   EXPECT_EQ(reader.model->_scrubbingToastText.value()->first, "Two");
   EXPECT_CALL(*reader.viewer, navigate(at(100))).Times(1);
   slider.letGo();
-  EXPECT_TRUE(analytics->events.empty());
+  EXPECT_TRUE(analytics.events.empty());
 }
 
 TEST(ReaderNavigationBindings, BackRequestsStepBackOnlyWithHistory)
@@ -360,7 +360,7 @@ TEST(ReaderNavigationBindings, GoToPageStopsReadAloudFollowingThePageFirst)
 TEST(ReaderNavigationBindings, TheCrashTestPageOnlyTellsTheCrashReporter)
 {
   AccountStorage storage;
-  const auto analytics = RecordedAnalytics::install();
+  auto& analytics = RecordingAnalyticsLogger::installed();
   BoundReader reader(threePages);
   reader.open();
   settle();
@@ -369,7 +369,7 @@ TEST(ReaderNavigationBindings, TheCrashTestPageOnlyTellsTheCrashReporter)
   PublishRelay<std::string> requests;
   reader.model->bindGoToPage(requests.asDriver());
   requests.accept("**TUPLOVZ**");
-  EXPECT_EQ(analytics->crashKeys, std::vector<std::string>{"IsTest=true"});
+  EXPECT_EQ(analytics.crashKeys, std::vector<std::string>{"IsTest=true"});
   EXPECT_EQ(reader.model->_errorMessages.value(), std::nullopt);
   const auto lines = capture.lines();
   ASSERT_EQ(lines.size(), 1u);

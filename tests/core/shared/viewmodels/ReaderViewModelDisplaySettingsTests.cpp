@@ -91,7 +91,7 @@ TEST(ReaderDisplaySettings, ABookThatIsNotReflowableHasNoStoredLayout)
 TEST(ReaderDisplaySettings, TextSizesChangeTheViewerOnceEachAndAreStoredForTheBook)
 {
   AccountStorage storage;
-  const auto analytics = RecordedAnalytics::install();
+  auto& analytics = RecordingAnalyticsLogger::installed();
   ReaderOverMock reader;
   const auto model = reader.open();
   PublishRelay<std::int32_t> sizes;
@@ -99,7 +99,7 @@ TEST(ReaderDisplaySettings, TextSizesChangeTheViewerOnceEachAndAreStoredForTheBo
   for (const std::int32_t size : {6, 6, 3})
     sizes.accept(size);
   EXPECT_EQ(reader.state.textSize, 3);
-  EXPECT_EQ(analytics->events, (std::vector<std::string>{"font_increase zpid=978-1", "font_decrease zpid=978-1"}));
+  EXPECT_EQ(analytics.events, (std::vector<std::string>{"font_increase zpid=978-1", "font_decrease zpid=978-1"}));
   EXPECT_EQ(model->storedTextSize(), 3);
 
   // The menu's and the preferences' size is stored where the next opening reads it.
@@ -174,20 +174,20 @@ TEST(ReaderDisplaySettings, WithoutAccountStorageChangesApplyToTheViewerOnly)
 TEST(ReaderDisplaySettings, ContinuousScrollingIgnoresTheCurrentValueAndTurnsFacingPagesOff)
 {
   AccountStorage storage;
-  const auto analytics = RecordedAnalytics::install();
+  auto& analytics = RecordingAnalyticsLogger::installed();
   ReaderOverMock reader;
   reader.state.facing = true;
   const auto model = reader.open();
   BehaviorRelay<bool> continuous(false);
   model->bindContinuousScrolling(continuous.asDriver());
-  EXPECT_TRUE(analytics->events.empty());
+  EXPECT_TRUE(analytics.events.empty());
 
   continuous.accept(true);
   EXPECT_FALSE(reader.state.facing);
   EXPECT_TRUE(reader.state.continuous);
   EXPECT_TRUE(model->_isContinuousScrollingOn.value());
   EXPECT_TRUE(model->storedContinuousScrolling());
-  EXPECT_EQ(analytics->events, std::vector<std::string>{"cscroll_on content=pdf zpid=978-1"});
+  EXPECT_EQ(analytics.events, std::vector<std::string>{"cscroll_on content=pdf zpid=978-1"});
 }
 
 TEST(ReaderDisplaySettings, ResetRemovesOnlyThisBooksPublisherSettings)
@@ -206,7 +206,7 @@ TEST(ReaderDisplaySettings, ResetRemovesOnlyThisBooksPublisherSettings)
   };
   store("978-1");
   store("978-2");
-  const auto analytics = RecordedAnalytics::install();
+  auto& analytics = RecordingAnalyticsLogger::installed();
   ReaderOverMock reader;
   reader.state.makeControls(false);
   const auto model = reader.open();
@@ -215,7 +215,7 @@ TEST(ReaderDisplaySettings, ResetRemovesOnlyThisBooksPublisherSettings)
   reset.accept();
 
   EXPECT_EQ(reader.state.textSize, 4);
-  EXPECT_EQ(analytics->events, std::vector<std::string>{"CC_Reset zpid=978-1"});
+  EXPECT_EQ(analytics.events, std::vector<std::string>{"CC_Reset zpid=978-1"});
   const std::pair<const char*, const char*> removed[] = {
       {"ContentFontNameEntity", "BookContentFont"},     {"ContentModeEntity", "BookContentMode"},
       {"ContentPaginatedEntity", "BookContentPaginated"}, {"ContentLineHeightEntity", "BookContentLineHeight"},

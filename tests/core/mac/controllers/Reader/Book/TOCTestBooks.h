@@ -1,12 +1,11 @@
 #pragma once
 
 #include "support/BookViewModelOf.h"
+#include "support/RecordingAnalyticsLogger.h"
 
 #include "core/mac/controllers/Reader/Book/TOCItemCellView.h"
 #include "core/mac/controllers/Reader/Book/TOCViewController.h"
 #include "core/mac/ui/tables/BasicOutlineView.h"
-#include "core/shared/analytics/AnalyticsLogger.h"
-#include "core/shared/analytics/AnalyticsLoggerType.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "core/shared/viewmodels/TableOfContentsItemViewModel.h"
 #include "core/shared/viewmodels/TableOfContentsViewModel.h"
@@ -18,9 +17,7 @@
 
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <variant>
 #include <vector>
 
 // A table of contents written as a tree: each entry's title, where it starts
@@ -71,38 +68,6 @@ inline std::shared_ptr<TableOfContentsItemViewModel> tocRoot(const std::vector<T
       std::make_shared<JQTableOfContentsCollection>(navigation, std::make_shared<const std::string>(std::string()));
   return std::make_shared<TableOfContentsItemViewModel>(collection, JQTableOfContentsToken::initWithId(0));
 }
-
-// Writes down every analytics event as "name key=value ...". The process keeps
-// the first back-end it is given, so every test shares this one and clears it.
-class RecordingAnalyticsLogger : public AnalyticsLoggerType {
-public:
-  static RecordingAnalyticsLogger& installed()
-  {
-    static const auto logger = [] {
-      auto made = std::make_shared<RecordingAnalyticsLogger>();
-      AnalyticsLogger::setActiveLogger(made);
-      return made;
-    }();
-    return *logger;
-  }
-  void setUserID(const std::string&) override {}
-  void setUserProperty(const std::string&, const std::string&) override {}
-  void logEvent(AnalyticsEvent event, const AnalyticsParameters& parameters) override
-  {
-    std::ostringstream line;
-    line << name(event);
-    for (const auto& [key, value] : parameters)
-      std::visit([&](const auto& v) { line << ' ' << key << '=' << v; }, value);
-    events.push_back(line.str());
-  }
-  void setCrashContextString(const std::string&, const std::string&) override {}
-  void setCrashContextBool(bool, const std::string&) override {}
-  void logCrashMessage(CrashLogMessage) override {}
-  void logCrashMessage(CrashLogMessage, const std::string&) override {}
-  void logNonFatalException(const std::exception&) override {}
-
-  std::vector<std::string> events;
-};
 
 inline void settle() { VirtualScheduler::current().runUntilIdle(); }
 

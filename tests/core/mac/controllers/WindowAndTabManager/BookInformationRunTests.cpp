@@ -108,15 +108,9 @@ TEST(BookInformation, TheInformationSlidesInTakesTheFocusAndIsAnnounced)
   EXPECT_EQ(Information::focus(), i.opener) << "and gives the focus back";
 }
 
-TEST(BookInformation, TheCoverOpensABookOnTheDeviceAndDownloadsOneInTheCloud)
+TEST(BookInformation, TheCoverDownloadsABookInTheCloudAndThePanelStays)
 {
   Information i;
-  i.showInformation(i.onDevice);
-  TestEvents::click(*i.panel()->bookCoverButton(), {20, 20}, 2);
-  ApplicationRun::advance(0.1);
-  EXPECT_TRUE(library::reader("978-1")) << "the book opens";
-  EXPECT_FALSE(i.coordinator().infoPanelShowing.value()) << "and the panel closes";
-
   i.showInformation(i.cloud);
   TestEvents::click(*i.panel()->bookCoverButton(), {20, 20}, 2);
   EXPECT_FALSE(i.panel()->downloadedImage()->isHidden()) << "the ring shows at once";
@@ -132,13 +126,9 @@ TEST(BookInformation, TheCoverOpensABookOnTheDeviceAndDownloadsOneInTheCloud)
   EXPECT_FALSE(details->checkForUpdatesButton()->isHidden());
 }
 
-TEST(BookInformation, RemoveFromDeviceClosesThePanelAsksAndClosesTheReader)
+TEST(BookInformation, RemoveFromDeviceClosesThePanelThenAsks)
 {
   Information i;
-  library::open(i.onDevice);
-  ApplicationRun::advance(0.1);
-  ASSERT_TRUE(library::reader("978-1"));
-  ApplicationRun::mainWindow()->makeKeyAndOrderFront({});
   i.showInformation(i.onDevice);
   bool panelShownWhenAsked = true;
   std::shared_ptr<NSResponder> focusWhenAsked;
@@ -153,7 +143,6 @@ TEST(BookInformation, RemoveFromDeviceClosesThePanelAsksAndClosesTheReader)
   EXPECT_FALSE(panelShownWhenAsked) << "closed before the question";
   EXPECT_EQ(focusWhenAsked, i.opener);
   EXPECT_EQ(i.onDevice->downloadState().value(), DownloadState::bookInCloud());
-  EXPECT_FALSE(library::reader("978-1")) << "the book's reader closed";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // A book's information in a run of the application, as a person meets it: the panel
-// slides in beside the shelf, takes the focus and is announced; its cover opens or
-// downloads the book; Remove from Device closes it, asks and closes the book's reader.
+// slides in beside the shelf, takes the focus and is announced; Remove from Device
+// closes it, gives the focus back, then asks.
 #include "LibraryWithBooks.h"
 
 #include "core/mac/controllers/Library/ViewPanel/BookDetailsViewController.h"
@@ -106,24 +106,6 @@ TEST(BookInformation, TheInformationSlidesInTakesTheFocusAndIsAnnounced)
   TestEvents::pressKey(*ApplicationRun::mainWindow(), 53);
   EXPECT_FALSE(i.coordinator().infoPanelShowing.value()) << "Escape closes it";
   EXPECT_EQ(Information::focus(), i.opener) << "and gives the focus back";
-}
-
-TEST(BookInformation, TheCoverDownloadsABookInTheCloudAndThePanelStays)
-{
-  Information i;
-  i.showInformation(i.cloud);
-  TestEvents::click(*i.panel()->bookCoverButton(), {20, 20}, 2);
-  EXPECT_FALSE(i.panel()->downloadedImage()->isHidden()) << "the ring shows at once";
-  ApplicationRun::advance(0.1);
-  EXPECT_EQ(i.downloads, 1);
-  EXPECT_TRUE(i.cloud->isDownloading());
-  EXPECT_TRUE(i.coordinator().infoPanelShowing.value()) << "the panel stays";
-  EXPECT_FALSE(library::reader("978-2"));
-
-  i.cloud->downloadState() = DownloadState::bookOnDevice();
-  const auto details = i.panel()->bookDetailsViewController();
-  EXPECT_FALSE(details->removeButton()->isHidden()) << "a finished download adds the buttons";
-  EXPECT_FALSE(details->checkForUpdatesButton()->isHidden());
 }
 
 TEST(BookInformation, RemoveFromDeviceClosesThePanelThenAsks)

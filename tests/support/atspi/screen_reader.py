@@ -48,7 +48,8 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 warnings.filterwarnings("ignore", category=DeprecationWarning)
 
-GUARD_SECONDS = 30
+# Long enough for a debug build starting or quitting on a machine that builds at the same time.
+GUARD_SECONDS = 60
 # As a screen reader registers them: Qt's bridge sends only the kinds someone asked for.
 EVENTS = [
     "object:state-changed",

@@ -359,11 +359,11 @@ void ContainerCoordinator::updatePanels()
 void ContainerCoordinator::refreshFavorites()
 {
   if (topViewController && topViewController->favoritesVC)
-    topViewController->favoritesVC->selectBook();
+    topViewController->favoritesVC->selectPreviousBook();
 }
 
 void ContainerCoordinator::updateFavorites(const std::optional<IndexPath>& indexPath)
 {
   if (topViewController && topViewController->favoritesVC)
-    topViewController->favoritesVC->selectedIndexPath = indexPath;
+    topViewController->favoritesVC->setSelectedIndexPath(indexPath);
 }

@@ -237,6 +237,9 @@ Task<> BookViewModel::downloadAssetOf(std::weak_ptr<BookViewModel> weak)
       if (model->isOnExpensiveNetwork()) {
         const auto allowed = model->userDefaults().getValue(allowCellularDownloadKey);
         const bool* decided = allowed ? allowed->getIf<bool>() : nullptr;
+        // No download starts: the unchanged state tells the views that showed one coming.
+        if (!decided || !*decided)
+          model->downloadState_ = model->downloadState_.value();
         if (decided && !*decided) {
           auto onError = model->onError;
           onError({NSLocalizedString("Download failed.\nNo internet connection.\nPlease connect to a network and "
@@ -288,7 +291,8 @@ Task<> BookViewModel::downloadTaskBody(std::shared_ptr<BookViewModel> self)
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure)
+  // A cancelled download may end by throwing; the user asked for it, so nothing failed.
+  if (failure && !Task<>::isCancelled())
     self->handleDownloadError(failure);
   self->finishDownload();
 }

@@ -243,16 +243,16 @@ TEST_F(ContainerCoordinatorTest, FavoritesSelectionStepsBackWithinItsSection)
 {
   const auto favorites = started()->favoritesVC;
   container->refreshFavorites();
-  EXPECT_FALSE(favorites->selectedIndexPath) << "no selection, nothing changes";
+  EXPECT_FALSE(favorites->selectedIndexPath()) << "no selection, nothing changes";
 
   container->updateFavorites(IndexPath(3, 1));
   container->refreshFavorites();
-  EXPECT_EQ(favorites->selectedIndexPath, IndexPath(2, 1));
+  EXPECT_EQ(favorites->selectedIndexPath(), IndexPath(2, 1));
   container->updateFavorites(IndexPath(0, 1));
   container->refreshFavorites();
-  EXPECT_EQ(favorites->selectedIndexPath, IndexPath(0, 1)) << "stays on the first book";
+  EXPECT_EQ(favorites->selectedIndexPath(), IndexPath(0, 1)) << "stays on the first book";
   container->updateFavorites(std::nullopt);
-  EXPECT_FALSE(favorites->selectedIndexPath);
+  EXPECT_FALSE(favorites->selectedIndexPath());
 }
 
 TEST_F(ContainerCoordinatorTest, UpdatingLibraryOverlayAndReleasingEverything)

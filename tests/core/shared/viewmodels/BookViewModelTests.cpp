@@ -191,6 +191,25 @@ TEST_F(BookViewModelDemo, CancellingHalfWayLeavesTheBookInTheCloud)
   }
 }
 
+TEST_F(BookViewModelDemo, ADownloadCancelledWhileItWaitsReportsNoError)
+{
+  const auto mock = std::make_shared<MockBook>(false, nullptr);
+  mock->asyncDownload = []() -> Task<> {
+    auto wait = Task<>::sleep(100);
+    co_await wait;
+  };
+  const auto model = std::make_shared<BookViewModel>(mock);
+  model->setActive(true);
+  Observed seen(model);
+  model->openOrDownload();
+  VirtualScheduler::current().advance(1.0);
+  ASSERT_TRUE(model->isDownloading());
+  model->openOrDownload();
+  settle();
+  EXPECT_FALSE(model->isDownloading());
+  EXPECT_TRUE(seen.errors.empty()) << "a cancel is no failure";
+}
+
 TEST_F(BookViewModelDemo, ASecondRequestJoinsTheRunningDownload)
 {
   const auto model = shown(largeBook);
@@ -266,7 +285,8 @@ TEST_F(BookViewModelDemo, AMeteredNetworkConsultsTheUsersChoice)
                 "App.");
     }
     if (!test.downloads) {
-      EXPECT_EQ(seen.states.back(), "cloud") << "the state is kept";
+      EXPECT_EQ(seen.states, (std::vector<std::string>{"cloud", "cloud"}))
+          << "the state is kept, and published again for the views that showed a download coming";
     }
     model->removeDownload();
   }

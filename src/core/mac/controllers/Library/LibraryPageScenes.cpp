@@ -1,10 +1,14 @@
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
 
 #include "core/mac/app/RegisterControllerScene.h"
+#include "core/mac/controllers/Home Redesign/Home/OnBoardingViewController.h"
 #include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
 #include "core/mac/controllers/Home Redesign/Search/SearchPanelViewController.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/AppkitLibraryViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BlockViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookListViewController.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/NullLibraryViewController.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/ResourceKindViewController.h"
 #include "core/mac/controllers/Library/Downloads/DownloadFailedViewController.h"
 #include "core/mac/controllers/Library/Downloads/DownloadsDetailsViewController.h"
 #include "core/mac/controllers/Library/Downloads/DownloadsViewController.h"
@@ -30,7 +34,11 @@ void registerLibraryPageScenes()
 {
   registerControllerScene<TopViewController>("Home", "TopViewController");
   registerControllerScene<BookListViewController>("Home", "BookListViewController");
+  registerControllerScene<AppkitLibraryViewController>("Home", "AppkitLibraryViewController");
+  registerControllerScene<OnBoardingViewController>("Home", "OnBoardingViewController");
+  registerControllerScene<ResourceKindViewController>("Home", "ResourceKindViewController");
   registerControllerScene<BlockViewController>("Home", "BlockViewController");
+  registerControllerScene<NullLibraryViewController>("Library", "NullLibraryViewController");
   registerControllerScene<ViewPanelViewController>("ViewPanel", "ViewPanelViewController");
   registerControllerScene<PanelHolderViewController>("ViewPanel", "PanelHolderViewController");
   registerControllerScene<BookDetailsViewController>("ViewPanel", "BookDetailsViewController");

@@ -5,6 +5,7 @@
 
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
+#include "core/mac/coordinators/Reader/ContextMenuCoordinator.h"
 #include "core/mac/coordinators/Reader/LexivaneCoordinator.h"
 #include "core/mac/coordinators/Reader/ReaderCoordinator.h"
 #include "core/shared/viewmodels/BookReaderDelegate.h"
@@ -15,10 +16,17 @@
 #include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/TestURLOpener.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/URL.h"
 #include "platform/lexivane/store/StorageEntity.h"
 #include "platform/lexivane/viewer/ViewerBookViewController.h"
+#include "platform/lexivane/library/JQLink.h"
+#include "platform/lexivane/viewer/JQPopupMenuLocation.h"
 #include "platform/logging/LogCapture.h"
+#include "platform/notifications/RecordingNotificationCenter.h"
+#include "core/shared/viewmodels/ReaderViewModel.h"
+#include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +60,23 @@ std::filesystem::path sample(const std::string& name)
 {
   return std::filesystem::path(Bundle::defaultResourcePath()) / "demo-service" / "sideload-samples" / name;
 }
+
+// Writes down the menus the reader asks for, in place of the selection's context menu.
+class RecordedMenus : public ContextMenuCoordinator {
+public:
+  RecordedMenus() : ContextMenuCoordinator(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false) {}
+
+  void requestContextMenu(const std::shared_ptr<JQPopupMenuLocation>&, const std::shared_ptr<HighlightItem>& highlight,
+                          const std::optional<JQBookTextRange>& range, bool showAfterDelay) override
+  {
+    calls.push_back(std::string("request") + (highlight ? " highlight" : "") + (range ? " range" : "") +
+                    (showAfterDelay ? " delayed" : ""));
+  }
+  void cancelPendingMenu() override { calls.push_back("cancel"); }
+  void dismissContextMenu() override { calls.push_back("dismiss"); }
+
+  std::vector<std::string> calls;
+};
 
 struct SignedIn {
   SignedIn()
@@ -157,4 +182,95 @@ TEST(ReaderSession, ABookThatCannotBeOpenedIsExplainedAndItsWindowCloses)
     EXPECT_EQ(shown, (std::vector<std::string>{"The book “Lost” could not be opened.", each.message}));
     EXPECT_TRUE(book->book()->isDownloaded() != each.deleted) << "Cancel leaves the book alone";
   }
+}
+
+// An open reader of a demo book, its viewer shown.
+struct OpenReader : SignedIn {
+  OpenReader()
+  {
+    library::open(library::book("978-1", "Tides"));
+    ApplicationRun::advance(0);
+    coordinator = library::reader("978-1")->readerCoordinator;
+    delegate = coordinator->bookReaderDelegate.lock();
+    viewer = coordinator->lexivaneBookVC.lock();
+  }
+  std::shared_ptr<JQPopupMenuLocation> place() const
+  {
+    return std::make_shared<JQPopupMenuLocation>(viewer->view(), NSRect{10, 10, 40, 12});
+  }
+
+  std::shared_ptr<ReaderCoordinator> coordinator;
+  std::shared_ptr<BookReaderDelegate> delegate;
+  std::shared_ptr<ViewerBookViewController> viewer;
+};
+
+TEST(ReaderSession, BookLinksGoToTheLibraryWebAndMailAddressesOutAndNothingElseLeaves)
+{
+  OpenReader reader;
+  std::vector<std::string> libraryLinks;
+  const auto library = ApplicationRun::manager()->libraryViewModel.lock();
+  auto subscription = library->links.subscribe([&](const std::shared_ptr<JQLink>& link) {
+    if (link)
+      libraryLinks.push_back("link");
+  });
+  libraryLinks.clear();
+  auto& opener = TestURLOpener::shared();
+  opener.reset();
+  for (const char* followed :
+       {"zpx://book/978-2", "https://example.org/tides", "mailto:help@example.org", "file:///etc/passwd",
+        "tel:+15550100", "vnc://example.org"})
+    reader.delegate->open(*URL::parse(followed));
+  ApplicationRun::advance(0);
+  EXPECT_EQ(libraryLinks.size(), 1u) << "the book link reaches the library";
+  std::vector<std::string> opened;
+  for (const auto& url : opener.openedURLs())
+    opened.push_back(url.absoluteString());
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/tides", "mailto:help@example.org"}));
+  EXPECT_TRUE(opener.refusedURLs().empty()) << "the reader refuses the others before the opener sees them";
+}
+
+TEST(ReaderSession, SelectionsAndHighlightsAskForTheContextMenuAndNavigationCancelsAWaitingOne)
+{
+  OpenReader reader;
+  auto menus = std::make_shared<RecordedMenus>();
+  reader.coordinator->lexivaneCoordinator->contextMenuCoordinator = menus;
+  const JQBookTextRange range(JQBookLocation("978-1", 0, "chapter", 0), JQBookLocation("978-1", 0, "chapter", 4), 0);
+  reader.delegate->selectionChanged(true, true, reader.place(), range);
+  reader.delegate->selectionChanged(true, true, nullptr, range);
+  reader.delegate->selectionChanged(true, false, reader.place(), range);
+  reader.delegate->selectionChanged(false, true, reader.place(), std::nullopt);
+  reader.delegate->didNavigate(reader.viewer->book()->defaultLocation());
+  EXPECT_EQ(menus->calls, (std::vector<std::string>{"request range", "dismiss", "dismiss", "cancel"}))
+      << "an EPUB's menu shows at once; no place, no menu";
+
+  menus->calls.clear();
+  reader.delegate->highlightSelected(JQHighlightToken(404), reader.place(), false);
+  ApplicationRun::advance(0.3);
+  EXPECT_TRUE(menus->calls.empty()) << "a highlight the annotations never learn of opens no menu, also after the retry";
+}
+
+TEST(ReaderSession, AMessageOfTheReaderBecomesANotificationAndStopEndsTheBindings)
+{
+  OpenReader reader;
+  auto& center = RecordingNotificationCenter::shared();
+  center.reset();
+  const auto model = reader.coordinator->readerViewModel.lock();
+  model->_errorMessages.accept(std::nullopt);
+  model->_errorMessages.accept(std::string("Page 12 doesn't exist in this title, please try another page."));
+  ApplicationRun::advance(1.5);
+  ASSERT_EQ(center.postedNotifications().size(), 1u);
+  EXPECT_EQ(center.postedNotifications()[0].title, "Error");
+  EXPECT_EQ(center.postedNotifications()[0].body, "Page 12 doesn't exist in this title, please try another page.");
+
+  const auto lexivane = reader.coordinator->lexivaneCoordinator;
+  auto menus = std::make_shared<RecordedMenus>();
+  lexivane->contextMenuCoordinator = menus;
+  reader.coordinator->stop();
+  model->_errorMessages.accept(std::string("After the end"));
+  reader.delegate->selectionChanged(false, false, nullptr, std::nullopt);
+  ApplicationRun::advance(1.5);
+  EXPECT_EQ(center.postedNotifications().size(), 1u);
+  EXPECT_TRUE(menus->calls.empty());
+  EXPECT_FALSE(lexivane->lexivaneBookVC) << "the viewer is let go";
+  EXPECT_FALSE(lexivane->updateCheckTimer()->isValid());
 }

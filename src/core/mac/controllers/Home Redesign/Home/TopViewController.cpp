@@ -9,12 +9,14 @@
 #include "core/mac/ui/views/DragAndDropView.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/views/make.h"
+#include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 
 void TopViewController::loadView()
 {
   auto root = make<DragAndDropView>(NSRect{0, 0, 1024, 720});
   pageArea_ = make<BasicView>(NSRect{0, 0, 1024, 720});
+  pageArea_->setAutoresizingMask(NSAutoresizingMaskOptions{NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
   root->addSubview(pageArea_);
   setView(root);
 }
@@ -42,8 +44,12 @@ void TopViewController::populate(const std::shared_ptr<LibraryCoordinator>& libr
   bookOptionsMenuCoordinator_ = bookOptionsMenuCoordinator;
   showAccountEnabled_ = showAccountEnabled;
   const auto home = make<NSStoryboard>("Home");
+  myLibraryVC = instantiateControllerOrFail<BookListViewController>(*home);
+  myLibraryVC->loadViewIfNeeded();
+  myLibraryVC->setUpHeader(std::nullopt, libraryCoordinator, userState, bookOptionsMenuCoordinator);
   favoritesVC = instantiateControllerOrFail<BookListViewController>(*home);
-  favoritesVC->groupName = "Favorites";
+  favoritesVC->loadViewIfNeeded();
+  favoritesVC->setUpHeader(NSLocalizedString("Favorites"), libraryCoordinator, userState, bookOptionsMenuCoordinator);
   setUpSearch(useDeclarativeLibrary);
 }
 
@@ -61,6 +67,8 @@ void TopViewController::selectTab(Tab tab)
   if (tab == Tab::explore) {
     if (auto library = libraryCoordinator_.lock(); library && library->containerCoordinator)
       page = library->containerCoordinator->placeExploreController(self, area, currentPage_.lock());
+  } else if (tab == Tab::myLibrary && myLibraryVC) {
+    page = embedChildViewController(myLibraryVC, self, area, currentPage_.lock());
   } else if (tab == Tab::favorites && favoritesVC) {
     page = embedChildViewController(favoritesVC, self, area, currentPage_.lock());
   }

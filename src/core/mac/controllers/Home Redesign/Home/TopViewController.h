@@ -19,9 +19,9 @@ class WindowController;
 
 // The library window's top controller: the page area that shows the page the library
 // model selects, and the "Updating Library" overlay. An early form: it keeps what it is
-// given, shows the Explore page through the container coordinator and the Favorites
-// page it makes itself; the sidebar, the other pages and the search come with the home
-// screen.
+// given, shows the Explore page through the container coordinator and the two shelf
+// pages it makes itself; the sidebar, the other pages and the search come with the
+// home screen.
 class TopViewController : public NSViewController {
 public:
   explicit TopViewController(const NSCoder& coder) : NSViewController(coder) {}
@@ -41,7 +41,8 @@ public:
 
   // The root view; files dropped on it are side-loaded unless dropping is off.
   std::shared_ptr<DragAndDropView> theView() const;
-  // The Favorites page, made by populate.
+  // The shelf pages, made and set up once by populate.
+  std::shared_ptr<BookListViewController> myLibraryVC;
   std::shared_ptr<BookListViewController> favoritesVC;
 
   std::optional<Tab> shownTab() const { return shownTab_; }

@@ -1,0 +1,517 @@
+#include "core/mac/controllers/Home Redesign/Shelfs/BookCardViewItem.h"
+
+#include "core/mac/app/InstantiateControllerOrFail.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/FocusableBookProtocol.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/JQCollectionDataSourceItem.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/ResourceKindViewController.h"
+#include "core/mac/controllers/Library/Downloads/DownloadFailedViewController.h"
+#include "core/mac/coordinators/Library/BookOptionsMenuCoordinator.h"
+#include "core/mac/coordinators/Library/LibraryCoordinator.h"
+#include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/boxes/BasicBox.h"
+#include "core/mac/ui/buttons/BasicButton.h"
+#include "core/mac/ui/images/DownloadProgressImageView.h"
+#include "core/mac/ui/images/DragAndDropRelayView.h"
+#include "core/mac/ui/images/NSImageHelpers.h"
+#include "core/mac/ui/text/BasicTextField.h"
+#include "core/mac/ui/text/NSAttributedStringMeasuring.h"
+#include "core/mac/ui/views/BasicView.h"
+#include "core/mac/ui/views/DragAndDropView.h"
+#include "core/shared/viewmodels/BookViewModel.h"
+#include "platform/appkit/accessibility/NSAccessibilityConstants.h"
+#include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/controls/NSBox.h"
+#include "platform/appkit/controls/NSCell.h"
+#include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSFont.h"
+#include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/graphics/NSShadow.h"
+#include "platform/appkit/layers/NSAnimationContext.h"
+#include "platform/appkit/text/NSAttributedString.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/make.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/StringFormat.h"
+#include "platform/foundation/Task.h"
+
+namespace {
+
+constexpr double hoverDuration = 0.2;
+constexpr CGFloat coverCornerRadius = 8;
+
+std::shared_ptr<NSFont> titleFont() { return NSFont::systemFont(16, NSFont::Weight::medium); }
+
+template <class View>
+std::shared_ptr<View> placed(const std::shared_ptr<NSView>& parent, std::shared_ptr<View> view)
+{
+  view->setTranslatesAutoresizingMaskIntoConstraints(false);
+  parent->addSubview(view);
+  return view;
+}
+
+std::shared_ptr<BasicTextField> label()
+{
+  auto field = make<BasicTextField>(NSRect{0, 0, 220, 20});
+  field->setEditable(false);
+  field->setSelectable(false);
+  field->setBezeled(false);
+  field->setBordered(false);
+  field->setDrawsBackground(false);
+  return field;
+}
+
+} // namespace
+
+BookCardViewItem::BookCardViewItem(const NSCoder& coder)
+    : JQCollectionViewItem(coder), dropShadow_(std::make_shared<NSShadow>())
+{
+  if (auto cover = NSImage::imageNamed("default-cover"))
+    defaultCover_ = roundedCorners(cover, coverCornerRadius);
+}
+
+BookCardViewItem::~BookCardViewItem()
+{
+  if (imageFetchTask_)
+    imageFetchTask_->cancel();
+}
+
+std::weak_ptr<BookCardViewItem> BookCardViewItem::weakSelf()
+{
+  return std::static_pointer_cast<BookCardViewItem>(shared_from_this());
+}
+
+void BookCardViewItem::loadView()
+{
+  auto root = make<BasicView>(NSRect{0, 0, bookCardWidth, bookCardHeight});
+  auto box = placed(root, make<BasicBox>(NSRect{0, 0, bookCardWidth, bookCardHeight}));
+  auto book = placed(root, make<BasicView>(NSRect{0, 0, bookCardWidth, bookCardHeight}));
+  auto decorations = placed(book, make<BasicView>(NSRect{0, 0, bookCardWidth, hoveredCoverHeight}));
+  auto container = placed(decorations, make<BasicView>(NSRect{0, 0, hoveredCoverWidth, hoveredCoverHeight}));
+  auto cover = placed(container, make<DragAndDropRelayView>(NSRect{0, 0, coverWidth, coverHeight}));
+  auto veil = placed(container, make<BasicView>(NSRect{0, 0, coverWidth, coverHeight}));
+  auto indicator = placed(container, make<DownloadProgressImageView>(NSRect{0, 0, 40, 40}));
+  auto kinds = placed(book, make<BasicView>(NSRect{0, 0, 60, 30}));
+  auto menu = placed(book, make<BasicButton>(NSRect{0, 0, 30, 30}));
+  auto title = placed(book, label());
+  auto edition = placed(book, label());
+  box->setBoxType(NSBoxType::custom);
+  box->setBorderWidth(0);
+  box->setTransparent(true);
+  menu->setBordered(false);
+  menu->setImagePosition(NSCellImagePosition::imageOnly);
+  title->setFont(titleFont());
+  title->cell()->setWraps(true);
+  title->cell()->setLineBreakMode(NSLineBreakMode::byWordWrapping);
+  edition->setFont(NSFont::systemFont(13));
+  edition->cell()->setLineBreakMode(NSLineBreakMode::byTruncatingTail);
+  cover->setImageScaling(NSImageScaling::scaleProportionallyUpOrDown);
+
+  auto coverW = cover->widthAnchor().constraintEqualToConstant(coverWidth);
+  auto coverH = cover->heightAnchor().constraintEqualToConstant(coverHeight);
+  auto kindsW = kinds->widthAnchor().constraintEqualToConstant(10);
+  auto kindsH = kinds->heightAnchor().constraintEqualToConstant(30);
+  auto titleH = title->heightAnchor().constraintEqualToConstant(20);
+  // The card keeps its size once it stops translating its autoresizing mask.
+  NSLayoutConstraint::activate({
+      root->widthAnchor().constraintEqualToConstant(bookCardWidth),
+      root->heightAnchor().constraintEqualToConstant(bookCardHeight),
+      box->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+      box->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+      box->topAnchor().constraintEqualTo(root->topAnchor()),
+      box->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+      book->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+      book->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+      book->topAnchor().constraintEqualTo(root->topAnchor()),
+      book->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+      decorations->leadingAnchor().constraintEqualTo(book->leadingAnchor()),
+      decorations->trailingAnchor().constraintEqualTo(book->trailingAnchor()),
+      decorations->topAnchor().constraintEqualTo(book->topAnchor()),
+      decorations->heightAnchor().constraintEqualToConstant(hoveredCoverHeight),
+      container->centerXAnchor().constraintEqualTo(decorations->centerXAnchor()),
+      container->topAnchor().constraintEqualTo(decorations->topAnchor()),
+      container->widthAnchor().constraintEqualToConstant(hoveredCoverWidth),
+      container->heightAnchor().constraintEqualToConstant(hoveredCoverHeight),
+      cover->centerXAnchor().constraintEqualTo(container->centerXAnchor()),
+      cover->centerYAnchor().constraintEqualTo(container->centerYAnchor()),
+      coverW,
+      coverH,
+      veil->leadingAnchor().constraintEqualTo(cover->leadingAnchor()),
+      veil->trailingAnchor().constraintEqualTo(cover->trailingAnchor()),
+      veil->topAnchor().constraintEqualTo(cover->topAnchor()),
+      veil->bottomAnchor().constraintEqualTo(cover->bottomAnchor()),
+      indicator->centerXAnchor().constraintEqualTo(cover->centerXAnchor()),
+      indicator->centerYAnchor().constraintEqualTo(cover->centerYAnchor()),
+      indicator->widthAnchor().constraintEqualToConstant(40),
+      indicator->heightAnchor().constraintEqualToConstant(40),
+      kinds->leadingAnchor().constraintEqualTo(book->leadingAnchor(), 9),
+      kinds->topAnchor().constraintEqualTo(decorations->bottomAnchor(), 8),
+      kindsW,
+      kindsH,
+      menu->trailingAnchor().constraintEqualTo(book->trailingAnchor(), -6),
+      menu->centerYAnchor().constraintEqualTo(kinds->centerYAnchor()),
+      menu->widthAnchor().constraintEqualToConstant(30),
+      menu->heightAnchor().constraintEqualToConstant(30),
+      title->leadingAnchor().constraintEqualTo(book->leadingAnchor(), 9),
+      title->trailingAnchor().constraintEqualTo(book->trailingAnchor(), -9),
+      title->topAnchor().constraintEqualTo(decorations->bottomAnchor(), 44),
+      titleH,
+      edition->leadingAnchor().constraintEqualTo(title->leadingAnchor()),
+      edition->trailingAnchor().constraintEqualTo(title->trailingAnchor()),
+      edition->topAnchor().constraintEqualTo(title->bottomAnchor(), 2),
+  });
+  setView(root);
+  theView_ = root;
+  outerBox_ = box;
+  bookView_ = book;
+  bookAndDecorationsView_ = decorations;
+  coverContainerView_ = container;
+  coverImageView_ = cover;
+  coverWidth_ = coverW;
+  coverHeight_ = coverH;
+  coverBlurFilterView_ = veil;
+  downloadedImage_ = indicator;
+  resourceKindView_ = kinds;
+  resourceKindWidth_ = kindsW;
+  resourceKindHeight_ = kindsH;
+  menuButton_ = menu;
+  titleLabel_ = title;
+  titleHeight_ = titleH;
+  bookEditionLabel_ = edition;
+}
+
+ResourceKindViewController& BookCardViewItem::resourceKindViewController()
+{
+  if (!resourceKindViewController_) {
+    if (!homeStoryboard_)
+      homeStoryboard_ = std::make_shared<NSStoryboard>("Home");
+    resourceKindViewController_ = instantiateControllerOrFail<ResourceKindViewController>(*homeStoryboard_);
+    resourceKindViewController_->loadViewIfNeeded();
+  }
+  return *resourceKindViewController_;
+}
+
+DownloadFailedViewController& BookCardViewItem::downloadFailedVC()
+{
+  if (!downloadFailedVC_) {
+    if (!libraryStoryboard_)
+      libraryStoryboard_ = std::make_shared<NSStoryboard>("Library");
+    downloadFailedVC_ = instantiateControllerOrFail<DownloadFailedViewController>(*libraryStoryboard_);
+    downloadFailedVC_->loadViewIfNeeded();
+  }
+  return *downloadFailedVC_;
+}
+
+void BookCardViewItem::configure(const JQCollectionDataSourceItem& item,
+                                 const std::shared_ptr<JQCollectionView>& collectionView,
+                                 const std::shared_ptr<FocusableBookProtocol>& parentVC,
+                                 const std::shared_ptr<BookOptionsMenuCoordinator>& bookOptionsMenuCoordinator,
+                                 const FocusMethod& focusMethod)
+{
+  assertMainThread("BookCardViewItem.configure");
+  loadViewIfNeeded();
+  parentVC_ = parentVC;
+  bookOptionsMenuCoordinator_ = bookOptionsMenuCoordinator;
+  focusMethod_ = focusMethod;
+  indexPath_ = item.indexPath;
+  theView_->setFrameSize({bookCardWidth, bookCardHeight});
+  theView_->setCornerRadius(0);
+  theView_->setBorderWidth(0);
+  theView_->setBackgroundColor(NSColor::clear());
+  outerBox()->setBackgroundColor(NSColor::clear());
+  coverContainerView()->setBackgroundColor(NSColor::clear());
+  bookAndDecorationsView_->setBackgroundColor(NSColor::clear());
+  coverImageView()->setBackgroundColor(NSColor::clear());
+  libraryCoordinator_ = item.libraryCoordinator;
+  const auto book = item.bookViewModel.lock();
+  bookIndentifier_ = book ? std::optional<std::string>(book->bookIdentifier()) : std::nullopt;
+  subscriptions_.clear();
+  jqcollectionView_ = collectionView;
+  setUpViews();
+  if (!book)
+    return;
+  bookViewModel_ = book;
+  const bool onDevice = book->isBookOnDevice();
+  const auto titleNoEdition = book->titleNoEdition();
+  bookCardTooltip_ = String::format(
+      NSLocalizedString(onDevice ? "Book card for downloaded book: %@" : "Book card for %@"), titleNoEdition);
+  const auto cover = coverImageView();
+  cover->setToolTip(bookCardTooltip_);
+  cover->setAccessibilityLabel(bookCardTooltip_);
+  cover->setAccessibilityHelp(std::nullopt);
+  outerBox()->setAccessibilityLabel(bookCardTooltip_);
+  outerBox()->setAccessibilityHelp(std::nullopt);
+  dropShadow_->setShadowColor(paletteDropShadow());
+  dropShadow_->setShadowOffset({0, -2});
+  dropShadow_->setShadowBlurRadius(2);
+  bookView()->setBackgroundColor(NSColor::clear());
+  bookView()->setBorderColor(NSColor::clear());
+  const auto edition = bookEditionLabel();
+  const auto title = titleLabel();
+  edition->setTextColor(paletteNormalText());
+  title->setTextColor(paletteBrighterText());
+  book->setActive(true);
+  downloadedImage()->configure(book, coverBlurFilterView());
+
+  const auto menu = menuButton();
+  menu->setAccessibilityRole(NSAccessibilityMenuButtonRole);
+  if (auto image = menu->image())
+    image->setAccessibilityDescription(NSLocalizedString("More Options"));
+  const auto optionsText = String::format(
+      NSLocalizedString(onDevice ? "Book options for downloaded book: %@" : "Book options for: %@"), book->getTitle());
+  menu->setToolTip(optionsText);
+  menu->setAccessibilityLabel(optionsText);
+  menu->setBackgroundColor(NSColor::clear());
+  menu->setImageScaling(NSImageScaling::scaleNone);
+  refreshMenuImage();
+  menu->removeMouseTracking();
+  menu->trackCircleOnMouseOver();
+
+  cover->setAccessibilityElement(false);
+  cover->setAccessibilityRole("");
+  title->setStringValue(titleNoEdition);
+  titleLabelToolTip_ = String::format(NSLocalizedString("Book Title: %@"), titleNoEdition);
+  title->setToolTip(titleLabelToolTip_);
+  title->setAccessibilityRole("");
+  title->setFont(titleFont());
+  const NSAttributedString measured(titleNoEdition, {{NSAttributedString::Key::font, titleFont()}});
+  titleLabelHeightConstraint()->setConstant(height(measured, title->frame().width(), 3));
+  title->cell()->setTruncatesLastVisibleLine(true);
+
+  resourceKindViewController().configureButtons(resourceKindView(), book->resourceKinds(),
+                                                resourceKindWidthConstraint(), resourceKindHeightConstraint());
+  if (const auto text = book->editionText()) {
+    edition->setStringValue(*text);
+    edition->setHidden(false);
+  } else {
+    edition->setHidden(true);
+  }
+  edition->setAcceptsFirst(false);
+  cover->setImage(defaultCover_);
+  outerBox()->setAcceptsFirst(false);
+  title->setHidden(false);
+  bookView()->setBorderWidth(0);
+  loadCover(book);
+  coverContainerView()->addOwnTrackingArea();
+  bindControls();
+}
+
+void BookCardViewItem::setUpViews()
+{
+  theView_->setTranslatesAutoresizingMaskIntoConstraints(false);
+  theView_->setCornerRadius(0);
+  const auto library = libraryCoordinator_.lock();
+  coverImageView()->setViewForDragAndDrop(
+      library ? std::dynamic_pointer_cast<DragAndDropView>(library->containerTopView()) : nullptr);
+  bookView()->setBorderWidth(0);
+  bookView()->setCornerRadius(0);
+  coverImageView()->setCornerRadius(0);
+  titleLabel()->setHidden(false);
+  titleLabel()->setAccessibilityRole("");
+}
+
+void BookCardViewItem::loadCover(const std::shared_ptr<BookViewModel>& book)
+{
+  if (imageFetchTask_)
+    imageFetchTask_->cancel();
+  imageFetchTask_ = spawn(
+      [](std::shared_ptr<BookViewModel> book, std::weak_ptr<BookCardViewItem> weakSelf) -> Task<> {
+        auto loading = book->loadCoverItem();
+        const auto item = co_await loading;
+        if (Task<>::isCancelled())
+          co_return;
+        const auto self = weakSelf.lock();
+        // The card shows another book since: the cover is not its own.
+        if (!self || self->bookIndentifier_.value_or("") != book->bookIdentifier())
+          co_return;
+        std::optional<std::vector<std::uint8_t>> data;
+        if (item)
+          data = item->pngData;
+        DispatchQueue::main().async([weakSelf, data] {
+          if (const auto self = weakSelf.lock())
+            self->showCover(data);
+        });
+      },
+      book, weakSelf());
+  const auto weak = weakSelf();
+  book->onError = [weak](const ErrorMessage&) {
+    if (const auto self = weak.lock())
+      self->downloadFailedVC().showPopup();
+  };
+}
+
+void BookCardViewItem::showCover(const std::optional<std::vector<std::uint8_t>>& imageData)
+{
+  const auto image = imageData ? NSImage::initWithData(*imageData) : nullptr;
+  const auto cover = coverImageView();
+  cover->setImage(image ? roundedCorners(image, coverCornerRadius) : defaultCover_);
+  cover->setShadow(dropShadow_);
+}
+
+void BookCardViewItem::bindControls()
+{
+  const auto weak = weakSelf();
+  const auto press = [](BookCardViewItem& self) { self.coverPressed(); };
+  coverContainerView()->pressed().sink(weak, press).store(subscriptions_);
+  coverImageView()->pressed().sink(weak, press).store(subscriptions_);
+  downloadedImage()->pressed().sink(weak, press).store(subscriptions_);
+  coverBlurFilterView()->pressed().sink(weak, press).store(subscriptions_);
+  menuButton()->pressed().sink(weak, [](BookCardViewItem& self) { self.showOptionsMenu(); }).store(subscriptions_);
+  menuButton()
+      ->focusChange()
+      .sink(weak, [](BookCardViewItem& self, bool focused) { self.menuButtonFocusChanged(focused); })
+      .store(subscriptions_);
+  theView_->didChangeEffectiveAppearance()
+      .sink(weak, [](BookCardViewItem& self) { self.refreshMenuImage(); })
+      .store(subscriptions_);
+  if (const auto library = libraryCoordinator_.lock())
+    library->infoPanelShowing.publisher()
+        .sink(weak, [](BookCardViewItem& self, bool showing) { self.infoPanelShowingChanged(showing); })
+        .store(subscriptions_);
+  coverContainerView()
+      ->enteredTrackingArea()
+      .sink(weak,
+            [](BookCardViewItem& self) {
+              const auto library = self.libraryCoordinator_.lock();
+              if (!library || !library->infoPanelShowing.value())
+                self.animateCoverHover(true);
+            })
+      .store(subscriptions_);
+  coverContainerView()
+      ->leftTrackingArea()
+      .sink(weak, [](BookCardViewItem& self) { self.animateCoverHover(false); })
+      .store(subscriptions_);
+}
+
+void BookCardViewItem::coverPressed()
+{
+  const auto book = bookViewModel();
+  if (const auto library = libraryCoordinator_.lock())
+    library->openOrDownloadBook(book);
+  const auto state = book ? book->downloadState().value() : std::nullopt;
+  if (!state || state->kind != DownloadState::Kind::bookInCloud)
+    return;
+  // The ring shows before the first progress arrives; a refused download publishes
+  // the book's unchanged state, which takes it away again.
+  const auto indicator = downloadedImage();
+  indicator->setHidden(false);
+  indicator->reset();
+  if (const auto veil = coverBlurFilterView())
+    veil->setHidden(false);
+}
+
+void BookCardViewItem::animateCoverHover(bool hovered)
+{
+  const CGFloat width = hovered ? hoveredCoverWidth : coverWidth;
+  const CGFloat height = hovered ? hoveredCoverHeight : coverHeight;
+  const auto widthConstraint = coverImageViewWidthConstraint();
+  const auto heightConstraint = coverImageViewHeightConstraint();
+  if (!widthConstraint || !heightConstraint)
+    return;
+  NSAnimationContext::runAnimationGroup(
+      [&](NSAnimationContext& context) {
+        context.setDuration(hoverDuration);
+        widthConstraint->animator().setConstant(width);
+        heightConstraint->animator().setConstant(height);
+      },
+      [widthConstraint, heightConstraint, width, height] {
+        widthConstraint->setConstant(width);
+        heightConstraint->setConstant(height);
+      });
+}
+
+void BookCardViewItem::clearFocusBorder()
+{
+  theView_->setBorderColor(NSColor::clear());
+  theView_->setBorderWidth(0);
+}
+
+void BookCardViewItem::showFocus(bool focused)
+{
+  const auto library = libraryCoordinator_.lock();
+  if (!focused) {
+    clearFocusBorder();
+    if (library)
+      library->selectBook(nullptr, std::nullopt);
+    return;
+  }
+  if (NSApp->isFullKeyboardAccessEnabled()) {
+    theView_->setBorderColor(paletteLinkText());
+    theView_->setBorderWidth(3);
+  }
+  const auto menu = menuButton();
+  if (const auto window = menu ? menu->window() : nullptr) {
+    window->makeKeyWindow();
+    window->makeFirstResponder(menu);
+  }
+  const auto book = bookViewModel();
+  if (book && focusMethod_)
+    focusMethod_(book);
+  if (library)
+    library->selectBook(book, indexPath_);
+}
+
+bool BookCardViewItem::performAction()
+{
+  showOptionsMenu();
+  return true;
+}
+
+void BookCardViewItem::menuButtonFocusChanged(bool focused)
+{
+  if (!focused) {
+    clearFocusBorder();
+    return;
+  }
+  if (const auto collection = jqcollectionView_.lock())
+    collection->hasItem(*this);
+  if (const auto library = libraryCoordinator_.lock())
+    library->selectBook(bookViewModel(), indexPath_);
+}
+
+void BookCardViewItem::showOptionsMenu()
+{
+  const auto menu = menuButton();
+  const auto coordinator = bookOptionsMenuCoordinator_.lock();
+  const auto book = bookViewModel();
+  if (!menu || !coordinator || !book)
+    return;
+  coordinator->showMenu(book, menu, std::static_pointer_cast<BookCardViewItem>(shared_from_this()));
+}
+
+void BookCardViewItem::popupWillClose() { refreshMenuImage(); }
+
+void BookCardViewItem::refreshMenuImage()
+{
+  if (const auto menu = menuButton())
+    menu->setImage(tinted(NSImage::imageNamed("3-dot_menu"), paletteBrightText()));
+}
+
+void BookCardViewItem::infoPanelShowingChanged(bool showing)
+{
+  const auto title = titleLabel();
+  const auto edition = bookEditionLabel();
+  const auto cover = coverImageView();
+  const auto indicator = downloadedImage();
+  if (showing) {
+    title->setToolTip(std::nullopt);
+    edition->setToolTip(std::nullopt);
+    cover->setToolTip(std::nullopt);
+    indicator->setToolTip(std::nullopt);
+    return;
+  }
+  title->setToolTip(titleLabelToolTip_);
+  edition->setToolTip(authorLabelToolTip_);
+  cover->setToolTip(bookCardTooltip_);
+  indicator->setToolTip(indicator->toolTipString());
+}
+
+void BookCardViewItem::prepareForReuse()
+{
+  if (imageFetchTask_)
+    imageFetchTask_->cancel();
+  JQCollectionViewItem::prepareForReuse();
+}

@@ -249,7 +249,7 @@ void ContainerCoordinator::showViewPanel(const std::shared_ptr<BookViewModel>& b
     panel->rotorHandlerDelegate = main->rotorHandler;
     panel->collectRotorItems();
   }
-  panel->showDetails(book, showAccessibilityTab);
+  panel->showDetails(book, showAccessibilityTab ? BookDetailTabType::other : BookDetailTabType::info);
   showInfoPanel(panel, [panel] {
     panel->focusBookCover();
     if (auto view = panel->theView())

@@ -13,6 +13,7 @@
 #include "core/mac/controllers/WindowAndTabManager/MyWindow.h"
 #include "core/mac/coordinators/Library/BookOptionsMenuCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
+#include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/views/DragAndDropView.h"
 #include "core/mac/util/UserState.h"
 #include "core/shared/dependencies/mocks/MockBook.h"
@@ -26,8 +27,10 @@
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
+#include "platform/dependencies/DependencyScope.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/lexivane/books/JQBookSearchResults.h"
+#include "support/AccessibilityPages.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +44,8 @@ using Calls = std::vector<std::string>;
 
 class ContainerCoordinatorTest : public testing::Test {
 protected:
+  // The information panel asks for the accessibility pages' address; there is none here.
+  DependencyScope places{accessibilityPagesAt(std::nullopt)};
   void SetUp() override
   {
     registerLibraryPageScenes();
@@ -124,7 +129,7 @@ TEST_F(ContainerCoordinatorTest, APanelSlidesInFrom420OverHalfASecondAndThenTake
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->parent(), top);
   EXPECT_EQ(panel->view()->superview(), top->view());
-  EXPECT_EQ(panel->selectedTabIndex(), 0) << "Details";
+  EXPECT_EQ(panel->selectedTab(), 0) << "Details";
   EXPECT_TRUE(top->theView()->dragAndDropDisabled()) << "no drops while a panel shows";
   const auto constraint = slide();
   ASSERT_TRUE(constraint);
@@ -133,11 +138,11 @@ TEST_F(ContainerCoordinatorTest, APanelSlidesInFrom420OverHalfASecondAndThenTake
   advance(0.25);
   EXPECT_GT(constraint->constant(), 0);
   EXPECT_LT(constraint->constant(), 420);
-  EXPECT_NE(firstResponder(), panel->coverButton());
+  EXPECT_NE(firstResponder(), panel->bookCoverButton());
   advance(0.3);
   EXPECT_EQ(constraint->constant(), 0);
   advance(0.3);
-  EXPECT_EQ(firstResponder(), panel->coverButton()) << "the cover takes the focus once the panel is in";
+  EXPECT_EQ(firstResponder(), panel->bookCoverButton()) << "the cover takes the focus once the panel is in";
 
   container->resetViewPanel();
   EXPECT_FALSE(panel->view()->superview());
@@ -155,7 +160,7 @@ TEST_F(ContainerCoordinatorTest, OpeningTheShownBookOnlySwitchesTheTabAndAnother
   library->infoPanelShowing = true;
 
   container->openViewPanelBook(book, true);
-  EXPECT_EQ(panel->selectedTabIndex(), 1) << "the accessibility tab";
+  EXPECT_EQ(panel->selectedTab(), 1) << "the accessibility tab";
   EXPECT_EQ(slide()->constant(), 0) << "no new slide";
   EXPECT_EQ(container->topViewController->view()->constraints().size(), constraints);
   EXPECT_TRUE(library->infoPanelShowing.value()) << "the library's panel is not closed";
@@ -163,7 +168,7 @@ TEST_F(ContainerCoordinatorTest, OpeningTheShownBookOnlySwitchesTheTabAndAnother
   const auto other = aBook();
   container->openViewPanelBook(other, false);
   EXPECT_FALSE(library->infoPanelShowing.value()) << "the library's panel was closed first";
-  EXPECT_EQ(panel->book(), other);
+  EXPECT_EQ(panel->bookViewModel(), other);
   EXPECT_EQ(slide()->constant(), 420) << "slides in afresh";
 }
 

@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include "support/AccessibilityPages.h"
+
 #include <utility>
 #include <string>
 #include <vector>
@@ -379,6 +381,8 @@ TEST_F(BookUpdateCheck, ANewerVersionReplacesTheCopyOnlyAfterDownload)
 
 TEST_F(LibraryBindings, TheBookMenuFollowsTheCurrentBookAndItsDownload)
 {
+  // The information panel asks for the accessibility pages' address; there is none here.
+  DependencyScope pages{accessibilityPagesAt(std::nullopt)};
   const auto selected = bookViewModelOf("978-1"), shown = bookViewModelOf("978-2", true);
   library->selectBook(selected, std::nullopt);
   struct Case {

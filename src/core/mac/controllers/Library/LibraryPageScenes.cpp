@@ -13,7 +13,9 @@
 #include "core/mac/controllers/Library/Downloads/DownloadsDetailsViewController.h"
 #include "core/mac/controllers/Library/Downloads/DownloadsViewController.h"
 #include "core/mac/controllers/Library/LibraryWebViewController.h"
+#include "core/mac/controllers/Library/ViewPanel/AccessibilityClaimsViewController.h"
 #include "core/mac/controllers/Library/ViewPanel/BookDetailsViewController.h"
+#include "core/mac/controllers/Library/ViewPanel/NoAccessibilityClaimsViewController.h"
 #include "core/mac/controllers/Library/ViewPanel/PanelHolderViewController.h"
 #include "core/mac/controllers/Library/ViewPanel/ViewPanelViewController.h"
 #include "core/mac/controllers/Preferences/PreferencesTabViewController.h"
@@ -40,6 +42,8 @@ void registerLibraryPageScenes()
   registerControllerScene<ViewPanelViewController>("ViewPanel", "ViewPanelViewController");
   registerControllerScene<PanelHolderViewController>("ViewPanel", "PanelHolderViewController");
   registerControllerScene<BookDetailsViewController>("ViewPanel", "BookDetailsViewController");
+  registerControllerScene<AccessibilityClaimsViewController>("ViewPanel", "AccessibilityClaimsViewController");
+  registerControllerScene<NoAccessibilityClaimsViewController>("ViewPanel", "NoAccessibilityClaimsViewController");
   registerControllerScene<PreferencesTabViewController>("Preferences", "PreferencesTabViewController");
   registerControllerScene<SearchPanelViewController>("LibrarySearch", "SearchPanelViewController");
   registerControllerScene<LibraryWebViewController>("Library", "LibraryWebViewController");

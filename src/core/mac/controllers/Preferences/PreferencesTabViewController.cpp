@@ -46,6 +46,7 @@ void PreferencesTabViewController::loadView()
   root->addSubview(button);
   auto buttonWidth = button->widthAnchor().constraintEqualToConstant(80);
   auto line = make<BasicBox>(NSRect{0, 0, 80, lineHeight});
+  line->setWantsLayer(true);
   line->setTranslatesAutoresizingMaskIntoConstraints(false);
   root->addSubview(line);
   auto tag = make<BasicView>(NSRect{0, 0, 30, tagHeight});

@@ -27,6 +27,7 @@ std::shared_ptr<BasicTextField> makeLabel(NSRect frame)
   label->setEditable(false);
   label->setSelectable(false);
   label->setBordered(false);
+  label->setBezeled(false);
   label->setDrawsBackground(false);
   return label;
 }

@@ -25,6 +25,7 @@
 #include "platform/foundation/MainThread.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -41,17 +42,13 @@ NSAttributedString styled(const std::string& text, const std::shared_ptr<NSFont>
   return NSAttributedString(text, {{NSAttributedString::Key::font, font}, {NSAttributedString::Key::foregroundColor, color}});
 }
 
-NSAttributedString headerText(const std::string& text)
-{
-  return styled(NSLocalizedString(text), NSFont::boldSystemFont(14), paletteBrightText());
-}
-
 std::shared_ptr<BasicTextField> makeField()
 {
   auto field = make<BasicTextField>(NSRect{});
   field->setEditable(false);
   field->setSelectable(false);
   field->setBordered(false);
+  field->setBezeled(false);
   field->setDrawsBackground(false);
   field->setTranslatesAutoresizingMaskIntoConstraints(false);
   return field;
@@ -120,6 +117,8 @@ void BookDetailsViewController::loadView()
   auto detailsHeight = details->heightAnchor().constraintEqualToConstant(200);
   // The tab is as high as its holder makes it, at least the details and the space below.
   auto detailsBottom = panel->bottomAnchor().constraintGreaterThanOrEqualTo(details->bottomAnchor(), spaceWithoutButtons);
+  // While the holder is smaller (its tab being swapped), the holder wins.
+  detailsBottom->setPriority(NSLayoutPriorityDefaultHigh);
   std::vector<std::shared_ptr<NSLayoutConstraint>> constraints{
       details->topAnchor().constraintEqualTo(panel->topAnchor()),
       details->leadingAnchor().constraintEqualTo(panel->leadingAnchor(), inset),
@@ -143,15 +142,16 @@ void BookDetailsViewController::loadView()
                        {top, height, value->leadingAnchor().constraintEqualTo(authorHeader->trailingAnchor(), columnGap),
                         value->trailingAnchor().constraintEqualTo(details->trailingAnchor(),
                                                                   -(iconButtonSize + columnGap))});
-    valueHeightConstraints_[value.get()] = height;
+    textHeightConstraints_[value.get()] = height;
     if (header) {
       if (header != authorHeader)
         details->addSubview(header);
+      auto headerHeight = header->heightAnchor().constraintEqualToConstant(17);
       constraints.insert(constraints.end(),
                          {header->topAnchor().constraintEqualTo(value->topAnchor()),
                           header->leadingAnchor().constraintEqualTo(details->leadingAnchor()),
-                          header->widthAnchor().constraintEqualTo(authorHeader->widthAnchor()),
-                          header->heightAnchor().constraintEqualToConstant(17)});
+                          header->widthAnchor().constraintEqualTo(authorHeader->widthAnchor()), headerHeight});
+      textHeightConstraints_[header.get()] = headerHeight;
     }
     return top;
   };
@@ -284,9 +284,16 @@ CGFloat BookDetailsViewController::setValue(BasicTextField& field, const std::st
 {
   field.setAttributedStringValue(styled(text, NSFont::systemFont(14), paletteBrightText()));
   const CGFloat h = height(field.attributedStringValue(), field.frame().width(), 0);
-  if (auto constraint = valueHeightConstraints_[&field].get())
+  if (auto constraint = textHeightConstraints_[&field].get())
     constraint->setConstant(h);
   return h;
+}
+
+void BookDetailsViewController::setHeader(BasicTextField& field, const std::string& text)
+{
+  field.setAttributedStringValue(styled(NSLocalizedString(text), NSFont::boldSystemFont(14), paletteBrightText()));
+  if (auto constraint = textHeightConstraints_[&field].get())
+    constraint->setConstant(std::ceil(field.attributedStringValue().size().height));
 }
 
 void BookDetailsViewController::configure(const std::shared_ptr<BookViewModel>& bookViewModel,
@@ -296,10 +303,10 @@ void BookDetailsViewController::configure(const std::shared_ptr<BookViewModel>& 
   libraryCoordinator_ = libraryCoordinator;
   bookViewModel_ = bookViewModel;
 
-  authorHeader()->setAttributedStringValue(headerText("Author(s)"));
-  publisherHeader()->setAttributedStringValue(headerText("Publisher"));
-  copyrightHeader()->setAttributedStringValue(headerText("Copyright"));
-  formatHeader()->setAttributedStringValue(headerText("Format"));
+  setHeader(*authorHeader(), "Author(s)");
+  setHeader(*publisherHeader(), "Publisher");
+  setHeader(*copyrightHeader(), "Copyright");
+  setHeader(*formatHeader(), "Format");
 
   const bool sideLoaded = bookViewModel->isSideLoaded();
   sideloadedLabel()->setHidden(!sideLoaded);
@@ -308,8 +315,8 @@ void BookDetailsViewController::configure(const std::shared_ptr<BookViewModel>& 
                                                                          urlLabel(), copyButton()})
     view->setHidden(sideLoaded);
 
-  zpidHeader()->setAttributedStringValue(headerText("ZPID"));
-  urlHeader()->setAttributedStringValue(headerText("URL"));
+  setHeader(*zpidHeader(), "ZPID");
+  setHeader(*urlHeader(), "URL");
 
   CGFloat y = 0;
   const std::string authors = bookViewModel->getAuthor();
@@ -416,6 +423,11 @@ CGFloat BookDetailsViewController::contentHeight() const
 
 void BookDetailsViewController::bindButtons()
 {
+  subscriptions_.push_back(checkForUpdatesButton()->pressed().sink(weakSelf(), [](BookDetailsViewController& self) {
+    const auto book = self.bookViewModel();
+    if (auto coordinator = self.libraryCoordinator_.lock(); book && coordinator)
+      coordinator->checkForBookUpdate(book, true);
+  }));
   subscriptions_.push_back(removeButton()->pressed().sink(weakSelf(), [](BookDetailsViewController& self) {
     const auto book = self.bookViewModel();
     if (!book)

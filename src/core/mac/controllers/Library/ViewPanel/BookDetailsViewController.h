@@ -97,6 +97,8 @@ private:
   std::weak_ptr<BookDetailsViewController> weakSelf();
   // Sets the value text and answers its height at the field's width.
   CGFloat setValue(BasicTextField& field, const std::string& text);
+  // Sets the header text; the header is as high as its one line.
+  void setHeader(BasicTextField& field, const std::string& text);
   void endChainAt(const std::shared_ptr<ButtonWithImageSpace>& button);
 
   std::shared_ptr<BasicView> theView_;
@@ -130,10 +132,10 @@ private:
   weak<ButtonWithImageSpace> checkForUpdatesButton_;
   weak<ButtonWithImageSpace> removeButton_;
   weak<BasicBox> bottomDividerLine_;
-  // The scene's own: where Remove from Device stands below the divider, and the value
+  // The scene's own: where Remove from Device stands below the divider, and the
   // fields' heights, which follow their texts.
   weak<NSLayoutConstraint> removeButtonTopConstraint_;
-  std::map<const BasicTextField*, weak<NSLayoutConstraint>> valueHeightConstraints_;
+  std::map<const BasicTextField*, weak<NSLayoutConstraint>> textHeightConstraints_;
 
   std::weak_ptr<BookViewModel> bookViewModel_;
   std::weak_ptr<LibraryCoordinator> libraryCoordinator_;

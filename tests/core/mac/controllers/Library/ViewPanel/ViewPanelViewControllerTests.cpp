@@ -1,0 +1,308 @@
+// The book information panel: its tabs, the cover's size and hover, the document's
+// height, the keyboard walk, focus and announcement, the rotor, the cover's action,
+// and a second book asked for while the first one's answers are still on their way.
+#include "core/mac/coordinators/LibraryWindow.h"
+
+#include "core/mac/app/InstantiateControllerOrFail.h"
+#include "core/mac/controllers/Library/ViewPanel/AccessibilityClaimsViewController.h"
+#include "core/mac/controllers/Library/ViewPanel/BookDetailsViewController.h"
+#include "core/mac/controllers/Library/ViewPanel/InfoPanelTabViewControllerProtocol.h"
+#include "core/mac/controllers/Library/ViewPanel/NoAccessibilityClaimsViewController.h"
+#include "core/mac/controllers/Library/ViewPanel/ViewPanelViewController.h"
+#include "core/mac/controllers/Preferences/PreferencesTabViewController.h"
+#include "core/mac/ui/accessibility/Rotor.h"
+#include "core/mac/ui/boxes/BasicBox.h"
+#include "core/mac/ui/buttons/BasicButton.h"
+#include "core/mac/ui/buttons/TintedImageButton.h"
+#include "core/mac/ui/images/DownloadProgressImageView.h"
+#include "core/mac/ui/text/BasicTextField.h"
+#include "core/mac/ui/views/BasicView.h"
+#include "core/shared/viewmodels/BookViewModel.h"
+#include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/testing/AnnouncementLog.h"
+#include "platform/appkit/testing/TestEvents.h"
+#include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
+#include "platform/appkit/views/make.h"
+#include "platform/dependencies/DependencyScope.h"
+#include "platform/foundation/MainScheduler.h"
+#include "support/AccessibilityPages.h"
+#include "support/CoverBook.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint16_t tabKey = 48;
+constexpr std::uint16_t escapeKey = 53;
+
+void advance(double seconds) { VirtualScheduler::current().advance(seconds); }
+
+std::shared_ptr<BookViewModel> book(const std::string& id, bool onDevice,
+                                    std::optional<std::pair<int, int>> cover = std::nullopt, double delay = 0.1,
+                                    int edition = 0, bool sideLoaded = false)
+{
+  JQBookMetadata::Fields fields;
+  fields.bookIdentifier = id;
+  fields.title = "Title of " + id;
+  fields.titleNoEdition = "Title of " + id;
+  fields.editionNumber = edition;
+  auto mock = std::make_shared<CoverBook>(onDevice, std::make_shared<JQBookMetadata>(fields), cover, delay);
+  mock->_isSideLoaded = sideLoaded;
+  auto model = std::make_shared<BookViewModel>(mock);
+  model->downloadState() = onDevice ? DownloadState::bookOnDevice() : DownloadState::bookInCloud();
+  return model;
+}
+
+// A tab that reports the height it is given.
+class SizedTab : public NSViewController, public InfoPanelTabViewControllerProtocol {
+public:
+  explicit SizedTab(CGFloat height) : NSViewController(NSCoder{}), height_(height) {}
+  void loadView() override { setView(make<NSView>(NSRect{0, 0, 420, height_})); }
+  CGFloat contentHeight() const override { return height_; }
+
+private:
+  CGFloat height_;
+};
+
+class InformationPanel : public testing::Test {
+protected:
+  InformationPanel()
+  {
+    const auto storyboard = make<NSStoryboard>("ViewPanel");
+    panel = instantiateControllerOrFail<ViewPanelViewController>(*storyboard);
+    panel->loadViewIfNeeded();
+    panel->configureCloseButton(shown.library);
+    panel->view()->setFrame({0, 0, 1024, 720});
+    shown.main->view()->addSubview(panel->view());
+    opener = make<BasicButton>(NSRect{10, 10, 80, 30});
+    shown.main->view()->addSubview(opener);
+  }
+
+  // Shows the book as the library does: the library records the opener, the panel
+  // takes the book.
+  // The accessibility pages' address comes after the delay.
+  void show(const std::shared_ptr<BookViewModel>& model, BookDetailTabType tab = BookDetailTabType::info,
+            std::optional<std::string> pages = "https://a11y.example/panel", double delay = 0.1)
+  {
+    DependencyScope places{accessibilityPagesAt(std::move(pages), delay)};
+    shown.library->toggleBookDetails(model, opener, tab == BookDetailTabType::other);
+    panel->showDetails(model, tab);
+    shown.window->layoutIfNeeded();
+  }
+  std::shared_ptr<NSResponder> focus() const { return shown.window->firstResponder(); }
+
+  LibraryWindow shown;
+  std::shared_ptr<ViewPanelViewController> panel;
+  std::shared_ptr<BasicButton> opener;
+};
+
+TEST_F(InformationPanel, DetailsAndAccessibilityTabsOfALibraryAndASideLoadedBook)
+{
+  show(book("a", true));
+  ASSERT_EQ(panel->tabs().size(), 2u);
+  EXPECT_EQ(panel->tabs()[0]->button()->accessibilityLabel(), "Details");
+  EXPECT_EQ(panel->tabs()[1]->button()->accessibilityLabel(), "Accessibility");
+  EXPECT_EQ(panel->tabContainerBox()->accessibilityLabel(), "Tab bar, 2 tabs");
+  EXPECT_EQ(panel->selectedTab(), 0);
+  EXPECT_EQ(panel->currentPresentedViewController(), panel->bookDetailsViewController());
+  advance(0.5);
+  EXPECT_EQ(panel->accessibilityClaimsViewController()->zpid, "a");
+  EXPECT_EQ(panel->accessibilityClaimsViewController()->baseURL, "https://a11y.example/panel");
+
+  show(book("b", true, std::nullopt, 0.1, 0, true), BookDetailTabType::other);
+  EXPECT_EQ(panel->selectedTab(), 1);
+  EXPECT_EQ(panel->currentPresentedViewController(), panel->noAccessibilityClaimsViewController());
+  EXPECT_EQ(panel->docViewHeightConstraint()->constant(), 230) << "a tab without a height: the header alone";
+
+  testing::internal::CaptureStdout();
+  panel->handleButtonClick(2);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "handleButtonClick -tabIndex out of bounds\n");
+  EXPECT_EQ(panel->selectedTab(), 1) << "nothing changes";
+  EXPECT_EQ(panel->currentPresentedViewController(), panel->noAccessibilityClaimsViewController());
+
+  panel->handleButtonClick(0);
+  EXPECT_EQ(panel->currentPresentedViewController(), panel->bookDetailsViewController());
+  EXPECT_EQ(panel->tabs()[0]->button()->toolTip(), "Tab 1 of 2, selected");
+}
+
+TEST_F(InformationPanel, TheDocumentFillsTheRootOrGrowsWithTheTab)
+{
+  panel->view()->setFrame({0, 0, 1024, 800});
+  struct Case {
+    CGFloat reported, document;
+  } cases[] = {{300, 790}, {900, 1130}};
+  for (const auto& c : cases) {
+    auto tab = std::make_shared<SizedTab>(c.reported);
+    panel->setUpTabs({"Only"}, {tab}, 0);
+    EXPECT_EQ(panel->docViewHeightConstraint()->constant(), c.document) << c.reported;
+  }
+  panel->updateDocumentHeight(5);
+  EXPECT_EQ(panel->docViewHeightConstraint()->constant(), 230) << "no such tab";
+
+  const auto before = panel->tabs();
+  testing::internal::CaptureStdout();
+  panel->setUpTabs({"One", "Two"}, {std::make_shared<SizedTab>(10)}, 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(panel->tabs(), before) << "titles and tabs of different counts change nothing";
+}
+
+TEST_F(InformationPanel, TheCoverShowsAtMostItsLargestSizeAndGrowsUnderThePointer)
+{
+  struct Case {
+    std::pair<int, int> picture;
+    NSSize shown;
+  } cases[] = {{{300, 400}, {109.5, 146}}, {{220, 100}, {110, 50}}, {{80, 100}, {80, 100}}};
+  for (const auto& c : cases) {
+    show(book("a", false, c.picture));
+    advance(0.5);
+    EXPECT_EQ(panel->bookCoverButtonWidthConstraint()->constant(), c.shown.width);
+    EXPECT_EQ(panel->bookCoverButtonHeightConstraint()->constant(), c.shown.height);
+  }
+  shown.window->layoutIfNeeded();
+  TestEvents::moveMouse(*panel->bookCoverView(), {20, 20});
+  advance(0.3);
+  EXPECT_EQ(panel->bookCoverButtonWidthConstraint()->constant(), 86);
+  EXPECT_EQ(panel->bookCoverButtonHeightConstraint()->constant(), 106);
+  TestEvents::moveMouse(*shown.window, {5, 5});
+  advance(0.3);
+  EXPECT_EQ(panel->bookCoverButtonWidthConstraint()->constant(), 80);
+
+  const auto noPicture = book("b", false);
+  noPicture->coverItem() = BookCoverItem{{1, 2, 3}, true};
+  show(noPicture);
+  advance(0.5);
+  EXPECT_EQ(panel->bookCoverButton()->image(), NSImage::imageNamed("default-cover"));
+  EXPECT_EQ(panel->bookCoverButtonWidthConstraint()->constant(), 80) << "the previous size stays";
+}
+
+TEST_F(InformationPanel, ABookAskedForLaterNeverShowsTheFirstBooksAnswers)
+{
+  // The first book's cover and accessibility address arrive before, after or never.
+  struct Case {
+    const char* when;
+    double firstDelay;
+    double waitBetween;
+  } cases[] = {{"before", 0.1, 1.0}, {"after", 1.0, 0.0}, {"never", 1000, 0.0}};
+  for (const auto& c : cases) {
+    const auto storyboard = make<NSStoryboard>("ViewPanel");
+    panel = instantiateControllerOrFail<ViewPanelViewController>(*storyboard);
+    panel->loadViewIfNeeded();
+    shown.main->view()->addSubview(panel->view());
+    const auto first = book("a", false, std::pair{300, 400}, c.firstDelay);
+    show(first, BookDetailTabType::info, "https://a11y.example/panel", c.firstDelay);
+    advance(c.waitBetween);
+    show(book("b", false, std::nullopt, 0.1), BookDetailTabType::info, std::nullopt, 0);
+    advance(2);
+    EXPECT_EQ(panel->bookCoverButton()->image(), NSImage::imageNamed("default-cover")) << c.when;
+    EXPECT_EQ(panel->bookTitle()->stringValue(), "Title of b") << c.when;
+    const auto claims = panel->accessibilityClaimsViewController()->zpid;
+    if (c.waitBetween > 0)
+      EXPECT_EQ(claims, "a") << c.when << ": the first book's own answer, before the second was asked for";
+    else
+      EXPECT_FALSE(claims) << c.when << ": no late answer for the first book";
+  }
+}
+
+TEST_F(InformationPanel, FocusLabelAnnouncementAndTheRotorGroup)
+{
+  shown.main->rotorHandler->pushItemGroup();
+  panel->rotorHandlerDelegate = shown.main->rotorHandler;
+  AnnouncementLog::clear();
+  show(book("a", true, std::nullopt, 0.1, 2));
+  panel->collectRotorItems();
+  const auto group = shown.main->rotorHandler->rotorItemsStack().top().value();
+  ASSERT_TRUE(group);
+  EXPECT_EQ(group->headingItems(), std::vector<std::shared_ptr<NSView>>{panel->outerBox()});
+  EXPECT_EQ(group->buttonItems(), std::vector<std::shared_ptr<BasicButton>>{panel->closeViewButton()});
+  const auto fields = group->textFieldItems();
+  EXPECT_EQ(fields, (std::vector<std::shared_ptr<NSTextField>>{panel->bookTitle(), panel->bookEditionLabel()}))
+      << "the edition after the title";
+  EXPECT_EQ(panel->bookCoverButton()->accessibilityLabel(), "Book card for downloaded book: Title of a");
+
+  panel->focusBookCover();
+  EXPECT_EQ(focus(), panel->bookCoverButton());
+  EXPECT_EQ(panel->outerBox()->accessibilityLabel(), "Book Information");
+  EXPECT_TRUE(AnnouncementLog::announcements().empty());
+  shown.window->makeFirstResponder(opener);
+  advance(1.0);
+  EXPECT_EQ(focus(), panel->bookCoverButton()) << "again a second later";
+  EXPECT_EQ(AnnouncementLog::announcements(), std::vector<std::string>{"Showing book information for Title of a"});
+
+  show(book("b", false));
+  panel->collectRotorItems();
+  EXPECT_EQ(shown.main->rotorHandler->rotorItemsStack().top().value()->textFieldItems(),
+            std::vector<std::shared_ptr<NSTextField>>{panel->bookTitle()})
+      << "no edition, none offered";
+  EXPECT_TRUE(panel->bookEditionLabel()->isHidden());
+  EXPECT_EQ(panel->bookCoverButton()->accessibilityLabel(), "Book card for Title of b");
+}
+
+TEST_F(InformationPanel, TheKeyboardWalksBetweenCoverAndCloseAndEscapeCloses)
+{
+  show(book("a", true));
+  const auto cover = panel->bookCoverButton();
+  const auto close = panel->closeViewButton();
+  shown.window->makeFirstResponder(cover);
+  TestEvents::pressKey(*shown.window, tabKey);
+  EXPECT_EQ(focus(), close) << "Tab on the cover";
+  TestEvents::pressKey(*shown.window, tabKey, NSEventModifierFlags::shift);
+  EXPECT_EQ(focus(), cover) << "Shift-Tab on the close button";
+  TestEvents::pressKey(*shown.window, tabKey, NSEventModifierFlags::shift);
+  EXPECT_EQ(focus(), cover) << "Shift-Tab on the cover stays";
+  shown.window->makeFirstResponder(close);
+  TestEvents::pressKey(*shown.window, tabKey);
+  EXPECT_NE(focus(), close) << "Tab on the close button goes on to the next key view";
+
+  for (const auto& from : {panel->theView(), panel->panelInfoView(), panel->outerBoxView()}) {
+    show(book("a", true));
+    from->setAcceptsFirst(true);
+    shown.window->makeFirstResponder(from);
+    TestEvents::pressKey(*shown.window, escapeKey);
+    EXPECT_FALSE(shown.library->infoPanelShowing.value());
+    EXPECT_EQ(focus(), opener) << "the focus goes back to the control that opened the panel";
+  }
+}
+
+TEST_F(InformationPanel, RightToLeftTabsStartAtTheRightEdge)
+{
+  panel->theView()->setUserInterfaceLayoutDirection(NSUserInterfaceLayoutDirection::rightToLeft);
+  show(book("a", true));
+  const CGFloat bar = panel->tabContainerBoxView()->frame().width();
+  const auto& tabs = panel->tabs();
+  ASSERT_EQ(tabs.size(), 2u);
+  EXPECT_EQ(tabs[0]->view()->frame().maxX(), bar - 19);
+  EXPECT_EQ(tabs[1]->view()->frame().maxX(), tabs[0]->view()->frame().minX() - 24);
+  EXPECT_EQ(tabs[0]->view()->frame().minY(), 3);
+}
+
+TEST_F(InformationPanel, TheCoverOpensABookOnTheDeviceOrShowsTheRingForOneInTheCloud)
+{
+  // A double click acts at once.
+  auto press = [this] { TestEvents::click(*panel->bookCoverButton(), {20, 20}, 2); };
+  show(book("a", true));
+  press();
+  EXPECT_FALSE(shown.library->infoPanelShowing.value()) << "a book on the device opens and the panel closes";
+
+  const auto inCloud = book("b", false);
+  inCloud->onDownloadFailure = [] {};
+  show(inCloud);
+  EXPECT_TRUE(panel->downloadedImage()->isHidden());
+  press();
+  EXPECT_TRUE(shown.library->infoPanelShowing.value()) << "the panel stays";
+  EXPECT_FALSE(panel->downloadedImage()->isHidden()) << "the ring shows at once";
+  EXPECT_FALSE(panel->coverBlurFilterView()->isHidden());
+  inCloud->downloadState() = DownloadState::bookInCloud();
+  EXPECT_TRUE(panel->downloadedImage()->isHidden()) << "a refused download takes it away";
+
+  panel->configureCloseButton(nullptr);
+  show(inCloud);
+  press();
+  EXPECT_FALSE(panel->downloadedImage()->isHidden()) << "without a coordinator the ring still shows";
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+// Shows the book information panel on the desktop it is given, for a book on the
+// device and for a side-loaded one, and a feature-block tile; writes a picture of each
+// in the light and in the dark appearance into the folder named by its one argument
+// ("panel-device-light.png", "panel-sideloaded-dark.png", "tile-light.png", ...).
+// Prints where the parts the tests look at lie in the pictures (top-left origin), one
+// "name x y width height" line each, and exits 0. Run by the tests under a virtual
+// display.
+#include "core/mac/app/InstantiateControllerOrFail.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/BlockViewController.h"
+#include "core/mac/controllers/Library/LibraryPageScenes.h"
+#include "core/mac/controllers/Library/ViewPanel/BookDetailsViewController.h"
+#include "core/mac/controllers/Library/ViewPanel/ViewPanelViewController.h"
+#include "core/mac/ui/UIKitScenes.h"
+#include "core/mac/ui/boxes/BasicBox.h"
+#include "core/mac/ui/buttons/ButtonWithImageSpace.h"
+#include "core/mac/ui/views/BasicView.h"
+#include "core/shared/viewmodels/BookViewModel.h"
+#include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/testing/FrameCapture.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/make.h"
+#include "platform/dependencies/DependencyScope.h"
+#include "platform/foundation/MainScheduler.h"
+#include "support/AccessibilityPages.h"
+#include "support/CoverBook.h"
+
+#include <QApplication>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::shared_ptr<BookViewModel> book(const std::string& id, bool sideLoaded)
+{
+  JQBookMetadata::Fields fields;
+  fields.bookIdentifier = id;
+  fields.title = "The Tides of the North Sea, 2nd Edition";
+  fields.titleNoEdition = "The Tides of the North Sea";
+  fields.editionNumber = 2;
+  fields.author = "Ada Byron; Mary Somerville";
+  fields.publisher = "Harbour Press";
+  fields.publicationDate = "2021";
+  fields.url = "https://books.example/" + id;
+  auto mock = std::make_shared<CoverBook>(true, std::make_shared<JQBookMetadata>(fields), std::pair{300, 400});
+  mock->_isSideLoaded = sideLoaded;
+  auto model = std::make_shared<BookViewModel>(mock);
+  model->downloadState() = DownloadState::bookOnDevice();
+  return model;
+}
+
+void printRect(const char* name, const NSView& view, NSRect rect)
+{
+  const NSRect inWindow = view.convertTo(rect, nullptr);
+  const CGFloat height = view.window()->contentView()->bounds().height();
+  std::printf("%s %d %d %d %d\n", name, int(inWindow.minX()), int(height - inWindow.maxY()), int(inWindow.width()),
+              int(inWindow.height()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    return 2;
+  }
+  const std::string folder = argv[1];
+  NSApplication::startLive(argc, argv);
+  DependencyScope places{accessibilityPagesAt(std::nullopt)};
+  registerUIKitScenes();
+  registerLibraryPageScenes();
+
+  const auto viewPanel = make<NSStoryboard>("ViewPanel");
+  auto panelWindow = make<NSWindow>(NSRect{100, 0, 1000, 760});
+  auto panel = instantiateControllerOrFail<ViewPanelViewController>(*viewPanel);
+  panel->loadViewIfNeeded();
+  panel->configureCloseButton(nullptr);
+  panelWindow->setContentViewController(panel);
+  panelWindow->makeKeyAndOrderFront({});
+
+  const auto home = make<NSStoryboard>("Home");
+  auto tileWindow = make<NSWindow>(NSRect{820, 0, 320, 170});
+  auto tile = instantiateControllerOrFail<BlockViewController>(*home);
+  tile->loadViewIfNeeded();
+  tileWindow->setContentViewController(tile);
+  tile->configure(FeatureBlocks::favorites);
+  tileWindow->makeKeyAndOrderFront({});
+
+  const std::vector<std::pair<const char*, std::shared_ptr<BookViewModel>>> books{
+      {"device", book("9780000000019", false)}, {"sideloaded", book("side-1", true)}};
+  bool saved = true;
+  // Each step runs on its own turn, a little after the one before: a new appearance
+  // reaches the views on a later turn.
+  std::vector<std::function<void()>> steps;
+  auto look = [&](const char* name) {
+    steps.push_back([name] {
+      NSApp->setAppearance(NSAppearance::named(std::string(name) == "dark" ? NSAppearance::Name::darkAqua
+                                                                            : NSAppearance::Name::aqua));
+    });
+  };
+  auto capture = [&](NSWindow& window, std::string file) {
+    steps.push_back([&window, &saved, &folder, file] {
+      FrameCapture::of(window); // the layers take their colours for the appearance as they draw
+      saved = FrameCapture::of(window).savePNG((folder + "/" + file + ".png").c_str()) && saved;
+    });
+  };
+  for (const auto& [name, model] : books) {
+    steps.push_back([&panel, model = model] { panel->showDetails(model, BookDetailTabType::info); });
+    for (const char* appearance : {"light", "dark"}) {
+      look(appearance);
+      capture(*panelWindow, std::string("panel-") + name + "-" + appearance);
+    }
+    steps.push_back([&panel, prefix = std::string(name)] {
+      const auto details = panel->bookDetailsViewController();
+      printRect((prefix + "-body").c_str(), *panel->panelInfoView(), panel->panelInfoView()->bounds());
+      printRect((prefix + "-remove").c_str(), *details->removeButton(), details->removeButton()->bounds());
+      printRect((prefix + "-divider").c_str(), *details->bottomDividerLine(), details->bottomDividerLine()->bounds());
+    });
+  }
+  for (const char* appearance : {"light", "dark"}) {
+    look(appearance);
+    capture(*tileWindow, std::string("tile-") + appearance);
+  }
+  steps.push_back([&tile] { printRect("tile", *tile->theView(), tile->theView()->bounds()); });
+
+  std::size_t next = 0;
+  int polls = 0;
+  int exposedPolls = 0;
+  std::function<void()> poll = [&] {
+    ++polls;
+    bool exposed = false;
+    for (QWindow* handle : QGuiApplication::topLevelWindows())
+      exposed = exposed || (handle->isVisible() && handle->isExposed());
+    if (exposed && ++exposedPolls >= 3) {
+      if (next == steps.size()) {
+        QApplication::exit(saved ? 0 : 1);
+        return;
+      }
+      steps[next++]();
+      MainScheduler::main().schedule(0.2, poll);
+      return;
+    }
+    if (polls > 400) {
+      std::fprintf(stderr, "the window never came on screen\n");
+      QApplication::exit(1);
+      return;
+    }
+    MainScheduler::main().schedule(0.05, poll);
+  };
+  MainScheduler::main().schedule(0.05, poll);
+  const int code = NSApp->run();
+  // The pictures are written: the process ends without taking its windows apart.
+  std::fflush(stdout);
+  std::_Exit(code);
+}

@@ -18,7 +18,6 @@
 #include "platform/appkit/graphics/NSBezierPath.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSImage.h"
-#include "platform/appkit/testing/OffscreenApplication.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/dependencies/DependencyScope.h"
@@ -157,12 +156,3 @@ void BM_BookShownAgain(benchmark::State& state)
 BENCHMARK(BM_BookShownAgain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-  OffscreenApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -12,7 +12,6 @@
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSImage.h"
-#include "platform/appkit/testing/OffscreenApplication.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/lexivane/books/Book.h"
@@ -178,12 +177,3 @@ void gridScrolledAScreenAtATime(benchmark::State& state)
 BENCHMARK(gridScrolledAScreenAtATime)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-  OffscreenApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

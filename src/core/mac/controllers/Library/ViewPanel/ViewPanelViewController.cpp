@@ -2,6 +2,7 @@
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/EmbedChildViewController.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/ResourceKindViewController.h"
 #include "core/mac/controllers/Library/ViewPanel/AccessibilityClaimsViewController.h"
 #include "core/mac/controllers/Library/ViewPanel/BookDetailsViewController.h"
 #include "core/mac/controllers/Library/ViewPanel/InfoPanelTabViewControllerProtocol.h"
@@ -334,6 +335,12 @@ void ViewPanelViewController::viewDidLoad()
 
 NSStoryboard& ViewPanelViewController::preferencesStoryboard() { return storyboardNamed(preferencesStoryboard_, "Preferences"); }
 NSStoryboard& ViewPanelViewController::viewPanelStoryboard() { return storyboardNamed(viewPanelStoryboard_, "ViewPanel"); }
+NSStoryboard& ViewPanelViewController::homeStoryboard() { return storyboardNamed(homeStoryboard_, "Home"); }
+
+const std::shared_ptr<ResourceKindViewController>& ViewPanelViewController::resourceKindViewController()
+{
+  return madeOnce(resourceKindViewController_, homeStoryboard());
+}
 
 const std::shared_ptr<BookDetailsViewController>& ViewPanelViewController::bookDetailsViewController()
 {
@@ -430,6 +437,8 @@ void ViewPanelViewController::configureBook(const std::shared_ptr<BookViewModel>
   downloadedImage()->configure(book, coverBlurFilterView());
   const auto kinds = book->resourceKinds();
   isEBook_ = std::ranges::find(kinds, ResourceKind::eBook) != kinds.end();
+  resourceKindViewController()->configureButtons(resourceKindView(), kinds, resourceKindWidthConstraint_.get(),
+                                                 resourceKindHeightConstraint_.get());
   title->setAttributedStringValue(styled(book->titleNoEdition(), 16));
   bookTitleHeightConstraint_->setConstant(
       std::min(titleMaxHeight, std::ceil(height(title->attributedStringValue(), title->frame().width(), 0))));

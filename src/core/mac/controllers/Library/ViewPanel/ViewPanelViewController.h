@@ -19,6 +19,7 @@ class BasicBox;
 class BasicButton;
 class BasicTextField;
 class BasicView;
+class ResourceKindViewController;
 class BookDetailsViewController;
 class BookViewModel;
 class DownloadProgressImageView;
@@ -66,9 +67,11 @@ public:
 
   NSStoryboard& preferencesStoryboard();
   NSStoryboard& viewPanelStoryboard();
+  NSStoryboard& homeStoryboard();
   const std::shared_ptr<BookDetailsViewController>& bookDetailsViewController();
   const std::shared_ptr<AccessibilityClaimsViewController>& accessibilityClaimsViewController();
   const std::shared_ptr<NoAccessibilityClaimsViewController>& noAccessibilityClaimsViewController();
+  const std::shared_ptr<ResourceKindViewController>& resourceKindViewController();
 
   virtual void configureCloseButton(const std::shared_ptr<LibraryCoordinator>& libraryCoordinator);
   // Keyboard focus on the cover now and again a second later; the panel is named and
@@ -181,9 +184,11 @@ private:
   int selectedTab_ = 0;
   std::shared_ptr<NSStoryboard> preferencesStoryboard_;
   std::shared_ptr<NSStoryboard> viewPanelStoryboard_;
+  std::shared_ptr<NSStoryboard> homeStoryboard_;
   std::shared_ptr<BookDetailsViewController> bookDetailsViewController_;
   std::shared_ptr<AccessibilityClaimsViewController> accessibilityClaimsViewController_;
   std::shared_ptr<NoAccessibilityClaimsViewController> noAccessibilityClaimsViewController_;
+  std::shared_ptr<ResourceKindViewController> resourceKindViewController_;
   // The book's cover load and accessibility-address request, cancelled when another
   // book is shown so that a late answer never lands in its panel.
   std::optional<TaskHandle<>> coverTask_;

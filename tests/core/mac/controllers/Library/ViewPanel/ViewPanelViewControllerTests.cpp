@@ -27,6 +27,7 @@
 #include "platform/appkit/views/make.h"
 #include "platform/dependencies/DependencyScope.h"
 #include "platform/foundation/MainScheduler.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/ResourceKindViewController.h"
 #include "support/AccessibilityPages.h"
 #include "support/CoverBook.h"
 
@@ -128,6 +129,17 @@ TEST_F(InformationPanel, DetailsAndAccessibilityTabsOfALibraryAndASideLoadedBook
   panel->handleButtonClick(0);
   EXPECT_EQ(panel->currentPresentedViewController(), panel->bookDetailsViewController());
   EXPECT_EQ(panel->tabs()[0]->button()->toolTip(), "Tab 1 of 2, selected");
+}
+
+TEST_F(InformationPanel, TheBooksResourceKindsShowAsChipsUnderTheTitle)
+{
+  show(book("a", true));
+  const auto chips = panel->resourceKindViewController();
+  EXPECT_FALSE(panel->resourceKindView()->isHidden());
+  EXPECT_FALSE(chips->button1()->isHidden());
+  EXPECT_EQ(chips->button1()->title(), "eBook");
+  EXPECT_TRUE(chips->button2()->isHidden());
+  EXPECT_GT(panel->resourceKindView()->frame().width(), 0) << "the row is sized through the panel's constraints";
 }
 
 TEST_F(InformationPanel, TheDocumentFillsTheRootOrGrowsWithTheTab)

@@ -8,7 +8,6 @@
 #include "core/mac/ui/dialogs/QuestionHandler.h"
 #include "core/mac/util/BookState.h"
 #include "core/shared/dependencies/SessionClient.h"
-#include "core/shared/viewmodels/BookContentKindDescription.h"
 #include "core/shared/viewmodels/BookReaderDelegate.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "core/shared/viewmodels/ReaderViewModel.h"
@@ -46,7 +45,7 @@ std::string openErrorTitle(const std::shared_ptr<BookViewModel>& bookViewModel)
 
 std::string bookDescription(const BookViewModel& bookViewModel)
 {
-  return contentKindDescription(bookViewModel) + " " + bookViewModel.book()->id() + " '" + bookViewModel.title() + "'";
+  return bookViewModel.contentKindDescription() + " " + bookViewModel.book()->id() + " '" + bookViewModel.title() + "'";
 }
 
 // Book content is outside input (a side-loaded book is any file): only web pages and
@@ -141,7 +140,7 @@ Task<> LexivaneCoordinator::createLexivaneBookVC()
       reader->initFailure();
     co_return;
   }
-  logDebug("Attempting to open " + contentKindDescription(*bookViewModel) + " Book " + bookViewModel->book()->id() +
+  logDebug("Attempting to open " + bookViewModel->contentKindDescription() + " Book " + bookViewModel->book()->id() +
                  " '" + bookViewModel->title() + "'");
   std::exception_ptr failure;
   try {

@@ -26,7 +26,6 @@
 #include "core/mac/ui/views/LayoutConstraintHelpers.h"
 #include "core/mac/util/BookState.h"
 #include "core/mac/util/UserState.h"
-#include "core/shared/viewmodels/BookContentKindDescription.h"
 #include "core/shared/viewmodels/BookReaderDelegate.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "core/shared/viewmodels/BookmarksViewModel.h"
@@ -62,7 +61,7 @@ namespace {
 
 std::string describe(const BookViewModel& bookViewModel)
 {
-  return contentKindDescription(bookViewModel) + " " + bookViewModel.book()->id() + " '" + bookViewModel.getTitle() +
+  return bookViewModel.contentKindDescription() + " " + bookViewModel.book()->id() + " '" + bookViewModel.getTitle() +
          "'";
 }
 

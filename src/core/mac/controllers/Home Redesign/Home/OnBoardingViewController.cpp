@@ -4,6 +4,7 @@
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/views/BasicView.h"
+#include "core/mac/ui/views/Placed.h"
 #include "platform/appkit/controls/NSCell.h"
 #include "platform/appkit/controls/NSImageView.h"
 #include "platform/appkit/graphics/NSColor.h"
@@ -15,14 +16,6 @@
 #include "platform/foundation/MainThread.h"
 
 namespace {
-
-template <class View>
-std::shared_ptr<View> placed(const std::shared_ptr<NSView>& parent, std::shared_ptr<View> view)
-{
-  view->setTranslatesAutoresizingMaskIntoConstraints(false);
-  parent->addSubview(view);
-  return view;
-}
 
 std::shared_ptr<BasicTextField> textField(CGFloat size, bool bold)
 {

@@ -17,6 +17,7 @@
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/views/DragAndDropView.h"
+#include "core/mac/ui/views/Placed.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "platform/appkit/accessibility/NSAccessibilityConstants.h"
 #include "platform/appkit/app/NSApplication.h"
@@ -44,14 +45,6 @@ constexpr double hoverDuration = 0.2;
 constexpr CGFloat coverCornerRadius = 8;
 
 std::shared_ptr<NSFont> titleFont() { return NSFont::systemFont(16, NSFont::Weight::medium); }
-
-template <class View>
-std::shared_ptr<View> placed(const std::shared_ptr<NSView>& parent, std::shared_ptr<View> view)
-{
-  view->setTranslatesAutoresizingMaskIntoConstraints(false);
-  parent->addSubview(view);
-  return view;
-}
 
 std::shared_ptr<BasicTextField> label()
 {

@@ -14,6 +14,7 @@
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/views/FlippedBasicView.h"
 #include "core/mac/ui/views/LayoutConstraintHelpers.h"
+#include "core/mac/ui/views/Placed.h"
 #include "core/mac/util/UserState.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "platform/appkit/app/NSStoryboard.h"
@@ -38,14 +39,6 @@ namespace {
 // The header's own height, from the top of the title to where the inner area's
 // distance is measured.
 constexpr CGFloat headerHeight = 48;
-
-template <class View>
-std::shared_ptr<View> placed(const std::shared_ptr<NSView>& parent, std::shared_ptr<View> view)
-{
-  view->setTranslatesAutoresizingMaskIntoConstraints(false);
-  parent->addSubview(view);
-  return view;
-}
 
 std::shared_ptr<BasicTextField> label()
 {

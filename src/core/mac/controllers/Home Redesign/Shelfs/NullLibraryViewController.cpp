@@ -7,6 +7,7 @@
 #include "core/mac/ui/images/BasicImageView.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/views/BasicView.h"
+#include "core/mac/ui/views/Placed.h"
 #include "platform/appkit/controls/NSCell.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSImage.h"
@@ -23,14 +24,6 @@ using namespace EmptyShelfTexts;
 namespace {
 
 constexpr CGFloat textWidth = 480;
-
-template <class View>
-std::shared_ptr<View> placed(const std::shared_ptr<NSView>& parent, std::shared_ptr<View> view)
-{
-  view->setTranslatesAutoresizingMaskIntoConstraints(false);
-  parent->addSubview(view);
-  return view;
-}
 
 std::shared_ptr<BasicTextField> textField()
 {

@@ -661,7 +661,7 @@ void ViewPanelViewController::deselectAllTabs()
 
 void ViewPanelViewController::handleButtonClick(int tabIndex)
 {
-  if (tabIndex >= int(tabs_.size())) {
+  if (tabIndex < 0 || tabIndex >= int(tabs_.size())) {
     std::cout << "handleButtonClick -tabIndex out of bounds" << std::endl;
     return;
   }

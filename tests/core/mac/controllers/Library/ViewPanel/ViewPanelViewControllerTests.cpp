@@ -218,6 +218,7 @@ TEST_F(InformationPanel, ABookAskedForLaterNeverShowsTheFirstBooksAnswers)
     else
       EXPECT_FALSE(claims) << c.when << ": no late answer for the first book";
   }
+  advance(1000); // the answers that never came end, and let go of what they hold
 }
 
 TEST_F(InformationPanel, FocusLabelAnnouncementAndTheRotorGroup)

@@ -20,15 +20,6 @@
 #include "core/mac/controllers/Library/ViewPanel/ViewPanelViewController.h"
 #include "core/mac/controllers/Preferences/PreferencesTabViewController.h"
 
-namespace {
-
-template <class Controller>
-void registerScene(const char* storyboard, const char* identifier)
-{
-  NSStoryboard::registerScene(storyboard, identifier, [] { return make<Controller>(NSCoder{}); });
-}
-
-} // namespace
 
 void registerLibraryPageScenes()
 {

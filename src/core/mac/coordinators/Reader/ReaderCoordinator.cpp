@@ -321,8 +321,6 @@ void ReaderCoordinator::applyContentMode(JQBookContentModeEnum mode)
 {
   if (bookPanelsCoordinator)
     bookPanelsCoordinator->bookContainerVC()->applyAppearance(mode);
-  if (auto container = bookContainerVC.lock())
-    container->applyAppearance(mode);
 }
 
 void ReaderCoordinator::applyPaginated(bool paginated)
@@ -375,8 +373,8 @@ void ReaderCoordinator::closeReaderWindow()
 
 void ReaderCoordinator::stopReadAloud()
 {
-  if (lexivaneCoordinator && lexivaneCoordinator->readerViewModel)
-    lexivaneCoordinator->readerViewModel->stopReadAloud();
+  if (lexivaneCoordinator)
+    lexivaneCoordinator->stopReadAloud();
 }
 
 void ReaderCoordinator::openFlashcardReviewWindow(const std::shared_ptr<FlashcardDeckViewModel>& deck)

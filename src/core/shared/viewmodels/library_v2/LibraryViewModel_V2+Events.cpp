@@ -26,11 +26,6 @@ Observable<void> notified(const char* name)
   return publisher(NotificationCenter::defaultCenter(), name).map([] {});
 }
 
-void refreshFavoriteStateLater(const std::shared_ptr<BookViewModel>& book)
-{
-  spawn([](std::shared_ptr<BookViewModel> book) -> Task<> { co_await book->refreshFavoriteState(); }, book);
-}
-
 } // namespace
 
 Observable<LibraryViewModel_V2::BookList> LibraryViewModel_V2::rebuildFromAllBooks()
@@ -109,7 +104,7 @@ LibraryViewModel_V2::BookList LibraryViewModel_V2::makeBookViewModels(const Book
       continue;
     }
     if (const auto known = _bookMap.find(book->id()); known != _bookMap.end()) {
-      refreshFavoriteStateLater(known->second);
+      known->second->refreshFavoriteStateInBackground();
       result.push_back(known->second);
     } else {
       result.push_back(makeBookViewModel(book));
@@ -141,7 +136,7 @@ std::shared_ptr<BookViewModel> LibraryViewModel_V2::makeBookViewModel(const std:
 {
   assertMainThread("LibraryViewModel_V2.makeBookViewModel");
   auto model = std::make_shared<BookViewModel>(book);
-  refreshFavoriteStateLater(model);
+  model->refreshFavoriteStateInBackground();
   _bookMap[book->id()] = model;
   return model;
 }

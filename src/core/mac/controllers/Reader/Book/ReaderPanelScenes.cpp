@@ -7,16 +7,6 @@
 #include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
 #include "core/mac/controllers/Reader/Book/TabbedViewController.h"
 
-namespace {
-
-template <class Controller>
-void registerIn(const char* storyboard, const char* identifier)
-{
-  NSStoryboard::registerScene(storyboard, identifier, [] { return make<Controller>(NSCoder{}); });
-}
-
-} // namespace
-
 void registerReaderPanelScenes()
 {
   registerControllerScene<PanelViewController2>("Common", "PanelViewController2");

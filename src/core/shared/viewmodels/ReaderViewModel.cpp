@@ -11,12 +11,12 @@
 #include "platform/lexivane/store/StorageEntity.h"
 #include "platform/lexivane/viewer/JQBookReaderProtocol.h"
 #include "platform/logging/Log.h"
+#include "platform/logging/LogDebug.h"
 #include "platform/logging/OSLog.h"
 #include "platform/reactive/operators/CompactMap.h"
 #include "platform/reactive/operators/Skip.h"
 
 #include <charconv>
-#include <iostream>
 
 namespace {
 
@@ -171,6 +171,6 @@ Task<> ReaderViewModel::loadPageLabels(std::shared_ptr<ReaderViewModel> self,
 
 void ReaderViewModel::navigateToDestination(const JQBookLocation& location)
 {
-  std::cout << "ReaderViewModel:navigationDestination navigate to " << location.getCFI() << std::endl;
+  logDebug("ReaderViewModel:navigationDestination navigate to " + location.getCFI());
   navigationProtocol->navigate(location);
 }

@@ -75,10 +75,8 @@ void ReaderViewModel::restoreViewerSettings()
   const auto verticalSwipe = child("VerticalSwipeIsOnUserDefaultKey");
   navigationProtocol->setSwipeOrientationVertical(verticalSwipe && verticalSwipe->getBool(key(bookVerticalSwipeKey)));
 
-  const auto continuous = child("ContinuousScrollingEntity");
-  const bool storedContinuous = continuous && continuous->getBool(key(bookContinuousScrollingKey));
   // The viewer itself is switched when the reader starts.
-  _isContinuousScrollingOn.accept(storedContinuous && navigationProtocol->canSetContinuousScroll());
+  _isContinuousScrollingOn.accept(storedContinuousScrolling() && navigationProtocol->canSetContinuousScroll());
 
   navigationProtocol->setFastHighlightMode(storedFastHighlighting());
 

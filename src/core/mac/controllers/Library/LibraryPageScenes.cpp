@@ -1,7 +1,7 @@
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
 
 #include "core/mac/app/RegisterControllerScene.h"
-#include "core/mac/controllers/Home Redesign/Home/OnBoardingViewController.h"
+#include "core/mac/controllers/Home Redesign/Home/OnBoarding/OnBoardingViewController.h"
 #include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
 #include "core/mac/controllers/Home Redesign/Search/SearchPanelViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/AppkitLibraryViewController.h"

@@ -7,6 +7,7 @@
 #include "core/mac/coordinators/Library/BookOptionsMenuCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/shared/dependencies/LocationsClient.h"
+#include "core/shared/dependencies/NotificationCenterClient.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
 #include "platform/dependencies/DependencyScope.h"
 #include "platform/dependencies/DependencyValues.h"
@@ -61,10 +62,12 @@ inline LocationsClient helpPages()
   return client;
 }
 
+// The locations, and a notification centre that lets downloads tell of themselves.
 inline DependencyValues withLocations(LocationsClient client)
 {
   auto values = DependencyValues::current();
   values.set(std::move(client));
+  values.set(NotificationCenterClient{.post = [](const std::string&, const NotificationObject&) {}});
   return values;
 }
 

@@ -152,7 +152,6 @@ public:
   // The shared view model of each book, in order; a side-loaded book gets a new one.
   BookList makeBookViewModels(const Books& books);
   std::shared_ptr<BookViewModel> makeBookViewModel(const std::shared_ptr<Book>& book);
-  std::shared_ptr<Book> getBook(const std::string& forPath) const;
 
   // Throw when the library service fails or has no favourites collection.
   Task<> addBookToFavorites(std::string bookId);

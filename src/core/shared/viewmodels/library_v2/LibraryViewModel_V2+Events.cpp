@@ -99,35 +99,14 @@ LibraryViewModel_V2::BookList LibraryViewModel_V2::makeBookViewModels(const Book
   for (const auto& book : books) {
     if (!book)
       continue;
-    if (book->isSideLoaded()) {
+    const auto known = book->isSideLoaded() ? _bookMap.end() : _bookMap.find(book->id());
+    if (known == _bookMap.end()) {
       result.push_back(makeBookViewModel(book));
       continue;
     }
-    if (const auto known = _bookMap.find(book->id()); known != _bookMap.end()) {
-      known->second->refreshFavoriteStateInBackground();
-      result.push_back(known->second);
-    } else {
-      result.push_back(makeBookViewModel(book));
-    }
-  }
-  const auto weak = weakSelf();
-  for (const auto& model : result) {
-    model->onError = [weak](const ErrorMessage& message) {
-      if (const auto self = weak.lock())
-        self->_errors.accept(message);
-    };
-    model->onOpenBookRequest = [weak](const std::shared_ptr<BookViewModel>& requested) {
-      if (const auto self = weak.lock())
-        self->_bookSelected.onNext({requested, nullptr});
-    };
-    model->onSuccessfulDownload = [weak](const std::shared_ptr<BookViewModel>& downloaded) {
-      const auto self = weak.lock();
-      if (!self || !downloaded)
-        return;
-      const auto kinds = downloaded->resourceKinds();
-      if (std::find(kinds.begin(), kinds.end(), ResourceKind::eBook) != kinds.end())
-        self->_bookDownloaded.onNext(downloaded);
-    };
+    // A favourite may have changed elsewhere; only the book's own check notices.
+    known->second->refreshFavoriteStateInBackground();
+    result.push_back(known->second);
   }
   return result;
 }
@@ -136,6 +115,23 @@ std::shared_ptr<BookViewModel> LibraryViewModel_V2::makeBookViewModel(const std:
 {
   assertMainThread("LibraryViewModel_V2.makeBookViewModel");
   auto model = std::make_shared<BookViewModel>(book);
+  const auto weak = weakSelf();
+  model->onError = [weak](const ErrorMessage& message) {
+    if (const auto self = weak.lock())
+      self->_errors.accept(message);
+  };
+  model->onOpenBookRequest = [weak](const std::shared_ptr<BookViewModel>& requested) {
+    if (const auto self = weak.lock())
+      self->_bookSelected.onNext({requested, nullptr});
+  };
+  model->onSuccessfulDownload = [weak](const std::shared_ptr<BookViewModel>& downloaded) {
+    const auto self = weak.lock();
+    if (!self || !downloaded)
+      return;
+    const auto kinds = downloaded->resourceKinds();
+    if (std::find(kinds.begin(), kinds.end(), ResourceKind::eBook) != kinds.end())
+      self->_bookDownloaded.onNext(downloaded);
+  };
   model->refreshFavoriteStateInBackground();
   _bookMap[book->id()] = model;
   return model;

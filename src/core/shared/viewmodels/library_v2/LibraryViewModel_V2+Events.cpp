@@ -18,6 +18,7 @@
 #include "platform/reactive/operators/Skip.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -40,7 +41,6 @@ void LibraryViewModel_V2::bindBookList()
 {
   auto& bag = disposeBag();
   const auto updateFinished = updateAction.executing().skip(1).filter([](bool executing) { return !executing; });
-  const auto pushList = [this](const BookList& list) { _booksInLicense.onNext(list); };
 
   // An update while the library is not valid: on the first activation, and after
   // every change of the list except the one that a finished update brings.
@@ -51,26 +51,27 @@ void LibraryViewModel_V2::bindBookList()
       })
       .disposed(bag);
 
-  Observable<void>::merge(notified(JQUserEventsMonitor::UserBookListUpdatedNotification),
+  updateFinished
+      .subscribe([this] {
+        listAfterUpdatePending_ = true;
+        onLicenseUpdated();
+      })
+      .disposed(bag);
+
+  // One chain: an update that changed the list also posts the book events, and only
+  // the latest rebuild publishes, so the list comes once.
+  Observable<void>::merge(updateFinished.map([] {}), notified(JQUserEventsMonitor::UserBookListUpdatedNotification),
                           bookActivityObserver.activityDidChange(),
                           notified(BookViewModel::bookRemovedFromDeviceNotification),
                           notified(JQAssetEventsMonitor::AssetWasInstalledNotification),
-                          notified(JQAssetEventsMonitor::AssetWillBeRemovedNotification))
+                          notified(JQAssetEventsMonitor::AssetWillBeRemovedNotification), didBecomeActive())
       .flatMapLatest([this] { return rebuildFromAllBooks(); })
-      .subscribe(pushList)
-      .disposed(bag);
-
-  updateFinished.flatMapLatest([this] { return rebuildFromAllBooks(); })
       .subscribe([this](const BookList& list) {
-        rebuildingAfterUpdate_ = true;
+        rebuildingAfterUpdate_ = std::exchange(listAfterUpdatePending_, false);
         _booksInLicense.onNext(list);
         rebuildingAfterUpdate_ = false;
       })
       .disposed(bag);
-
-  updateFinished.subscribe([this] { onLicenseUpdated(); }).disposed(bag);
-
-  didBecomeActive().flatMapLatest([this] { return rebuildFromAllBooks(); }).subscribe(pushList).disposed(bag);
 }
 
 void LibraryViewModel_V2::bindOutputs()

@@ -189,6 +189,7 @@ private:
   std::shared_ptr<ShelfViewModel> myLibraryShelfViewModel_;
   std::shared_ptr<ShelfViewModel> favoritesShelfViewModel_;
   std::shared_ptr<UserMenuViewModel> userMenuViewModel_;
-  // The rebuild that a finished update makes does not start another update.
+  // The list that a finished update brings does not start another update.
   bool rebuildingAfterUpdate_ = false;
+  bool listAfterUpdatePending_ = false;
 };

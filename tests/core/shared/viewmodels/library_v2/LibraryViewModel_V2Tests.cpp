@@ -221,6 +221,37 @@ TEST_F(Library, EveryBookEventRebuildsTheListWithOneSharedViewModelPerBook)
   EXPECT_EQ(model->_bookMap.size(), 4u);
 }
 
+TEST_F(Library, AnUpdateEndingWithTheFrameworksBookEventsPublishesTheListOnceAndStartsNoFurtherUpdate)
+{
+  struct Case {
+    const char* name;
+    bool refreshFails;
+    std::vector<std::string> listAfter;
+  } cases[] = {
+      {"the list changed", false, {"a", "d"}},
+      {"the refresh failed", true, {"a", "d"}},
+  };
+  service->booksAfterRefresh = {FakeLibraryService::book("a"), FakeLibraryService::book("d")};
+  activate();
+  for (const auto& each : cases) {
+    service->valid = !each.refreshFails;
+    service->refreshFails = each.refreshFails;
+    service->calls.clear();
+    const auto before = published.size();
+    model->updateAction.execute();
+    advance(service->refreshSeconds);
+    ASSERT_FALSE(model->isUpdating.value()) << each.name;
+    // As the framework tells of a changed list, while the update's own rebuild waits
+    // for the service.
+    NotificationCenter::defaultCenter().post(JQUserEventsMonitor::UserBookListUpdatedNotification);
+    service->activity.onNext("");
+    settle();
+    EXPECT_EQ(published.size(), before + 1) << each.name;
+    EXPECT_EQ(published.back(), each.listAfter) << each.name;
+    EXPECT_EQ(service->count("refresh"), 1) << each.name;
+  }
+}
+
 TEST_F(Library, ARebuildKeepsTheHandlersAShelfGaveABook)
 {
   activate();

@@ -333,6 +333,8 @@ TEST_F(ViewerNavigation, HistoryClearingFollowsTheFlagSetLast)
   driver.navigate(at(2, 40));
   driver.delegate().clear();
   driver.viewer().clearNavigationHistory(JQBookReaderProtocol::OnPageTurn{false});
+  EXPECT_TRUE(driver.delegate().events.empty()) << "reported on a later turn";
+  driver.settle();
   EXPECT_EQ(driver.delegate().events, std::vector<std::string>{"onNavigationHistoryCleared"});
   driver.navigate(at(3, 0));
   driver.nextPage();
@@ -386,6 +388,26 @@ TEST_F(ViewerNavigation, AViewOfManyShortChaptersIsNotLaidOutAgainWhileItIsDrawn
   for (int i = 0; i < 3; ++i)
     ViewerTestHooks::capture(driver.viewer());
   EXPECT_TRUE(driver.delegate().only("showLoadingIndicator").empty()) << "every chapter shown stays laid out";
+}
+
+TEST_F(ViewerNavigation, ChaptersLaidOutWhileDrawnAreReportedOnALaterTurnNotInsideThePaint)
+{
+  ViewerEpub many;
+  for (int i = 1; i <= 12; ++i)
+    many.chapters.push_back({"ch" + std::to_string(i), "<p>Short " + std::to_string(i) + ".</p>"});
+  ViewerDriver driver(book(many, "drawn.epub"), 700, 900);
+  driver.show();
+  driver.setContinuous(true);
+  driver.setTextSize(6);
+  driver.delegate().clear();
+  ViewerTestHooks::capture(driver.viewer());
+  EXPECT_TRUE(driver.delegate().events.empty()) << "the delegate hears nothing while the view paints";
+  driver.settle();
+  const auto shown = driver.delegate().only("showLoadingIndicator").size();
+  EXPECT_GT(shown, 0u) << "the paint laid chapters out";
+  EXPECT_EQ(driver.delegate().only("hideLoadingIndicator").size(), shown);
+  EXPECT_EQ(driver.delegate().only("pageLoadComplete").size(), shown);
+  EXPECT_EQ(driver.delegate().events.front(), "showLoadingIndicator");
 }
 
 TEST_F(ViewerNavigation, ReopeningReturnsToTheLastPlaceRead)

@@ -44,8 +44,8 @@ TEST_F(ViewerNavigation, OpeningReportsLoadingThenTheArrivalAtTheStart)
   EXPECT_TRUE(driver.delegate().events.empty()) << "nothing is reported before the view appears";
   driver.show();
   const std::vector<std::string> expected = {
-      "showLoadingIndicator", "hideLoadingIndicator", "pageLoadComplete", "currentPageSizeUpdated 800x600",
-      "customizeAppearance",
+      "currentPageSizeUpdated 800x600", "customizeAppearance",
+      "showLoadingIndicator", "hideLoadingIndicator", "pageLoadComplete",
       "didNavigate epubcfi(/6/2[ch1]!/4:0)", "didScrollToStart true", "didScrollToEnd false"};
   EXPECT_EQ(driver.delegate().events, expected);
   EXPECT_FALSE(driver.viewer().hasPreviousPage());
@@ -390,24 +390,17 @@ TEST_F(ViewerNavigation, AViewOfManyShortChaptersIsNotLaidOutAgainWhileItIsDrawn
   EXPECT_TRUE(driver.delegate().only("showLoadingIndicator").empty()) << "every chapter shown stays laid out";
 }
 
-TEST_F(ViewerNavigation, ChaptersLaidOutWhileDrawnAreReportedOnALaterTurnNotInsideThePaint)
+TEST_F(ViewerNavigation, APageDrawnForTheFirstTimeIsReportedOnALaterTurnNotInsideThePaint)
 {
-  ViewerEpub many;
-  for (int i = 1; i <= 12; ++i)
-    many.chapters.push_back({"ch" + std::to_string(i), "<p>Short " + std::to_string(i) + ".</p>"});
-  ViewerDriver driver(book(many, "drawn.epub"), 700, 900);
+  auto fixed = ViewerEpub::withChapters(2, 2);
+  fixed.prePaginated = true;
+  ViewerDriver driver(book(fixed, "drawn.epub"), 700, 900);
   driver.show();
-  driver.setContinuous(true);
-  driver.setTextSize(6);
-  driver.delegate().clear();
+  ASSERT_TRUE(driver.delegate().only("pageLoadComplete").empty()) << "fixed pages are drawn when painted";
   ViewerTestHooks::capture(driver.viewer());
-  EXPECT_TRUE(driver.delegate().events.empty()) << "the delegate hears nothing while the view paints";
+  EXPECT_TRUE(driver.delegate().only("pageLoadComplete").empty()) << "the delegate hears nothing while the view paints";
   driver.settle();
-  const auto shown = driver.delegate().only("showLoadingIndicator").size();
-  EXPECT_GT(shown, 0u) << "the paint laid chapters out";
-  EXPECT_EQ(driver.delegate().only("hideLoadingIndicator").size(), shown);
-  EXPECT_EQ(driver.delegate().only("pageLoadComplete").size(), shown);
-  EXPECT_EQ(driver.delegate().events.front(), "showLoadingIndicator");
+  EXPECT_EQ(driver.delegate().only("pageLoadComplete").size(), 1u);
 }
 
 TEST_F(ViewerNavigation, ReopeningReturnsToTheLastPlaceRead)

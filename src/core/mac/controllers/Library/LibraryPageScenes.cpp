@@ -1,7 +1,8 @@
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
 
 #include "core/mac/app/RegisterControllerScene.h"
-#include "core/mac/controllers/Home Redesign/Home/OnBoardingViewController.h"
+#include "core/mac/controllers/Home Redesign/Home/HomeScenes.h"
+#include "core/mac/controllers/Home Redesign/Home/OnBoarding/OnBoardingViewController.h"
 #include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
 #include "core/mac/controllers/Home Redesign/Search/SearchPanelViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/AppkitLibraryViewController.h"
@@ -29,6 +30,7 @@ void registerLibraryPageScenes()
   registerControllerScene<OnBoardingViewController>("Home", "OnBoardingViewController");
   registerControllerScene<ResourceKindViewController>("Home", "ResourceKindViewController");
   registerControllerScene<BlockViewController>("Home", "BlockViewController");
+  registerHomeScenes();
   registerControllerScene<NullLibraryViewController>("Library", "NullLibraryViewController");
   registerControllerScene<ViewPanelViewController>("ViewPanel", "ViewPanelViewController");
   registerControllerScene<PanelHolderViewController>("ViewPanel", "PanelHolderViewController");

@@ -2,7 +2,7 @@
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/EmbedChildViewController.h"
-#include "core/mac/controllers/Home Redesign/Home/OnBoardingViewController.h"
+#include "core/mac/controllers/Home Redesign/Home/OnBoarding/OnBoardingViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/AppkitLibraryViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/EmptyShelfTexts.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/NullLibraryViewController.h"

@@ -1,6 +1,6 @@
 #include "ui/KitWindow.h"
 
-#include "core/mac/controllers/Home Redesign/Home/OnBoardingViewController.h"
+#include "core/mac/controllers/Home Redesign/Home/OnBoarding/OnBoardingViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/AppkitLibraryViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookListViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/NullLibraryViewController.h"
@@ -176,7 +176,9 @@ TEST(BookListViewController, TheBannerFollowsTheClosedFlags)
     shelf.deliver(books(2));
     const auto& page = *shelf.page;
     EXPECT_EQ(!page.onboardingView()->isHidden(), c.shown);
-    EXPECT_EQ(page.headerLabelTopConstraint()->constant(), c.shown ? 212 + 36 : 24);
+    // The header sits below the banner, which measures itself.
+    EXPECT_EQ(page.headerLabelTopConstraint()->constant(),
+              c.shown ? page.onBoardingVC()->calculatedHeight().value() + 36 : 24);
   }
 }
 

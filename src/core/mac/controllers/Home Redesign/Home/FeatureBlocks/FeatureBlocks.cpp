@@ -1,5 +1,9 @@
 #include "core/mac/controllers/Home Redesign/Home/FeatureBlocks/FeatureBlocks.h"
 
+#include "core/mac/controllers/Home Redesign/Home/OpenAddress.h"
+#include "core/mac/coordinators/Library/LibraryCoordinator.h"
+#include "core/shared/dependencies/LocationsClient.h"
+#include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/foundation/Localization.h"
 
@@ -37,3 +41,45 @@ std::string body(FeatureBlocks block) { return NSLocalizedString(entry(block).bo
 std::shared_ptr<NSImage> icon(FeatureBlocks block) { return NSImage::imageNamed(entry(block).icon); }
 std::string id(FeatureBlocks block) { return title(block); }
 bool isLibraryBlock(FeatureBlocks block) { return block <= FeatureBlocks::favorites; }
+
+namespace {
+
+Tab tab(FeatureBlocks block)
+{
+  switch (block) {
+  case FeatureBlocks::explore:
+    return Tab::explore;
+  case FeatureBlocks::search:
+    return Tab::search;
+  case FeatureBlocks::favorites:
+    return Tab::favorites;
+  default:
+    return Tab::myLibrary;
+  }
+}
+
+LocationsClient::Endpoint helpPage(FeatureBlocks block, const LocationsClient& locations)
+{
+  switch (block) {
+  case FeatureBlocks::learnWhileYouListen:
+    return locations.getReadAloudSupportUrl;
+  case FeatureBlocks::studyYourWay:
+    return locations.getMarginNotesSupportUrl;
+  default:
+    return locations.getReaderPrefsSupportUrl;
+  }
+}
+
+} // namespace
+
+Task<> performAction(FeatureBlocks block, std::shared_ptr<LibraryCoordinator> libraryCoordinator,
+                     LocationsClient locations)
+{
+  if (isLibraryBlock(block)) {
+    if (const auto library = libraryCoordinator ? libraryCoordinator->libraryViewModel.lock() : nullptr)
+      library->selectedTab = tab(block);
+    co_return;
+  }
+  auto opening = openAddress(helpPage(block, locations));
+  co_await opening;
+}

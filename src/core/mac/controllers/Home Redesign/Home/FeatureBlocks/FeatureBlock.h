@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/mac/controllers/Home Redesign/Home/FeatureBlocks/FeatureBlocks.h"
+#include "platform/appkit/app/DeclarativeView.h"
+#include "platform/appkit/graphics/AppKitTypes.h"
+#include "platform/foundation/UUID.h"
+
+#include <functional>
+#include <memory>
+
+// The declarative tile of one feature block: the block's icon as a round button beside
+// its title and body, on a white card. Only the button acts: a click, Return or Space
+// runs the action with the block, taking the keyboard focus calls focusMe with the
+// tile's focus identity.
+class FeatureBlock : public DeclarativeView {
+public:
+  static constexpr CGFloat margin = 20;
+  static constexpr CGFloat textWidth = 220;
+
+  FeatureBlock(FeatureBlocks featureBlock, std::function<void(FeatureBlocks)> action,
+               std::function<void(const UUID&)> focusMe, UUID myfocusID);
+
+  std::shared_ptr<NSView> makeView(HostingContext& context) override;
+
+  const FeatureBlocks featureBlock;
+  const std::function<void(FeatureBlocks)> action;
+  const std::function<void(const UUID&)> focusMe;
+  const UUID myfocusID;
+};

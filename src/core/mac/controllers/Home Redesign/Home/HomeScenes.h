@@ -1,0 +1,4 @@
+#pragma once
+
+// The scenes of the home page's sections in the "Home" storyboard.
+void registerHomeScenes();

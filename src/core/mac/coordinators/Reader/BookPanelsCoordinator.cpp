@@ -236,6 +236,8 @@ void BookPanelsCoordinator::onOpenBook(const std::shared_ptr<JQLink>& link, cons
 
 void BookPanelsCoordinator::tearDown()
 {
+  if (auto split = splitviewVC()->splitView())
+    split->removePanelViewControllers();
   if (tocCoordinator)
     tocCoordinator->clearTOCItem();
   expectingNewAddNoteHighlightBag_ = DisposeBag();
@@ -683,7 +685,8 @@ std::optional<NSPoint> BookPanelsCoordinator::detailsPanelPointInWindow(NSSize p
   const auto window = panel ? panel->window() : nullptr;
   if (!window)
     return std::nullopt;
-  const auto onScreen = window->convertToScreen(panel->convertTo(panel->frame(), nullptr));
+  // The panel's own rectangle: its frame lies in the split view's coordinates.
+  const auto onScreen = window->convertToScreen(panel->convertTo(panel->bounds(), nullptr));
   return NSPoint{onScreen.maxX() + popupLeftOffset, onScreen.maxY() - popupSize.height - popupTopOffset};
 }
 

@@ -12,6 +12,8 @@
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
 #include "core/mac/coordinators/Reader/ReaderCoordinator.h"
 #include "core/mac/coordinators/Reader/SearchCoordinator.h"
+#include "core/mac/coordinators/Reader/TOCCoordinator.h"
+#include "core/mac/controllers/Reader/Book/TOCViewController.h"
 #include "core/mac/coordinators/Reader/WorkbookCoordinator.h"
 #include "core/mac/util/BookState.h"
 #include "core/shared/viewmodels/BookReaderDelegate.h"
@@ -22,7 +24,11 @@
 #include "core/shared/viewmodels/WorkbookViewModel.h"
 #include "platform/analytics/RecordingAnalyticsSDK.h"
 #include "platform/appkit/controls/NSSearchField.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/AnnouncementLog.h"
+#include "platform/appkit/testing/ModalScripts.h"
+#include "platform/appkit/testing/TestEvents.h"
+#include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/lexivane/books/Book.h"
 #include "platform/lexivane/books/JQHighlightCollection.h"
@@ -30,6 +36,7 @@
 #include "platform/lexivane/viewer/JQPopupMenuLocation.h"
 #include "platform/lexivane/viewer/ViewerBookViewController.h"
 #include "platform/lexivane/viewer/testing/ViewerTestHooks.h"
+#include "platform/logging/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +149,16 @@ std::vector<std::string> highlightEvents()
   return lines;
 }
 
+// On the device when the window manager looks, gone when its reader window does.
+class LeavingBook : public MockBook {
+public:
+  explicit LeavingBook(std::shared_ptr<JQBookMetadata> metadata) : MockBook(true, std::move(metadata)) {}
+  bool isDownloaded() const override { return asked++ == 0; }
+
+private:
+  mutable int asked = 0;
+};
+
 } // namespace
 
 TEST(ReaderPanelsRun, ABookOpensLaidOutForItsWindowWithTheContentsAndPanelItWasLeftWith)
@@ -222,6 +239,7 @@ TEST(ReaderPanelsRun, AnOpenReaderActsOnTheLinkLocationSearchOrPanelItIsAskedFor
       {"panel none closes the panel", "", std::nullopt, std::nullopt, TrailingPanelType::none, chapterOne,
        TrailingPanelType::none, "", ""},
   };
+  const auto model = reader.controller->readerCoordinator->readerViewModel.lock();
   for (const auto& each : cases) {
     const auto link = each.link.empty() ? nullptr : JQLink::create(each.link, {});
     const auto location = each.location ? std::optional(reader.chapter(*each.location)) : std::nullopt;
@@ -233,6 +251,13 @@ TEST(ReaderPanelsRun, AnOpenReaderActsOnTheLinkLocationSearchOrPanelItIsAskedFor
     EXPECT_EQ(ViewerTestHooks::searchTerm(*reader.viewer), each.marked) << each.what;
     EXPECT_EQ(reader.fieldText(), each.field) << each.what;
   }
+
+  const auto chosen = reader.viewer->maxTextSize() - 1;
+  model->setTextSize(chosen);
+  reader.viewer->setTextSize(reader.viewer->minTextSize());
+  ApplicationRun::manager()->internalOpenBook(tides(), nullptr, std::nullopt, std::nullopt, std::nullopt, false);
+  ApplicationRun::advance(0);
+  EXPECT_EQ(reader.viewer->textSize(), chosen) << "every request applies the text size chosen again";
 }
 
 TEST(ReaderPanelsRun, LeavingSearchForTheWorkbookResetsSearchAndTheViewerAndStoresTheWorkbook)
@@ -310,7 +335,10 @@ TEST(ReaderPanelsRun, ClosedAndReopenedTheReaderComesBackWithItsWidthsPanelMargi
     EXPECT_TRUE(reader.panels->resizePanel(true, false, 40));
     ApplicationRun::advance(6);
     contentsWidth = reader.split()->indexPanelWidth();
+    const auto contents = reader.panels->tocCoordinator->tocViewController();
     reader.close();
+    EXPECT_FALSE(contents->parent()) << "tear-down takes the panels from the split view";
+    EXPECT_FALSE(contents->view()->superview());
   }
   ApplicationRun::advance(1);
   {
@@ -390,3 +418,86 @@ TEST(ReaderPanelsRun, AHighlightMadeForANoteOpensItsNoteInTheMarginAndEveryHighl
                               }))
       << "a fast highlight the workbook does not know yet is not counted";
 }
+
+TEST(ReaderPanelsRun, APopupBesideTheDetailsPanelGoesRightOfItAndBelowItsTop)
+{
+  SignedIn app;
+  OpenReader reader;
+  ASSERT_TRUE(reader.panels);
+  reader.panels->toggleWorkbookPanel();
+  ApplicationRun::advance(1);
+  const auto split = reader.split();
+  // The details panel is the split view's right-hand pane, as tall as the split view.
+  const auto window = split->window();
+  const NSRect splitOnScreen = window->convertToScreen(split->convertTo(split->bounds(), nullptr));
+  const auto point = reader.panels->detailsPanelPointInWindow({300, 200});
+  ASSERT_TRUE(point);
+  EXPECT_DOUBLE_EQ(point->x, splitOnScreen.maxX() + 10);
+  EXPECT_DOUBLE_EQ(point->y, splitOnScreen.maxY() - 200 - 125);
+}
+
+TEST(ReaderPanelsRun, TabAndShiftTabWalkThroughTheContentsTheBookAndTheTrailingPanel)
+{
+  SignedIn app;
+  OpenReader reader;
+  ASSERT_TRUE(reader.panels);
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);
+  reader.panels->toggleTOCPanel(true, false);
+  reader.panels->toggleWorkbookPanel();
+  ApplicationRun::advance(1);
+  const auto window = reader.controller->view()->window();
+  window->recalculateKeyViewLoop();
+  const auto contents = reader.panels->tocCoordinator->tocViewController()->view();
+  const auto workbook = reader.panels->workbookCoordinator->tabbedViewController()->view();
+  // Where each stop of the walk lies: "contents", "workbook" or "other".
+  const auto place = [&] {
+    auto view = std::dynamic_pointer_cast<NSView>(window->firstResponder());
+    for (auto each = view; each; each = each->superview()) {
+      if (each == contents)
+        return std::string("contents");
+      if (each == workbook)
+        return std::string("workbook");
+    }
+    return std::string("other");
+  };
+  const auto walk = [&](NSEventModifierFlags modifiers) {
+    std::vector<std::string> places;
+    for (int i = 0; i < 60; ++i) {
+      TestEvents::pressKey(*window, NSKeyCode::tab, modifiers);
+      if (places.empty() || places.back() != place())
+        places.push_back(place());
+    }
+    return places;
+  };
+  const auto forward = walk({});
+  const auto contentsAt = std::find(forward.begin(), forward.end(), "contents");
+  ASSERT_NE(contentsAt, forward.end()) << "Tab reaches the contents";
+  ASSERT_NE(std::find(contentsAt, forward.end(), "workbook"), forward.end()) << "and after them the workbook";
+  const auto backward = walk(NSEventModifierFlags::shift);
+  const auto workbookAt = std::find(backward.begin(), backward.end(), "workbook");
+  ASSERT_NE(workbookAt, backward.end());
+  EXPECT_NE(std::find(workbookAt, backward.end(), "contents"), backward.end()) << "Shift-Tab walks back";
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false);
+}
+
+TEST(ReaderPanelsRun, ABookNoLongerOnTheDeviceClosesItsWindowAndSaysNothing)
+{
+  SignedIn app;
+  LogCapture log;
+  const auto asked = ModalScripts::records().size();
+  JQBookMetadata::Fields fields;
+  fields.bookIdentifier = "978-7";
+  fields.title = "Gone";
+  const auto gone = std::make_shared<BookViewModel>(
+      std::make_shared<LeavingBook>(std::make_shared<JQBookMetadata>(fields)));
+  ApplicationRun::manager()->findOrCreateBookWindow(gone, nullptr, std::nullopt, std::nullopt, std::nullopt, true,
+                                                    false);
+  ApplicationRun::advance(1);
+  EXPECT_FALSE(library::reader("978-7"));
+  const auto lines = log.lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const CapturedLogLine& line) {
+    return line.message == "...open book failed - book is not downloaded 978-7";
+  }));
+  EXPECT_EQ(ModalScripts::records().size(), asked) << "no message";
+}
+

@@ -105,7 +105,10 @@ void BookPanelsCoordinator::start(NSSize windowSize, const std::string& appTitle
   flashcardsCoordinator->bindReaderEvents();
   const std::weak_ptr<BookPanelsCoordinator> weakSelf = self;
   subscriptions_.push_back(tocCoordinator->pageLabels.receiveOnMain().sink(
-      weakSelf, [](BookPanelsCoordinator& panels, const PageLabels& labels) { panels.pageLabels.send(labels); }));
+      weakSelf, [](BookPanelsCoordinator& panels, const PageLabels& labels) {
+        panels.pageLabels.send(labels);
+        panels.bookContainerVC()->setPageLabels(labels);
+      }));
   installReaderViewController(viewer);
   setUpMargin();
   bindSplitviewHost();
@@ -128,6 +131,9 @@ void BookPanelsCoordinator::installReaderViewController(const std::shared_ptr<Vi
     view->setFrame({0, 0, contents->frame().size.width, contents->frame().size.height});
     addFullViewConstraints(view, contents);
   }
+  if (const auto reader = readerCoordinator_.lock(); reader && bookViewModel_)
+    container->populate(viewer, bookViewModel_, readerViewModel_.lock(), reader, bookReaderDelegate_.lock(),
+                        shared_from_this(), bookState_.lock(), libraryCoordinator_.lock());
   if (auto split = splitviewVC()->splitView())
     split->presentInCenterPanel(container);
 }
@@ -162,6 +168,10 @@ void BookPanelsCoordinator::bindSplitviewHost()
 {
   const auto& host = splitviewVC();
   const std::weak_ptr<BookPanelsCoordinator> weakSelf = shared_from_this();
+  subscriptions_.push_back(host->splittersState.publisher().sink(
+      weakSelf, [](BookPanelsCoordinator& panels, const BasicSplitView::Sizabilities& sizabilities) {
+        panels.bookContainerVC()->updateSplitterStates(sizabilities.first, sizabilities.second);
+      }));
   subscriptions_.push_back(host->indexPanelVisible.publisher().sink(
       weakSelf, [](BookPanelsCoordinator& panels, const std::optional<bool>& visible) {
         panels.tocVisible = visible;
@@ -238,6 +248,7 @@ void BookPanelsCoordinator::tearDown()
 {
   if (auto split = splitviewVC()->splitView())
     split->removePanelViewControllers();
+  bookContainerVC()->tearDown();
   if (tocCoordinator)
     tocCoordinator->clearTOCItem();
   expectingNewAddNoteHighlightBag_ = DisposeBag();

@@ -47,6 +47,9 @@ struct Person {
   }
   ~Person()
   {
+    // The account's last request (the flag fetched after each sign-in) ends with the run.
+    if (harness.state() == ApplicationHarness::RunState::running)
+      advance(1.0);
     NetworkMonitor::shared().setSimulatedOffline(false);
     if (harness.state() == ApplicationHarness::RunState::running)
       harness.drop();

@@ -351,6 +351,12 @@ TEST_F(Controls, AnEditingFieldIsTheFocusedObjectWithTheFieldsNameAndText)
   EXPECT_EQ(editing->parent(), of(*window));
   ASSERT_NE(editing->textInterface(), nullptr);
   EXPECT_EQ(editing->textInterface()->text(0, -1), "Middlemarch");
+
+  // The editor's interface goes with it: a later editor at the same address must not
+  // be answered with it.
+  const QAccessible::Id id = QAccessible::uniqueId(editing);
+  window->makeFirstResponder(size);
+  EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
 }
 
 class Question : public NSViewController {

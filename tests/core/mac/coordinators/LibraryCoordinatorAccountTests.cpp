@@ -200,13 +200,9 @@ TEST(LibraryCoordinatorAccount, TheUpdateCheckIsRefusedOfflineAndTellsOnlyWhenAs
   EXPECT_EQ(ModalScripts::records().size(), before + 1);
 }
 
-TEST(LibraryCoordinatorAccount, ListHelpersCompareBooksByIdentifierInOrder)
+TEST(LibraryCoordinatorAccount, TheSelectedBookIsKeptAndClearedAndNoTopViewComesBeforeThePages)
 {
-  const auto a = bookViewModelOf("a"), b = bookViewModelOf("b"), c = bookViewModelOf("c");
-  EXPECT_EQ(LibraryCoordinator::books({a, b, c}, {bookViewModelOf("b")}), (LibraryCoordinator::BookList{a, c}));
-  EXPECT_EQ(LibraryCoordinator::books({a, b, c}, std::string("c")), (LibraryCoordinator::BookList{c}));
-  EXPECT_TRUE(LibraryCoordinator::books({a, b}, std::string("C")).empty());
-
+  const auto b = bookViewModelOf("b");
   Account account(Address(), answer);
   account.library->selectBook(b, std::nullopt);
   EXPECT_EQ(account.library->selectedBookViewModel, b);

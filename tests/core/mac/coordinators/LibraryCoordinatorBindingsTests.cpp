@@ -80,7 +80,12 @@ protected:
     AnnouncementLog::clear();
     RecordingNotificationCenter::shared().reset();
   }
-  ~LibraryBindings() override { library->stop(); }
+  ~LibraryBindings() override
+  {
+    library->stop();
+    // What the last steps started (a refetch of the library's books) ends with the test.
+    advance(1.0);
+  }
 
   void publish(const BookList& books)
   {

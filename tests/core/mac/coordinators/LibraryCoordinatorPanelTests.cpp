@@ -78,6 +78,31 @@ TEST_F(LibraryPanel, OpeningPushesOneRotorGroupAndClosingGivesTheFocusBackTwice)
   EXPECT_EQ(library->panelLaunchButton, button) << "a close without focus keeps the button";
 }
 
+// A panel opened within the second after a close keeps the focus it has, and Escape on
+// it returns the focus to its own opener.
+TEST_F(LibraryPanel, APanelOpenedSoonAfterACloseKeepsItsOpener)
+{
+  const auto inside = make<BasicButton>(NSRect{200, 10, 80, 30});
+  main->view()->addSubview(inside);
+  for (const auto& opener : {button, other}) {
+    library->toggleBookDetails(bookViewModelOf("a"), button, false);
+    library->closeInfoPanel(true, true);
+    advance(0.5);
+    library->toggleBookDetails(bookViewModelOf("b"), opener, false);
+    window->makeFirstResponder(inside);
+    advance(1.0);
+    EXPECT_EQ(window->firstResponder(), inside) << "the open panel keeps the focus";
+    EXPECT_EQ(library->panelLaunchButton, opener);
+
+    library->closeInfoPanel(true, true);
+    EXPECT_EQ(window->firstResponder(), opener);
+    window->makeFirstResponder(inside);
+    advance(1.0);
+    EXPECT_EQ(window->firstResponder(), opener) << "and again a second later";
+    EXPECT_FALSE(library->panelLaunchButton);
+  }
+}
+
 TEST_F(LibraryPanel, AContentMatchReplacesTheBookInformation)
 {
   const auto depth = rotorDepth();

@@ -160,21 +160,3 @@ bool LibraryCoordinator::isOfflineForUpdateCheck(bool showErrors) const
     });
   return true;
 }
-
-LibraryCoordinator::BookList LibraryCoordinator::books(const BookList& in, const BookList& notIn)
-{
-  BookList result;
-  for (const auto& book : in)
-    if (std::ranges::none_of(notIn, [&](const auto& other) { return *other == *book; }))
-      result.push_back(book);
-  return result;
-}
-
-LibraryCoordinator::BookList LibraryCoordinator::books(const BookList& in, const std::string& withIdentifier)
-{
-  BookList result;
-  for (const auto& book : in)
-    if (book->getBookId() == withIdentifier)
-      result.push_back(book);
-  return result;
-}

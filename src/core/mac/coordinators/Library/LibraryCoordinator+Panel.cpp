@@ -29,6 +29,7 @@ void LibraryCoordinator::toggleBookDetails(const std::shared_ptr<BookViewModel>&
   closeInfoPanel(true, false);
   if (const auto main = mainViewController.lock())
     main->rotorHandler->pushItemGroup();
+  ++panelOpenings_;
   panelLaunchButton = button;
   bookInfoBookViewModel = book;
   if (containerCoordinator)
@@ -51,6 +52,7 @@ void LibraryCoordinator::showContentMatch(const std::shared_ptr<BookViewModel>& 
   closeInfoPanel(true, false);
   if (const auto main = mainViewController.lock())
     main->rotorHandler->pushItemGroup();
+  ++panelOpenings_;
   panelLaunchButton = button;
   if (containerCoordinator)
     containerCoordinator->showSearchPanel(book, results, text);
@@ -70,7 +72,11 @@ void LibraryCoordinator::closeInfoPanel(bool clearBook, bool focusOpener)
   if (const auto main = mainViewController.lock())
     popRotorItemsToRoot(main->rotorHandler->rotorItemsStack());
   if (focusOpener)
-    DispatchQueue::main().asyncAfter(refocusDelay, [self = shared_from_this()] { self->refocusPanelLaunchButton(); });
+    DispatchQueue::main().asyncAfter(refocusDelay, [weakSelf = weak_from_this(), opening = panelOpenings_] {
+      // A panel opened meanwhile has the focus and its own opener to return to.
+      if (const auto self = weakSelf.lock(); self && self->panelOpenings_ == opening)
+        self->refocusPanelLaunchButton();
+    });
 }
 
 void LibraryCoordinator::focusPanelLaunchButton()

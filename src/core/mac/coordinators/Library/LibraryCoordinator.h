@@ -205,9 +205,6 @@ public:
   void copyBookURL(const std::shared_ptr<BookViewModel>& book);
   // True when offline; with showErrors the user is told on the next turn.
   bool isOfflineForUpdateCheck(bool showErrors) const;
-  // The books of the first list that the second lacks, in order.
-  static BookList books(const BookList& in, const BookList& notIn);
-  static BookList books(const BookList& in, const std::string& withIdentifier);
 
   std::shared_ptr<BookViewModel> bookInfoBookViewModel;
   std::shared_ptr<BookViewModel> selectedBookViewModel;
@@ -279,6 +276,8 @@ private:
   bool errorShown_ = false;
   // The update that runs was started by updateLibrary.
   bool updateAskedFor_ = false;
+  // How many times the side panel was opened; a refocus due after a close checks it.
+  std::uint64_t panelOpenings_ = 0;
   std::vector<std::string> recordedCalls_;
   DisposeBag disposeBag_;
 };

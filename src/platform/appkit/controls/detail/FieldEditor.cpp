@@ -87,7 +87,11 @@ FieldEditor::~FieldEditor()
 {
   releaseFocusProxy();
   // Before the view's own parts go, so that no signal of the line edit reaches them.
-  QObject::disconnect(lineEdit_, nullptr, nullptr, nullptr);
+  // Only our own connections: Qt's accessibility cache forgets the line edit's
+  // interface through its destroyed signal, or a later object at the same address is
+  // answered with the dead one.
+  QObject::disconnect(lineEdit_, &QLineEdit::selectionChanged, nullptr, nullptr);
+  QObject::disconnect(lineEdit_, &QLineEdit::cursorPositionChanged, nullptr, nullptr);
   delete lineEdit_;
 }
 

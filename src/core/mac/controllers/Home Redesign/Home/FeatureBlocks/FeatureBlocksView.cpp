@@ -21,19 +21,9 @@ std::shared_ptr<NSView> FeatureBlocksView::makeView(HostingContext& context)
   using namespace HomeStacks;
   const auto copy = std::make_shared<FeatureBlocksView>(*this);
   std::vector<std::shared_ptr<NSView>> tiles;
-  for (const auto block : rowBlocks(inputs, true)) {
-    FeatureBlock tile(
-        block,
-        [copy](FeatureBlocks pressed) {
-          spawn(&performAction, pressed, copy->libraryCoordinator, copy->locations_());
-        },
-        [copy](const UUID& id) {
-          if (copy->focusMe)
-            copy->focusMe(id);
-        },
-        UUID());
-    tiles.push_back(tile.makeView(context));
-  }
+  for (const auto block : rowBlocks(inputs, true))
+    tiles.push_back(actingFeatureBlock(
+        block, libraryCoordinator, [copy] { return copy->locations_(); }, focusMe, context));
   return padded(column({text(rowHeader(inputs), NSFont::systemFont(20), 800),
                         text(rowDescription(inputs), NSFont::systemFont(14), 800), row(tiles)}),
                 margin);

@@ -68,19 +68,9 @@ std::shared_ptr<NSView> FeatureSideBlockView::makeView(HostingContext& context)
   using namespace HomeStacks;
   const auto copy = std::make_shared<FeatureSideBlockView>(*this);
   std::vector<std::shared_ptr<NSView>> tiles;
-  for (const auto block : readerHelp) {
-    FeatureBlock tile(
-        block,
-        [copy](FeatureBlocks pressed) {
-          spawn(&performAction, pressed, copy->libraryCoordinator, copy->locations_());
-        },
-        [copy](const UUID& id) {
-          if (copy->focusMe)
-            copy->focusMe(id);
-        },
-        UUID());
-    tiles.push_back(tile.makeView(context));
-  }
+  for (const auto block : readerHelp)
+    tiles.push_back(actingFeatureBlock(
+        block, libraryCoordinator, [copy] { return copy->locations_(); }, focusMe, context));
   auto blocks = column(tiles, true);
 
   const auto white = fromHex("#FFFFFF");

@@ -36,7 +36,10 @@ void pointEnvironmentAt(const std::filesystem::path& home)
     setenv(name, (home / sub).c_str(), 1);
   }
   std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // A picture test runs a screen program of tests on its virtual display and names the
+  // platform for it; everything else is offscreen.
+  const char* platform = std::getenv("LEXISHELF_TEST_QPA_PLATFORM");
+  setenv("QT_QPA_PLATFORM", platform ? platform : "offscreen", 1);
 }
 
 class FreshStartListener : public testing::EmptyTestEventListener {

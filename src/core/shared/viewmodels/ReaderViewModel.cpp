@@ -11,12 +11,12 @@
 #include "platform/lexivane/store/StorageEntity.h"
 #include "platform/lexivane/viewer/JQBookReaderProtocol.h"
 #include "platform/logging/Log.h"
+#include "platform/logging/LogDebug.h"
 #include "platform/logging/OSLog.h"
 #include "platform/reactive/operators/CompactMap.h"
 #include "platform/reactive/operators/Skip.h"
 
 #include <charconv>
-#include <iostream>
 
 namespace {
 
@@ -75,10 +75,8 @@ void ReaderViewModel::restoreViewerSettings()
   const auto verticalSwipe = child("VerticalSwipeIsOnUserDefaultKey");
   navigationProtocol->setSwipeOrientationVertical(verticalSwipe && verticalSwipe->getBool(key(bookVerticalSwipeKey)));
 
-  const auto continuous = child("ContinuousScrollingEntity");
-  const bool storedContinuous = continuous && continuous->getBool(key(bookContinuousScrollingKey));
   // The viewer itself is switched when the reader starts.
-  _isContinuousScrollingOn.accept(storedContinuous && navigationProtocol->canSetContinuousScroll());
+  _isContinuousScrollingOn.accept(storedContinuousScrolling() && navigationProtocol->canSetContinuousScroll());
 
   navigationProtocol->setFastHighlightMode(storedFastHighlighting());
 
@@ -171,6 +169,6 @@ Task<> ReaderViewModel::loadPageLabels(std::shared_ptr<ReaderViewModel> self,
 
 void ReaderViewModel::navigateToDestination(const JQBookLocation& location)
 {
-  std::cout << "ReaderViewModel:navigationDestination navigate to " << location.getCFI() << std::endl;
+  logDebug("ReaderViewModel:navigationDestination navigate to " + location.getCFI());
   navigationProtocol->navigate(location);
 }

@@ -7,7 +7,14 @@
 #include "platform/lexivane/accounts/Session.h"
 #include "support/lexivane/DemoServiceFixture.h"
 
+#include "platform/foundation/FatalError.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -33,6 +40,34 @@ TEST(LinkProcessorClient, LiveValueReadsTheSessionsLinkProcessorAtEachCall)
 
   fixture.configure(); // the session is forgotten: calls have nothing to ask
   EXPECT_EQ(outcome::of(live.getIsSigningInPublisher()), "0 values, completed");
+}
+
+TEST(LinkProcessorClient, EveryEndpointOfBothValuesStopsOffTheMainThread)
+{
+  DemoServiceFixture fixture;
+  const auto session = fixture.createSession();
+  const std::vector<std::pair<std::string, std::function<void(const LinkProcessorClient&)>>> endpoints = {
+      {"linksReadyForLibraryProcessing", [](const auto& c) { (void)c.linksReadyForLibraryProcessing(); }},
+      {"clearLinksForLibraryProcessing", [](const auto& c) { c.clearLinksForLibraryProcessing(); }},
+      {"setSignOutAllowedDelegate", [](const auto& c) { c.setSignOutAllowedDelegate(nullptr); }},
+      {"getIsSigningInPublisher", [](const auto& c) { (void)c.getIsSigningInPublisher(); }},
+      {"getProgressPublisher", [](const auto& c) { (void)c.getProgressPublisher(); }},
+      {"getLinkErrorsPublisher", [](const auto& c) { (void)c.getLinkErrorsPublisher(); }},
+  };
+  for (const auto& [name, value] : {std::pair{"live", DependencyKey<LinkProcessorClient>::liveValue()},
+                                    std::pair{"test", DependencyKey<LinkProcessorClient>::testValue()}})
+    for (const auto& [endpoint, call] : endpoints) {
+      std::string stopped;
+      std::thread([&, &value = value, &call = call] {
+        try {
+          call(value);
+        } catch (const FatalErrorRaised& error) {
+          stopped = error.message;
+        }
+      }).join();
+      EXPECT_NE(stopped.find("LinkProcessorClient." + endpoint), std::string::npos)
+          << name << " value, " << endpoint << ": " << stopped;
+    }
 }
 
 } // namespace

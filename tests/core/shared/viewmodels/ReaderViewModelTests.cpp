@@ -157,6 +157,16 @@ TEST(ReaderViewModel, OnlyLaterPlacesAskedForMoveTheViewer)
   testing::Mock::VerifyAndClearExpectations(reader.viewer.get());
 
   EXPECT_CALL(*reader.viewer, navigate(at(250))).Times(1);
+  LogCapture capture;
+  testing::internal::CaptureStdout();
   model->_navigationDestination.accept(at(250));
   model->_navigationDestination.accept(std::nullopt);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the place goes to the log, not the terminal";
+  const auto lines = capture.lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const auto& line) {
+                            return line.level == "debug" &&
+                                   line.message == "ReaderViewModel:navigationDestination navigate to " + at(250).getCFI();
+                          }),
+            1);
 }

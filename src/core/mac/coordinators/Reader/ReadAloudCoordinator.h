@@ -19,8 +19,8 @@ class PrintCoordinator;
 class ReaderCoordinator;
 class ReaderViewModel;
 
-// Read aloud in one reader. An early form: it keeps its partners and its commands do
-// nothing until read aloud is built.
+// Read aloud in one reader. An early form: it keeps its partners, knows its book and
+// closes the player; showing it does nothing until read aloud is built.
 class ReadAloudCoordinator : public Coordinator {
 public:
   struct Partners {
@@ -40,6 +40,7 @@ public:
 
   explicit ReadAloudCoordinator(Partners partners);
 
+  // Stops read aloud and hides the player.
   virtual void closeReadAloud();
   virtual void showReadAloud(const JQBookLocation& then);
   // None without a reader view model.

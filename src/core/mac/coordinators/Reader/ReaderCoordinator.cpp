@@ -261,11 +261,9 @@ void ReaderCoordinator::startChildCoordinators(const std::optional<std::string>&
     nudge->setBackgroundColor(NSColor::clear());
   navBarHost->setBackgroundColor(paletteAllOnes());
   bindPageLabels();
-  bookContainerVC = container;
-  flashcardsCoordinator = bookPanelsCoordinator->flashcardsCoordinator;
   lexivaneCoordinator->createContextMenuCoordinator(highlightersCoordinator, highlighterList, bookPanelsCoordinator,
-                                                    flashcardsCoordinator.lock(), preferencesCoordinator,
-                                                    flashcardsEnabled);
+                                                    bookPanelsCoordinator->flashcardsCoordinator,
+                                                    preferencesCoordinator, flashcardsEnabled);
   bindContentMode();
   bindPreferences();
   bindAppearance();

@@ -20,7 +20,6 @@
 
 class AskwynNudgeViewController;
 class BasicView;
-class BookContainerViewController;
 class BookNavBarCoordinator;
 class BookPanelsCoordinator;
 class BookReaderDelegate;
@@ -30,7 +29,6 @@ class BookViewController;
 class BookViewModel;
 class BookmarksViewModel;
 class FlashcardDeckViewModel;
-class FlashcardsCoordinator;
 class HelpAndOnboardingCoordinator;
 class HighlightersCoordinator;
 class JQLink;
@@ -148,8 +146,6 @@ public:
 
   DEPENDENCY(LocationsClient, locations);
   std::weak_ptr<UserViewModel> userViewModel;
-  std::weak_ptr<BookContainerViewController> bookContainerVC;
-  std::weak_ptr<FlashcardsCoordinator> flashcardsCoordinator;
   std::weak_ptr<BookViewController> bookViewController;
   std::weak_ptr<BookViewModel> bookViewModel;
   std::weak_ptr<PrintCoordinator> printCoordinator;

@@ -1,7 +1,7 @@
 // Books opened in the framework's viewer in runs of the whole application: the reader
 // is wired once the viewer exists, checks the book for updates on its own schedule,
 // and a book that cannot be opened is explained and its window closed.
-#include "LibraryWithBooks.h"
+#include "OpenReader.h"
 
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
@@ -14,7 +14,9 @@
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/util/UserState.h"
 #include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
+#include "core/shared/dependencies/LibraryServiceDependency/LibraryServiceClientInterface.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/reactive/operators/Skip.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/TestURLOpener.h"
 #include "platform/foundation/Timer.h"
@@ -32,6 +34,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -76,17 +80,6 @@ public:
   void dismissContextMenu() override { calls.push_back("dismiss"); }
 
   std::vector<std::string> calls;
-};
-
-struct SignedIn {
-  SignedIn()
-  {
-    run.launch();
-    library::start(run);
-  }
-  ~SignedIn() { run.harness.quit(); }
-
-  library::Run run;
 };
 
 } // namespace
@@ -184,25 +177,120 @@ TEST(ReaderSession, ABookThatCannotBeOpenedIsExplainedAndItsWindowCloses)
   }
 }
 
-// An open reader of a demo book, its viewer shown.
-struct OpenReader : SignedIn {
-  OpenReader()
+namespace {
+
+// Robin's account on the shipped demo service, whose books download for real.
+struct ShippedAccount {
+  ShippedAccount()
   {
-    library::open(library::book("978-1", "Tides"));
-    ApplicationRun::advance(0);
-    coordinator = library::reader("978-1")->readerCoordinator;
-    delegate = coordinator->bookReaderDelegate.lock();
-    viewer = coordinator->lexivaneBookVC.lock();
+    std::filesystem::copy(std::filesystem::path(Bundle::defaultResourcePath()) / "demo-service",
+                          run.harness.framework().demoDirectory(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    run.launch();
+    library::start(run);
   }
-  std::shared_ptr<JQPopupMenuLocation> place() const
+  ~ShippedAccount() { run.harness.quit(); }
+
+  // A book of the account, downloaded to the device.
+  std::shared_ptr<BookViewModel> downloaded(const std::string& id)
   {
-    return std::make_shared<JQPopupMenuLocation>(viewer->view(), NSRect{10, 10, 40, 12});
+    const auto listing = spawn([]() -> Task<LibraryServiceClient::Books> {
+      const auto library = DependencyKey<LibraryServiceClient>::liveValue();
+      auto refreshing = library.refresh(nullptr);
+      co_await refreshing;
+      auto listing = library.getBooks(nullptr, JQLibraryFilterEnum::all, JQLibrarySortOrderEnum::title);
+      co_return co_await listing;
+    });
+    ApplicationRun::advance(2);
+    std::shared_ptr<BookViewModel> model;
+    for (const auto& book : listing.result())
+      if (book->id() == id)
+        model = std::make_shared<BookViewModel>(book);
+    if (!model)
+      return nullptr;
+    // The library's own reports of a download, which this run has no library list for.
+    model->onSuccessfulDownload = [](const auto&) {};
+    model->onError = [](const auto& error) { ADD_FAILURE() << error.title << ": " << error.description; };
+    model->onDownloadFailure = [] { ADD_FAILURE() << "the download failed"; };
+    (void)spawn([](std::shared_ptr<BookViewModel> book) -> Task<> {
+      auto download = book->downloadAsset();
+      co_await download;
+    }, model);
+    ApplicationRun::advance(30);
+    return model;
   }
 
-  std::shared_ptr<ReaderCoordinator> coordinator;
-  std::shared_ptr<BookReaderDelegate> delegate;
-  std::shared_ptr<ViewerBookViewController> viewer;
+  // Where the library keeps a downloaded book.
+  std::filesystem::path file(const std::string& id) const
+  {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(run.harness.dataDirectory()))
+      if (entry.path().filename() == id + ".epub")
+        return entry.path();
+    return {};
+  }
+
+  library::Run run;
 };
+
+std::string contents(const std::filesystem::path& file)
+{
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TEST(ReaderSession, ADamagedDownloadIsRemovedAndDownloadedAgainOnlyWhenAsked)
+{
+  ShippedAccount account;
+  const std::string id = "9780000000019";
+  const auto book = account.downloaded(id);
+  ASSERT_TRUE(book && book->book()->isDownloaded());
+  const auto file = account.file(id);
+  ASSERT_FALSE(file.empty());
+  const auto good = contents(file);
+  const auto damaged = contents(sample("Damaged-Book.epub"));
+
+  for (const bool downloadAgain : {false, true}) {
+    SCOPED_TRACE(downloadAgain ? "Download again" : "Cancel");
+    std::filesystem::copy_file(sample("Damaged-Book.epub"), file, std::filesystem::copy_options::overwrite_existing);
+    // Each change of the download.
+    std::vector<std::string> changes;
+    auto watching = book->downloadState().publisher().dropFirst().sink([&](const std::optional<DownloadState>& state) {
+      const auto kind = state ? state->kind : DownloadState::Kind::bookInCloud;
+      const std::string name = kind == DownloadState::Kind::bookInCloud   ? "in cloud"
+                               : kind == DownloadState::Kind::downloading ? "downloading"
+                                                                          : "on device";
+      if (changes.empty() || changes.back() != name)
+        changes.push_back(name);
+    });
+    std::string asked;
+    inspectThen(
+        [&asked](NSWindow& window) {
+          asked = sheetController<AskQuestionViewController>(window)->questionLabel()->stringValue();
+        },
+        [downloadAgain](NSWindow& window) {
+          const auto sheet = sheetController<AskQuestionViewController>(window);
+          clickButton(*(downloadAgain ? sheet->okButton() : sheet->cancelButton()));
+        });
+    library::open(book);
+    ApplicationRun::advance(30);
+    watching.cancel();
+    EXPECT_EQ(asked.rfind("This content is corrupted.", 0), 0u) << asked;
+    EXPECT_FALSE(library::reader(id)) << "its window closed";
+    if (!downloadAgain) {
+      EXPECT_TRUE(changes.empty()) << changes.front();
+      EXPECT_EQ(contents(file), damaged) << "Cancel touches nothing";
+      continue;
+    }
+    EXPECT_EQ(changes, (std::vector<std::string>{"in cloud", "downloading", "on device"}))
+        << "removed, then downloaded";
+    EXPECT_EQ(contents(account.file(id)), good);
+    library::open(book);
+    ApplicationRun::advance(0);
+    EXPECT_TRUE(library::reader(id)) << "the book opens again";
+  }
+}
 
 TEST(ReaderSession, BookLinksGoToTheLibraryWebAndMailAddressesOutAndNothingElseLeaves)
 {

@@ -14,7 +14,11 @@ public:
   static void setShared(std::shared_ptr<ReadAloudPopupWindow> window);
 
   bool isShowingBook(const std::string& id) const;
+  // A hidden player stays the application's player.
+  void hide() { visible_ = false; }
+  bool isVisible() const { return visible_; }
 
 private:
   std::string bookId_;
+  bool visible_ = true;
 };

@@ -1,0 +1,145 @@
+// Opening a book in the reader: the large demo book, in a run of the whole application
+// signed in to the shipped demo service, from its reader coordinator's start() to the
+// wired reader with the book's settings and page labels loaded. The baseline is the
+// viewer's own open of the same book at the same size; the difference is what the
+// reader session adds ("adds_ms"). Each open is cold: the book's content is read again.
+#include "Baseline.h"
+
+#include "core/mac/app/PrepareApplication.h"
+#include "core/mac/controllers/Reader/Book/BookViewController.h"
+#include "core/mac/controllers/WindowAndTabManager/WindowController.h"
+#include "core/mac/coordinators/Library/LibraryCoordinator.h"
+#include "core/mac/coordinators/Reader/LexivaneCoordinator.h"
+#include "core/mac/coordinators/Reader/ReaderCoordinator.h"
+#include "core/shared/viewmodels/BookViewModel.h"
+#include "core/shared/viewmodels/ReaderViewModel.h"
+#include "platform/appkit/views/NSView.h"
+#include "platform/foundation/MainScheduler.h"
+#include "platform/foundation/TaskHandle.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/lexivane/books/JQBook.h"
+#include "platform/lexivane/demo/DemoSignInPage.h"
+#include "platform/lexivane/viewer/ViewerBookViewController.h"
+#include "platform/lexivane/viewer/testing/ViewerTestHooks.h"
+#include "support/app/ApplicationHarness.h"
+#include "support/app/LiveClients.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr const char* largeBookId = "9780000000057";
+// Virtual seconds between two looks at the reader while it opens.
+constexpr double step = 0.01;
+
+void advance(double seconds) { VirtualScheduler::current().advance(seconds); }
+
+double since(std::chrono::steady_clock::time_point start)
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The application signed in as robin, with the large demo book on the device.
+struct SignedInApplication {
+  SignedInApplication()
+  {
+    std::filesystem::copy(std::filesystem::path(LEXISHELF_RESOURCES_DIR) / "demo-service",
+                          harness.framework().demoDirectory(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    DemoSignInPage::queueAccount("robin");
+    harness.launch();
+    advance(5);
+    const auto library = WindowController::shared()->libraryCoordinator;
+    book = library ? library->findBookViewModel(largeBookId) : nullptr;
+    if (!book)
+      return;
+    (void)spawn([](std::shared_ptr<BookViewModel> model) -> Task<> {
+      auto download = model->downloadAsset();
+      co_await download;
+    }, book);
+    advance(60);
+  }
+  ~SignedInApplication() { harness.quit(); }
+
+  DependencyScope clients{liveClients()};
+  ApplicationHarness harness{[] {
+    prepareApplication();
+    UserDefaults::standard().set(DefaultsValue(true), "DefaultEPUBPromptShown");
+  }};
+  std::shared_ptr<BookViewModel> book;
+};
+
+void dropContent(const BookViewModel& book) { std::dynamic_pointer_cast<JQBook>(book.book())->dropContent(); }
+
+// The book's reader once it is wired and has its page labels; none before.
+std::shared_ptr<ReaderCoordinator> wiredReader(BookViewModel& book)
+{
+  const auto controller = WindowController::shared()->bookViewControllerForBookID(book.bookid());
+  const auto coordinator = controller ? controller->readerCoordinator : nullptr;
+  if (!coordinator || !coordinator->bookPanelsCoordinator)
+    return nullptr;
+  const auto reader = coordinator->readerViewModel.lock();
+  if (!reader || (book.hasPageLabels() && !reader->pageLabels()))
+    return nullptr;
+  return coordinator;
+}
+
+void openTheLargeBookInTheReader(benchmark::State& state)
+{
+  SignedInApplication application;
+  const auto& book = application.book;
+  if (!book || !book->book()->isDownloaded()) {
+    state.SkipWithError("the large demo book did not download");
+    return;
+  }
+  const auto manager = WindowController::shared();
+  double ours = 0;
+  double baseline = 0;
+  NSSize viewerSize{};
+  for (auto _ : state) {
+    dropContent(*book);
+    // A delayed open fills the window first and starts the reader 2 s later.
+    manager->internalOpenBook(book, nullptr, std::nullopt, std::nullopt, std::nullopt, true);
+    advance(2.0 - step);
+    const auto start = std::chrono::steady_clock::now();
+    std::shared_ptr<ReaderCoordinator> reader;
+    for (int looks = 0; !reader && looks < 1000; ++looks) {
+      advance(step);
+      reader = wiredReader(*book);
+    }
+    const double opened = since(start);
+    state.SetIterationTime(opened);
+    ours += opened;
+    if (!reader) {
+      state.SkipWithError("the reader was not wired");
+      return;
+    }
+    viewerSize = reader->lexivaneBookVC.lock()->view()->bounds().size;
+    manager->close(book);
+    advance(0);
+
+    dropContent(*book);
+    const auto plainStart = std::chrono::steady_clock::now();
+    auto opening = spawn([](std::shared_ptr<Book> opened) { return ViewerBookViewController::init(opened); },
+                         book->book());
+    while (!opening.isFinished())
+      advance(step);
+    const auto viewer = opening.result();
+    viewer->loadViewIfNeeded();
+    ViewerTestHooks::resize(*viewer, viewerSize.width, viewerSize.height);
+    viewer->viewWillAppear();
+    viewer->viewDidAppear();
+    advance(0);
+    baseline += since(plainStart);
+  }
+  reportBaseline(state, baseline);
+  state.counters["adds_ms"] = benchmark::Counter((ours - baseline) * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["page_labels"] = book->hasPageLabels();
+}
+BENCHMARK(openTheLargeBookInTheReader)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace

@@ -19,6 +19,7 @@
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
 #include "platform/appkit/testing/AnnouncementLog.h"
 #include "platform/appkit/testing/TestEvents.h"
+#include "platform/lexivane/remote/NetworkMonitor.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,27 @@ TEST(BookInformation, RemoveFromDeviceClosesThePanelThenAsks)
   EXPECT_FALSE(panelShownWhenAsked) << "closed before the question";
   EXPECT_EQ(focusWhenAsked, i.opener);
   EXPECT_EQ(i.onDevice->downloadState().value(), DownloadState::bookInCloud());
+}
+
+TEST(BookInformation, CheckForBookUpdatesWhileOfflineSaysSo)
+{
+  Information i;
+  i.showInformation(i.onDevice);
+  NetworkMonitor::shared().setSimulatedOffline(true);
+  std::string title, message;
+  inspectThen(
+      [&](NSWindow& window) {
+        const auto sheet = sheetController<AskQuestionViewController>(window);
+        title = sheet->headerLabel()->stringValue();
+        message = sheet->questionLabel()->stringValue();
+      },
+      [](NSWindow& window) { clickButton(*sheetController<AskQuestionViewController>(window)->okButton()); });
+  TestEvents::click(*i.panel()->bookDetailsViewController()->checkForUpdatesButton(), {10, 10}, 2);
+  ApplicationRun::advance(1.0);
+  NetworkMonitor::shared().setSimulatedOffline(false);
+  EXPECT_EQ(title, "Check for Book Updates");
+  EXPECT_EQ(message, "You need to be online to check for updates. Please connect to a network and try again");
+  EXPECT_TRUE(i.coordinator().infoPanelShowing.value()) << "the panel stays";
 }
 
 } // namespace

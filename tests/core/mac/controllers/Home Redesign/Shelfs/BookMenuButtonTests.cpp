@@ -1,0 +1,69 @@
+#include "ui/KitWindow.h"
+
+#include "core/mac/controllers/Home Redesign/Shelfs/BookMenuButton.h"
+#include "core/mac/ui/declarative/MouseCircleButton.h"
+#include "core/shared/dependencies/mocks/MockBook.h"
+#include "core/shared/viewmodels/BookViewModel.h"
+#include "platform/appkit/app/PlainButton.h"
+#include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/testing/TestEvents.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint16_t returnKey = 36;
+
+std::shared_ptr<BookViewModel> book(const std::string& identifier)
+{
+  JQBookMetadata::Fields fields;
+  fields.bookIdentifier = identifier;
+  return std::make_shared<BookViewModel>(
+      std::make_shared<MockBook>(false, std::make_shared<JQBookMetadata>(std::move(fields))));
+}
+
+void clickMiddle(BookMenuButton& menu)
+{
+  TestEvents::resetClickCounter();
+  TestEvents::click(*menu.circle()->button(), {MouseCircleButton::side / 2, MouseCircleButton::side / 2});
+}
+
+} // namespace
+
+TEST(BookMenuButton, EachCardsButtonTogglesItsOwnBooksOptions)
+{
+  KitWindow kit;
+  const auto first = kit.add(make<BookMenuButton>(book("a"), nullptr, false, nullptr));
+  const auto second = kit.add(make<BookMenuButton>(book("b"), nullptr, false, nullptr));
+  second->setFrameOrigin({100, 0});
+  EXPECT_EQ(first->frame().size, (NSSize{32, 32}));
+  EXPECT_EQ(first->circle()->frame(), NSMakeRect(4, 4, 24, 24)) << "the circle sits centred";
+  EXPECT_EQ(first->circle()->button()->toolTip(), "More Options");
+  EXPECT_EQ(first->circle()->baseImage(), NSImage::imageNamed("3-dot_menu"));
+  EXPECT_FALSE(first->showingPopover()) << "a new card's options are closed";
+
+  clickMiddle(*first);
+  EXPECT_TRUE(first->showingPopover());
+  EXPECT_FALSE(second->showingPopover()) << "another card's button is not touched";
+  clickMiddle(*first);
+  EXPECT_FALSE(first->showingPopover()) << "a second click closes";
+  EXPECT_EQ(first->presses(), 2);
+  EXPECT_EQ(second->presses(), 0);
+  EXPECT_EQ(first->viewModel()->bookid(), "a");
+  EXPECT_EQ(second->viewModel()->bookid(), "b");
+}
+
+TEST(BookMenuButton, ReturnPressesItWhenItHoldsTheFocus)
+{
+  KitWindow kit;
+  const auto menu = kit.add(make<BookMenuButton>(book("a"), nullptr, false, nullptr));
+  kit.window->makeFirstResponder(menu->circle()->focusBridge());
+  TestEvents::pressKey(*kit.window, returnKey);
+  EXPECT_TRUE(menu->showingPopover());
+  EXPECT_EQ(menu->presses(), 1);
+  const auto& passed = kit.content->passed;
+  EXPECT_EQ(std::count(passed.begin(), passed.end(), "down 36"), 0) << "the key stops at the button";
+}

@@ -9,6 +9,7 @@
 #include "core/mac/ui/popups/InfoViewController.h"
 #include "core/mac/ui/popups/Popovers.h"
 #include "core/mac/ui/text/BasicTextField.h"
+#include "core/mac/ui/text/StyledText.h"
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/BookViewModel.h"
@@ -35,12 +36,6 @@ constexpr CGFloat initialHeaderWidth = 80;
 constexpr CGFloat columnGap = 8;
 constexpr CGFloat iconButtonSize = 24;
 constexpr CGFloat buttonHeight = 32;
-
-NSAttributedString styled(const std::string& text, const std::shared_ptr<NSFont>& font,
-                          const std::shared_ptr<NSColor>& color)
-{
-  return NSAttributedString(text, {{NSAttributedString::Key::font, font}, {NSAttributedString::Key::foregroundColor, color}});
-}
 
 std::shared_ptr<BasicTextField> makeField()
 {

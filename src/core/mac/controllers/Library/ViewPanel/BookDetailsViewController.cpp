@@ -273,6 +273,19 @@ void BookDetailsViewController::viewDidLoad()
                             urlLabel()})
     field->setAcceptsFirst(false);
   divider->setAcceptsFirst(false);
+
+  // The headers are the same for every book: measured once.
+  setHeader(*authorHeader(), "Author(s)");
+  setHeader(*publisherHeader(), "Publisher");
+  setHeader(*copyrightHeader(), "Copyright");
+  setHeader(*formatHeader(), "Format");
+  setHeader(*zpidHeader(), "ZPID");
+  setHeader(*urlHeader(), "URL");
+  CGFloat widest = 0;
+  for (const auto& header :
+       {authorHeader(), publisherHeader(), copyrightHeader(), formatHeader(), zpidHeader(), urlHeader()})
+    widest = std::max(widest, header->attributedStringValue().size().width);
+  authorHeaderWidthConstraint()->setConstant(widest + headerPadding);
 }
 
 CGFloat BookDetailsViewController::setValue(BasicTextField& field, const std::string& text)
@@ -298,20 +311,12 @@ void BookDetailsViewController::configure(const std::shared_ptr<BookViewModel>& 
   libraryCoordinator_ = libraryCoordinator;
   bookViewModel_ = bookViewModel;
 
-  setHeader(*authorHeader(), "Author(s)");
-  setHeader(*publisherHeader(), "Publisher");
-  setHeader(*copyrightHeader(), "Copyright");
-  setHeader(*formatHeader(), "Format");
-
   const bool sideLoaded = bookViewModel->isSideLoaded();
   sideloadedLabel()->setHidden(!sideLoaded);
   sideLoadedButton()->setHidden(!sideLoaded);
   for (const auto& view : std::initializer_list<std::shared_ptr<NSView>>{zpidHeader(), zpidLabel(), urlHeader(),
                                                                          urlLabel(), copyButton()})
     view->setHidden(sideLoaded);
-
-  setHeader(*zpidHeader(), "ZPID");
-  setHeader(*urlHeader(), "URL");
 
   CGFloat y = 0;
   const std::string authors = bookViewModel->getAuthor();
@@ -353,12 +358,6 @@ void BookDetailsViewController::configure(const std::shared_ptr<BookViewModel>& 
     y += setValue(*urlLabel(), bookViewModel->urlString()) + rowGap;
   }
   detailsViewHeightConstraint()->setConstant(y + detailsPadding);
-
-  CGFloat widest = 0;
-  for (const auto& header :
-       {authorHeader(), publisherHeader(), copyrightHeader(), formatHeader(), zpidHeader(), urlHeader()})
-    widest = std::max(widest, header->attributedStringValue().size().width);
-  authorHeaderWidthConstraint()->setConstant(widest + headerPadding);
 
   updateActionButtons(bookViewModel->downloadState().value().value_or(DownloadState::bookInCloud()));
   subscriptions_.clear();

@@ -663,7 +663,6 @@ void ViewPanelViewController::handleButtonClick(int tabIndex)
   deselectAllTabs();
   tabs_[tabIndex]->setSelected(true);
   showTabContent(tabViewControllers_[tabIndex]);
-  layoutTabs();
   selectedTab_ = tabIndex;
   updateDocumentHeight(tabIndex);
 }

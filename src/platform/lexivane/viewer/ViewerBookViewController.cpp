@@ -155,6 +155,7 @@ struct ViewerBookViewController::Impl final : ViewerPresentation::Host {
   }
 
   std::shared_ptr<JQBookReaderDelegate> presentationDelegate() const override { return delegate.lock(); }
+  void presentationReport(Report report) override { post(std::move(report)); }
 
   void presentationDidArrive(const JQBookLocation& location, ViewerPresentation::Arrival how) override
   {
@@ -216,8 +217,9 @@ struct ViewerBookViewController::Impl final : ViewerPresentation::Host {
       return;
     backList.clear();
     forwardList.clear();
-    if (const auto target = delegate.lock())
-      target->onNavigationHistoryCleared();
+    // Reported later: a delegate that clears the history again from its handler (a
+    // view model made lazily there) would otherwise recurse.
+    post([](JQBookReaderDelegate& target) { target.onNavigationHistoryCleared(); });
   }
 
   void start()

@@ -4,6 +4,7 @@
 #include "platform/lexivane/base/JQBookLocation.h"
 #include "platform/lexivane/books/JQBookTextRange.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,11 @@ public:
     // The viewer's delegate for everything else (loading, page size, scale); none when
     // there is none.
     virtual std::shared_ptr<JQBookReaderDelegate> presentationDelegate() const = 0;
+    // Loading reports (indicator shown and hidden, a page that failed, the first page
+    // drawn) go through here. Chapters and pages are laid out when first drawn, and a
+    // delegate that changes views or opens an alert from inside a paint breaks the
+    // paint, so the host delivers them on a later main-queue turn, in order.
+    virtual void presentationReport(std::function<void(JQBookReaderDelegate&)> report) = 0;
   };
 
   virtual ~ViewerPresentation() = default;

@@ -44,8 +44,8 @@ TEST_F(ViewerNavigation, OpeningReportsLoadingThenTheArrivalAtTheStart)
   EXPECT_TRUE(driver.delegate().events.empty()) << "nothing is reported before the view appears";
   driver.show();
   const std::vector<std::string> expected = {
-      "showLoadingIndicator", "hideLoadingIndicator", "pageLoadComplete", "currentPageSizeUpdated 800x600",
-      "customizeAppearance",
+      "currentPageSizeUpdated 800x600", "customizeAppearance",
+      "showLoadingIndicator", "hideLoadingIndicator", "pageLoadComplete",
       "didNavigate epubcfi(/6/2[ch1]!/4:0)", "didScrollToStart true", "didScrollToEnd false"};
   EXPECT_EQ(driver.delegate().events, expected);
   EXPECT_FALSE(driver.viewer().hasPreviousPage());
@@ -333,6 +333,8 @@ TEST_F(ViewerNavigation, HistoryClearingFollowsTheFlagSetLast)
   driver.navigate(at(2, 40));
   driver.delegate().clear();
   driver.viewer().clearNavigationHistory(JQBookReaderProtocol::OnPageTurn{false});
+  EXPECT_TRUE(driver.delegate().events.empty()) << "reported on a later turn";
+  driver.settle();
   EXPECT_EQ(driver.delegate().events, std::vector<std::string>{"onNavigationHistoryCleared"});
   driver.navigate(at(3, 0));
   driver.nextPage();
@@ -386,6 +388,19 @@ TEST_F(ViewerNavigation, AViewOfManyShortChaptersIsNotLaidOutAgainWhileItIsDrawn
   for (int i = 0; i < 3; ++i)
     ViewerTestHooks::capture(driver.viewer());
   EXPECT_TRUE(driver.delegate().only("showLoadingIndicator").empty()) << "every chapter shown stays laid out";
+}
+
+TEST_F(ViewerNavigation, APageDrawnForTheFirstTimeIsReportedOnALaterTurnNotInsideThePaint)
+{
+  auto fixed = ViewerEpub::withChapters(2, 2);
+  fixed.prePaginated = true;
+  ViewerDriver driver(book(fixed, "drawn.epub"), 700, 900);
+  driver.show();
+  ASSERT_TRUE(driver.delegate().only("pageLoadComplete").empty()) << "fixed pages are drawn when painted";
+  ViewerTestHooks::capture(driver.viewer());
+  EXPECT_TRUE(driver.delegate().only("pageLoadComplete").empty()) << "the delegate hears nothing while the view paints";
+  driver.settle();
+  EXPECT_EQ(driver.delegate().only("pageLoadComplete").size(), 1u);
 }
 
 TEST_F(ViewerNavigation, ReopeningReturnsToTheLastPlaceRead)

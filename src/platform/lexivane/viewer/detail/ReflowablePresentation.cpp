@@ -222,9 +222,7 @@ ChapterLayout& ReflowablePresentation::layoutFor(std::int32_t spineIndex) const
   recent_.push_front(spineIndex);
   if (const auto found = layouts_.find(spineIndex); found != layouts_.end())
     return *found->second;
-  const auto delegate = host_.presentationDelegate();
-  if (delegate)
-    delegate->showLoadingIndicator();
+  host_.presentationReport([](JQBookReaderDelegate& delegate) { delegate.showLoadingIndicator(); });
   auto& layout = *(layouts_[spineIndex] = makeLayout(spineIndex));
   // Never fewer than the chapters the view shows at once (many short ones in continuous
   // mode), or drawing would lay them out again and again.
@@ -236,12 +234,15 @@ ChapterLayout& ReflowablePresentation::layoutFor(std::int32_t spineIndex) const
   // hold their own copies.
   if (images_.size() > keptPictures)
     images_.clear();
-  if (const auto delegate = host_.presentationDelegate()) {
-    delegate->hideLoadingIndicator();
-    if (!layout.chapter().error.empty())
-      delegate->onPageLoadFailed(JQBookLocation(bookId_, spineIndex, layout.chapter().idref, 0), layout.chapter().error);
-    delegate->pageLoadComplete();
-  }
+  std::optional<JQBookLocation> failed;
+  if (!layout.chapter().error.empty())
+    failed = JQBookLocation(bookId_, spineIndex, layout.chapter().idref, 0);
+  host_.presentationReport([failed, error = layout.chapter().error](JQBookReaderDelegate& delegate) {
+    delegate.hideLoadingIndicator();
+    if (failed)
+      delegate.onPageLoadFailed(*failed, error);
+    delegate.pageLoadComplete();
+  });
   return layout;
 }
 

@@ -75,13 +75,12 @@ FixedLayoutPresentation::FixedLayoutPresentation(std::shared_ptr<FixedLayoutBook
     if (const auto d = delegate())
       d->currentPageSizeUpdated(facing, width, height);
   };
-  callbacks.onPageLoadFailed = [delegate](const JQBookLocation& location) {
-    if (const auto d = delegate())
-      d->onPageLoadFailed(location, "The page cannot be shown.");
+  // Both come from drawing a page.
+  callbacks.onPageLoadFailed = [this](const JQBookLocation& location) {
+    host_.presentationReport([location](JQBookReaderDelegate& d) { d.onPageLoadFailed(location, "The page cannot be shown."); });
   };
-  callbacks.pageLoadComplete = [delegate] {
-    if (const auto d = delegate())
-      d->pageLoadComplete();
+  callbacks.pageLoadComplete = [this] {
+    host_.presentationReport([](JQBookReaderDelegate& d) { d.pageLoadComplete(); });
   };
   callbacks.didScrollToStartOfContent = [delegate] {
     if (const auto d = delegate())

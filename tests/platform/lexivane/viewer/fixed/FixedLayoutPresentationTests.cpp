@@ -54,6 +54,7 @@ public:
     arrivals.push_back(std::string(names[static_cast<int>(how)]) + " " + location.getCFI());
   }
   std::shared_ptr<JQBookReaderDelegate> presentationDelegate() const override { return delegate; }
+  void presentationReport(std::function<void(JQBookReaderDelegate&)> report) override { report(*delegate); }
 
   std::vector<std::string> arrivals;
   std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();

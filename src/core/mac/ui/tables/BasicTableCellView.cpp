@@ -222,6 +222,14 @@ void BasicTableCellView::updateLayer()
   layer->setBorderColor(borderColor_->cgColor());
 }
 
+// The layer holds resolved colours: resolve them again for the new appearance.
+void BasicTableCellView::viewDidChangeEffectiveAppearance()
+{
+  NSTableCellView::viewDidChangeEffectiveAppearance();
+  if (wantsLayer())
+    updateLayer();
+}
+
 void BasicTableCellView::setBackgroundColor(std::shared_ptr<NSColor> color)
 {
   assertMainThread("BasicTableCellView.backgroundColor");

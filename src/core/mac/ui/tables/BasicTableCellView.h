@@ -64,6 +64,7 @@ public:
   bool wantsLayer() const override;
   void setWantsLayer(bool wantsLayer) override;
   void updateLayer() override;
+  void viewDidChangeEffectiveAppearance() override;
   void mouseEntered(const NSEvent& event) override;
   void mouseExited(const NSEvent& event) override;
 

@@ -4,6 +4,9 @@
 #include "core/mac/ui/NSColorFromHex.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/tables/BasicTableCellView.h"
+#include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/TestEvents.h"
@@ -230,6 +233,20 @@ TEST(BasicTableCellView, ABackgroundColourGivesTheCellALayerPaintedInBothColours
   EXPECT_TRUE(near(*cell->layer()->backgroundColor(), rgb(0xFF0000)));
   EXPECT_TRUE(near(*cell->layer()->borderColor(), rgb(0x00FF00)));
   EXPECT_EQ(cell->layer()->borderWidth(), 0) << "no border width of its own";
+}
+
+TEST(BasicTableCellView, ItsLayerColoursFollowTheSystemTurningDarkAndBack)
+{
+  KitWindow kit;
+  auto cell = kit.add(make<BasicTableCellView>(NSRect{0, 0, 100, 30}));
+  cell->setBackgroundColor(NSColor::colorWithName("cell", [](const NSAppearance& appearance) {
+    return fromHex(appearance.isDark() ? "#202226" : "#F6F8FC");
+  }));
+  EXPECT_TRUE(near(*cell->layer()->backgroundColor(), rgb(0xF6F8FC)));
+  NSApp->setAppearance(NSAppearance::named(NSAppearance::Name::darkAqua));
+  EXPECT_TRUE(near(*cell->layer()->backgroundColor(), rgb(0x202226)));
+  NSApp->setAppearance(nullptr);
+  EXPECT_TRUE(near(*cell->layer()->backgroundColor(), rgb(0xF6F8FC)));
 }
 
 TEST(BasicTableCellView, SelectionIsPublishedToEverySubscriber)

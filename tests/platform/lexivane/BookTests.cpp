@@ -276,6 +276,32 @@ TEST_F(LibraryTest, CoversAreMadeOnceAndKept)
   EXPECT_EQ(awaitTask(library.getBook("Coverless.epub")->loadCover()), nullptr);
 }
 
+// Book models made afresh ask for the same cover again: it is kept with the file it was
+// made from, and a file replaced under the same name brings its own.
+TEST_F(LibraryTest, AKeptCoverFollowsTheFileItWasMadeFrom)
+{
+  signInAndRefresh();
+  TestEpub().write(sideLoaded() / "Swap.epub");
+  library.scanForSideLoadedBooks();
+  const auto book = library.getBook("Swap.epub");
+  ASSERT_TRUE(book);
+  const auto first = awaitTask(book->loadCover());
+  ASSERT_TRUE(first);
+  EXPECT_EQ(awaitTask(book->loadCover()), first) << "the kept picture";
+  EXPECT_EQ(awaitTask(book->loadCover(60))->getHeight(), 60) << "another size is made for its own";
+
+  auto entries = TestEpub().entries();
+  for (auto& entry : entries)
+    if (entry.name == "OEBPS/images/cover.png")
+      entry.content = pngOf(60, 90);
+  writeZip(sideLoaded() / "Swap.epub", entries);
+  library.scanForSideLoadedBooks();
+  const auto replaced = library.getBook("Swap.epub");
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(awaitTask(replaced->loadCover())->getWidth(), 60) << "the new file's own cover";
+  EXPECT_EQ(awaitTask(book->loadCover())->getWidth(), 60);
+}
+
 TEST_F(LibraryTest, ImagesComeOnlyFromTheBooksOwnManifestOnTheDevice)
 {
   signInAndRefresh();

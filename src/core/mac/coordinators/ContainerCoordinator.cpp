@@ -236,7 +236,7 @@ void ContainerCoordinator::showViewPanel(const std::shared_ptr<BookViewModel>& b
       holder->collectRotorItems();
     }
     holder->showBook(book);
-    showInfoPanel(holder, [holder] { holder->focusPanel(); });
+    showInfoPanel(holder, [holder] { holder->panelDidAppear(); });
     return;
   }
   if (!viewPanelViewController) {

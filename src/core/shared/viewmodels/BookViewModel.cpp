@@ -158,6 +158,11 @@ std::vector<ResourceKind> BookViewModel::resourceKinds() const
   return {ResourceKind::eBook};
 }
 
+std::string BookViewModel::logDescription() const
+{
+  return contentKindDescription() + " " + bookid_ + " '" + getTitle() + "'";
+}
+
 std::string BookViewModel::contentKindDescription() const
 {
   switch (book_->contentKind()) {

@@ -74,6 +74,8 @@ public:
   // The content kind for log lines: "PDF", "EPUB", "Sideloaded EPUB", "Other",
   // "Deprecated", "Undetermined".
   std::string contentKindDescription() const;
+  // The book in one log line: "EPUB 978-1 'Title'".
+  std::string logDescription() const;
   std::string getTitle() const;
   std::string getAuthor() const;
   std::optional<std::string> getPublisher() const;

@@ -347,8 +347,18 @@ Task<std::shared_ptr<JQImage>> coverOf(std::shared_ptr<const BookSource> source,
 
 } // namespace
 
+// The last cover made, for the source and size it was made from: book models made
+// afresh (a side-loaded book's, at every new list) ask for the same picture again.
+struct JQBook::KeptCover {
+  std::mutex mutex;
+  std::shared_ptr<const BookSource> source;
+  std::int32_t longSide = 0;
+  ImageResult image;
+};
+
 JQBook::JQBook(std::shared_ptr<const BookSource> source, std::weak_ptr<LibraryStore> library)
-    : source_(std::move(source)), library_(std::move(library)), content_(std::make_unique<BookContent>(source_->id))
+    : source_(std::move(source)), library_(std::move(library)), content_(std::make_unique<BookContent>(source_->id)),
+      keptCover_(std::make_shared<KeptCover>())
 {
   // Stored highlights are checked against each text as it is first read.
   content_->setLoaded([library = library_](const std::shared_ptr<const BookText>& text) {
@@ -823,7 +833,23 @@ JQBook::observeNoteBookmarks(const TextRanges&, const std::shared_ptr<JQBookmark
 
 Task<Book::ImageResult> JQBook::loadCover(std::int32_t longSide)
 {
-  return coverOf(source(), longSide);
+  return [](std::shared_ptr<KeptCover> kept, std::shared_ptr<const BookSource> from,
+            std::int32_t longSide) -> Task<ImageResult> {
+    {
+      std::lock_guard lock(kept->mutex);
+      if (kept->image && kept->source == from && kept->longSide == longSide)
+        co_return kept->image;
+    }
+    auto reading = coverOf(from, longSide);
+    auto image = co_await std::move(reading);
+    if (image) {
+      std::lock_guard lock(kept->mutex);
+      kept->source = from;
+      kept->longSide = longSide;
+      kept->image = image;
+    }
+    co_return image;
+  }(keptCover_, source(), longSide);
 }
 
 Task<Book::ImageResult> JQBook::getThumbnail(const std::string& path)

@@ -176,6 +176,8 @@ private:
   // A PDF's navigation, for the file of that stamp.
   mutable std::pair<std::string, std::shared_ptr<const BookNavigation>> pdfNavigation_;
   std::unique_ptr<BookContent> content_;
+  struct KeptCover;
+  const std::shared_ptr<KeptCover> keptCover_;
   // The last in-book search query, for the table of contents' term locator.
   std::shared_ptr<std::string> lastSearch_ = std::make_shared<std::string>();
 };

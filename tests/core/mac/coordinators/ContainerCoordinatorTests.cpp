@@ -13,6 +13,7 @@
 #include "core/mac/controllers/WindowAndTabManager/MyWindow.h"
 #include "core/mac/coordinators/Library/BookOptionsMenuCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
+#include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/views/DragAndDropView.h"
 #include "core/mac/util/UserState.h"
@@ -48,6 +49,7 @@ protected:
   DependencyScope places{accessibilityPagesAt(std::nullopt)};
   void SetUp() override
   {
+    registerUIKitScenes();
     registerLibraryPageScenes();
     window = make<MyWindow>(NSRect{0, 0, 1024, 720});
     main = make<MainViewController>(NSCoder{});
@@ -180,8 +182,10 @@ TEST_F(ContainerCoordinatorTest, TheDeclarativePanelHolderSlidesInEachTimeAndFoc
   advance(1);
   const auto holder = container->panelHolderViewController;
   ASSERT_TRUE(holder);
-  EXPECT_EQ(holder->book(), book);
-  EXPECT_EQ(firstResponder(), holder->panelView());
+  EXPECT_EQ(holder->bookViewModel(), book);
+  const auto focused = std::dynamic_pointer_cast<NSView>(firstResponder());
+  ASSERT_TRUE(focused);
+  EXPECT_TRUE(focused->isDescendant(holder->panelInfoView().get())) << "the focus is in the hosted information";
 
   container->openViewPanelBook(book, false);
   EXPECT_EQ(slide()->constant(), 420) << "the same book slides the holder in again";

@@ -61,12 +61,6 @@ std::string describeLocation(const JQBookLocation& location) { return location.g
 std::string describeText(const std::string& text) { return text; }
 std::string describePanel(const TrailingPanelType& type) { return description(type); }
 
-// "EPUB 978-1 'Title'", as the window lines name a book.
-std::string bookLine(const BookViewModel& bookViewModel)
-{
-  return bookViewModel.contentKindDescription() + " " + bookViewModel.bookid() + " '" + bookViewModel.getTitle() + "'";
-}
-
 std::vector<std::shared_ptr<MyWindow>> myWindows()
 {
   std::vector<std::shared_ptr<MyWindow>> windows;
@@ -145,9 +139,9 @@ void WindowController::findOrCreateBookWindow(const std::shared_ptr<BookViewMode
   assertMainThread("WindowController.findOrCreateBookWindow");
   if (!bookViewModel || !isDownloaded(*bookViewModel))
     return;
-  logDebug("creating book window for " + bookLine(*bookViewModel) + "...");
+  logDebug("creating book window for " + bookViewModel->logDescription() + "...");
   if (auto reader = bookViewController(*bookViewModel)) {
-    logDebug("...already created book window for " + bookLine(*bookViewModel));
+    logDebug("...already created book window for " + bookViewModel->logDescription());
     if (selectWindowOnOpen)
       bringBookWindowForward(reader);
     reader->onOpenBook(link, location, searchQuery, panelType);
@@ -271,9 +265,9 @@ void WindowController::createWindowForFlashcards(const std::shared_ptr<BookViewM
                                                  const std::shared_ptr<FlashcardDeckViewModel>& flashcardDeckViewModel)
 {
   assertMainThread("WindowController.createWindowForFlashcards");
-  logDebug("creating flashcard review window for " + bookLine(*bookViewModel) + "...");
+  logDebug("creating flashcard review window for " + bookViewModel->logDescription() + "...");
   if (!isDownloaded(*bookViewModel)) {
-    logDebug("...book not downloaded " + bookLine(*bookViewModel));
+    logDebug("...book not downloaded " + bookViewModel->logDescription());
     return;
   }
   if (!appConfig)
@@ -291,7 +285,7 @@ void WindowController::createWindowForFlashcards(const std::shared_ptr<BookViewM
   review->populate(std::static_pointer_cast<WindowController>(shared_from_this()), flashcardDeckViewModel,
                    bookViewModel, appConfig->appearanceEnabled());
   controller->window()->orderFrontRegardless();
-  logDebug("...created flashcard review window  " + bookLine(*bookViewModel));
+  logDebug("...created flashcard review window  " + bookViewModel->logDescription());
 }
 
 void WindowController::openFigureViewer(const std::shared_ptr<BookViewModel>& bookViewModel,

@@ -43,11 +43,6 @@ std::string openErrorTitle(const std::shared_ptr<BookViewModel>& bookViewModel)
                         bookViewModel ? bookViewModel->title() : std::string());
 }
 
-std::string bookDescription(const BookViewModel& bookViewModel)
-{
-  return bookViewModel.contentKindDescription() + " " + bookViewModel.book()->id() + " '" + bookViewModel.title() + "'";
-}
-
 // Book content is outside input (a side-loaded book is any file): only web pages and
 // mail addresses leave the reader, never a file or another program's scheme.
 void openOutside(const URL& url)
@@ -217,7 +212,7 @@ void LexivaneCoordinator::start()
   bindErrorMessages();
   bindReaderDelegateEvents();
   if (auto bookViewModel = bookViewModel_.lock()) {
-    debugInfo_ = bookDescription(*bookViewModel);
+    debugInfo_ = bookViewModel->logDescription();
     logDebug("End of Init of LexivaneCoordinator for " + debugInfo_);
   }
 }

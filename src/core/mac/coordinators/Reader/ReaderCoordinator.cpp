@@ -57,16 +57,6 @@
 #include "platform/reactive/operators/ReceiveOnMain.h"
 #include "platform/reactive/operators/Skip.h"
 
-namespace {
-
-std::string describe(const BookViewModel& bookViewModel)
-{
-  return bookViewModel.contentKindDescription() + " " + bookViewModel.book()->id() + " '" + bookViewModel.getTitle() +
-         "'";
-}
-
-} // namespace
-
 ReaderCoordinator::ReaderCoordinator(Arguments arguments)
     : userViewModel(arguments.userViewModel), bookViewController(arguments.bookViewController),
       bookViewModel(arguments.bookViewModel), libraryCoordinator(arguments.libraryCoordinator),
@@ -129,7 +119,7 @@ void ReaderCoordinator::initSuccess()
     bookReaderDelegate = lexivaneCoordinator->bookReaderDelegate;
   }
   (void)spawn(startUp, std::static_pointer_cast<ReaderCoordinator>(shared_from_this()));
-  logDebug("...created book window for " + describe(*book));
+  logDebug("...created book window for " + book->logDescription());
   announce(String::format(NSLocalizedString("Opened book %@"), book->getTitle()));
   // The scheduled timer keeps the coordinator until it fires or stop() invalidates it.
   firstUpdateTimer = Timer::scheduledTimer(firstUpdateCheckDelay, false,
@@ -174,7 +164,7 @@ void ReaderCoordinator::initFailure()
   if (auto book = bookViewModel.lock()) {
     if (auto windows = windowController.lock())
       windows->close(book);
-    logDebug("...open book failed for " + describe(*book));
+    logDebug("...open book failed for " + book->logDescription());
   } else {
     logDebug("...open book failed - no bookViewModel");
   }

@@ -18,6 +18,7 @@
 #include "platform/reactive/operators/Skip.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -40,7 +41,6 @@ void LibraryViewModel_V2::bindBookList()
 {
   auto& bag = disposeBag();
   const auto updateFinished = updateAction.executing().skip(1).filter([](bool executing) { return !executing; });
-  const auto pushList = [this](const BookList& list) { _booksInLicense.onNext(list); };
 
   // An update while the library is not valid: on the first activation, and after
   // every change of the list except the one that a finished update brings.
@@ -51,26 +51,27 @@ void LibraryViewModel_V2::bindBookList()
       })
       .disposed(bag);
 
-  Observable<void>::merge(notified(JQUserEventsMonitor::UserBookListUpdatedNotification),
+  updateFinished
+      .subscribe([this] {
+        listAfterUpdatePending_ = true;
+        onLicenseUpdated();
+      })
+      .disposed(bag);
+
+  // One chain: an update that changed the list also posts the book events, and only
+  // the latest rebuild publishes, so the list comes once.
+  Observable<void>::merge(updateFinished.map([] {}), notified(JQUserEventsMonitor::UserBookListUpdatedNotification),
                           bookActivityObserver.activityDidChange(),
                           notified(BookViewModel::bookRemovedFromDeviceNotification),
                           notified(JQAssetEventsMonitor::AssetWasInstalledNotification),
-                          notified(JQAssetEventsMonitor::AssetWillBeRemovedNotification))
+                          notified(JQAssetEventsMonitor::AssetWillBeRemovedNotification), didBecomeActive())
       .flatMapLatest([this] { return rebuildFromAllBooks(); })
-      .subscribe(pushList)
-      .disposed(bag);
-
-  updateFinished.flatMapLatest([this] { return rebuildFromAllBooks(); })
       .subscribe([this](const BookList& list) {
-        rebuildingAfterUpdate_ = true;
+        rebuildingAfterUpdate_ = std::exchange(listAfterUpdatePending_, false);
         _booksInLicense.onNext(list);
         rebuildingAfterUpdate_ = false;
       })
       .disposed(bag);
-
-  updateFinished.subscribe([this] { onLicenseUpdated(); }).disposed(bag);
-
-  didBecomeActive().flatMapLatest([this] { return rebuildFromAllBooks(); }).subscribe(pushList).disposed(bag);
 }
 
 void LibraryViewModel_V2::bindOutputs()
@@ -99,35 +100,14 @@ LibraryViewModel_V2::BookList LibraryViewModel_V2::makeBookViewModels(const Book
   for (const auto& book : books) {
     if (!book)
       continue;
-    if (book->isSideLoaded()) {
+    const auto known = book->isSideLoaded() ? _bookMap.end() : _bookMap.find(book->id());
+    if (known == _bookMap.end()) {
       result.push_back(makeBookViewModel(book));
       continue;
     }
-    if (const auto known = _bookMap.find(book->id()); known != _bookMap.end()) {
-      known->second->refreshFavoriteStateInBackground();
-      result.push_back(known->second);
-    } else {
-      result.push_back(makeBookViewModel(book));
-    }
-  }
-  const auto weak = weakSelf();
-  for (const auto& model : result) {
-    model->onError = [weak](const ErrorMessage& message) {
-      if (const auto self = weak.lock())
-        self->_errors.accept(message);
-    };
-    model->onOpenBookRequest = [weak](const std::shared_ptr<BookViewModel>& requested) {
-      if (const auto self = weak.lock())
-        self->_bookSelected.onNext({requested, nullptr});
-    };
-    model->onSuccessfulDownload = [weak](const std::shared_ptr<BookViewModel>& downloaded) {
-      const auto self = weak.lock();
-      if (!self || !downloaded)
-        return;
-      const auto kinds = downloaded->resourceKinds();
-      if (std::find(kinds.begin(), kinds.end(), ResourceKind::eBook) != kinds.end())
-        self->_bookDownloaded.onNext(downloaded);
-    };
+    // A favourite may have changed elsewhere; only the book's own check notices.
+    known->second->refreshFavoriteStateInBackground();
+    result.push_back(known->second);
   }
   return result;
 }
@@ -136,6 +116,23 @@ std::shared_ptr<BookViewModel> LibraryViewModel_V2::makeBookViewModel(const std:
 {
   assertMainThread("LibraryViewModel_V2.makeBookViewModel");
   auto model = std::make_shared<BookViewModel>(book);
+  const auto weak = weakSelf();
+  model->onError = [weak](const ErrorMessage& message) {
+    if (const auto self = weak.lock())
+      self->_errors.accept(message);
+  };
+  model->onOpenBookRequest = [weak](const std::shared_ptr<BookViewModel>& requested) {
+    if (const auto self = weak.lock())
+      self->_bookSelected.onNext({requested, nullptr});
+  };
+  model->onSuccessfulDownload = [weak](const std::shared_ptr<BookViewModel>& downloaded) {
+    const auto self = weak.lock();
+    if (!self || !downloaded)
+      return;
+    const auto kinds = downloaded->resourceKinds();
+    if (std::find(kinds.begin(), kinds.end(), ResourceKind::eBook) != kinds.end())
+      self->_bookDownloaded.onNext(downloaded);
+  };
   model->refreshFavoriteStateInBackground();
   _bookMap[book->id()] = model;
   return model;

@@ -126,10 +126,8 @@ Task<> LibraryViewModel_V2::changeFavorites(std::string bookId, bool add)
 Task<bool> LibraryViewModel_V2::isBookInFavorites(std::string bookId, std::shared_ptr<JQCategory> collection)
 {
   assertMainThread("LibraryViewModel_V2.isBookInFavorites");
-  auto fetching = libraryService_().getBooks(collection, JQLibraryFilterEnum::all, JQLibrarySortOrderEnum::title);
-  const auto books = co_await fetching;
-  co_return std::any_of(books.begin(), books.end(),
-                        [&bookId](const std::shared_ptr<Book>& book) { return book && book->id() == bookId; });
+  auto asking = libraryService_().isBookInCategory(std::move(bookId), std::move(collection));
+  co_return co_await asking;
 }
 
 void LibraryViewModel_V2::updateFavoriteState(bool isFavorite, const std::string& bookId)

@@ -247,9 +247,3 @@ Observable<float> LibraryViewModel_V2::refreshLibrary() const
 }
 
 const LibraryServiceClient& LibraryViewModel_V2::libraryService() const { return libraryService_(); }
-
-std::shared_ptr<Book> LibraryViewModel_V2::getBook(const std::string& forPath) const
-{
-  assertMainThread("LibraryViewModel_V2.getBook");
-  return libraryService_().getBook(forPath);
-}

@@ -152,7 +152,6 @@ public:
   // The shared view model of each book, in order; a side-loaded book gets a new one.
   BookList makeBookViewModels(const Books& books);
   std::shared_ptr<BookViewModel> makeBookViewModel(const std::shared_ptr<Book>& book);
-  std::shared_ptr<Book> getBook(const std::string& forPath) const;
 
   // Throw when the library service fails or has no favourites collection.
   Task<> addBookToFavorites(std::string bookId);
@@ -190,6 +189,7 @@ private:
   std::shared_ptr<ShelfViewModel> myLibraryShelfViewModel_;
   std::shared_ptr<ShelfViewModel> favoritesShelfViewModel_;
   std::shared_ptr<UserMenuViewModel> userMenuViewModel_;
-  // The rebuild that a finished update makes does not start another update.
+  // The list that a finished update brings does not start another update.
   bool rebuildingAfterUpdate_ = false;
+  bool listAfterUpdatePending_ = false;
 };

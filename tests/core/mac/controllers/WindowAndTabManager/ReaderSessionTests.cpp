@@ -116,9 +116,17 @@ TEST(ReaderSession, AnOpenBookIsCheckedForUpdatesTenSecondsInThenEveryFortyEight
   EXPECT_EQ(updateChecks(log, "978-1"), 0);
   ApplicationRun::advance(0.2);
   EXPECT_EQ(updateChecks(log, "978-1"), 1);
-  const auto& next = library::reader("978-1")->readerCoordinator->lexivaneCoordinator->updateCheckTimer();
+  const auto& coordinator = library::reader("978-1")->readerCoordinator;
+  const auto next = coordinator->lexivaneCoordinator->updateCheckTimer();
   EXPECT_TRUE(next->isValid());
   EXPECT_EQ(next->timeInterval(), 48 * hours);
+
+  const std::weak_ptr<ReaderCoordinator> reader = coordinator;
+  const std::weak_ptr<LexivaneCoordinator> lexivane = coordinator->lexivaneCoordinator;
+  ApplicationRun::manager()->close(library::book("978-1", "Tides"));
+  ApplicationRun::advance(0);
+  EXPECT_FALSE(next->isValid()) << "the next check goes with the reader";
+  EXPECT_TRUE(reader.expired() && lexivane.expired()) << "nothing keeps the closed reader";
 }
 
 TEST(ReaderSession, AReaderClosedWithinTenSecondsOrARecentCheckMeansNoCheck)

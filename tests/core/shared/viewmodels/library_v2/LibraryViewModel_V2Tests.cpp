@@ -221,6 +221,51 @@ TEST_F(Library, EveryBookEventRebuildsTheListWithOneSharedViewModelPerBook)
   EXPECT_EQ(model->_bookMap.size(), 4u);
 }
 
+TEST_F(Library, AnUpdateEndingWithTheFrameworksBookEventsPublishesTheListOnceAndStartsNoFurtherUpdate)
+{
+  struct Case {
+    const char* name;
+    bool refreshFails;
+    std::vector<std::string> listAfter;
+  } cases[] = {
+      {"the list changed", false, {"a", "d"}},
+      {"the refresh failed", true, {"a", "d"}},
+  };
+  service->booksAfterRefresh = {FakeLibraryService::book("a"), FakeLibraryService::book("d")};
+  activate();
+  for (const auto& each : cases) {
+    service->valid = !each.refreshFails;
+    service->refreshFails = each.refreshFails;
+    service->calls.clear();
+    const auto before = published.size();
+    model->updateAction.execute();
+    advance(service->refreshSeconds);
+    ASSERT_FALSE(model->isUpdating.value()) << each.name;
+    // As the framework tells of a changed list, while the update's own rebuild waits
+    // for the service.
+    NotificationCenter::defaultCenter().post(JQUserEventsMonitor::UserBookListUpdatedNotification);
+    service->activity.onNext("");
+    settle();
+    EXPECT_EQ(published.size(), before + 1) << each.name;
+    EXPECT_EQ(published.back(), each.listAfter) << each.name;
+    EXPECT_EQ(service->count("refresh"), 1) << each.name;
+  }
+}
+
+TEST_F(Library, ARebuildKeepsTheHandlersAShelfGaveABook)
+{
+  activate();
+  std::vector<std::string> shelfErrors;
+  shown("a")->onError = [&](const ErrorMessage& error) { shelfErrors.push_back(error.title); };
+  NotificationCenter::defaultCenter().post(JQUserEventsMonitor::UserBookListUpdatedNotification);
+  settle();
+  shown("a")->onError({"Download failed.", ""});
+  EXPECT_EQ(shelfErrors, std::vector<std::string>{"Download failed."});
+  EXPECT_TRUE(errors.empty());
+  shown("b")->onError({"Download failed.", ""});
+  EXPECT_EQ(errors, std::vector<std::string>{"Download failed."}) << "a book without its own handler reports to the library";
+}
+
 TEST_F(Library, ABookAsksToOpenFinishesADownloadOrFailsThroughTheLibrary)
 {
   activate();
@@ -394,6 +439,7 @@ TEST_F(Library, FavouritingCallsTheServiceOnlyWhenNeededThenFlagsTheBookAndSaysS
     advance(0.35);
     EXPECT_EQ(service->count("addBook " + each.id) + service->count("removeBook " + each.id), each.call ? 1 : 0)
         << each.id;
+    EXPECT_EQ(service->count("getBooks favorites"), 0) << "the check asks about the one book: " << each.id;
     if (each.call) {
       EXPECT_EQ(service->count(each.call), 1);
     }

@@ -39,6 +39,10 @@
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/Task.h"
 
+#include <algorithm>
+#include <deque>
+#include <vector>
+
 namespace {
 
 constexpr double hoverDuration = 0.2;
@@ -55,6 +59,33 @@ std::shared_ptr<BasicTextField> label()
   field->setBordered(false);
   field->setDrawsBackground(false);
   return field;
+}
+
+// A cover decoded and rounded, or none for bytes that are no picture. Decoding is most
+// of the cost of showing a list again, and each new list shows the same covers in new
+// cards, so the last few stay decoded, by their bytes (main thread only).
+std::shared_ptr<NSImage> roundedCover(const std::vector<std::uint8_t>& data)
+{
+  struct Kept {
+    std::vector<std::uint8_t> data;
+    std::shared_ptr<NSImage> image;
+  };
+  constexpr std::size_t keptCovers = 32;
+  // Never destroyed: its images must not outlive the application's graphics.
+  static auto& kept = *new std::deque<Kept>; // newest first
+  if (const auto found = std::ranges::find(kept, data, &Kept::data); found != kept.end()) {
+    auto hit = std::move(*found);
+    kept.erase(found);
+    kept.push_front(std::move(hit));
+    return kept.front().image;
+  }
+  const auto image = NSImage::initWithData(data);
+  if (!image)
+    return nullptr;
+  kept.push_front({data, roundedCorners(image, coverCornerRadius)});
+  if (kept.size() > keptCovers)
+    kept.pop_back();
+  return kept.front().image;
 }
 
 } // namespace
@@ -338,9 +369,9 @@ void BookCardViewItem::loadCover(const std::shared_ptr<BookViewModel>& book)
 
 void BookCardViewItem::showCover(const std::optional<std::vector<std::uint8_t>>& imageData)
 {
-  const auto image = imageData ? NSImage::initWithData(*imageData) : nullptr;
+  const auto image = imageData ? roundedCover(*imageData) : nullptr;
   const auto cover = coverImageView();
-  cover->setImage(image ? roundedCorners(image, coverCornerRadius) : defaultCover_);
+  cover->setImage(image ? image : defaultCover_);
   cover->setShadow(dropShadow_);
 }
 

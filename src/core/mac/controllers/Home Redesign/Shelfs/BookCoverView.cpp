@@ -15,7 +15,9 @@
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/TaskHandle.h"
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -69,9 +71,7 @@ public:
     look_ = look;
     setFrameSize(look.card);
     invalidateIntrinsicContentSize();
-    const auto& cover = book_->coverItem().value();
-    const auto decoded = cover ? NSImage::initWithData(cover->pngData) : nullptr;
-    picture->setImage(decoded ? decoded : NSImage::imageNamed("default-cover"));
+    showCover();
     button->setAccessibilityLabel(String::format(
         NSLocalizedString(book_->isBookOnDevice() ? "Book card for downloaded book: %@" : "Book card for %@"),
         book_->titleNoEdition()));
@@ -86,6 +86,18 @@ public:
   std::shared_ptr<NSImageView> checkMark;
 
 private:
+  // Decodes only a cover that differs from the one shown: a download's progress
+  // evaluates the view many times a second.
+  void showCover()
+  {
+    const auto& cover = book_->coverItem().value();
+    if (picture->image() && (cover ? shownCover_ && *shownCover_ == cover->pngData : !shownCover_))
+      return;
+    shownCover_ = cover ? std::optional(cover->pngData) : std::nullopt;
+    const auto decoded = cover ? NSImage::initWithData(cover->pngData) : nullptr;
+    picture->setImage(decoded ? decoded : NSImage::imageNamed("default-cover"));
+  }
+
   // The badge sits in the top trailing corner, its own paddings in from both edges.
   NSRect corner(CGFloat side, CGFloat inset) const
   {
@@ -148,6 +160,7 @@ private:
 
   std::shared_ptr<BookViewModel> book_;
   CoverLook look_;
+  std::optional<std::vector<std::uint8_t>> shownCover_;
 };
 
 } // namespace
@@ -165,6 +178,9 @@ std::shared_ptr<NSView> BookCoverView::makeView(HostingContext& context)
   auto box = make<CoverBox>(NSRect{0, 0, cardWidth_.value(environment), cardHeight_.value(environment)},
                             viewModel_);
   updateView(*box, context);
+  // Once per view: the book keeps the cover it loaded and shares a load in progress.
+  if (!viewModel_->coverItem().value())
+    loadCover();
   return box;
 }
 
@@ -174,7 +190,6 @@ bool BookCoverView::updateView(NSView& view, HostingContext& context)
   static_cast<CoverBox&>(view).apply({{cardWidth_.value(environment), cardHeight_.value(environment)},
                                       iconSize_.value(environment),
                                       viewModel_->downloadState().value()});
-  loadCover();
   return true;
 }
 

@@ -12,7 +12,7 @@ class NSView;
 // until one is loaded), one button over it that opens, downloads or stops downloading
 // the book, and in the top trailing corner the download ring or, for a book on the
 // device, a check mark on a white disc. It follows the book's published cover and
-// download state, asks for the cover at every evaluation (the book shares one load
+// download state, asks for the cover once when it is made (the book shares one load
 // among all its views) and marks the book active when it comes on screen. The three
 // sizes grow with the text size; the paddings and the corner radius do not.
 class BookCoverView : public DeclarativeView {

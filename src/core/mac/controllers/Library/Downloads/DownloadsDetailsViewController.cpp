@@ -13,6 +13,7 @@
 #include "core/mac/ui/progress/ProgressIndicatorViewController.h"
 #include "core/mac/ui/scroll/BasicScrollView.h"
 #include "core/mac/ui/text/BasicTextField.h"
+#include "core/mac/ui/text/StyledText.h"
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/BookViewModel.h"
@@ -51,12 +52,6 @@ std::shared_ptr<BasicTextField> makeLabel(NSRect frame)
   label->setBordered(false);
   label->setDrawsBackground(false);
   return label;
-}
-
-NSAttributedString styled(const std::string& text, const std::shared_ptr<NSFont>& font,
-                          const std::shared_ptr<NSColor>& color)
-{
-  return NSAttributedString(text, {{NSAttributedString::Key::font, font}, {NSAttributedString::Key::foregroundColor, color}});
 }
 
 } // namespace

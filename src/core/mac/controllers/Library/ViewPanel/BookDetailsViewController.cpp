@@ -9,6 +9,7 @@
 #include "core/mac/ui/popups/InfoViewController.h"
 #include "core/mac/ui/popups/Popovers.h"
 #include "core/mac/ui/text/BasicTextField.h"
+#include "core/mac/ui/text/StyledText.h"
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/BookViewModel.h"
@@ -35,12 +36,6 @@ constexpr CGFloat initialHeaderWidth = 80;
 constexpr CGFloat columnGap = 8;
 constexpr CGFloat iconButtonSize = 24;
 constexpr CGFloat buttonHeight = 32;
-
-NSAttributedString styled(const std::string& text, const std::shared_ptr<NSFont>& font,
-                          const std::shared_ptr<NSColor>& color)
-{
-  return NSAttributedString(text, {{NSAttributedString::Key::font, font}, {NSAttributedString::Key::foregroundColor, color}});
-}
 
 std::shared_ptr<BasicTextField> makeField()
 {
@@ -278,6 +273,19 @@ void BookDetailsViewController::viewDidLoad()
                             urlLabel()})
     field->setAcceptsFirst(false);
   divider->setAcceptsFirst(false);
+
+  // The headers are the same for every book: measured once.
+  setHeader(*authorHeader(), "Author(s)");
+  setHeader(*publisherHeader(), "Publisher");
+  setHeader(*copyrightHeader(), "Copyright");
+  setHeader(*formatHeader(), "Format");
+  setHeader(*zpidHeader(), "ZPID");
+  setHeader(*urlHeader(), "URL");
+  CGFloat widest = 0;
+  for (const auto& header :
+       {authorHeader(), publisherHeader(), copyrightHeader(), formatHeader(), zpidHeader(), urlHeader()})
+    widest = std::max(widest, header->attributedStringValue().size().width);
+  authorHeaderWidthConstraint()->setConstant(widest + headerPadding);
 }
 
 CGFloat BookDetailsViewController::setValue(BasicTextField& field, const std::string& text)
@@ -303,20 +311,12 @@ void BookDetailsViewController::configure(const std::shared_ptr<BookViewModel>& 
   libraryCoordinator_ = libraryCoordinator;
   bookViewModel_ = bookViewModel;
 
-  setHeader(*authorHeader(), "Author(s)");
-  setHeader(*publisherHeader(), "Publisher");
-  setHeader(*copyrightHeader(), "Copyright");
-  setHeader(*formatHeader(), "Format");
-
   const bool sideLoaded = bookViewModel->isSideLoaded();
   sideloadedLabel()->setHidden(!sideLoaded);
   sideLoadedButton()->setHidden(!sideLoaded);
   for (const auto& view : std::initializer_list<std::shared_ptr<NSView>>{zpidHeader(), zpidLabel(), urlHeader(),
                                                                          urlLabel(), copyButton()})
     view->setHidden(sideLoaded);
-
-  setHeader(*zpidHeader(), "ZPID");
-  setHeader(*urlHeader(), "URL");
 
   CGFloat y = 0;
   const std::string authors = bookViewModel->getAuthor();
@@ -358,12 +358,6 @@ void BookDetailsViewController::configure(const std::shared_ptr<BookViewModel>& 
     y += setValue(*urlLabel(), bookViewModel->urlString()) + rowGap;
   }
   detailsViewHeightConstraint()->setConstant(y + detailsPadding);
-
-  CGFloat widest = 0;
-  for (const auto& header :
-       {authorHeader(), publisherHeader(), copyrightHeader(), formatHeader(), zpidHeader(), urlHeader()})
-    widest = std::max(widest, header->attributedStringValue().size().width);
-  authorHeaderWidthConstraint()->setConstant(widest + headerPadding);
 
   updateActionButtons(bookViewModel->downloadState().value().value_or(DownloadState::bookInCloud()));
   subscriptions_.clear();

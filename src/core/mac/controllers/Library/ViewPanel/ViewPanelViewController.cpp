@@ -22,6 +22,7 @@
 #include "core/mac/ui/scroll/ClipViews.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
+#include "core/mac/ui/text/StyledText.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/dependencies/LocationsClient.h"
 #include "core/shared/viewmodels/BookViewModel.h"
@@ -58,12 +59,6 @@ constexpr CGFloat closeButtonSize = 24;
 constexpr CGFloat ringSize = 28;
 constexpr CGFloat titleMaxHeight = 62;
 constexpr CGFloat ringInset = 6;
-
-NSAttributedString styled(const std::string& text, CGFloat size)
-{
-  return NSAttributedString(text, {{NSAttributedString::Key::font, NSFont::systemFont(size)},
-                                   {NSAttributedString::Key::foregroundColor, paletteBrightText()}});
-}
 
 std::shared_ptr<BasicTextField> makeLabel()
 {
@@ -439,11 +434,11 @@ void ViewPanelViewController::configureBook(const std::shared_ptr<BookViewModel>
   isEBook_ = std::ranges::find(kinds, ResourceKind::eBook) != kinds.end();
   resourceKindViewController()->configureButtons(resourceKindView(), kinds, resourceKindWidthConstraint_.get(),
                                                  resourceKindHeightConstraint_.get());
-  title->setAttributedStringValue(styled(book->titleNoEdition(), 16));
+  title->setAttributedStringValue(styled(book->titleNoEdition(), NSFont::systemFont(16), paletteBrightText()));
   bookTitleHeightConstraint_->setConstant(
       std::min(titleMaxHeight, std::ceil(height(title->attributedStringValue(), title->frame().width(), 0))));
   const auto edition = book->editionText();
-  bookEditionLabel()->setAttributedStringValue(styled(edition.value_or(""), 14));
+  bookEditionLabel()->setAttributedStringValue(styled(edition.value_or(""), NSFont::systemFont(14), paletteBrightText()));
   bookEditionLabel()->setHidden(!edition);
   bookDetailsViewController()->configure(book, libraryCoordinator_.lock());
   bookCoverButton()->setImage(nullptr);
@@ -668,7 +663,6 @@ void ViewPanelViewController::handleButtonClick(int tabIndex)
   deselectAllTabs();
   tabs_[tabIndex]->setSelected(true);
   showTabContent(tabViewControllers_[tabIndex]);
-  layoutTabs();
   selectedTab_ = tabIndex;
   updateDocumentHeight(tabIndex);
 }

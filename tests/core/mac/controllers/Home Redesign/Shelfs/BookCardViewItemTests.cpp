@@ -182,6 +182,25 @@ TEST(BookCardViewItem, AReusedCardNeverShowsTheFirstBooksCover)
   EXPECT_EQ(image->size().width, 24);
 }
 
+// Decoded covers are kept by their bytes for the cards of the next list: each card still
+// shows its own.
+TEST(BookCardViewItem, EachCoverShownAgainIsTheCardsOwn)
+{
+  Shelf shelf;
+  const auto bytes = [](int width) {
+    const auto png = pngOf(width, 40);
+    return std::vector<std::uint8_t>(png.begin(), png.end());
+  };
+  std::vector<std::shared_ptr<NSImage>> shown;
+  for (const int width : {20, 24, 20}) {
+    shelf.card->showCover(bytes(width));
+    shown.push_back(shelf.card->coverImageView()->image());
+    ASSERT_TRUE(shown.back());
+    EXPECT_EQ(shown.back()->size().width, width);
+  }
+  EXPECT_EQ(shown[2], shown[0]) << "decoded once";
+}
+
 TEST(BookCardViewItem, ACoverPressInTheCloudShowsTheRingAtOnceAndARefusedDownloadTakesItAway)
 {
   DependencyScope network([] {

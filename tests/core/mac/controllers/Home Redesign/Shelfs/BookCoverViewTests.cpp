@@ -147,4 +147,24 @@ TEST_F(BookCover, TheCoverAndBadgeGrowWithTheTextSizeButNotThePaddings)
   EXPECT_EQ(mark->frame(), (NSRect{330 - 8 - 27, 438 - 8 - 27, 27, 27}));
 }
 
+TEST_F(BookCover, ADownloadsProgressKeepsTheDecodedPictureANewCoverReplacesIt)
+{
+  const auto model = book(false, std::pair{300, 400});
+  const auto cover = host(model);
+  settle();
+  const auto picture = find<ScaledToFillImageView>(cover->hostedView());
+  const auto decoded = picture->image();
+  ASSERT_EQ(decoded->size(), (NSSize{300, 400}));
+  for (const float progress : {0.1f, 0.5f, 0.9f}) {
+    model->downloadState() = DownloadState::downloading(progress);
+    settle();
+  }
+  EXPECT_EQ(find<ScaledToFillImageView>(cover->hostedView()), picture) << "updated in place";
+  EXPECT_EQ(picture->image(), decoded) << "not decoded again";
+
+  model->coverItem() = std::nullopt;
+  settle();
+  EXPECT_EQ(picture->image(), NSImage::imageNamed("default-cover"));
+}
+
 } // namespace

@@ -141,7 +141,10 @@ TEST_F(BookDetails, RowsStackByTheirTextHeightsAndMissingOnesAreLeftOut)
 
 TEST_F(BookDetails, TheHeaderColumnIsAsWideAsTheWidestHeaderShownOrNot)
 {
+  EXPECT_EQ(details->urlHeader()->stringValue(), "URL") << "the headers are set when the tab loads";
+  const auto measured = details->authorHeaderWidthConstraint()->constant();
   details->configure(book("978-1", {}, true, true), shown.library);
+  EXPECT_EQ(details->authorHeaderWidthConstraint()->constant(), measured);
   CGFloat widest = 0;
   for (const auto& header : {details->authorHeader(), details->publisherHeader(), details->copyrightHeader(),
                              details->formatHeader(), details->zpidHeader(), details->urlHeader()})

@@ -1,5 +1,5 @@
-// The book information panel for a book on the device and for a side-loaded one, and a
-// home tile, light and dark, on a virtual display that the test starts itself; the
+// The book information panel for a book on the device and for a side-loaded one, its
+// declarative form and a home tile, light and dark, on a virtual display that the test starts itself; the
 // pictures are kept under the build folder. Skipped where Xvfb cannot start. Waits are
 // bounded guards against a hang, never timing.
 #include "support/ScreenPlaces.h"
@@ -79,6 +79,20 @@ TEST(BookInformationPictures, ThePanelAndATileLightAndDark)
       EXPECT_TRUE(near(QColor(picture.pixel(line)), QColor("#DADADA")))
           << book << " " << look << ": the divider, " << QColor(picture.pixel(line)).name().toStdString();
     }
+
+  // The declarative form: its own background, and Remove from Device in the system red.
+  ASSERT_TRUE(places.count("info-body") && places.count("info-remove"));
+  for (const bool dark : {false, true}) {
+    const std::string look = dark ? "dark" : "light";
+    const QImage picture(QString::fromStdString((dir / ("info-" + look + ".png")).string()));
+    ASSERT_FALSE(picture.isNull()) << look;
+    const QRect body = places.at("info-body");
+    const QPoint empty(body.left() + 5, body.bottom() - 5);
+    EXPECT_TRUE(near(QColor(picture.pixel(empty)), resolved(paletteAllOnes(), dark)))
+        << look << ": the background, " << QColor(picture.pixel(empty)).name().toStdString();
+    EXPECT_TRUE(anyPixelIn(picture, places.at("info-remove"), resolved(NSColor::systemRed(), dark)))
+        << look << ": Remove from Device in red";
+  }
 
   ASSERT_TRUE(places.count("tile"));
   for (const bool dark : {false, true}) {

@@ -126,9 +126,14 @@ TEST_F(InformationPanel, DetailsAndAccessibilityTabsOfALibraryAndASideLoadedBook
   EXPECT_EQ(panel->selectedTab(), 1) << "nothing changes";
   EXPECT_EQ(panel->currentPresentedViewController(), panel->noAccessibilityClaimsViewController());
 
+  const auto tabViews = panel->tabContainerBoxView()->subviews();
+  const auto clicked = panel->tabs()[0]->button();
+  shown.window->makeFirstResponder(clicked);
   panel->handleButtonClick(0);
   EXPECT_EQ(panel->currentPresentedViewController(), panel->bookDetailsViewController());
-  EXPECT_EQ(panel->tabs()[0]->button()->toolTip(), "Tab 1 of 2, selected");
+  EXPECT_EQ(clicked->toolTip(), "Tab 1 of 2, selected");
+  EXPECT_EQ(panel->tabContainerBoxView()->subviews(), tabViews) << "the tab bar is not built again";
+  EXPECT_EQ(focus(), clicked) << "the tab keeps the keyboard focus";
 }
 
 TEST_F(InformationPanel, TheBooksResourceKindsShowAsChipsUnderTheTitle)

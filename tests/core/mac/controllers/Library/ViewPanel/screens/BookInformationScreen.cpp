@@ -1,12 +1,14 @@
 // Shows the book information panel on the desktop it is given, for a book on the
-// device and for a side-loaded one, and a feature-block tile; writes a picture of each
-// in the light and in the dark appearance into the folder named by its one argument
-// ("panel-device-light.png", "panel-sideloaded-dark.png", "tile-light.png", ...).
+// device and for a side-loaded one, its declarative form and a feature-block tile;
+// writes a picture of each in the light and in the dark appearance into the folder
+// named by its one argument ("panel-device-light.png", "panel-sideloaded-dark.png",
+// "info-light.png", "tile-light.png", ...).
 // Prints where the parts the tests look at lie in the pictures (top-left origin), one
 // "name x y width height" line each, and exits 0. Run by the tests under a virtual
 // display.
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BlockViewController.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/BookInfoView.h"
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
 #include "core/mac/controllers/Library/ViewPanel/BookDetailsViewController.h"
 #include "core/mac/controllers/Library/ViewPanel/ViewPanelViewController.h"
@@ -16,6 +18,8 @@
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/app/NSHostingView.h"
+#include "platform/appkit/app/PlainButton.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/testing/FrameCapture.h"
@@ -93,6 +97,13 @@ int main(int argc, char** argv)
   tile->configure(FeatureBlocks::favorites);
   tileWindow->makeKeyAndOrderFront({});
 
+  auto infoWindow = make<NSWindow>(NSRect{0, 0, 420, 700});
+  const auto infoBook = book("9780000000026", false);
+  auto info = make<NSHostingView>(std::make_shared<BookInfoView>(infoBook, nullptr, nullptr));
+  info->setFrame(infoWindow->contentView()->bounds());
+  infoWindow->contentView()->addSubview(info);
+  infoWindow->makeKeyAndOrderFront({});
+
   const std::vector<std::pair<const char*, std::shared_ptr<BookViewModel>>> books{
       {"device", book("9780000000019", false)}, {"sideloaded", book("side-1", true)}};
   bool saved = true;
@@ -124,6 +135,17 @@ int main(int argc, char** argv)
       printRect((prefix + "-divider").c_str(), *details->bottomDividerLine(), details->bottomDividerLine()->bounds());
     });
   }
+  for (const char* appearance : {"light", "dark"}) {
+    look(appearance);
+    capture(*infoWindow, std::string("info-") + appearance);
+  }
+  steps.push_back([&info] {
+    printRect("info-body", *info, info->bounds());
+    for (const auto& view : info->hostedView()->subviews())
+      if (const auto button = std::dynamic_pointer_cast<PlainButton>(view);
+          button && button->accessibilityLabel() == "Remove from Device")
+        printRect("info-remove", *button, button->bounds());
+  });
   for (const char* appearance : {"light", "dark"}) {
     look(appearance);
     capture(*tileWindow, std::string("tile-") + appearance);

@@ -50,6 +50,17 @@ constexpr CGFloat coverCornerRadius = 8;
 
 std::shared_ptr<NSFont> titleFont() { return NSFont::systemFont(16, NSFont::Weight::medium); }
 
+// Drawn once: every card starts with it. Never freed, so that no image outlives the
+// application's end in a static's destructor.
+const std::shared_ptr<NSImage>& roundedDefaultCover()
+{
+  static const auto* cover = new std::shared_ptr<NSImage>([] {
+    const auto image = NSImage::imageNamed("default-cover");
+    return image ? roundedCorners(image, coverCornerRadius) : nullptr;
+  }());
+  return *cover;
+}
+
 std::shared_ptr<BasicTextField> label()
 {
   auto field = make<BasicTextField>(NSRect{0, 0, 220, 20});
@@ -91,10 +102,8 @@ std::shared_ptr<NSImage> roundedCover(const std::vector<std::uint8_t>& data)
 } // namespace
 
 BookCardViewItem::BookCardViewItem(const NSCoder& coder)
-    : JQCollectionViewItem(coder), dropShadow_(std::make_shared<NSShadow>())
+    : JQCollectionViewItem(coder), dropShadow_(std::make_shared<NSShadow>()), defaultCover_(roundedDefaultCover())
 {
-  if (auto cover = NSImage::imageNamed("default-cover"))
-    defaultCover_ = roundedCorners(cover, coverCornerRadius);
 }
 
 BookCardViewItem::~BookCardViewItem()

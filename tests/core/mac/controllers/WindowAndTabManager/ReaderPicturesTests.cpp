@@ -1,6 +1,11 @@
 #include "LibraryWithBooks.h"
 
+#include "core/mac/controllers/Reader/Book/BasicSplitView.h"
+#include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
+#include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
+#include "core/mac/coordinators/Reader/ReaderCoordinator.h"
 #include "platform/appkit/testing/FrameCapture.h"
+#include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/NSView.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +48,22 @@ TEST(ReaderPictures, AReaderAndAFigureViewerAsTabsOfTheLibraryWindowAndAReaderAl
   auto manager = ApplicationRun::manager();
   const auto tides = library::book("978-1", "The Book of Tides");
   library::open(tides);
+  ApplicationRun::advance(3);
+
+  // The reader's panels fill its tab below the tab bar, the top of the page included.
+  const auto reader = library::reader("978-1");
+  const auto split = reader->readerCoordinator->bookPanelsCoordinator->splitviewVC()->splitView();
+  const auto window = reader->view()->window();
+  EXPECT_EQ(split->frame().size, window->contentRect(window->frame()).size);
+  const auto tab = FrameCapture::onScreen(*ApplicationRun::mainWindow());
+  ASSERT_TRUE(tab.savePNG(capturePath("reader-tab.png").c_str()));
+  const int contentTop = tab.height() - int(window->contentRect(window->frame()).height());
+  int cutText = 0;
+  for (int y = contentTop + 1; y < contentTop + 8; ++y)
+    for (int x = tab.width() / 2; x < tab.width() * 3 / 4; ++x)
+      cutText += tab.pixel(x, y).red < 0.4;
+  EXPECT_EQ(cutText, 0) << "the page's first line is whole, under the page's top margin";
+
   manager->openFigureViewerInNewWindow = false;
   manager->openFigureViewer(tides, nullptr, nullptr, tides->book(), std::nullopt, "images/f1.png", "A tide table");
   ApplicationRun::advance(0);

@@ -15,6 +15,7 @@
 #include "core/shared/viewmodels/ReaderViewModel.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/controls/NSButtonCell.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSImage.h"
@@ -205,6 +206,7 @@ void BookContainerViewController::viewDidLoad()
     button->setAccessibilityHelp(std::nullopt);
     button->setBordered(false);
     button->setCornerRadius(8);
+    button->setImagePosition(NSCellImagePosition::imageLeft);
   }
   top->setConstant(0);
   bottom->setConstant(0);

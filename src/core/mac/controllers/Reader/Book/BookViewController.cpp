@@ -3,14 +3,18 @@
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
 #include "core/mac/coordinators/Reader/ReaderCoordinator.h"
+#include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/boxes/BasicBox.h"
+#include "core/mac/ui/buttons/TintedImageButton.h"
 #include "core/mac/ui/views/BasicView.h"
-#include "core/shared/viewmodels/BookViewModel.h"
 #include "core/mac/ui/views/LayoutConstraintHelpers.h"
+#include "core/shared/viewmodels/BookViewModel.h"
 #include "platform/appkit/accessibility/NSAccessibilityConstants.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/make.h"
+#include "platform/foundation/FatalError.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TaskHandle.h"
@@ -20,6 +24,8 @@
 namespace {
 
 const double delayedStartSeconds = 2.0;
+constexpr CGFloat nudgeHeight = 64;
+constexpr CGFloat toolInset = 8;
 
 // Holds the controller weakly: a window closed before the delay ends starts nothing.
 Task<> startReader(std::weak_ptr<BookViewController> weakController, double delay)
@@ -31,51 +37,144 @@ Task<> startReader(std::weak_ptr<BookViewController> weakController, double dela
     controller->readerCoordinator->start();
 }
 
+std::shared_ptr<NSView> asView(const std::shared_ptr<NSView>& view) { return view; }
+
 } // namespace
 
+// The top tool box, the split view's host, the bottom box with the navigation bar's
+// host, the nudge strip over the bottom of the split view and the overlay over all.
+// The boxes take no room until the toolbar and the navigation bar fill them; the tool
+// buttons wait hidden in the top box for the toolbar to set them up.
 void BookViewController::loadView()
 {
-  auto root = make<BasicView>(NSRect{0, 0, 1024, 720});
-  root->setBackgroundColor(NSColor::colorNamed("PaletteDefaultBackground"));
+  theView_ = make<BasicView>(NSRect{0, 0, 1024, 720});
+  theView_->setBackgroundColor(NSColor::colorNamed("PaletteDefaultBackground"));
+  auto top = make<BasicBox>(NSRect{0, 0, 1024, 0});
+  auto topContent = make<BasicView>(NSRect{0, 0, 1024, 0});
   auto splitHost = make<BasicView>(NSRect{0, 0, 1024, 720});
-  auto nudge = make<BasicView>(NSRect{0, 0, 1024, 0});
+  auto nudge = make<BasicView>(NSRect{0, 0, 1024, nudgeHeight});
+  auto bottom = make<BasicBox>(NSRect{0, 0, 1024, 0});
+  auto bottomContent = make<BasicView>(NSRect{0, 0, 1024, 0});
   auto navBar = make<BasicView>(NSRect{0, 0, 1024, 0});
   auto overlay = make<BasicView>(NSRect{0, 0, 1024, 720});
-  for (const auto& view : {splitHost, nudge, navBar, overlay}) {
+  for (const auto& view : {asView(top), asView(splitHost), asView(bottom), asView(nudge), asView(overlay)}) {
     view->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(view);
+    theView_->addSubview(view);
   }
-  nudge->setHidden(true);
-  overlay->setHidden(true);
-  const auto nudgeHeight = nudge->heightAnchor().constraintEqualToConstant(0);
+  top->addSubview(topContent);
+  addFullViewConstraints(topContent, top);
+  bottom->addSubview(bottomContent);
+  addFullViewConstraints(bottomContent, bottom);
+  bottomContent->addSubview(navBar);
+  addFullViewConstraints(navBar, bottomContent);
+
+  std::vector<std::shared_ptr<TintedImageButton>> tools;
+  for (int i = 0; i < 6; ++i) {
+    auto tool = make<TintedImageButton>(NSRect{0, 0, 32, 32});
+    tool->setTranslatesAutoresizingMaskIntoConstraints(false);
+    tool->setHidden(true);
+    topContent->addSubview(tool);
+    tools.push_back(tool);
+  }
+  const auto& root = theView_;
+  const auto topHeight = top->heightAnchor().constraintEqualToConstant(0);
+  const auto navBarHeight = navBar->heightAnchor().constraintEqualToConstant(0);
+  const auto nudgeHeightConstraint = nudge->heightAnchor().constraintEqualToConstant(0);
+  const auto menuHorizontal = tools[5]->trailingAnchor().constraintEqualTo(topContent->trailingAnchor(), -toolInset);
   NSLayoutConstraint::activate({
-      splitHost->topAnchor().constraintEqualTo(root->topAnchor()),
+      top->topAnchor().constraintEqualTo(root->topAnchor()),
+      top->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+      top->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+      topHeight,
+      splitHost->topAnchor().constraintEqualTo(top->bottomAnchor()),
       splitHost->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
       splitHost->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      nudge->topAnchor().constraintEqualTo(splitHost->bottomAnchor()),
+      bottom->topAnchor().constraintEqualTo(splitHost->bottomAnchor()),
+      bottom->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+      bottom->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+      bottom->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+      navBarHeight,
+      nudge->bottomAnchor().constraintEqualTo(splitHost->bottomAnchor()),
       nudge->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
       nudge->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      nudgeHeight,
-      navBar->topAnchor().constraintEqualTo(nudge->bottomAnchor()),
-      navBar->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      navBar->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      navBar->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-      navBar->heightAnchor().constraintEqualToConstant(0),
+      nudgeHeightConstraint,
+      tools[0]->leadingAnchor().constraintEqualTo(topContent->leadingAnchor(), toolInset),
+      tools[0]->centerYAnchor().constraintEqualTo(topContent->centerYAnchor()),
+      menuHorizontal,
   });
+  // Search, preferences, workbook and study questions, right to left before the menu.
+  for (int i = 4; i >= 1; --i)
+    NSLayoutConstraint::activate({
+        tools[i]->trailingAnchor().constraintEqualTo(tools[i + 1]->leadingAnchor(), -toolInset),
+        tools[i]->centerYAnchor().constraintEqualTo(topContent->centerYAnchor()),
+    });
+  NSLayoutConstraint::activate({tools[5]->centerYAnchor().constraintEqualTo(topContent->centerYAnchor())});
   addFullViewConstraints(overlay, root);
-  setView(root);
-  theView_ = root;
-  viewForSplitview_ = splitHost;
-  askwynNudgeView_ = nudge;
-  askwynNudgeViewHeightConstraint_ = nudgeHeight;
+
+  topBox_ = top;
+  topBoxView_ = topContent;
+  topBoxHeightConstraint_ = topHeight;
+  bottomBox_ = bottom;
+  bottomBoxView_ = bottomContent;
+  viewForSplitview_ = std::static_pointer_cast<NSView>(splitHost);
   bottomNavBar_ = navBar;
+  bottomNavBarHeightConstraint_ = navBarHeight;
+  askwynNudgeView_ = nudge;
+  askwynNudgeViewHeightConstraint_ = nudgeHeightConstraint;
   overlayView_ = overlay;
+  toggleTOCButton_ = tools[0];
+  searchButton_ = tools[1];
+  readerPreferencesButton_ = tools[2];
+  workbookButton_ = tools[3];
+  askwynButton_ = tools[4];
+  menuButton_ = tools[5];
+  menuButtonHorizontalConstraint_ = menuHorizontal;
+  setView(theView_);
+}
+
+void BookViewController::viewDidLoad()
+{
+  assertMainThread("BookViewController.viewDidLoad");
+  BookMenuViewController::viewDidLoad();
+  const auto top = topBox(), bottom = bottomBox();
+  if (!top || !bottom)
+    fatalError("BookViewController: the tool boxes of the Book scene are not connected");
+  for (const auto& box : {top, bottom}) {
+    box->setTitle("");
+    box->setAccessibilityLabel(NSLocalizedString("Book Reader Tools"));
+    box->setBorderWidth(0);
+  }
+  if (const auto nudge = askwynNudgeView())
+    nudge->setHidden(true);
+  if (const auto height = askwynNudgeViewHeightConstraint())
+    height->setConstant(nudgeHeight);
+  if (const auto overlay = overlayView())
+    overlay->setHidden(true);
+  for (const auto& box : {top, bottom}) {
+    box->setBackgroundColor(paletteAllOnes());
+    box->setBorderColor(NSColor::clear());
+  }
+}
+
+void BookViewController::viewWillAppear()
+{
+  BookMenuViewController::viewWillAppear();
+  if (readerCoordinator)
+    readerCoordinator->viewWillAppear();
+}
+
+void BookViewController::viewDidAppear()
+{
+  BookMenuViewController::viewDidAppear();
+  if (readerCoordinator)
+    readerCoordinator->viewDidAppear();
 }
 
 void BookViewController::setAccessibilityRolesHidden(bool hidden)
 {
-  if (auto bar = bottomNavBar())
-    bar->setAccessibilityRole(hidden ? NSAccessibilityRole() : NSAccessibilityGroupRole);
+  for (const auto& box : {topBox(), bottomBox()})
+    if (box)
+      box->setAccessibilityRole(hidden ? NSAccessibilityRole() : NSAccessibilityGroupRole);
 }
 
 void BookViewController::populate(const std::shared_ptr<UserViewModel>& userViewModel,
@@ -90,27 +189,39 @@ void BookViewController::populate(const std::shared_ptr<UserViewModel>& userView
                                   std::optional<TrailingPanelType> panelType, bool delayedOpen)
 {
   assertMainThread("BookViewController.populate");
+  // Refusing the book closes this window, which may hold the last reference to it.
+  const auto self = std::static_pointer_cast<BookViewController>(shared_from_this());
+  logDebug("BookViewController:populate - starting");
   this->bookViewModel = bookViewModel;
   const auto& book = bookViewModel ? bookViewModel->book() : nullptr;
   if (!book || !book->isDownloaded()) {
-    logDebug("...open book failed - book is not downloaded " + (bookViewModel ? bookViewModel->bookid() : ""));
+    logDebug("...open book failed - book is not downloaded " + (bookViewModel ? bookViewModel->logDescription() : ""));
     if (windowController && bookViewModel)
       windowController->close(bookViewModel);
     return;
   }
   loadViewIfNeeded();
+  if (!menuButtonHorizontalConstraint_)
+    fatalError("BookViewController: menuButtonHorizontalConstraint is not connected");
   ReaderCoordinator::Arguments arguments;
   arguments.userViewModel = userViewModel;
   arguments.session = session;
   arguments.windowController = windowController;
   arguments.libraryCoordinator = libraryCoordinator;
   arguments.bookViewModel = bookViewModel;
-  arguments.bookViewController = std::static_pointer_cast<BookViewController>(shared_from_this());
-  arguments.bottomNavBar = bottomNavBar_;
-  arguments.askwynNudgeView = askwynNudgeView_;
-  arguments.overlayView = overlayView_;
-  arguments.askwynNudgeViewHeightConstraint = askwynNudgeViewHeightConstraint_;
-  arguments.viewForSplitview = viewForSplitview_;
+  arguments.bookViewController = self;
+  arguments.searchButton = searchButton_.get();
+  arguments.workbookButton = workbookButton_.get();
+  arguments.askwynButton = askwynButton_.get();
+  arguments.menuButtonHorizontalConstraint = menuButtonHorizontalConstraint_.get();
+  arguments.bottomNavBar = bottomNavBar_.get();
+  arguments.askwynNudgeView = askwynNudgeView_.get();
+  arguments.overlayView = overlayView_.get();
+  arguments.askwynNudgeViewHeightConstraint = askwynNudgeViewHeightConstraint_.get();
+  arguments.viewForSplitview = viewForSplitview_.get();
+  arguments.toggleTOCButton = toggleTOCButton_.get();
+  arguments.readerPreferencesButton = readerPreferencesButton_.get();
+  arguments.menuButton = menuButton_.get();
   arguments.theView = theView_;
   arguments.brand = brand;
   arguments.appTitleAndVersion = appTitleAndVersion;
@@ -122,8 +233,7 @@ void BookViewController::populate(const std::shared_ptr<UserViewModel>& userView
   arguments.searchQuery = searchQuery;
   arguments.panelType = panelType;
   readerCoordinator = std::make_shared<ReaderCoordinator>(std::move(arguments));
-  (void)spawn(startReader, std::weak_ptr<BookViewController>(std::static_pointer_cast<BookViewController>(shared_from_this())),
-              delayedOpen ? delayedStartSeconds : 0.0);
+  (void)spawn(startReader, std::weak_ptr<BookViewController>(self), delayedOpen ? delayedStartSeconds : 0.0);
 }
 
 void BookViewController::onOpenBook(const std::shared_ptr<JQLink>& link, const std::optional<JQBookLocation>& location,

@@ -2,6 +2,7 @@
 
 #include "core/mac/controllers/Reader/Book/TrailingPanelType.h"
 #include "core/mac/controllers/Reader/Book/BookMenuViewController.h"
+#include "platform/appkit/views/weak.h"
 #include "platform/lexivane/base/JQBookLocation.h"
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class BasicBox;
 class BasicView;
 class BookViewModel;
 class JQLink;
@@ -17,18 +19,22 @@ class NSLayoutConstraint;
 class NSView;
 class ReaderCoordinator;
 class Session;
+class TintedImageButton;
 class UserViewModel;
 class WindowController;
 
 // The content of every reader window and tab, and the window manager's handle on the
-// reader. An early form of the window's layout: the split view's host above the
-// navigation bar's strip and the study-question nudge strip, with the overlay over all;
-// the toolbar comes with the reader window.
+// reader: the tool boxes above and below the split view's host, the navigation bar's
+// host, the study-question nudge strip and the overlay over all. It owns the window's
+// reader coordinator from populate(...) to closeReader().
 class BookViewController : public BookMenuViewController {
 public:
   explicit BookViewController(const NSCoder& coder) : BookMenuViewController(coder) {}
 
   void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear() override;
+  void viewDidAppear() override;
 
   std::shared_ptr<BookViewModel> bookViewModel;
   std::shared_ptr<ReaderCoordinator> readerCoordinator;
@@ -44,7 +50,7 @@ public:
                 bool flashcardsEnabled, const std::shared_ptr<JQLink>& link,
                 const std::optional<JQBookLocation>& location, const std::optional<std::string>& searchQuery,
                 std::optional<TrailingPanelType> panelType, bool delayedOpen);
-  // While an overlay covers the reader, the bars carry no accessibility roles.
+  // While an overlay covers the reader, the tool boxes carry no accessibility roles.
   void setAccessibilityRolesHidden(bool hidden);
   // Navigates the open reader to what a later open request asks for.
   void onOpenBook(const std::shared_ptr<JQLink>& link, const std::optional<JQBookLocation>& location,
@@ -65,19 +71,38 @@ public:
   const std::vector<OpenRequest>& openRequests() const { return openRequests_; }
   int panelFits() const { return panelFits_; }
 
-  std::shared_ptr<BasicView> theView() const { return theView_.lock(); }
-  std::shared_ptr<NSView> viewForSplitview() const { return viewForSplitview_.lock(); }
-  std::shared_ptr<BasicView> bottomNavBar() const { return bottomNavBar_.lock(); }
-  std::shared_ptr<BasicView> askwynNudgeView() const { return askwynNudgeView_.lock(); }
-  std::shared_ptr<BasicView> overlayView() const { return overlayView_.lock(); }
+  std::shared_ptr<BasicView> theView() const { return theView_; }
+  std::shared_ptr<BasicBox> topBox() const { return topBox_.get(); }
+  std::shared_ptr<BasicBox> bottomBox() const { return bottomBox_.get(); }
+  std::shared_ptr<NSView> viewForSplitview() const { return viewForSplitview_.get(); }
+  std::shared_ptr<BasicView> bottomNavBar() const { return bottomNavBar_.get(); }
+  std::shared_ptr<BasicView> askwynNudgeView() const { return askwynNudgeView_.get(); }
+  std::shared_ptr<NSLayoutConstraint> askwynNudgeViewHeightConstraint() const
+  {
+    return askwynNudgeViewHeightConstraint_.get();
+  }
+  std::shared_ptr<BasicView> overlayView() const { return overlayView_.get(); }
 
 private:
-  std::weak_ptr<BasicView> theView_;
-  std::weak_ptr<NSView> viewForSplitview_;
-  std::weak_ptr<BasicView> bottomNavBar_;
-  std::weak_ptr<BasicView> askwynNudgeView_;
-  std::weak_ptr<NSLayoutConstraint> askwynNudgeViewHeightConstraint_;
-  std::weak_ptr<BasicView> overlayView_;
+  std::shared_ptr<BasicView> theView_;
+  weak<BasicView> overlayView_;
+  weak<BasicBox> topBox_;
+  weak<BasicView> topBoxView_;
+  weak<NSLayoutConstraint> topBoxHeightConstraint_;
+  weak<BasicBox> bottomBox_;
+  weak<BasicView> bottomBoxView_;
+  weak<NSView> viewForSplitview_;
+  weak<BasicView> bottomNavBar_;
+  weak<NSLayoutConstraint> bottomNavBarHeightConstraint_;
+  weak<TintedImageButton> toggleTOCButton_;
+  weak<BasicView> askwynNudgeView_;
+  weak<NSLayoutConstraint> askwynNudgeViewHeightConstraint_;
+  weak<TintedImageButton> searchButton_;
+  weak<TintedImageButton> readerPreferencesButton_;
+  weak<TintedImageButton> workbookButton_;
+  weak<TintedImageButton> askwynButton_;
+  weak<NSLayoutConstraint> menuButtonHorizontalConstraint_;
+  weak<TintedImageButton> menuButton_;
   std::vector<OpenRequest> openRequests_;
   int panelFits_ = 0;
 };

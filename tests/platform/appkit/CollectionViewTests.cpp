@@ -4,6 +4,7 @@
 #include "platform/appkit/controls/NSCollectionView.h"
 #include "platform/appkit/controls/NSCollectionViewLayout.h"
 #include "platform/appkit/controls/NSScrollView.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/testing/TestEvents.h"
 
 #include <gtest/gtest.h>
@@ -347,4 +348,71 @@ TEST_F(GridFixture, ALayoutCanMoveWhatTheFlowLayoutAnswers)
   view->layoutSubtreeIfNeeded();
   EXPECT_EQ(view->item(at(0))->view()->frame(), NSMakeRect(0, 0, 100, 60));
   EXPECT_EQ(topAligned->collectionView(), view);
+}
+
+namespace {
+
+// A tile whose inner view is pinned 10 points inside it and is as wide as `width`.
+class PinnedTile : public NSCollectionViewItem {
+public:
+  void loadView() override
+  {
+    auto root = make<NSView>(NSRect{0, 0, 100, 100});
+    auto inner = make<NSView>(NSRect{0, 0, 10, 10});
+    inner->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root->addSubview(inner);
+    width = inner->widthAnchor().constraintEqualToConstant(80);
+    NSLayoutConstraint::activate({inner->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 10),
+                                  inner->topAnchor().constraintEqualTo(root->topAnchor(), 10),
+                                  inner->bottomAnchor().constraintEqualTo(root->bottomAnchor(), -10), width});
+    this->inner = inner;
+    setView(root);
+  }
+  std::shared_ptr<NSView> inner;
+  std::shared_ptr<NSLayoutConstraint> width;
+};
+
+class PinnedGrid : public Grid {
+public:
+  std::shared_ptr<NSCollectionViewItem> collectionViewItemForRepresentedObjectAt(NSCollectionView& view,
+                                                                                 const IndexPath& at) override
+  {
+    auto tile = std::dynamic_pointer_cast<PinnedTile>(view.makeItem("Pinned", at));
+    if (tile) {
+      tile->loadViewIfNeeded();
+      tile->width->setConstant(at.item() % 2 ? 40 : 80);
+    }
+    return tile;
+  }
+};
+
+} // namespace
+
+TEST_F(GridFixture, EachItemLaysOutItsOwnViewsWhereverItIsPlacedAndReused)
+{
+  auto pinned = make<PinnedGrid>();
+  view->register_([]() -> std::shared_ptr<NSCollectionViewItem> { return std::make_shared<PinnedTile>(); },
+                  "Pinned");
+  view->setDataSource(pinned);
+  view->reloadData();
+  const auto check = [&](const char* when) {
+    window->contentView()->layoutSubtreeIfNeeded();
+    for (const auto& indexPath : view->indexPathsForVisibleItems()) {
+      const auto tile = std::dynamic_pointer_cast<PinnedTile>(view->item(indexPath));
+      ASSERT_TRUE(tile) << when;
+      EXPECT_EQ(tile->view()->frame(), view->frameForItem(indexPath)) << when;
+      EXPECT_EQ(tile->inner->frame(), NSMakeRect(10, 10, indexPath.item() % 2 ? 40 : 80, 80))
+          << when << ", item " << indexPath.item();
+    }
+  };
+  check("first shown");
+  for (CGFloat y : {450.0, 1200.0, 0.0, 3000.0}) {
+    scrollTo(y);
+    check(("scrolled to " + std::to_string(int(y))).c_str());
+  }
+  // Changed while shown: the next pass applies it.
+  const auto first = std::dynamic_pointer_cast<PinnedTile>(view->item(*view->indexPathsForVisibleItems().begin()));
+  first->width->setConstant(25);
+  window->contentView()->layoutSubtreeIfNeeded();
+  EXPECT_EQ(first->inner->frame().width(), 25);
 }

@@ -5,6 +5,7 @@
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
+#include "platform/appkit/views/detail/LayoutEngine.h"
 #include "platform/foundation/MainThread.h"
 
 #include <algorithm>
@@ -290,6 +291,9 @@ void NSCollectionView::realize()
           continue;
         item->collectionView_ = std::static_pointer_cast<NSCollectionView>(shared_from_this());
         found = items_.emplace(indexPath, std::move(item)).first;
+        // An item lays out its own views: placing, moving and reusing it leaves the
+        // window's constraints alone.
+        detail::LayoutEngine::layOutOnItsOwn(*found->second->view());
         addSubview(found->second->view());
       }
       found->second->setSelected(selection_.count(indexPath) > 0);

@@ -140,7 +140,7 @@ void NSView::attach(NSView* superview, std::size_t at)
   placeWidget();
   impl_->widget->setVisible(!impl_->hidden && !superview->impl_->showsSnapshot);
   setWindowRecursively(superview->impl_->window);
-  if (auto* engine = layoutEngine())
+  if (auto* engine = (impl_->superview ? impl_->superview->layoutEngine() : layoutEngine()))
     engine->subtreeAdded(*this);
   markWindowForLayout();
   superview->didAddSubview(this);
@@ -159,7 +159,7 @@ void NSView::detach()
   }
   parent->willRemoveSubview(this);
   dropConstraintsNamingSubtree();
-  if (auto* engine = layoutEngine())
+  if (auto* engine = (impl_->superview ? impl_->superview->layoutEngine() : layoutEngine()))
     engine->subtreeRemoved(*this);
   if (impl_->window)
     viewWillMove(nullptr);
@@ -238,8 +238,10 @@ void NSView::setFrame(NSRect frame)
     setNeedsLayout(true);
     setNeedsDisplay(true);
   }
-  if (auto* engine = layoutEngine())
+  if (auto* engine = (impl_->superview ? impl_->superview->layoutEngine() : layoutEngine()))
     engine->frameChanged(*this);
+  if (impl_->ownLayoutEngine)
+    impl_->ownLayoutEngine->frameChanged(*this);
   markWindowForLayout();
   if (impl_->superview)
     impl_->superview->subviewFrameDidChange(*this);
@@ -465,7 +467,7 @@ void NSView::invalidateIntrinsicContentSize()
   setNeedsLayout(true);
   if (impl_->superview)
     impl_->superview->setNeedsLayout(true);
-  if (auto* engine = layoutEngine())
+  if (auto* engine = (impl_->superview ? impl_->superview->layoutEngine() : layoutEngine()))
     engine->intrinsicSizeInvalidated(*this);
 }
 
@@ -530,7 +532,7 @@ void NSView::setTranslatesAutoresizingMaskIntoConstraints(bool translates)
   if (translates == impl_->translatesMask)
     return;
   impl_->translatesMask = translates;
-  if (auto* engine = layoutEngine())
+  if (auto* engine = (impl_->superview ? impl_->superview->layoutEngine() : layoutEngine()))
     engine->translatesChanged(*this);
   markWindowForLayout();
 }
@@ -541,8 +543,13 @@ void NSView::markWindowForLayout()
     impl_->window->setNeedsLayoutPass();
 }
 
+// A view that lays out on its own (an item of a collection view) has its own engine
+// for its subtree; it is placed by the engine above it.
 detail::LayoutEngine* NSView::layoutEngine() const
 {
+  for (const NSView* view = this; view; view = view->impl_->superview)
+    if (view->impl_->ownLayoutEngine)
+      return view->impl_->ownLayoutEngine.get();
   if (!impl_->window)
     return nullptr;
   auto& engine = impl_->window->layoutEngine();

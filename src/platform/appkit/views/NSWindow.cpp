@@ -1660,7 +1660,8 @@ void NSWindow::updateTrackingAreas()
   // others report what changed once it is released.
   const bool dragging = !impl_->mouseDownView.expired();
   for (const auto& view : views) {
-    if (view->isHiddenOrHasHiddenAncestor())
+    // Most views have no areas: the pointer is converted only for those that do.
+    if (view->trackingAreas().empty() || view->isHiddenOrHasHiddenAncestor())
       continue;
     const NSPoint local = view->convertFrom(impl_->pointer, nullptr);
     for (const auto& area : view->trackingAreas()) {

@@ -87,15 +87,24 @@ void GridViewDataSource::setBooks(std::vector<std::shared_ptr<BookViewModel>> bo
 {
   assertMainThread("GridViewDataSource.setBooks");
   bookList = std::move(books);
+  ++booksVersion_;
   if (!collectionView)
     return;
   std::weak_ptr<GridViewDataSource> weakSelf = std::static_pointer_cast<GridViewDataSource>(shared_from_this());
   DispatchQueue::main().async([weakSelf] {
     auto self = weakSelf.lock();
-    if (!self || !self->collectionView)
+    // A reload since (the owner's first) already made the cards of these books.
+    if (!self || !self->collectionView || self->shownVersion_ == self->booksVersion_)
       return;
     emptyAndReload(*self->collectionView);
   });
+}
+
+long GridViewDataSource::collectionViewNumberOfItemsInSection(NSCollectionView& collectionView, long section)
+{
+  if (collectionView.dataSource().get() == this)
+    shownVersion_ = booksVersion_;
+  return JQCollectionDataSource::collectionViewNumberOfItemsInSection(collectionView, section);
 }
 
 std::shared_ptr<BookContentSearchResultsViewModel> GridViewDataSource::contentMatch(const BookViewModel&) const

@@ -59,10 +59,12 @@ public:
                                    const std::shared_ptr<BookOptionsMenuCoordinator>& bookOptionsMenuCoordinator,
                                    FocusMethod focusMethod);
   // Replaces the books at once; the collection view reloads on the next turn, with the
-  // books then current.
+  // books then current, unless it has reloaded with them meanwhile.
   void setBooks(std::vector<std::shared_ptr<BookViewModel>> books);
 
   long numberOfItems() const override { return long(bookList.size()); }
+  // The collection view reloads: it shows the current books from here on.
+  long collectionViewNumberOfItemsInSection(NSCollectionView& collectionView, long section) override;
   // Book card i of bookList, configured.
   std::shared_ptr<NSCollectionViewItem> collectionViewItemForRepresentedObjectAt(NSCollectionView& collectionView,
                                                                                  const IndexPath& indexPath) override;
@@ -79,6 +81,10 @@ protected:
   // The content-search matches and the query a card of this book is given.
   virtual std::shared_ptr<BookContentSearchResultsViewModel> contentMatch(const BookViewModel& book) const;
   virtual std::string cardQuery() const { return {}; }
+
+private:
+  unsigned booksVersion_ = 0;
+  unsigned shownVersion_ = 0;
 };
 
 // The title results of the library search: book cards that also carry the book's

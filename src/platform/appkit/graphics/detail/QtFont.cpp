@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include <map>
+#include <mutex>
 
 namespace detail {
 
@@ -41,7 +42,7 @@ QFont qtFont(const NSFont& font)
   return result;
 }
 
-std::optional<std::string> installedFamily(const std::string& family)
+static std::optional<std::string> findInstalledFamily(const std::string& family)
 {
   static const std::map<std::string, std::string> aliases{
       {"helvetica", "Nimbus Sans"}, {"palatino", "P052"},           {"courier", "Nimbus Mono PS"},
@@ -55,6 +56,19 @@ std::optional<std::string> installedFamily(const std::string& family)
     if (squashed(withoutFoundry(installed)) == target)
       return installed.toStdString();
   return std::nullopt;
+}
+
+// Fonts are installed before the kit starts and never added at run time, so the
+// answer for a name stays; the walk over every family is what a lookup costs.
+std::optional<std::string> installedFamily(const std::string& family)
+{
+  static std::mutex mutex;
+  static std::map<std::string, std::optional<std::string>> found;
+  const std::lock_guard lock(mutex);
+  auto known = found.find(family);
+  if (known == found.end())
+    known = found.emplace(family, findInstalledFamily(family)).first;
+  return known->second;
 }
 
 } // namespace detail

@@ -52,7 +52,7 @@ constexpr double stayWeight = 1e-3;
 } // namespace
 
 struct LayoutEngine::Impl {
-  enum class Mode { window, detached, fitting };
+  enum class Mode { window, subtree, detached, fitting };
 
   struct ViewRecord {
     Solver::Variable x = -1, y = -1, w = -1, h = -1;
@@ -656,8 +656,19 @@ struct LayoutEngine::Impl {
 
   // Passes
 
+  // Told of every change, as a window's engine is; the others compare instead.
+  bool isTold() const { return mode == Mode::window || mode == Mode::subtree; }
+
+  // A view below the root with an engine of its own: this one leaves its subtree alone.
+  LayoutEngine* ownEngineOf(const NSView& view) const
+  {
+    return &view != root ? view.impl_->ownLayoutEngine.get() : nullptr;
+  }
+
   void collectConstraints(NSView& view)
   {
+    if (ownEngineOf(view))
+      return;
     for (const auto& constraint : view.constraints())
       pendingAdds.push_back(constraint);
     for (const auto& child : view.subviews())
@@ -666,6 +677,8 @@ struct LayoutEngine::Impl {
 
   void dropSubtree(NSView& view)
   {
+    if (ownEngineOf(view))
+      return;
     for (const auto& constraint : view.constraints())
       removeConstraint(*constraint);
     for (const auto& child : view.subviews())
@@ -674,6 +687,8 @@ struct LayoutEngine::Impl {
 
   void updateConstraintsIfNeeded(NSView& view)
   {
+    if (ownEngineOf(view))
+      return;
     auto children = view.subviews();
     for (const auto& child : children)
       updateConstraintsIfNeeded(*child);
@@ -683,9 +698,14 @@ struct LayoutEngine::Impl {
     }
   }
 
+  // Something waits for the next pass.
+  bool hasWork() const { return dirty || loosened || !pendingAdds.empty() || !intrinsicPending.empty(); }
+
   bool anyNeedsLayout(const NSView& view) const
   {
     if (view.impl_->needsLayout || view.impl_->needsUpdateConstraints)
+      return true;
+    if (const auto* own = ownEngineOf(view); own && own->impl_->hasWork())
       return true;
     for (const auto& child : view.subviews())
       if (anyNeedsLayout(*child))
@@ -716,6 +736,10 @@ struct LayoutEngine::Impl {
   void visit(NSView& view)
   {
     auto keep = std::static_pointer_cast<NSView>(view.shared_from_this());
+    if (auto* own = ownEngineOf(view)) {
+      own->impl_->runPass();
+      return;
+    }
     const bool needs = view.impl_->needsLayout;
     if (needs && view.impl_->layoutCallbacks.willLayout)
       view.impl_->layoutCallbacks.willLayout();
@@ -785,7 +809,7 @@ struct LayoutEngine::Impl {
     for (int pass = 0; pass < maximumPassesPerTurn && !settled; ++pass) {
       updateConstraintsIfNeeded(*root);
       refreshPendingIntrinsic();
-      if (mode != Mode::window)
+      if (!isTold())
         resyncHeld();
       if (!dirty && !anyNeedsLayout(*root)) {
         settled = true;
@@ -805,6 +829,20 @@ struct LayoutEngine::Impl {
 };
 
 LayoutEngine::LayoutEngine() : impl_(std::make_unique<Impl>()) {}
+
+void LayoutEngine::layOutOnItsOwn(NSView& view)
+{
+  if (view.impl_->ownLayoutEngine)
+    return;
+  if (NSView* above = view.impl_->superview)
+    if (auto* engine = above->layoutEngine())
+      engine->subtreeRemoved(view);
+  auto engine = std::make_unique<LayoutEngine>();
+  engine->impl_->mode = Impl::Mode::subtree;
+  engine->setRoot(&view);
+  view.impl_->ownLayoutEngine = std::move(engine);
+  view.markWindowForLayout();
+}
 
 LayoutEngine::~LayoutEngine() = default;
 

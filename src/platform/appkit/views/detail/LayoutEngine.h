@@ -52,6 +52,13 @@ public:
   // Solves what changed and sets the frames of the laid-out views (no callbacks).
   void solveAndApply();
 
+  // From here on the view's subtree is solved by an engine of its own, in the view's
+  // coordinates, with the view held at its frame's size: moving the view or taking it
+  // out of the window costs the window's engine nothing. The engine is told of changes
+  // as a window's is, and the engine above runs its passes when it visits the view.
+  // The subtree's constraints must stay inside it.
+  static void layOutOnItsOwn(NSView& view);
+
   // A windowless tree laid out once by a short-lived engine.
   static void layoutDetachedTree(NSView& top);
   // The smallest size of `view` that its subtree's constraints allow.

@@ -2,6 +2,7 @@
 
 #include "platform/appkit/views/NSLayoutPriority.h"
 #include "platform/appkit/views/NSView.h"
+#include "platform/appkit/views/detail/LayoutEngine.h"
 
 #include <map>
 #include <optional>
@@ -56,6 +57,7 @@ struct NSView::Impl {
   std::map<std::string, std::shared_ptr<CAAnimation>> animations;
   std::vector<std::shared_ptr<NSLayoutConstraint>> constraints;
   LayoutCallbacks layoutCallbacks;
+  std::unique_ptr<detail::LayoutEngine> ownLayoutEngine; // see layOutOnItsOwn()
   struct AnimatableKey {
     std::function<CGFloat()> getter;
     std::function<void(CGFloat)> setter;

@@ -168,6 +168,23 @@ TEST(GridViewDataSource, NewBooksReloadOnTheNextTurnWithTheLatestList)
   EXPECT_TRUE(shelf.view->subviews().empty());
 }
 
+TEST(GridViewDataSource, AReloadBeforeTheNextTurnLeavesTheCardsConfiguredOnce)
+{
+  Shelf shelf;
+  auto grid = shelf.source<GridViewDataSource>();
+  // As the grid's owner reloads right after handing the books over.
+  shelf.view->performBatchUpdates([&] { shelf.view->reloadData(); }, nullptr);
+  const auto first = shelf.card(0);
+  ASSERT_TRUE(first);
+  const auto configured = first->configured.size();
+  nextTurn();
+  EXPECT_EQ(shelf.card(0), first);
+  EXPECT_EQ(first->configured.size(), configured) << "the books were shown already";
+  grid->setBooks({bookViewModelOf("x")});
+  nextTurn();
+  EXPECT_EQ(shelf.card(0)->configured.back().book->bookid(), "x") << "new books still reload";
+}
+
 TEST(GridViewDataSource, WithoutACollectionViewOnlyKeepsTheBooks)
 {
   auto grid = std::make_shared<GridViewDataSource>();

@@ -4,6 +4,7 @@
 #include "OpenReader.h"
 
 #include "core/mac/controllers/Reader/Askwyn/AskwynNudgeViewController.h"
+#include "core/mac/controllers/Reader/Flashcards/FlashcardReviewViewController.h"
 #include "core/mac/controllers/Reader/OnBoarding/ReaderFeaturesOverlayViewController.h"
 #include "core/mac/controllers/Reader/ReadAloud/ReadAloudPopupWindow.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
@@ -12,6 +13,7 @@
 #include "core/mac/ui/buttons/TintedImageButton.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/util/BookState.h"
+#include "core/shared/viewmodels/FlashcardDeckViewModel.h"
 #include "core/shared/viewmodels/ReaderViewModel.h"
 #include "platform/appkit/accessibility/NSAccessibilityConstants.h"
 #include "platform/appkit/graphics/NSColor.h"
@@ -22,9 +24,11 @@
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/lexivane/base/NSColorHex.h"
 #include "platform/lexivane/viewer/JQBookContentControls.h"
+#include "platform/logging/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <string>
 
@@ -199,4 +203,25 @@ TEST(ReaderCoordinator, StoppingAReaderClosesTheReadAloudPlayerOnlyWhenItShowsTh
     EXPECT_FALSE(reader.coordinator->readAloudCoordinator);
     ReadAloudPopupWindow::setShared(nullptr);
   }
+}
+
+TEST(ReaderCoordinator, EachFlashcardReviewIsLoggedOnceWithItsBookAndOpensItsWindow)
+{
+  OpenReader reader;
+  LogCapture log;
+  JQFlashcardDeckRecord record;
+  record.title = "Tides";
+  reader.coordinator->openFlashcardReviewWindow(std::make_shared<FlashcardDeckViewModel>(record));
+  ApplicationRun::advance(0);
+  const auto lines = log.lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const auto& line) { return line.message.rfind("Event flashcards_study ", 0) == 0; }),
+            1);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const auto& line) {
+    return line.message.rfind("Event flashcards_study ", 0) == 0 && line.message.find("978-1") != std::string::npos;
+  })) << "under the book's identifier";
+  const auto windows = NSApp->windows();
+  EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), [](const auto& window) {
+    return std::dynamic_pointer_cast<FlashcardReviewViewController>(window->contentViewController()) != nullptr;
+  }));
 }

@@ -50,6 +50,17 @@ constexpr CGFloat coverCornerRadius = 8;
 
 std::shared_ptr<NSFont> titleFont() { return NSFont::systemFont(16, NSFont::Weight::medium); }
 
+// Drawn once: every card starts with it. Never freed, so that no image outlives the
+// application's end in a static's destructor.
+const std::shared_ptr<NSImage>& roundedDefaultCover()
+{
+  static const auto* cover = new std::shared_ptr<NSImage>([] {
+    const auto image = NSImage::imageNamed("default-cover");
+    return image ? roundedCorners(image, coverCornerRadius) : nullptr;
+  }());
+  return *cover;
+}
+
 // A cover decoded and rounded, or none for bytes that are no picture. Decoding is most
 // of the cost of showing a list again, and each new list shows the same covers in new
 // cards, so the last few stay decoded, by their bytes (main thread only).
@@ -80,10 +91,8 @@ std::shared_ptr<NSImage> roundedCover(const std::vector<std::uint8_t>& data)
 } // namespace
 
 BookCardViewItem::BookCardViewItem(const NSCoder& coder)
-    : JQCollectionViewItem(coder), dropShadow_(std::make_shared<NSShadow>())
+    : JQCollectionViewItem(coder), dropShadow_(std::make_shared<NSShadow>()), defaultCover_(roundedDefaultCover())
 {
-  if (auto cover = NSImage::imageNamed("default-cover"))
-    defaultCover_ = roundedCorners(cover, coverCornerRadius);
 }
 
 BookCardViewItem::~BookCardViewItem()

@@ -13,12 +13,15 @@
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/dependencies/NetworkMonitorClient.h"
+#include "core/shared/dependencies/NotificationCenterClient.h"
 #include "core/shared/dependencies/mocks/MockBook.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/dependencies/DependencyScope.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/lexivane/books/JQBookMetadata.h"
 #include "platform/lexivane/base/JQImage.h"
 #include "support/PngOf.h"
@@ -223,6 +226,43 @@ TEST(BookCardViewItem, ACoverPressInTheCloudShowsTheRingAtOnceAndARefusedDownloa
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(indicator->isHidden()) << "the undecided metered download started nothing";
   EXPECT_TRUE(shelf.card->coverBlurFilterView()->isHidden());
+}
+
+TEST(BookCardViewItem, ADoubleClickOnTheCoverActsOnceAtOnce)
+{
+  DependencyScope network([] {
+    auto values = DependencyValues::current();
+    values.set(NetworkMonitorClient{.isExpensive = [] { return false; }});
+    values.set(DependencyKey<NotificationCenterClient>::liveValue());
+    return values;
+  }());
+  Shelf shelf;
+  const auto mock = std::make_shared<CoverBook>("b1", "Tides", false, 30, 0.1);
+  int downloads = 0;
+  mock->asyncDownload = [&downloads]() -> Task<> {
+    ++downloads;
+    return [](double seconds) -> Task<> { co_await Task<>::sleep(seconds); }(60);
+  };
+  const auto book = std::make_shared<BookViewModel>(mock);
+  book->setActive(true);
+  shelf.configure(book);
+  settle();
+  int cancels = 0;
+  const auto token = NotificationCenter::defaultCenter().addObserver(
+      BookViewModel::bookDownloadCanceledNotification, {}, [&cancels](const Notification&) { ++cancels; });
+
+  TestEvents::resetClickCounter();
+  const auto cover = shelf.card->coverImageView();
+  const NSPoint middle{cover->bounds().midX(), cover->bounds().midY()};
+  TestEvents::click(*cover, middle, 1);
+  TestEvents::click(*cover, middle, 2);
+  VirtualScheduler::current().advance(0);
+  EXPECT_EQ(downloads, 1) << "the download starts with the second click";
+  EXPECT_FALSE(shelf.card->downloadedImage()->isHidden());
+  settle(); // past the double-click interval
+  EXPECT_EQ(downloads, 1);
+  EXPECT_EQ(cancels, 0) << "nothing stops what the double click started";
+  NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 TEST(BookCardViewItem, KeyboardSelectionShowsTheFocusAndReportsTheBook)

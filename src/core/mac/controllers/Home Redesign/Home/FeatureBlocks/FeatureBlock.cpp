@@ -2,7 +2,10 @@
 
 #include "core/mac/controllers/Home Redesign/Home/HomeStacks.h"
 #include "core/mac/ui/PaletteColors.h"
+#include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/ui/declarative/MouseCircleButton.h"
+#include "core/shared/dependencies/LocationsClient.h"
+#include "platform/foundation/TaskHandle.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/views/NSStackView.h"
@@ -24,4 +27,21 @@ std::shared_ptr<NSView> FeatureBlock::makeView(HostingContext&)
                                    HomeStacks::text(body(block), NSFont::systemFont(14), textWidth)});
   texts->setContentHuggingPriority(1, NSLayoutConstraintOrientation::horizontal);
   return HomeStacks::padded(HomeStacks::row({HomeStacks::sized(button), texts}), margin, paletteAllOnes());
+}
+
+std::shared_ptr<NSView> actingFeatureBlock(FeatureBlocks block, std::shared_ptr<LibraryCoordinator> libraryCoordinator,
+                                           std::function<LocationsClient()> locations,
+                                           std::function<void(const UUID&)> focusMe, HostingContext& context)
+{
+  FeatureBlock tile(
+      block,
+      [libraryCoordinator, locations](FeatureBlocks pressed) {
+        spawn(&performAction, pressed, libraryCoordinator, locations());
+      },
+      [focusMe](const UUID& id) {
+        if (focusMe)
+          focusMe(id);
+      },
+      UUID());
+  return tile.makeView(context);
 }

@@ -354,14 +354,20 @@ void RecentActivityBookCardViewController::loadCover()
 void RecentActivityBookCardViewController::setCoverImage(const std::optional<std::vector<std::uint8_t>>& data)
 {
   const auto cover = bookCoverButton();
-  const auto image = data ? NSImage::initWithData(*data) : nullptr;
-  if (!image) {
+  // A list that arrives again brings the covers already shown: they are not decoded again.
+  if (!data || *data != shownCoverData_) {
+    const auto image = data ? NSImage::initWithData(*data) : nullptr;
+    shownCoverData_ = image ? *data : std::vector<std::uint8_t>();
+    shownCover_ = image ? roundedCorners(image, 8) : nullptr;
+    shownCoverSize_ = image ? image->size() : NSSize{};
+  }
+  if (!shownCover_) {
     cover->setImage(NSImage::imageNamed("default-cover"));
     return;
   }
-  cover->setImage(roundedCorners(image, 8));
-  imageWidth_ = image->size().width;
-  imageHeight_ = image->size().height;
+  cover->setImage(shownCover_);
+  imageWidth_ = shownCoverSize_.width;
+  imageHeight_ = shownCoverSize_.height;
   if (imageWidth_ > maxImageWidth || imageHeight_ > maxImageHeight) {
     const CGFloat factor = std::min(maxImageHeight / imageHeight_, maxImageWidth / imageWidth_);
     imageWidth_ *= factor;

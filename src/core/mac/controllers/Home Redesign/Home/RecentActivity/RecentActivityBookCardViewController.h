@@ -22,6 +22,7 @@ class BookOptionsMenuCoordinator;
 class BookViewModel;
 class DownloadProgressImageView;
 class LibraryCoordinator;
+class NSImage;
 class NSLayoutConstraint;
 class NSMutableParagraphStyle;
 class NSStoryboard;
@@ -122,6 +123,9 @@ private:
   std::optional<TaskHandle<void>> imageFetchTask_;
   std::optional<std::string> bookIndentifier_;
   std::optional<std::string> lastTitle_;
+  std::vector<std::uint8_t> shownCoverData_;
+  std::shared_ptr<NSImage> shownCover_;
+  NSSize shownCoverSize_;
   std::shared_ptr<NSStoryboard> homeStoryboard_;
   std::shared_ptr<ResourceKindViewController> resourceKindViewController_;
 };

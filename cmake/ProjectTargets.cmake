@@ -68,6 +68,7 @@ function(project_tests name)
   file(GLOB sources CONFIGURE_DEPENDS ${globs})
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE test_main ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_precompile_headers(${name} REUSE_FROM test_main)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
   define_paths_where_used("${sources}"
     LEXISHELF_RESOURCES_DIR="${LEXISHELF_RESOURCES_DIR}"

@@ -242,4 +242,38 @@ TEST(LinearSolver, IncrementalChangesMatchAFreshSolve)
   }
 }
 
+// Layout weights span twelve orders of magnitude (a frame's stay at 1e-3, priority 999
+// at 1e9); removing constraints among them leaves the objective's rounding behind.
+TEST(LinearSolver, RemovalsAmongWeightsOfEveryMagnitudeLeaveTheSolverWorking)
+{
+  std::mt19937 random(7);
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  const double weights[] = {required, 1e-3, std::pow(10.0, 250 / 111.0), std::pow(10.0, 999 / 111.0)};
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE(round);
+    const int variables = uniform(3, 10);
+    LinearSolver solver;
+    std::vector<LinearSolver::ConstraintId> live;
+    for (int v = 0; v < variables; ++v) {
+      solver.addVariable();
+      live.push_back(*solver.add(expr({{v, 1}}, -uniform(0, 900) / 7.0), Relation::equal, 1e-3).id);
+    }
+    for (int step = 0; step < 80; ++step) {
+      if (live.empty() || uniform(0, 2) > 0) {
+        std::vector<LinearSolver::Term> terms{{uniform(0, variables - 1), 1}};
+        for (int more = uniform(0, 2); more > 0; --more)
+          terms.push_back({uniform(0, variables - 1), uniform(0, 1) ? -1.0 : 0.5});
+        const auto result = solver.add(expr(terms, uniform(-900, 900) / 3.0), Relation(uniform(0, 2)),
+                                       weights[uniform(0, 3)]);
+        if (result.id)
+          live.push_back(*result.id);
+      } else {
+        const auto at = live.begin() + uniform(0, int(live.size()) - 1);
+        ASSERT_NO_THROW(solver.remove(*at)) << "step " << step;
+        live.erase(at);
+      }
+    }
+  }
+}
+
 } // namespace

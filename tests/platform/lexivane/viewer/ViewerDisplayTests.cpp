@@ -95,7 +95,9 @@ TEST_F(ViewerDisplay, EveryDisplayChangeLetsTheDelegateCustomiseTheAppearanceAnd
       if (near(frame.pixel(x, y), 0xF4, 0xED, 0x75))
         ++marked;
   EXPECT_GT(marked, 50) << "the heading's words are marked";
+  EXPECT_EQ(ViewerTestHooks::searchTerm(driver.viewer()), "Chapter 1");
   driver.viewer().search("");
+  EXPECT_EQ(ViewerTestHooks::searchTerm(driver.viewer()), "");
   frame = ViewerTestHooks::capture(driver.viewer());
   marked = 0;
   for (int y = 0; y < frame.height(); y += 2)

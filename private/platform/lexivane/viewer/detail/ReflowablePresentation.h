@@ -93,6 +93,7 @@ public:
   void setSettings(const ReaderSettings& settings);
   void setMarks(std::vector<Mark> marks);
   void setSearchTerm(const std::string& term) override;
+  const std::string& searchTerm() const { return searchTerm_; }
   void setPointer(Pointer pointer) { pointer_ = std::move(pointer); }
   void setOverscroll(double fraction) { overscroll_ = fraction; }
 
@@ -193,6 +194,7 @@ private:
   mutable std::map<std::string, std::shared_ptr<JQImage>> images_;
 
   std::vector<Mark> marks_;
+  std::string searchTerm_;
   std::u16string foldedSearch_;
   mutable std::map<std::int32_t, std::vector<std::pair<std::int64_t, std::int64_t>>> searchHits_;
   Pointer pointer_;

@@ -5,8 +5,10 @@
 #include "platform/appkit/graphics/AppKitTypes.h"
 #include "platform/foundation/URL.h"
 #include "platform/lexivane/base/JQBookLocation.h"
+#include "platform/lexivane/books/JQHighlightToken.h"
 #include "platform/reactive/AnyCancellable.h"
 #include "platform/reactive/CurrentValueSubject.h"
+#include "platform/reactive/DisposeBag.h"
 #include "platform/reactive/Published.h"
 
 #include <memory>
@@ -22,29 +24,39 @@ class BookState;
 class BookToolbarCoordinator;
 class BookViewModel;
 class BookmarksViewModel;
+class FlashcardDeckViewModel;
+class FlashcardPanelCoordinator;
 class FlashcardsCoordinator;
+class GutterViewController;
+class HighlightEventsObserver;
+class HighlightItem;
 class HighlightersCoordinator;
 class JQLink;
+class JQPopupMenuLocation;
 class LibraryCoordinator;
 class NSMenuItem;
+class NSObject;
+class NSStoryboard;
 class NSView;
 class NSViewController;
 class PreferencesCoordinator;
 class ReaderCoordinator;
 class ReaderViewModel;
-class UserViewModel;
-class WindowController;
+class SearchCoordinator;
 class ShowPanelViewController;
 class SplitviewViewController;
-class NSStoryboard;
 class TOCCoordinator;
+class UserViewModel;
 class ViewerBookViewController;
+class WindowController;
+class WorkbookCoordinator;
 
-// The coordinator of a reader window's panels. So far: it lays the split view out with
-// the viewer in the book container at its centre, makes and starts the book's TOC
-// coordinator and passes its page labels on, forwards the main menu's
-// table-of-contents validation to it, and places and toggles the index panel. The
-// trailing panels, the margin and the feature coordinators come with the reader window.
+// The panels of one reader window or tab: the split view with the book container at
+// its centre, the table of contents on the leading side and, on the trailing side, one
+// panel (search, workbook, study questions) or the margin. It owns the coordinators of
+// those panels, remembers the open panel in the book's state, acts on the request the
+// book was opened with, and opens the note of a highlight just made in the margin.
+// Main thread.
 class BookPanelsCoordinator : public Coordinator, public std::enable_shared_from_this<BookPanelsCoordinator> {
 public:
   using PageLabels = std::vector<std::pair<std::string, std::optional<JQBookLocation>>>;
@@ -67,50 +79,141 @@ public:
     std::optional<URL> askwynLearnMoreUrl;
   };
 
+  // The margin's note editor opens for a highlight made with this context.
+  static constexpr const char* noteEditContext = "Note2Edit";
+  static constexpr const char* fastHighlightContext = "fasthighlight";
+  // Where a popup beside the details panel goes: right of it, below its top.
+  static constexpr CGFloat popupLeftOffset = 10;
+  static constexpr CGFloat popupTopOffset = 125;
+  static constexpr double askwynPopoverDelay = 1.0;
+
   explicit BookPanelsCoordinator(Partners partners);
   ~BookPanelsCoordinator() override;
 
+  // Life cycle
   virtual void start(NSSize windowSize, const std::string& appTitleAndVersion, bool flashcardsEnabled);
   // The split view fills the host view of the reader window's controller.
   virtual void embedSplitview(const std::shared_ptr<NSViewController>& parent, const std::shared_ptr<NSView>& view);
+  // The panel the book had open last time; study questions are never reopened.
   virtual void restoreTrailingPanel();
   virtual void onOpenBook(const std::shared_ptr<JQLink>& link, const std::optional<JQBookLocation>& location,
                           const std::optional<std::string>& searchQuery, std::optional<TrailingPanelType> panelType);
-  // While an overlay covers the reader, the panels carry no accessibility roles.
-  virtual void setPanelsAccessibilityRolesHidden(bool hidden);
   virtual void tearDown();
-  // False without a TOC coordinator.
+
+  // The trailing panel: every opening and closing goes through setTrailingVC.
+  virtual void setTrailingVC(TrailingPanelType type, bool animate, bool showGutterAfter,
+                             bool shouldFocusDisclosureButton);
+  virtual void toggleSearchPanel();
+  virtual void toggleWorkbookPanel();
+  virtual void toggleAskwynPanel();
+  virtual void openAskwynPanelIfAvailable();
+  virtual void showFlashcardsInWorkbook();
+  bool isTrailingPanel(TrailingPanelType type) const { return trailingPanelType_ == type; }
+  bool isTrailingPanelOpen() const { return trailingPanelType_ != TrailingPanelType::none; }
+  TrailingPanelType trailingPanelType() const { return trailingPanelType_; }
+  // The split view closed the details panel by itself.
+  virtual void detailsPanelClosed();
+
+  // Made when first needed; each replaces the one before.
+  virtual void createSearchCoordinator();
+  virtual void createWorkbookCoordinator();
+  virtual void createFlashcardPanelCoordinator();
+
+  // Navigation and search
+  virtual void search(const std::string& query);
+  // The link's own search terms when no query is given.
+  virtual void openLink(const std::shared_ptr<JQLink>& link, const std::optional<std::string>& searchQuery);
+  virtual void navigate(const std::optional<JQBookLocation>& location, const std::optional<std::string>& searchQuery);
+  // A location text as the study-question panel sends it; an unusable one does nothing.
+  virtual void navigate(const std::string& locationString);
+
+  // Highlights the viewer made
+  virtual void handleHighlightCreated(JQHighlightToken token, const std::string& context,
+                                      const std::shared_ptr<JQPopupMenuLocation>& popupLocation);
+  // Waits for the collection that holds the highlight; a later highlight cancels the wait.
+  virtual void expectNewHighlight(JQHighlightToken token, const std::string& context, CGFloat verticalPosition);
+
+  // Margin
+  virtual bool isGutterExpanded();
+  virtual void toggleGutterExpanded(const std::shared_ptr<NSObject>& sender = nullptr);
+  virtual void showInMargin(const std::shared_ptr<HighlightItem>& item, bool deleteIfNoNote, CGFloat verticalPosition);
+  virtual void showMarginAndOpen(const std::shared_ptr<HighlightItem>& item);
+
+  // Study questions
+  virtual void askwynButtonClicked(bool show);
+  virtual void refreshAskwynMargin();
+  virtual void refreshAskwynAvailability();
+
+  // Table of contents: false without a TOC coordinator.
   virtual bool populateTOCMenu(NSMenuItem& item);
   virtual bool populateTOCGoToMenu(NSMenuItem& item);
-  // Made on first use from the "Book" storyboard; its split view exists once its view
-  // has loaded, and until then placing or toggling the panel does nothing.
-  const std::shared_ptr<SplitviewViewController>& splitviewVC();
   virtual void setIndexPanel(const std::shared_ptr<ShowPanelViewController>& viewController, const std::string& title,
                              bool open);
   virtual void toggleTOCPanel(bool open, bool animate);
+  // Stores "ShowTOCOnOpen" and updates the toolbar's contents button.
+  virtual void indexPanelVisibilityChanged(bool visible);
 
-  // Made on first use from the "Book" storyboard, its view loaded.
+  // Other services
+  virtual void readAloudFrom(const JQBookLocation& location);
+  virtual void fitPanelsToWindow();
+  // While an overlay covers the reader, the panels carry no accessibility roles.
+  virtual void setPanelsAccessibilityRolesHidden(bool hidden);
+  std::vector<std::shared_ptr<FlashcardDeckViewModel>> flashcardDecks() const;
+  // Screen coordinates of a popup of that size beside the details panel; none without
+  // a panel in a window.
+  virtual std::optional<NSPoint> detailsPanelPointInWindow(NSSize popupSize);
+  // Keyboard resizing: whether the split view took the step.
+  virtual bool resizePanel(bool leading, bool leftArrow, CGFloat step);
+
+  // Made on first use, views loaded.
+  const std::shared_ptr<SplitviewViewController>& splitviewVC();
   const std::shared_ptr<BookContainerViewController>& bookContainerVC();
+  const std::shared_ptr<GutterViewController>& gutterViewController();
+
+  Published<bool> hasAskwyn{false};
+  // The index panel's last reported visibility.
+  Published<std::optional<bool>> tocVisible;
+  CurrentValueSubject<PageLabels> pageLabels{PageLabels{}};
 
   std::shared_ptr<TOCCoordinator> tocCoordinator;
   std::shared_ptr<FlashcardsCoordinator> flashcardsCoordinator;
   std::shared_ptr<AskwynCoordinator> askwynCoordinator;
-  Published<bool> hasAskwyn{false};
-  CurrentValueSubject<PageLabels> pageLabels{PageLabels{}};
-
-protected:
-  std::shared_ptr<BookViewModel> bookViewModel_;
-  std::weak_ptr<ViewerBookViewController> viewer_;
-  std::shared_ptr<BookState> bookState_;
+  std::shared_ptr<SearchCoordinator> searchCoordinator;
+  std::shared_ptr<WorkbookCoordinator> workbookCoordinator;
+  std::shared_ptr<FlashcardPanelCoordinator> flashcardPanelCoordinator;
+  std::shared_ptr<HighlightEventsObserver> highlightEvents;
 
 private:
   const std::shared_ptr<NSStoryboard>& bookStoryboard();
   void installReaderViewController(const std::shared_ptr<ViewerBookViewController>& viewer);
+  void setUpMargin();
+  void bindSplitviewHost();
+  void leaveTrailingPanel(TrailingPanelType leaving);
+  void closeTrailingPanel(bool announceClosing, bool animate, bool showGutterAfter, bool shouldFocusDisclosureButton);
+  std::string bookId() const;
 
-  Partners partners_;
+  std::weak_ptr<BookState> bookState_;
+  std::weak_ptr<BookToolbarCoordinator> bookToolbarCoordinator_;
+  std::weak_ptr<ViewerBookViewController> lexivaneBookVC_;
+  std::shared_ptr<BookViewModel> bookViewModel_;
+  std::weak_ptr<ReaderViewModel> readerViewModel_;
+  std::weak_ptr<UserViewModel> userViewModel_;
+  std::weak_ptr<ReaderCoordinator> readerCoordinator_;
+  std::weak_ptr<BookReaderDelegate> bookReaderDelegate_;
+  std::weak_ptr<PreferencesCoordinator> preferencesCoordinator_;
+  std::weak_ptr<HighlightersCoordinator> highlightersCoordinator_;
+  std::weak_ptr<BookmarksViewModel> bookmarksViewModel_;
+  std::weak_ptr<LibraryCoordinator> libraryCoordinator_;
+  std::weak_ptr<WindowController> windowController_;
+  std::optional<URL> askwynLearnMoreUrl_;
+  TrailingPanelType trailingPanelType_ = TrailingPanelType::none;
+  Cancellables subscriptions_;
+  std::weak_ptr<ViewerBookViewController> readerViewController_;
+  DisposeBag bag_;
+  DisposeBag expectingNewAddNoteHighlightBag_;
   std::shared_ptr<NSStoryboard> bookStoryboard_;
+  std::shared_ptr<NSStoryboard> gutterStoryboard_;
   std::shared_ptr<SplitviewViewController> splitviewVC_;
   std::shared_ptr<BookContainerViewController> bookContainerVC_;
-  std::weak_ptr<ViewerBookViewController> readerViewController_;
-  Cancellables subscriptions_;
+  std::shared_ptr<GutterViewController> gutterViewController_;
 };

@@ -143,6 +143,11 @@ struct LinearSolver::Impl {
   // the rows it changes.
   std::vector<std::vector<int>> columns;
   Row objective;
+  // Weights run from 1e-3 (a frame's stay) to 1e9 (priority 999): what cancelling a
+  // heavy one leaves in the objective is its rounding, far above epsilon, and not a
+  // slope along which the objective falls without end.
+  double heaviest = 0;
+  double objectiveResidue() const { return std::max(epsilon, heaviest * 1e-13); }
   std::unique_ptr<Row> artificial;
   std::vector<int> infeasible;
   std::vector<std::optional<Record>> records;
@@ -223,12 +228,12 @@ struct LinearSolver::Impl {
 
   // Primal simplex on `target`, entering by the lowest symbol (Bland's rule, so that
   // the degenerate steps common in layouts cannot cycle).
-  void optimize(const Row& target)
+  void optimize(const Row& target, double residue = epsilon)
   {
     for (;;) {
       int entering = -1;
       for (const auto& [symbol, coefficient] : target.cells)
-        if (kinds[std::size_t(symbol)] != Kind::dummy && coefficient < -epsilon) {
+        if (kinds[std::size_t(symbol)] != Kind::dummy && coefficient < -residue) {
           entering = symbol;
           break;
         }
@@ -487,6 +492,7 @@ LinearSolver::AddResult LinearSolver::add(const Expression& expression, Relation
   Impl::Record& record = *s.records.back();
   record.constant = expression.constant;
   record.weight = weight;
+  s.heaviest = std::max(s.heaviest, weight);
   auto row = s.createRow(expression, relation, weight, record, id);
 
   int subject = s.chooseSubject(*row, record);
@@ -526,7 +532,7 @@ LinearSolver::AddResult LinearSolver::add(const Expression& expression, Relation
       std::erase(conflicting, id);
       if (s.dualOptimize() >= 0)
         throw std::logic_error("layout solver: tableau left infeasible");
-      s.optimize(s.objective);
+      s.optimize(s.objective, s.objectiveResidue());
       return {std::nullopt, conflicting};
     }
     if (s.isBasic(art)) {
@@ -548,7 +554,7 @@ LinearSolver::AddResult LinearSolver::add(const Expression& expression, Relation
     s.dropSymbol(art);
   }
   ++s.live;
-  s.optimize(s.objective);
+  s.optimize(s.objective, s.objectiveResidue());
   return {id, {}};
 }
 
@@ -562,7 +568,7 @@ void LinearSolver::remove(ConstraintId id)
   --s.live;
   s.removeEquation(record);
   s.dualOptimize();
-  s.optimize(s.objective);
+  s.optimize(s.objective, s.objectiveResidue());
 }
 
 LinearSolver::AddResult LinearSolver::setConstant(ConstraintId id, double constant)

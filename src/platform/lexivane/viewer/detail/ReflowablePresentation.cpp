@@ -627,6 +627,7 @@ void ReflowablePresentation::setMarks(std::vector<Mark> marks)
 
 void ReflowablePresentation::setSearchTerm(const std::string& term)
 {
+  searchTerm_ = term;
   foldedSearch_ = TextSearch::foldQuery(TextSearch::normalisedQuery(term));
   searchHits_.clear();
   repaint();

@@ -57,6 +57,8 @@ std::int32_t spineIndex(const ViewerBookViewController& viewer)
   return reflowable(viewer).spineIndex();
 }
 
+std::string searchTerm(const ViewerBookViewController& viewer) { return reflowable(viewer).searchTerm(); }
+
 int pageIndex(const ViewerBookViewController& viewer)
 {
   return reflowable(viewer).pageIndex();

@@ -27,6 +27,8 @@ int chapterPageCount(const ViewerBookViewController& viewer);
 std::pair<std::int64_t, std::int64_t> visibleRange(const ViewerBookViewController& viewer);
 // Whether the page, spread or view shows the location's line.
 bool shows(const ViewerBookViewController& viewer, const JQBookLocation& location);
+// The text whose occurrences the pages mark; "" for none.
+std::string searchTerm(const ViewerBookViewController& viewer);
 // Continuous mode: scrolls by points, as a wheel or drag would.
 void scrollBy(ViewerBookViewController& viewer, double dy);
 // Input as the page receives it.

@@ -362,6 +362,8 @@ TEST(ReaderSession, AMessageOfTheReaderBecomesANotificationAndStopEndsTheBinding
   auto menus = std::make_shared<RecordedMenus>();
   lexivane->contextMenuCoordinator = menus;
   reader.coordinator->stop();
+  EXPECT_EQ(menus->calls, std::vector<std::string>{"dismiss"}) << "the book leaving the window closes its menu";
+  menus->calls.clear();
   model->_errorMessages.accept(std::string("After the end"));
   reader.delegate->selectionChanged(false, false, nullptr, std::nullopt);
   ApplicationRun::advance(1.5);

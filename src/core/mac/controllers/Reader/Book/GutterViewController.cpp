@@ -4,6 +4,7 @@
 #include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
 #include "core/mac/ui/buttons/DisclosureButton.h"
 #include "core/mac/ui/views/BasicView.h"
+#include "core/shared/viewmodels/HighlightItem.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/make.h"
 
@@ -24,6 +25,14 @@ void GutterViewController::loadView()
   disclosureButton_->setTranslatesAutoresizingMaskIntoConstraints(false);
   NSLayoutConstraint::activate({disclosureButton_->widthAnchor().constraintEqualToConstant(40),
                                 disclosureButton_->heightAnchor().constraintEqualToConstant(40)});
+}
+
+void GutterViewController::populate(const std::shared_ptr<ViewerBookViewController>&,
+                                    const std::shared_ptr<BookViewModel>&,
+                                    const std::shared_ptr<BookPanelsCoordinator>&,
+                                    const std::shared_ptr<HighlightersCoordinator>&)
+{
+  calls.push_back("populate");
 }
 
 void GutterViewController::attachToSplitView(const std::shared_ptr<SplitviewViewController>& host)
@@ -62,4 +71,26 @@ void GutterViewController::setShowsStudyQuestions(bool shows)
 void GutterViewController::showCard(const std::shared_ptr<NSViewController>& card)
 {
   calls.push_back(card ? "showCard" : "showCard none");
+}
+
+void GutterViewController::editHighlightNote(const std::shared_ptr<HighlightItem>& item, bool deleteIfNoNote,
+                                             double yPosition)
+{
+  calls.push_back("editHighlightNote " + std::to_string(item->id()) + " " + flag(deleteIfNoNote) + " " +
+                  number(yPosition));
+}
+
+void GutterViewController::focusNoteButton(const std::shared_ptr<HighlightItem>& item)
+{
+  calls.push_back("focusNoteButton " + std::to_string(item->id()));
+}
+
+void GutterViewController::observePointsOfInterest(const std::shared_ptr<JQContentPointOfInterestSet>&)
+{
+  calls.push_back("observePointsOfInterest");
+}
+
+void GutterViewController::setStudyQuestionCoordinator(const std::shared_ptr<AskwynCoordinator>& coordinator)
+{
+  calls.push_back(coordinator ? "setStudyQuestionCoordinator" : "setStudyQuestionCoordinator none");
 }

@@ -6,9 +6,16 @@
 #include <string>
 #include <vector>
 
+class AskwynCoordinator;
+class BookPanelsCoordinator;
+class BookViewModel;
 class DisclosureButton;
+class HighlightItem;
+class HighlightersCoordinator;
+class JQContentPointOfInterestSet;
 class NSLayoutConstraint;
 class SplitviewViewController;
+class ViewerBookViewController;
 
 // The margin beside the page. This early form has the margin's view and disclosure
 // button and takes the split view's requests, each noted in `calls`, until the
@@ -20,6 +27,10 @@ public:
 
   void loadView() override;
 
+  virtual void populate(const std::shared_ptr<ViewerBookViewController>& viewer,
+                        const std::shared_ptr<BookViewModel>& bookViewModel,
+                        const std::shared_ptr<BookPanelsCoordinator>& bookPanelsCoordinator,
+                        const std::shared_ptr<HighlightersCoordinator>& highlightersCoordinator);
   // Hands the host's split view the margin, its disclosure button and the button's
   // trailing constraint once the margin's views exist.
   virtual void attachToSplitView(const std::shared_ptr<SplitviewViewController>& host);
@@ -30,6 +41,10 @@ public:
   virtual void updateWidth(double width);
   virtual void setShowsStudyQuestions(bool shows);
   virtual void showCard(const std::shared_ptr<NSViewController>& card);
+  virtual void editHighlightNote(const std::shared_ptr<HighlightItem>& item, bool deleteIfNoNote, double yPosition);
+  virtual void focusNoteButton(const std::shared_ptr<HighlightItem>& item);
+  virtual void observePointsOfInterest(const std::shared_ptr<JQContentPointOfInterestSet>& pointsOfInterest);
+  virtual void setStudyQuestionCoordinator(const std::shared_ptr<AskwynCoordinator>& coordinator);
 
   std::shared_ptr<DisclosureButton> disclosureButton() const { return disclosureButton_; }
   std::shared_ptr<NSLayoutConstraint> disclosureTrailingConstraint() const { return disclosureTrailingConstraint_; }

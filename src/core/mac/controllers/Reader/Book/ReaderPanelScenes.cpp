@@ -1,6 +1,7 @@
 #include "core/mac/controllers/Reader/Book/ReaderPanelScenes.h"
 
 #include "core/mac/app/RegisterControllerScene.h"
+#include "core/mac/controllers/Reader/Book/GutterViewController.h"
 #include "core/mac/controllers/Reader/Book/PanelPaneViewController.h"
 #include "core/mac/controllers/Reader/Book/PanelViewController2.h"
 #include "core/mac/controllers/Reader/Book/PopupPanelViewController.h"
@@ -9,6 +10,7 @@
 
 void registerReaderPanelScenes()
 {
+  registerControllerScene<GutterViewController>("Gutter", "GutterViewController");
   registerControllerScene<PanelViewController2>("Common", "PanelViewController2");
   registerControllerScene<PopupPanelViewController>("Common", "PopupPanelViewController");
   registerControllerScene<SplitviewViewController>("Book", "SplitviewViewController");

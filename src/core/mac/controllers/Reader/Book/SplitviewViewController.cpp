@@ -91,6 +91,8 @@ void SplitviewViewController::configure(const std::shared_ptr<BookPanelsCoordina
   lexivaneBookVC_ = viewer;
   bookState_ = bookState;
   auto split = splitView();
+  // The split view follows its top view by its autoresizing mask, so both take the size.
+  view()->setFrameSize({width, height});
   split->setFrameSize({width, height});
   split->configure(std::dynamic_pointer_cast<BasicSplitViewProtocol>(shared_from_this()), panes_,
                    std::move(tintColor), std::move(hoverBackgroundColor), bookState);

@@ -1,0 +1,503 @@
+// The panels of a reader window in runs of the whole application: opened as the book
+// was left, acting on the request a book is opened with, switching the trailing panel,
+// and opening the note of a highlight just made in the margin.
+#include "WindowAndTabManager/LibraryWithBooks.h"
+
+#include "core/mac/controllers/Reader/Book/BasicSplitView.h"
+#include "core/mac/controllers/Reader/Book/GutterViewController.h"
+#include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
+#include "core/mac/controllers/Reader/Book/TabbedViewController.h"
+#include "core/mac/controllers/Reader/Search/SearchBoxViewController.h"
+#include "core/mac/controllers/Reader/Search/SearchViewController.h"
+#include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
+#include "core/mac/coordinators/Reader/ReaderCoordinator.h"
+#include "core/mac/coordinators/Reader/SearchCoordinator.h"
+#include "core/mac/coordinators/Reader/TOCCoordinator.h"
+#include "core/mac/controllers/Reader/Book/TOCViewController.h"
+#include "core/mac/coordinators/Reader/WorkbookCoordinator.h"
+#include "core/mac/util/BookState.h"
+#include "core/shared/viewmodels/BookReaderDelegate.h"
+#include "core/shared/viewmodels/HighlightEventsObserver.h"
+#include "core/shared/viewmodels/HighlightItem.h"
+#include "core/shared/viewmodels/ReaderViewModel.h"
+#include "core/shared/viewmodels/WorkbookAnnotationsViewModel_V2.h"
+#include "core/shared/viewmodels/WorkbookViewModel.h"
+#include "platform/analytics/RecordingAnalyticsSDK.h"
+#include "platform/appkit/controls/NSSearchField.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/testing/AnnouncementLog.h"
+#include "platform/appkit/testing/ModalScripts.h"
+#include "platform/appkit/testing/TestEvents.h"
+#include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/lexivane/books/Book.h"
+#include "platform/lexivane/books/JQHighlightCollection.h"
+#include "platform/lexivane/library/JQLink.h"
+#include "platform/lexivane/viewer/JQPopupMenuLocation.h"
+#include "platform/lexivane/viewer/ViewerBookViewController.h"
+#include "platform/lexivane/viewer/testing/ViewerTestHooks.h"
+#include "platform/logging/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+const std::string tidesId = "978-1";
+// Chapters of the demo book by spine index.
+constexpr int chapterOne = 3;
+constexpr int chapterTwo = 4;
+constexpr int chapterThree = 6;
+
+std::shared_ptr<BookViewModel> tides() { return library::book(tidesId, "The Book of Tides"); }
+
+struct SignedIn {
+  SignedIn()
+  {
+    run.launch();
+    library::start(run);
+  }
+  ~SignedIn() { run.harness.quit(); }
+
+  library::Run run;
+};
+
+// The book open in its reader, the reader started.
+struct OpenReader {
+  explicit OpenReader(const std::shared_ptr<BookViewModel>& book = tides())
+  {
+    library::open(book);
+    ApplicationRun::advance(0);
+    const auto reader = library::reader(book->bookid());
+    if (!reader || !reader->readerCoordinator)
+      return;
+    controller = reader;
+    panels = reader->readerCoordinator->bookPanelsCoordinator;
+    viewer = reader->readerCoordinator->lexivaneBookVC.lock();
+    delegate = reader->readerCoordinator->bookReaderDelegate.lock();
+  }
+  std::shared_ptr<BasicSplitView> split() const { return panels->splitviewVC()->splitView(); }
+  JQBookLocation chapter(int spine) const
+  {
+    static const char* idrefs[] = {"cover", "titlepage", "part1", "ch01", "ch02", "part2", "ch03"};
+    return *viewer->book()->createLocation("epubcfi(/6/" + std::to_string(2 * (spine + 1)) + "[" + idrefs[spine] +
+                                           "]!/4:0)");
+  }
+  int shownSpine() const { return viewer->currentLocation()->spineIndex(); }
+  std::string fieldText() const
+  {
+    if (!panels->searchCoordinator)
+      return "";
+    return panels->searchCoordinator->searchViewController()->searchBoxViewController()->searchField()->stringValue();
+  }
+  void close() const { ApplicationRun::manager()->close(library::book(tidesId, "The Book of Tides")); }
+
+  std::shared_ptr<BookViewController> controller;
+  std::shared_ptr<BookPanelsCoordinator> panels;
+  std::shared_ptr<ViewerBookViewController> viewer;
+  std::shared_ptr<BookReaderDelegate> delegate;
+};
+
+// The workbook's highlights as the framework's book holds them.
+class KnownHighlights : public WorkbookAnnotationsViewModel_V2 {
+public:
+  explicit KnownHighlights(const std::shared_ptr<ViewerBookViewController>& viewer)
+      : WorkbookAnnotationsViewModel_V2(viewer->book(), nullptr, viewer, nullptr)
+  {
+  }
+  std::shared_ptr<HighlightItem> findHighlightItem(const JQHighlightToken& token) const override
+  {
+    if (!current)
+      return nullptr;
+    const auto tokens = current->tokens();
+    if (std::none_of(tokens.begin(), tokens.end(), [&](const auto& each) { return each.id() == token.id(); }))
+      return nullptr;
+    return std::make_shared<HighlightItem>(token, book(), current);
+  }
+  std::shared_ptr<JQHighlightCollection> current;
+};
+
+std::vector<std::string> noteEdits(const GutterViewController& gutter)
+{
+  std::vector<std::string> edits;
+  std::copy_if(gutter.calls.begin(), gutter.calls.end(), std::back_inserter(edits),
+               [](const std::string& call) { return call.starts_with("editHighlightNote"); });
+  return edits;
+}
+
+// The highlight events sent, as "name key=value ...".
+std::vector<std::string> highlightEvents()
+{
+  std::vector<std::string> lines;
+  for (const auto& event : RecordingAnalyticsSDK::shared().events()) {
+    if (!event.name.starts_with("highlight_"))
+      continue;
+    std::ostringstream line;
+    line << event.name;
+    for (const auto& [key, value] : event.parameters)
+      std::visit([&](const auto& each) { line << ' ' << key << '=' << each; }, value);
+    lines.push_back(line.str());
+  }
+  return lines;
+}
+
+// On the device when the window manager looks, gone when its reader window does.
+class LeavingBook : public MockBook {
+public:
+  explicit LeavingBook(std::shared_ptr<JQBookMetadata> metadata) : MockBook(true, std::move(metadata)) {}
+  bool isDownloaded() const override { return asked++ == 0; }
+
+private:
+  mutable int asked = 0;
+};
+
+} // namespace
+
+TEST(ReaderPanelsRun, ABookOpensLaidOutForItsWindowWithTheContentsAndPanelItWasLeftWith)
+{
+  SignedIn app;
+  const struct {
+    bool showContents;
+    std::int64_t storedPanel;
+    TrailingPanelType opened;
+  } cases[] = {
+      {true, 1, TrailingPanelType::workbook},
+      {false, 0, TrailingPanelType::search},
+      {true, 3, TrailingPanelType::none}, // study questions never reopen
+      {false, 2, TrailingPanelType::none},
+  };
+  for (const auto& each : cases) {
+    BookState state(tidesId);
+    state.setShowTOCOnOpen(each.showContents);
+    state.setInt(each.storedPanel, state.openPanelKey);
+    {
+      OpenReader reader;
+      ASSERT_TRUE(reader.panels) << each.storedPanel;
+      const auto window = reader.controller->view()->window();
+      ASSERT_TRUE(window);
+      EXPECT_EQ(window->title(), "The Book of Tides");
+      window->layoutIfNeeded();
+      EXPECT_EQ(reader.split()->frame().size, reader.controller->viewForSplitview()->frame().size)
+          << "the split view fills the reader";
+      EXPECT_EQ(reader.panels->tocVisible.value(), std::optional(each.showContents)) << each.storedPanel;
+      EXPECT_FALSE(reader.split()->gutterExpanded()) << "the margin starts collapsed";
+      EXPECT_EQ(reader.panels->trailingPanelType(), each.opened) << each.storedPanel;
+      if (each.opened == TrailingPanelType::workbook) {
+        EXPECT_EQ(reader.split()->currentDetailsPanelViewController(),
+                  reader.panels->workbookCoordinator->tabbedViewController());
+      }
+      if (each.opened == TrailingPanelType::search) {
+        EXPECT_EQ(reader.split()->currentDetailsPanelViewController(),
+                  reader.panels->searchCoordinator->searchViewController());
+      }
+      EXPECT_EQ(reader.split()->detailsPanelVisible.value() == true, each.opened != TrailingPanelType::none)
+          << each.storedPanel;
+      reader.close();
+    }
+    ApplicationRun::advance(0);
+  }
+}
+
+TEST(ReaderPanelsRun, AnOpenReaderActsOnTheLinkLocationSearchOrPanelItIsAskedFor)
+{
+  SignedIn app;
+  OpenReader reader;
+  ASSERT_TRUE(reader.panels);
+  const std::string chapterTwoCfi = "epubcfi%28/6/10%5Bch02%5D!/4:0%29";
+  const struct {
+    std::string what;
+    std::string link;
+    std::optional<int> location;
+    std::optional<std::string> query;
+    std::optional<TrailingPanelType> panel;
+    int shown;
+    TrailingPanelType open;
+    std::string marked;
+    std::string field;
+  } cases[] = {
+      {"a link with search terms", "zpx://book/978-1?cfi=" + chapterTwoCfi + "&q=harbour", std::nullopt,
+       std::nullopt, std::nullopt, chapterTwo, TrailingPanelType::search, "harbour", ""},
+      {"the query given beats the link's terms; the link beats the location",
+       "zpx://book/978-1?cfi=" + chapterTwoCfi + "&q=harbour", chapterThree, "tide", std::nullopt, chapterTwo,
+       TrailingPanelType::search, "tide", ""},
+      {"a location", "", chapterThree, std::nullopt, TrailingPanelType::none, chapterThree, TrailingPanelType::none,
+       "", ""},
+      {"a search for the search panel fills its field", "", std::nullopt, "tide", TrailingPanelType::search,
+       chapterThree, TrailingPanelType::search, "tide", "tide"},
+      {"a search for another panel leaves the field", "", chapterOne, "moon", TrailingPanelType::workbook,
+       chapterOne, TrailingPanelType::search, "moon", ""},
+      {"a link to another book without terms does nothing", "zpx://book/978-9", std::nullopt, std::nullopt,
+       std::nullopt, chapterOne, TrailingPanelType::search, "moon", ""},
+      {"panel none closes the panel", "", std::nullopt, std::nullopt, TrailingPanelType::none, chapterOne,
+       TrailingPanelType::none, "", ""},
+  };
+  const auto model = reader.controller->readerCoordinator->readerViewModel.lock();
+  for (const auto& each : cases) {
+    const auto link = each.link.empty() ? nullptr : JQLink::create(each.link, {});
+    const auto location = each.location ? std::optional(reader.chapter(*each.location)) : std::nullopt;
+    ASSERT_TRUE(each.link.empty() || link) << each.link;
+    ApplicationRun::manager()->internalOpenBook(tides(), link, location, each.query, each.panel, false);
+    ApplicationRun::advance(0);
+    EXPECT_EQ(reader.shownSpine(), each.shown) << each.what;
+    EXPECT_EQ(reader.panels->trailingPanelType(), each.open) << each.what;
+    EXPECT_EQ(ViewerTestHooks::searchTerm(*reader.viewer), each.marked) << each.what;
+    EXPECT_EQ(reader.fieldText(), each.field) << each.what;
+  }
+
+  const auto chosen = reader.viewer->maxTextSize() - 1;
+  model->setTextSize(chosen);
+  reader.viewer->setTextSize(reader.viewer->minTextSize());
+  ApplicationRun::manager()->internalOpenBook(tides(), nullptr, std::nullopt, std::nullopt, std::nullopt, false);
+  ApplicationRun::advance(0);
+  EXPECT_EQ(reader.viewer->textSize(), chosen) << "every request applies the text size chosen again";
+}
+
+TEST(ReaderPanelsRun, LeavingSearchForTheWorkbookResetsSearchAndTheViewerAndStoresTheWorkbook)
+{
+  SignedIn app;
+  OpenReader reader;
+  ASSERT_TRUE(reader.panels);
+  ApplicationRun::manager()->internalOpenBook(tides(), nullptr, reader.chapter(chapterOne), "tide",
+                                              TrailingPanelType::search, false);
+  ApplicationRun::advance(0);
+  ASSERT_EQ(reader.fieldText(), "tide");
+  std::optional<bool> selected;
+  auto selections = reader.delegate->selectionChanged().subscribe(
+      [&](const BookReaderDelegate::SelectionChange& change) { selected = std::get<0>(change); });
+  ViewerTestHooks::drag(*reader.viewer, {120, 140}, {400, 160});
+  ApplicationRun::advance(0);
+  ASSERT_EQ(selected, true) << "a selection was made";
+  AnnouncementLog::clear();
+
+  reader.panels->toggleWorkbookPanel();
+  ApplicationRun::advance(0);
+  EXPECT_EQ(ViewerTestHooks::searchTerm(*reader.viewer), "") << "the viewer's marks are gone";
+  EXPECT_EQ(selected, false) << "and its selection";
+  EXPECT_EQ(reader.fieldText(), "");
+  EXPECT_EQ(reader.panels->searchCoordinator->searchViewController()->shownContent(),
+            reader.panels->searchCoordinator->searchNullScreenVC());
+  EXPECT_EQ(BookState(tidesId).getInt(BookState(tidesId).openPanelKey, -1), 1);
+  EXPECT_EQ(reader.split()->currentDetailsPanelViewController(),
+            reader.panels->workbookCoordinator->tabbedViewController());
+  EXPECT_EQ(AnnouncementLog::announcements(), std::vector<std::string>{"Opening the Workbook Panel"});
+  selections.dispose();
+}
+
+TEST(ReaderPanelsRun, ClosingAnnouncesOnlyAPanelThatWasOpenAndTheMarginWhenItFollows)
+{
+  SignedIn app;
+  OpenReader reader;
+  ASSERT_TRUE(reader.panels);
+  const struct {
+    std::optional<TrailingPanelType> openFirst;
+    bool showMargin;
+    std::vector<std::string> heard;
+  } cases[] = {
+      {std::nullopt, false, {}},
+      {TrailingPanelType::search, false, {"Closed Panel"}},
+      {TrailingPanelType::workbook, true, {"Opening the Margin Panel"}},
+      {std::nullopt, true, {"Opening the Margin Panel"}},
+      {TrailingPanelType::askwyn, false, {"Closed Panel"}}, // the book has no study questions
+  };
+  for (const auto& each : cases) {
+    if (each.openFirst && each.openFirst != TrailingPanelType::askwyn)
+      reader.panels->setTrailingVC(*each.openFirst, false, false, false);
+    ApplicationRun::advance(1);
+    AnnouncementLog::clear();
+    reader.panels->setTrailingVC(each.openFirst == TrailingPanelType::askwyn ? TrailingPanelType::askwyn
+                                                                              : TrailingPanelType::none,
+                                 true, each.showMargin, false);
+    ApplicationRun::advance(1);
+    EXPECT_EQ(AnnouncementLog::announcements(), each.heard);
+    EXPECT_EQ(reader.panels->trailingPanelType(), TrailingPanelType::none);
+    EXPECT_EQ(BookState(tidesId).getOpenPanel(), TrailingPanelType::none);
+  }
+}
+
+TEST(ReaderPanelsRun, ClosedAndReopenedTheReaderComesBackWithItsWidthsPanelMarginAndContents)
+{
+  SignedIn app;
+  CGFloat contentsWidth = 0;
+  {
+    OpenReader reader;
+    ASSERT_TRUE(reader.panels);
+    reader.panels->toggleTOCPanel(true, false);
+    reader.panels->toggleWorkbookPanel();
+    ApplicationRun::advance(1);
+    EXPECT_TRUE(reader.panels->resizePanel(true, false, 40));
+    ApplicationRun::advance(6);
+    contentsWidth = reader.split()->indexPanelWidth();
+    const auto contents = reader.panels->tocCoordinator->tocViewController();
+    reader.close();
+    EXPECT_FALSE(contents->parent()) << "tear-down takes the panels from the split view";
+    EXPECT_FALSE(contents->view()->superview());
+  }
+  ApplicationRun::advance(1);
+  {
+    OpenReader reader;
+    ASSERT_TRUE(reader.panels);
+    EXPECT_EQ(reader.panels->tocVisible.value(), std::optional(true));
+    EXPECT_EQ(reader.split()->indexPanelWidth(), contentsWidth);
+    EXPECT_EQ(reader.panels->trailingPanelType(), TrailingPanelType::workbook);
+    reader.panels->toggleWorkbookPanel();
+    reader.panels->toggleTOCPanel(false, false);
+    ApplicationRun::advance(1);
+    reader.panels->toggleGutterExpanded();
+    ApplicationRun::advance(1);
+    ASSERT_TRUE(reader.panels->isGutterExpanded());
+    reader.close();
+  }
+  ApplicationRun::advance(1);
+  OpenReader reader;
+  ASSERT_TRUE(reader.panels);
+  EXPECT_TRUE(reader.panels->isGutterExpanded());
+  EXPECT_EQ(reader.panels->tocVisible.value(), std::optional(false));
+  EXPECT_EQ(reader.panels->trailingPanelType(), TrailingPanelType::none);
+}
+
+TEST(ReaderPanelsRun, AHighlightMadeForANoteOpensItsNoteInTheMarginAndEveryHighlightIsCounted)
+{
+  SignedIn app;
+  OpenReader reader;
+  ASSERT_TRUE(reader.panels);
+  RecordingAnalyticsSDK::shared().reset();
+  const auto book = reader.viewer->book();
+  const auto place = [&](CGFloat top) {
+    return std::make_shared<JQPopupMenuLocation>(reader.viewer->view(), NSRect{40, top, 120, 14});
+  };
+  // The book's highlights as the framework reports them once it has stored new ones.
+  const auto collection = [&](std::vector<std::int32_t> ids) {
+    std::vector<JQHighlightCollection::Record> records;
+    for (const auto id : ids) {
+      JQHighlightCollection::Record record;
+      record.id = id;
+      record.start = record.end = reader.chapter(chapterOne);
+      record.text = "Tidepools";
+      records.push_back(record);
+    }
+    return std::make_shared<JQHighlightCollection>(tidesId, records, std::weak_ptr<AnnotationStore>());
+  };
+  const auto gutter = reader.panels->gutterViewController();
+  reader.panels->setTrailingVC(TrailingPanelType::search, false, false, false);
+  gutter->calls.clear();
+
+  reader.delegate->highlightCreated(JQHighlightToken(7), "Note2Edit", place(140));
+  reader.delegate->highlightCreated(JQHighlightToken(8), "Note2Edit", place(210));
+  ApplicationRun::advance(0);
+  ASSERT_TRUE(reader.panels->highlightEvents) << "made on the first highlight";
+  EXPECT_TRUE(gutter->calls.empty()) << "nothing opens before the framework has stored them";
+  reader.panels->highlightEvents->notifyChanged(collection({7, 8}));
+  EXPECT_EQ(noteEdits(*gutter), std::vector<std::string>{"editHighlightNote 8 true 210"})
+      << "only the later note opens, at its popup's top, to be deleted without a note";
+  EXPECT_EQ(reader.panels->trailingPanelType(), TrailingPanelType::none) << "the panel closed for the margin";
+  EXPECT_TRUE(reader.split()->gutterVisible());
+
+  const auto model = reader.controller->readerCoordinator->readerViewModel.lock();
+  auto known = std::make_shared<KnownHighlights>(reader.viewer);
+  model->workbookViewModel()->workbookAnnotationsViewModel_v2 = known;
+  known->current = collection({7, 8, 9});
+  gutter->calls.clear();
+  reader.delegate->highlightCreated(JQHighlightToken(9), "fasthighlight", nullptr);
+  reader.delegate->highlightCreated(JQHighlightToken(10), "fasthighlight", nullptr);
+  reader.delegate->highlightCreated(JQHighlightToken(11), "", place(300));
+  reader.panels->highlightEvents->notifyChanged(collection({7, 8, 9, 10, 11}));
+  EXPECT_TRUE(noteEdits(*gutter).empty()) << "only a note opens the margin";
+  EXPECT_EQ(highlightEvents(), (std::vector<std::string>{
+                                  "highlight_make has_note=true sync_id=7 zpid=978-1",
+                                  "highlight_make has_note=true sync_id=8 zpid=978-1",
+                                  "highlight_fast length=9 sync_id=9 zpid=978-1",
+                                  "highlight_make has_note=false sync_id=11 zpid=978-1",
+                              }))
+      << "a fast highlight the workbook does not know yet is not counted";
+}
+
+TEST(ReaderPanelsRun, APopupBesideTheDetailsPanelGoesRightOfItAndBelowItsTop)
+{
+  SignedIn app;
+  OpenReader reader;
+  ASSERT_TRUE(reader.panels);
+  reader.panels->toggleWorkbookPanel();
+  ApplicationRun::advance(1);
+  const auto split = reader.split();
+  // The details panel is the split view's right-hand pane, as tall as the split view.
+  const auto window = split->window();
+  const NSRect splitOnScreen = window->convertToScreen(split->convertTo(split->bounds(), nullptr));
+  const auto point = reader.panels->detailsPanelPointInWindow({300, 200});
+  ASSERT_TRUE(point);
+  EXPECT_DOUBLE_EQ(point->x, splitOnScreen.maxX() + 10);
+  EXPECT_DOUBLE_EQ(point->y, splitOnScreen.maxY() - 200 - 125);
+}
+
+TEST(ReaderPanelsRun, TabAndShiftTabWalkThroughTheContentsTheBookAndTheTrailingPanel)
+{
+  SignedIn app;
+  OpenReader reader;
+  ASSERT_TRUE(reader.panels);
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);
+  reader.panels->toggleTOCPanel(true, false);
+  reader.panels->toggleWorkbookPanel();
+  ApplicationRun::advance(1);
+  const auto window = reader.controller->view()->window();
+  window->recalculateKeyViewLoop();
+  const auto contents = reader.panels->tocCoordinator->tocViewController()->view();
+  const auto workbook = reader.panels->workbookCoordinator->tabbedViewController()->view();
+  // Where each stop of the walk lies: "contents", "workbook" or "other".
+  const auto place = [&] {
+    auto view = std::dynamic_pointer_cast<NSView>(window->firstResponder());
+    for (auto each = view; each; each = each->superview()) {
+      if (each == contents)
+        return std::string("contents");
+      if (each == workbook)
+        return std::string("workbook");
+    }
+    return std::string("other");
+  };
+  const auto walk = [&](NSEventModifierFlags modifiers) {
+    std::vector<std::string> places;
+    for (int i = 0; i < 60; ++i) {
+      TestEvents::pressKey(*window, NSKeyCode::tab, modifiers);
+      if (places.empty() || places.back() != place())
+        places.push_back(place());
+    }
+    return places;
+  };
+  const auto forward = walk({});
+  const auto contentsAt = std::find(forward.begin(), forward.end(), "contents");
+  ASSERT_NE(contentsAt, forward.end()) << "Tab reaches the contents";
+  ASSERT_NE(std::find(contentsAt, forward.end(), "workbook"), forward.end()) << "and after them the workbook";
+  const auto backward = walk(NSEventModifierFlags::shift);
+  const auto workbookAt = std::find(backward.begin(), backward.end(), "workbook");
+  ASSERT_NE(workbookAt, backward.end());
+  EXPECT_NE(std::find(workbookAt, backward.end(), "contents"), backward.end()) << "Shift-Tab walks back";
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false);
+}
+
+TEST(ReaderPanelsRun, ABookNoLongerOnTheDeviceClosesItsWindowAndSaysNothing)
+{
+  SignedIn app;
+  LogCapture log;
+  const auto asked = ModalScripts::records().size();
+  JQBookMetadata::Fields fields;
+  fields.bookIdentifier = "978-7";
+  fields.title = "Gone";
+  const auto gone = std::make_shared<BookViewModel>(
+      std::make_shared<LeavingBook>(std::make_shared<JQBookMetadata>(fields)));
+  ApplicationRun::manager()->findOrCreateBookWindow(gone, nullptr, std::nullopt, std::nullopt, std::nullopt, true,
+                                                    false);
+  ApplicationRun::advance(1);
+  EXPECT_FALSE(library::reader("978-7"));
+  const auto lines = log.lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const CapturedLogLine& line) {
+    return line.message == "...open book failed - book is not downloaded 978-7";
+  }));
+  EXPECT_EQ(ModalScripts::records().size(), asked) << "no message";
+}
+

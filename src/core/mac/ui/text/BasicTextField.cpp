@@ -5,12 +5,24 @@
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/make.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/Notification.h"
 
 BasicTextField::BasicTextField(NSRect frame) : NSTextField(frame) { setDefaults(); }
 
 BasicTextField::BasicTextField(const NSCoder& coder) : NSTextField(coder) { setDefaults(); }
+
+std::shared_ptr<BasicTextField> BasicTextField::label(NSRect frame)
+{
+  auto label = make<BasicTextField>(frame);
+  label->setEditable(false);
+  label->setSelectable(false);
+  label->setBordered(false);
+  label->setBezeled(false);
+  label->setDrawsBackground(false);
+  return label;
+}
 
 void BasicTextField::setDefaults()
 {

@@ -19,6 +19,9 @@ class BasicTextField : public NSTextField, public NSTextFieldDelegate, public Ro
 public:
   explicit BasicTextField(NSRect frame = {});
   explicit BasicTextField(const NSCoder& coder);
+  // A read-only label: neither editable nor selectable, without border, bezel or
+  // background; it still presses on a click.
+  static std::shared_ptr<BasicTextField> label(NSRect frame = {});
   void didMake() override;
 
   bool acceptsFirst() const { return acceptsFirst_; }

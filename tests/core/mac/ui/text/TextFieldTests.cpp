@@ -16,6 +16,7 @@
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/text/NSAttributedString.h"
+#include "platform/appkit/views/NSEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,23 @@ TEST(BasicTextField, ReturnAndEscapeArePublishedOnlyUnderTheirOverrides)
         events.push_back(entry);
     EXPECT_EQ(events, c.heard) << c.overrideEnter << c.overrideEscape;
   }
+}
+
+TEST(BasicTextField, ALabelOnlyShowsItsTextAndAClickPressesWithoutEditing)
+{
+  KitWindow kit;
+  const auto label = kit.add(BasicTextField::label({10, 10, 120, 20}));
+  label->setStringValue("Publisher");
+  EXPECT_EQ(label->frame(), NSMakeRect(10, 10, 120, 20));
+  EXPECT_FALSE(label->isEditable() || label->isSelectable() || label->isBordered() || label->isBezeled() ||
+               label->drawsBackground());
+  int presses = 0;
+  auto counted = label->pressed().sink([&] { ++presses; });
+  TestEvents::resetClickCounter();
+  TestEvents::click(*label, {20, 10});
+  advanceClock(NSEvent::doubleClickInterval());
+  EXPECT_EQ(presses, 1);
+  EXPECT_FALSE(label->currentEditor()) << "no field editor comes";
 }
 
 TEST(BasicTextField, StylingReachesTheLayerAndARadiusTurnsTheLayerOn)

@@ -21,17 +21,6 @@ namespace {
 constexpr CGFloat tileWidth = 300;
 constexpr CGFloat tileHeight = 150;
 
-std::shared_ptr<BasicTextField> makeLabel(NSRect frame)
-{
-  auto label = make<BasicTextField>(frame);
-  label->setEditable(false);
-  label->setSelectable(false);
-  label->setBordered(false);
-  label->setBezeled(false);
-  label->setDrawsBackground(false);
-  return label;
-}
-
 } // namespace
 
 BlockViewController::BlockViewController(const NSCoder& coder)
@@ -52,10 +41,10 @@ void BlockViewController::loadView()
   button->setImagePosition(NSCellImagePosition::imageOnly);
   button->setAutoresizingMask({NSAutoresizingMaskOptions::minYMargin});
   root->addSubview(button);
-  auto header = makeLabel({16 + imageSize + 12, tileHeight - 16 - 32, tileWidth - 16 - imageSize - 12 - 16, 28});
+  auto header = BasicTextField::label({16 + imageSize + 12, tileHeight - 16 - 32, tileWidth - 16 - imageSize - 12 - 16, 28});
   header->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::minYMargin});
   root->addSubview(header);
-  auto description = makeLabel({16, 12, tileWidth - 32, tileHeight - 16 - imageSize - 12 - 12});
+  auto description = BasicTextField::label({16, 12, tileWidth - 32, tileHeight - 16 - imageSize - 12 - 12});
   description->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
   root->addSubview(description);
   theView_ = root;

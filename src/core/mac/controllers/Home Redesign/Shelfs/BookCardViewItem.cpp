@@ -61,17 +61,6 @@ const std::shared_ptr<NSImage>& roundedDefaultCover()
   return *cover;
 }
 
-std::shared_ptr<BasicTextField> label()
-{
-  auto field = make<BasicTextField>(NSRect{0, 0, 220, 20});
-  field->setEditable(false);
-  field->setSelectable(false);
-  field->setBezeled(false);
-  field->setBordered(false);
-  field->setDrawsBackground(false);
-  return field;
-}
-
 // A cover decoded and rounded, or none for bytes that are no picture. Decoding is most
 // of the cost of showing a list again, and each new list shows the same covers in new
 // cards, so the last few stay decoded, by their bytes (main thread only).
@@ -129,8 +118,8 @@ void BookCardViewItem::loadView()
   auto indicator = placed(container, make<DownloadProgressImageView>(NSRect{0, 0, 40, 40}));
   auto kinds = placed(book, make<BasicView>(NSRect{0, 0, 60, 30}));
   auto menu = placed(book, make<BasicButton>(NSRect{0, 0, 30, 30}));
-  auto title = placed(book, label());
-  auto edition = placed(book, label());
+  auto title = placed(book, BasicTextField::label({0, 0, 220, 20}));
+  auto edition = placed(book, BasicTextField::label({0, 0, 220, 20}));
   box->setBoxType(NSBoxType::custom);
   box->setBorderWidth(0);
   box->setTransparent(true);

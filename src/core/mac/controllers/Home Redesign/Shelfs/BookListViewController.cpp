@@ -40,17 +40,6 @@ namespace {
 // distance is measured.
 constexpr CGFloat headerHeight = 48;
 
-std::shared_ptr<BasicTextField> label()
-{
-  auto field = make<BasicTextField>(NSRect{0, 0, 400, 24});
-  field->setEditable(false);
-  field->setSelectable(false);
-  field->setBezeled(false);
-  field->setBordered(false);
-  field->setDrawsBackground(false);
-  return field;
-}
-
 Task<> openAddress(LocationsClient::Endpoint endpoint)
 {
   const auto address = co_await endpoint();
@@ -90,8 +79,8 @@ void BookListViewController::loadView()
   addFullViewConstraints(scroll, root);
 
   auto banner = placed(content, make<BasicView>(NSRect{0, 0, 960, bannerHeight}));
-  auto header = placed(content, label());
-  auto count = placed(content, label());
+  auto header = placed(content, BasicTextField::label({0, 0, 400, 24}));
+  auto count = placed(content, BasicTextField::label({0, 0, 400, 24}));
   auto store = placed(content, make<ButtonWithImageSpace>(NSRect{0, 0, 120, 36}));
   auto inner = placed(content, make<BasicView>(NSRect{0, 0, 1000, emptyHeight}));
   auto bannerH = banner->heightAnchor().constraintEqualToConstant(bannerHeight);

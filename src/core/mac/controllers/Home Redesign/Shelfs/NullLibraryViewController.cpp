@@ -27,12 +27,7 @@ constexpr CGFloat textWidth = 480;
 
 std::shared_ptr<BasicTextField> textField()
 {
-  auto field = make<BasicTextField>(NSRect{0, 0, textWidth, 24});
-  field->setEditable(false);
-  field->setSelectable(false);
-  field->setBezeled(false);
-  field->setBordered(false);
-  field->setDrawsBackground(false);
+  auto field = BasicTextField::label({0, 0, textWidth, 24});
   field->setPreferredMaxLayoutWidth(textWidth);
   field->cell()->setWraps(true);
   field->cell()->setLineBreakMode(NSLineBreakMode::byWordWrapping);

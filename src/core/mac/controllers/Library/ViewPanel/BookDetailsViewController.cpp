@@ -39,12 +39,7 @@ constexpr CGFloat buttonHeight = 32;
 
 std::shared_ptr<BasicTextField> makeField()
 {
-  auto field = make<BasicTextField>(NSRect{});
-  field->setEditable(false);
-  field->setSelectable(false);
-  field->setBordered(false);
-  field->setBezeled(false);
-  field->setDrawsBackground(false);
+  auto field = BasicTextField::label();
   field->setTranslatesAutoresizingMaskIntoConstraints(false);
   return field;
 }

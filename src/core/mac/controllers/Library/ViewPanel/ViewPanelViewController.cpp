@@ -62,12 +62,7 @@ constexpr CGFloat ringInset = 6;
 
 std::shared_ptr<BasicTextField> makeLabel()
 {
-  auto label = make<BasicTextField>(NSRect{});
-  label->setEditable(false);
-  label->setSelectable(false);
-  label->setBordered(false);
-  label->setBezeled(false);
-  label->setDrawsBackground(false);
+  auto label = BasicTextField::label();
   label->setTranslatesAutoresizingMaskIntoConstraints(false);
   return label;
 }

@@ -132,12 +132,7 @@ void TOCViewController::loadView()
   auto root = make<BasicView>(NSRect{0, 0, 342, 700});
   auto header = placed(root, make<BasicView>(NSRect{0, 0, 342, 190}));
   auto cover = placed(header, make<BasicButton>(NSRect{0, 0, coverWidth, coverHeight}));
-  auto title = placed(header, make<BasicTextField>(NSRect{0, 0, 180, 40}));
-  title->setEditable(false);
-  title->setSelectable(false);
-  title->setBezeled(false);
-  title->setBordered(false);
-  title->setDrawsBackground(false);
+  auto title = placed(header, BasicTextField::label({0, 0, 180, 40}));
   title->setMaximumNumberOfLines(4);
   title->cell()->setWraps(true);
   title->cell()->setLineBreakMode(NSLineBreakMode::byWordWrapping);

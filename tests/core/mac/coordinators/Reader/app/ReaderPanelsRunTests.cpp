@@ -495,8 +495,8 @@ TEST(ReaderPanelsRun, ABookNoLongerOnTheDeviceClosesItsWindowAndSaysNothing)
   ApplicationRun::advance(1);
   EXPECT_FALSE(library::reader("978-7"));
   const auto lines = log.lines();
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const CapturedLogLine& line) {
-    return line.message == "...open book failed - book is not downloaded 978-7";
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const CapturedLogLine& line) {
+    return line.message == "...open book failed - book is not downloaded " + gone->logDescription();
   }));
   EXPECT_EQ(ModalScripts::records().size(), asked) << "no message";
 }

@@ -29,12 +29,7 @@ constexpr CGFloat tileGap = 16;
 
 std::shared_ptr<BasicTextField> label(const std::string& initialText)
 {
-  auto field = make<BasicTextField>(NSRect{0, 0, 600, 24});
-  field->setEditable(false);
-  field->setSelectable(false);
-  field->setBezeled(false);
-  field->setBordered(false);
-  field->setDrawsBackground(false);
+  auto field = BasicTextField::label({0, 0, 600, 24});
   field->setStringValue(initialText);
   return field;
 }

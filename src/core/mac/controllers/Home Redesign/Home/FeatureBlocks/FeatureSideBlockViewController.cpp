@@ -39,16 +39,7 @@ constexpr CGFloat panelWidth = 340;
 constexpr FeatureBlocks readerHelp[] = {FeatureBlocks::learnWhileYouListen, FeatureBlocks::studyYourWay,
                                         FeatureBlocks::customizeExperience};
 
-std::shared_ptr<BasicTextField> label()
-{
-  auto field = make<BasicTextField>(NSRect{0, 0, 300, 24});
-  field->setEditable(false);
-  field->setSelectable(false);
-  field->setBezeled(false);
-  field->setBordered(false);
-  field->setDrawsBackground(false);
-  return field;
-}
+std::shared_ptr<BasicTextField> label() { return BasicTextField::label({0, 0, 300, 24}); }
 
 } // namespace
 

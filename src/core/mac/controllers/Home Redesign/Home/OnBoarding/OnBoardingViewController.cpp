@@ -30,12 +30,7 @@ constexpr CGFloat faqHeight = 40;
 
 std::shared_ptr<BasicTextField> label()
 {
-  auto field = make<BasicTextField>(NSRect{0, 0, 600, 24});
-  field->setEditable(false);
-  field->setSelectable(false);
-  field->setBezeled(false);
-  field->setBordered(false);
-  field->setDrawsBackground(false);
+  auto field = BasicTextField::label({0, 0, 600, 24});
   field->cell()->setWraps(true);
   field->cell()->setLineBreakMode(NSLineBreakMode::byWordWrapping);
   field->setContentCompressionResistancePriority(NSLayoutPriorityRequired, NSLayoutConstraintOrientation::vertical);

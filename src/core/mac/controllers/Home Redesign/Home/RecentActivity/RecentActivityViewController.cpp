@@ -52,12 +52,7 @@ std::weak_ptr<RecentActivityViewController> RecentActivityViewController::weakSe
 void RecentActivityViewController::loadView()
 {
   auto root = make<BasicView>(NSRect{0, 0, rowWidth, rowHeight});
-  auto header = placed(root, make<BasicTextField>(NSRect{0, 0, 400, 40}));
-  header->setEditable(false);
-  header->setSelectable(false);
-  header->setBezeled(false);
-  header->setBordered(false);
-  header->setDrawsBackground(false);
+  auto header = placed(root, BasicTextField::label({0, 0, 400, 40}));
   auto viewAll = placed(root, make<BasicButton>(NSRect{0, 0, 130, 26}));
   viewAll->setBordered(false);
   auto first = placed(root, make<BasicView>(NSRect{0, 0, cardWidth, cardHeight}));

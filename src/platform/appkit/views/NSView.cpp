@@ -140,7 +140,7 @@ void NSView::attach(NSView* superview, std::size_t at)
   placeWidget();
   impl_->widget->setVisible(!impl_->hidden && !superview->impl_->showsSnapshot);
   setWindowRecursively(superview->impl_->window);
-  if (auto* engine = (impl_->superview ? impl_->superview->layoutEngine() : layoutEngine()))
+  if (auto* engine = detail::LayoutEngine::placing(*this))
     engine->subtreeAdded(*this);
   markWindowForLayout();
   superview->didAddSubview(this);
@@ -159,7 +159,7 @@ void NSView::detach()
   }
   parent->willRemoveSubview(this);
   dropConstraintsNamingSubtree();
-  if (auto* engine = (impl_->superview ? impl_->superview->layoutEngine() : layoutEngine()))
+  if (auto* engine = detail::LayoutEngine::placing(*this))
     engine->subtreeRemoved(*this);
   if (impl_->window)
     viewWillMove(nullptr);
@@ -238,7 +238,7 @@ void NSView::setFrame(NSRect frame)
     setNeedsLayout(true);
     setNeedsDisplay(true);
   }
-  if (auto* engine = (impl_->superview ? impl_->superview->layoutEngine() : layoutEngine()))
+  if (auto* engine = detail::LayoutEngine::placing(*this))
     engine->frameChanged(*this);
   if (impl_->ownLayoutEngine)
     impl_->ownLayoutEngine->frameChanged(*this);
@@ -467,7 +467,7 @@ void NSView::invalidateIntrinsicContentSize()
   setNeedsLayout(true);
   if (impl_->superview)
     impl_->superview->setNeedsLayout(true);
-  if (auto* engine = (impl_->superview ? impl_->superview->layoutEngine() : layoutEngine()))
+  if (auto* engine = detail::LayoutEngine::placing(*this))
     engine->intrinsicSizeInvalidated(*this);
 }
 
@@ -532,7 +532,7 @@ void NSView::setTranslatesAutoresizingMaskIntoConstraints(bool translates)
   if (translates == impl_->translatesMask)
     return;
   impl_->translatesMask = translates;
-  if (auto* engine = (impl_->superview ? impl_->superview->layoutEngine() : layoutEngine()))
+  if (auto* engine = detail::LayoutEngine::placing(*this))
     engine->translatesChanged(*this);
   markWindowForLayout();
 }

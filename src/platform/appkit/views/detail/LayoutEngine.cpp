@@ -844,6 +844,11 @@ void LayoutEngine::layOutOnItsOwn(NSView& view)
   view.markWindowForLayout();
 }
 
+LayoutEngine* LayoutEngine::placing(const NSView& view)
+{
+  return view.impl_->superview ? view.impl_->superview->layoutEngine() : view.layoutEngine();
+}
+
 LayoutEngine::~LayoutEngine() = default;
 
 void LayoutEngine::setRoot(NSView* root)

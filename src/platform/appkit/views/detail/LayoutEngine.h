@@ -58,6 +58,9 @@ public:
   // as a window's is, and the engine above runs its passes when it visits the view.
   // The subtree's constraints must stay inside it.
   static void layOutOnItsOwn(NSView& view);
+  // The engine told of the view's own changes (frame, place in the tree, intrinsic
+  // size): for a view that lays out on its own, the one above it.
+  static LayoutEngine* placing(const NSView& view);
 
   // A windowless tree laid out once by a short-lived engine.
   static void layoutDetachedTree(NSView& top);

@@ -1,5 +1,6 @@
 #include "core/mac/controllers/Reader/Book/BookContainerViewController.h"
 
+#include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Reader/NavBar/NavBarViewController.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
 #include "core/mac/coordinators/Reader/ReaderCoordinator.h"
@@ -227,8 +228,7 @@ const std::shared_ptr<ProgressIndicatorViewController>& BookContainerViewControl
   if (!progressIndicatorVC_) {
     if (!commonStoryboard_)
       commonStoryboard_ = std::make_shared<NSStoryboard>("Common");
-    progressIndicatorVC_ = std::dynamic_pointer_cast<ProgressIndicatorViewController>(
-        commonStoryboard_->instantiateController("ProgressIndicatorViewController"));
+    progressIndicatorVC_ = instantiateControllerOrFail<ProgressIndicatorViewController>(*commonStoryboard_);
     progressIndicatorVC_->loadViewIfNeeded();
   }
   return progressIndicatorVC_;

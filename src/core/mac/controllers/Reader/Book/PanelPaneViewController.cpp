@@ -1,5 +1,6 @@
 #include "core/mac/controllers/Reader/Book/PanelPaneViewController.h"
 
+#include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/progress/ProgressIndicatorViewController.h"
 #include "core/mac/ui/views/BasicView.h"
@@ -74,8 +75,7 @@ std::shared_ptr<ProgressIndicatorViewController> PanelPaneViewController::progre
   if (!progressIndicatorVC_) {
     if (!commonStoryboard_)
       commonStoryboard_ = std::make_shared<NSStoryboard>("Common");
-    progressIndicatorVC_ = std::dynamic_pointer_cast<ProgressIndicatorViewController>(
-        commonStoryboard_->instantiateController("ProgressIndicatorViewController"));
+    progressIndicatorVC_ = instantiateControllerOrFail<ProgressIndicatorViewController>(*commonStoryboard_);
     progressIndicatorVC_->loadViewIfNeeded();
   }
   return progressIndicatorVC_;

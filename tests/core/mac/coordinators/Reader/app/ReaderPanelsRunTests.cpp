@@ -1,7 +1,7 @@
 // The panels of a reader window in runs of the whole application: opened as the book
 // was left, acting on the request a book is opened with, switching the trailing panel,
 // and opening the note of a highlight just made in the margin.
-#include "WindowAndTabManager/LibraryWithBooks.h"
+#include "WindowAndTabManager/OpenReader.h"
 
 #include "core/mac/controllers/Reader/Book/BasicSplitView.h"
 #include "core/mac/controllers/Reader/Book/GutterViewController.h"
@@ -59,20 +59,9 @@ constexpr int chapterThree = 6;
 
 std::shared_ptr<BookViewModel> tides() { return library::book(tidesId, "The Book of Tides"); }
 
-struct SignedIn {
-  SignedIn()
-  {
-    run.launch();
-    library::start(run);
-  }
-  ~SignedIn() { run.harness.quit(); }
-
-  library::Run run;
-};
-
 // The book open in its reader, the reader started.
-struct OpenReader {
-  explicit OpenReader(const std::shared_ptr<BookViewModel>& book = tides())
+struct OpenBook {
+  explicit OpenBook(const std::shared_ptr<BookViewModel>& book = tides())
   {
     library::open(book);
     ApplicationRun::advance(0);
@@ -179,7 +168,7 @@ TEST(ReaderPanelsRun, ABookOpensLaidOutForItsWindowWithTheContentsAndPanelItWasL
     state.setShowTOCOnOpen(each.showContents);
     state.setInt(each.storedPanel, state.openPanelKey);
     {
-      OpenReader reader;
+      OpenBook reader;
       ASSERT_TRUE(reader.panels) << each.storedPanel;
       const auto window = reader.controller->view()->window();
       ASSERT_TRUE(window);
@@ -209,7 +198,7 @@ TEST(ReaderPanelsRun, ABookOpensLaidOutForItsWindowWithTheContentsAndPanelItWasL
 TEST(ReaderPanelsRun, AnOpenReaderActsOnTheLinkLocationSearchOrPanelItIsAskedFor)
 {
   SignedIn app;
-  OpenReader reader;
+  OpenBook reader;
   ASSERT_TRUE(reader.panels);
   const std::string chapterTwoCfi = "epubcfi%28/6/10%5Bch02%5D!/4:0%29";
   const struct {
@@ -263,7 +252,7 @@ TEST(ReaderPanelsRun, AnOpenReaderActsOnTheLinkLocationSearchOrPanelItIsAskedFor
 TEST(ReaderPanelsRun, LeavingSearchForTheWorkbookResetsSearchAndTheViewerAndStoresTheWorkbook)
 {
   SignedIn app;
-  OpenReader reader;
+  OpenBook reader;
   ASSERT_TRUE(reader.panels);
   ApplicationRun::manager()->internalOpenBook(tides(), nullptr, reader.chapter(chapterOne), "tide",
                                               TrailingPanelType::search, false);
@@ -294,7 +283,7 @@ TEST(ReaderPanelsRun, LeavingSearchForTheWorkbookResetsSearchAndTheViewerAndStor
 TEST(ReaderPanelsRun, ClosingAnnouncesOnlyAPanelThatWasOpenAndTheMarginWhenItFollows)
 {
   SignedIn app;
-  OpenReader reader;
+  OpenBook reader;
   ASSERT_TRUE(reader.panels);
   const struct {
     std::optional<TrailingPanelType> openFirst;
@@ -327,7 +316,7 @@ TEST(ReaderPanelsRun, ClosedAndReopenedTheReaderComesBackWithItsWidthsPanelMargi
   SignedIn app;
   CGFloat contentsWidth = 0;
   {
-    OpenReader reader;
+    OpenBook reader;
     ASSERT_TRUE(reader.panels);
     reader.panels->toggleTOCPanel(true, false);
     reader.panels->toggleWorkbookPanel();
@@ -342,7 +331,7 @@ TEST(ReaderPanelsRun, ClosedAndReopenedTheReaderComesBackWithItsWidthsPanelMargi
   }
   ApplicationRun::advance(1);
   {
-    OpenReader reader;
+    OpenBook reader;
     ASSERT_TRUE(reader.panels);
     EXPECT_EQ(reader.panels->tocVisible.value(), std::optional(true));
     EXPECT_EQ(reader.split()->indexPanelWidth(), contentsWidth);
@@ -356,7 +345,7 @@ TEST(ReaderPanelsRun, ClosedAndReopenedTheReaderComesBackWithItsWidthsPanelMargi
     reader.close();
   }
   ApplicationRun::advance(1);
-  OpenReader reader;
+  OpenBook reader;
   ASSERT_TRUE(reader.panels);
   EXPECT_TRUE(reader.panels->isGutterExpanded());
   EXPECT_EQ(reader.panels->tocVisible.value(), std::optional(false));
@@ -366,7 +355,7 @@ TEST(ReaderPanelsRun, ClosedAndReopenedTheReaderComesBackWithItsWidthsPanelMargi
 TEST(ReaderPanelsRun, AHighlightMadeForANoteOpensItsNoteInTheMarginAndEveryHighlightIsCounted)
 {
   SignedIn app;
-  OpenReader reader;
+  OpenBook reader;
   ASSERT_TRUE(reader.panels);
   RecordingAnalyticsSDK::shared().reset();
   const auto book = reader.viewer->book();
@@ -422,7 +411,7 @@ TEST(ReaderPanelsRun, AHighlightMadeForANoteOpensItsNoteInTheMarginAndEveryHighl
 TEST(ReaderPanelsRun, APopupBesideTheDetailsPanelGoesRightOfItAndBelowItsTop)
 {
   SignedIn app;
-  OpenReader reader;
+  OpenBook reader;
   ASSERT_TRUE(reader.panels);
   reader.panels->toggleWorkbookPanel();
   ApplicationRun::advance(1);
@@ -439,7 +428,7 @@ TEST(ReaderPanelsRun, APopupBesideTheDetailsPanelGoesRightOfItAndBelowItsTop)
 TEST(ReaderPanelsRun, TabAndShiftTabWalkThroughTheContentsTheBookAndTheTrailingPanel)
 {
   SignedIn app;
-  OpenReader reader;
+  OpenBook reader;
   ASSERT_TRUE(reader.panels);
   NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);
   reader.panels->toggleTOCPanel(true, false);

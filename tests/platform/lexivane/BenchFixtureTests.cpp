@@ -29,6 +29,8 @@ namespace {
 
 const fs::path library = fs::path(LEXISHELF_FIXTURES_DIR) / "library";
 constexpr const char* deepBookId = "9791000900001";
+// The same headings over about 2,000 printed pages.
+constexpr const char* labelsBookId = "9791000900002";
 
 struct Entry {
   int depth;
@@ -85,8 +87,9 @@ TEST(BenchFixtureTest, TheLibraryHoldsTwoThousandIntactBooks)
   EXPECT_EQ(titles.size(), 2000u) << "every book has its own title";
   const auto* contents = service.account("contents");
   ASSERT_TRUE(contents);
-  ASSERT_EQ(contents->books.size(), 1u);
+  ASSERT_EQ(contents->books.size(), 2u);
   EXPECT_EQ(contents->books[0].id, deepBookId);
+  EXPECT_EQ(contents->books[1].id, labelsBookId);
 }
 
 TEST(BenchFixtureTest, TheFrameworkListsTheWholeLibrary)

@@ -98,7 +98,7 @@ void ReaderCoordinator::start()
     initFailure();
     return;
   }
-  bookmarksViewModel = std::make_shared<BookmarksViewModel>(book->book());
+  bookmarksViewModel = make<BookmarksViewModel>(book->book());
   lexivaneCoordinator = LexivaneCoordinator::create(book, user, libraryCoordinator.lock(), windows, appStorageRoot,
                                                     std::static_pointer_cast<ReaderCoordinator>(shared_from_this()),
                                                     bookState);
@@ -221,6 +221,7 @@ void ReaderCoordinator::startChildCoordinators(const std::optional<std::string>&
       preferencesCoordinator, moreOptionsMenuCoordinator, showAccountEnabled, libraryCoordinator.lock(), self);
   bookNavBarCoordinator = std::make_shared<BookNavBarCoordinator>(bookState, viewer, book, reader, delegate,
                                                                   bookmarksViewModel, self);
+  bookNavBarCoordinator->start();
   bookPanelsCoordinator = std::make_shared<BookPanelsCoordinator>(BookPanelsCoordinator::Partners{
       bookState, bookToolbarCoordinator, viewer, book, reader, user, self, delegate, highlightersCoordinator,
       bookmarksViewModel, libraryCoordinator, preferencesCoordinator, windows, askwynLearnMoreUrl});

@@ -97,7 +97,7 @@ void TOCCoordinator::start()
     return;
   expandOnSync_ = true;
   pageLabelsCoordinator_ = std::make_shared<PageLabelsCoordinator>(book);
-  pageLabelsCoordinator_->loadPageLabels();
+  pageLabelsCoordinator_->start();
 
   auto self = weakSelf();
   tocViewController()->populate(book, std::static_pointer_cast<TOCCoordinator>(shared_from_this()),

@@ -1,0 +1,78 @@
+#include "core/mac/controllers/Reader/NavBar/SliderTooltipViewController.h"
+
+#include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/views/ArrowView.h"
+#include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/graphics/NSFont.h"
+#include "platform/appkit/text/NSAttributedString.h"
+#include "platform/appkit/text/NSParagraphStyle.h"
+#include "platform/appkit/views/NSLayoutAnchor.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
+#include "platform/appkit/views/make.h"
+
+namespace {
+
+constexpr CGFloat textPadding = 10;
+constexpr CGFloat inset = 4;
+constexpr CGFloat lineHeight = 17;
+constexpr CGFloat startWidth = 100;
+
+} // namespace
+
+SliderTooltipViewController::SliderTooltipViewController(const NSCoder& coder)
+    : NSViewController(coder), paragraphCenterStyle_(std::make_shared<NSMutableParagraphStyle>())
+{
+}
+
+SliderTooltipViewController::~SliderTooltipViewController() = default;
+
+// The label sits in the middle of the panel; the panel's frame, which the popover
+// takes as its size, follows the label's width.
+void SliderTooltipViewController::loadView()
+{
+  auto root = make<ArrowView>(NSRect{0, 0, startWidth + 2 * inset, lineHeight + 2 * inset});
+  auto text = NSTextField::labelWithString("");
+  text->setTranslatesAutoresizingMaskIntoConstraints(false);
+  root->addSubview(text);
+  auto width = text->widthAnchor().constraintEqualToConstant(startWidth);
+  NSLayoutConstraint::activate({
+      text->leadingAnchor().constraintEqualTo(root->leadingAnchor(), inset),
+      text->topAnchor().constraintEqualTo(root->topAnchor(), inset),
+      text->heightAnchor().constraintEqualToConstant(lineHeight),
+      width,
+  });
+  setView(root);
+  mainView_ = root;
+  label_ = text;
+  labelWidthConstraint_ = width;
+}
+
+void SliderTooltipViewController::viewDidLoad()
+{
+  NSViewController::viewDidLoad();
+  paragraphCenterStyle_->setAlignment(NSTextAlignment::center);
+  mainView_->setColorArrow(true);
+  label()->setFont(NSFont::systemFont(13));
+  label()->setAlignment(NSTextAlignment::center);
+  mainView_->setArrowColor(paletteDarkItemBorder());
+  mainView_->setBackgroundColor(paletteDarkItemBorder());
+  label()->setDrawsBackground(true);
+  label()->setBackgroundColor(paletteDarkItemBorder());
+  label()->setTextColor(paletteBrighterText());
+}
+
+CGFloat SliderTooltipViewController::showText(const std::string& text, CGFloat)
+{
+  const NSAttributedString value(text, {
+                                           {NSAttributedString::Key::paragraphStyle,
+                                            std::shared_ptr<NSParagraphStyle>(paragraphCenterStyle_)},
+                                           {NSAttributedString::Key::font, NSFont::systemFont(13)},
+                                           {NSAttributedString::Key::foregroundColor, paletteBrightText()},
+                                       });
+  label()->setAttributedStringValue(value);
+  const auto fitting = value.size().width + textPadding;
+  const auto width = fitting > maximumWidth ? maximumWidth : fitting;
+  labelWidthConstraint()->setConstant(width);
+  mainView_->setFrameSize({width + 2 * inset, lineHeight + 2 * inset});
+  return width;
+}

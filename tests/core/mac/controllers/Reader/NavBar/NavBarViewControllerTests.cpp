@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using PageLabels = NavBarViewController::PageLabels;
@@ -173,17 +175,20 @@ TEST_F(NavBarTest, BackToPageHidesAfterATurnForOneSecondAndReturnsToTheFirstBack
   // A link: the viewer keeps where it came from.
   goTo(*labels[8].second);
   EXPECT_TRUE(bar->isBackToPageButtonVisible());
-
-  bar->nextPage(false);
-  settle();
-  EXPECT_FALSE(bar->isBackToPageButtonVisible()) << "hidden by the turn";
-  advance(1.0);
-  bar->backToPreviousPage();
-  settle();
   const auto back = viewer->backNavigationList();
-  const auto forward = viewer->forwardNavigationList();
-  EXPECT_TRUE(!back.empty() || !forward.empty());
-  EXPECT_EQ(bar->isBackToPageButtonVisible(), !back.empty() || !forward.empty());
+  ASSERT_FALSE(back.empty());
+  bar->backToPreviousPageButton()->performClick({});
+  settle();
+  EXPECT_EQ(viewer->currentLocation()->getCFI(), back.front().getCFI());
+
+  advance(1.5);
+  goTo(*labels[8].second);
+  ASSERT_TRUE(bar->isBackToPageButtonVisible());
+  bar->nextPage(false);
+  EXPECT_FALSE(bar->isBackToPageButtonVisible()) << "hidden by the turn";
+  viewer->navigate(*labels[2].second);
+  advance(0.5);
+  EXPECT_FALSE(bar->isBackToPageButtonVisible()) << "a navigation within the second does not bring it back";
 }
 
 TEST_F(NavBarTest, FocusGoesBackToTheBarOneSecondAfterANavigationItStarted)
@@ -357,4 +362,55 @@ TEST_F(NavBarTest, RightToLeftSwapsTheChevronsButNotTheActions)
   bar->prevPageButton()->performClick({});
   settle();
   EXPECT_EQ(turns(analytics), std::vector<std::string>{"jump_previous zpid=" + book->id()});
+}
+
+TEST_F(NavBarTest, InstallingTwiceAddsTheBarAsAChildOnce)
+{
+  open();
+  auto parent = make<NSViewController>(NSCoder{});
+  auto host = make<BasicView>(NSRect{0, 0, 900, 44});
+  parent->setView(host);
+  for (int time = 0; time < 2; ++time)
+    coordinator->installNavBar(container, workbookButton, parent, host, nullptr);
+  const auto& children = parent->childViewControllers();
+  EXPECT_EQ(std::count(children.begin(), children.end(), bar), 1);
+  EXPECT_EQ(container->navBarVC.lock(), bar);
+  EXPECT_EQ(bar->view()->superview(), host);
+}
+
+TEST(NavBarWithoutViewer, ButtonsAreDisabledAndTurnsDoNothing)
+{
+  registerUIKitScenes();
+  registerNavBarScenes();
+  auto bar = make<NavBarViewController>(NSCoder{});
+  bar->loadViewIfNeeded();
+  bar->populate(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  bar->updatePageButtons();
+  EXPECT_FALSE(bar->prevPageButton()->isEnabled());
+  EXPECT_FALSE(bar->nextPageButton()->isEnabled());
+  EXPECT_FALSE(bar->hasNextPage());
+  EXPECT_EQ(bar->prefersFacingPages(), std::nullopt);
+  bar->nextPage(false);
+  bar->previousPage();
+  bar->backToPreviousPage();
+  bar->toggleBookmark();
+  EXPECT_FALSE(bar->bookmarkButton()->usingBaseImage());
+  EXPECT_EQ(bar->unbookmarkedCurrentPageLabel(), std::nullopt);
+  EXPECT_EQ(bar->bookLocationSlider()->doubleValue(), 0);
+}
+
+TEST_F(NavBarTest, EntriesWithoutAPlaceAreSkippedAndTheBookNamesThePage)
+{
+  open();
+  const auto labels = bookPageLabels();
+  // Only the first and the fourth label keep their places.
+  PageLabels partial;
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    partial.emplace_back(labels[i].first, i == 0 || i == 3 ? labels[i].second : std::nullopt);
+  bar->updatePageLabels(partial);
+  goTo(*labels[3].second);
+  EXPECT_EQ(bar->pageLabelIndex(), 3u);
+  goTo(*labels[6].second);
+  EXPECT_EQ(field(), book->pageLabel(*labels[6].second)) << "past the last placed label the book names the page";
+  EXPECT_EQ(bar->pageLabelIndex(), 6u) << "the index of the entry with that label";
 }

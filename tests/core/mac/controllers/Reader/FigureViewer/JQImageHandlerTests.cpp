@@ -144,8 +144,9 @@ TEST(JQImageHandler, KeepsTheMostRecentlyUsedVectorFigures)
   const auto kept = make(handler, vectorFigure(figure(0)));
   for (int n = 1; n <= int(JQImageHandler::svgCacheCapacity); ++n) {
     make(handler, vectorFigure(figure(n)));
-    if (n == int(JQImageHandler::svgCacheCapacity) / 2)
+    if (n == int(JQImageHandler::svgCacheCapacity) / 2) {
       EXPECT_EQ(make(handler, vectorFigure(figure(0))), kept) << "used again: kept";
+    }
   }
   EXPECT_EQ(JQImageHandler::svgCacheCount(), JQImageHandler::svgCacheCapacity);
   const int before = handler.renders;

@@ -2,6 +2,7 @@
 
 #include "core/mac/controllers/Reader/NavBar/NavBarViewController.h"
 #include "core/mac/coordinators/Reader/BookNavBarCoordinator.h"
+#include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/views/BasicView.h"
@@ -70,6 +71,7 @@ void GoToPageViewController::loadView()
 void GoToPageViewController::viewDidLoad()
 {
   NSViewController::viewDidLoad();
+  theView_->setBackgroundColor(paletteDefaultBackground());
   gotoLabel()->setStringValue(NSLocalizedString("Go to page:"));
   gotoLabel()->setAccessibilityRole(NSAccessibilityTextAreaRole);
   gotoLabel()->setAcceptsFirst(false);

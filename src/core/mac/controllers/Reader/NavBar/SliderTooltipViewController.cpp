@@ -10,6 +10,9 @@
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/make.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr CGFloat textPadding = 10;
@@ -35,16 +38,18 @@ void SliderTooltipViewController::loadView()
   text->setTranslatesAutoresizingMaskIntoConstraints(false);
   root->addSubview(text);
   auto width = text->widthAnchor().constraintEqualToConstant(startWidth);
+  auto height = text->heightAnchor().constraintEqualToConstant(lineHeight);
   NSLayoutConstraint::activate({
       text->leadingAnchor().constraintEqualTo(root->leadingAnchor(), inset),
       text->topAnchor().constraintEqualTo(root->topAnchor(), inset),
-      text->heightAnchor().constraintEqualToConstant(lineHeight),
+      height,
       width,
   });
   setView(root);
   mainView_ = root;
   label_ = text;
   labelWidthConstraint_ = width;
+  labelHeightConstraint_ = height;
 }
 
 void SliderTooltipViewController::viewDidLoad()
@@ -56,7 +61,6 @@ void SliderTooltipViewController::viewDidLoad()
   label()->setAlignment(NSTextAlignment::center);
   mainView_->setArrowColor(paletteDarkItemBorder());
   mainView_->setBackgroundColor(paletteDarkItemBorder());
-  label()->setDrawsBackground(true);
   label()->setBackgroundColor(paletteDarkItemBorder());
   label()->setTextColor(paletteBrighterText());
 }
@@ -70,9 +74,13 @@ CGFloat SliderTooltipViewController::showText(const std::string& text, CGFloat)
                                            {NSAttributedString::Key::foregroundColor, paletteBrightText()},
                                        });
   label()->setAttributedStringValue(value);
-  const auto fitting = value.size().width + textPadding;
+  const auto size = value.size();
+  const auto fitting = size.width + textPadding;
   const auto width = fitting > maximumWidth ? maximumWidth : fitting;
   labelWidthConstraint()->setConstant(width);
-  mainView_->setFrameSize({width + 2 * inset, lineHeight + 2 * inset});
+  // A line taller than the label would not be drawn at all.
+  const auto line = std::max(lineHeight, std::ceil(size.height));
+  labelHeightConstraint_.get()->setConstant(line);
+  mainView_->setFrameSize({width + 2 * inset, line + 2 * inset});
   return width;
 }

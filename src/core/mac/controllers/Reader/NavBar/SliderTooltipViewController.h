@@ -36,5 +36,6 @@ private:
   std::shared_ptr<ArrowView> mainView_;
   weak<NSTextField> label_;
   weak<NSLayoutConstraint> labelWidthConstraint_;
+  weak<NSLayoutConstraint> labelHeightConstraint_;
   std::shared_ptr<NSMutableParagraphStyle> paragraphCenterStyle_;
 };

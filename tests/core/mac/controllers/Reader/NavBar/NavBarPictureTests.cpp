@@ -99,6 +99,9 @@ TEST_P(NavBarPictures, TheBarWithLabelsABubbleAndABookmarkedPage)
   ASSERT_TRUE(slider->currentPopup()->popover());
   const auto bubble = FrameCapture::of(*slider->currentPopup()->popover());
   ASSERT_TRUE(bubble.savePNG(file("bubble").c_str()));
+  const NSRect text{0, 0, CGFloat(bubble.width()), CGFloat(bubble.height())};
+  EXPECT_TRUE(anyPixelNear(bubble, text, paletteDarkItemBorder()->cgColor())) << "the bubble's panel";
+  EXPECT_TRUE(anyPixelNear(bubble, text, paletteBrightText()->cgColor())) << "the bubble's text";
 
   const auto cell = slider->sliderCell();
   const auto knob = cell->knobRect(false);

@@ -42,9 +42,9 @@ TEST(Shelves, RobinSignsInAndMyLibraryShowsTheAccountsSevenBooksAsCards)
   ASSERT_TRUE(library) << "signed in, the library shows";
   ASSERT_TRUE(library->containerCoordinator && library->containerCoordinator->topViewController);
   const auto top = library->containerCoordinator->topViewController;
-  const auto page = top->myLibraryVC;
+  const auto page = top->libraryVC;
   ASSERT_TRUE(page);
-  EXPECT_EQ(top->currentPage(), page);
+  EXPECT_EQ(top->currentSubViewController, page);
   EXPECT_EQ(page->descriptionLabel()->stringValue(), "7 Titles");
   ASSERT_TRUE(page->appkitLibraryVC());
   EXPECT_EQ(page->currentSubViewController(), page->appkitLibraryVC()) << "the cards, not an empty screen";

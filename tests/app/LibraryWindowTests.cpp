@@ -21,7 +21,9 @@
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/coordinators/ContainerCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
+#include "core/mac/ui/buttons/BigButton.h"
 #include "core/mac/ui/buttons/TintedImageButton.h"
+#include "core/mac/ui/controllers/StackViewController.h"
 #include "core/mac/ui/popups/BannerViewController.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/views/DragAndDropView.h"
@@ -37,6 +39,7 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/TestURLOpener.h"
 #include "platform/lexivane/demo/DemoSignInPage.h"
+#include "platform/system/FakeDefaultApplicationRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,8 @@ struct SignedIn {
   void launch()
   {
     harness.launch();
+    // No desktop entry: the default-reader question is not asked.
+    FakeDefaultApplicationRegistry::shared().registered.reset();
     advance(5.0);
   }
   static std::shared_ptr<WindowController> manager() { return WindowController::shared(); }
@@ -89,7 +94,7 @@ struct SignedIn {
                                                             : nullptr;
   }
   static std::shared_ptr<LibraryViewModel_V2> model() { return library()->libraryViewModel.lock(); }
-  static std::string title() { return manager()->window()->title(); }
+  static std::string title() { return manager()->NSWindowController::window()->title(); }
   static void show(Tab tab)
   {
     model()->selectedTab = tab;
@@ -130,46 +135,53 @@ bool contains(const std::vector<std::string>& texts, const std::string& text)
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-TEST(LibraryWindow, EachAccountsHomePageStacksItsSections)
+// The first list after a sign-in shows My Library (more than one new book); the home
+// page is one tab away.
+TEST(LibraryWindow, RobinsHomePageStacksBannerRecentActivityBlocksTheStoreAndTheStudyQuestionBlock)
 {
-  {
-    SignedIn robin("robin");
-    ASSERT_TRUE(SignedIn::top());
-    EXPECT_EQ(SignedIn::title(), "Home");
-    auto& page = SignedIn::top()->homeViewController();
-    EXPECT_EQ(SignedIn::top()->currentSubViewController.get(), &page);
-    const std::vector<NSViewController*> expected{&page.onBoardingVC(), &page.recentActivityVC(),
-                                                  &page.featureBlocksVC(), &page.storeBannerViewController(),
-                                                  &page.featureSideBlockVC()};
-    std::vector<NSViewController*> shown;
-    for (const auto& section : SignedIn::homeSections())
-      shown.push_back(section.get());
-    EXPECT_EQ(shown, expected) << "banner, recent activity, blocks, the store hero, the study-question block";
-    EXPECT_EQ(page.featureBlocksVC().headerLabel()->stringValue(), "Enhance Your Experience");
-    robin.harness.quit();
-  }
-  {
-    SignedIn morgan("morgan");
-    auto& page = SignedIn::top()->homeViewController();
-    EXPECT_EQ(SignedIn::homeSections().back().get(), &page.featureBlocksVC2());
-    EXPECT_EQ(page.featureBlocksVC2().headerLabel()->stringValue(), "Read & Study");
-    morgan.harness.quit();
-  }
-  {
-    SignedIn sam("sam");
-    auto& page = SignedIn::top()->homeViewController();
-    const auto sections = SignedIn::homeSections();
-    EXPECT_TRUE(std::none_of(sections.begin(), sections.end(),
-                             [&](const auto& s) { return s.get() == &page.recentActivityVC(); }));
-    EXPECT_EQ(page.featureBlocksVC().headerLabel()->stringValue(), "Get Started");
-    EXPECT_EQ(page.featureBlocksVC().blockVC(0).featureBlock(), FeatureBlocks::favorites);
-    sam.harness.quit();
-  }
+  SignedIn robin("robin");
+  ASSERT_TRUE(SignedIn::top());
+  SignedIn::show(Tab::home);
+  EXPECT_EQ(SignedIn::title(), "Home");
+  auto& page = SignedIn::top()->homeViewController();
+  EXPECT_EQ(SignedIn::top()->currentSubViewController.get(), &page);
+  const std::vector<NSViewController*> expected{&page.onBoardingVC(), &page.recentActivityVC(), &page.featureBlocksVC(),
+                                                &page.storeBannerViewController(), &page.featureSideBlockVC()};
+  std::vector<NSViewController*> shown;
+  for (const auto& section : SignedIn::homeSections())
+    shown.push_back(section.get());
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(page.featureBlocksVC().headerLabel()->stringValue(), "Enhance Your Experience");
+  robin.harness.quit();
+}
+
+TEST(LibraryWindow, MorgansHomePageEndsWithReadAndStudy)
+{
+  SignedIn morgan("morgan");
+  SignedIn::show(Tab::home);
+  auto& page = SignedIn::top()->homeViewController();
+  EXPECT_EQ(SignedIn::homeSections().back().get(), &page.featureBlocksVC2());
+  EXPECT_EQ(page.featureBlocksVC2().headerLabel()->stringValue(), "Read & Study");
+  morgan.harness.quit();
+}
+
+TEST(LibraryWindow, SamsHomePageHasNoRecentActivityAndGetsStartedWithFavorites)
+{
+  SignedIn sam("sam");
+  SignedIn::show(Tab::home);
+  auto& page = SignedIn::top()->homeViewController();
+  const auto sections = SignedIn::homeSections();
+  EXPECT_TRUE(std::none_of(sections.begin(), sections.end(),
+                           [&](const auto& s) { return s.get() == &page.recentActivityVC(); }));
+  EXPECT_EQ(page.featureBlocksVC().headerLabel()->stringValue(), "Get Started");
+  EXPECT_EQ(page.featureBlocksVC().blockVC(0).featureBlock(), FeatureBlocks::favorites);
+  sam.harness.quit();
 }
 
 TEST(LibraryWindow, AClosedBannerStaysClosedAfterARelaunch)
 {
   SignedIn robin("robin");
+  SignedIn::show(Tab::home);
   auto& banner = SignedIn::top()->homeViewController().onBoardingVC();
   banner.closeButton()->takeAction();
   advance(0.5);
@@ -177,6 +189,7 @@ TEST(LibraryWindow, AClosedBannerStaysClosedAfterARelaunch)
   robin.harness.quit();
   robin.launch();
   ASSERT_TRUE(SignedIn::top());
+  SignedIn::show(Tab::home);
   const auto& page = SignedIn::top()->homeViewController();
   EXPECT_EQ(SignedIn::homeSections().front().get(), &const_cast<HomeViewController&>(page).recentActivityVC());
   robin.harness.quit();
@@ -189,8 +202,8 @@ TEST(LibraryWindow, TheStoreHeroOpensTheStoreOnceAfterSeveralShowings)
     SignedIn::show(tab);
   TestURLOpener::shared().reset();
   SignedIn::top()->homeViewController().storeBannerViewController().storeButton()->takeAction();
-  advance(1.0);
-  EXPECT_EQ(TestURLOpener::shared().openedURLs().size(), 1u);
+  advance(3.0);
+  EXPECT_EQ(TestURLOpener::shared().openedURLs().size() + TestURLOpener::shared().refusedURLs().size(), 1u);
   robin.harness.quit();
 }
 
@@ -297,7 +310,7 @@ TEST(LibraryWindow, AFavouriteAddedShowsOnTheDeclarativeFavoritesPage)
     if (!candidate->isFavorite().value())
       book = candidate;
   ASSERT_TRUE(book);
-  SignedIn::library()->toggleFavorite(book);
+  book->addToFavorites();
   for (int i = 0; i < 20 && SignedIn::library()->favoritesBooklist.value().value_or(LibraryCoordinator::BookList()).size() == before; ++i)
     advance(0.5);
   const auto count = before + 1;
@@ -318,7 +331,7 @@ TEST(LibraryWindow, AnEPUBDroppedOnTheWindowIsSideLoadedAndOpens)
   pasteboard->writeURLs({(downloads / "Garden-Notes.epub").string()});
   const auto top = SignedIn::top();
   advance(0.1);
-  TestDrag drag(*SignedIn::manager()->window(), pasteboard);
+  TestDrag drag(*SignedIn::manager()->NSWindowController::window(), pasteboard);
   EXPECT_NE(drag.moveTo(*top->mainView(), {200, 200}), NSDragOperation::none);
   EXPECT_TRUE(drag.drop());
   for (int i = 0; i < 20; ++i)

@@ -54,17 +54,18 @@ void openStore(const std::shared_ptr<LibraryCoordinator>& libraryCoordinator)
 
 namespace {
 
-// The page's document: the sections run down from its top; it is as high as they need
-// at its width, which follows the scroll view's.
+// The page's document: the sections run down from its top; it is as high as the stack
+// of sections is laid out, and as wide as the scroll view.
 class HomeDocument : public NSView {
 public:
   using NSView::NSView;
   bool isFlipped() const override { return true; }
-  void setFrame(NSRect frame) override
+  // The stack's frame is set by now: the document takes its height.
+  void layout() override
   {
-    if (stack)
-      frame.size.height = std::max<CGFloat>(stack->fittingSize().height, 0);
-    NSView::setFrame(frame);
+    NSView::layout();
+    if (stack && stack->frame().height() != frame().height())
+      setFrameSize({frame().width(), stack->frame().height()});
   }
   std::shared_ptr<NSStackView> stack;
 };
@@ -156,9 +157,9 @@ std::shared_ptr<NSView> HomeView::makeView(HostingContext& context)
                                 stack->topAnchor().constraintEqualTo(document->topAnchor())});
   for (const auto& section : sections)
     section->widthAnchor().constraintEqualTo(stack->widthAnchor())->setActive(true);
+  document->setFrameSize({1000, std::max<CGFloat>(stack->fittingSize().height, 0)});
   document->stack = stack;
   scroll->setDocumentView(document);
-  document->setFrame(document->frame());
   // A new list alone is announced by neither object the page observes.
   if (library)
     library->unfilteredBooklist.skip(1)

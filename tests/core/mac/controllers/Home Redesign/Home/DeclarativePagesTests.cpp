@@ -12,6 +12,7 @@
 #include "core/mac/coordinators/Reader/HelpAndOnboardingCoordinator.h"
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/buttons/BigButton.h"
+#include "core/mac/ui/declarative/BorderedButton.h"
 #include "core/mac/ui/declarative/MouseCircleButton.h"
 #include "core/mac/ui/popups/BannerView.h"
 #include "core/mac/ui/popups/PopupScenes.h"
@@ -98,7 +99,7 @@ TEST(HomeView, ShowsTheSectionsOfTheAppKitPageUnderItsConditions)
   const Case cases[] = {
       {true, std::nullopt, true, 3, {"Welcome to Libris!", "Recent Activity", "Enhance Your Experience",
                                       "Find additional eTextbooks on our Store!"},
-       {"Read & Study", "Explore content available to you"}},
+       {"Explore content available to you"}},
       {false, std::nullopt, false, 0, {"Welcome to Libris!", "Get Started", "Read & Study"},
        {"Recent Activity", "Explore content available to you", "Find additional eTextbooks on our Store!"}},
       {false, true, false, 1, {"Recent Activity", "Explore content available to you", "Read & Study"}, {}},
@@ -133,6 +134,12 @@ TEST(HomeView, ClosingTheBannerAndANewListAloneEvaluateThePageAgain)
   EXPECT_FALSE(page.shows("Welcome to Libris!"));
 }
 
+// Scrolls the page so that the view can be clicked.
+void inSight(Page& page, const NSView& view)
+{
+  ScrollViewProxy(std::dynamic_pointer_cast<NSScrollView>(page.hosting->hostedView())).scrollTo(view);
+}
+
 TEST(HomeView, TheHeroesActions)
 {
   Page store(true);
@@ -143,6 +150,7 @@ TEST(HomeView, TheHeroesActions)
                                         false));
   auto heroes = viewsOf<BannerView>(store.hosting);
   ASSERT_EQ(heroes.size(), 1u);
+  inSight(store, *heroes[0]);
   TestEvents::click(*heroes[0]->button(), {90, 20});
   settle(0.5);
   EXPECT_EQ(opened(), std::vector<std::string>{"https://store.example.org/toolbar"});
@@ -153,6 +161,7 @@ TEST(HomeView, TheHeroesActions)
   heroes = viewsOf<BannerView>(explore.hosting);
   ASSERT_EQ(heroes.size(), 1u);
   EXPECT_EQ(heroes[0]->header(), "Explore content available to you");
+  inSight(explore, *heroes[0]);
   TestEvents::click(*heroes[0]->button(), {90, 20});
   settle(0.5);
   EXPECT_EQ(explore.host.model->selectedTab.value(), Tab::explore);
@@ -170,12 +179,14 @@ TEST(HomeView, FocusInTheClosingSectionCentresItAnimatedAndInTheFirstBlocksScrol
   ASSERT_TRUE(scroll);
   const auto clip = scroll->contentView();
   const auto buttons = viewsOf<MouseCircleButton>(page.hosting);
-  ASSERT_EQ(buttons.size(), 5u) << "two library tiles and three reader-help tiles";
+  // The banner's and the cards' round buttons come first; the tiles of the two feature
+  // rows last: two library tiles, then three reader-help tiles.
+  ASSERT_GE(buttons.size(), 5u);
   const auto last = buttons.back();
   const NSRect target = clip->convertFrom(last->bounds(), last.get());
   ASSERT_GT(target.minY(), clip->bounds().maxY()) << "out of sight at first";
 
-  page.host.kit.window->makeFirstResponder(last->button());
+  page.host.kit.window->makeFirstResponder(last->focusBridge());
   settle(0.1);
   const CGFloat during = clip->bounds().minY();
   settle(HomeView::focusScrollDuration);
@@ -189,8 +200,8 @@ TEST(HomeView, FocusInTheClosingSectionCentresItAnimatedAndInTheFirstBlocksScrol
   EXPECT_LE(tile.maxY(), clip->bounds().maxY() + 1);
 
   clip->scrollTo({0, documentEnd});
-  const auto first = buttons.front();
-  page.host.kit.window->makeFirstResponder(first->button());
+  const auto first = buttons[buttons.size() - 4];
+  page.host.kit.window->makeFirstResponder(first->focusBridge());
   settle(1.0);
   const NSRect firstTile = clip->convertFrom(first->bounds(), first.get());
   EXPECT_GE(firstTile.minY() + 1, clip->bounds().minY()) << "back in sight";

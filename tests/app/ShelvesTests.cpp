@@ -122,7 +122,7 @@ TEST(Shelves, TheBannersButtonTakingTheFocusScrollsThePageToItsTop)
 {
   RobinsLibrary robin;
   robin.show(Tab::myLibrary);
-  const auto page = robin.top()->myLibraryVC;
+  const auto page = robin.top()->libraryVC;
   ASSERT_FALSE(page->onboardingView()->isHidden());
   const auto window = robin.top()->view()->window();
   window->setFrame({0, 0, 900, 500}, true);
@@ -141,7 +141,7 @@ TEST(Shelves, TabPastTheLastCardAndShiftTabBeforeTheFirstLeaveTheGrid)
   RobinsLibrary robin;
   robin.show(Tab::myLibrary);
   NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);
-  const auto grid = robin.top()->myLibraryVC->appkitLibraryVC();
+  const auto grid = robin.top()->libraryVC->appkitLibraryVC();
   ASSERT_TRUE(grid);
   const auto cards = grid->cardsCollectionView();
   const auto window = robin.top()->view()->window();

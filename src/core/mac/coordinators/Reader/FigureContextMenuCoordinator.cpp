@@ -166,6 +166,14 @@ void FigureContextMenuCoordinator::buildTopMenu()
     topHeight_ = topMenuHeight;
   }
   topPanel_->setContent(noScrollStackViewController(), menuWidth, topHeight_);
+  placeAtTop(*topPanel_, topHeight_);
+}
+
+// A wrapper centres its content: one twice as tall as the panel area less the content
+// shows that content at the top of the area, whatever its height.
+void FigureContextMenuCoordinator::placeAtTop(RoundWrapperViewController& wrapper, CGFloat height)
+{
+  wrapper.view()->setFrameSize({menuWidth, 2 * (haveDecksHeight + headerHeight) - height});
 }
 
 void FigureContextMenuCoordinator::presentMenu(const std::shared_ptr<JQPopupMenuLocation>& location,
@@ -278,6 +286,7 @@ void FigureContextMenuCoordinator::showDeckMenu()
   pane->contentView()->setFrameSize({menuWidth, contentHeight});
   pane->theView()->setBackgroundColor(paletteAllOnes());
   wrapper->setContent(pane, menuWidth, headerHeight + contentHeight);
+  placeAtTop(*wrapper, headerHeight + contentHeight);
   panelViewController()->pushPanel(wrapper, true);
   header->dispatchAfterDelay();
   const std::weak_ptr<PopupHeaderViewController> weakHeader = header;

@@ -72,6 +72,7 @@ private:
   NSStoryboard& commonStoryboard();
   NSStoryboard& highlightersStoryboard();
   void buildTopMenu();
+  static void placeAtTop(RoundWrapperViewController& wrapper, CGFloat height);
   void closeCurrentPopup();
   void focusFirstRow();
   void viewImagePressed();

@@ -18,6 +18,9 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/URL.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr CGFloat emptyTitleTop = 12;
@@ -156,19 +159,30 @@ void FigureDescriptionViewController::viewWillLayout()
   }
   const NSSize size = view()->frame().size;
   const auto title = figureTitle()->attributedStringValue();
+  const auto [oneLine, twoLines] = titleLineHeights();
   const CGFloat titleHeight = height(title, size.width - titleBorder, 2);
   // A line of our bold 16-point face can be a little taller than 19 points: a title
   // on one line fits on one line.
   const bool fitsOneLine = singleLineTitleHeight >= titleHeight || numberOfLines(title, size.width - titleBorder) <= 1;
-  CGFloat lines = singleLineTitleHeight;
+  CGFloat lines = oneLine;
   if (!fitsOneLine) {
     const CGFloat descriptionHeight =
         height(figureDescription()->attributedStringValue(), size.width - descriptionBorder, 0);
-    if (size.height > descriptionHeight + titleToDescription + twoLineTitleHeight + descriptionBottomPadding)
-      lines = twoLineTitleHeight;
+    if (size.height > descriptionHeight + titleToDescription + twoLines + descriptionBottomPadding)
+      lines = twoLines;
   }
   figureTitleHeightConstraint()->setConstant(lines);
   figureDescriptionTopConstraint()->setConstant(lines + titleToDescription);
+}
+
+std::pair<CGFloat, CGFloat> FigureDescriptionViewController::titleLineHeights() const
+{
+  const NSAttributedString sample = styled("Xg", boldSystemFont16(), paletteBrighterText());
+  const CGFloat line = height(sample, 1000, 1);
+  const CGFloat field = std::ceil(figureTitle()->intrinsicContentSize().height);
+  const CGFloat insets = std::max<CGFloat>(0, field - line);
+  return {std::max<CGFloat>(singleLineTitleHeight, std::ceil(line + insets)),
+          std::max<CGFloat>(twoLineTitleHeight, std::ceil(2 * line + insets))};
 }
 
 void FigureDescriptionViewController::nextFigureWithSender(const std::any&) { showNextFigure.send(); }

@@ -6,6 +6,7 @@
 #include "platform/reactive/PassthroughSubject.h"
 
 #include <any>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ public:
     return figureDescriptionTopConstraint_.get();
   }
   const std::string& titleText() const { return titleText_; }
+  // The title's height on one line and on two: 19 and 38 points, or what our face
+  // needs when a line of it is taller (a field draws whole lines only).
+  std::pair<CGFloat, CGFloat> titleLineHeights() const;
   const std::string& descriptionText() const { return descriptionText_; }
 
 private:

@@ -400,15 +400,18 @@ TEST(FigureDescriptionPane, PlacesTheDescriptionBelowOneOrTwoTitleLines)
   pane->setTitle("", "A description");
   EXPECT_EQ(layOut(500, 300).second, 12);
   pane->setTitle("Short", "A description");
-  EXPECT_EQ(layOut(500, 300), (std::pair<CGFloat, CGFloat>{19, 43}));
+  const auto [oneLine, twoLines] = pane->titleLineHeights();
+  EXPECT_GE(oneLine, 19);
+  EXPECT_GE(twoLines, 38);
+  EXPECT_EQ(layOut(500, 300), (std::pair<CGFloat, CGFloat>{oneLine, oneLine + 24}));
 
   std::string longTitle;
   for (int i = 0; i < 40; ++i)
     longTitle += "A long figure title ";
   pane->setTitle(longTitle, "A description");
-  EXPECT_EQ(layOut(500, 60).first, 19) << "a short pane cuts the title to one line";
+  EXPECT_EQ(layOut(500, 60).first, oneLine) << "a short pane cuts the title to one line";
   const CGFloat description = height(pane->figureDescription()->attributedStringValue(), 500 - 116, 0);
-  const CGFloat exact = description + 24 + 38 + 12;
-  EXPECT_EQ(layOut(500, exact).first, 19) << "equal is not enough: strictly greater";
-  EXPECT_EQ(layOut(500, exact + 1), (std::pair<CGFloat, CGFloat>{38, 62}));
+  const CGFloat exact = description + 24 + twoLines + 12;
+  EXPECT_EQ(layOut(500, exact).first, oneLine) << "equal is not enough: strictly greater";
+  EXPECT_EQ(layOut(500, exact + 1), (std::pair<CGFloat, CGFloat>{twoLines, twoLines + 24}));
 }

@@ -4,8 +4,12 @@
 // against the renderer alone and a map lookup; a 500-figure book listed and grouped
 // under 50 chapters, against placing each figure by a binary search over the chapter
 // starts; a zoom step on a 4,096-pixel figure, against setting the scroll view's
-// magnification alone.
+// magnification alone; the figure chooser's first screen over that book, against as
+// many plain image buttons as it shows.
 #include "Baseline.h"
+#include "core/mac/controllers/Library/FigurePickerViewControllerDataSource.h"
+#include "core/mac/controllers/Reader/FigureViewer/FigureChooserCollectionViewItem.h"
+#include "core/mac/controllers/Reader/FigureViewer/FigureChooserHeaderView.h"
 #include "core/mac/controllers/Reader/FigureViewer/FigureViewViewController.h"
 #include "core/mac/controllers/Reader/FigureViewer/FigureViewerScenes.h"
 #include "core/mac/controllers/Reader/FigureViewer/FigureViewerViewController.h"
@@ -13,6 +17,9 @@
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/images/DragSourceImageView.h"
 #include "core/mac/ui/scroll/BasicScrollView.h"
+#include "core/mac/ui/tables/JQCollectionView.h"
+#include "platform/appkit/controls/NSButton.h"
+#include "platform/appkit/controls/NSScrollView.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "core/shared/viewmodels/FigureListViewModel.h"
 #include "platform/appkit/graphics/NSImage.h"
@@ -251,5 +258,56 @@ void BM_ZoomStepOnALargeFigure(benchmark::State& state)
   });
 }
 BENCHMARK(BM_ZoomStepOnALargeFigure)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_ChooserFirstScreenOfFiveHundredTiles(benchmark::State& state)
+{
+  registerUIKitScenes();
+  const auto book = bookOf(500, 50);
+  auto& collection = static_cast<FakeFigureCollection&>(*book->figures);
+  for (int i = 0; i < collection.count(); ++i)
+    collection.thumbnails[i] = pngFigure(120, 80);
+  auto list = std::make_shared<FigureListViewModel>(book);
+  list->setActive(true);
+  settle();
+  const auto chapters = list->figuresByChapter.value();
+  auto window = make<NSWindow>(NSRect{0, 0, 600, 600});
+  window->makeKeyAndOrderFront({});
+  std::size_t shown = 0;
+  for (auto _ : state) {
+    auto grid = make<JQCollectionView>(NSRect{0, 0, 600, 600});
+    grid->register_([] { return make<FigureChooserCollectionViewItem>(); }, FigureChooserCollectionViewItem::identifier);
+    grid->register_([] { return make<FigureChooserHeaderView>(NSRect{0, 0, 600, 28}); },
+                    NSCollectionView::elementKindSectionHeader, FigureChooserHeaderView::identifier);
+    auto source = std::make_shared<FigurePickerViewControllerDataSource>();
+    grid->setDataSource(source);
+    grid->setDelegate(source);
+    auto scroll = make<NSScrollView>(NSRect{0, 0, 600, 600});
+    scroll->setDocumentView(grid);
+    window->contentView()->addSubview(scroll);
+    source->configure(chapters, grid, [](const IndexPath&) {});
+    settle();
+    window->layoutIfNeeded();
+    window->contentView()->display();
+    shown = grid->visibleItems().size();
+    state.PauseTiming();
+    scroll->removeFromSuperview();
+    state.ResumeTiming();
+  }
+  state.counters["tiles_shown"] = double(shown);
+  const auto thumbnail = pngFigure(120, 80);
+  runBaseline(state, [&] {
+    auto plain = make<NSView>(NSRect{0, 0, 600, 600});
+    for (std::size_t i = 0; i < shown; ++i) {
+      auto button = make<NSButton>(NSRect{CGFloat(i % 6) * 90, CGFloat(i / 6) * 90, 84, 84});
+      button->setImage(NSImage::initWithData(thumbnail->getPNGData()));
+      plain->addSubview(button);
+    }
+    window->contentView()->addSubview(plain);
+    window->layoutIfNeeded();
+    window->contentView()->display();
+    plain->removeFromSuperview();
+  });
+}
+BENCHMARK(BM_ChooserFirstScreenOfFiveHundredTiles)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -20,8 +20,8 @@
 namespace {
 
 constexpr CGFloat focusWidth = 3;
-constexpr CGFloat inset = 8;
-constexpr CGFloat checkmarkSide = 20;
+constexpr CGFloat inset = 6;
+constexpr CGFloat checkmarkSide = 18;
 
 } // namespace
 

@@ -25,7 +25,8 @@ class NSImageView;
 class FigureChooserCollectionViewItem : public JQCollectionViewItem {
 public:
   static constexpr const char* identifier = "FigureChooserCollectionViewItem";
-  static constexpr CGFloat side = 120;
+  // The picker's tiles are 84 points square.
+  static constexpr CGFloat side = 84;
   using ParentAction = std::function<void(const IndexPath&)>;
 
   explicit FigureChooserCollectionViewItem(const NSCoder& coder = NSCoder{});

@@ -15,6 +15,9 @@
 #include "core/mac/ui/views/ScrollWheelView.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/controls/NSScrollView.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/testing/AppRecords.h"
 #include "platform/appkit/testing/TestEvents.h"
@@ -414,4 +417,45 @@ TEST(FigureDescriptionPane, PlacesTheDescriptionBelowOneOrTwoTitleLines)
   const CGFloat exact = description + 24 + twoLines + 12;
   EXPECT_EQ(layOut(500, exact).first, oneLine) << "equal is not enough: strictly greater";
   EXPECT_EQ(layOut(500, exact + 1), (std::pair<CGFloat, CGFloat>{twoLines, twoLines + 24}));
+}
+
+TEST(FigureViewer, ArrowsShowWhileAButtonHasFocusMirroredRightToLeftAndStayForVoiceOver)
+{
+  Viewer run(numberedFigures(3));
+  run.openAt(1);
+  settle();
+  auto area = run.figureArea();
+  const auto arrowR = NSImage::imageNamed("arrow_r");
+  const auto arrowL = NSImage::imageNamed("arrow_l");
+  EXPECT_FALSE(area->nextFigure()->image()) << "hidden at first";
+  ASSERT_TRUE(run.window->makeFirstResponder(area->nextFigure()));
+  EXPECT_EQ(area->nextFigure()->image(), arrowR);
+  EXPECT_EQ(area->previousFigure()->image(), arrowL);
+  run.window->makeFirstResponder(nullptr);
+  EXPECT_FALSE(area->nextFigure()->image()) << "gone with the focus";
+
+  area->view()->setUserInterfaceLayoutDirection(NSUserInterfaceLayoutDirection::rightToLeft);
+  ASSERT_TRUE(run.window->makeFirstResponder(area->previousFigure()));
+  EXPECT_EQ(area->nextFigure()->image(), arrowL) << "mirrored";
+  EXPECT_EQ(area->previousFigure()->image(), arrowR);
+  area->view()->setUserInterfaceLayoutDirection(NSUserInterfaceLayoutDirection::leftToRight);
+
+  NSPlatformSettings::shared().setScreenReaderRunning(true);
+  const NSRect frame = area->figureView()->frame();
+  TestEvents::moveMouse(*area->figureView(), {frame.size.width / 2, frame.size.height / 2});
+  TestEvents::leaveWindow(*run.window);
+  EXPECT_TRUE(area->nextFigure()->image()) << "shown by the focus, kept under VoiceOver";
+  NSPlatformSettings::shared().setScreenReaderRunning(false);
+}
+
+TEST(FigureViewer, TheEndOfAnyPinchRefreshesTheZoomButtons)
+{
+  auto run = std::make_unique<Viewer>(numberedFigures(1));
+  run->openAt(0);
+  settle();
+  run->figureArea()->figureScrollView()->setMagnification(8.0);
+  EXPECT_TRUE(run->viewer->zoomLargerButton()->isEnabled()) << "not refreshed yet";
+  auto elsewhere = make<NSScrollView>(NSRect{0, 0, 10, 10});
+  NotificationCenter::defaultCenter().post(NSScrollView::didEndLiveMagnifyNotification, elsewhere);
+  EXPECT_FALSE(run->viewer->zoomLargerButton()->isEnabled()) << "any scroll view's pinch";
 }

@@ -112,12 +112,12 @@ int main(int argc, char** argv)
   }
 
   // Two tiles: the first focused, the second chosen.
-  auto tilesWindow = make<NSWindow>(NSRect{20, 20, 300, 160});
+  auto tilesWindow = make<NSWindow>(NSRect{20, 20, 220, 124});
   std::vector<std::shared_ptr<FigureChooserCollectionViewItem>> tiles;
   for (int i = 0; i < 2; ++i) {
     auto tile = make<FigureChooserCollectionViewItem>();
     tile->loadViewIfNeeded();
-    tile->view()->setFrameOrigin({20 + i * 140.0, 20});
+    tile->view()->setFrameOrigin({20 + i * 100.0, 20});
     tilesWindow->contentView()->addSubview(tile->view());
     tile->configure(std::make_shared<FigureViewModel>(collection, JQFigureToken{i}), IndexPath(std::size_t(i), 0),
                     [](const IndexPath&) {});

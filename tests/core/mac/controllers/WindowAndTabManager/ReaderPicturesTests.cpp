@@ -84,9 +84,9 @@ TEST(ReaderPictures, AReaderAndAFigureViewerAsTabsOfTheLibraryWindowAndAReaderAl
   run.harness.quit();
 }
 
-// The contents on the left and the workbook on the right take the system's appearance,
-// each with its own text readable on its background.
-TEST(ReaderPictures, TheContentsAndTheWorkbookOpenInTheLightAndTheDark)
+// The contents on the left and the workbook on the right take the system's appearance;
+// the blurred overlay darkens the whole reader.
+TEST(ReaderPictures, TheContentsTheWorkbookAndTheOverlayInTheLightAndTheDark)
 {
   for (const bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
@@ -113,6 +113,17 @@ TEST(ReaderPictures, TheContentsAndTheWorkbookOpenInTheLightAndTheDark)
       else
         EXPECT_GT(light, 0.85) << "x " << x;
     }
+
+    // The blurred overlay darkens the whole reader.
+    reader->readerCoordinator->showOverlay(true);
+    ApplicationRun::advance(1);
+    const auto covered = FrameCapture::onScreen(*window);
+    ASSERT_TRUE(covered.savePNG(capturePath(dark ? "reader-overlay-dark.png" : "reader-overlay-light.png").c_str()));
+    for (const int x : {20, covered.width() / 2, covered.width() - 20}) {
+      const auto seen = covered.pixel(x, covered.height() / 2);
+      EXPECT_LT((seen.red + seen.green + seen.blue) / 3, 0.25) << "x " << x;
+    }
+    reader->readerCoordinator->hideOverlay();
     run.harness.quit();
   }
   NSPlatformSettings::shared().setSystemAppearanceIsDark(false);

@@ -53,7 +53,7 @@ constexpr const char* resetPageLabelChangeSelector = "resetPageLabelChange";
 
 constexpr CGFloat barHeight = 44;
 constexpr CGFloat buttonSide = 28;
-constexpr CGFloat fieldHeight = 22;
+constexpr CGFloat rowInset = 8;
 constexpr CGFloat gap = 8;
 constexpr CGFloat wideField = 100;
 constexpr CGFloat wideTrailing = 50;
@@ -119,12 +119,13 @@ std::weak_ptr<NavBarViewController> NavBarViewController::weakSelf()
 }
 
 // One row: previous, the field with "/" and the last page, next, the slider taking the
-// rest, the bookmark and "Back to Page". Tab walks the row in that order.
+// rest, the bookmark and "Back to Page". Every control shares one top and height, so
+// the window's key-view loop, which orders by position, walks the row in that order.
 void NavBarViewController::loadView()
 {
   theView_ = make<BasicView>(NSRect{0, 0, 800, barHeight});
   auto prev = make<BasicButton>(NSRect{0, 0, buttonSide, buttonSide});
-  auto field = make<NSTextField>(NSRect{0, 0, wideField, fieldHeight});
+  auto field = make<NSTextField>(NSRect{0, 0, wideField, buttonSide});
   auto slash = NSTextField::labelWithString("");
   auto last = NSTextField::labelWithString("");
   auto next = make<BasicButton>(NSRect{0, 0, buttonSide, buttonSide});
@@ -153,40 +154,37 @@ void NavBarViewController::loadView()
   auto fieldTrailing = next->leadingAnchor().constraintEqualTo(field->trailingAnchor(), wideTrailing);
   NSLayoutConstraint::activate({
       prev->leadingAnchor().constraintEqualTo(root->leadingAnchor(), gap),
-      prev->centerYAnchor().constraintEqualTo(root->centerYAnchor()),
+      prev->topAnchor().constraintEqualTo(root->topAnchor(), rowInset),
       prev->widthAnchor().constraintEqualToConstant(buttonSide),
       prev->heightAnchor().constraintEqualToConstant(buttonSide),
       field->leadingAnchor().constraintEqualTo(prev->trailingAnchor(), gap),
-      field->centerYAnchor().constraintEqualTo(root->centerYAnchor()),
-      field->heightAnchor().constraintEqualToConstant(fieldHeight),
+      field->topAnchor().constraintEqualTo(root->topAnchor(), rowInset),
+      field->heightAnchor().constraintEqualToConstant(buttonSide),
       fieldWidth,
       slash->leadingAnchor().constraintEqualTo(field->trailingAnchor(), 4),
-      slash->centerYAnchor().constraintEqualTo(root->centerYAnchor()),
+      slash->topAnchor().constraintEqualTo(root->topAnchor(), rowInset),
+      slash->heightAnchor().constraintEqualToConstant(buttonSide),
       slash->widthAnchor().constraintEqualToConstant(12),
       last->leadingAnchor().constraintEqualTo(slash->trailingAnchor(), 2),
-      last->centerYAnchor().constraintEqualTo(root->centerYAnchor()),
+      last->topAnchor().constraintEqualTo(root->topAnchor(), rowInset),
+      last->heightAnchor().constraintEqualToConstant(buttonSide),
       last->trailingAnchor().constraintLessThanOrEqualTo(next->leadingAnchor(), -4),
       fieldTrailing,
-      next->centerYAnchor().constraintEqualTo(root->centerYAnchor()),
+      next->topAnchor().constraintEqualTo(root->topAnchor(), rowInset),
       next->widthAnchor().constraintEqualToConstant(buttonSide),
       next->heightAnchor().constraintEqualToConstant(buttonSide),
       slider->leadingAnchor().constraintEqualTo(next->trailingAnchor(), 2 * gap),
-      slider->centerYAnchor().constraintEqualTo(root->centerYAnchor()),
+      slider->topAnchor().constraintEqualTo(root->topAnchor(), rowInset),
+      slider->heightAnchor().constraintEqualToConstant(buttonSide),
       bookmark->leadingAnchor().constraintEqualTo(slider->trailingAnchor(), 2 * gap),
-      bookmark->centerYAnchor().constraintEqualTo(root->centerYAnchor()),
+      bookmark->topAnchor().constraintEqualTo(root->topAnchor(), rowInset),
       bookmark->widthAnchor().constraintEqualToConstant(buttonSide),
       bookmark->heightAnchor().constraintEqualToConstant(buttonSide),
       back->leadingAnchor().constraintEqualTo(bookmark->trailingAnchor(), gap),
       back->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -gap),
-      back->centerYAnchor().constraintEqualTo(root->centerYAnchor()),
+      back->topAnchor().constraintEqualTo(root->topAnchor(), rowInset),
       back->heightAnchor().constraintEqualToConstant(buttonSide),
   });
-  prev->setNextKeyView(field);
-  field->setNextKeyView(last);
-  last->setNextKeyView(next);
-  next->setNextKeyView(slider);
-  slider->setNextKeyView(bookmark);
-  bookmark->setNextKeyView(back);
 
   setView(root);
   bookmarkButton_ = bookmark;

@@ -3,9 +3,12 @@
 #include "core/mac/coordinators/Coordinator.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class BookReaderDelegate;
 class BookViewModel;
+class FlashcardDeckViewModel;
 class FlashcardPanelCoordinator;
 class ReaderCoordinator;
 class ReaderViewModel;
@@ -29,6 +32,11 @@ public:
   ~FlashcardsCoordinator() override;
 
   virtual void bindReaderEvents();
+  // Opens the flashcard panel on a new card of the text in the deck (none: the panel's
+  // choice). Until the flashcard panel is built, each call is noted in `calls`.
+  virtual void addTextToDeck(const std::shared_ptr<FlashcardDeckViewModel>& deck, const std::string& text);
+
+  std::vector<std::string> calls;
   const Partners& partners() const { return partners_; }
 
 private:

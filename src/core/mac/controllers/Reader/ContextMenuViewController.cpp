@@ -1,6 +1,8 @@
 #include "core/mac/controllers/Reader/ContextMenuViewController.h"
 
+#include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/app/ShowNotification.h"
+#include "core/mac/controllers/Reader/Flashcards/FlashcardMenuViewController.h"
 #include "core/mac/controllers/Reader/HighlighterSwatch.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
 #include "core/mac/coordinators/Reader/ContextMenuCoordinator.h"
@@ -14,6 +16,7 @@
 #include "core/mac/ui/buttons/BorderedBasicButton.h"
 #include "core/mac/ui/buttons/ButtonWithImageSpace.h"
 #include "core/mac/ui/buttons/HighlighterButton.h"
+#include "core/mac/ui/controllers/SimpleButtonViewController.h"
 #include "core/mac/ui/images/BasicImageView.h"
 #include "core/mac/ui/popups/PopupWindows.h"
 #include "core/mac/ui/text/StyledText.h"
@@ -41,6 +44,7 @@
 #include "platform/foundation/URL.h"
 #include "platform/foundation/URLComponents.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/reactive/operators/Merge.h"
 #include "platform/lexivane/books/Book.h"
 #include "platform/lexivane/books/JQHighlighter.h"
 #include "platform/lexivane/viewer/JQPopupMenuLocation.h"
@@ -247,6 +251,9 @@ void ContextMenuViewController::viewDidLoad()
   manageHighlightersButtonOnText_ =
       std::make_shared<NSAttributedString>(styled(localized("My Highlighters"), labelFont(), paletteNormalText()));
   manageHighlightersButton_ = makeManageHighlightersButton();
+  flashcardMenuVC()->configure(localized("Choose a Deck"), std::nullopt, localized("FLASHCARD DECKS"),
+                               localized("Flashcard decks scroll area"));
+  flashcardButtonVC();
   highlightersScrollView()->setAccessibilityLabel(localized("Highlighters"));
   for (const auto& row : {addViewNoteButton(), copyButton(), lookupButton(), wikipediaButton()})
     row->setHorizontalBorder(13);
@@ -322,6 +329,40 @@ void ContextMenuViewController::bindControls()
     self.startReadAloudFromHere();
     self.closeMenu();
   });
+  on(createFlashcardButton()->pressed(), [](ContextMenuViewController& self) {
+    if (self.flashcardsEnabled_)
+      self.toggleFlashcardMenu();
+  });
+  flashcardMenuVC()->rowSelected()
+      .sink([weakThis](int index) {
+        if (const auto self = weakThis.lock())
+          self->chooseDeck(index);
+      })
+      .store(subscriptions_);
+  on(createFlashcardButton()->enteredTrackingArea(), [](ContextMenuViewController& self) {
+    if (self.childWindowVisible())
+      return;
+    self.createFlashcardButton()->setBackgroundColor(paletteHoverBackgroundColor());
+    self.showFlashcardMenu();
+  });
+  createFlashcardButton()
+      ->leftTrackingArea()
+      .sink([weakThis](NSPoint point) {
+        if (const auto self = weakThis.lock())
+          self->createFlashcardRowLeft(point);
+      })
+      .store(subscriptions_);
+  const auto deckView = flashcardMenuVC()->theView();
+  const auto buttonView = flashcardButtonVC()->theView();
+  on(Observable<void>::merge(deckView->enteredTrackingArea(), buttonView->enteredTrackingArea()),
+     [](ContextMenuViewController& self) {
+       self.createFlashcardButton()->setBackgroundColor(paletteHoverBackgroundColor());
+     });
+  on(Observable<void>::merge(deckView->leftTrackingArea(), buttonView->leftTrackingArea()),
+     [](ContextMenuViewController& self) {
+       self.createFlashcardButton()->setBackgroundColor(paletteAllOnes());
+       self.closeChildWindow();
+     });
   on(manageHighlightersButton_->pressed(), [](ContextMenuViewController& self) { self.showMyHighlighters(); });
   manageHighlightersButton_->focusChange()
       .sink([weakThis](bool gained) {
@@ -768,6 +809,12 @@ void ContextMenuViewController::buildMenu(const std::shared_ptr<HighlightItem>& 
 
   if (!copyButton()->isHidden() && flashcardsEnabled_) {
     haveFlashcardDecks_ = !decks.empty();
+    if (haveFlashcardDecks_) {
+      std::vector<std::string> titles;
+      for (const auto& deck : decks)
+        titles.push_back(deck ? deck->deck.title : std::string());
+      flashcardMenuVC()->showDeckChoices(titles);
+    }
     selectedFlashcardDeck_.reset();
     createFlashcardButton()->setHidden(false);
     createFlashcardTopConstraint()->setConstant(totalSize_);
@@ -887,10 +934,138 @@ void ContextMenuViewController::popupWillClose()
   if (!highlightPopup_)
     return;
   highlightPopup_->neverResign = false;
+  closeChildWindow();
   if (highlightPopupShowing_) {
     highlightPopupShowing_ = false;
     highlightPopup_->close();
     if (const auto coordinator = contextMenuCoordinator_.lock())
       coordinator->contextMenuDidClose();
   }
+}
+
+// MARK: The deck submenu
+
+NSStoryboard& ContextMenuViewController::commonStoryboard()
+{
+  if (!commonStoryboard_)
+    commonStoryboard_ = make<NSStoryboard>("Common");
+  return *commonStoryboard_;
+}
+
+const std::shared_ptr<FlashcardMenuViewController>& ContextMenuViewController::flashcardMenuVC()
+{
+  if (!flashcardMenuVC_) {
+    flashcardMenuVC_ = instantiateControllerOrFail<FlashcardMenuViewController>(commonStoryboard());
+    flashcardMenuVC_->loadViewIfNeeded();
+  }
+  return flashcardMenuVC_;
+}
+
+const std::shared_ptr<SimpleButtonViewController>& ContextMenuViewController::flashcardButtonVC()
+{
+  if (!flashcardButtonVC_) {
+    flashcardButtonVC_ = instantiateControllerOrFail<SimpleButtonViewController>(commonStoryboard());
+    flashcardButtonVC_->loadViewIfNeeded();
+    const auto weakThis = weakSelf();
+    flashcardButtonVC_->configure(localized("Go to your flashcards panel to create a new deck!"), [weakThis] {
+      if (const auto self = weakThis.lock())
+        self->chooseNoDeck();
+    });
+  }
+  return flashcardButtonVC_;
+}
+
+bool ContextMenuViewController::childWindowVisible() const
+{
+  const auto child = highlightPopup_ ? highlightPopup_->childWin() : nullptr;
+  return child && child->isVisible();
+}
+
+void ContextMenuViewController::showFlashcardMenu()
+{
+  const auto row = createFlashcardButton();
+  if (!row->isEnabled() || !highlightPopup_)
+    return;
+  selectedFlashcardDeck_.reset();
+  const NSPoint anchor = highlightPopup_->rightEdgeMidPoint();
+  const std::shared_ptr<NSViewController> content =
+      haveFlashcardDecks_ ? std::static_pointer_cast<NSViewController>(flashcardMenuVC())
+                          : std::static_pointer_cast<NSViewController>(flashcardButtonVC());
+  const CGFloat height = content->view()->frame().height();
+  CGFloat y = anchor.y - height / 2;
+  if (const auto window = row->window())
+    y = window->convertToScreen(row->convertTo(row->bounds(), nullptr)).maxY() - height;
+  closeChildWindow();
+  highlightPopup_->neverResign = true;
+  const auto root = haveFlashcardDecks_ ? flashcardMenuVC()->theView() : flashcardButtonVC()->theView();
+  root->addOwnTrackingArea();
+  const std::shared_ptr<NSView> first = haveFlashcardDecks_
+                                            ? std::static_pointer_cast<NSView>(flashcardMenuVC()->contentView())
+                                            : std::static_pointer_cast<NSView>(flashcardButtonVC()->actionButton());
+  childOnRight_ = highlightPopup_->showChildWindow(content, first, {anchor.x, y});
+  if (haveFlashcardDecks_)
+    flashcardMenuVC()->focusFirstItem();
+  else
+    flashcardButtonVC()->focusButton();
+}
+
+void ContextMenuViewController::closeChildWindow()
+{
+  if (highlightPopup_)
+    highlightPopup_->closeChildWindow();
+}
+
+void ContextMenuViewController::closeFlashcardMenu()
+{
+  if (highlightPopup_)
+    highlightPopup_->neverResign = false;
+  closeChildWindow();
+}
+
+void ContextMenuViewController::toggleFlashcardMenu()
+{
+  if (!highlightPopup_)
+    return;
+  if (childWindowVisible())
+    closeChildWindow();
+  else
+    showFlashcardMenu();
+}
+
+void ContextMenuViewController::createFlashcardRowLeft(NSPoint point)
+{
+  constexpr CGFloat slack = 15;
+  const auto row = createFlashcardButton();
+  if (childOnRight_) {
+    if (const auto window = row->window(); window && point.x >= window->frame().width() - slack)
+      return;
+  } else if (point.x <= slack) {
+    return;
+  }
+  if (childWindowVisible())
+    if (const auto window = view()->window()) {
+      const NSRect onScreen = window->convertToScreen(NSRect{point, {0, 0}});
+      if (highlightPopup_->childWin()->frame().contains(onScreen.origin))
+        return;
+    }
+  row->setBackgroundColor(paletteAllOnes());
+  closeFlashcardMenu();
+}
+
+void ContextMenuViewController::chooseDeck(int index)
+{
+  closeChildWindow();
+  closeMenu();
+  selectedFlashcardDeck_ = index >= 0 && index < int(decks_.size()) ? decks_[std::size_t(index)] : nullptr;
+  if (bookText_)
+    addToFlashcards(*bookText_);
+}
+
+void ContextMenuViewController::chooseNoDeck()
+{
+  closeChildWindow();
+  closeMenu();
+  selectedFlashcardDeck_.reset();
+  if (bookText_)
+    addToFlashcards(*bookText_);
 }

@@ -24,6 +24,7 @@ class BorderedBasicButton;
 class ButtonWithImageSpace;
 class ContextMenuCoordinator;
 class FlashcardDeckViewModel;
+class FlashcardMenuViewController;
 class FlashcardsCoordinator;
 class HighlightItem;
 class HighlighterButton;
@@ -36,10 +37,12 @@ class NSColor;
 class NSImage;
 class NSLayoutConstraint;
 class NSScrollView;
+class NSStoryboard;
 class NSTextField;
 class NSView;
 class PopupWindows;
 class PreferencesCoordinator;
+class SimpleButtonViewController;
 class ViewerBookViewController;
 
 // The menu over a selection or a highlight: who shared it, the highlighter swatches
@@ -99,6 +102,19 @@ public:
 
   void setPopupsDelegate(const std::shared_ptr<PopupsProtocol>& delegate) override { popupDelegate_ = delegate; }
   void popupWillClose() override;
+
+  // The deck submenu beside the Create Flashcard row, a child window of the popup.
+  void showFlashcardMenu();
+  void closeChildWindow();
+  void closeFlashcardMenu();
+  void toggleFlashcardMenu();
+  // The pointer left the Create Flashcard row at a point of the menu's window.
+  void createFlashcardRowLeft(NSPoint point);
+  void chooseDeck(int index);
+  const std::shared_ptr<FlashcardMenuViewController>& flashcardMenuVC();
+  const std::shared_ptr<SimpleButtonViewController>& flashcardButtonVC();
+  bool childOnRight() const { return childOnRight_; }
+  const std::shared_ptr<FlashcardDeckViewModel>& selectedFlashcardDeck() const { return selectedFlashcardDeck_; }
 
   // Row actions.
   virtual void copyText();
@@ -196,6 +212,9 @@ private:
   }
   void bindControls();
   void closeMenu();
+  void chooseNoDeck();
+  bool childWindowVisible() const;
+  NSStoryboard& commonStoryboard();
   void setupRowButton(BorderedBasicButton& button, const std::string& title);
   NSAttributedString labelText(const std::string& text) const;
 
@@ -249,4 +268,8 @@ private:
   Cancellables subscriptions_;
   std::map<ButtonAttributes, std::shared_ptr<NSImage>> imageCache_;
   std::size_t swatchBuilds_ = 0;
+  bool childOnRight_ = true;
+  std::shared_ptr<NSStoryboard> commonStoryboard_;
+  std::shared_ptr<FlashcardMenuViewController> flashcardMenuVC_;
+  std::shared_ptr<SimpleButtonViewController> flashcardButtonVC_;
 };

@@ -4,6 +4,7 @@
 #include "core/mac/controllers/Reader/Book/BookContainerViewController.h"
 #include "core/mac/controllers/Reader/AddHighlighterViewController.h"
 #include "core/mac/controllers/Reader/ContextMenuViewController.h"
+#include "core/mac/controllers/Reader/Flashcards/FlashcardMenuViewController.h"
 #include "core/mac/controllers/Reader/ManageHighlighterItemViewController.h"
 #include "core/mac/controllers/Reader/ManageHighlightersViewController.h"
 #include "core/mac/controllers/Reader/RemoveHighlighterViewController.h"
@@ -13,6 +14,7 @@ void registerReaderScenes()
 {
   registerControllerScene<BookContainerViewController>("Book", "BookContainerViewController");
   registerControllerScene<ContextMenuViewController>("Highlighters", "ContextMenuViewController");
+  registerControllerScene<FlashcardMenuViewController>("Common", "FlashcardMenuViewController");
   registerControllerScene<AddHighlighterViewController>("Highlighters", "AddHighlighterViewController");
   registerControllerScene<RemoveHighlighterViewController>("Highlighters", "RemoveHighlighterViewController");
   registerControllerScene<ManageHighlightersViewController>("Highlighters", "ManageHighlightersViewController");

@@ -2,6 +2,7 @@
 
 #include "core/mac/app/RegisterControllerScene.h"
 #include "core/mac/controllers/Reader/ContextMenuViewController.h"
+#include "core/mac/controllers/Reader/ReaderScenes.h"
 #include "core/mac/coordinators/Reader/HighlightersCoordinator.h"
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
@@ -86,6 +87,7 @@ struct MenuFixture {
   MenuFixture()
   {
     registerUIKitScenes();
+    registerReaderScenes();
     registerControllerScene<RecordingMenu>("Highlighters", "ContextMenuViewController");
     ViewerEpub epub;
     epub.chapters = {{"ch1", "<h1>Shores</h1>" + ViewerEpub::paragraphs(4)}};

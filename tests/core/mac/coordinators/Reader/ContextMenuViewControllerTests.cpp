@@ -3,7 +3,15 @@
 #include "core/mac/controllers/Reader/ContextMenuViewController.h"
 
 #include "core/mac/controllers/Reader/ReaderScenes.h"
+#include "core/mac/controllers/Reader/Flashcards/FlashcardMenuViewController.h"
+#include "core/mac/coordinators/Reader/FlashcardsCoordinator.h"
 #include "core/mac/coordinators/Reader/HighlightersCoordinator.h"
+#include "core/mac/ui/controllers/SimpleButtonViewController.h"
+#include "core/mac/ui/controllers/StackViewController.h"
+#include "core/mac/ui/popups/PopupWindows.h"
+#include "core/shared/viewmodels/FlashcardDeckViewModel.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/views/NSWindow.h"
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/buttons/BorderedBasicButton.h"
@@ -64,7 +72,7 @@ protected:
     auto made = std::dynamic_pointer_cast<ContextMenuViewController>(
         make<NSStoryboard>("Highlighters")->instantiateController("ContextMenuViewController"));
     made->loadViewIfNeeded();
-    made->configure(driver->viewerPointer(), highlighters, nullptr, nullptr, nullptr, nullptr, nullptr, true);
+    made->configure(driver->viewerPointer(), highlighters, nullptr, nullptr, flashcards, nullptr, nullptr, true);
     return made;
   }
   JQBookLocation at(std::int64_t offset) const { return JQBookLocation("978-1", 1, "ch1", offset); }
@@ -112,6 +120,8 @@ protected:
   std::shared_ptr<JQHighlightCollection> collection;
   DisposeBag bag;
   std::shared_ptr<HighlightersCoordinator> highlighters;
+  std::shared_ptr<FlashcardsCoordinator> flashcards =
+      std::make_shared<FlashcardsCoordinator>(FlashcardsCoordinator::Partners{});
   std::shared_ptr<ContextMenuViewController> menu;
 };
 
@@ -222,6 +232,62 @@ TEST_F(ContextMenuTest, CopyPutsTheHighlightOnThePasteboard)
   EXPECT_TRUE(menu->validateMenuItemAction("copy:"));
   EXPECT_FALSE(menu->validateMenuItemAction("paste:"));
   EXPECT_FALSE(menu->validateMenuItemAction(""));
+}
+
+TEST_F(ContextMenuTest, TheDeckSubmenuOpensBesideTheRowStaysWithin15PointsAndHandsTheTextToTheChosenDeck)
+{
+  NSPlatformSettings::shared().setScreens({{{0, 0, 1440, 900}, {0, 0, 1440, 875}, 1}});
+  std::vector<std::shared_ptr<FlashcardDeckViewModel>> decks;
+  for (const char* title : {"Shores", "Rocks"}) {
+    JQFlashcardDeckRecord record;
+    record.title = title;
+    decks.push_back(std::make_shared<FlashcardDeckViewModel>(record));
+  }
+  menu->buildMenu(nullptr, location(), JQBookTextRange(at(14), at(18), 0), std::string("tide"), own.front(), own,
+                  decks);
+  EXPECT_TRUE(menu->haveFlashcardDecks());
+  menu->showHighlightPopup({200, 300});
+  ASSERT_TRUE(menu->highlightPopupShowing());
+  menu->toggleFlashcardMenu();
+  const auto child = menu->highlightPopup()->childWin();
+  ASSERT_NE(child, nullptr);
+  EXPECT_TRUE(child->isVisible());
+  EXPECT_TRUE(menu->childOnRight());
+  EXPECT_EQ(child->contentViewController(), menu->flashcardMenuVC());
+  EXPECT_TRUE(menu->highlightPopup()->neverResign);
+  EXPECT_EQ(menu->flashcardMenuVC()->contentViewController()->itemVCs().size(), 2u);
+
+  // Leaving the row towards the submenu keeps it; elsewhere it closes.
+  const CGFloat width = menu->view()->window()->frame().width();
+  menu->createFlashcardRowLeft({width - 15, 5});
+  EXPECT_TRUE(child->isVisible());
+  menu->createFlashcardRowLeft({width - 15.5, 5});
+  EXPECT_EQ(menu->highlightPopup()->childWin(), nullptr);
+  EXPECT_FALSE(menu->highlightPopup()->neverResign);
+
+  // A second press closes what the first opened.
+  menu->toggleFlashcardMenu();
+  EXPECT_NE(menu->highlightPopup()->childWin(), nullptr);
+  menu->toggleFlashcardMenu();
+  EXPECT_EQ(menu->highlightPopup()->childWin(), nullptr);
+
+  menu->toggleFlashcardMenu();
+  menu->flashcardMenuVC()->rowSelected().send(1);
+  EXPECT_EQ(flashcards->calls, std::vector<std::string>{"addTextToDeck Rocks: tide"});
+  EXPECT_EQ(menu->highlightPopup()->childWin(), nullptr);
+
+  // No decks: the one button hands the text over without a deck.
+  menu->buildMenu(nullptr, location(), JQBookTextRange(at(14), at(18), 0), std::string("rocks"), own.front(), own, {});
+  EXPECT_FALSE(menu->haveFlashcardDecks());
+  menu->showHighlightPopup({200, 300});
+  menu->toggleFlashcardMenu();
+  ASSERT_NE(menu->highlightPopup()->childWin(), nullptr);
+  EXPECT_EQ(menu->highlightPopup()->childWin()->contentViewController(), menu->flashcardButtonVC());
+  menu->flashcardButtonVC()->actionMethod()();
+  driver->settle();
+  EXPECT_EQ(flashcards->calls.back(), "addTextToDeck (none): rocks");
+  menu->closeHighlightPopup();
+  NSPlatformSettings::shared().setScreens({});
 }
 
 TEST(ContextMenuSearch, TheEncyclopediaAddressCarriesTheTextAsOneFullyEncodedQueryItem)

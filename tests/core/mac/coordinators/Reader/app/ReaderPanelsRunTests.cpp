@@ -4,6 +4,8 @@
 #include "WindowAndTabManager/OpenReader.h"
 
 #include "core/mac/controllers/Reader/Book/BasicSplitView.h"
+#include "core/mac/controllers/Reader/Book/BookContainerViewController.h"
+#include "core/mac/ui/views/BasicView.h"
 #include "core/mac/controllers/Reader/Book/GutterViewController.h"
 #include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
 #include "core/mac/controllers/Reader/Book/TabbedViewController.h"
@@ -467,6 +469,55 @@ TEST(ReaderPanelsRun, TabAndShiftTabWalkThroughTheContentsTheBookAndTheTrailingP
   ASSERT_NE(workbookAt, backward.end());
   EXPECT_NE(std::find(workbookAt, backward.end(), "contents"), backward.end()) << "Shift-Tab walks back";
   NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false);
+}
+
+TEST(ReaderPanelsRun, AHeldArrowOnTheContentsSizerStepsOneThenTwoThenFourAndItsReleaseOne)
+{
+  SignedIn app;
+  OpenBook reader;
+  ASSERT_TRUE(reader.panels);
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);
+  reader.panels->toggleTOCPanel(true, false);
+  ApplicationRun::advance(2);
+  const auto sizer = reader.panels->bookContainerVC()->leadingSizerView();
+  ASSERT_FALSE(sizer->isHidden());
+  CGFloat last = reader.split()->indexPanelWidth();
+  std::vector<CGFloat> steps;
+  const auto press = [&](bool held) {
+    sizer->rightArrowPressed().send(held);
+    steps.push_back(reader.split()->indexPanelWidth() - last);
+    last = reader.split()->indexPanelWidth();
+  };
+  press(true);
+  ApplicationRun::advance(0.5);
+  press(true);
+  ApplicationRun::advance(0.5);
+  press(true);
+  press(false);
+  sizer->leftArrowPressed().send(false);
+  steps.push_back(reader.split()->indexPanelWidth() - last);
+  EXPECT_EQ(steps, (std::vector<CGFloat>{1, 2, 4, 1, -1}));
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false);
+}
+
+TEST(ReaderPanelsRun, AWindowTooNarrowForBothPanelsClosesTheContentsWhenItBecomesKey)
+{
+  SignedIn app;
+  OpenBook reader;
+  ASSERT_TRUE(reader.panels);
+  reader.panels->toggleTOCPanel(true, false);
+  reader.panels->toggleWorkbookPanel();
+  ApplicationRun::advance(2);
+  const auto window = reader.controller->view()->window();
+  ASSERT_TRUE(window);
+  reader.controller->fitPanelsToWindow();
+  EXPECT_EQ(reader.panels->tocVisible.value(), std::optional(true)) << "both fit";
+  window->setFrame({0, 0, 860, 700}, true);
+  window->layoutIfNeeded();
+  reader.controller->fitPanelsToWindow();
+  ApplicationRun::advance(1);
+  EXPECT_EQ(reader.panels->tocVisible.value(), std::optional(false));
+  EXPECT_TRUE(reader.split()->detailsPanelVisible.value() == true) << "the workbook stays";
 }
 
 TEST(ReaderPanelsRun, ABookNoLongerOnTheDeviceClosesItsWindowAndSaysNothing)

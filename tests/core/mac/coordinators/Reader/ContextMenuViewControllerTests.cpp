@@ -33,6 +33,9 @@
 #include "platform/lexivane/viewer/JQPopupMenuLocation.h"
 #include "platform/lexivane/viewer/ViewerBookViewController.h"
 #include "support/lexivane/ViewerDriver.h"
+#include "support/RecordingAnalyticsLogger.h"
+#include "platform/foundation/TestURLOpener.h"
+#include "platform/foundation/URLOpener.h"
 
 #include "platform/lexivane/LibraryFixture.h"
 
@@ -288,6 +291,50 @@ TEST_F(ContextMenuTest, TheDeckSubmenuOpensBesideTheRowStaysWithin15PointsAndHan
   EXPECT_EQ(flashcards->calls.back(), "addTextToDeck (none): rocks");
   menu->closeHighlightPopup();
   NSPlatformSettings::shared().setScreens({});
+}
+
+TEST_F(ContextMenuTest, DefineAndSearchActOnTheTextAndCloseTheMenuWhileWithoutTextNothingHappens)
+{
+  auto& analytics = RecordingAnalyticsLogger::installed();
+  auto window = make<NSWindow>(NSRect{0, 0, 800, 600});
+  window->setContentView(driver->viewer().view());
+  window->makeKeyAndOrderFront(std::any());
+  build(nullptr, std::string("tide"));
+  menu->showHighlightPopup({100, 100});
+  menu->lookupButton()->firePressed();
+  EXPECT_EQ(analytics.events, std::vector<std::string>{"dictionary_lookup zpid=978-1"});
+  EXPECT_EQ(window->childWindows().size(), 1u) << "the definition popup";
+  EXPECT_FALSE(menu->highlightPopupShowing()) << "the menu closed";
+
+  TestURLOpener::shared().reset();
+  build(nullptr, std::string("AT&T"));
+  menu->showHighlightPopup({100, 100});
+  menu->wikipediaButton()->firePressed();
+  ASSERT_EQ(TestURLOpener::shared().openedURLs().size(), 1u);
+  EXPECT_EQ(TestURLOpener::shared().openedURLs()[0].absoluteString(),
+            "https://en.wikipedia.org/wiki/Special:Search?search=AT%26T");
+  EXPECT_FALSE(menu->highlightPopupShowing());
+
+  build(nullptr, std::nullopt);
+  menu->showHighlightPopup({100, 100});
+  menu->lookupButton()->firePressed();
+  menu->wikipediaButton()->firePressed();
+  EXPECT_TRUE(menu->highlightPopupShowing()) << "no text: the menu stays";
+  EXPECT_EQ(TestURLOpener::shared().openedURLs().size(), 1u);
+  menu->closeHighlightPopup();
+}
+
+TEST_F(ContextMenuTest, WithoutHighlightingTheMenuHasNoHighlighterAreaAndStartsAtCopy)
+{
+  menu->configure(nullptr, highlighters, nullptr, nullptr, flashcards, nullptr, nullptr, false);
+  build(nullptr, std::string("tide"));
+  for (const auto& view : std::vector<std::shared_ptr<NSView>>{menu->sharedByLabel(), menu->colorLabel(),
+                                                               menu->highlightersScrollView(), menu->addViewNoteButton(),
+                                                               menu->topLine()})
+    EXPECT_TRUE(view->isHidden());
+  EXPECT_TRUE(menu->createFlashcardButton()->isHidden());
+  EXPECT_EQ(menu->copyButtonTopConstraint()->constant(), 0) << "the rows start at the top";
+  EXPECT_EQ(menu->totalSize(), 37 + 74 + 43);
 }
 
 TEST(ContextMenuSearch, TheEncyclopediaAddressCarriesTheTextAsOneFullyEncodedQueryItem)

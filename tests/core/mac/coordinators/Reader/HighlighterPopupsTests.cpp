@@ -24,6 +24,9 @@
 #include "platform/lexivane/books/JQHighlighter.h"
 #include "platform/reactive/CurrentValueSubject.h"
 #include "support/RecordingAnalyticsLogger.h"
+#include "platform/appkit/testing/AnnouncementLog.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/make.h"
 #include "core/mac/ui/ImagePixels.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +211,38 @@ TEST(ManageHighlightersTab, OneRowPerOwnNamedHighlighterTheLastCannotBeDeletedAn
   second->deleteButton()->focusChange().send(true);
   second->deleteButton()->focusChange().send(false);
   EXPECT_EQ(focused, std::vector<int>{1});
+}
+
+class SwitchRecorder : public HighlightersCoordinator {
+public:
+  using HighlightersCoordinator::HighlightersCoordinator;
+  void setFastHighlighting(bool on) override { settings.push_back(on); }
+  std::vector<bool> settings;
+};
+
+TEST(ManageHighlightersTab, TheSwitchIsAnnouncedAndStoredAndTheFirstRowTakesTheFocusHalfASecondAfterARebuild)
+{
+  Popups popups;
+  auto window = make<NSWindow>(NSRect{0, 0, 500, 400});
+  window->makeKeyAndOrderFront(std::any());
+  const auto recorder = std::make_shared<SwitchRecorder>(nullptr, nullptr, popups.list, "978-1");
+  popups.delivered.send({fake("a", "Alpha", 1), fake("b", "Beta", 2)});
+  const auto tab = recorder->prepareManageHighlightersVC();
+  window->setContentView(tab->view());
+  EXPECT_EQ(tab->fastHighlightingButton()->state(), NSControlStateValue::off) << "nothing stored";
+  AnnouncementLog::clear();
+  tab->fastHighlightingButton()->firePressed();
+  tab->fastHighlightingButton()->firePressed();
+  EXPECT_EQ(recorder->settings, (std::vector<bool>{true, false}));
+  EXPECT_EQ(AnnouncementLog::announcements(), (std::vector<std::string>{"on", "off"}));
+
+  tab->bindHighlighters();
+  ASSERT_EQ(tab->children().size(), 2u);
+  const auto first = std::dynamic_pointer_cast<ManageHighlighterItemViewController>(tab->children().front());
+  VirtualScheduler::current().advance(0.4);
+  EXPECT_NE(window->firstResponder(), first->titleButton());
+  VirtualScheduler::current().advance(0.2);
+  EXPECT_EQ(window->firstResponder(), first->titleButton()) << "the first row's title, 0.5 s after the rebuild";
 }
 
 TEST(HighlighterSwatch, RingFillsAndCrossAreDrawnInOrderAndNothingElse)

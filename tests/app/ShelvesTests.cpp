@@ -79,9 +79,9 @@ TEST(Shelves, RobinSignsInAndMyLibraryShowsTheAccountsSevenBooksAsCards)
   ASSERT_TRUE(library) << "signed in, the library shows";
   ASSERT_TRUE(library->containerCoordinator && library->containerCoordinator->topViewController);
   const auto top = library->containerCoordinator->topViewController;
-  const auto page = top->myLibraryVC;
+  const auto page = top->libraryVC;
   ASSERT_TRUE(page);
-  EXPECT_EQ(top->currentPage(), page);
+  EXPECT_EQ(top->currentSubViewController, page);
   EXPECT_EQ(page->descriptionLabel()->stringValue(), "7 Titles");
   ASSERT_TRUE(page->appkitLibraryVC());
   EXPECT_EQ(page->currentSubViewController(), page->appkitLibraryVC()) << "the cards, not an empty screen";
@@ -122,7 +122,7 @@ TEST(Shelves, TheBannersButtonTakingTheFocusScrollsThePageToItsTop)
 {
   RobinsLibrary robin;
   robin.show(Tab::myLibrary);
-  const auto page = robin.top()->myLibraryVC;
+  const auto page = robin.top()->libraryVC;
   ASSERT_FALSE(page->onboardingView()->isHidden());
   const auto window = robin.top()->view()->window();
   window->setFrame({0, 0, 900, 500}, true);
@@ -141,7 +141,7 @@ TEST(Shelves, TabPastTheLastCardAndShiftTabBeforeTheFirstLeaveTheGrid)
   RobinsLibrary robin;
   robin.show(Tab::myLibrary);
   NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);
-  const auto grid = robin.top()->myLibraryVC->appkitLibraryVC();
+  const auto grid = robin.top()->libraryVC->appkitLibraryVC();
   ASSERT_TRUE(grid);
   const auto cards = grid->cardsCollectionView();
   const auto window = robin.top()->view()->window();

@@ -105,8 +105,8 @@ void ContainerCoordinator::placeLibraryInMainVC()
   } else {
     topViewController = instantiateControllerOrFail<TopViewController>(homeStoryboard());
     topViewController->loadViewIfNeeded();
-    topViewController->populate(libraryCoordinator_.lock(), windowController_.lock(), appBrand, userState,
-                                libraryViewModel, useDeclarativeLibrary, bookOptionsMenuCoordinator_.lock(),
+    topViewController->populate(libraryCoordinator_.lock(), windowController_.lock(), appBrand, libraryViewModel,
+                                userState, useDeclarativeLibrary, bookOptionsMenuCoordinator_.lock(),
                                 showAccountEnabled);
   }
   DispatchQueue::main().async([main, top = topViewController] {

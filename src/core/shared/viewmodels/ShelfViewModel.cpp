@@ -7,6 +7,12 @@
 
 #include <iostream>
 
+void printShelfActionLine(const std::string& text) { std::cout << text << std::endl; }
+
+void myLibraryOnboardingAction() { printShelfActionLine("my library is empty, learn more"); }
+
+void favoritesOnboardingAction() { printShelfActionLine("favorites is empty, view FAQs"); }
+
 ShelfViewModel::Config ShelfViewModel::Config::myLibrary()
 {
   return {
@@ -24,7 +30,7 @@ ShelfViewModel::Config ShelfViewModel::Config::myLibrary()
       .onboardingActionButtonA11yTitle = NSLocalizedString("LearnMore"),
       .onboardingActionButtonA11yInputLabels = {"More"},
       .onboardingImage = "house",
-      .onboardingActionButtonAction = [] { std::cout << "my library is empty, learn more" << std::endl; },
+      .onboardingActionButtonAction = myLibraryOnboardingAction,
   };
 }
 
@@ -45,7 +51,7 @@ ShelfViewModel::Config ShelfViewModel::Config::favorites()
       .onboardingActionButtonA11yTitle = NSLocalizedString("View FAQs"),
       .onboardingActionButtonA11yInputLabels = {"FAQs"},
       .onboardingImage = "heart",
-      .onboardingActionButtonAction = [] { std::cout << "favorites is empty, view FAQs" << std::endl; },
+      .onboardingActionButtonAction = favoritesOnboardingAction,
   };
 }
 

@@ -16,6 +16,12 @@ class UserMenuViewModel;
 
 enum class ShelfType { myLibrary, favorites };
 
+// The shelves' default onboarding actions: each writes its line to standard output and
+// does nothing else.
+void printShelfActionLine(const std::string& text);
+void myLibraryOnboardingAction();
+void favoritesOnboardingAction();
+
 // One shelf page of the library window (My Library or Favorites): its books as the
 // library model publishes them, the updating flag, and the texts, keys and actions of
 // its empty state and onboarding banner. Main thread.

@@ -5,6 +5,10 @@
 #include "platform/appkit/views/NSTrackingArea.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSViewAnimator.h"
+#include "platform/foundation/TestHooks.h"
+#include "platform/foundation/UUID.h"
+
+#include <unordered_map>
 
 namespace {
 
@@ -32,6 +36,12 @@ public:
 private:
   std::shared_ptr<HoverWatcher> watcher_;
 };
+
+std::unordered_map<UUID, std::weak_ptr<NSView>>& identities()
+{
+  static auto& table = TestHooks::clearedBeforeEachTest(*new std::unordered_map<UUID, std::weak_ptr<NSView>>);
+  return table;
+}
 
 } // namespace
 
@@ -61,6 +71,21 @@ void animateEaseInOut(const std::shared_ptr<NSView>& view, const std::string& ke
     context.setTimingFunction(CAMediaTimingFunction(CAMediaTimingFunction::Name::easeInEaseOut));
     view->animator().setValue(key, to);
   });
+}
+
+void id(const std::shared_ptr<NSView>& view, const UUID& identity)
+{
+  auto& table = identities();
+  // Every evaluation tags new views: forget the ones that went before the table grows.
+  if (table.size() > 64)
+    std::erase_if(table, [](const auto& entry) { return entry.second.expired(); });
+  table[identity] = view;
+}
+
+std::shared_ptr<NSView> viewWithID(const UUID& identity)
+{
+  const auto found = identities().find(identity);
+  return found == identities().end() ? nullptr : found->second.lock();
 }
 
 } // namespace Declarative

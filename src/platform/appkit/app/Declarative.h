@@ -7,6 +7,7 @@
 #include <string>
 
 class NSView;
+class UUID;
 
 // The modifiers declarative screens put on the kit's views.
 namespace Declarative {
@@ -22,5 +23,11 @@ void accessibilityHidden(NSView& view);
 // with an ease-in-out curve, as a declarative animation keyed on a state does.
 void animateEaseInOut(const std::shared_ptr<NSView>& view, const std::string& key, CGFloat to,
                       double duration = 0.5);
+
+// Gives the view an identity a scroll reader can scroll to (ScrollViewProxy); a view
+// made anew for the same identity takes it over.
+void id(const std::shared_ptr<NSView>& view, const UUID& identity);
+// The living view that carries the identity; none when it has gone.
+std::shared_ptr<NSView> viewWithID(const UUID& identity);
 
 } // namespace Declarative

@@ -25,6 +25,19 @@ void NSViewAnimator::setFrameOrigin(NSPoint origin) { setFrame({origin, view_->f
 
 void NSViewAnimator::setFrameSize(NSSize size) { setFrame({view_->frame().origin, size}); }
 
+void NSViewAnimator::setBoundsOrigin(NSPoint origin)
+{
+  auto view = view_;
+  const NSPoint from = view->bounds().origin;
+  PropertyAnimation::start(view.get(), "boundsOrigin", {from.x, from.y}, {origin.x, origin.y},
+                           [view](const std::vector<double>& v) {
+                             if (view->isClipView())
+                               view->scrollTo({v[0], v[1]});
+                             else
+                               view->setBoundsOrigin({v[0], v[1]});
+                           });
+}
+
 void NSViewAnimator::setHidden(bool hidden)
 {
   auto view = view_;

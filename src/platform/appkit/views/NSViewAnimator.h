@@ -16,6 +16,9 @@ public:
   void setFrame(NSRect frame);
   void setFrameOrigin(NSPoint origin);
   void setFrameSize(NSSize size);
+  // A clip view scrolls there (through constrainBoundsRect); any other view moves its
+  // bounds origin.
+  void setBoundsOrigin(NSPoint origin);
   // Fades: hiding fades out and then hides; showing unhides and fades in.
   void setHidden(bool hidden);
   // A custom key animates when the view's `animations` has an entry for it.

@@ -101,17 +101,18 @@ TEST_F(ContainerCoordinatorTest, StartEmbedsTheTopControllerOnTheNextTurnAndFoll
   container->start();
   const auto top = container->topViewController;
   ASSERT_TRUE(top);
-  EXPECT_EQ(top->shownTab(), Tab::favorites) << "the current page arrives at once";
-  EXPECT_EQ(top->declarativeSearch(), false) << "populated";
+  EXPECT_TRUE(top->favoritesVC) << "the current page arrives at once";
+  EXPECT_EQ(top->currentSubViewController, top->favoritesVC);
+  EXPECT_EQ(top->preferDeclarativeUI, false) << "populated";
   EXPECT_NE(main->currentViewController.lock(), top) << "not embedded before the next turn";
 
   advance(0);
   EXPECT_EQ(main->currentViewController.lock(), top);
   EXPECT_EQ(top->parent(), main);
-  EXPECT_EQ(top->currentPage(), top->favoritesVC);
+  EXPECT_EQ(top->currentSubViewController, top->favoritesVC);
 
   libraryViewModel->selectedTab = Tab::myLibrary;
-  EXPECT_EQ(top->shownTab(), Tab::myLibrary);
+  EXPECT_EQ(top->currentSubViewController, top->libraryVC);
   container->selectLibraryTab();
   EXPECT_EQ(libraryViewModel->selectedTab.value(), Tab::myLibrary);
 
@@ -119,7 +120,7 @@ TEST_F(ContainerCoordinatorTest, StartEmbedsTheTopControllerOnTheNextTurnAndFoll
   container->placeLibraryInMainVC();
   advance(0);
   EXPECT_EQ(container->topViewController, top) << "the same top controller, placed again";
-  EXPECT_EQ(top->declarativeSearch(), true);
+  EXPECT_EQ(top->preferDeclarativeUI, true);
   EXPECT_EQ(main->currentViewController.lock(), top);
 }
 
@@ -219,7 +220,7 @@ TEST_F(ContainerCoordinatorTest, TheExplorePageIsMadeOnceUntilItIsDropped)
   libraryViewModel->selectedTab = Tab::explore;
   const auto page = container->exploreViewController;
   ASSERT_TRUE(page);
-  EXPECT_EQ(top->currentPage(), page);
+  EXPECT_EQ(top->currentSubViewController, page);
   EXPECT_EQ(page->parent(), top);
   EXPECT_EQ(page->viewModel()->type, LibraryWebViewType::explore);
   EXPECT_EQ(page->viewModel()->urlScheme, "lexishelf");
@@ -245,7 +246,9 @@ TEST_F(ContainerCoordinatorTest, TheExplorePageIsMadeOnceUntilItIsDropped)
 
 TEST_F(ContainerCoordinatorTest, FavoritesSelectionStepsBackWithinItsSection)
 {
+  libraryViewModel->selectedTab = Tab::favorites;
   const auto favorites = started()->favoritesVC;
+  ASSERT_TRUE(favorites) << "made when first shown";
   container->refreshFavorites();
   EXPECT_FALSE(favorites->selectedIndexPath()) << "no selection, nothing changes";
 

@@ -58,3 +58,28 @@ TEST(ShelfViewModel, ItsCallbacksReportUntilTheScreensOwnerSetsThem)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ShelfOnboardingActions, EachShelfsDefaultActionOnlyWritesItsLine)
+{
+  struct Case {
+    ShelfViewModel::Config config;
+    void (*named)();
+    const char* line;
+  };
+  const Case cases[] = {
+      {ShelfViewModel::Config::myLibrary(), myLibraryOnboardingAction, "my library is empty, learn more\n"},
+      {ShelfViewModel::Config::favorites(), favoritesOnboardingAction, "favorites is empty, view FAQs\n"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStdout();
+    c.config.onboardingActionButtonAction();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
+    testing::internal::CaptureStdout();
+    c.named();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line) << "the configuration's callback is the named one";
+  }
+}
+
+} // namespace

@@ -15,6 +15,7 @@
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSShadow.h"
 #include "platform/appkit/text/NSAttributedString.h"
+#include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
@@ -66,9 +67,16 @@ void AddHighlighterViewController::loadView()
   auto save = make<BasicButton>(NSRect{270, 12, 90, 28});
   for (const auto& view : std::vector<std::shared_ptr<NSView>>{nameLabel, nameField, group, check, privacy, cancel, save})
     root->addSubview(view);
+  save->setTranslatesAutoresizingMaskIntoConstraints(false);
+  cancel->setTranslatesAutoresizingMaskIntoConstraints(false);
   auto saveWidth = save->widthAnchor().constraintEqualToConstant(90);
   auto cancelWidth = cancel->widthAnchor().constraintEqualToConstant(90);
-  NSLayoutConstraint::activate({saveWidth, cancelWidth});
+  NSLayoutConstraint::activate({saveWidth, cancelWidth, save->heightAnchor().constraintEqualToConstant(28),
+                                cancel->heightAnchor().constraintEqualToConstant(28),
+                                save->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -20),
+                                save->bottomAnchor().constraintEqualTo(root->bottomAnchor(), -12),
+                                cancel->trailingAnchor().constraintEqualTo(save->leadingAnchor(), -10),
+                                cancel->bottomAnchor().constraintEqualTo(root->bottomAnchor(), -12)});
   colorsGroupBox_ = group;
   saveButton_ = save;
   saveButtonWidthConstraint_ = saveWidth;

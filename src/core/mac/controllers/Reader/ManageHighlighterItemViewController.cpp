@@ -146,6 +146,7 @@ void ManageHighlighterItemViewController::populate(
        {NSAttributedString::Key::underlineStyle, NSUnderlineStyle::single},
        {NSAttributedString::Key::underlineColor, paletteLinkText()}});
   const auto remove = deleteButton();
+  remove->setBordered(false);
   remove->setAttributedTitle(deleteTitle);
   deleteButtonWidthConstraint()->setConstant(deleteTitle.size().width + 5);
   remove->setEnabled(existingHighlighters.size() >= 2);

@@ -1,5 +1,8 @@
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 
+#include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
+#include "core/mac/coordinators/ContainerCoordinator.h"
+
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/coordinators/ContainerCoordinator.h"
 #include "core/shared/viewmodels/BookViewModel.h"
@@ -90,13 +93,15 @@ void LibraryCoordinator::removeCurrentBookDownload()
   removeDownload(currentBook());
 }
 
-void LibraryCoordinator::searchLibrary(const std::string&)
+void LibraryCoordinator::searchLibrary(const std::string& text)
 {
   assertMainThread("LibraryCoordinator.searchLibrary");
   record("searchLibrary");
   if (const auto manager = windowController.lock())
     manager->showLibraryWindow();
   logEvent(AnalyticsEvent::search_perform);
+  if (containerCoordinator && containerCoordinator->topViewController)
+    containerCoordinator->topViewController->showLibrarySearch(text);
 }
 
 void LibraryCoordinator::refreshFavorites()

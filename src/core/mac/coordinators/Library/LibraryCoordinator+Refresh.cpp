@@ -100,7 +100,7 @@ void LibraryCoordinator::updateEnded()
   errorShown_ = false;
   updateAskedFor_ = false;
   if (containerCoordinator && containerCoordinator->topViewController)
-    containerCoordinator->topViewController->showUpdatingOverlay("", "");
+    containerCoordinator->topViewController->showUpdatingOverlay(std::nullopt, std::nullopt);
 }
 
 // Marked at once: the update may end before the sheet is answered.

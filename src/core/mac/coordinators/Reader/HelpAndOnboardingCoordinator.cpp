@@ -1,5 +1,9 @@
 #include "core/mac/coordinators/Reader/HelpAndOnboardingCoordinator.h"
 
+#include "core/mac/coordinators/Reader/ReaderCoordinator.h"
+#include "core/mac/ui/popups/PopupWindows.h"
+#include "platform/foundation/MainThread.h"
+
 HelpAndOnboardingCoordinator::HelpAndOnboardingCoordinator(
     bool onboardingEnabled, const std::shared_ptr<BookViewModel>& bookViewModel,
     const std::shared_ptr<UserState>& userState, const std::shared_ptr<UserViewModel>& userViewModel,
@@ -9,4 +13,13 @@ HelpAndOnboardingCoordinator::HelpAndOnboardingCoordinator(
       userViewModel_(userViewModel), readerCoordinator_(readerCoordinator), supportUrl_(std::move(supportUrl)),
       bookContainer_(bookContainer), brand_(std::move(brand))
 {
+}
+
+void HelpAndOnboardingCoordinator::dismissOnboardingAndFocusMenu()
+{
+  assertMainThread("HelpAndOnboardingCoordinator.dismissOnboardingAndFocusMenu");
+  if (const auto popup = std::exchange(currentPopup, nullptr))
+    popup->close();
+  if (const auto reader = readerCoordinator_.lock())
+    reader->focusMenuButton();
 }

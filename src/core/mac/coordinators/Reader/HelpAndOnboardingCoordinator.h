@@ -8,6 +8,7 @@
 
 class BookContainerViewController;
 class BookViewModel;
+class PopupWindows;
 class ReaderCoordinator;
 class UserState;
 class UserViewModel;
@@ -24,6 +25,13 @@ public:
                                const std::shared_ptr<BookContainerViewController>& bookContainer, std::string brand);
 
   const std::optional<std::string>& supportUrl() const { return supportUrl_; }
+
+  // Closes the onboarding popup it shows, if any, and gives the keyboard focus to the
+  // reader's menu button; without the reader only the popup closes.
+  virtual void dismissOnboardingAndFocusMenu();
+
+  // The onboarding popup now shown.
+  std::shared_ptr<PopupWindows> currentPopup;
 
 private:
   bool onboardingEnabled_;

@@ -102,6 +102,9 @@ void StackViewController::scrollToItem(const std::shared_ptr<NSViewController>& 
   auto document = scroll->documentView();
   if (!document)
     return;
-  document->scroll({0, itemView->frame().maxY()});
+  // The item's top edge at the top of the visible area, as far as the document allows.
+  // The item's frame is in the stack's coordinates, which run up; the document's run down.
+  const NSRect inDocument = document->convertFrom(itemView->bounds(), itemView.get());
+  document->scroll({0, document->isFlipped() ? inDocument.minY() : inDocument.maxY()});
   scroll->voiceOverDocumentRefresh();
 }

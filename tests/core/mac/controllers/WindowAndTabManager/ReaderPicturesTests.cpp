@@ -22,13 +22,6 @@ std::string capturePath(const std::string& file)
   return std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/" + file;
 }
 
-bool isPageColour(const CGColor& colour)
-{
-  const double page = 0xF6 / 255.0;
-  return std::abs(colour.red - page) < 0.02 && std::abs(colour.green - page) < 0.02 &&
-         std::abs(colour.blue - page) < 0.02;
-}
-
 // Pixels of text in a band across the middle of a capture, below `top`.
 int darkPixelsAcross(const FrameCapture& capture, int top, int bottom)
 {
@@ -73,8 +66,10 @@ TEST(ReaderPictures, AReaderAndAFigureViewerAsTabsOfTheLibraryWindowAndAReaderAl
   ASSERT_TRUE(tabs.savePNG(capturePath("reader-and-figure-tabs.png").c_str()));
   const int height = tabs.height();
   EXPECT_GT(darkPixelsAcross(tabs, 0, 60), 40) << "the tab bar with three titles on top";
-  EXPECT_TRUE(isPageColour(tabs.pixel(20, height - 20))) << "the figure viewer's page, in front";
-  EXPECT_GT(darkPixelsAcross(tabs, height / 2 - 60, height / 2 + 20), 20) << "its alternative text in the middle";
+  const auto pane = tabs.pixel(20, height - 20);
+  EXPECT_GT(pane.red + pane.green + pane.blue, 2.9) << "the figure viewer's white description pane, in front";
+  EXPECT_GT(darkPixelsAcross(tabs, height / 2 - 60, height / 2 + 20), 20)
+      << "the missing-image picture in the middle (the book has no such image)";
 
   manager->openBooksInNewWindow = true;
   library::open(library::book("978-2", "Annals of the Harbour"));
@@ -89,9 +84,9 @@ TEST(ReaderPictures, AReaderAndAFigureViewerAsTabsOfTheLibraryWindowAndAReaderAl
   run.harness.quit();
 }
 
-// The contents on the left and the workbook on the right take the system's appearance,
-// each with its own text readable on its background.
-TEST(ReaderPictures, TheContentsAndTheWorkbookOpenInTheLightAndTheDark)
+// The contents on the left and the workbook on the right take the system's appearance;
+// the blurred overlay darkens the whole reader.
+TEST(ReaderPictures, TheContentsTheWorkbookAndTheOverlayInTheLightAndTheDark)
 {
   for (const bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
@@ -118,6 +113,17 @@ TEST(ReaderPictures, TheContentsAndTheWorkbookOpenInTheLightAndTheDark)
       else
         EXPECT_GT(light, 0.85) << "x " << x;
     }
+
+    // The blurred overlay darkens the whole reader.
+    reader->readerCoordinator->showOverlay(true);
+    ApplicationRun::advance(1);
+    const auto covered = FrameCapture::onScreen(*window);
+    ASSERT_TRUE(covered.savePNG(capturePath(dark ? "reader-overlay-dark.png" : "reader-overlay-light.png").c_str()));
+    for (const int x : {20, covered.width() / 2, covered.width() - 20}) {
+      const auto seen = covered.pixel(x, covered.height() / 2);
+      EXPECT_LT((seen.red + seen.green + seen.blue) / 3, 0.25) << "x " << x;
+    }
+    reader->readerCoordinator->hideOverlay();
     run.harness.quit();
   }
   NSPlatformSettings::shared().setSystemAppearanceIsDark(false);

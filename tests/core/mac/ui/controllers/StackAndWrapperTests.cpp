@@ -132,7 +132,12 @@ TEST_F(SmallControllers, AScrollingStackKeepsFocusOffItsScrollViewAndScrollsToAR
   EXPECT_EQ(stack->clippedView()->bounds().origin, before) << "a row not in the stack does nothing";
   stack->scrollToItem(rows[3]);
   EXPECT_NE(stack->clippedView()->bounds().origin, before);
-  EXPECT_NEAR(stack->clippedView()->bounds().origin.y, rows[3]->view()->frame().maxY(), 0.5);
+  const auto items = stack->itemsView();
+  const NSRect row = items->convertFrom(rows[3]->view()->bounds(), rows[3]->view().get());
+  EXPECT_NEAR(stack->clippedView()->bounds().origin.y, row.minY(), 0.5) << "the row's top at the top";
+  EXPECT_NEAR(row.minY(), 3 * 40, 0.5) << "the fourth row from the top";
+  stack->scrollToItem(rows[7]);
+  EXPECT_NEAR(stack->clippedView()->bounds().origin.y, 320 - 100, 0.5) << "the last row: the document's end";
 
   stack->removeAllItems();
   EXPECT_TRUE(stack->itemVCs().empty());

@@ -1,69 +1,128 @@
 #pragma once
 
+#include "core/mac/ui/views/DragAndDropViewProtocol.h"
 #include "core/shared/viewmodels/library_v2/Tab.h"
 #include "platform/appkit/views/NSViewController.h"
+#include "platform/appkit/views/weak.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+class AppKitSidebarViewController;
+class BasicBox;
+class BasicView;
 class BookListViewController;
 class BookOptionsMenuCoordinator;
 class DragAndDropView;
+class HomeViewController;
 class LibraryCoordinator;
+class LibrarySearchCoordinator;
 class LibraryViewModel_V2;
-class NSView;
+class NSLayoutConstraint;
+class NSStoryboard;
+class NSTextField;
+class ProgressIndicatorViewController;
+class URL;
 class UserState;
 class WindowController;
 
-// The library window's top controller: the page area that shows the page the library
-// model selects, and the "Updating Library" overlay. An early form: it keeps what it is
-// given, shows the Explore page through the container coordinator and the two shelf
-// pages it makes itself; the sidebar, the other pages and the search come with the
-// home screen.
-class TopViewController : public NSViewController {
+// The library window's content: the sidebar, a one-point divider and the page area,
+// which shows home, Explore, search, My Library or Favorites in AppKit or declarative
+// form, and over them the "Updating Library" overlay. Files dropped on it are opened
+// through the window manager. Pages and hosts are made on first use and kept; showing
+// a page only exchanges which one is the page area's child. Main thread only.
+class TopViewController : public NSViewController, public DragAndDropViewProtocol {
 public:
-  explicit TopViewController(const NSCoder& coder) : NSViewController(coder) {}
+  static constexpr CGFloat sidebarWidth = 220;
+  static constexpr CGFloat overlayAlpha = 0.9;
+
+  explicit TopViewController(const NSCoder& coder);
+  ~TopViewController() override;
 
   void loadView() override;
+  void viewDidLoad() override;
 
+  // Once, after the view is loaded: installs the sidebar and configures the search; it
+  // places no page. Everything but the texts and flags is held weakly.
   void populate(const std::shared_ptr<LibraryCoordinator>& libraryCoordinator,
-                const std::shared_ptr<WindowController>& windowController, std::string brand,
-                const std::shared_ptr<UserState>& userState, const std::shared_ptr<LibraryViewModel_V2>& libraryViewModel,
-                bool useDeclarativeLibrary, const std::shared_ptr<BookOptionsMenuCoordinator>& bookOptionsMenuCoordinator,
+                const std::shared_ptr<WindowController>& windowController, const std::string& appBrand,
+                const std::shared_ptr<LibraryViewModel_V2>& libraryViewModel,
+                const std::shared_ptr<UserState>& userState, bool preferDeclarativeUI,
+                const std::shared_ptr<BookOptionsMenuCoordinator>& bookOptionsMenuCoordinator,
                 bool showAccountEnabled);
-  // The library search of that kind of pages.
-  void setUpSearch(bool useDeclarativeLibrary);
-  void selectTab(Tab tab);
-  // Empty texts hide the overlay.
-  void showUpdatingOverlay(const std::string& title, const std::string& detail);
+  // Switches technology: the sidebar again, then the home page.
+  virtual void setUpSearch(bool preferDeclarativeUI);
+  // A title shows the overlay with it; none hides it.
+  virtual void showUpdatingOverlay(const std::optional<std::string>& title, const std::optional<std::string>& subtitle);
+  virtual void installSidebar();
+  virtual void showExplore();
+  virtual void showMyLibrary();
+  virtual void showFavorites();
+  virtual void selectTab(Tab tab);
+  // Selects the search page; a text that is not empty is searched in titles.
+  virtual void showLibrarySearch(const std::string& text);
+  void showHome();
+  void processURLs(const std::vector<URL>& urls) final;
 
-  // The root view; files dropped on it are side-loaded unless dropping is off.
-  std::shared_ptr<DragAndDropView> theView() const;
-  // The shelf pages, made and set up once by populate.
-  std::shared_ptr<BookListViewController> myLibraryVC;
+  std::shared_ptr<DragAndDropView> theView() const { return theView_; }
+  std::shared_ptr<BasicView> sideView() const { return sideView_.get(); }
+  std::shared_ptr<BasicView> mainView() const { return mainView_.get(); }
+  std::shared_ptr<BasicBox> dividerLine() const { return dividerLine_.get(); }
+  std::shared_ptr<BasicView> overlayView() const { return overlayView_.get(); }
+  std::shared_ptr<NSTextField> overlayTopLabel() const { return overlayTopLabel_.get(); }
+  std::shared_ptr<NSTextField> overlayBottomLabel() const { return overlayBottomLabel_.get(); }
+  std::shared_ptr<BasicView> progressView() const { return progressView_.get(); }
+  // The overlay's two lines while it shows; none while it is hidden.
+  std::optional<std::pair<std::string, std::string>> updatingOverlay() const;
+
+  const std::shared_ptr<LibrarySearchCoordinator> librarySearchCoordinator;
+  std::shared_ptr<NSViewController> sidebarViewHost;
+  std::shared_ptr<NSViewController> homeViewHost;
+  std::shared_ptr<NSViewController> myLibraryViewHost;
+  std::shared_ptr<NSViewController> favoritesViewHost;
+  std::shared_ptr<NSViewController> currentSubViewController;
+  bool preferDeclarativeUI = false;
+  bool showAccountEnabled = false;
+  std::string appBrand = "Libravo";
+  std::shared_ptr<BookListViewController> libraryVC;
   std::shared_ptr<BookListViewController> favoritesVC;
 
-  std::optional<Tab> shownTab() const { return shownTab_; }
-  // The page now in the page area.
-  std::shared_ptr<NSViewController> currentPage() const { return currentPage_.lock(); }
-  std::optional<bool> declarativeSearch() const { return declarativeSearch_; }
-  // The overlay's two lines while it shows.
-  const std::optional<std::pair<std::string, std::string>>& updatingOverlay() const { return updatingOverlay_; }
+  ProgressIndicatorViewController& progressIndicatorVC();
+  AppKitSidebarViewController& appKitSidebarVC();
+  HomeViewController& homeViewController();
+  // Made already (without making them).
+  bool hasAppKitSidebarVC() const { return appKitSidebarVC_ != nullptr; }
+  bool hasHomeViewController() const { return homeViewController_ != nullptr; }
 
 private:
-  // Where the pages go, inside the root view.
-  std::shared_ptr<NSView> pageArea_;
+  std::shared_ptr<TopViewController> self();
+  NSStoryboard& homeStoryboard();
+  NSStoryboard& commonStoryboard();
+  void place(const std::shared_ptr<NSViewController>& page);
+  std::shared_ptr<NSViewController> makeShelfHost(bool favorites);
+  void showShelf(bool favorites);
+
+  std::shared_ptr<DragAndDropView> theView_;
+  weak<BasicView> sideView_;
+  weak<BasicView> mainView_;
+  weak<BasicBox> dividerLine_;
+  weak<BasicView> overlayView_;
+  weak<NSTextField> overlayTopLabel_;
+  weak<NSTextField> overlayBottomLabel_;
+  weak<BasicView> progressView_;
+  weak<NSLayoutConstraint> progressViewWidthConstraint_;
+  weak<NSLayoutConstraint> progressViewHeightConstraint_;
   std::weak_ptr<LibraryCoordinator> libraryCoordinator_;
   std::weak_ptr<WindowController> windowController_;
-  std::weak_ptr<UserState> userState_;
   std::weak_ptr<LibraryViewModel_V2> libraryViewModel_;
+  std::shared_ptr<NSStoryboard> homeStoryboard_;
+  std::shared_ptr<NSStoryboard> commonStoryboard_;
+  std::weak_ptr<UserState> userState_;
   std::weak_ptr<BookOptionsMenuCoordinator> bookOptionsMenuCoordinator_;
-  std::string brand_;
-  bool showAccountEnabled_ = false;
-  std::optional<bool> declarativeSearch_;
-  std::optional<Tab> shownTab_;
-  std::weak_ptr<NSViewController> currentPage_;
-  std::optional<std::pair<std::string, std::string>> updatingOverlay_;
+  std::shared_ptr<ProgressIndicatorViewController> progressIndicatorVC_;
+  std::shared_ptr<AppKitSidebarViewController> appKitSidebarVC_;
+  std::shared_ptr<HomeViewController> homeViewController_;
 };

@@ -10,6 +10,7 @@
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/views/NSStackView.h"
 #include "platform/appkit/views/make.h"
+#include "platform/appkit/app/Declarative.h"
 
 FeatureBlock::FeatureBlock(FeatureBlocks featureBlock, std::function<void(FeatureBlocks)> action,
                            std::function<void(const UUID&)> focusMe, UUID myfocusID)
@@ -26,7 +27,10 @@ std::shared_ptr<NSView> FeatureBlock::makeView(HostingContext&)
   auto texts = HomeStacks::column({HomeStacks::text(title(block), NSFont::systemFont(20), textWidth),
                                    HomeStacks::text(body(block), NSFont::systemFont(14), textWidth)});
   texts->setContentHuggingPriority(1, NSLayoutConstraintOrientation::horizontal);
-  return HomeStacks::padded(HomeStacks::row({HomeStacks::sized(button), texts}), margin, paletteAllOnes());
+  auto tile = HomeStacks::padded(HomeStacks::row({HomeStacks::sized(button), texts}), margin, paletteAllOnes());
+  // Its page's scroll reader finds the tile by the identity its focus reports.
+  Declarative::id(tile, myfocusID);
+  return tile;
 }
 
 std::shared_ptr<NSView> actingFeatureBlock(FeatureBlocks block, std::shared_ptr<LibraryCoordinator> libraryCoordinator,

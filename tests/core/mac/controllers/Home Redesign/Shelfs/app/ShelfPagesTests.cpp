@@ -64,8 +64,8 @@ TEST(ShelfPages, SamsShelvesShowTheirEmptyScreens)
   ShippedLibrary shipped("sam");
   for (const auto tab : {Tab::myLibrary, Tab::favorites}) {
     ShippedLibrary::show(tab);
-    const auto page = tab == Tab::myLibrary ? ShippedLibrary::top()->myLibraryVC : ShippedLibrary::top()->favoritesVC;
-    EXPECT_EQ(ShippedLibrary::top()->currentPage(), page);
+    const auto page = tab == Tab::myLibrary ? ShippedLibrary::top()->libraryVC : ShippedLibrary::top()->favoritesVC;
+    EXPECT_EQ(ShippedLibrary::top()->currentSubViewController, page);
     EXPECT_TRUE(page->descriptionLabel()->isHidden()) << "no count";
     EXPECT_TRUE(page->onboardingView()->isHidden()) << "no banner";
     const auto screen = page->nullLibraryViewController();

@@ -1,0 +1,372 @@
+#include "core/mac/controllers/Home Redesign/Home/HomeViewController.h"
+
+#include "core/mac/app/InstantiateControllerOrFail.h"
+#include "core/mac/controllers/Home Redesign/Home/FeatureBlocks/FeatureBlocksViewController.h"
+#include "core/mac/controllers/Home Redesign/Home/FeatureBlocks/FeatureSideBlockViewController.h"
+#include "core/mac/controllers/Home Redesign/Home/OnBoarding/OnBoardingView.h"
+#include "core/mac/controllers/Home Redesign/Home/OnBoarding/OnBoardingViewController.h"
+#include "core/mac/controllers/Home Redesign/Home/OpenAddress.h"
+#include "core/mac/controllers/Home Redesign/Home/RecentActivity/RecentActivityViewController.h"
+#include "core/mac/coordinators/Library/LibraryCoordinator.h"
+#include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/controllers/StackViewController.h"
+#include "core/mac/ui/popups/BannerViewController.h"
+#include "core/mac/ui/scroll/BasicScrollView.h"
+#include "core/mac/ui/views/BasicView.h"
+#include "core/mac/ui/views/LayoutConstraintHelpers.h"
+#include "core/mac/util/UserState.h"
+#include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
+#include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/controls/NSScrollView.h"
+#include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
+#include "platform/appkit/views/make.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/StringFormat.h"
+#include "platform/foundation/TaskHandle.h"
+#include "platform/foundation/UserDefaults.h"
+
+HomeViewController::HomeViewController(const NSCoder& coder) : NSViewController(coder) {}
+
+HomeViewController::~HomeViewController()
+{
+  if (liveScrollObserver_)
+    NotificationCenter::defaultCenter().removeObserver(*liveScrollObserver_);
+}
+
+std::weak_ptr<HomeViewController> HomeViewController::weakSelf()
+{
+  return std::static_pointer_cast<HomeViewController>(shared_from_this());
+}
+
+NSStoryboard& HomeViewController::homeStoryboard()
+{
+  if (!homeStoryboard_)
+    homeStoryboard_ = make<NSStoryboard>("Home");
+  return *homeStoryboard_;
+}
+
+NSStoryboard& HomeViewController::commonStoryboard()
+{
+  if (!commonStoryboard_)
+    commonStoryboard_ = make<NSStoryboard>("Common");
+  return *commonStoryboard_;
+}
+
+namespace {
+
+// A section's scene gives it its height, as the storyboard's constraint on its root
+// does; the stack only places sections one under the other.
+template <class Controller>
+Controller& madeOnce(std::shared_ptr<Controller>& slot, NSStoryboard& storyboard)
+{
+  if (!slot) {
+    slot = instantiateControllerOrFail<Controller>(storyboard);
+    slot->loadViewIfNeeded();
+    const auto view = slot->view();
+    view->heightAnchor().constraintEqualToConstant(view->frame().height())->setActive(true);
+  }
+  return *slot;
+}
+
+} // namespace
+
+OnBoardingViewController& HomeViewController::onBoardingVC()
+{
+  if (!onBoardingVC_) {
+    madeOnce(onBoardingVC_, homeStoryboard());
+    // The banner's height follows its texts at its width.
+    const auto view = onBoardingVC_->view();
+    for (const auto& constraint : view->constraints())
+      if (constraint->firstItem() == view && constraint->firstAttribute() == NSLayoutAttribute::height &&
+          !constraint->secondItem())
+        onBoardingHeight_ = constraint;
+    onBoardingVC_->calculatedHeight()
+        .sink([weak = std::weak_ptr<NSLayoutConstraint>(onBoardingHeight_)](CGFloat height) {
+          if (const auto constraint = weak.lock())
+            constraint->setConstant(height);
+        })
+        .store(bannerHeightSubscriptions_);
+    onBoardingVC_->configure(
+        NSImage::imageNamed("home_icon"), String::format(NSLocalizedString("Welcome to %@!"), appBrand_),
+        NSLocalizedString("Use your dashboard to quickly access your content, add new items to your library, jump "
+                          "back into your last study session, and more!"),
+        NSLocalizedString("View FAQs"), 33.0,
+        NSLocalizedString("Go to our frequently asked questions page in your browser"));
+  }
+  return *onBoardingVC_;
+}
+
+RecentActivityViewController& HomeViewController::recentActivityVC() { return madeOnce(recentActivityVC_, homeStoryboard()); }
+FeatureBlocksViewController& HomeViewController::featureBlocksVC() { return madeOnce(featureBlocksVC_, homeStoryboard()); }
+FeatureBlocksViewController& HomeViewController::featureBlocksVC2() { return madeOnce(featureBlocksVC2_, homeStoryboard()); }
+FeatureSideBlockViewController& HomeViewController::featureSideBlockVC()
+{
+  return madeOnce(featureSideBlockVC_, homeStoryboard());
+}
+BannerViewController& HomeViewController::storeBannerViewController()
+{
+  return madeOnce(storeBannerViewController_, homeStoryboard());
+}
+BannerViewController& HomeViewController::exploreBannerViewController()
+{
+  return madeOnce(exploreBannerViewController_, homeStoryboard());
+}
+
+void HomeViewController::loadView()
+{
+  theView_ = make<BasicView>(NSRect{0, 0, 1000, 720});
+  setView(theView_);
+}
+
+void HomeViewController::viewDidLoad()
+{
+  NSViewController::viewDidLoad();
+  theView_->setBackgroundColor(paletteTOCBackground());
+}
+
+void HomeViewController::viewDidAppear()
+{
+  NSViewController::viewDidAppear();
+  startObservingScroll();
+}
+
+void HomeViewController::viewDidDisappear()
+{
+  NSViewController::viewDidDisappear();
+  stopObservingScroll();
+  if (const auto library = libraryCoordinator_.lock())
+    library->selectBook(nullptr, std::nullopt);
+}
+
+void HomeViewController::configure(const std::shared_ptr<LibraryCoordinator>& libraryCoordinator,
+                                   const std::shared_ptr<LibraryViewModel_V2>& libraryViewModel,
+                                   const std::shared_ptr<UserState>& userState, const std::string& appBrand,
+                                   bool askwynEnabled,
+                                   const std::shared_ptr<BookOptionsMenuCoordinator>& bookOptionsMenuCoordinator)
+{
+  assertMainThread("HomeViewController.configure");
+  libraryCoordinator_ = libraryCoordinator;
+  libraryViewModel_ = libraryViewModel;
+  userState_ = userState;
+  appBrand_ = appBrand;
+  askwynEnabled_ = askwynEnabled;
+  bookOptionsMenuCoordinator_ = bookOptionsMenuCoordinator;
+  subscriptions_.clear();
+  bindLibrary();
+  bindOnboarding();
+  bindSections();
+  buildPage();
+  recentActivityVC().configure(libraryViewModel, libraryCoordinator, bookOptionsMenuCoordinator);
+}
+
+void HomeViewController::bindLibrary()
+{
+  const auto model = libraryViewModel_.lock();
+  const auto library = libraryCoordinator_.lock();
+  if (!model || !library)
+    return;
+  // The latest of both: each delivers its current value at once.
+  // A published value reaches its subscribers before it is stored: keep what arrives.
+  model->hasExplore.publisher()
+      .sink(weakSelf(),
+            [](HomeViewController& self, bool hasExplore) {
+              self.latestHasExplore_ = hasExplore;
+              self.libraryChanged();
+            })
+      .store(subscriptions_);
+  library->unfilteredBooklist
+      .sink(weakSelf(),
+            [](HomeViewController& self, const std::optional<std::vector<std::shared_ptr<BookViewModel>>>& books) {
+              self.latestBookCount_ = books ? books->size() : 0;
+              self.libraryChanged();
+            })
+      .store(subscriptions_);
+}
+
+void HomeViewController::libraryChanged()
+{
+  const auto model = libraryViewModel_.lock();
+  const auto library = libraryCoordinator_.lock();
+  if (!model || !library)
+    return;
+  if (!latestHasExplore_ || !latestBookCount_)
+    return;
+  hasExplore_ = *latestHasExplore_;
+  haveRecents_ = *latestBookCount_ >= 1;
+  featureBlocksVC().configure(library, false, haveRecents_, hasExplore_, library->shopNowEnabled);
+  buildPage();
+}
+
+void HomeViewController::bindOnboarding()
+{
+  const auto userState = userState_.lock();
+  if (!userState)
+    return;
+  userState->hasUserSeen11_0_HomeOnBoarding.publisher()
+      .sink(weakSelf(),
+            [](HomeViewController& self, bool seen) {
+              self.homeOnBoardingSeen_ = seen;
+              self.buildPage();
+            })
+      .store(subscriptions_);
+}
+
+void HomeViewController::buildPage()
+{
+  const auto userState = userState_.lock();
+  if (!userState)
+    return;
+  ++builds_;
+  if (!homeVC_) {
+    homeVC_ = instantiateControllerOrFail<StackViewController>(commonStoryboard());
+    homeVC_->loadViewIfNeeded();
+    homeVC_->setup(NSLocalizedString("Home scroll area"), "");
+    homeVC_->theView()->setBackgroundColor(paletteTOCBackground());
+    addChild(homeVC_);
+    theView_->addSubview(homeVC_->view());
+    addFullViewConstraints(homeVC_->view(), theView_);
+    startObservingScroll();
+  }
+  // Every section exists from the first build on; a build only moves their views.
+  onBoardingVC();
+  recentActivityVC();
+  featureBlocksVC();
+  homeVC_->removeAllItems();
+  if (!homeOnBoardingSeen_.value_or(userState->hasUserSeen11_0_HomeOnBoarding.value()))
+    homeVC_->addItem(onBoardingVC_);
+  if (haveRecents_)
+    homeVC_->addItem(recentActivityVC_);
+  homeVC_->addItem(featureBlocksVC_);
+  const auto library = libraryCoordinator_.lock();
+  if (library && library->shopNowEnabled) {
+    configureStoreBanner();
+    homeVC_->addItem(storeBannerViewController_);
+  } else if (hasExplore_) {
+    configureExploreBanner();
+    homeVC_->addItem(exploreBannerViewController_);
+  }
+  if (askwynEnabled_) {
+    featureSideBlockVC().configure(library);
+    homeVC_->addItem(featureSideBlockVC_);
+  } else {
+    featureBlocksVC2().configure(library, true, std::nullopt, std::nullopt, std::nullopt);
+    homeVC_->addItem(featureBlocksVC2_);
+  }
+}
+
+void HomeViewController::configureStoreBanner()
+{
+  const auto library = libraryCoordinator_.lock();
+  const bool tovarin = library && library->tovarinStore;
+  storeBannerViewController().configure(
+      tovarin ? NSLocalizedString("Save up to 80% with eTextbooks from Tovarin")
+              : NSLocalizedString("Find additional eTextbooks on our Store!"),
+      std::nullopt, NSImage::imageNamed("homepage-hero-store"),
+      tovarin ? NSLocalizedString("Shop on Tovarin.com") : NSLocalizedString("Shop Now"),
+      NSLocalizedString("Go to our store page in your browser"));
+}
+
+void HomeViewController::configureExploreBanner()
+{
+  exploreBannerViewController().configure(NSLocalizedString("Explore content available to you"),
+                                          NSLocalizedString("Discover the books available to read right now!"),
+                                          NSImage::imageNamed("homepage-hero-explore"),
+                                          NSLocalizedString("Explore Now"), NSLocalizedString("Explore Now"));
+}
+
+template <class Section>
+void HomeViewController::scrollToOnFocus(const std::shared_ptr<Section>& section)
+{
+  std::weak_ptr<Section> weakSection = section;
+  section->focusChange()
+      .sink(weakSelf(),
+            [weakSection](HomeViewController& self, bool focused) {
+              const auto item = weakSection.lock();
+              if (focused && item && self.homeVC_)
+                self.homeVC_->scrollToItem(item);
+            })
+      .store(subscriptions_);
+}
+
+void HomeViewController::bindSections()
+{
+  storeBannerViewController();
+  exploreBannerViewController();
+  onBoardingVC();
+  storeBannerViewController_->pressed()
+      .sink(weakSelf(),
+            [](HomeViewController& self) {
+              const auto library = self.libraryCoordinator_.lock();
+              if (!library)
+                return;
+              library->closeInfoPanel(true, true);
+              spawn([](std::shared_ptr<LibraryCoordinator> coordinator) -> Task<> { co_await coordinator->showStore(false); },
+                    library);
+            })
+      .store(subscriptions_);
+  exploreBannerViewController_->pressed()
+      .sink(weakSelf(),
+            [](HomeViewController& self) {
+              if (const auto model = self.libraryViewModel_.lock())
+                model->selectedTab = Tab::explore;
+            })
+      .store(subscriptions_);
+  onBoardingVC_->closePressed()
+      .sink(weakSelf(),
+            [](HomeViewController& self) {
+              if (const auto userState = self.userState_.lock())
+                userState->hasUserSeen11_0_HomeOnBoarding = true;
+            })
+      .store(subscriptions_);
+  onBoardingVC_->buttonPressed()
+      .sink(weakSelf(), [](HomeViewController& self) { self.openFeaturesSupportPage(); })
+      .store(subscriptions_);
+  recentActivityVC().focusedBookChange()
+      .sink(weakSelf(),
+            [](HomeViewController& self, const std::shared_ptr<BookViewModel>& book) {
+              if (const auto library = self.libraryCoordinator_.lock())
+                library->selectBook(book, std::nullopt);
+            })
+      .store(subscriptions_);
+  featureBlocksVC();
+  featureBlocksVC2();
+  featureSideBlockVC();
+  scrollToOnFocus(onBoardingVC_);
+  scrollToOnFocus(recentActivityVC_);
+  scrollToOnFocus(featureBlocksVC_);
+  scrollToOnFocus(featureBlocksVC2_);
+  scrollToOnFocus(storeBannerViewController_);
+  scrollToOnFocus(exploreBannerViewController_);
+  scrollToOnFocus(featureSideBlockVC_);
+}
+
+void HomeViewController::openFeaturesSupportPage()
+{
+  const auto fallback = UserDefaults::standard()
+                            .string(OnBoardingView::featuresSupportFallbackKey)
+                            .value_or(OnBoardingView::featuresSupportFallback);
+  spawn(&openAddress, locations_().getLibravoFeaturesSupportUrl, std::optional<std::string>(fallback));
+}
+
+void HomeViewController::startObservingScroll()
+{
+  stopObservingScroll();
+  const auto scrollView = homeVC_ ? homeVC_->scrollView() : nullptr;
+  if (!scrollView)
+    return;
+  std::weak_ptr<HomeViewController> weak = weakSelf();
+  liveScrollObserver_ = NotificationCenter::defaultCenter().addObserver(
+      std::string(NSScrollView::didLiveScrollNotification), scrollView, [weak](const Notification&) {
+        if (const auto self = weak.lock(); self && self->recentActivityVC_)
+          self->recentActivityVC_->closeOptionsMenu();
+      });
+}
+
+void HomeViewController::stopObservingScroll()
+{
+  if (liveScrollObserver_)
+    NotificationCenter::defaultCenter().removeObserver(*liveScrollObserver_);
+  liveScrollObserver_.reset();
+}

@@ -1,0 +1,349 @@
+// The library window's content over the shipped demo service: the home page for each
+// demo account, its banner and heroes, the pages of the tabs, the updating overlay,
+// the switch between AppKit and declarative screens, library search and files dropped
+// on the window.
+#include "support/TemporaryDirectory.h"
+#include "support/app/ApplicationHarness.h"
+#include "support/app/LiveClients.h"
+
+#include "core/mac/app/PrepareApplication.h"
+#include "core/mac/configuration/AppConfiguration.h"
+#include "core/mac/controllers/Home Redesign/Home/FeatureBlocks/FeatureBlocksViewController.h"
+#include "core/mac/controllers/Home Redesign/Home/FeatureBlocks/FeatureSideBlockViewController.h"
+#include "core/mac/controllers/Home Redesign/Home/HomeViewController.h"
+#include "core/mac/controllers/Home Redesign/Home/OnBoarding/OnBoardingViewController.h"
+#include "core/mac/controllers/Home Redesign/Home/RecentActivity/RecentActivityViewController.h"
+#include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
+#include "core/mac/controllers/Home Redesign/Search/LibrarySearchCoordinator.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/BlockViewController.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/BookListViewController.h"
+#include "core/mac/controllers/Library/AppKitSidebarViewController.h"
+#include "core/mac/controllers/WindowAndTabManager/WindowController.h"
+#include "core/mac/coordinators/ContainerCoordinator.h"
+#include "core/mac/coordinators/Library/LibraryCoordinator.h"
+#include "core/mac/ui/buttons/BigButton.h"
+#include "core/mac/ui/buttons/TintedImageButton.h"
+#include "core/mac/ui/controllers/StackViewController.h"
+#include "core/mac/ui/popups/BannerViewController.h"
+#include "core/mac/ui/text/BasicTextField.h"
+#include "core/mac/ui/views/DragAndDropView.h"
+#include "core/mac/util/UserState.h"
+#include "core/shared/viewmodels/BookViewModel.h"
+#include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
+#include "platform/appkit/app/NSHostingController.h"
+#include "platform/appkit/app/NSHostingView.h"
+#include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/testing/TestDrag.h"
+#include "platform/appkit/views/NSPasteboard.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/foundation/MainScheduler.h"
+#include "platform/foundation/TestURLOpener.h"
+#include "platform/lexivane/demo/DemoSignInPage.h"
+#include "platform/system/FakeDefaultApplicationRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void advance(double seconds) { VirtualScheduler::current().advance(seconds); }
+
+// The user's data folder, where side-loaded books live, for one test only.
+class DataHome {
+public:
+  explicit DataHome(const fs::path& path) : saved_(std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "")
+  {
+    setenv("XDG_DATA_HOME", path.c_str(), 1);
+  }
+  ~DataHome() { setenv("XDG_DATA_HOME", saved_.c_str(), 1); }
+  DataHome(const DataHome&) = delete;
+  DataHome& operator=(const DataHome&) = delete;
+
+private:
+  std::string saved_;
+};
+
+struct SignedIn {
+  explicit SignedIn(const char* account)
+  {
+    std::filesystem::copy(LEXISHELF_RESOURCES_DIR "/demo-service", harness.framework().demoDirectory(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    DemoSignInPage::queueAccount(account);
+    launch();
+  }
+  void launch()
+  {
+    harness.launch();
+    // No desktop entry: the default-reader question is not asked.
+    FakeDefaultApplicationRegistry::shared().registered.reset();
+    advance(5.0);
+  }
+  static std::shared_ptr<WindowController> manager() { return WindowController::shared(); }
+  static std::shared_ptr<LibraryCoordinator> library() { return manager() ? manager()->libraryCoordinator : nullptr; }
+  static std::shared_ptr<TopViewController> top()
+  {
+    const auto coordinator = library();
+    return coordinator && coordinator->containerCoordinator ? coordinator->containerCoordinator->topViewController
+                                                            : nullptr;
+  }
+  static std::shared_ptr<LibraryViewModel_V2> model() { return library()->libraryViewModel.lock(); }
+  static std::string title() { return manager()->NSWindowController::window()->title(); }
+  static void show(Tab tab)
+  {
+    model()->selectedTab = tab;
+    advance(0.5);
+  }
+  static std::vector<std::shared_ptr<NSViewController>> homeSections()
+  {
+    return top()->homeViewController().homeVC()->itemVCs();
+  }
+
+  DependencyScope clients{liveClients()};
+  TemporaryDirectory home{"library-window"};
+  DataHome dataHome{home.path() / "data"};
+  ApplicationHarness harness{[] { prepareApplication(); }};
+};
+
+template <class View>
+void collect(const std::shared_ptr<NSView>& view, std::vector<std::shared_ptr<View>>& found)
+{
+  if (auto match = std::dynamic_pointer_cast<View>(view))
+    found.push_back(match);
+  for (const auto& child : view->subviews())
+    collect(child, found);
+}
+
+std::vector<std::string> textsIn(const std::shared_ptr<NSView>& view)
+{
+  std::vector<std::shared_ptr<NSTextField>> fields;
+  collect(view, fields);
+  std::vector<std::string> texts;
+  for (const auto& field : fields)
+    texts.push_back(field->stringValue());
+  return texts;
+}
+
+bool contains(const std::vector<std::string>& texts, const std::string& text)
+{
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The first list after a sign-in shows My Library (more than one new book); the home
+// page is one tab away.
+TEST(LibraryWindow, RobinsHomePageStacksBannerRecentActivityBlocksTheStoreAndTheStudyQuestionBlock)
+{
+  SignedIn robin("robin");
+  ASSERT_TRUE(SignedIn::top());
+  SignedIn::show(Tab::home);
+  EXPECT_EQ(SignedIn::title(), "Home");
+  auto& page = SignedIn::top()->homeViewController();
+  EXPECT_EQ(SignedIn::top()->currentSubViewController.get(), &page);
+  const std::vector<NSViewController*> expected{&page.onBoardingVC(), &page.recentActivityVC(), &page.featureBlocksVC(),
+                                                &page.storeBannerViewController(), &page.featureSideBlockVC()};
+  std::vector<NSViewController*> shown;
+  for (const auto& section : SignedIn::homeSections())
+    shown.push_back(section.get());
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(page.featureBlocksVC().headerLabel()->stringValue(), "Enhance Your Experience");
+  robin.harness.quit();
+}
+
+TEST(LibraryWindow, MorgansHomePageEndsWithReadAndStudy)
+{
+  SignedIn morgan("morgan");
+  SignedIn::show(Tab::home);
+  auto& page = SignedIn::top()->homeViewController();
+  EXPECT_EQ(SignedIn::homeSections().back().get(), &page.featureBlocksVC2());
+  EXPECT_EQ(page.featureBlocksVC2().headerLabel()->stringValue(), "Read & Study");
+  morgan.harness.quit();
+}
+
+TEST(LibraryWindow, SamsHomePageHasNoRecentActivityAndGetsStartedWithFavorites)
+{
+  SignedIn sam("sam");
+  SignedIn::show(Tab::home);
+  auto& page = SignedIn::top()->homeViewController();
+  const auto sections = SignedIn::homeSections();
+  EXPECT_TRUE(std::none_of(sections.begin(), sections.end(),
+                           [&](const auto& s) { return s.get() == &page.recentActivityVC(); }));
+  EXPECT_EQ(page.featureBlocksVC().headerLabel()->stringValue(), "Get Started");
+  EXPECT_EQ(page.featureBlocksVC().blockVC(0).featureBlock(), FeatureBlocks::favorites);
+  sam.harness.quit();
+}
+
+TEST(LibraryWindow, AClosedBannerStaysClosedAfterARelaunch)
+{
+  SignedIn robin("robin");
+  SignedIn::show(Tab::home);
+  auto& banner = SignedIn::top()->homeViewController().onBoardingVC();
+  banner.closeButton()->takeAction();
+  advance(0.5);
+  EXPECT_NE(SignedIn::homeSections().front().get(), &banner);
+  robin.harness.quit();
+  robin.launch();
+  ASSERT_TRUE(SignedIn::top());
+  SignedIn::show(Tab::home);
+  const auto& page = SignedIn::top()->homeViewController();
+  EXPECT_EQ(SignedIn::homeSections().front().get(), &const_cast<HomeViewController&>(page).recentActivityVC());
+  robin.harness.quit();
+}
+
+TEST(LibraryWindow, TheStoreHeroOpensTheStoreOnceAfterSeveralShowings)
+{
+  SignedIn robin("robin");
+  for (const auto tab : {Tab::myLibrary, Tab::home, Tab::favorites, Tab::home})
+    SignedIn::show(tab);
+  TestURLOpener::shared().reset();
+  SignedIn::top()->homeViewController().storeBannerViewController().storeButton()->takeAction();
+  advance(3.0);
+  EXPECT_EQ(TestURLOpener::shared().openedURLs().size() + TestURLOpener::shared().refusedURLs().size(), 1u);
+  robin.harness.quit();
+}
+
+TEST(LibraryWindow, EachTabShowsItsPageAndTitleAndClearsTheSelectedBook)
+{
+  SignedIn robin("robin");
+  const auto top = SignedIn::top();
+  const auto book = SignedIn::library()->unfilteredBooklist.value()->front();
+  struct Case {
+    Tab tab;
+    std::string title;
+  };
+  for (const auto& c : {Case{Tab::myLibrary, "My Library"}, Case{Tab::favorites, "Favorites"},
+                        Case{Tab::search, "Search"}, Case{Tab::explore, "Explore"}, Case{Tab::home, "Home"}}) {
+    SignedIn::library()->selectBook(book, std::nullopt);
+    SignedIn::show(c.tab);
+    EXPECT_EQ(SignedIn::title(), c.title);
+    EXPECT_FALSE(SignedIn::library()->selectedBookViewModel) << c.title;
+    const auto page = top->currentSubViewController;
+    ASSERT_TRUE(page) << c.title;
+    SignedIn::show(Tab::home);
+    SignedIn::show(c.tab);
+    EXPECT_EQ(top->currentSubViewController, page) << c.title << ": the same controller again";
+  }
+  EXPECT_EQ(top->libraryVC->descriptionLabel()->stringValue(), "7 Titles");
+  robin.harness.quit();
+}
+
+TEST(LibraryWindow, SearchingTheLibraryShowsTheSearchPageAndRunsATitleSearch)
+{
+  SignedIn robin("robin");
+  SignedIn::library()->searchLibrary("");
+  advance(0.5);
+  EXPECT_EQ(SignedIn::model()->selectedTab.value(), Tab::search);
+  EXPECT_EQ(SignedIn::top()->currentSubViewController, SignedIn::top()->librarySearchCoordinator->searchPage());
+  EXPECT_FALSE(SignedIn::top()->librarySearchCoordinator->lastSearch());
+
+  bool found = false;
+  auto subscription = SignedIn::model()->searchActionWithQuery.elements().sink(
+      [&](const LibraryViewModel_V2::QueryResults&) { found = true; });
+  SignedIn::library()->searchLibrary("Garden");
+  advance(1.0);
+  EXPECT_EQ(SignedIn::top()->librarySearchCoordinator->lastSearch(), "Garden");
+  EXPECT_TRUE(found) << "the title search ran";
+  robin.harness.quit();
+}
+
+TEST(LibraryWindow, UpdatingTheBookListShowsTheOverlayUntilItEnds)
+{
+  SignedIn robin("robin");
+  SignedIn::library()->updateLibrary();
+  const auto overlay = SignedIn::top()->updatingOverlay();
+  ASSERT_TRUE(overlay);
+  EXPECT_EQ(overlay->first, "Updating Library");
+  EXPECT_EQ(overlay->second, "this may take a moment...");
+  for (int i = 0; i < 60 && SignedIn::top()->updatingOverlay(); ++i)
+    advance(0.5);
+  EXPECT_FALSE(SignedIn::top()->updatingOverlay()) << "hidden at the end";
+  robin.harness.quit();
+}
+
+TEST(LibraryWindow, TheDeveloperSwitchShowsHomeInTheOtherTechnologyAndBack)
+{
+  SignedIn robin("robin");
+  const auto top = SignedIn::top();
+  SignedIn::show(Tab::myLibrary);
+  const auto shelf = top->libraryVC;
+  const int builds = top->appKitSidebarVC().builds();
+
+  SignedIn::library()->showDeclarativeLibrary();
+  advance(0.5);
+  ASSERT_TRUE(top->sidebarViewHost);
+  EXPECT_EQ(top->sideView()->subviews().front(), top->sidebarViewHost->view());
+  EXPECT_EQ(top->currentSubViewController, top->homeViewHost);
+
+  SignedIn::show(Tab::myLibrary);
+  ASSERT_TRUE(top->myLibraryViewHost);
+  const auto texts = textsIn(top->myLibraryViewHost->view());
+  EXPECT_TRUE(contains(texts, "My Library"));
+  EXPECT_TRUE(contains(texts, "7 Titles"));
+  SignedIn::show(Tab::favorites);
+  EXPECT_TRUE(contains(textsIn(top->favoritesViewHost->view()), "Favorites"));
+
+  SignedIn::library()->showAppKitLibrary();
+  advance(0.5);
+  EXPECT_EQ(top->sideView()->subviews().front(), top->appKitSidebarVC().view());
+  EXPECT_EQ(top->appKitSidebarVC().builds(), builds + 1) << "built again";
+  EXPECT_EQ(top->currentSubViewController.get(), &top->homeViewController());
+  SignedIn::show(Tab::myLibrary);
+  EXPECT_EQ(top->libraryVC, shelf) << "reused";
+  robin.harness.quit();
+}
+
+TEST(LibraryWindow, AFavouriteAddedShowsOnTheDeclarativeFavoritesPage)
+{
+  SignedIn robin("robin");
+  SignedIn::library()->showDeclarativeLibrary();
+  advance(0.5);
+  SignedIn::show(Tab::favorites);
+  const auto top = SignedIn::top();
+  const auto before = SignedIn::library()->favoritesBooklist.value().value_or(LibraryCoordinator::BookList()).size();
+  std::shared_ptr<BookViewModel> book;
+  for (const auto& candidate : *SignedIn::library()->unfilteredBooklist.value())
+    if (!candidate->isFavorite().value())
+      book = candidate;
+  ASSERT_TRUE(book);
+  book->addToFavorites();
+  for (int i = 0; i < 20 && SignedIn::library()->favoritesBooklist.value().value_or(LibraryCoordinator::BookList()).size() == before; ++i)
+    advance(0.5);
+  const auto count = before + 1;
+  advance(0.5);
+  EXPECT_TRUE(contains(textsIn(top->favoritesViewHost->view()),
+                       count == 1 ? std::string("1 Title") : std::to_string(count) + " Titles"));
+  robin.harness.quit();
+}
+
+TEST(LibraryWindow, AnEPUBDroppedOnTheWindowIsSideLoadedAndOpens)
+{
+  SignedIn robin("robin");
+  const fs::path downloads = robin.home.path() / "Downloads";
+  fs::create_directories(downloads);
+  const fs::path samples = fs::path(LEXISHELF_RESOURCES_DIR) / "demo-service" / "sideload-samples";
+  fs::copy_file(samples / "Garden-Notes.epub", downloads / "Garden-Notes.epub");
+  auto pasteboard = std::make_shared<NSPasteboard>();
+  pasteboard->writeURLs({(downloads / "Garden-Notes.epub").string()});
+  const auto top = SignedIn::top();
+  advance(0.1);
+  TestDrag drag(*SignedIn::manager()->NSWindowController::window(), pasteboard);
+  EXPECT_NE(drag.moveTo(*top->mainView(), {200, 200}), NSDragOperation::none);
+  EXPECT_TRUE(drag.drop());
+  for (int i = 0; i < 20; ++i)
+    advance(0.5);
+  EXPECT_TRUE(fs::exists(fs::path(SignedIn::manager()->appConfig->getSideLoadedBooksFolder()) / "Garden-Notes.epub"));
+  std::shared_ptr<BookViewModel> sideLoaded;
+  for (const auto& book : SignedIn::library()->unfilteredBooklist.value().value_or(LibraryCoordinator::BookList()))
+    if (book->isSideLoaded())
+      sideLoaded = book;
+  ASSERT_TRUE(sideLoaded);
+  EXPECT_TRUE(SignedIn::manager()->bookViewControllerForBookID(sideLoaded->bookid())) << "it opened";
+  robin.harness.quit();
+}
+
+} // namespace

@@ -69,7 +69,7 @@ void FlashcardsCoordinator::clearPendingFigure()
   pendingImageLocation.reset();
   pendingImagePath.reset();
   pendingAltText.reset();
-void FlashcardsCoordinator::bindReaderEvents() {}
+}
 
 void FlashcardsCoordinator::addTextToDeck(const std::shared_ptr<FlashcardDeckViewModel>& deck, const std::string& text)
 {

@@ -4,6 +4,7 @@
 #include "platform/lexivane/base/JQImage.h"
 #include "platform/lexivane/base/LexivaneError.h"
 #include "platform/lexivane/books/FigureCollection.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
 #include "platform/lexivane/books/JQBookSearchTermLocator.h"
 #include "platform/lexivane/books/JQTableOfContentsCollection.h"
 #include "platform/lexivane/content/Navigation.h"
@@ -93,7 +94,7 @@ private:
 // current value after its delay of the virtual clock, or fails when told to.
 class FakeFigureBook final : public MockBook {
 public:
-  FakeFigureBook() : MockBook(true, nullptr) {}
+  explicit FakeFigureBook(const std::string& title = "") : MockBook(true, metadata(title)) {}
 
   std::shared_ptr<FigureCollection> figures;
   std::shared_ptr<JQTableOfContentsCollection> toc;
@@ -126,6 +127,16 @@ public:
   }
 
 private:
+  static std::shared_ptr<JQBookMetadata> metadata(const std::string& title)
+  {
+    if (title.empty())
+      return nullptr;
+    JQBookMetadata::Fields fields;
+    fields.bookIdentifier = "b";
+    fields.title = title;
+    return std::make_shared<JQBookMetadata>(std::move(fields));
+  }
+
   template <class T>
   static Task<T> later(T value, bool fails, double delay)
   {

@@ -3,7 +3,7 @@
 #include "core/mac/controllers/LaunchViewController.h"
 #include "core/mac/controllers/LoadingViewController.h"
 #include "core/mac/controllers/Reader/Book/BookViewController.h"
-#include "core/mac/controllers/Reader/FigureViewer/FigureWindowController.h"
+#include "core/mac/controllers/Reader/FigureViewer/FigureViewerScenes.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardReviewViewController.h"
 #include "core/mac/controllers/WindowAndTabManager/MyWindow.h"
 #include "platform/appkit/app/NSStoryboard.h"
@@ -33,6 +33,5 @@ void registerWindowManagerScenes()
   NSStoryboard::registerScene("Flashcards", "Flashcard Review Window Controller", [] {
     return documentWindowController<FlashcardReviewViewController>({0, 0, 800, 600});
   });
-  NSStoryboard::registerScene("FigureViewer", "Figure Window Controller",
-                              [] { return make<FigureWindowController>(NSCoder{}); });
+  registerFigureViewerScenes();
 }

@@ -22,13 +22,6 @@ std::string capturePath(const std::string& file)
   return std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/" + file;
 }
 
-bool isPageColour(const CGColor& colour)
-{
-  const double page = 0xF6 / 255.0;
-  return std::abs(colour.red - page) < 0.02 && std::abs(colour.green - page) < 0.02 &&
-         std::abs(colour.blue - page) < 0.02;
-}
-
 // Pixels of text in a band across the middle of a capture, below `top`.
 int darkPixelsAcross(const FrameCapture& capture, int top, int bottom)
 {
@@ -73,8 +66,10 @@ TEST(ReaderPictures, AReaderAndAFigureViewerAsTabsOfTheLibraryWindowAndAReaderAl
   ASSERT_TRUE(tabs.savePNG(capturePath("reader-and-figure-tabs.png").c_str()));
   const int height = tabs.height();
   EXPECT_GT(darkPixelsAcross(tabs, 0, 60), 40) << "the tab bar with three titles on top";
-  EXPECT_TRUE(isPageColour(tabs.pixel(20, height - 20))) << "the figure viewer's page, in front";
-  EXPECT_GT(darkPixelsAcross(tabs, height / 2 - 60, height / 2 + 20), 20) << "its alternative text in the middle";
+  const auto pane = tabs.pixel(20, height - 20);
+  EXPECT_GT(pane.red + pane.green + pane.blue, 2.9) << "the figure viewer's white description pane, in front";
+  EXPECT_GT(darkPixelsAcross(tabs, height / 2 - 60, height / 2 + 20), 20)
+      << "the missing-image picture in the middle (the book has no such image)";
 
   manager->openBooksInNewWindow = true;
   library::open(library::book("978-2", "Annals of the Harbour"));

@@ -220,7 +220,8 @@ TEST(ReaderWindows, FigureViewersOpenOneMorePerCallAloneOrAsTabs)
   EXPECT_EQ(window->minSize().width, 250);
   EXPECT_EQ(window->minSize().height, 250);
   EXPECT_NE(window->tabGroup(), ApplicationRun::mainWindow()->tabGroup());
-  EXPECT_EQ(window->title(), "Alt Text: [A tide table]") << "the viewer titles its window";
+  ApplicationRun::advance(0.5);
+  EXPECT_EQ(window->title(), "Figure in book: The Book of Tides") << "the viewer titles its window (no such image)";
 
   manager->openFigureViewerInNewWindow = false;
   openFigure(tides);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/appkit/views/NSView.h"
+#include "platform/appkit/views/weak.h"
 
 #include <string>
+
+class NSTextField;
 
 // The header of a chapter's section in the figure chooser, made under the identifier
 // "FigureChooserHeaderView" for the section-header kind.
@@ -10,8 +13,14 @@ class FigureChooserHeaderView : public NSView {
 public:
   static constexpr const char* identifier = "FigureChooserHeaderView";
 
-  using NSView::NSView;
+  explicit FigureChooserHeaderView(NSRect frame = {});
 
   // Shows the chapter's title.
-  virtual void setTitle(const std::string& title) = 0;
+  virtual void setTitle(const std::string& title);
+
+  std::shared_ptr<NSTextField> sectionTitle() const { return sectionTitle_.get(); }
+  void didMake() override;
+
+private:
+  weak<NSTextField> sectionTitle_;
 };

@@ -97,8 +97,10 @@ Task<std::shared_ptr<NSImage>> JQImageHandler::makeImage(std::shared_ptr<JQImage
   assertMainThread("JQImageHandler.makeImage");
   if (!image)
     co_return placeholder();
-  if (auto raster = NSImage::initWithData(image->getPNGData()))
-    co_return raster;
+  // No bytes cannot decode: they are not even tried, so nothing is logged for them.
+  if (!image->getPNGData().empty())
+    if (auto raster = NSImage::initWithData(image->getPNGData()))
+      co_return raster;
   if (!image->isSvg())
     co_return placeholder();
   auto drawn = vectorImage(image->getFallbackImageData());

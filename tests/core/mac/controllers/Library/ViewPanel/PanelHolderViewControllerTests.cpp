@@ -130,6 +130,12 @@ TEST_F(PanelHolder, EscapeAndClicksOutsideTheControlsCloseAndGiveTheFocusBack)
          TestEvents::click(*t.holder->closeViewView(), {300, 300});
          advance(NSEvent::doubleClickInterval());
        }},
+      {"a click on the panel beside its controls",
+       [](PanelHolder& t) {
+         TestEvents::resetClickCounter();
+         TestEvents::click(*t.holder->panelInfoView(), {200, 10});
+         advance(NSEvent::doubleClickInterval());
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -45,6 +45,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -343,6 +344,24 @@ TEST(LibraryWindow, AnEPUBDroppedOnTheWindowIsSideLoadedAndOpens)
       sideLoaded = book;
   ASSERT_TRUE(sideLoaded);
   EXPECT_TRUE(SignedIn::manager()->bookViewControllerForBookID(sideLoaded->bookid())) << "it opened";
+  robin.harness.quit();
+}
+
+TEST(LibraryWindow, AFileThatIsNoBookIsNotTakenByTheWindow)
+{
+  SignedIn robin("robin");
+  const fs::path downloads = robin.home.path() / "Downloads";
+  fs::create_directories(downloads);
+  std::ofstream(downloads / "notes.txt") << "not a book";
+  auto pasteboard = std::make_shared<NSPasteboard>();
+  pasteboard->writeURLs({(downloads / "notes.txt").string()});
+  const auto before = SignedIn::library()->unfilteredBooklist.value().value_or(LibraryCoordinator::BookList()).size();
+  TestDrag drag(*SignedIn::manager()->NSWindowController::window(), pasteboard);
+  EXPECT_EQ(drag.moveTo(*SignedIn::top()->mainView(), {200, 200}), NSDragOperation::none);
+  EXPECT_FALSE(drag.drop());
+  advance(3.0);
+  EXPECT_EQ(SignedIn::library()->unfilteredBooklist.value().value_or(LibraryCoordinator::BookList()).size(), before);
+  EXPECT_TRUE(fs::exists(downloads / "notes.txt")) << "nothing lost";
   robin.harness.quit();
 }
 

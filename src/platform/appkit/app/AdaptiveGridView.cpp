@@ -9,6 +9,17 @@
 
 namespace {
 
+// A cell's size: what its constraints fit, or its frame where they say nothing.
+NSSize measured(const NSView& cell)
+{
+  NSSize size = cell.fittingSize();
+  if (size.width <= 0)
+    size.width = cell.frame().width();
+  if (size.height <= 0)
+    size.height = cell.frame().height();
+  return size;
+}
+
 // Rows run down from the top.
 class GridDocumentView : public NSView {
 public:
@@ -115,7 +126,7 @@ void AdaptiveGridView::tileCells()
   // The first cell tells how high a row is before any row can be placed.
   if (count_ > 0 && rowHeight_ <= 0 && makeCell_) {
     auto first = makeCell_(0);
-    fittingSizes_[0] = first->fittingSize();
+    fittingSizes_[0] = measured(*first);
     rowHeight_ = std::max<CGFloat>(1, fittingSizes_[0].height);
     cells_[0] = first;
     document->addSubview(first);
@@ -155,7 +166,7 @@ void AdaptiveGridView::tileCells()
     if (!cell) {
       cell = makeCell_(index);
       document->addSubview(cell);
-      fittingSizes_[index] = cell->fittingSize();
+      fittingSizes_[index] = measured(*cell);
     }
     const NSSize fitting = fittingSizes_[index];
     if (fitting.height > rowHeight_) {

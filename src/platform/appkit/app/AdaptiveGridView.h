@@ -13,9 +13,9 @@
 // offered width holds, `columnSpacing` apart, filling that width; rows `rowSpacing`
 // apart; the whole grid inset by `inset` on every side. It reflows when its width
 // changes and makes cells only for the rows in sight (made cells of rows that scroll
-// away are dropped). A cell is centred in its column slot at its fitting width (the
-// slot's width when it has none or is wider); every row is as high as the tallest cell
-// made so far.
+// away are dropped). A cell is centred in its column slot at its fitting width (its
+// frame's where its constraints give none; the slot's width when it is wider); every
+// row is as high as the tallest cell made so far.
 class AdaptiveGridView : public NSScrollView {
 public:
   using MakeCell = std::function<std::shared_ptr<NSView>(std::size_t index)>;

@@ -68,6 +68,7 @@ void StackViewController::removeAllItems()
 {
   assertMainThread("StackViewController.removeAllItems");
   StackItems::removeAll(*this, *stackView(), itemVCs_);
+  rowsHeight_ = 0;
   itemsView()->setFrameSize({itemsView()->frame().size.width, 0});
 }
 
@@ -82,11 +83,10 @@ void StackViewController::addItem(const std::shared_ptr<NSViewController>& item)
   assertMainThread("StackViewController.addItem");
   auto items = itemsView();
   StackItems::add(*this, *stackView(), item, items->frame(), stackView(), itemVCs_);
-  // The document grows with its rows, so that the scroll view can reach them all.
-  CGFloat height = 0;
-  for (const auto& view : stackView()->views())
-    height += view->fittingSize().height;
-  items->setFrameSize({items->frame().size.width, std::max(height, stackView()->fittingSize().height)});
+  // The document grows with its rows, so that the scroll view can reach them all; the
+  // rows above were measured when they came.
+  rowsHeight_ += item->view()->fittingSize().height;
+  items->setFrameSize({items->frame().size.width, std::max(rowsHeight_, stackView()->fittingSize().height)});
 }
 
 void StackViewController::scrollToItem(const std::shared_ptr<NSViewController>& item)

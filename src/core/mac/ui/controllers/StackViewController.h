@@ -43,4 +43,5 @@ private:
   weak<NSView> itemsView_;
   weak<NSStackView> stackView_;
   std::vector<std::shared_ptr<NSViewController>> itemVCs_;
+  CGFloat rowsHeight_ = 0;
 };

@@ -154,9 +154,13 @@ void HomeViewController::configure(const std::shared_ptr<LibraryCoordinator>& li
   askwynEnabled_ = askwynEnabled;
   bookOptionsMenuCoordinator_ = bookOptionsMenuCoordinator;
   subscriptions_.clear();
+  // The bindings hand over their current values at once; the page those values make is
+  // laid out once, below.
+  configuring_ = true;
   bindLibrary();
   bindOnboarding();
   bindSections();
+  configuring_ = false;
   buildPage();
   recentActivityVC().configure(libraryViewModel, libraryCoordinator, bookOptionsMenuCoordinator);
 }
@@ -216,7 +220,7 @@ void HomeViewController::bindOnboarding()
 void HomeViewController::buildPage()
 {
   const auto userState = userState_.lock();
-  if (!userState)
+  if (!userState || configuring_)
     return;
   ++builds_;
   if (!homeVC_) {

@@ -109,6 +109,7 @@ private:
   std::shared_ptr<BannerViewController> storeBannerViewController_;
   std::shared_ptr<BannerViewController> exploreBannerViewController_;
   int builds_ = 0;
+  bool configuring_ = false;
   std::shared_ptr<NSLayoutConstraint> onBoardingHeight_;
   Cancellables bannerHeightSubscriptions_;
 };

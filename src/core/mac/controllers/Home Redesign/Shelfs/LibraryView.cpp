@@ -120,7 +120,14 @@ std::shared_ptr<NSView> LibraryView::makeView(HostingContext& context)
     const auto model = libraryViewModel;
     const auto library = libraryCoordinator;
     grid->setItems(shown.size(), [shown, model, library](std::size_t index) -> std::shared_ptr<NSView> {
-      return make<NSHostingView>(std::make_shared<LibraryBookCardView>(shown[index], model, library));
+      auto root = std::make_shared<LibraryBookCardView>(shown[index], model, library);
+      // The card sizes itself as it is made; its host takes that size for the grid to
+      // place it by (a host first fits what it hosts to its own bounds).
+      HostingContext measuring([] {});
+      const NSSize size = root->makeView(measuring)->frame().size;
+      auto card = make<NSHostingView>(root);
+      card->setFrameSize(size);
+      return card;
     });
     page->fill = grid;
     page->addSubview(grid);

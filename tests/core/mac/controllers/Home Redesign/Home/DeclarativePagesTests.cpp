@@ -6,6 +6,7 @@
 #include "core/mac/controllers/Home Redesign/Home/HomeView.h"
 #include "core/mac/controllers/Home Redesign/Home/OnBoarding/SideloadingOnboardingViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookMenuButton.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/LibraryBookCardView.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/LibraryView.h"
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
 #include "core/mac/controllers/Library/SidebarButtonView.h"
@@ -235,6 +236,7 @@ TEST(LibraryView, AShelfShowsItsTitleCountAndCardsOrTheEmptyView)
     EXPECT_EQ(grids.size(), c.count ? 1u : 0u);
     if (c.count) {
       EXPECT_EQ(grids[0]->itemCount(), static_cast<std::size_t>(c.count));
+      EXPECT_GT(grids[0]->rowHeight(), LibraryBookCardView::coverHeight) << "a row as high as a card";
       EXPECT_EQ(viewsOf<BookMenuButton>(page.hosting).size(), c.cards) << "cards for the rows in sight";
       EXPECT_TRUE(page.shows("Welcome to Libris!")) << "the banner over a shelf with books";
     } else {
@@ -291,6 +293,14 @@ TEST(SideloadingOnboarding, FitsItsInstructionsAndHandsGetStartedToItsPresenter)
   panel->closeButton()->takeAction();
   settle();
   EXPECT_EQ(presenter->dismissals, 1) << "once, and nothing without a presenter";
+
+  // From the keyboard: Return on the focused button.
+  KitWindow kit({480, 480});
+  kit.add(panel->view());
+  ASSERT_TRUE(kit.window->makeFirstResponder(panel->closeButton()));
+  TestEvents::pressKey(*kit.window, 36);
+  settle();
+  EXPECT_EQ(presenter->dismissals, 2);
   presenter.reset();
   panel->closeButton()->takeAction();
   settle();

@@ -1,0 +1,100 @@
+// The library window's content, light and dark, on a virtual display that the test
+// starts itself: the home page, the updating overlay over it, the declarative My
+// Library page and the side-loading panel; the pictures are kept under the build
+// folder. Skipped where Xvfb cannot start. Waits are bounded guards against a hang,
+// never timing.
+#include "support/ScreenPlaces.h"
+#include "support/VirtualDisplay.h"
+
+#include "core/mac/ui/PaletteColors.h"
+#include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/graphics/NSColor.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QProcess>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+bool near(QColor color, QColor wanted, int tolerance = 8)
+{
+  return std::abs(color.red() - wanted.red()) <= tolerance && std::abs(color.green() - wanted.green()) <= tolerance &&
+         std::abs(color.blue() - wanted.blue()) <= tolerance;
+}
+
+QColor resolved(const std::shared_ptr<NSColor>& color, bool dark)
+{
+  NSApp->setAppearance(NSAppearance::named(dark ? NSAppearance::Name::darkAqua : NSAppearance::Name::aqua));
+  const auto value = color->cgColor();
+  NSApp->setAppearance(nullptr);
+  return QColor::fromRgbF(float(value.red), float(value.green), float(value.blue));
+}
+
+// The colour over the other at that opacity.
+QColor over(QColor top, QColor under, double alpha)
+{
+  return QColor::fromRgbF(float(top.redF() * alpha + under.redF() * (1 - alpha)),
+                          float(top.greenF() * alpha + under.greenF() * (1 - alpha)),
+                          float(top.blueF() * alpha + under.blueF() * (1 - alpha)));
+}
+
+QImage picture(const std::filesystem::path& dir, const std::string& name, bool dark)
+{
+  return QImage(QString::fromStdString((dir / (name + (dark ? "-dark.png" : "-light.png"))).string()));
+}
+
+TEST(LibraryWindowPictures, HomeOverlayShelfAndSideLoadingPanelLightAndDark)
+{
+  VirtualDisplay display;
+  if (!display.running())
+    GTEST_SKIP() << "No virtual display: " << display.problem();
+
+  const auto dir = std::filesystem::path(LEXISHELF_TEST_OUTPUT_DIR) / "library-window";
+  std::filesystem::create_directories(dir);
+  QProcess screen;
+  auto environment = display.environment();
+  environment.insert("LSAN_OPTIONS", "detect_leaks=0");
+  screen.setProcessEnvironment(environment);
+  screen.start(LEXISHELF_LIBRARY_WINDOW_SCREEN, {QString::fromStdString(dir.string())});
+  ASSERT_TRUE(screen.waitForFinished(90000)) << "the screen never finished";
+  ASSERT_EQ(screen.exitCode(), 0) << screen.readAllStandardError().toStdString();
+  const auto places = placesIn(screen.readAllStandardOutput());
+  for (const char* place : {"divider", "side", "page", "overlay", "sideload-card", "sideload-size"})
+    ASSERT_TRUE(places.count(place)) << place << " was not reported";
+  EXPECT_EQ(places.at("sideload-size").width(), 480);
+
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    for (const char* name : {"home", "overlay", "shelf", "sideload"})
+      ASSERT_FALSE(picture(dir, name, dark).isNull()) << name;
+
+    const QImage home = picture(dir, "home", dark);
+    const QRect divider = places.at("divider");
+    EXPECT_TRUE(near(QColor(home.pixel(divider.center().x(), divider.center().y())), QColor("#DADADA")))
+        << "the divider " << QColor(home.pixel(divider.center().x(), divider.center().y())).name().toStdString();
+    const QRect side = places.at("side");
+    const QColor root(home.pixel(side.left() + 10, side.bottom() - 10));
+    EXPECT_TRUE(near(root, resolved(paletteTOCBackground(), dark))) << "the root's colour " << root.name().toStdString();
+
+    // The overlay: its colour at 0.9 over the page's background.
+    const QImage overlaid = picture(dir, "overlay", dark);
+    const QRect overlay = places.at("overlay");
+    const QColor under(home.pixel(overlay.left() + 12, overlay.bottom() - 12));
+    const QColor shown(overlaid.pixel(overlay.left() + 12, overlay.bottom() - 12));
+    EXPECT_TRUE(near(shown, over(resolved(paletteBrighterText(), dark), under, 0.9)))
+        << shown.name().toStdString() << " over " << under.name().toStdString();
+
+    const QImage panel = picture(dir, "sideload", dark);
+    const QRect card = places.at("sideload-card");
+    EXPECT_TRUE(near(QColor(panel.pixel(card.center().x(), card.top() + 12)), resolved(paletteAllOnes(), dark)))
+        << "the card";
+  }
+}
+
+} // namespace

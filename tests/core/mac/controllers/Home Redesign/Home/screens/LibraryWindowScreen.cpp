@@ -1,0 +1,179 @@
+// Shows the library window's content on the desktop it is given: the AppKit home page
+// over a library of three books, the same with the updating overlay shown, the
+// declarative My Library page, and the side-loading panel; writes a picture of each in
+// the light and in the dark appearance into the folder named by its one argument
+// ("home-light.png", "overlay-dark.png", "shelf-light.png", "sideload-dark.png"). Prints
+// where the parts the tests look at lie in the pictures (top-left origin), one
+// "name x y width height" line each, and exits 0. Run by the tests under a virtual
+// display.
+#include "core/mac/app/InstantiateControllerOrFail.h"
+#include "core/mac/controllers/Home Redesign/Home/OnBoarding/SideloadingOnboardingViewController.h"
+#include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
+#include "core/mac/controllers/Library/LibraryPageScenes.h"
+#include "core/mac/coordinators/Library/BookOptionsMenuCoordinator.h"
+#include "core/mac/coordinators/Library/LibraryCoordinator.h"
+#include "core/mac/ui/UIKitScenes.h"
+#include "core/mac/ui/boxes/BasicBox.h"
+#include "core/mac/ui/popups/PopupScenes.h"
+#include "core/mac/ui/views/BasicView.h"
+#include "core/mac/util/UserState.h"
+#include "core/shared/dependencies/NotificationCenterClient.h"
+#include "core/shared/viewmodels/BookViewModel.h"
+#include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
+#include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/testing/FrameCapture.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/make.h"
+#include "platform/dependencies/DependencyScope.h"
+#include "platform/foundation/MainScheduler.h"
+#include "platform/lexivane/library/JQLink.h"
+#include "support/CoverBook.h"
+
+#include <QApplication>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::shared_ptr<BookViewModel> book(const std::string& id, const std::string& title, bool onDevice)
+{
+  JQBookMetadata::Fields fields;
+  fields.bookIdentifier = id;
+  fields.title = title;
+  fields.titleNoEdition = title;
+  auto model = std::make_shared<BookViewModel>(
+      std::make_shared<CoverBook>(onDevice, std::make_shared<JQBookMetadata>(fields), std::pair{220, 292}));
+  model->downloadState() = onDevice ? DownloadState::bookOnDevice() : DownloadState::bookInCloud();
+  return model;
+}
+
+void printRect(const char* name, const NSView& view, NSRect rect)
+{
+  const NSRect inWindow = view.convertTo(rect, nullptr);
+  const CGFloat height = view.window()->contentView()->bounds().height();
+  std::printf("%s %d %d %d %d\n", name, int(inWindow.minX()), int(height - inWindow.maxY()), int(inWindow.width()),
+              int(inWindow.height()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    return 2;
+  }
+  const std::string folder = argv[1];
+  NSApplication::startLive(argc, argv);
+  auto values = DependencyValues::current();
+  values.set(NotificationCenterClient{.post = [](const std::string&, const NotificationObject&) {}});
+  DependencyScope scope(values);
+  registerUIKitScenes();
+  registerPopupScenes();
+  registerLibraryPageScenes();
+
+  auto model = std::make_shared<LibraryViewModel_V2>(Observable<bool>::just(false), Observable<std::shared_ptr<JQLink>>());
+  auto library = std::make_shared<LibraryCoordinator>(nullptr, nullptr, nullptr, "", false, "", "", true, false, "",
+                                                      "", false, false, "ocean");
+  library->libraryViewModel = model;
+  library->askwynEnabled = true;
+  auto menu = std::make_shared<BookOptionsMenuCoordinator>();
+  auto userState = std::make_shared<UserState>();
+  library->unfilteredBooklist.onNext(LibraryCoordinator::BookList{
+      book("b1", "The Tides of the North Sea", true), book("b2", "A Field Guide to Lichens", false),
+      book("b3", "The Lamplighter's Almanac", false)});
+
+  auto window = make<NSWindow>(NSRect{20, 20, 1280, 800});
+  auto top = instantiateControllerOrFail<TopViewController>(*make<NSStoryboard>("Home"));
+  top->loadViewIfNeeded();
+  window->setContentViewController(top);
+  window->setContentSize({1280, 800});
+  top->populate(library, nullptr, "Lexishelf", model, userState, false, menu, true);
+  top->selectTab(Tab::home);
+
+  auto panelWindow = make<NSWindow>(NSRect{20, 20, 480, 480});
+  auto panel = instantiateControllerOrFail<SideloadingOnboardingViewController>(*make<NSStoryboard>("OnBoarding"));
+  panel->loadViewIfNeeded();
+  const NSSize fitted = panel->fitDescription();
+  panelWindow->setContentViewController(panel);
+  panelWindow->setContentSize(fitted);
+
+  bool saved = true;
+  std::vector<std::function<void()>> steps;
+  const auto capture = [&](const std::shared_ptr<NSWindow>& shown, const std::string& name) {
+    for (const char* appearance : {"light", "dark"}) {
+      steps.push_back([appearance] {
+        NSApp->setAppearance(NSAppearance::named(std::string(appearance) == "dark" ? NSAppearance::Name::darkAqua
+                                                                                   : NSAppearance::Name::aqua));
+      });
+      steps.push_back([&saved, &folder, shown, file = name + "-" + appearance] {
+        FrameCapture::of(*shown); // the layers take their colours for the appearance as they draw
+        saved = FrameCapture::of(*shown).savePNG((folder + "/" + file + ".png").c_str()) && saved;
+      });
+    }
+  };
+  capture(window, "home");
+  steps.push_back([&] {
+    printRect("divider", *top->dividerLine(), top->dividerLine()->bounds());
+    printRect("side", *top->sideView(), top->sideView()->bounds());
+    printRect("page", *top->mainView(), top->mainView()->bounds());
+    top->showUpdatingOverlay(std::string("Updating Library"), std::string("this may take a moment..."));
+  });
+  capture(window, "overlay");
+  steps.push_back([&] {
+    printRect("overlay", *top->overlayView(), top->overlayView()->bounds());
+    top->showUpdatingOverlay(std::nullopt, std::nullopt);
+    top->setUpSearch(true);
+    top->selectTab(Tab::myLibrary);
+  });
+  // The new page fades in over 2.0 s.
+  for (int wait = 0; wait < 12; ++wait)
+    steps.push_back([] {});
+  capture(window, "shelf");
+  steps.push_back([&] {
+    window->orderOut({});
+    panelWindow->makeKeyAndOrderFront({});
+  });
+  capture(panelWindow, "sideload");
+  steps.push_back([&] {
+    printRect("sideload-card", *panel->innerView(), panel->innerView()->bounds());
+    std::printf("sideload-size 0 0 %d %d\n", int(fitted.width), int(fitted.height));
+  });
+
+  std::size_t next = 0;
+  int polls = 0;
+  int exposedPolls = 0;
+  std::function<void()> poll = [&] {
+    ++polls;
+    bool exposed = false;
+    for (QWindow* handle : QGuiApplication::topLevelWindows())
+      exposed = exposed || (handle->isVisible() && handle->isExposed());
+    if ((exposed || next > 0) && ++exposedPolls >= 3) {
+      if (next == steps.size()) {
+        QApplication::exit(saved ? 0 : 1);
+        return;
+      }
+      steps[next++]();
+      MainScheduler::main().schedule(0.2, poll);
+      return;
+    }
+    if (polls > 400) {
+      std::fprintf(stderr, "the window never came on screen\n");
+      QApplication::exit(1);
+      return;
+    }
+    MainScheduler::main().schedule(0.05, poll);
+  };
+  window->makeKeyAndOrderFront({});
+  MainScheduler::main().schedule(0.05, poll);
+  const int code = NSApp->run();
+  std::fflush(stdout);
+  std::_Exit(code);
+}

@@ -514,7 +514,9 @@ TEST(Definition, ShowsTheTextInATransientPopoverBelowThePoint)
   const NSRect body = bubble->contentView()->subviews().front()->frame();
   EXPECT_GE(body.width(), text.width + 24);
   EXPECT_GE(body.height(), text.height + 24);
-  EXPECT_EQ(bubble->contentView()->subviews().front()->accessibilityLabel(), std::optional<std::string>("serendipity"));
+  const auto label = bubble->contentView()->subviews().front()->accessibilityLabel().value_or("");
+  EXPECT_EQ(label.rfind("serendipity\n", 0), 0u) << label;
+  EXPECT_NE(label.find("serendipity (noun)\n1. "), std::string::npos) << "its senses follow: " << label;
 
   const auto capture = FrameCapture::of(*bubble);
   const auto dir = std::filesystem::path(LEXISHELF_TEST_OUTPUT_DIR);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +63,45 @@ TEST(CharacterSet, TrimmingKeepsWhatIsInsideAndCountsCharacters)
     EXPECT_EQ(trimmed, c.trimmed) << c.text;
     EXPECT_EQ(String::count(trimmed), c.count) << c.text;
   }
+}
+
+TEST(CharacterSet, WhitespacesAreSpaceSeparatorsAndTheTabButNoLineBreaks)
+{
+  struct Case {
+    char32_t character;
+    bool whitespace;
+  };
+  const Case cases[] = {
+      {U' ', true},       {U'\t', true},      {U'\u00A0', true} /* no-break space */,
+      {U'\u2003', true} /* em space */,       {U'\u3000', true} /* ideographic space */,
+      {U'\n', false},     {U'\r', false},     {U'\u2028', false} /* line separator */,
+      {U'\u200B', false} /* zero width space, Cf */, {U'a', false},     {U'_', false},
+  };
+  const auto whitespaces = CharacterSet::whitespaces();
+  for (const auto& c : cases) {
+    EXPECT_EQ(whitespaces.contains(c.character), c.whitespace) << std::hex << unsigned(c.character);
+    EXPECT_EQ(whitespaces.inverted().contains(c.character), !c.whitespace) << std::hex << unsigned(c.character);
+  }
+  EXPECT_EQ(String::trimmingCharacters(" \t\u00A0note\u3000\t", whitespaces), "note");
+  EXPECT_EQ(String::trimmingCharacters("\n\n", whitespaces), "\n\n") << "line breaks stay";
+}
+
+TEST(CharacterSet, SplittingAtWhitespacesKeepsEmptyPieces)
+{
+  struct Case {
+    std::string text;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"\u00A0\u3000\t\na\u2003b", {"", "", "", "\na", "b"}},
+      {"one", {"one"}},
+      {"", {""}},
+      {"two words", {"two", "words"}},
+      {"a  b ", {"a", "", "b", ""}},
+      {"\u00E9t\u00E9\u2003\u6771\u4EAC", {"\u00E9t\u00E9", "\u6771\u4EAC"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(String::components(c.text, CharacterSet::whitespaces()), c.pieces) << c.text;
 }
 
 } // namespace

@@ -264,7 +264,7 @@ std::shared_ptr<LibraryViewModel_V2> UserViewModel::libraryViewModel_V2()
 std::shared_ptr<HighlighterListViewModel> UserViewModel::highlighterListViewModel()
 {
   if (!highlighterListViewModel_)
-    highlighterListViewModel_ = std::make_shared<HighlighterListViewModel>();
+    highlighterListViewModel_ = HighlighterListViewModel::make();
   return highlighterListViewModel_;
 }
 

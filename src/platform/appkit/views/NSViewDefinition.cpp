@@ -1,6 +1,8 @@
 // The definition popup of NSView.
 #include "platform/appkit/accessibility/NSAccessibilityConstants.h"
 #include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSFont.h"
+#include "platform/appkit/text/Dictionary.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/views/NSPopover.h"
 #include "platform/appkit/views/NSView.h"
@@ -55,6 +57,36 @@ private:
   std::shared_ptr<NSAttributedString> text_;
 };
 
+// The looked-up text as given, then its senses by part of speech from the dictionary,
+// or "No definition found".
+std::shared_ptr<NSAttributedString> definitionOf(const NSAttributedString& word)
+{
+  auto text = std::make_shared<NSMutableAttributedString>(word);
+  const auto heading = NSFont::boldSystemFont(13);
+  const auto body = NSFont::systemFont(13);
+  const auto add = [&](const std::string& line, const std::shared_ptr<NSFont>& font) {
+    text->append(NSAttributedString("\n" + line, {{NSAttributedString::Key::font, font}}));
+  };
+  const auto senses = Dictionary::shared().lookup(word.string());
+  if (senses.empty()) {
+    add("No definition found", body);
+    return text;
+  }
+  std::string part;
+  std::string lemma;
+  int number = 0;
+  for (const auto& sense : senses) {
+    if (sense.partOfSpeech != part || sense.lemma != lemma) {
+      part = sense.partOfSpeech;
+      lemma = sense.lemma;
+      number = 0;
+      add(lemma + " (" + part + ")", heading);
+    }
+    add(std::to_string(++number) + ". " + sense.gloss, body);
+  }
+  return text;
+}
+
 // The one definition popup on screen.
 std::weak_ptr<NSPopover>& current()
 {
@@ -73,7 +105,7 @@ void NSView::showDefinition(const std::shared_ptr<NSAttributedString>& attrStrin
     previous->close();
   auto popover = make<NSPopover>();
   popover->setBehavior(NSPopoverBehavior::transient);
-  popover->setContentViewController(make<DefinitionController>(attrString));
+  popover->setContentViewController(make<DefinitionController>(definitionOf(*attrString)));
   // Below the point as the user sees it. A point-sized rectangle around it, as an
   // empty one would stand for the whole view.
   const NSRectEdge below = isFlipped() ? NSRectEdge::maxY : NSRectEdge::minY;

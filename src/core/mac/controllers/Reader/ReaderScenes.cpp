@@ -2,10 +2,22 @@
 
 #include "core/mac/app/RegisterControllerScene.h"
 #include "core/mac/controllers/Reader/Book/BookContainerViewController.h"
+#include "core/mac/controllers/Reader/AddHighlighterViewController.h"
+#include "core/mac/controllers/Reader/ContextMenuViewController.h"
+#include "core/mac/controllers/Reader/Flashcards/FlashcardMenuViewController.h"
+#include "core/mac/controllers/Reader/ManageHighlighterItemViewController.h"
+#include "core/mac/controllers/Reader/ManageHighlightersViewController.h"
+#include "core/mac/controllers/Reader/RemoveHighlighterViewController.h"
 #include "core/mac/controllers/Reader/OnBoarding/ReaderFeaturesOverlayViewController.h"
 
 void registerReaderScenes()
 {
   registerControllerScene<BookContainerViewController>("Book", "BookContainerViewController");
+  registerControllerScene<ContextMenuViewController>("Highlighters", "ContextMenuViewController");
+  registerControllerScene<FlashcardMenuViewController>("Common", "FlashcardMenuViewController");
+  registerControllerScene<AddHighlighterViewController>("Highlighters", "AddHighlighterViewController");
+  registerControllerScene<RemoveHighlighterViewController>("Highlighters", "RemoveHighlighterViewController");
+  registerControllerScene<ManageHighlightersViewController>("Highlighters", "ManageHighlightersViewController");
+  registerControllerScene<ManageHighlighterItemViewController>("Highlighters", "ManageHighlighterItemViewController");
   registerControllerScene<ReaderFeaturesOverlayViewController>("OnBoarding", "ReaderFeaturesOverlayViewController");
 }

@@ -528,8 +528,7 @@ void BookPanelsCoordinator::handleHighlightCreated(JQHighlightToken token, const
     const auto& workbook = reader->workbookViewModel();
     const auto annotations = workbook ? workbook->workbookAnnotationsViewModel_v2 : nullptr;
     if (const auto item = annotations ? annotations->findHighlightItem(token) : nullptr) {
-      parameters["length"] =
-          item->collection ? characterCount(item->collection->getSelectionText(item->highlightToken)) : 0;
+      parameters["length"] = characterCount(item->selectionText());
       logEvent(AnalyticsEvent::highlight_fast, parameters);
     }
   } else {

@@ -9,6 +9,7 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/lexivane/books/Book.h"
 #include "platform/lexivane/viewer/JQPopupMenuLocation.h"
+#include "core/shared/viewmodels/FlashcardDeckViewModel.h"
 
 FlashcardsCoordinator::FlashcardsCoordinator(Partners partners) : partners_(std::move(partners)) {}
 
@@ -68,4 +69,9 @@ void FlashcardsCoordinator::clearPendingFigure()
   pendingImageLocation.reset();
   pendingImagePath.reset();
   pendingAltText.reset();
+}
+
+void FlashcardsCoordinator::addTextToDeck(const std::shared_ptr<FlashcardDeckViewModel>& deck, const std::string& text)
+{
+  calls.push_back("addTextToDeck " + (deck ? deck->deck.title : std::string("(none)")) + ": " + text);
 }

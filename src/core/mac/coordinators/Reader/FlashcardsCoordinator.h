@@ -44,6 +44,11 @@ public:
   // the panel alone), and forgets the figure.
   virtual void addFigureToDeck(const std::shared_ptr<FlashcardDeckViewModel>& deck);
 
+  // Opens the flashcard panel on a new card of the text in the deck (none: the panel's
+  // choice). Until the flashcard panel is built, each call is noted in `calls`.
+  virtual void addTextToDeck(const std::shared_ptr<FlashcardDeckViewModel>& deck, const std::string& text);
+
+  std::vector<std::string> calls;
   const Partners& partners() const { return partners_; }
   const std::shared_ptr<FigureContextMenuCoordinator>& figureContextMenuCoordinator() const
   {

@@ -362,7 +362,7 @@ void LexivaneCoordinator::createContextMenuCoordinator(
   contextMenuCoordinator = std::make_shared<ContextMenuCoordinator>(
       lexivaneBookVC, highlightersCoordinator, highlighterListViewModel, bookPanelsCoordinator, flashcardsCoordinator,
       bookViewModel_.lock(), preferencesCoordinator, flashcardsEnabled);
-  contextMenuCoordinator->bindHighlighters();
+  contextMenuCoordinator->start();
 }
 
 void LexivaneCoordinator::stop()

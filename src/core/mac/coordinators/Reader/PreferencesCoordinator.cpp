@@ -17,4 +17,4 @@ void PreferencesCoordinator::applyContentMode(JQBookContentModeEnum) {}
 
 JQBookContentModeEnum PreferencesCoordinator::currentContentMode() const { return JQBookContentModeEnum::day; }
 
-void PreferencesCoordinator::showReaderPreferences(int) {}
+void PreferencesCoordinator::showReaderPreferences(int selectedTab) { shownTabs.push_back(selectedTab); }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class BookState;
 class HighlightersCoordinator;
@@ -28,8 +29,10 @@ public:
   virtual void applyContentMode(JQBookContentModeEnum mode);
   // Day while the viewer's content controls are off.
   virtual JQBookContentModeEnum currentContentMode() const;
-  // 0 "Display", 1 "Highlighters", 2 study questions.
+  // 0 "Display", 1 "Highlighters", 2 study questions. Until the preferences are built,
+  // each request is noted in `shownTabs`.
   virtual void showReaderPreferences(int selectedTab);
+  std::vector<int> shownTabs;
 
   PassthroughSubject<JQBookContentModeEnum> preferedContentMode;
   PassthroughSubject<bool> preferedPaginated;

@@ -209,7 +209,7 @@ void ReaderCoordinator::startChildCoordinators(const std::optional<std::string>&
   const auto highlighterList = user->highlighterListViewModel();
 
   highlightersCoordinator = std::make_shared<HighlightersCoordinator>(viewer, reader, highlighterList, bookId);
-  highlightersCoordinator->bindFastHighlighting();
+  highlightersCoordinator->start();
   preferencesCoordinator =
       std::make_shared<PreferencesCoordinator>(viewer, highlightersCoordinator, reader, bookState, userState, self,
                                                bookId, book->book()->contentKind() == JQContentKindEnum::epub);

@@ -113,9 +113,11 @@ public:
   std::optional<NSSize> maxSize;
   bool neverResign = false;
 
+  // Closes the child window, if there is one, and forgets it.
+  void closeChildWindow();
+
 private:
   std::weak_ptr<PopupWindows> weakSelf();
-  void closeChildWindow();
 
   weak<NSViewController> viewController_;
   // The title bar made for a framed style has no other owner until its window takes it.

@@ -76,13 +76,13 @@ void GutterViewController::showCard(const std::shared_ptr<NSViewController>& car
 void GutterViewController::editHighlightNote(const std::shared_ptr<HighlightItem>& item, bool deleteIfNoNote,
                                              double yPosition)
 {
-  calls.push_back("editHighlightNote " + std::to_string(item->id()) + " " + flag(deleteIfNoNote) + " " +
+  calls.push_back("editHighlightNote " + std::to_string(item->id) + " " + flag(deleteIfNoNote) + " " +
                   number(yPosition));
 }
 
 void GutterViewController::focusNoteButton(const std::shared_ptr<HighlightItem>& item)
 {
-  calls.push_back("focusNoteButton " + std::to_string(item->id()));
+  calls.push_back("focusNoteButton " + std::to_string(item->id));
 }
 
 void GutterViewController::observePointsOfInterest(const std::shared_ptr<JQContentPointOfInterestSet>&)
@@ -94,3 +94,5 @@ void GutterViewController::setStudyQuestionCoordinator(const std::shared_ptr<Ask
 {
   calls.push_back(coordinator ? "setStudyQuestionCoordinator" : "setStudyQuestionCoordinator none");
 }
+
+void GutterViewController::hideCurrentCard() { calls.push_back("hideCurrentCard"); }

@@ -43,6 +43,8 @@ public:
   virtual void showCard(const std::shared_ptr<NSViewController>& card);
   virtual void editHighlightNote(const std::shared_ptr<HighlightItem>& item, bool deleteIfNoNote, double yPosition);
   virtual void focusNoteButton(const std::shared_ptr<HighlightItem>& item);
+  // Hides the open margin card.
+  virtual void hideCurrentCard();
   virtual void observePointsOfInterest(const std::shared_ptr<JQContentPointOfInterestSet>& pointsOfInterest);
   virtual void setStudyQuestionCoordinator(const std::shared_ptr<AskwynCoordinator>& coordinator);
 

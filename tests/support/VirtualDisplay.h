@@ -48,15 +48,27 @@ public:
       QElapsedTimer elapsed;
       elapsed.start();
       const QString socket = QString("/tmp/.X11-unix/X%1").arg(number);
-      while (!QFileInfo::exists(socket) && elapsed.elapsed() < guardMs && !server_.waitForFinished(50)) {
+      // The socket may be another server's that took the number first (ours then exits):
+      // the display is ours once the lock file names our server.
+      while (!(QFileInfo::exists(socket) && ownsLock(number)) && elapsed.elapsed() < guardMs &&
+             !server_.waitForFinished(50)) {
       }
-      if (!QFileInfo::exists(socket) || server_.state() != QProcess::Running) {
+      if (!QFileInfo::exists(socket) || !ownsLock(number) || server_.state() != QProcess::Running) {
         problem_ = server_.readAllStandardError().toStdString();
         stop();
       }
     }
     if (!running() && problem_.empty())
       problem_ = "no free display number";
+  }
+
+  // Whether the display's lock file holds our server's process id.
+  bool ownsLock(int number) const
+  {
+    QFile lock(QString("/tmp/.X%1-lock").arg(number));
+    if (!lock.open(QIODevice::ReadOnly))
+      return false;
+    return lock.readAll().trimmed().toLongLong() == server_.processId();
   }
 
   ~VirtualDisplay()

@@ -19,6 +19,7 @@
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/testing/AnnouncementLog.h"
 #include "platform/appkit/testing/AppRecords.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSMenuItem.h"
@@ -458,4 +459,21 @@ TEST(FigureViewer, TheEndOfAnyPinchRefreshesTheZoomButtons)
   auto elsewhere = make<NSScrollView>(NSRect{0, 0, 10, 10});
   NotificationCenter::defaultCenter().post(NSScrollView::didEndLiveMagnifyNotification, elsewhere);
   EXPECT_FALSE(run->viewer->zoomLargerButton()->isEnabled()) << "any scroll view's pinch";
+}
+
+TEST(FigureViewer, UnderVoiceOverTheWindowIsAnnouncedASecondAfterItShows)
+{
+  NSPlatformSettings::shared().setScreenReaderRunning(true);
+  AnnouncementLog::clear();
+  const auto announced = [] {
+    const auto all = AnnouncementLog::announcements();
+    return std::find(all.begin(), all.end(), "Figure Viewers window opened") != all.end();
+  };
+  Viewer run(numberedFigures(1));
+  run.openAt(0);
+  advance(0.9);
+  EXPECT_FALSE(announced());
+  advance(0.2);
+  EXPECT_TRUE(announced());
+  NSPlatformSettings::shared().setScreenReaderRunning(false);
 }

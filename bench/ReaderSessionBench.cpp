@@ -3,15 +3,18 @@
 // wired reader with the book's settings and page labels loaded. The baseline is the
 // viewer's own open of the same book at the same size; the difference is what the
 // reader session adds ("adds_ms"). Each open is cold: the book's content is read again.
+// The reader restores the contents and the workbook it was left with.
 #include "Baseline.h"
 
 #include "core/mac/app/PrepareApplication.h"
 #include "core/mac/controllers/Reader/Book/BookViewController.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
+#include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
 #include "core/mac/coordinators/Reader/LexivaneCoordinator.h"
 #include "core/mac/coordinators/Reader/ReaderCoordinator.h"
 #include "core/shared/viewmodels/BookViewModel.h"
+#include "core/mac/util/BookState.h"
 #include "core/shared/viewmodels/ReaderViewModel.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/foundation/MainScheduler.h"
@@ -96,6 +99,9 @@ void openTheLargeBookInTheReader(benchmark::State& state)
     state.SkipWithError("the large demo book did not download");
     return;
   }
+  BookState left(largeBookId);
+  left.setShowTOCOnOpen(true);
+  left.setInt(1, left.openPanelKey);
   const auto manager = WindowController::shared();
   double ours = 0;
   double baseline = 0;
@@ -114,8 +120,9 @@ void openTheLargeBookInTheReader(benchmark::State& state)
     const double opened = since(start);
     state.SetIterationTime(opened);
     ours += opened;
-    if (!reader) {
-      state.SkipWithError("the reader was not wired");
+    if (!reader || reader->bookPanelsCoordinator->trailingPanelType() != TrailingPanelType::workbook ||
+        reader->bookPanelsCoordinator->tocVisible.value() != std::optional(true)) {
+      state.SkipWithError("the reader was not wired with its panels");
       return;
     }
     viewerSize = reader->lexivaneBookVC.lock()->view()->bounds().size;

@@ -12,7 +12,16 @@
 #include "core/mac/coordinators/ContainerCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/ui/tables/JQCollectionView.h"
+#include "core/mac/controllers/Home Redesign/Home/OnBoarding/OnBoardingViewController.h"
+#include "core/mac/ui/buttons/BigButton.h"
+#include "core/mac/ui/scroll/ClipViews.h"
+#include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/text/BasicTextField.h"
+#include "core/shared/viewmodels/BookViewModel.h"
+#include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/testing/TestEvents.h"
+#include "platform/appkit/views/NSWindow.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/lexivane/demo/DemoSignInPage.h"
 
@@ -25,6 +34,34 @@
 namespace {
 
 void advance(double seconds) { VirtualScheduler::current().advance(seconds); }
+
+// Robin signed in to the shipped demo service, the library showing.
+struct RobinsLibrary {
+  RobinsLibrary()
+  {
+    std::filesystem::copy(LEXISHELF_RESOURCES_DIR "/demo-service", harness.framework().demoDirectory(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    DemoSignInPage::queueAccount("robin");
+    harness.launch();
+    advance(5.0);
+  }
+  ~RobinsLibrary() { harness.quit(); }
+
+  static std::shared_ptr<TopViewController> top()
+  {
+    const auto library = WindowController::shared()->libraryCoordinator;
+    return library && library->containerCoordinator ? library->containerCoordinator->topViewController : nullptr;
+  }
+  static void show(Tab tab)
+  {
+    WindowController::shared()->libraryCoordinator->libraryViewModel.lock()->selectedTab = tab;
+    advance(0.5);
+  }
+
+  DependencyScope clients{liveClients()};
+  ApplicationHarness harness{[] { prepareApplication(); }};
+};
 
 } // namespace
 
@@ -58,4 +95,74 @@ TEST(Shelves, RobinSignsInAndMyLibraryShowsTheAccountsSevenBooksAsCards)
       titles.insert(card->titleLabel()->stringValue());
   EXPECT_TRUE(titles.contains("A Field Guide to Tidepools")) << titles.size() << " cards seen";
   harness.quit();
+}
+
+TEST(Shelves, AnUnfavouritedBookLeavesFavoritesAndTheCardBeforeItIsSelected)
+{
+  RobinsLibrary robin;
+  robin.show(Tab::favorites);
+  const auto page = robin.top()->favoritesVC;
+  const auto grid = page->appkitLibraryVC();
+  ASSERT_TRUE(grid);
+  ASSERT_EQ(grid->bookList().size(), 2u);
+  const auto library = WindowController::shared()->libraryCoordinator;
+  const auto leaving = grid->bookList().back();
+  library->selectBook(leaving, IndexPath(1, 0));
+  library->toggleFavorite(leaving);
+  advance(2);
+  ASSERT_EQ(grid->bookList().size(), 1u);
+  EXPECT_NE(grid->bookList().front()->bookid(), leaving->bookid());
+  EXPECT_EQ(page->selectedIndexPath(), std::optional(IndexPath(0, 0)));
+  EXPECT_EQ(grid->cardsCollectionView()->selectionIndexPaths(), (std::set<IndexPath>{IndexPath(0, 0)}));
+  robin.show(Tab::myLibrary);
+  EXPECT_FALSE(library->selectedBookViewModel) << "leaving the page forgets the book";
+}
+
+TEST(Shelves, TheBannersButtonTakingTheFocusScrollsThePageToItsTop)
+{
+  RobinsLibrary robin;
+  robin.show(Tab::myLibrary);
+  const auto page = robin.top()->myLibraryVC;
+  ASSERT_FALSE(page->onboardingView()->isHidden());
+  const auto window = robin.top()->view()->window();
+  window->setFrame({0, 0, 900, 500}, true);
+  advance(0.5);
+  page->contentView()->scroll({0, 200});
+  ASSERT_GT(page->clipView()->bounds().origin.y, 0);
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);
+  ASSERT_TRUE(window->makeFirstResponder(page->onBoardingVC()->faqButton()));
+  advance(0.5);
+  EXPECT_EQ(page->clipView()->bounds().origin.y, 0);
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false);
+}
+
+TEST(Shelves, TabPastTheLastCardAndShiftTabBeforeTheFirstLeaveTheGrid)
+{
+  RobinsLibrary robin;
+  robin.show(Tab::myLibrary);
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);
+  const auto grid = robin.top()->myLibraryVC->appkitLibraryVC();
+  ASSERT_TRUE(grid);
+  const auto cards = grid->cardsCollectionView();
+  const auto window = robin.top()->view()->window();
+  window->recalculateKeyViewLoop();
+  const auto inGrid = [&] {
+    for (auto view = std::dynamic_pointer_cast<NSView>(window->firstResponder()); view; view = view->superview())
+      if (view == cards)
+        return true;
+    return false;
+  };
+  const auto card = [&](long item) { return std::dynamic_pointer_cast<BookCardViewItem>(cards->item(IndexPath(item, 0))); };
+  const long count = static_cast<long>(grid->bookList().size());
+  ASSERT_EQ(count, 7);
+  ASSERT_TRUE(card(0) && card(count - 1));
+  card(count - 1)->showFocus(true);
+  ASSERT_TRUE(inGrid());
+  TestEvents::pressKey(*window, NSKeyCode::tab);
+  EXPECT_FALSE(inGrid()) << "Tab leaves after the last card";
+  card(0)->showFocus(true);
+  ASSERT_TRUE(inGrid());
+  TestEvents::pressKey(*window, NSKeyCode::tab, NSEventModifierFlags::shift);
+  EXPECT_FALSE(inGrid()) << "Shift-Tab leaves before the first card";
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false);
 }

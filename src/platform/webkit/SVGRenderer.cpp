@@ -56,6 +56,12 @@ std::optional<std::string> rootViewBox(const QByteArray& svg)
 
 } // namespace
 
+bool isSvg(const Data& bytes)
+{
+  const QByteArray raw(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  return detail::inspectPicture(raw).isSvg;
+}
+
 std::shared_ptr<NSImage> render(const Data& bytes, NSSize maxSize)
 {
   const QByteArray raw(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));

@@ -19,6 +19,10 @@ constexpr double maximumSide = 4096;
 // Null when the bytes are not an SVG the renderer can draw.
 std::shared_ptr<NSImage> render(const Data& bytes, NSSize maxSize);
 
+// Whether the bytes are SVG markup (plain or gzipped), which render() draws; raster
+// pictures and other bytes are not.
+bool isSvg(const Data& bytes);
+
 // The width and height of a viewBox ("0 0 612.5 792", "0,0,100,50"), read the same in
 // every locale; 1000 x 1000 when it is absent or malformed.
 NSSize sizeFromViewBox(std::string_view viewBox);

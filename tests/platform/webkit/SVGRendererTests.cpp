@@ -95,3 +95,13 @@ TEST(SVGRendererTest, FiguresNamingAFileDrawItNotHoweverTheyAreDressed)
     EXPECT_EQ(qAlpha(drawn.pixel(drawn.width() / 2, drawn.height() / 2)), 0) << picture.how << ": the file is drawn";
   }
 }
+
+TEST(SVGRendererTest, TellsSvgMarkupFromRasterPicturesAndOtherBytes)
+{
+  const auto png = pngOf(4, 4);
+  EXPECT_FALSE(SVGRenderer::isSvg(Data(png.begin(), png.end())));
+  EXPECT_FALSE(SVGRenderer::isSvg(bytes("plain text")));
+  EXPECT_FALSE(SVGRenderer::isSvg(Data()));
+  EXPECT_TRUE(SVGRenderer::isSvg(bytes(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4"/>)")));
+  EXPECT_TRUE(SVGRenderer::isSvg(bytes(R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg"/>)")));
+}

@@ -10,6 +10,7 @@
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/lexivane/books/JQTableOfContentsCollection.h"
 #include "platform/lexivane/content/Navigation.h"
+#include "support/lexivane/FakeFigures.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,13 @@ std::vector<FiguresInTOCItem> chapters(const std::vector<int>& figureCounts)
   const auto tokens = toc->tokens(0);
   for (std::size_t i = 0; i < figureCounts.size(); ++i) {
     FiguresInTOCItem chapter{std::make_shared<TableOfContentsItemViewModel>(toc, tokens.at(i)), {}};
+    std::vector<FakeFigureCollection::Figure> records;
     for (int f = 0; f < figureCounts[i]; ++f)
-      chapter.figures.push_back(std::make_shared<FigureViewModel>(
-          "Figure " + std::to_string(i + 1) + "." + std::to_string(f + 1), "", JQBookLocation("b", 1, "c", 0)));
+      records.push_back({"Figure " + std::to_string(i + 1) + "." + std::to_string(f + 1), "", "",
+                         JQBookLocation("b", 1, "c", 0), ""});
+    const auto collection = std::make_shared<FakeFigureCollection>(records);
+    for (const auto& token : collection->tokens())
+      chapter.figures.push_back(std::make_shared<FigureViewModel>(collection, token));
     all.push_back(std::move(chapter));
   }
   return all;

@@ -4,6 +4,7 @@
 #include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
 #include "core/mac/coordinators/Reader/ReaderCoordinator.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/NSView.h"
@@ -86,4 +87,49 @@ TEST(ReaderPictures, AReaderAndAFigureViewerAsTabsOfTheLibraryWindowAndAReaderAl
       << "the book's text in the viewer";
   manager.reset();
   run.harness.quit();
+}
+
+// The contents on the left and the workbook on the right take the system's appearance;
+// the blurred overlay darkens the whole reader.
+TEST(ReaderPictures, TheContentsTheWorkbookAndTheOverlayInTheLightAndTheDark)
+{
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    library::Run run;
+    run.launch();
+    library::start(run);
+    NSPlatformSettings::shared().setSystemAppearanceIsDark(dark);
+    library::open(library::book("978-1", "The Book of Tides"));
+    ApplicationRun::advance(1);
+    const auto reader = library::reader("978-1");
+    const auto panels = reader->readerCoordinator->bookPanelsCoordinator;
+    panels->toggleTOCPanel(true, false);
+    panels->toggleWorkbookPanel();
+    ApplicationRun::advance(3);
+    const auto window = reader->view()->window();
+    const auto shot = FrameCapture::onScreen(*window);
+    ASSERT_TRUE(shot.savePNG(capturePath(dark ? "reader-panels-dark.png" : "reader-panels-light.png").c_str()));
+    const int bottom = shot.height() - 30;
+    for (const int x : {20, shot.width() - 20}) {
+      const auto background = shot.pixel(x, bottom);
+      const double light = (background.red + background.green + background.blue) / 3;
+      if (dark)
+        EXPECT_LT(light, 0.35) << "x " << x;
+      else
+        EXPECT_GT(light, 0.85) << "x " << x;
+    }
+
+    // The blurred overlay darkens the whole reader.
+    reader->readerCoordinator->showOverlay(true);
+    ApplicationRun::advance(1);
+    const auto covered = FrameCapture::onScreen(*window);
+    ASSERT_TRUE(covered.savePNG(capturePath(dark ? "reader-overlay-dark.png" : "reader-overlay-light.png").c_str()));
+    for (const int x : {20, covered.width() / 2, covered.width() - 20}) {
+      const auto seen = covered.pixel(x, covered.height() / 2);
+      EXPECT_LT((seen.red + seen.green + seen.blue) / 3, 0.25) << "x " << x;
+    }
+    reader->readerCoordinator->hideOverlay();
+    run.harness.quit();
+  }
+  NSPlatformSettings::shared().setSystemAppearanceIsDark(false);
 }

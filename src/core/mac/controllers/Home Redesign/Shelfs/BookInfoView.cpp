@@ -36,12 +36,31 @@ constexpr CGFloat topSpacer = 5;
 constexpr CGFloat coverCornerRadius = 6;
 constexpr CGFloat buttonHeight = 24;
 
+// What decides which parts the view has and what their texts say; the rest (the
+// cover's download state) is brought up to date in place.
+struct Parts {
+  std::string title;
+  std::optional<std::string> edition;
+  std::vector<std::string> values;
+  std::string url;
+  bool onDevice = false;
+  bool sideLoaded = false;
+  std::vector<ResourceKind> kinds;
+  ColorScheme colorScheme = ColorScheme::light;
+  CGFloat textSizeFactor = 1;
+
+  bool operator==(const Parts&) const = default;
+};
+
 // Lays its parts out top to bottom from the width it is given, on each new frame.
 class InfoLayout : public NSView {
 public:
   using Arrange = std::function<void(InfoLayout&, CGFloat width, CGFloat height)>;
 
   explicit InfoLayout(Arrange arrange) : NSView(NSRect{0, 0, 420, 700}), arrange_(std::move(arrange)) {}
+
+  Parts parts;
+  std::shared_ptr<NSView> cover;
 
   bool isFlipped() const override { return true; }
   void draw(NSRect) override
@@ -121,6 +140,18 @@ BookInfoView::BookInfoView(std::shared_ptr<BookViewModel> viewModel,
 {
 }
 
+namespace {
+
+Parts partsOf(const BookInfoView& info, const EnvironmentValues& environment)
+{
+  const auto& book = *info.viewModel();
+  return {book.titleNoEdition(), book.editionText(), info.values(),     book.urlString(),
+          book.isBookOnDevice(), book.isSideLoaded(), book.resourceKinds(), environment.colorScheme,
+          environment.textSizeFactor};
+}
+
+} // namespace
+
 std::vector<std::string> BookInfoView::values() const
 {
   return {viewModel_->getAuthor(), viewModel_->getPublisher().value_or(""),
@@ -154,6 +185,7 @@ std::shared_ptr<NSView> BookInfoView::makeView(HostingContext& context)
 
   ResourceKindView kinds(book);
   auto kindsView = kinds.makeView(context);
+  kindsView->setFrameSize(kindsView->fittingSize());
   auto title = text(book->titleNoEdition(), Declarative::body(environment), nullptr, 0);
   const auto editionText = book->editionText();
   auto edition = editionText ? text(*editionText, Declarative::body(environment), nullptr, 0) : nullptr;
@@ -263,6 +295,8 @@ std::shared_ptr<NSView> BookInfoView::makeView(HostingContext& context)
   };
 
   auto root = make<InfoLayout>(arrange);
+  root->parts = partsOf(*this, environment);
+  root->cover = coverView;
   for (const auto& view :
        std::initializer_list<std::shared_ptr<NSView>>{coverShadow, kindsView, title, edition, close, copy, divider,
                                                       checkButton, removeButton})
@@ -274,4 +308,13 @@ std::shared_ptr<NSView> BookInfoView::makeView(HostingContext& context)
   }
   root->setFrame(root->frame());
   return root;
+}
+
+bool BookInfoView::updateView(NSView& view, HostingContext& context)
+{
+  auto& root = static_cast<InfoLayout&>(view);
+  if (root.parts != partsOf(*this, context.environment()))
+    return false;
+  BookCoverView(viewModel_, coverWidth, coverHeight, iconSize).updateView(*root.cover, context);
+  return true;
 }

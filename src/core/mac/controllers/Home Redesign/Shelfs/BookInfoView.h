@@ -17,7 +17,8 @@ class NSView;
 // left out, the address row always shows, with Copy URL); and for a book on the
 // device a divider with Check for Book Updates (not side-loaded) and Remove from
 // Device, which removes the download at once and leaves the panel open. It follows
-// every change its book publishes.
+// every change its book publishes: in place while the same parts show (a download's
+// progress reaches the cover; the keyboard focus stays), made anew when they change.
 class BookInfoView : public DeclarativeView {
 public:
   static constexpr CGFloat coverWidth = 120;
@@ -30,6 +31,7 @@ public:
                const std::shared_ptr<LibraryCoordinator>& libraryCoordinator);
 
   std::shared_ptr<NSView> makeView(HostingContext& context) override;
+  bool updateView(NSView& view, HostingContext& context) override;
 
   const std::shared_ptr<BookViewModel>& viewModel() const { return viewModel_; }
   // "Author(s)", "Publisher", "Copyright", "Format", "ZPID", localised.

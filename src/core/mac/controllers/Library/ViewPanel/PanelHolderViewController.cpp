@@ -1,6 +1,7 @@
 #include "core/mac/controllers/Library/ViewPanel/PanelHolderViewController.h"
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
+#include "core/mac/controllers/Library/ViewPanel/PanelFrame.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookInfoView.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/ui/accessibility/Announce.h"
@@ -54,18 +55,7 @@ PanelHolderViewController::~PanelHolderViewController() = default;
 // the rest of it; in the frame the hosted view, and the progress view in its middle.
 void PanelHolderViewController::loadView()
 {
-  auto root = make<BasicView>(NSRect{0, 0, 1000, 700});
-  auto closeArea = make<BasicView>(NSRect{0, 0, 1000 - panelWidth, 700});
-  closeArea->setTranslatesAutoresizingMaskIntoConstraints(false);
-  root->addSubview(closeArea);
-  auto box = make<BasicBox>(NSRect{1000 - panelWidth, 0, panelWidth, 700});
-  box->setTranslatesAutoresizingMaskIntoConstraints(false);
-  box->setBoxType(NSBoxType::custom);
-  box->setBorderWidth(0);
-  box->setContentViewMargins({0, 0});
-  root->addSubview(box);
-  auto boxView = make<NSView>(NSRect{0, 0, panelWidth, 700});
-  box->setContentView(boxView);
+  const auto [root, closeArea, box, boxView] = makePanelFrame(panelWidth);
   auto scroll = make<NSScrollView>(NSRect{0, 0, panelWidth, 700});
   scroll->setDrawsBackground(false);
   scroll->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
@@ -79,14 +69,6 @@ void PanelHolderViewController::loadView()
   auto progressWidth = progress->widthAnchor().constraintEqualToConstant(progressSize);
   auto progressHeight = progress->heightAnchor().constraintEqualToConstant(progressSize);
   NSLayoutConstraint::activate({
-      closeArea->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      closeArea->topAnchor().constraintEqualTo(root->topAnchor()),
-      closeArea->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-      closeArea->trailingAnchor().constraintEqualTo(box->leadingAnchor()),
-      box->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      box->topAnchor().constraintEqualTo(root->topAnchor()),
-      box->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-      box->widthAnchor().constraintEqualToConstant(panelWidth),
       progress->centerXAnchor().constraintEqualTo(boxView->centerXAnchor()),
       progress->centerYAnchor().constraintEqualTo(boxView->centerYAnchor()),
       progressWidth,

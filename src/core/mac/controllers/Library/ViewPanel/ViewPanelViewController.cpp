@@ -1,6 +1,7 @@
 #include "core/mac/controllers/Library/ViewPanel/ViewPanelViewController.h"
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
+#include "core/mac/controllers/Library/ViewPanel/PanelFrame.h"
 #include "core/mac/controllers/EmbedChildViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/ResourceKindViewController.h"
 #include "core/mac/controllers/Library/ViewPanel/AccessibilityClaimsViewController.h"
@@ -104,18 +105,7 @@ std::weak_ptr<ViewPanelViewController> ViewPanelViewController::weakSelf()
 // close button stays at the frame's top trailing corner.
 void ViewPanelViewController::loadView()
 {
-  auto root = make<BasicView>(NSRect{0, 0, 1000, 700});
-  auto closeArea = make<BasicView>(NSRect{0, 0, 1000 - panelWidth, 700});
-  closeArea->setTranslatesAutoresizingMaskIntoConstraints(false);
-  root->addSubview(closeArea);
-  auto box = make<BasicBox>(NSRect{1000 - panelWidth, 0, panelWidth, 700});
-  box->setTranslatesAutoresizingMaskIntoConstraints(false);
-  box->setBoxType(NSBoxType::custom);
-  box->setBorderWidth(0);
-  box->setContentViewMargins({0, 0});
-  root->addSubview(box);
-  auto boxView = make<BasicView>(NSRect{0, 0, panelWidth, 700});
-  box->setContentView(boxView);
+  const auto [root, closeArea, box, boxView] = makePanelFrame(panelWidth);
   auto body = make<BasicView>(NSRect{0, 0, panelWidth, 700});
   body->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
   boxView->addSubview(body);
@@ -181,14 +171,6 @@ void ViewPanelViewController::loadView()
 
   const CGFloat textLeading = margin + maxImageWidth + hoverGrowth + 12;
   NSLayoutConstraint::activate({
-      closeArea->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      closeArea->topAnchor().constraintEqualTo(root->topAnchor()),
-      closeArea->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-      closeArea->trailingAnchor().constraintEqualTo(box->leadingAnchor()),
-      box->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      box->topAnchor().constraintEqualTo(root->topAnchor()),
-      box->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-      box->widthAnchor().constraintEqualToConstant(panelWidth),
       doc->leadingAnchor().constraintEqualTo(clip->leadingAnchor()),
       doc->topAnchor().constraintEqualTo(clip->topAnchor()),
       doc->widthAnchor().constraintEqualTo(clip->widthAnchor()),

@@ -3,6 +3,7 @@
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Reader/NavBar/NavBarViewController.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
+#include "core/mac/coordinators/Reader/PrintCoordinator.h"
 #include "core/mac/coordinators/Reader/ReaderCoordinator.h"
 #include "core/mac/ui/NSColorFromHex.h"
 #include "core/mac/ui/buttons/BasicButton.h"
@@ -88,6 +89,8 @@ BookContainerViewController::BookContainerViewController(const NSCoder& coder)
     : NSViewController(coder), timer_(std::make_shared<Timer>()), repeatTimer_(std::make_shared<Timer>()),
       buttonDropShadow_(std::make_shared<NSShadow>())
 {
+  // No key is held yet: the first held arrow starts the repeat timer.
+  repeatTimer_->invalidate();
 }
 
 BookContainerViewController::~BookContainerViewController()
@@ -394,14 +397,25 @@ void BookContainerViewController::applyAppearance(JQBookContentModeEnum mode)
     viewer->refreshPlaceholder();
 }
 
+// The container owns its reader's print coordinator, made on the first request.
 std::shared_ptr<PrintCoordinator> BookContainerViewController::startPrinting()
 {
-  if (bookViewModel_.expired() || lexivaneBookVC_.expired())
+  const auto book = bookViewModel_.lock();
+  const auto viewer = lexivaneBookVC_.lock();
+  if (!book || !viewer)
     return nullptr;
+  if (!printCoordinator_) {
+    printCoordinator_ = std::make_shared<PrintCoordinator>(book, viewer, PrintCoordinator::PageLabels{});
+    printCoordinator_->bindLocationUpdates(bookReaderDelegate_.lock());
+  }
   return printCoordinator_;
 }
 
-void BookContainerViewController::setPageLabels(const PageLabels&) {}
+void BookContainerViewController::setPageLabels(const PageLabels& labels)
+{
+  if (printCoordinator_)
+    printCoordinator_->pageLabels = labels;
+}
 
 void BookContainerViewController::updateSplitterStates(SplitterSizability leading, SplitterSizability trailing)
 {
@@ -645,12 +659,13 @@ void BookContainerViewController::sizerArrowPressed(bool leading, bool leftArrow
 
 void BookContainerViewController::incrementValue() { increment_ *= 2; }
 
-bool BookContainerViewController::resizePanel(bool leading, bool, CGFloat)
+bool BookContainerViewController::resizePanel(bool leading, bool leftArrow, CGFloat step)
 {
   const auto state = leading ? leadingState_ : trailingState_;
   if (state == SplitterSizability::none)
     return false;
-  return false;
+  const auto panels = bookPanelsCoordinator_.lock();
+  return panels && panels->resizePanel(leading, leftArrow, step);
 }
 
 // Page loading.

@@ -260,4 +260,6 @@ void BookViewController::fitPanelsToWindow()
 {
   assertMainThread("BookViewController.fitPanelsToWindow");
   ++panelFits_;
+  if (readerCoordinator && readerCoordinator->bookPanelsCoordinator)
+    readerCoordinator->bookPanelsCoordinator->fitPanelsToWindow();
 }

@@ -172,6 +172,29 @@ TEST_F(BookInfo, RemoveFromDeviceAsksNothingAndTheSectionGoesWhileThePanelStays)
   }
 }
 
+// A download's steps reach the cover in place, so the focused button keeps the focus;
+// its end adds the device section.
+TEST_F(BookInfo, ADownloadKeepsTheFocusUntilItsEndAddsTheDeviceSection)
+{
+  const auto model = book({.onDevice = false});
+  const auto view = host(model, shown.library);
+  const auto hosted = view->hostedView();
+  const auto bridge = all<CombinedFocusableView::Coordinator>(all<MouseCircleButton>(hosted).back()->button());
+  ASSERT_EQ(bridge.size(), 1u);
+  ASSERT_TRUE(shown.window->makeFirstResponder(bridge.front()));
+  for (const float progress : {0.1f, 0.5f, 0.9f}) {
+    model->downloadState() = DownloadState::downloading(progress);
+    settle();
+    EXPECT_EQ(view->hostedView(), hosted) << progress;
+    EXPECT_EQ(shown.window->firstResponder(), bridge.front()) << progress;
+  }
+  EXPECT_FALSE(button(hosted, "Remove from Device"));
+  model->downloadState() = DownloadState::bookOnDevice();
+  settle();
+  EXPECT_TRUE(button(view->hostedView(), "Remove from Device"));
+  EXPECT_TRUE(button(view->hostedView(), "Check for Book Updates"));
+}
+
 TEST_F(BookInfo, CopyUrlAndCloseReachTheLibraryAndWithoutOneDoNothing)
 {
   for (const bool withLibrary : {true, false}) {

@@ -1,12 +1,16 @@
+#include "ColorTestSupport.h"
+#include "ui/GalleryCapture.h"
 #include "ui/KitWindow.h"
 
 #include "core/mac/controllers/Home Redesign/Home/OnBoarding/OnBoardingViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/AppkitLibraryViewController.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/BookCardViewItem.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookListViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/NullLibraryViewController.h"
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
 #include "core/mac/coordinators/Library/BookOptionsMenuCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
+#include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/buttons/BigButton.h"
 #include "core/mac/ui/scroll/BasicScrollView.h"
 #include "core/mac/ui/scroll/ClipViews.h"
@@ -15,6 +19,10 @@
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/util/UserState.h"
 #include "core/shared/dependencies/LocationsClient.h"
+#include "core/shared/viewmodels/BookViewModel.h"
+#include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/dependencies/DependencyScope.h"
@@ -252,4 +260,69 @@ TEST(BookListViewController, WheelEventsOnTheEmptyScreenAreIgnored)
   const auto before = clip->bounds().origin;
   shelf.page->scrollWheel(NSEvent::scrollEvent({500, 200}, 0, shelf.kit.window, 0, -40, true, NSEventPhase::changed));
   EXPECT_EQ(clip->bounds().origin.y, before.y);
+}
+
+// My Library with twelve cards under the banner (the first focused, the second
+// downloading, the third on the device), and both empty screens, in the light and the
+// dark; the pictures are kept under the build folder.
+TEST(BookListViewController, PicturesOfTwelveCardsAndTheEmptyShelvesInTheLightAndTheDark)
+{
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);
+  for (const auto& [name, appearance] :
+       {std::pair{"light", NSAppearance::Name::aqua}, std::pair{"dark", NSAppearance::Name::darkAqua}}) {
+    SCOPED_TRACE(name);
+    useAppearance(appearance);
+    {
+      Page shelf;
+      auto list = books(12);
+      list[2] = bookViewModelOf("b2", true);
+      shelf.deliver(list);
+      settle(3); // the grid has faded in
+      list[1]->downloadState() = DownloadState::downloading(0.4f);
+      settle(0.5);
+      const auto grid = shelf.page->appkitLibraryVC()->cardsCollectionView();
+      const auto focused = std::dynamic_pointer_cast<BookCardViewItem>(grid->item(IndexPath(0, 0)));
+      ASSERT_TRUE(focused);
+      focused->showFocus(true);
+      const auto picture = settledCapture(*shelf.kit.window);
+      picture.savePNG(galleryPath(std::string("shelf-twelve-cards-") + name + ".png").c_str());
+      // A point of a view, read from the picture (whose origin is its top left).
+      const auto at = [&](const NSView& view, NSPoint point) {
+        const NSPoint inWindow = view.convertTo(point, nullptr);
+        return picture.pixel(int(inWindow.x), int(shelf.kit.content->bounds().height() - inWindow.y));
+      };
+      const auto count = shelf.page->descriptionLabel();
+      EXPECT_TRUE(near(at(*count, {count->bounds().maxX() + 100, count->bounds().midY()}),
+                       paletteTOCBackground()->cgColor()))
+          << "the page";
+      const auto card = focused->theView();
+      EXPECT_TRUE(near(at(*card, {1, card->bounds().midY()}), paletteLinkText()->cgColor())) << "the focus border";
+      // The chip: its fill, and its black name readable on it.
+      std::shared_ptr<NSView> chip;
+      for (const auto& view : focused->resourceKindView()->subviews().front()->subviews())
+        if (!view->isHidden())
+          chip = view;
+      ASSERT_TRUE(chip);
+      const CGColor fill = at(*chip, {4, chip->bounds().midY()});
+      EXPECT_TRUE(near(fill, paletteThemeColor1A()->cgColor())) << "the chip's fill";
+      double darkest = 1;
+      for (CGFloat x = 0; x < chip->bounds().width(); ++x) {
+        const CGColor seen = at(*chip, {x, chip->bounds().midY()});
+        darkest = std::min(darkest, (seen.red + seen.green + seen.blue) / 3);
+      }
+      EXPECT_LT(darkest, (fill.red + fill.green + fill.blue) / 3 - 0.4) << "the chip's name stands out";
+    }
+    for (const bool favorites : {false, true}) {
+      Page shelf(favorites ? std::optional<std::string>("Favorites") : std::nullopt);
+      shelf.deliver(LibraryCoordinator::BookList{});
+      settle(2);
+      const auto picture = settledCapture(*shelf.kit.window);
+      picture.savePNG(galleryPath(std::string(favorites ? "shelf-empty-favorites-" : "shelf-empty-my-library-") +
+                                  name + ".png")
+                          .c_str());
+      EXPECT_TRUE(near(picture.pixel(picture.width() / 2, picture.height() - 100), paletteTOCBackground()->cgColor()));
+    }
+  }
+  useAppearance(NSAppearance::Name::aqua);
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false);
 }

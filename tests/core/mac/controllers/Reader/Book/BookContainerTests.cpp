@@ -2,6 +2,7 @@
 // loading with its progress, analytics and alert, and the saved zoom of the first load.
 #include "BookContainerFixture.h"
 
+#include "core/mac/coordinators/Reader/PrintCoordinator.h"
 #include "core/mac/ui/dialogs/AskQuestionViewController.h"
 #include "core/mac/ui/progress/ProgressIndicatorViewController.h"
 #include "core/mac/ui/text/BasicTextField.h"
@@ -153,6 +154,25 @@ TEST_F(BookContainerTest, AFocusedSizerIsColouredAndAnArrowOnASideThatCannotResi
   sizer->rightArrowPressed().send(false);
   container->trailingSizerView()->leftArrowPressed().send(true);
   EXPECT_EQ(AppRecords::beeps(), before + 2);
+}
+
+TEST_F(BookContainerTest, ThePrintCoordinatorIsMadeOnceWithTheBookAndKeepsItsPageLabels)
+{
+  const BookContainerViewController::PageLabels labels{{"i", std::nullopt}, {"1", std::nullopt}};
+  container->setPageLabels(labels);
+  EXPECT_FALSE(container->startPrinting()) << "no book yet";
+  EXPECT_FALSE(container->printCoordinator());
+  populate();
+  const auto printing = container->printCoordinator();
+  ASSERT_TRUE(printing) << "populating starts printing";
+  EXPECT_TRUE(printing->pageLabels.empty());
+  EXPECT_EQ(container->startPrinting(), printing);
+  container->setPageLabels(labels);
+  EXPECT_EQ(printing->pageLabels, labels);
+  viewer->navigate(*viewer->book()->createLocation("epubcfi(/6/8[ch01]!/4:0)"));
+  settle();
+  ASSERT_TRUE(printing->lastLocation) << "it follows the reader";
+  EXPECT_EQ(printing->lastLocation->spineIndex(), 3);
 }
 
 TEST_F(BookContainerTest, AQuickPageShowsNoProgressAndReportsItsTime)

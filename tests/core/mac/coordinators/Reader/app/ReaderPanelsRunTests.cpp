@@ -4,6 +4,8 @@
 #include "WindowAndTabManager/OpenReader.h"
 
 #include "core/mac/controllers/Reader/Book/BasicSplitView.h"
+#include "core/mac/controllers/Reader/Book/BookContainerViewController.h"
+#include "core/mac/ui/views/BasicView.h"
 #include "core/mac/controllers/Reader/Book/GutterViewController.h"
 #include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
 #include "core/mac/controllers/Reader/Book/TabbedViewController.h"
@@ -428,45 +430,109 @@ TEST(ReaderPanelsRun, APopupBesideTheDetailsPanelGoesRightOfItAndBelowItsTop)
 TEST(ReaderPanelsRun, TabAndShiftTabWalkThroughTheContentsTheBookAndTheTrailingPanel)
 {
   SignedIn app;
+  for (const bool access : {true, false}) {
+    SCOPED_TRACE(access ? "full keyboard access" : "no full keyboard access");
+    NSPlatformSettings::shared().setFullKeyboardAccessEnabled(access);
+    OpenBook reader;
+    ASSERT_TRUE(reader.panels);
+    reader.panels->toggleTOCPanel(true, false);
+    reader.panels->toggleWorkbookPanel();
+    ApplicationRun::advance(1);
+    const auto window = reader.controller->view()->window();
+    window->recalculateKeyViewLoop();
+    const auto contents = reader.panels->tocCoordinator->tocViewController()->view();
+    const auto workbook = reader.panels->workbookCoordinator->tabbedViewController()->view();
+    const auto container = reader.panels->bookContainerVC();
+    // Where each stop of the walk lies: "contents", "workbook", "sizer" or "other".
+    const auto place = [&] {
+      auto view = std::dynamic_pointer_cast<NSView>(window->firstResponder());
+      if (view == container->leadingSizerView() || view == container->hiddenLeadingSizerView() ||
+          view == container->trailingSizerView())
+        return std::string("sizer");
+      for (auto each = view; each; each = each->superview()) {
+        if (each == contents)
+          return std::string("contents");
+        if (each == workbook)
+          return std::string("workbook");
+      }
+      return std::string("other");
+    };
+    const auto walk = [&](NSEventModifierFlags modifiers) {
+      std::vector<std::string> places;
+      for (int i = 0; i < 60; ++i) {
+        TestEvents::pressKey(*window, NSKeyCode::tab, modifiers);
+        if (places.empty() || places.back() != place())
+          places.push_back(place());
+      }
+      return places;
+    };
+    const auto forward = walk({});
+    const auto contentsAt = std::find(forward.begin(), forward.end(), "contents");
+    ASSERT_NE(contentsAt, forward.end()) << "Tab reaches the contents' list";
+    const auto backward = walk(NSEventModifierFlags::shift);
+    if (access) {
+      // Buttons take the focus too: the workbook's tabs come after the contents.
+      ASSERT_NE(std::find(contentsAt, forward.end(), "workbook"), forward.end());
+      const auto workbookAt = std::find(backward.begin(), backward.end(), "workbook");
+      ASSERT_NE(workbookAt, backward.end());
+      EXPECT_NE(std::find(workbookAt, backward.end(), "contents"), backward.end()) << "Shift-Tab walks back";
+    }
+    const bool sizerReached = std::find(forward.begin(), forward.end(), "sizer") != forward.end() ||
+                              std::find(backward.begin(), backward.end(), "sizer") != backward.end();
+    EXPECT_EQ(sizerReached, access) << "the sizers are there only with full keyboard access";
+    reader.close();
+    ApplicationRun::advance(0);
+  }
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false);
+}
+
+TEST(ReaderPanelsRun, AHeldArrowOnTheContentsSizerStepsOneThenTwoThenFourAndItsReleaseOne)
+{
+  SignedIn app;
   OpenBook reader;
   ASSERT_TRUE(reader.panels);
   NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);
   reader.panels->toggleTOCPanel(true, false);
-  reader.panels->toggleWorkbookPanel();
-  ApplicationRun::advance(1);
-  const auto window = reader.controller->view()->window();
-  window->recalculateKeyViewLoop();
-  const auto contents = reader.panels->tocCoordinator->tocViewController()->view();
-  const auto workbook = reader.panels->workbookCoordinator->tabbedViewController()->view();
-  // Where each stop of the walk lies: "contents", "workbook" or "other".
-  const auto place = [&] {
-    auto view = std::dynamic_pointer_cast<NSView>(window->firstResponder());
-    for (auto each = view; each; each = each->superview()) {
-      if (each == contents)
-        return std::string("contents");
-      if (each == workbook)
-        return std::string("workbook");
-    }
-    return std::string("other");
+  ApplicationRun::advance(2);
+  const auto sizer = reader.panels->bookContainerVC()->leadingSizerView();
+  ASSERT_FALSE(sizer->isHidden());
+  CGFloat last = reader.split()->indexPanelWidth();
+  std::vector<CGFloat> steps;
+  const auto press = [&](bool held) {
+    sizer->rightArrowPressed().send(held);
+    steps.push_back(reader.split()->indexPanelWidth() - last);
+    last = reader.split()->indexPanelWidth();
   };
-  const auto walk = [&](NSEventModifierFlags modifiers) {
-    std::vector<std::string> places;
-    for (int i = 0; i < 60; ++i) {
-      TestEvents::pressKey(*window, NSKeyCode::tab, modifiers);
-      if (places.empty() || places.back() != place())
-        places.push_back(place());
-    }
-    return places;
-  };
-  const auto forward = walk({});
-  const auto contentsAt = std::find(forward.begin(), forward.end(), "contents");
-  ASSERT_NE(contentsAt, forward.end()) << "Tab reaches the contents";
-  ASSERT_NE(std::find(contentsAt, forward.end(), "workbook"), forward.end()) << "and after them the workbook";
-  const auto backward = walk(NSEventModifierFlags::shift);
-  const auto workbookAt = std::find(backward.begin(), backward.end(), "workbook");
-  ASSERT_NE(workbookAt, backward.end());
-  EXPECT_NE(std::find(workbookAt, backward.end(), "contents"), backward.end()) << "Shift-Tab walks back";
+  press(true);
+  ApplicationRun::advance(0.5);
+  press(true);
+  ApplicationRun::advance(0.5);
+  press(true);
+  press(false);
+  sizer->leftArrowPressed().send(false);
+  steps.push_back(reader.split()->indexPanelWidth() - last);
+  EXPECT_EQ(steps, (std::vector<CGFloat>{1, 2, 4, 1, -1}));
   NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false);
+}
+
+TEST(ReaderPanelsRun, AWindowTooNarrowForBothPanelsClosesTheContentsWhenItBecomesKey)
+{
+  SignedIn app;
+  OpenBook reader;
+  ASSERT_TRUE(reader.panels);
+  reader.panels->toggleTOCPanel(true, false);
+  reader.panels->toggleWorkbookPanel();
+  ApplicationRun::advance(2);
+  const auto window = reader.controller->view()->window();
+  ASSERT_TRUE(window);
+  reader.controller->fitPanelsToWindow();
+  EXPECT_EQ(reader.panels->tocVisible.value(), std::optional(true)) << "both fit";
+  window->setFrame({0, 0, 860, 700}, true);
+  window->layoutIfNeeded();
+  reader.controller->fitPanelsToWindow();
+  ApplicationRun::advance(1);
+  EXPECT_EQ(reader.panels->tocVisible.value(), std::optional(false));
+  EXPECT_TRUE(reader.split()->detailsPanelVisible.value() == true) << "the workbook stays";
 }
 
 TEST(ReaderPanelsRun, ABookNoLongerOnTheDeviceClosesItsWindowAndSaysNothing)

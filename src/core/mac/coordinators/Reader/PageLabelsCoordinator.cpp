@@ -7,6 +7,7 @@
 #include "platform/lexivane/books/Book.h"
 #include "platform/lexivane/books/JQPageLabelCollection.h"
 
+#include <algorithm>
 #include <iterator>
 #include <unordered_set>
 #include <utility>
@@ -135,14 +136,29 @@ PageLabelsCoordinator::LabelEntries PageLabelsCoordinator::mergePageLabels(const
 
 PageLabelsCoordinator::PageLabels PageLabelsCoordinator::sortedByLocation(const LabelEntries& merged)
 {
+  // Insertion by the rule, over indices. An entry without a place is never moved and
+  // never passed, so only the run after the last such entry is open; that run is in
+  // order, and an entry's walk back through it stops where a binary search finds it:
+  // before the first entry whose place its own lies before.
+  std::vector<std::size_t> order;
+  order.reserve(merged.size());
+  std::size_t open = 0;
+  for (std::size_t index = 0; index < merged.size(); ++index) {
+    const auto& location = merged[index].location;
+    if (!location) {
+      order.push_back(index);
+      open = order.size();
+      continue;
+    }
+    const auto at = std::upper_bound(order.begin() + std::ptrdiff_t(open), order.end(), index,
+                                     [&](std::size_t entry, std::size_t other) {
+                                       return merged[entry].location->compare(merged[other].location) == 0;
+                                     });
+    order.insert(at, index);
+  }
   PageLabels sorted;
   sorted.reserve(merged.size());
-  for (const auto& entry : merged) {
-    auto at = sorted.end();
-    if (entry.location)
-      while (at != sorted.begin() && entry.location->compare(std::prev(at)->second) == 0)
-        --at;
-    sorted.emplace(at, entry.label, entry.location);
-  }
+  for (const auto index : order)
+    sorted.emplace_back(merged[index].label, merged[index].location);
   return sorted;
 }

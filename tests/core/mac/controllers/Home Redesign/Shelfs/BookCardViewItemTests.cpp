@@ -263,6 +263,7 @@ TEST(BookCardViewItem, ADoubleClickOnTheCoverActsOnceAtOnce)
   EXPECT_EQ(downloads, 1);
   EXPECT_EQ(cancels, 0) << "nothing stops what the double click started";
   NotificationCenter::defaultCenter().removeObserver(token);
+  settle(60); // the download ends
 }
 
 TEST(BookCardViewItem, KeyboardSelectionShowsTheFocusAndReportsTheBook)

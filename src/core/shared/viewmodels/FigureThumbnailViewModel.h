@@ -8,6 +8,12 @@
 class FigureCollection;
 class JQImage;
 
+// Awaits one of the collection's image loads for the figure; a failure is logged and
+// gives none. The collection is kept until the load ends.
+Task<std::shared_ptr<JQImage>> loadFigureImage(
+    std::shared_ptr<FigureCollection> collection, JQFigureToken token,
+    Task<std::shared_ptr<JQImage>> (FigureCollection::*load)(const JQFigureToken&) const);
+
 // Loads the small preview of one figure. Every call asks the collection again.
 class FigureThumbnailViewModel {
 public:

@@ -53,20 +53,7 @@ std::string FigureViewModel::imagePath() const
 Task<std::shared_ptr<JQImage>> FigureViewModel::loadImage() const
 {
   assertMainThread("FigureViewModel.loadImage");
-  return [](std::shared_ptr<FigureCollection> collection, JQFigureToken token) -> Task<std::shared_ptr<JQImage>> {
-    std::shared_ptr<JQImage> image;
-    bool failed = false;
-    try {
-      // A named task: g++ 12 destroys the temporaries of a co_await that throws twice.
-      auto loading = collection->loadImage(token);
-      image = co_await std::move(loading);
-    } catch (...) {
-      failed = true;
-    }
-    if (failed)
-      os_log(OSLogType::error, Log::error(), "Load figure failed");
-    co_return image;
-  }(collection, token);
+  return loadFigureImage(collection, token, &FigureCollection::loadImage);
 }
 
 void FigureViewModel::loadImageIfNeeded()

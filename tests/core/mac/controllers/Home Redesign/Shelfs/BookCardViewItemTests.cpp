@@ -263,7 +263,9 @@ TEST(BookCardViewItem, ADoubleClickOnTheCoverActsOnceAtOnce)
   EXPECT_EQ(downloads, 1);
   EXPECT_EQ(cancels, 0) << "nothing stops what the double click started";
   NotificationCenter::defaultCenter().removeObserver(token);
-  settle(60); // the download ends
+  book->onSuccessfulDownload = [](const std::shared_ptr<BookViewModel>&) {};
+  mock->_isDownloaded = true;
+  settle(60); // the download ends with the book on the device
 }
 
 TEST(BookCardViewItem, KeyboardSelectionShowsTheFocusAndReportsTheBook)

@@ -5,6 +5,8 @@
 // ("banner-light.png", "recent-dark.png", ...). Prints where the parts the tests look
 // at lie in the pictures (top-left origin), one "name x y width height" line each, and
 // exits 0. Run by the tests under a virtual display.
+#include "support/ScreenProgram.h"
+
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Home Redesign/Home/FeatureBlocks/FeatureBlocksViewController.h"
 #include "core/mac/controllers/Home Redesign/Home/FeatureBlocks/FeatureBlocksView.h"
@@ -37,8 +39,6 @@
 #include "platform/lexivane/library/JQLink.h"
 #include "support/CoverBook.h"
 
-#include <QApplication>
-#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,14 +59,6 @@ std::shared_ptr<BookViewModel> book(const std::string& id, const std::string& ti
       std::make_shared<CoverBook>(onDevice, std::make_shared<JQBookMetadata>(fields), std::pair{220, 292}));
   model->downloadState() = onDevice ? DownloadState::bookOnDevice() : DownloadState::bookInCloud();
   return model;
-}
-
-void printRect(const char* name, const NSView& view, NSRect rect)
-{
-  const NSRect inWindow = view.convertTo(rect, nullptr);
-  const CGFloat height = view.window()->contentView()->bounds().height();
-  std::printf("%s %d %d %d %d\n", name, int(inWindow.minX()), int(height - inWindow.maxY()), int(inWindow.width()),
-              int(inWindow.height()));
 }
 
 template <class Controller>
@@ -166,34 +158,6 @@ int main(int argc, char** argv)
     printRect("side-overlay", *side->sideBlockOverlayView(), side->sideBlockOverlayView()->bounds());
   });
 
-  std::size_t next = 0;
-  int polls = 0;
-  int exposedPolls = 0;
-  std::function<void()> poll = [&] {
-    ++polls;
-    bool exposed = false;
-    for (QWindow* handle : QGuiApplication::topLevelWindows())
-      exposed = exposed || (handle->isVisible() && handle->isExposed());
-    if ((exposed || next > 0) && ++exposedPolls >= 3) {
-      if (next == steps.size()) {
-        QApplication::exit(saved ? 0 : 1);
-        return;
-      }
-      steps[next++]();
-      MainScheduler::main().schedule(0.2, poll);
-      return;
-    }
-    if (polls > 400) {
-      std::fprintf(stderr, "the window never came on screen\n");
-      QApplication::exit(1);
-      return;
-    }
-    MainScheduler::main().schedule(0.05, poll);
-  };
   bannerWindow->makeKeyAndOrderFront({});
-  MainScheduler::main().schedule(0.05, poll);
-  const int code = NSApp->run();
-  // The pictures are written: the process ends without taking its windows apart.
-  std::fflush(stdout);
-  std::_Exit(code);
+  runScreenSteps(steps, saved, false);
 }

@@ -6,6 +6,8 @@
 // Prints where the parts the tests look at lie in the pictures (top-left origin), one
 // "name x y width height" line each, and exits 0. Run by the tests under a virtual
 // display.
+#include "support/ScreenProgram.h"
+
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BlockViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookInfoView.h"
@@ -30,8 +32,6 @@
 #include "support/AccessibilityPages.h"
 #include "support/CoverBook.h"
 
-#include <QApplication>
-#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,14 +57,6 @@ std::shared_ptr<BookViewModel> book(const std::string& id, bool sideLoaded)
   auto model = std::make_shared<BookViewModel>(mock);
   model->downloadState() = DownloadState::bookOnDevice();
   return model;
-}
-
-void printRect(const char* name, const NSView& view, NSRect rect)
-{
-  const NSRect inWindow = view.convertTo(rect, nullptr);
-  const CGFloat height = view.window()->contentView()->bounds().height();
-  std::printf("%s %d %d %d %d\n", name, int(inWindow.minX()), int(height - inWindow.maxY()), int(inWindow.width()),
-              int(inWindow.height()));
 }
 
 } // namespace
@@ -152,33 +144,5 @@ int main(int argc, char** argv)
   }
   steps.push_back([&tile] { printRect("tile", *tile->theView(), tile->theView()->bounds()); });
 
-  std::size_t next = 0;
-  int polls = 0;
-  int exposedPolls = 0;
-  std::function<void()> poll = [&] {
-    ++polls;
-    bool exposed = false;
-    for (QWindow* handle : QGuiApplication::topLevelWindows())
-      exposed = exposed || (handle->isVisible() && handle->isExposed());
-    if (exposed && ++exposedPolls >= 3) {
-      if (next == steps.size()) {
-        QApplication::exit(saved ? 0 : 1);
-        return;
-      }
-      steps[next++]();
-      MainScheduler::main().schedule(0.2, poll);
-      return;
-    }
-    if (polls > 400) {
-      std::fprintf(stderr, "the window never came on screen\n");
-      QApplication::exit(1);
-      return;
-    }
-    MainScheduler::main().schedule(0.05, poll);
-  };
-  MainScheduler::main().schedule(0.05, poll);
-  const int code = NSApp->run();
-  // The pictures are written: the process ends without taking its windows apart.
-  std::fflush(stdout);
-  std::_Exit(code);
+  runScreenSteps(steps, saved, true);
 }

@@ -28,7 +28,7 @@
 #include "platform/lexivane/library/JQLink.h"
 
 #include "Baseline.h"
-#include "BenchSession.h"
+#include "DeliveredList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,20 +39,7 @@
 
 namespace {
 
-const std::filesystem::path fixtureLibrary = std::filesystem::path(LEXISHELF_FIXTURES_DIR) / "library";
 const NSRect windowFrame{0, 0, 1280, 800};
-
-struct DeliveredList {
-  DeliveredList() : bench(fixtureLibrary, "reader")
-  {
-    const auto books =
-        await(LexivaneLibraryService().getBooks(nullptr, JQLibraryFilterEnum::all, JQLibrarySortOrderEnum::lastOpened));
-    for (const auto& book : books)
-      models.push_back(std::make_shared<BookViewModel>(book));
-  }
-  BenchSession bench;
-  std::vector<std::shared_ptr<BookViewModel>> models;
-};
 
 void registerScenes()
 {

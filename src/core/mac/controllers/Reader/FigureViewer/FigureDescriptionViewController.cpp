@@ -1,7 +1,7 @@
 #include "core/mac/controllers/Reader/FigureViewer/FigureDescriptionViewController.h"
 
 #include "core/mac/controllers/Reader/FigureViewer/FigureViewerViewController.h"
-#include "core/mac/controllers/WindowAndTabManager/WindowController.h"
+#include "core/mac/controllers/WindowAndTabManager/QuitCommands.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
 #include "core/mac/ui/buttons/BasicButton.h"
@@ -192,17 +192,9 @@ void FigureDescriptionViewController::zoomOutWithSender(const std::any&) { zoomS
 void FigureDescriptionViewController::viewInBookWithSender(const std::any&) { viewInBookPressed.send(); }
 void FigureDescriptionViewController::close(const std::any&) { escapePressed.send(); }
 
-void FigureDescriptionViewController::toggleConfirmOnQuit(const std::any& sender)
-{
-  if (WindowController::shared())
-    WindowController::toggleConfirmOnQuitViaWindowController(sender);
-}
+void FigureDescriptionViewController::toggleConfirmOnQuit(const std::any& sender) { toggleConfirmOnQuitOfWindowManager(sender); }
 
-void FigureDescriptionViewController::quitApplication(const std::any&)
-{
-  if (const auto manager = WindowController::shared())
-    manager->handleApplicationClose(manager->confirmOnApplicationClose);
-}
+void FigureDescriptionViewController::quitApplication(const std::any&) { quitThroughWindowManager(); }
 
 std::optional<bool> FigureDescriptionViewController::validateMenuItem(NSMenuItem& item)
 {

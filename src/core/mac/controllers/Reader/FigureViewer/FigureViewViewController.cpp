@@ -3,7 +3,7 @@
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Reader/FigureViewer/FigureViewerViewController.h"
 #include "core/mac/controllers/Reader/FigureViewer/JQImageHandler.h"
-#include "core/mac/controllers/WindowAndTabManager/WindowController.h"
+#include "core/mac/controllers/WindowAndTabManager/QuitCommands.h"
 #include "core/mac/ui/NSColorFromHex.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/buttons/BasicButton.h"
@@ -288,17 +288,9 @@ void FigureViewViewController::viewInBookWithSender(const std::any&)
 
 void FigureViewViewController::close(const std::any&) { closeViewerWindow(); }
 
-void FigureViewViewController::toggleConfirmOnQuit(const std::any& sender)
-{
-  if (WindowController::shared())
-    WindowController::toggleConfirmOnQuitViaWindowController(sender);
-}
+void FigureViewViewController::toggleConfirmOnQuit(const std::any& sender) { toggleConfirmOnQuitOfWindowManager(sender); }
 
-void FigureViewViewController::quitApplication(const std::any&)
-{
-  if (const auto manager = WindowController::shared())
-    manager->handleApplicationClose(manager->confirmOnApplicationClose);
-}
+void FigureViewViewController::quitApplication(const std::any&) { quitThroughWindowManager(); }
 
 std::optional<bool> FigureViewViewController::validateMenuItem(NSMenuItem& item)
 {

@@ -3,6 +3,7 @@
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Reader/FigureViewer/FigureDescriptionViewController.h"
 #include "core/mac/controllers/Reader/FigureViewer/FigureViewViewController.h"
+#include "core/mac/controllers/WindowAndTabManager/QuitCommands.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
@@ -601,27 +602,13 @@ void FigureViewerViewController::zoomOutWithSender(const std::any&) { figureView
 void FigureViewerViewController::viewInBookWithSender(const std::any&) { viewInBook(); }
 void FigureViewerViewController::close(const std::any&) { closeWindow(); }
 
-void FigureViewerViewController::toggleConfirmOnQuit(const std::any& sender)
-{
-  if (WindowController::shared())
-    WindowController::toggleConfirmOnQuitViaWindowController(sender);
-}
+void FigureViewerViewController::toggleConfirmOnQuit(const std::any& sender) { toggleConfirmOnQuitOfWindowManager(sender); }
 
-void FigureViewerViewController::quitApplication(const std::any&)
-{
-  if (const auto manager = WindowController::shared())
-    manager->handleApplicationClose(manager->confirmOnApplicationClose);
-}
+void FigureViewerViewController::quitApplication(const std::any&) { quitThroughWindowManager(); }
 
 bool FigureViewerViewController::validateQuitCommand(NSMenuItem& item)
 {
-  if (item.action() == "quitApplication:")
-    return true;
-  const auto manager = WindowController::shared();
-  if (!manager)
-    return false;
-  item.setState(manager->confirmOnApplicationClose ? NSControlStateValue::on : NSControlStateValue::off);
-  return true;
+  return item.action() == "quitApplication:" || validateConfirmOnQuitItem(item);
 }
 
 std::optional<bool> FigureViewerViewController::validateMenuItem(NSMenuItem& item)

@@ -2,6 +2,7 @@
 
 #include "core/mac/controllers/Reader/Book/BasicSplitView.h"
 #include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
+#include "core/mac/controllers/Reader/NavBar/NavBarViewController.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
 #include "core/mac/coordinators/Reader/ReaderCoordinator.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
@@ -48,7 +49,9 @@ TEST(ReaderPictures, AReaderAndAFigureViewerAsTabsOfTheLibraryWindowAndAReaderAl
   const auto reader = library::reader("978-1");
   const auto split = reader->readerCoordinator->bookPanelsCoordinator->splitviewVC()->splitView();
   const auto window = reader->view()->window();
-  EXPECT_EQ(split->frame().size, window->contentRect(window->frame()).size);
+  const NSSize content = window->contentRect(window->frame()).size;
+  EXPECT_EQ(split->frame().size, (NSSize{content.width, content.height - NavBarViewController::barHeight}))
+      << "above the navigation bar";
   const auto tab = FrameCapture::onScreen(*ApplicationRun::mainWindow());
   ASSERT_TRUE(tab.savePNG(capturePath("reader-tab.png").c_str()));
   const int contentTop = tab.height() - int(window->contentRect(window->frame()).height());

@@ -1,5 +1,7 @@
 #include "core/mac/controllers/Reader/Book/BookViewController.h"
 
+#include "core/mac/controllers/Reader/NavBar/NavBarViewController.h"
+
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
 #include "core/mac/coordinators/Reader/ReaderCoordinator.h"
@@ -78,7 +80,7 @@ void BookViewController::loadView()
   }
   const auto& root = theView_;
   const auto topHeight = top->heightAnchor().constraintEqualToConstant(0);
-  const auto navBarHeight = navBar->heightAnchor().constraintEqualToConstant(0);
+  const auto navBarHeight = navBar->heightAnchor().constraintEqualToConstant(NavBarViewController::barHeight);
   const auto nudgeHeightConstraint = nudge->heightAnchor().constraintEqualToConstant(0);
   const auto menuHorizontal = tools[5]->trailingAnchor().constraintEqualTo(topContent->trailingAnchor(), -toolInset);
   NSLayoutConstraint::activate({

@@ -51,7 +51,6 @@ constexpr const char* pageLabelChangedSelector = "pageLabelChanged:";
 constexpr const char* sliderChangedSelector = "sliderChanged:";
 constexpr const char* resetPageLabelChangeSelector = "resetPageLabelChange";
 
-constexpr CGFloat barHeight = 44;
 constexpr CGFloat buttonSide = 28;
 constexpr CGFloat rowInset = 8;
 constexpr CGFloat gap = 8;

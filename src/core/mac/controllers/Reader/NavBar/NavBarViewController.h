@@ -48,6 +48,9 @@ public:
   using PageLabels = std::vector<std::pair<std::string, std::optional<JQBookLocation>>>;
   using Bookmarks = std::vector<std::shared_ptr<BookmarkViewModel>>;
 
+  // The bar's height; the reader gives its host this height.
+  static constexpr CGFloat barHeight = 44;
+
   static constexpr double focusRestoreDelay = 1.0;
   static constexpr double backToPageHoldOff = 1.0;
   static constexpr double pageLabelChangeMark = 1.0;

@@ -135,6 +135,27 @@ TEST(Navigation, PageLabelsAndChapterTitlesAreTheLastAtOrBeforeALocation)
   }
 }
 
+// A page list out of book order, with two pages at one place and one without a place:
+// the indexed lookup answers as the plain walk over the list does.
+TEST(Navigation, IndexedPageLookupAgreesWithTheWalkOverAnUnorderedList)
+{
+  const auto book = smallBook();
+  const auto at = [&](std::int32_t spine, std::int64_t offset) { return book.location(spine, offset); };
+  BookNavigation navigation;
+  navigation.pages = {{"c", at(1, 40)}, {"a", at(0, 10)}, {"none", std::nullopt},
+                      {"b1", at(1, 0)}, {"b2", at(1, 0)},  {"d", at(2, 5)}};
+  std::vector<std::optional<JQBookLocation>> places = {at(0, 0),  at(0, 10), at(0, 11), at(1, 0),
+                                                       at(1, 39), at(1, 40), at(2, 4),  at(2, 500)};
+  std::vector<std::string> walked;
+  for (const auto& place : places)
+    walked.push_back(navigation.pageLabelAt(*place));
+  EXPECT_EQ(walked, (std::vector<std::string>{"", "a", "a", "b2", "b2", "c", "c", "d"}));
+  navigation.indexPages();
+  ASSERT_EQ(navigation.pageOrder.size(), 5u);
+  for (std::size_t i = 0; i < places.size(); ++i)
+    EXPECT_EQ(navigation.pageLabelAt(*places[i]), walked[i]) << i;
+}
+
 TEST(Navigation, DamagedNavigationIsReadAsFarAsItGoesAndUnresolvableTargetsHaveNoLocation)
 {
   const auto book = smallBook();

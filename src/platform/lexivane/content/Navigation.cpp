@@ -351,6 +351,15 @@ std::int32_t BookNavigation::entryAt(const JQBookLocation& location) const
 
 std::string BookNavigation::pageLabelAt(const JQBookLocation& location) const
 {
+  if (!pageOrder.empty()) {
+    // The first page after `location`; the one before it is the greatest at or before,
+    // the later page of equals.
+    const auto after = std::upper_bound(pageOrder.begin(), pageOrder.end(), location,
+                                        [this](const JQBookLocation& target, std::uint32_t index) {
+                                          return target.compare(pages[index].location) == 0;
+                                        });
+    return after == pageOrder.begin() ? "" : pages[*std::prev(after)].label;
+  }
   const Page* best = nullptr;
   for (const auto& page : pages) {
     if (!page.location || page.location->compare(location) == 2)
@@ -359,6 +368,17 @@ std::string BookNavigation::pageLabelAt(const JQBookLocation& location) const
       best = &page;
   }
   return best ? best->label : "";
+}
+
+void BookNavigation::indexPages()
+{
+  pageOrder.clear();
+  for (std::size_t i = 0; i < pages.size(); ++i)
+    if (pages[i].location)
+      pageOrder.push_back(static_cast<std::uint32_t>(i));
+  std::stable_sort(pageOrder.begin(), pageOrder.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return pages[a].location->compare(pages[b].location) == 0;
+  });
 }
 
 std::string BookNavigation::chapterTitleAt(const JQBookLocation& location) const
@@ -408,6 +428,7 @@ BookNavigation read(const std::string& documentPath, const std::string& document
     Ncx handler(book, ncxPath, navigation, wantToc, wantPages);
     MarkupReader::read(MarkupReader::decode(ncxBytes), handler);
   }
+  navigation.indexPages();
   return navigation;
 }
 

@@ -32,6 +32,9 @@ struct BookNavigation {
   std::vector<Entry> entries;
   std::vector<std::int32_t> topLevel;
   std::vector<Page> pages;
+  // Indices of the pages with a location, in location order (equals in page order);
+  // made by indexPages once the pages are read.
+  std::vector<std::uint32_t> pageOrder;
 
   const Entry* entry(std::int32_t id) const;
   // The id of the last entry (any depth) whose location is at or before `location`:
@@ -39,6 +42,7 @@ struct BookNavigation {
   std::int32_t entryAt(const JQBookLocation& location) const;
   // The label of the last page at or before `location`; "" when none.
   std::string pageLabelAt(const JQBookLocation& location) const;
+  void indexPages();
   std::string chapterTitleAt(const JQBookLocation& location) const;
 };
 

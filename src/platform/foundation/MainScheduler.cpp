@@ -2,6 +2,7 @@
 
 #include "platform/foundation/FatalError.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/TaskHandle.h"
 
 #include <algorithm>
 #include <atomic>
@@ -368,6 +369,10 @@ void VirtualScheduler::reset()
     foreignPosts.clear();
     hasForeignPosts.store(false);
   }
+  clearQueue();
+  // What the queue would have resumed goes with it; tearing the frames down may
+  // schedule work of its own, which goes too.
+  taskdetail::destroySuspendedTasks();
   clearQueue();
   now_ = 0;
 }

@@ -96,7 +96,8 @@ public:
   // so that due work runs late.
   void stall(double by);
 
-  // Back to time 0 with an empty queue (between tests).
+  // Back to time 0 with an empty queue (between tests); started tasks that have not
+  // finished are destroyed where they wait, never resumed.
   void reset();
 
 private:

@@ -37,6 +37,7 @@ std::shared_ptr<const Propagators> propagators()
 const Propagators& listOf(const std::shared_ptr<const void>& held) { return *static_cast<const Propagators*>(held.get()); }
 
 thread_local std::shared_ptr<taskdetail::Context> runningContext;
+thread_local bool tearingDown = false;
 
 std::string describe(const std::exception_ptr& error)
 {
@@ -113,6 +114,23 @@ void Context::cancel()
     handler();
   }
 }
+
+void Context::abandon()
+{
+  abandoned.store(true);
+  // A cancel handler usually holds its own wait; with the frames gone nothing breaks
+  // that cycle by resuming.
+  auto waiters = std::move(cancelWaiters);
+  for (const auto& weak : waiters)
+    if (auto waiter = weak.lock())
+      waiter->cancelHandler = nullptr;
+}
+
+TearDown::TearDown() : previous_(std::exchange(tearingDown, true)) {}
+
+TearDown::~TearDown() { tearingDown = previous_; }
+
+bool isTearingDown() { return tearingDown; }
 
 Step::Step(std::shared_ptr<Context> context, const std::vector<TaskLocals::Snapshot>& locals)
     : previous_(std::exchange(runningContext, std::move(context))), propagators_(propagators())
@@ -208,6 +226,8 @@ namespace {
 void continueWait(const std::shared_ptr<TaskContinuation::State>& state)
 {
   state->cancelHandler = nullptr; // it usually holds this wait: break the cycle
+  if (state->context->abandoned.load())
+    return;
   taskdetail::Step step(state->context, state->locals);
   state->coroutine.resume();
 }

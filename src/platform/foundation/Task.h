@@ -135,6 +135,7 @@ private:
 };
 
 void runWorkerJob(std::function<void()> job, TaskContinuation continuation);
+bool isTearingDown();
 
 } // namespace taskdetail
 
@@ -174,7 +175,7 @@ private:
   {
     if (!coroutine_)
       return;
-    if (coroutine_.done())
+    if (coroutine_.done() || taskdetail::isTearingDown())
       coroutine_.destroy();
     else
       coroutine_.promise().orphan();

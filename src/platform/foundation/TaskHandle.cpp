@@ -8,10 +8,24 @@
 
 namespace taskdetail {
 
-HandleStateBase::HandleStateBase() : context_(Context::make()) { assertMainThread("spawn"); }
+namespace {
+HandleStateBase* firstState = nullptr;
+} // namespace
+
+HandleStateBase::HandleStateBase() : context_(Context::make())
+{
+  assertMainThread("spawn");
+  next_ = firstState;
+  if (next_)
+    next_->previous_ = this;
+  firstState = this;
+}
 
 HandleStateBase::~HandleStateBase()
 {
+  (previous_ ? previous_->next_ : firstState) = next_;
+  if (next_)
+    next_->previous_ = previous_;
   if (!error_ || errorSeen_)
     return;
   try {
@@ -31,11 +45,16 @@ void HandleStateBase::cancel()
 
 bool HandleStateBase::isCancelled() const { return context_->cancelled.load(); }
 
-void HandleStateBase::start(std::coroutine_handle<> body) { postStep(context_, body); }
+void HandleStateBase::start(std::coroutine_handle<> runner)
+{
+  pendingRunner_ = runner;
+  postStep(context_, runner);
+}
 
 void HandleStateBase::finish()
 {
   finished_ = true;
+  runner_ = {};
   auto waiters = std::move(waiters_);
   for (const auto& waiter : waiters)
     waiter.resume();
@@ -55,6 +74,21 @@ void HandleStateBase::requireFinished() const
 {
   if (!finished_)
     fatalError("TaskHandle::result() before the task finished");
+}
+
+void destroySuspendedTasks()
+{
+  assertMainThread("destroySuspendedTasks");
+  // Collected first: destroying a frame can release states (and spawn new tasks).
+  std::vector<std::pair<std::shared_ptr<Context>, std::coroutine_handle<>>> suspended;
+  for (auto* state = firstState; state; state = state->next_)
+    if (state->runner_)
+      suspended.emplace_back(state->context_, std::exchange(state->runner_, {}));
+  for (auto& [context, runner] : suspended)
+    context->abandon();
+  const TearDown tearDown;
+  for (auto& [context, runner] : suspended)
+    runner.destroy();
 }
 
 } // namespace taskdetail

@@ -8,6 +8,11 @@ namespace taskdetail {
 
 struct Context;
 
+// Destroys the frames of every started task that has not finished, with the frames of
+// the coroutines they await, and never resumes them: the queue that would have resumed
+// them is gone (the end of a test, or of a simulated process). Main thread only.
+void destroySuspendedTasks();
+
 // What a handle shares with its running task: the task's context (cancellation flag,
 // task locals), its outcome and the coroutines waiting for it.
 class HandleStateBase {
@@ -21,8 +26,10 @@ public:
   bool isCancelled() const;
   bool isFinished() const { return finished_; }
 
-  // Posts the body's first step to the main queue, inside the task's context.
-  void start(std::coroutine_handle<> body);
+  // Posts the runner's first step to the main queue, inside the task's context.
+  void start(std::coroutine_handle<> runner);
+  // The first step runs: from now on the runner's frame lives until the task finishes.
+  void running() { runner_ = std::exchange(pendingRunner_, {}); }
   void fail(std::exception_ptr error) { error_ = std::move(error); }
   // Resumes every waiter, each on its own turn, in the order it began waiting.
   void finish();
@@ -37,6 +44,13 @@ private:
   std::exception_ptr error_;
   bool errorSeen_ = false;
   bool finished_ = false;
+  std::coroutine_handle<> pendingRunner_;
+  std::coroutine_handle<> runner_;
+  // Every state of this thread, for destroySuspendedTasks.
+  HandleStateBase* previous_ = nullptr;
+  HandleStateBase* next_ = nullptr;
+
+  friend void destroySuspendedTasks();
 };
 
 template <class T>
@@ -82,8 +96,8 @@ struct Detached {
 struct FirstStep {
   HandleStateBase& state;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> body) const { state.start(body); }
-  void await_resume() const noexcept {}
+  void await_suspend(std::coroutine_handle<> runner) const { state.start(runner); }
+  void await_resume() const noexcept { state.running(); }
 };
 
 // The callable and its arguments live in this frame, so a capturing coroutine lambda

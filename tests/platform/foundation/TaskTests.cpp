@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -290,6 +292,50 @@ TEST(Task, ATaskWhoseFirstStepNeverRunsLetsGoOfItsCallableAndArguments)
   EXPECT_TRUE(watchArgument.expired());
   EXPECT_FALSE(ran);
   EXPECT_FALSE(handle.isFinished());
+}
+
+// The end of a (simulated) process: a task waiting in a sleep, or on a wait that
+// completes only afterwards, lets go of every frame in its chain and never resumes.
+TEST(Task, ATaskSuspendedWhenItsQueueGoesLetsGoOfItsFramesAndNeverResumes)
+{
+  struct ExternalWait {
+    std::optional<TaskContinuation>* held;
+    bool await_ready() const { return false; }
+    void await_suspend(std::coroutine_handle<> coroutine) const { held->emplace(coroutine); }
+    void await_resume() const {}
+  };
+  auto inner = [](std::shared_ptr<int>, std::optional<TaskContinuation>* held, bool* resumed) -> Task<> {
+    if (held)
+      co_await ExternalWait{held};
+    else
+      co_await Task<>::sleep(48 * 3600);
+    *resumed = true;
+  };
+  std::optional<TaskContinuation> held;
+  for (auto* wait : {static_cast<std::optional<TaskContinuation>*>(nullptr), &held}) {
+    SCOPED_TRACE(wait ? "external wait" : "sleep");
+    auto outerValue = std::make_shared<std::string>("outer");
+    auto innerValue = std::make_shared<int>(1);
+    std::weak_ptr<std::string> watchOuter = outerValue;
+    std::weak_ptr<int> watchInner = innerValue;
+    bool resumed = false;
+    auto handle = spawn(
+        [inner](std::shared_ptr<std::string>, std::shared_ptr<int> value, std::optional<TaskContinuation>* held,
+                bool* resumed) -> Task<> { co_await inner(std::move(value), held, resumed); },
+        std::move(outerValue), std::move(innerValue), wait, &resumed);
+    clock().advance(1);
+    ASSERT_FALSE(watchInner.expired());
+    clock().reset();
+    EXPECT_TRUE(watchOuter.expired());
+    EXPECT_TRUE(watchInner.expired());
+    if (held) {
+      held->resume();
+      held.reset();
+    }
+    clock().runUntilIdle();
+    EXPECT_FALSE(resumed);
+    EXPECT_FALSE(handle.isFinished());
+  }
 }
 
 TEST(Task, AnUnawaitedExceptionStaysInTheHandle)

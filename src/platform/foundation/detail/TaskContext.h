@@ -13,6 +13,8 @@ namespace taskdetail {
 // captured when the task began. The coroutines a task calls directly run inside it.
 struct Context {
   std::atomic<bool> cancelled{false};
+  // The task's frames are gone: a wait that completes later resumes nothing.
+  std::atomic<bool> abandoned{false};
   // Captured when the task was spawned; installed around its first step.
   std::vector<TaskLocals::Snapshot> locals;
   std::vector<std::weak_ptr<TaskContinuation::State>> cancelWaiters;
@@ -23,6 +25,20 @@ struct Context {
   static const std::shared_ptr<Context>& current();
 
   void cancel();
+  void abandon();
+};
+
+// While one lives on this thread, a Task that goes away before its coroutine finished
+// destroys that coroutine's frame instead of leaving it to run on.
+class TearDown {
+public:
+  TearDown();
+  ~TearDown();
+  TearDown(const TearDown&) = delete;
+  TearDown& operator=(const TearDown&) = delete;
+
+private:
+  bool previous_;
 };
 
 // Makes a context and the given task locals current for one step, and restores the

@@ -4,6 +4,7 @@
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSGraphicsContext.h"
+#include "platform/appkit/graphics/NSGraphicsContextWithCGContext.h"
 #include "platform/appkit/graphics/detail/CGImageData.h"
 #include "platform/appkit/text/NSAttributedString.h"
 
@@ -104,7 +105,7 @@ Ink inkOf(const QImage& image)
 TEST(CGContextTest, AGraphicsContextOverABitmapDrawsTextUprightWhereItIsPut)
 {
   auto bitmapContext = bitmap(36);
-  NSGraphicsContext::setCurrent(std::make_shared<NSGraphicsContext>(bitmapContext, false));
+  NSGraphicsContext::setCurrent(NSGraphicsContextWithCGContext(bitmapContext, false));
   ASSERT_FALSE(NSGraphicsContext::current()->isFlipped());
   const NSAttributedString number("T", {{NSAttributedString::Key::font, NSFont::boldSystemFont(24)},
                                         {NSAttributedString::Key::foregroundColor, NSColor::white()}});

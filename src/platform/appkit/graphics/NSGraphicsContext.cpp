@@ -18,12 +18,6 @@ std::shared_ptr<NSGraphicsContext>& currentContext()
 
 NSGraphicsContext::NSGraphicsContext(std::shared_ptr<detail::GraphicsPort> port) : port_(std::move(port)) {}
 
-NSGraphicsContext::NSGraphicsContext(std::shared_ptr<CGContext> cgContext, bool flipped)
-    : port_(std::make_shared<detail::GraphicsPort>(cgContext->port()->painter(), flipped)),
-      cgContext_(std::move(cgContext))
-{
-}
-
 NSGraphicsContext::~NSGraphicsContext() = default;
 
 std::shared_ptr<NSGraphicsContext> NSGraphicsContext::current()

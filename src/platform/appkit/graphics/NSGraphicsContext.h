@@ -26,10 +26,6 @@ enum class NSImageInterpolation { automatic = 0, none = 1, low = 2, high = 3, me
 class NSGraphicsContext {
 public:
   explicit NSGraphicsContext(std::shared_ptr<detail::GraphicsPort> port);
-  // A context over a Core Graphics context (a bitmap's), so that the kit's drawing
-  // (text, images, paths) can go into it once it is made current. `flipped` tells the
-  // kit that the context's y grows downward; the context's transform is not changed.
-  NSGraphicsContext(std::shared_ptr<CGContext> cgContext, bool flipped);
   ~NSGraphicsContext();
 
   static std::shared_ptr<NSGraphicsContext> current();

@@ -1,8 +1,5 @@
 #include "platform/appkit/testing/FrameCapture.h"
 
-#include "platform/appkit/graphics/CGImage.h"
-#include "platform/appkit/graphics/detail/CGImageData.h"
-
 #include "platform/appkit/views/NSPopover.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSViewController.h"
@@ -58,8 +55,6 @@ FrameCapture FrameCapture::ofImage(const QImage& image)
   capture.image_ = std::make_shared<const QImage>(image);
   return capture;
 }
-
-FrameCapture FrameCapture::of(const CGImage& image) { return ofImage(image.data().image); }
 
 FrameCapture FrameCapture::of(NSPopover& popover)
 {

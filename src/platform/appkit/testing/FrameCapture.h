@@ -4,7 +4,6 @@
 
 #include <memory>
 
-class CGImage;
 class NSPopover;
 class NSView;
 class NSWindow;
@@ -18,8 +17,6 @@ public:
   static FrameCapture of(NSView& view);
   static FrameCapture of(NSWindow& window);
   static FrameCapture ofImage(const QImage& image);
-  // The pixels of a bitmap as they are, its top row first.
-  static FrameCapture of(const CGImage& image);
   // A shown popover as it stands on the screen: bubble, arrow and outline on a
   // transparent ground.
   static FrameCapture of(NSPopover& popover);

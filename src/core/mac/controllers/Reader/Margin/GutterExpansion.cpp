@@ -17,6 +17,7 @@
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSGraphicsContext.h"
+#include "platform/appkit/graphics/NSGraphicsContextWithCGContext.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
@@ -44,7 +45,7 @@ void drawCountBadge(const std::shared_ptr<CGContext>& context, int number, NSRec
   context->fillEllipse(square.insetBy(ring, ring));
   const NSSize textSize = text.size();
   const auto previous = NSGraphicsContext::current();
-  NSGraphicsContext::setCurrent(std::make_shared<NSGraphicsContext>(context, false));
+  NSGraphicsContext::setCurrent(NSGraphicsContextWithCGContext(context, false));
   text.draw(NSRect{square.minX() + (square.width() - textSize.width) / 2,
                    square.minY() + (square.height() - textSize.height) / 2, textSize.width, textSize.height});
   NSGraphicsContext::setCurrent(previous);

@@ -100,15 +100,13 @@ void GutterTextViewController::loadView()
   root->addSubview(body);
   auto bar = make<BasicBox>(NSRect{10, 15, 4, 40});
   bar->setTranslatesAutoresizingMaskIntoConstraints(false);
+  bar->setWantsLayer(true);
   root->addSubview(bar);
   auto date = makeLabel(root);
   auto shared = makeLabel(root);
   auto caption = makeLabel(root);
-  auto noteText = make<BasicTextField>(NSRect{textLeading, 0, cardWidth - 64, 16});
+  auto noteText = BasicTextField::label(NSRect{textLeading, 0, cardWidth - 64, 16});
   noteText->setTranslatesAutoresizingMaskIntoConstraints(false);
-  noteText->setEditable(false);
-  noteText->setBordered(false);
-  noteText->setDrawsBackground(false);
   root->addSubview(noteText);
   auto more = make<BasicButton>(NSRect{0, 0, 40, 16});
   more->setTranslatesAutoresizingMaskIntoConstraints(false);

@@ -15,7 +15,6 @@
 #include "platform/appkit/accessibility/NSAccessibilityConstants.h"
 #include "platform/appkit/controls/NSClipView.h"
 #include "platform/appkit/controls/NSScrollView.h"
-#include "platform/appkit/graphics/CGImage.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/testing/FrameCapture.h"
@@ -270,18 +269,18 @@ TEST_F(MarginTest, IconsAreDrawnAtTheScreensPixelDensity)
     const auto badged = margin->studyQuestionIcon(JQContentPoiAskwyn(300, {41}, 0, 1, 5));
     ASSERT_TRUE(badged);
     EXPECT_EQ(badged->size().width, c.pixels) << "its size in points is its pixel size";
-    const auto capture = FrameCapture::of(*badged->cgImage());
+    const auto capture = pixelsOf(*badged);
     EXPECT_EQ(capture.width(), c.pixels);
     EXPECT_TRUE(near(capture.pixel(int(c.darkBadge.x), int(c.darkBadge.y)), hex(0x3C3C3C))) << c.scale;
 
-    const auto single = FrameCapture::of(*margin->studyQuestionIcon(JQContentPoiAskwyn(300, {41}, 0, 1, 1))->cgImage());
+    const auto single = pixelsOf(*margin->studyQuestionIcon(JQContentPoiAskwyn(300, {41}, 0, 1, 1)));
     EXPECT_TRUE(near(single.pixel(int(c.darkBadge.x), int(c.darkBadge.y)), hex(0xFFFFFF))) << "no badge for one";
 
-    const auto unknown = FrameCapture::of(*margin->studyQuestionIcon(JQContentPoiAskwyn(300, {41}, 9, 0, 1))->cgImage());
+    const auto unknown = pixelsOf(*margin->studyQuestionIcon(JQContentPoiAskwyn(300, {41}, 9, 0, 1)));
     EXPECT_TRUE(near(unknown.pixel(c.pixels / 2, c.pixels / 2), hex(0xFFFFFF))) << "a status outside 0 to 3: the disc";
 
-    const auto note = FrameCapture::of(
-        *margin->noteIcon(JQContentPoiNote(10, JQHighlightToken(7), "#f4ed75", "#837900", false, 0))->cgImage());
+    const auto note =
+        pixelsOf(*margin->noteIcon(JQContentPoiNote(10, JQHighlightToken(7), "#f4ed75", "#837900", false, 0)));
     EXPECT_TRUE(near(note.pixel(int(c.innerDisc.x), int(c.innerDisc.y)), hex(0x837900))) << c.scale;
   }
 }

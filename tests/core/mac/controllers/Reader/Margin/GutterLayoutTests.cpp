@@ -126,7 +126,8 @@ TEST_F(MarginTest, WithoutPagesOrWithTwoBottomPagesOneColumnRunsOverTheContent)
 TEST_F(MarginTest, PageMappingsThroughStretchedPages)
 {
   const JQContentPoiPageBoundary shortPage{0, 0, 100, false};
-  report({{7, 10, "a"}, {8, 20, "b"}, {9, 30, "c"}}, {shortPage, {1, 100, 100, false}, {2, 200, 100, true}}, 300);
+  report({{7, 10, "a"}, {8, 20, "b"}, {9, 30, "c"}, {10, 150, "d", 1}},
+         {shortPage, {1, 100, 100, false}, {2, 200, 100, true}}, 300);
   ASSERT_EQ(margin->pageSeparators().at(0).gutterHeight, 128);
   struct Case {
     CGFloat content;

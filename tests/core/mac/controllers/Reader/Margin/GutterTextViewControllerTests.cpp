@@ -84,6 +84,15 @@ protected:
         [this] { calls.push_back("delete"); });
   }
 
+  // What the card asked of the margin, its resize notices left out.
+  std::vector<std::string> actions() const
+  {
+    std::vector<std::string> result;
+    for (const auto& call : calls)
+      if (!call.starts_with("resized"))
+        result.push_back(call);
+    return result;
+  }
   CGFloat lineHeight() const { return NSFont::systemFont(13)->boundingRectForFont().height(); }
   CGFloat body() const { return card->contentViewHeightConstraint()->constant(); }
 
@@ -157,15 +166,15 @@ TEST_F(NoteCardTest, ReturnSavesShiftReturnAddsALineAndAnUnchangedNoteCancels)
   EXPECT_FALSE(card->inEditMode());
   EXPECT_EQ(card->savedNoteText(), "New note");
   EXPECT_EQ(card->noteTextField()->stringValue(), "New note");
-  EXPECT_EQ(calls.back(), "save New note");
+  EXPECT_EQ(actions(), std::vector<std::string>{"save New note"});
 
   // A second configuration; saving the stored text again only cancels.
   calls.clear();
   configure(item, true);
   card->saveNote(false);
-  EXPECT_EQ(calls, std::vector<std::string>{"cancel"});
+  EXPECT_EQ(actions(), std::vector<std::string>{"cancel"});
   card->cancelEdit(false);
-  EXPECT_EQ(calls, std::vector<std::string>{"cancel"}) << "the cancel callback runs once per configuration";
+  EXPECT_EQ(actions(), std::vector<std::string>{"cancel"}) << "the cancel callback runs once per configuration";
 }
 
 TEST_F(NoteCardTest, ARefusedSaveKeepsTheOldText)
@@ -184,14 +193,14 @@ TEST_F(NoteCardTest, EscapeOnANewEmptyNoteDeletesItsHighlight)
   const auto item = highlightWith(std::nullopt);
   configure(item, true, true);
   card->noteEditTextView()->cancelOperation({});
-  EXPECT_EQ(calls, (std::vector<std::string>{"delete", "cancel"}));
+  EXPECT_EQ(actions(), (std::vector<std::string>{"delete", "cancel"}));
   EXPECT_FALSE(card->inEditMode());
 
   // Saving an empty note that never had text is a cancel too.
   calls.clear();
   configure(item, true, false);
   card->saveNote(false);
-  EXPECT_EQ(calls, std::vector<std::string>{"cancel"});
+  EXPECT_EQ(actions(), std::vector<std::string>{"cancel"});
   EXPECT_EQ(item->modifiedNoteText.value(), std::optional<std::string>("")) << "the empty note is written";
 }
 
@@ -204,7 +213,7 @@ TEST_F(NoteCardTest, FocusLeavingTheEditorSavesOnlyWithoutKeyboardAccessOrVoiceO
     card->noteEditTextView()->setString("Typed");
     card->textShouldEndEditing(*card->noteEditTextView());
     EXPECT_EQ(card->inEditMode(), fullKeyboardAccess) << fullKeyboardAccess;
-    EXPECT_EQ(!calls.empty() && calls.back() == "save Typed", !fullKeyboardAccess) << fullKeyboardAccess;
+    EXPECT_EQ(actions() == std::vector<std::string>{"save Typed"}, !fullKeyboardAccess) << fullKeyboardAccess;
   }
 }
 

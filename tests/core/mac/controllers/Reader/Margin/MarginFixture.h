@@ -20,6 +20,11 @@
 #include "platform/lexivane/viewer/JQCallbackForContentPointsOfInterest.h"
 #include "platform/lexivane/viewer/JQContentPointOfInterestSet.h"
 
+#include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/testing/FrameCapture.h"
+
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -27,6 +32,13 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+// The pixels of an image, its top row first.
+inline FrameCapture pixelsOf(const NSImage& image)
+{
+  const auto bytes = image.tiffRepresentation();
+  return FrameCapture::ofImage(QImage::fromData(bytes.data(), static_cast<int>(bytes.size())));
+}
 
 // The viewer's points of interest as a test drives them: it holds the margin's callback
 // and notes what the margin asks of the page.
@@ -104,6 +116,7 @@ protected:
         record.note = note.text;
       record.hexColor = "#f4ed75";
       record.darkHexColor = "#837900";
+      record.modified = Date(1'797'500'000);
       record.subscribed = note.shared;
       record.publishedBy = note.shared ? "Sam Lee" : "";
       record.highlighter = std::make_shared<JQHighlighter>(

@@ -216,6 +216,12 @@ bool GutterViewController::isSharedNote(const ContentPoi& item, bool)
 std::shared_ptr<NSImage> GutterViewController::noteIcon(const JQContentPoiNote& poi)
 {
   const int pixels = buttonPixelSize();
+  // The same colour at the same density gives the same picture; its shadow's blur is
+  // too dear to draw again for every note of every layout.
+  auto& cache = poi.isSubscribed() ? subscribedColorImages_ : colorImages_;
+  const std::string cacheKey = poi.darkColor() + "@" + std::to_string(pixels);
+  if (const auto found = cache.find(cacheKey); found != cache.end())
+    return found->second;
   const CGFloat scale = pixels / 36.0;
   const auto context = CGContext::create(nullptr, pixels, pixels, 8, 4 * pixels, CGColorSpaceCreateDeviceRGB(),
                                          std::uint32_t(CGImageAlphaInfo::premultipliedFirst));
@@ -238,7 +244,10 @@ std::shared_ptr<NSImage> GutterViewController::noteIcon(const JQContentPoiNote& 
     if (const auto bitmap = glyph->cgImage())
       context->draw(*bitmap, centred(static_cast<int>(rounded(16 * scale))));
   const auto image = context->makeImage();
-  return image ? NSImage::initWithCGImage(*image, {CGFloat(pixels), CGFloat(pixels)}) : nullptr;
+  const auto icon = image ? NSImage::initWithCGImage(*image, {CGFloat(pixels), CGFloat(pixels)}) : nullptr;
+  if (icon)
+    cache[cacheKey] = icon;
+  return icon;
 }
 
 void GutterViewController::toggleGutter(const std::shared_ptr<NSObject>& sender)

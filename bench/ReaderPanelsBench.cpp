@@ -4,9 +4,9 @@
 #include "Baseline.h"
 
 #include "core/mac/controllers/Reader/Book/BasicSplitView.h"
-#include "core/mac/controllers/Reader/Book/GutterViewController.h"
 #include "core/mac/controllers/Reader/Book/ShowPanelViewController.h"
 #include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
+#include "core/mac/controllers/Reader/Margin/GutterViewController.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "platform/appkit/controls/NSSplitView.h"
 #include "platform/appkit/graphics/NSColor.h"

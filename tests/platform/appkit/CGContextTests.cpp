@@ -1,7 +1,12 @@
 #include "platform/appkit/graphics/CGContext.h"
 #include "platform/appkit/graphics/CGImage.h"
 #include "platform/appkit/graphics/CGPath.h"
+#include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSFont.h"
+#include "platform/appkit/graphics/NSGraphicsContext.h"
+#include "platform/appkit/graphics/NSGraphicsContextWithCGContext.h"
 #include "platform/appkit/graphics/detail/CGImageData.h"
+#include "platform/appkit/text/NSAttributedString.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +74,52 @@ TEST(CGContextTest, EllipsePathWithATransform)
   EXPECT_NEAR(box.minX(), -10, 1e-9);
   EXPECT_NEAR(box.width(), 10, 1e-9);
   EXPECT_NEAR(box.height(), 20, 1e-9);
+}
+
+// The rows and columns that hold ink (alpha above half), in bitmap pixels from the top left.
+struct Ink {
+  int left = 1000, right = -1, top = 1000, bottom = -1;
+  int widthOfRow(const QImage& image, int row) const
+  {
+    int count = 0;
+    for (int x = 0; x < image.width(); ++x)
+      count += image.pixelColor(x, row).alpha() > 128;
+    return count;
+  }
+};
+
+Ink inkOf(const QImage& image)
+{
+  Ink ink;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y).alpha() > 128) {
+        ink.left = std::min(ink.left, x);
+        ink.right = std::max(ink.right, x);
+        ink.top = std::min(ink.top, y);
+        ink.bottom = std::max(ink.bottom, y);
+      }
+  return ink;
+}
+
+TEST(CGContextTest, AGraphicsContextOverABitmapDrawsTextUprightWhereItIsPut)
+{
+  auto bitmapContext = bitmap(36);
+  NSGraphicsContext::setCurrent(NSGraphicsContextWithCGContext(bitmapContext, false));
+  ASSERT_FALSE(NSGraphicsContext::current()->isFlipped());
+  const NSAttributedString number("T", {{NSAttributedString::Key::font, NSFont::boldSystemFont(24)},
+                                        {NSAttributedString::Key::foregroundColor, NSColor::white()}});
+  const NSSize size = number.size();
+  number.draw(NSRect((36 - size.width) / 2, (36 - size.height) / 2, size.width, size.height));
+  NSGraphicsContext::setCurrent(nullptr);
+
+  const QImage image = bitmapContext->makeImage()->data().image;
+  const Ink ink = inkOf(image);
+  ASSERT_GE(ink.right, 0) << "the text was drawn";
+  EXPECT_NEAR((ink.left + ink.right) / 2.0, 17.5, 1.5) << "centred across";
+  EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 17.5, 4) << "centred up and down, within the line's descent";
+  EXPECT_GT(ink.widthOfRow(image, ink.top + 1), 2 * ink.widthOfRow(image, ink.bottom - 1))
+      << "upright: the bar of the T is at the top";
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "core/mac/coordinators/Reader/FlashcardsCoordinator.h"
 #include "core/mac/coordinators/Reader/HighlightersCoordinator.h"
 #include "core/mac/coordinators/Reader/PreferencesCoordinator.h"
-#include "core/mac/controllers/Reader/Book/GutterViewController.h"
+#include "core/mac/controllers/Reader/Margin/GutterViewController.h"
 #include "core/mac/ui/NSColorFromHex.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/boxes/BasicBox.h"

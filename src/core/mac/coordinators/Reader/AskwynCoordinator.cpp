@@ -1,7 +1,14 @@
 #include "core/mac/coordinators/Reader/AskwynCoordinator.h"
 
 #include "core/mac/controllers/Reader/Askwyn/AskwynNudgeViewController.h"
+#include "core/shared/viewmodels/AskwynViewModel.h"
+#include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/views/NSViewController.h"
+#include "platform/appkit/views/make.h"
+#include "platform/lexivane/study/JQAskwynEnrichmentStatusCollection.h"
+#include "platform/lexivane/viewer/JQContentPoiAskwyn.h"
+
+#include <algorithm>
 
 AskwynCoordinator::AskwynCoordinator(const std::shared_ptr<ReaderViewModel>& readerViewModel,
                                      const std::shared_ptr<BookViewModel>& bookViewModel,
@@ -45,6 +52,34 @@ void AskwynCoordinator::closePanel() {}
 void AskwynCoordinator::dismissNudge() {}
 void AskwynCoordinator::markGutterCardSeen() {}
 void AskwynCoordinator::markPreferencesSeen() {}
-void AskwynCoordinator::openPanel(const std::shared_ptr<JQContentPoiAskwyn>&) {}
+void AskwynCoordinator::openPanel(std::optional<JQAskwynEnrichmentToken>) {}
+
+bool AskwynCoordinator::isNudgeForEachQuestionOn() { return false; }
+
+void AskwynCoordinator::updateGutterTokens(const std::vector<JQAskwynEnrichmentToken>& tokens)
+{
+  const bool same = std::equal(tokens.begin(), tokens.end(), gutterTokens_.begin(), gutterTokens_.end(),
+                               [](const auto& a, const auto& b) { return a.id == b.id; });
+  if (!same)
+    gutterTokens_ = tokens;
+}
+
+void AskwynCoordinator::handleVisiblePOIs(const std::vector<JQContentPoiAskwyn>&) {}
+
+const std::shared_ptr<NSStoryboard>& AskwynCoordinator::askwynStoryboard()
+{
+  if (!askwynStoryboard_)
+    askwynStoryboard_ = make<NSStoryboard>("Askwyn");
+  return askwynStoryboard_;
+}
+
+const std::shared_ptr<AskwynViewModel>& AskwynCoordinator::askwynViewModel()
+{
+  if (!askwynViewModel_)
+    askwynViewModel_ = std::make_shared<AskwynViewModel>();
+  return askwynViewModel_;
+}
+
+std::shared_ptr<JQAskwynEnrichmentStatusCollection> AskwynCoordinator::statusCollection() { return nullptr; }
 void AskwynCoordinator::reloadPanel() {}
 void AskwynCoordinator::showAAPopoverIfNeeded(const std::shared_ptr<NSView>&) {}

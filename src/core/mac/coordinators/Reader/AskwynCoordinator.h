@@ -2,12 +2,17 @@
 
 #include "core/mac/coordinators/Coordinator.h"
 #include "platform/foundation/URL.h"
+#include "platform/lexivane/study/JQAskwynEnrichmentToken.h"
 #include "platform/reactive/Published.h"
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AskwynNudgeViewController;
+class AskwynViewModel;
+class JQAskwynEnrichmentStatusCollection;
+class NSStoryboard;
 class BookPanelsCoordinator;
 class BookReaderDelegate;
 class BookViewModel;
@@ -44,7 +49,22 @@ public:
   virtual void dismissNudge();
   virtual void markGutterCardSeen();
   virtual void markPreferencesSeen();
-  virtual void openPanel(const std::shared_ptr<JQContentPoiAskwyn>& pointOfInterest);
+  // Opens the study-question panel on the set, or without one.
+  virtual void openPanel(std::optional<JQAskwynEnrichmentToken> token);
+
+  // What the margin asks of the feature.
+  // The book has study questions and their margin nudges are switched on.
+  virtual bool isNudgeForEachQuestionOn();
+  // The sets the margin was given; stored when their ids differ from the last ones.
+  virtual void updateGutterTokens(const std::vector<JQAskwynEnrichmentToken>& tokens);
+  // The study-question points now visible in the margin.
+  virtual void handleVisiblePOIs(const std::vector<JQContentPoiAskwyn>& pointsOfInterest);
+  // The storyboard "Askwyn", made on first use.
+  const std::shared_ptr<NSStoryboard>& askwynStoryboard();
+  virtual const std::shared_ptr<AskwynViewModel>& askwynViewModel();
+  // None until loaded.
+  virtual std::shared_ptr<JQAskwynEnrichmentStatusCollection> statusCollection();
+  const std::vector<JQAskwynEnrichmentToken>& gutterTokens() const { return gutterTokens_; }
   virtual void reloadPanel();
   virtual void showAAPopoverIfNeeded(const std::shared_ptr<NSView>& view);
 
@@ -65,4 +85,7 @@ private:
   std::shared_ptr<NSViewController> askwynPanelVC_;
   std::shared_ptr<AskwynNudgeViewController> askwynNudgeVC_;
   std::shared_ptr<NSViewController> preferencesViewController_;
+  std::shared_ptr<NSStoryboard> askwynStoryboard_;
+  std::shared_ptr<AskwynViewModel> askwynViewModel_;
+  std::vector<JQAskwynEnrichmentToken> gutterTokens_;
 };

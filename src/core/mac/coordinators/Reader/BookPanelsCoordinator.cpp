@@ -3,9 +3,9 @@
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Reader/Book/BasicSplitView.h"
 #include "core/mac/controllers/Reader/Book/BookContainerViewController.h"
-#include "core/mac/controllers/Reader/Book/GutterViewController.h"
 #include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
 #include "core/mac/controllers/Reader/Book/TabbedViewController.h"
+#include "core/mac/controllers/Reader/Margin/GutterViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchBoxViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchViewController.h"
 #include "core/mac/coordinators/Reader/AskwynCoordinator.h"
@@ -384,7 +384,7 @@ void BookPanelsCoordinator::toggleAskwynPanel()
     return;
   }
   if (askwynCoordinator)
-    askwynCoordinator->openPanel(nullptr);
+    askwynCoordinator->openPanel(std::nullopt);
   setTrailingVC(TrailingPanelType::askwyn, true, false, false);
 }
 

@@ -1,7 +1,7 @@
 #include "core/mac/controllers/Reader/Book/BasicSplitView.h"
 
-#include "core/mac/controllers/Reader/Book/GutterViewController.h"
 #include "core/mac/controllers/Reader/Book/ShowPanelViewController.h"
+#include "core/mac/controllers/Reader/Margin/GutterViewController.h"
 #include "core/mac/ui/NSColorFromHex.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/accessibility/Announce.h"

@@ -1,7 +1,10 @@
 #include "core/mac/controllers/Reader/Book/ReaderPanelScenes.h"
 
 #include "core/mac/app/RegisterControllerScene.h"
-#include "core/mac/controllers/Reader/Book/GutterViewController.h"
+#include "core/mac/controllers/Reader/Askwyn/AskwynGutterCardViewController.h"
+#include "core/mac/controllers/Reader/Askwyn/AskwynGutterItemViewController.h"
+#include "core/mac/controllers/Reader/Margin/GutterTextViewController.h"
+#include "core/mac/controllers/Reader/Margin/GutterViewController.h"
 #include "core/mac/controllers/Reader/Book/PanelPaneViewController.h"
 #include "core/mac/controllers/Reader/Book/PanelViewController2.h"
 #include "core/mac/controllers/Reader/Book/PopupPanelViewController.h"
@@ -11,6 +14,9 @@
 void registerReaderPanelScenes()
 {
   registerControllerScene<GutterViewController>("Gutter", "GutterViewController");
+  registerControllerScene<GutterTextViewController>("Gutter", "GutterTextViewController");
+  registerControllerScene<AskwynGutterItemViewController>("Askwyn", "AskwynGutterItemViewController");
+  registerControllerScene<AskwynGutterCardViewController>("Askwyn", "AskwynGutterCardViewController");
   registerControllerScene<PanelViewController2>("Common", "PanelViewController2");
   registerControllerScene<PopupPanelViewController>("Common", "PopupPanelViewController");
   registerControllerScene<SplitviewViewController>("Book", "SplitviewViewController");

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/mac/controllers/Reader/Book/BasicSplitView.h"
-#include "core/mac/controllers/Reader/Book/GutterViewController.h"
 #include "core/mac/controllers/Reader/Book/ReaderPanelScenes.h"
 #include "core/mac/controllers/Reader/Book/ShowPanelViewController.h"
 #include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
+#include "core/mac/controllers/Reader/Margin/GutterViewController.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/util/BookState.h"
 #include "core/shared/dependencies/DateClient.h"

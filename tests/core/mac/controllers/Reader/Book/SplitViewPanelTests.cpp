@@ -90,7 +90,8 @@ TEST_F(SplitViewTest, TheMarginTakesAnEmptySlotCollapsedAndItsButtonExpandsAndCo
   EXPECT_TRUE(split->gutterExpanded());
   EXPECT_EQ(button->angle(), DisclosureButton::expandedAngle);
   EXPECT_TRUE(bookState->getBool("gutterExpandedKey", false));
-  EXPECT_NE(std::find(margin->calls.begin(), margin->calls.end(), "setExpanded true 434"), margin->calls.end());
+  EXPECT_TRUE(margin->rightGutterExpanded());
+  EXPECT_EQ(margin->expandedGutterWidth(), 434) << "the margin was expanded to the pane's width";
 
   button->performClick({});
   advance(0.35);

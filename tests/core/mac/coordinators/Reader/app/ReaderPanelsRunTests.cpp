@@ -6,9 +6,10 @@
 #include "core/mac/controllers/Reader/Book/BasicSplitView.h"
 #include "core/mac/controllers/Reader/Book/BookContainerViewController.h"
 #include "core/mac/ui/views/BasicView.h"
-#include "core/mac/controllers/Reader/Book/GutterViewController.h"
 #include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
 #include "core/mac/controllers/Reader/Book/TabbedViewController.h"
+#include "core/mac/controllers/Reader/Margin/GutterCardsViewController.h"
+#include "core/mac/controllers/Reader/Margin/GutterViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchBoxViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchViewController.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
@@ -32,7 +33,12 @@
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSWindow.h"
+#include "core/mac/ui/buttons/BasicButton.h"
+#include "platform/lexivane/accounts/LexivaneUserService.h"
 #include "platform/lexivane/books/Book.h"
+#include "platform/lexivane/books/JQBook.h"
+#include "platform/lexivane/books/JQHighlighter.h"
+#include "platform/lexivane/books/JQBookTextRange.h"
 #include "platform/lexivane/books/JQHighlightCollection.h"
 #include "platform/lexivane/library/JQLink.h"
 #include "platform/lexivane/viewer/JQPopupMenuLocation.h"
@@ -116,12 +122,14 @@ public:
   std::shared_ptr<JQHighlightCollection> current;
 };
 
+// The note the margin was asked to write, as "editHighlightNote <id> <delete if no note> <y>".
 std::vector<std::string> noteEdits(const GutterViewController& gutter)
 {
-  std::vector<std::string> edits;
-  std::copy_if(gutter.calls.begin(), gutter.calls.end(), std::back_inserter(edits),
-               [](const std::string& call) { return call.starts_with("editHighlightNote"); });
-  return edits;
+  const auto& edit = gutter.highlightToEdit();
+  if (!edit)
+    return {};
+  return {"editHighlightNote " + std::to_string(edit->highlightItem->id) + " " +
+          (edit->deleteIfNoNote ? "true" : "false") + " " + std::to_string(static_cast<long>(edit->yPosition))};
 }
 
 // The highlight events sent, as "name key=value ...".
@@ -307,7 +315,12 @@ TEST(ReaderPanelsRun, ClosingAnnouncesOnlyAPanelThatWasOpenAndTheMarginWhenItFol
                                                                               : TrailingPanelType::none,
                                  true, each.showMargin, false);
     ApplicationRun::advance(1);
-    EXPECT_EQ(AnnouncementLog::announcements(), each.heard);
+    // The margin itself says it is expanded whenever it is shown so.
+    std::vector<std::string> heard;
+    for (const auto& said : AnnouncementLog::announcements())
+      if (said != "Margin notes Expanded")
+        heard.push_back(said);
+    EXPECT_EQ(heard, each.heard);
     EXPECT_EQ(reader.panels->trailingPanelType(), TrailingPanelType::none);
     EXPECT_EQ(BookState(tidesId).getOpenPanel(), TrailingPanelType::none);
   }
@@ -378,13 +391,12 @@ TEST(ReaderPanelsRun, AHighlightMadeForANoteOpensItsNoteInTheMarginAndEveryHighl
   };
   const auto gutter = reader.panels->gutterViewController();
   reader.panels->setTrailingVC(TrailingPanelType::search, false, false, false);
-  gutter->calls.clear();
 
   reader.delegate->highlightCreated(JQHighlightToken(7), "Note2Edit", place(140));
   reader.delegate->highlightCreated(JQHighlightToken(8), "Note2Edit", place(210));
   ApplicationRun::advance(0);
   ASSERT_TRUE(reader.panels->highlightEvents) << "made on the first highlight";
-  EXPECT_TRUE(gutter->calls.empty()) << "nothing opens before the framework has stored them";
+  EXPECT_TRUE(noteEdits(*gutter).empty()) << "nothing opens before the framework has stored them";
   reader.panels->highlightEvents->notifyChanged(collection({7, 8}));
   EXPECT_EQ(noteEdits(*gutter), std::vector<std::string>{"editHighlightNote 8 true 210"})
       << "only the later note opens, at its popup's top, to be deleted without a note";
@@ -395,7 +407,7 @@ TEST(ReaderPanelsRun, AHighlightMadeForANoteOpensItsNoteInTheMarginAndEveryHighl
   auto known = std::make_shared<KnownHighlights>(reader.viewer);
   model->workbookViewModel()->workbookAnnotationsViewModel_v2 = known;
   known->current = collection({7, 8, 9});
-  gutter->calls.clear();
+  gutter->editHighlightNote(nullptr, false, 0);
   reader.delegate->highlightCreated(JQHighlightToken(9), "fasthighlight", nullptr);
   reader.delegate->highlightCreated(JQHighlightToken(10), "fasthighlight", nullptr);
   reader.delegate->highlightCreated(JQHighlightToken(11), "", place(300));
@@ -408,6 +420,45 @@ TEST(ReaderPanelsRun, AHighlightMadeForANoteOpensItsNoteInTheMarginAndEveryHighl
                                   "highlight_make has_note=false sync_id=11 zpid=978-1",
                               }))
       << "a fast highlight the workbook does not know yet is not counted";
+}
+
+TEST(ReaderPanelsRun, TheMarginShowsAButtonForANoteAndItsClickExpandsIt)
+{
+  SignedIn app;
+  OpenBook reader;
+  ASSERT_TRUE(reader.panels);
+  reader.panels->setTrailingVC(TrailingPanelType::none, false, true, false);
+  ApplicationRun::advance(1);
+  ASSERT_TRUE(reader.split()->gutterVisible());
+  if (reader.split()->gutterExpanded()) {
+    reader.panels->toggleGutterExpanded(nullptr);
+    ApplicationRun::advance(1);
+  }
+  const auto margin = reader.panels->gutterViewController();
+  ASSERT_FALSE(margin->rightGutterExpanded());
+  JQHighlightCollection::Record record;
+  record.id = 7;
+  record.start = record.end = reader.chapter(chapterOne);
+  record.text = "Tidepools";
+  record.note = "Tides turn twice a day";
+  const auto collection =
+      std::make_shared<JQHighlightCollection>(tidesId, std::vector{record}, std::weak_ptr<AnnotationStore>());
+  const auto item = std::make_shared<HighlightItem>(JQHighlightToken(7), reader.viewer->book(), collection);
+  margin->editHighlightNote(item, false, 140);
+  const auto entry = margin->buttonMap().find({7, GutterViewController::PoiType::note});
+  ASSERT_NE(entry, margin->buttonMap().end()) << "a button for the note being written";
+  const auto button = entry->second.button;
+  EXPECT_EQ(button->accessibilityLabel(), std::optional<std::string>("Tides turn twice a day"));
+  EXPECT_TRUE(entry->second.cardVC->view()->isHidden()) << "collapsed: the button alone";
+
+  AnnouncementLog::clear();
+  button->firePressed();
+  ApplicationRun::advance(1);
+  EXPECT_TRUE(margin->rightGutterExpanded());
+  EXPECT_TRUE(reader.split()->gutterExpanded());
+  const auto spoken = AnnouncementLog::announcements();
+  EXPECT_NE(std::find(spoken.begin(), spoken.end(), "Margin notes Expanded"), spoken.end());
+  EXPECT_FALSE(entry->second.cardVC->view()->isHidden()) << "expanded, the card shows beside its button";
 }
 
 TEST(ReaderPanelsRun, APopupBesideTheDetailsPanelGoesRightOfItAndBelowItsTop)

@@ -1,0 +1,234 @@
+// The margin's note card on its own: its heights, the editor, saving and cancelling.
+#include "core/mac/controllers/Reader/Book/ReaderPanelScenes.h"
+#include "core/mac/controllers/Reader/Margin/GutterTextViewController.h"
+#include "core/mac/ui/buttons/BasicButton.h"
+#include "core/mac/ui/buttons/TintedImageButton.h"
+#include "core/mac/ui/text/BasicTextField.h"
+#include "core/mac/ui/text/NSAttributedStringMeasuring.h"
+#include "core/mac/ui/text/TextViews.h"
+#include "core/mac/ui/views/BasicView.h"
+#include "core/shared/viewmodels/HighlightItem.h"
+#include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/controls/NSScrollView.h"
+#include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/graphics/NSFont.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
+#include "platform/appkit/views/make.h"
+#include "platform/foundation/MainScheduler.h"
+#include "platform/lexivane/books/JQHighlightCollection.h"
+#include "platform/lexivane/books/JQHighlighter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A highlight of the demo book with this note; its collection has no store, so a note
+// set through the item is kept only in the item.
+std::shared_ptr<HighlightItem> highlightWith(std::optional<std::string> note, bool shared = false)
+{
+  JQHighlightCollection::Record record;
+  record.id = 7;
+  record.text = "the tide";
+  record.note = std::move(note);
+  record.hexColor = "#f4ed75";
+  record.darkHexColor = "#837900";
+  record.subscribed = shared;
+  record.publishedBy = shared ? "Sam Lee" : "";
+  record.highlighter = std::make_shared<JQHighlighter>(
+      JQHighlighter::Fields{.guid = "h1", .label = "Ideas", .subscribed = shared}, std::weak_ptr<HighlighterStore>());
+  auto collection =
+      std::make_shared<JQHighlightCollection>("978-1", std::vector{record}, std::weak_ptr<AnnotationStore>());
+  return std::make_shared<HighlightItem>(JQHighlightToken(7), nullptr, collection);
+}
+
+std::string lines(int count)
+{
+  std::string text;
+  for (int line = 0; line < count; ++line)
+    text += (line ? "\n" : "") + std::string("Line ") + std::to_string(line + 1);
+  return text;
+}
+
+class NoteCardTest : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    registerReaderPanelScenes();
+    NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false);
+    card = std::dynamic_pointer_cast<GutterTextViewController>(
+        make<NSStoryboard>("Gutter")->instantiateController("GutterTextViewController"));
+    ASSERT_TRUE(card);
+    card->loadViewIfNeeded();
+    card->view()->setFrameSize({206, 100});
+  }
+
+  void configure(const std::shared_ptr<HighlightItem>& item, bool startEditing = false, bool deleteIfNoNote = false,
+                 bool mine = true)
+  {
+    card->configure(
+        NSAttributedString("Dec 17, 2026"), mine, item->noteText(), startEditing, deleteIfNoNote, item, button,
+        [this](bool skipScroll) { calls.push_back(skipScroll ? "resized skip" : "resized"); },
+        [this] { calls.push_back("focus"); },
+        [this](const std::shared_ptr<BasicButton>&, const std::string& text) {
+          calls.push_back("save " + text);
+          return saveAnswer;
+        },
+        [this](const std::shared_ptr<BasicButton>&) { calls.push_back("cancel"); },
+        [this] { calls.push_back("delete"); });
+  }
+
+  // What the card asked of the margin, its resize notices left out.
+  std::vector<std::string> actions() const
+  {
+    std::vector<std::string> result;
+    for (const auto& call : calls)
+      if (!call.starts_with("resized"))
+        result.push_back(call);
+    return result;
+  }
+  CGFloat lineHeight() const { return NSFont::systemFont(13)->boundingRectForFont().height(); }
+  CGFloat body() const { return card->contentViewHeightConstraint()->constant(); }
+
+  std::shared_ptr<GutterTextViewController> card;
+  std::shared_ptr<BasicButton> button = make<BasicButton>(NSRect{22, 0, 36, 36});
+  std::vector<std::string> calls;
+  bool saveAnswer = true;
+};
+
+TEST_F(NoteCardTest, ReadModeShowsFiveLinesAndATogglePastThem)
+{
+  struct Case {
+    int lines;
+    bool toggle;
+  };
+  for (const Case c : {Case{1, false}, Case{5, false}, Case{6, true}, Case{9, true}}) {
+    configure(highlightWith(lines(c.lines)));
+    const auto value = card->noteTextField()->attributedStringValue();
+    const CGFloat five = height(value, 206 - 64, 5);
+    EXPECT_EQ(card->noteTextHeightConstraint()->constant(), five) << c.lines;
+    EXPECT_EQ(body(), 16 + 16 + five) << c.lines;
+    EXPECT_EQ(card->resizeToWidth(206), body() + 30) << c.lines;
+    EXPECT_EQ(!card->moreToggleButton()->isHidden(), c.toggle) << c.lines;
+  }
+  // Six lines: "more" shows all of them and becomes "less".
+  configure(highlightWith(lines(6)));
+  const CGFloat collapsed = body();
+  card->toggleMore();
+  EXPECT_TRUE(card->moreShowing());
+  EXPECT_EQ(card->moreToggleButton()->attributedTitle().string(), "less");
+  EXPECT_GT(body(), collapsed);
+  EXPECT_EQ(calls, std::vector<std::string>{"resized"});
+}
+
+TEST_F(NoteCardTest, EmptyAndEditingHeights)
+{
+  configure(highlightWith(std::nullopt));
+  EXPECT_EQ(body(), 16);
+  EXPECT_EQ(card->resizeToWidth(206), 46);
+  card->setEditMode(true, false);
+  const CGFloat threeLines = (std::round(lineHeight()) + 1) * 3;
+  EXPECT_EQ(body(), threeLines + 32) << "an empty editor is three lines tall";
+  EXPECT_TRUE(card->inEditMode());
+  EXPECT_FALSE(card->noteEditScrollView()->isHidden());
+  EXPECT_TRUE(card->dateLabel()->isHidden());
+  EXPECT_FALSE(card->saveButton()->isHidden());
+}
+
+TEST_F(NoteCardTest, SharedNotesShowTheirPublisherAndCannotBeEdited)
+{
+  configure(highlightWith("From the teacher", true), false, false, false);
+  EXPECT_FALSE(card->sharedByLabel()->isHidden());
+  EXPECT_EQ(card->sharedByLabel()->stringValue(), "Shared by: Sam Lee");
+  EXPECT_EQ(card->noteTextTopConstraint()->constant(), 59);
+  EXPECT_FALSE(card->noteEditTextView()->isEditable());
+  card->noteTextField()->takeAction();
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_FALSE(card->inEditMode()) << "a click does not open the editor";
+  const CGFloat text = card->noteTextHeightConstraint()->constant();
+  EXPECT_EQ(body(), 36 + 16 + text);
+}
+
+TEST_F(NoteCardTest, ReturnSavesShiftReturnAddsALineAndAnUnchangedNoteCancels)
+{
+  const auto item = highlightWith("Old note");
+  configure(item, true);
+  card->noteEditTextView()->setString("New note");
+  EXPECT_FALSE(card->textView(*card->noteEditTextView(), "insertLineBreak:"));
+  EXPECT_TRUE(card->inEditMode()) << "a line break only re-measures";
+  EXPECT_FALSE(card->textView(*card->noteEditTextView(), "insertNewline:"));
+  EXPECT_FALSE(card->inEditMode());
+  EXPECT_EQ(card->savedNoteText(), "New note");
+  EXPECT_EQ(card->noteTextField()->stringValue(), "New note");
+  EXPECT_EQ(actions(), std::vector<std::string>{"save New note"});
+
+  // A second configuration; saving the stored text again only cancels.
+  calls.clear();
+  configure(item, true);
+  card->saveNote(false);
+  EXPECT_EQ(actions(), std::vector<std::string>{"cancel"});
+  card->cancelEdit(false);
+  EXPECT_EQ(actions(), std::vector<std::string>{"cancel"}) << "the cancel callback runs once per configuration";
+}
+
+TEST_F(NoteCardTest, ARefusedSaveKeepsTheOldText)
+{
+  saveAnswer = false;
+  configure(highlightWith("Old note"), true);
+  card->noteEditTextView()->setString("Typed");
+  card->saveNote(false);
+  EXPECT_FALSE(card->inEditMode());
+  EXPECT_EQ(card->savedNoteText(), "Old note");
+  EXPECT_EQ(card->noteTextField()->stringValue(), "Old note");
+}
+
+TEST_F(NoteCardTest, EscapeOnANewEmptyNoteDeletesItsHighlight)
+{
+  const auto item = highlightWith(std::nullopt);
+  configure(item, true, true);
+  card->noteEditTextView()->cancelOperation({});
+  EXPECT_EQ(actions(), (std::vector<std::string>{"delete", "cancel"}));
+  EXPECT_FALSE(card->inEditMode());
+
+  // Saving an empty note that never had text is a cancel too.
+  calls.clear();
+  configure(item, true, false);
+  card->saveNote(false);
+  EXPECT_EQ(actions(), std::vector<std::string>{"cancel"});
+  EXPECT_EQ(item->modifiedNoteText.value(), std::optional<std::string>("")) << "the empty note is written";
+}
+
+TEST_F(NoteCardTest, FocusLeavingTheEditorSavesOnlyWithoutKeyboardAccessOrVoiceOver)
+{
+  for (const bool fullKeyboardAccess : {false, true}) {
+    NSPlatformSettings::shared().setFullKeyboardAccessEnabled(fullKeyboardAccess);
+    calls.clear();
+    configure(highlightWith("Old"), true);
+    card->noteEditTextView()->setString("Typed");
+    card->textShouldEndEditing(*card->noteEditTextView());
+    EXPECT_EQ(card->inEditMode(), fullKeyboardAccess) << fullKeyboardAccess;
+    EXPECT_EQ(actions() == std::vector<std::string>{"save Typed"}, !fullKeyboardAccess) << fullKeyboardAccess;
+  }
+}
+
+TEST_F(NoteCardTest, ARefreshDuringTypingKeepsTheTextBeingTyped)
+{
+  const auto item = highlightWith("Stored");
+  configure(item, true);
+  card->noteEditTextView()->setString("Being typed");
+  card->refresh("Stored", true, false, highlightWith("Stored"));
+  EXPECT_TRUE(card->inEditMode());
+  EXPECT_EQ(card->noteEditTextView()->string(), "Being typed");
+  // Another highlight's refresh puts its own note in.
+  card->cancelEdit(false);
+  card->refresh("Other", false, false, highlightWith("Other"));
+  EXPECT_EQ(card->noteTextField()->stringValue(), "Other");
+}
+
+} // namespace

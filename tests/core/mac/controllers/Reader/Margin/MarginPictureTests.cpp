@@ -1,0 +1,74 @@
+// Pictures of the margin for looking at, light and dark: collapsed and expanded with an
+// own, a shared and a long note and a stretched page, a card being edited, and the
+// study-question icons at scale 1 and 2. They are written under the build folder
+// (captures/); run the program under a virtual X display with
+// LEXISHELF_TEST_QPA_PLATFORM=xcb to take them on a real display.
+#include "MarginFixture.h"
+
+#include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/buttons/BasicButton.h"
+#include "core/mac/ui/text/TextViews.h"
+#include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/testing/FrameCapture.h"
+
+#include <filesystem>
+
+namespace {
+
+std::string capturePath(const std::string& name)
+{
+  const std::filesystem::path folder = std::filesystem::path(LEXISHELF_TEST_OUTPUT_DIR);
+  std::filesystem::create_directories(folder);
+  return (folder / (name + ".png")).string();
+}
+
+TEST_F(MarginTest, PicturesOfTheMarginLightAndDark)
+{
+  const std::string longNote =
+      "A long note that runs well past five lines of the card, so that only the first five show until more is "
+      "pressed. The tide comes in twice a day, and the pools it leaves behind hold the small life of the shore.";
+  for (const bool dark : {false, true}) {
+    NSApp->setAppearance(NSAppearance::named(dark ? NSAppearance::Name::darkAqua : NSAppearance::Name::aqua));
+    const std::string look = dark ? "dark" : "light";
+    report({{7, 40, "My own note on the tide"},
+            {8, 60, "What the teacher thinks", 0, true},
+            {9, 300, longNote},
+            {10, 560, "Crowded one"},
+            {11, 570, "Crowded two"},
+            {12, 580, "Crowded three"},
+            {13, 700, "", 1}},
+           {{0, 0, 600, false}, {1, 600, 1400, true}}, 2000);
+    window->layoutIfNeeded();
+    ASSERT_TRUE(FrameCapture::of(*window).savePNG(capturePath("margin-collapsed-" + look).c_str()));
+    expand(434);
+    window->layoutIfNeeded();
+    const auto expanded = FrameCapture::of(*window);
+    ASSERT_TRUE(expanded.savePNG(capturePath("margin-expanded-" + look).c_str()));
+    EXPECT_GT(margin->pageSeparators().at(0).gutterHeight, 600) << "the crowded page is stretched";
+
+    const auto item = std::make_shared<HighlightItem>(JQHighlightToken(13), book->book(), collection);
+    margin->editHighlightNote(item, true, 120);
+    cardOf(13)->noteEditTextView()->setString("Writing a new note");
+    window->layoutIfNeeded();
+    ASSERT_TRUE(FrameCapture::of(*window).savePNG(capturePath("margin-editing-" + look).c_str()));
+    margin->cancelNoteEditing();
+    collapse();
+  }
+  NSApp->setAppearance(nullptr);
+  for (const CGFloat scale : {1.0, 2.0}) {
+    NSPlatformSettings::shared().setScreens({{NSRect{0, 0, 1440, 900}, NSRect{0, 0, 1440, 875}, scale}});
+    int index = 0;
+    for (const auto& poi : {JQContentPoiAskwyn(0, {1}, 0, 0, 1), JQContentPoiAskwyn(0, {2}, 1, 0, 1),
+                            JQContentPoiAskwyn(0, {3}, 2, 1, 4), JQContentPoiAskwyn(0, {4}, 3, 1, 12),
+                            JQContentPoiAskwyn(0, {5}, 7, 1, 3)}) {
+      const auto icon = margin->studyQuestionIcon(poi);
+      ASSERT_TRUE(icon);
+      ASSERT_TRUE(pixelsOf(*icon)
+                      .savePNG(capturePath("icon-" + std::to_string(int(scale)) + "x-" + std::to_string(index++)).c_str()));
+    }
+  }
+}
+
+} // namespace

@@ -113,9 +113,10 @@ std::vector<std::string> eventsNamed(const std::string& name)
   return lines;
 }
 
-// Disabled: in the whole application a swatch press over a selection makes the
-// highlighter active but leaves no highlight, and the Read aloud row's click does not
-// reach it; both are open faults.
+// Disabled until these runs open a book of the signed-in library: the demo books of
+// OpenReader lie outside any session, with no annotation store, so the viewer can make
+// no highlight in them (a swatch press only makes its highlighter active). The Read
+// aloud run's click on its row did not close the menu either; not yet understood.
 TEST(ContextMenuRun, DISABLED_ASelectionGetsItsMenuUnderItAfterADoubleClickIntervalAndASwatchHighlightsIt)
 {
   Menu app;

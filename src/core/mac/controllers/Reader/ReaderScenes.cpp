@@ -8,6 +8,7 @@
 #include "core/mac/controllers/Reader/ManageHighlighterItemViewController.h"
 #include "core/mac/controllers/Reader/ManageHighlightersViewController.h"
 #include "core/mac/controllers/Reader/NavBar/NavBarScenes.h"
+#include "core/mac/controllers/Reader/PreferencesScenes.h"
 #include "core/mac/controllers/Reader/RemoveHighlighterViewController.h"
 #include "core/mac/controllers/Reader/OnBoarding/ReaderFeaturesOverlayViewController.h"
 
@@ -22,4 +23,5 @@ void registerReaderScenes()
   registerControllerScene<ManageHighlighterItemViewController>("Highlighters", "ManageHighlighterItemViewController");
   registerControllerScene<ReaderFeaturesOverlayViewController>("OnBoarding", "ReaderFeaturesOverlayViewController");
   registerNavBarScenes();
+  registerPreferencesScenes();
 }

@@ -10,6 +10,7 @@
 #include "core/mac/controllers/Reader/NavBar/NavBarScenes.h"
 #include "core/mac/controllers/Reader/RemoveHighlighterViewController.h"
 #include "core/mac/controllers/Reader/OnBoarding/ReaderFeaturesOverlayViewController.h"
+#include "core/mac/controllers/Reader/OnBoarding/ReaderOnboardingViewController.h"
 
 void registerReaderScenes()
 {
@@ -21,5 +22,6 @@ void registerReaderScenes()
   registerControllerScene<ManageHighlightersViewController>("Highlighters", "ManageHighlightersViewController");
   registerControllerScene<ManageHighlighterItemViewController>("Highlighters", "ManageHighlighterItemViewController");
   registerControllerScene<ReaderFeaturesOverlayViewController>("OnBoarding", "ReaderFeaturesOverlayViewController");
+  registerControllerScene<ReaderOnboardingViewController>("OnBoarding", "ReaderOnboardingViewController");
   registerNavBarScenes();
 }

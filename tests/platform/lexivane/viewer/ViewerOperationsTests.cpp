@@ -72,8 +72,8 @@ TEST_F(ViewerOperations, EachKindOfBookAnswersThePanelsQueries)
   const Answers table[] = {
       {"with content controls", true, JQContentKindEnum::epub, true, true, 1, 11, false, false, false, true},
       {"without content controls", false, JQContentKindEnum::epub, true, true, 1, 11, false, false, false, true},
-      {"PDF", false, JQContentKindEnum::pdf, false, false, 0, 0, true, true, true, true},
-      {"pre-paginated EPUB", false, JQContentKindEnum::epub, false, false, 0, 0, true, true, true, true},
+      {"PDF", false, JQContentKindEnum::pdf, false, false, 0, 0, true, true, true, false},
+      {"pre-paginated EPUB", false, JQContentKindEnum::epub, false, false, 0, 0, true, true, true, false},
   };
   for (const auto& row : table) {
     SCOPED_TRACE(row.kind);

@@ -12,6 +12,7 @@
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/buttons/BasicPopupButton.h"
 #include "core/mac/ui/buttons/TextStateButton.h"
+#include "core/mac/ui/images/NSImageHelpers.h"
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/util/BookState.h"
@@ -344,8 +345,10 @@ void ContentControlsViewController::setupButtons()
   const std::pair<std::shared_ptr<ImageOnlyStateButton>, const char*> images[] = {
       {marginButton1(), "margin3"},           {marginButton2(), "margin2"},           {marginButton3(), "margin1"},
       {lineHeightButton3(), "line_height3"}, {lineHeightButton2(), "line_height2"}, {lineHeightButton1(), "line_height1"}};
+  // The tiles stay white in both appearances, so their pictures stay dark.
   for (const auto& [button, image] : images)
-    button->setup(NSImage::imageNamed(image), fromHex("#FFFFFF"), paletteThemeColor6A(), {46, 58});
+    button->setup(tinted(NSImage::imageNamed(image), fromHex("#000000")), fromHex("#FFFFFF"), paletteThemeColor6A(),
+                  {46, 58});
   readerViewLabel()->setAccessibilityRole("");
   textSizeLabel()->setAccessibilityRole("");
   fontLabel()->setAccessibilityRole("");

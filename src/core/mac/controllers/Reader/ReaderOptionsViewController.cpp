@@ -43,6 +43,16 @@ NSAttributedString styled(const std::string& text, std::shared_ptr<NSFont> font,
                                    {NSAttributedString::Key::foregroundColor, std::move(color)}});
 }
 
+// A text field that only shows its text.
+template <class Field> void makeLabel(Field& field)
+{
+  field.setEditable(false);
+  field.setSelectable(false);
+  field.setBordered(false);
+  field.setBezeled(false);
+  field.setDrawsBackground(false);
+}
+
 // The sender of an action when it is a slider.
 std::shared_ptr<NSSlider> sliderOf(const std::any& sender)
 {
@@ -109,9 +119,7 @@ void ReaderOptionsViewController::loadView()
   auto boxHeight = box->heightAnchor().constraintEqualToConstant(162);
   constraints.push_back(boxHeight);
   auto zoom = make<BasicTextField>(NSRect{0, 0, 80, 18});
-  zoom->setEditable(false);
-  zoom->setBordered(false);
-  zoom->setDrawsBackground(false);
+  makeLabel(*zoom);
   add(zoom, fromTop(zoom, 14), 28, 80, 18);
   auto fitWidth = button();
   add(fitWidth, fromTop(fitWidth, 12), 120, 200, 24);
@@ -155,9 +163,7 @@ void ReaderOptionsViewController::loadView()
   auto dividerTop = fromTop(divider, 242);
   add(divider, dividerTop, 16, panelWidth - 32, 1);
   auto readerLabel = make<BasicTextField>(NSRect{0, 0, 200, 18});
-  readerLabel->setEditable(false);
-  readerLabel->setBordered(false);
-  readerLabel->setDrawsBackground(false);
+  makeLabel(*readerLabel);
   add(readerLabel, readerLabel->topAnchor().constraintEqualTo(divider->bottomAnchor(), 12), 28, 200, 18);
   auto scrolling = button();
   add(scrolling, scrolling->topAnchor().constraintEqualTo(readerLabel->bottomAnchor(), 12), 28, 140, 24);
@@ -186,9 +192,8 @@ void ReaderOptionsViewController::loadView()
   auto noteImage = make<BasicImageView>(NSRect{16, 12, 20, 20});
   note->addSubview(noteImage);
   auto noteText = make<BasicTextField>(NSRect{44, 4, panelWidth - 60, 36});
-  noteText->setEditable(false);
-  noteText->setBordered(false);
-  noteText->setDrawsBackground(false);
+  makeLabel(*noteText);
+  noteText->setMaximumNumberOfLines(2);
   note->addSubview(noteText);
   NSLayoutConstraint::activate(constraints);
 

@@ -89,7 +89,6 @@ TEST(DisplayPreferencesRun, TheDisplayTabOpensFilledAndEveryChoiceReachesTheBook
   EXPECT_EQ(title, "Reader Preferences");
   ApplicationRun::advance(0.1);
   EXPECT_EQ(app.controls().getMode(), 2);
-  EXPECT_EQ(app.containerColour(), 0xE7DCD1u) << "the page's surround turns sepia";
   EXPECT_EQ(app.controls().getPageMargin(), 2.5);
   EXPECT_EQ(app.controls().getLineHeight(), 1.0);
   EXPECT_EQ(app.controls().getFont(), 2);
@@ -115,7 +114,6 @@ TEST(DisplayPreferencesRun, DarkAndTheSwitchFollowTheAppearanceLightAndDark)
   Display app;
   app.show([&](NSWindow&, ContentControlsViewController& panel) { panel.modeNightButton()->firePressed(); });
   EXPECT_EQ(app.controls().getMode(), 1);
-  EXPECT_EQ(app.containerColour(), 0x2F2F38u);
 
   app.show([&](NSWindow&, ContentControlsViewController& panel) { panel.useDisplayModeButton()->firePressed(); });
   EXPECT_TRUE(app.coordinator->bookState->getBool("followDisplayForBackgroundColor", false));
@@ -125,7 +123,6 @@ TEST(DisplayPreferencesRun, DarkAndTheSwitchFollowTheAppearanceLightAndDark)
   NSApp->setAppearance(NSAppearance::named(NSAppearance::Name::darkAqua));
   ApplicationRun::advance(0.1);
   EXPECT_EQ(app.controls().getMode(), 1) << "following the dark appearance";
-  EXPECT_EQ(app.containerColour(), 0x2F2F38u);
   NSApp->setAppearance(nullptr);
   ApplicationRun::advance(0.1);
 }

@@ -9,6 +9,9 @@
 #include "core/mac/coordinators/Reader/BookToolbarCoordinator.h"
 #include "core/mac/coordinators/Reader/HelpAndOnboardingCoordinator.h"
 #include "core/mac/coordinators/Reader/MoreOptionsMenuCoordinator.h"
+#include "core/mac/controllers/Preferences/PreferencesTabViewController.h"
+#include "core/mac/controllers/Reader/ReaderPreferencesViewController.h"
+#include "core/mac/coordinators/Reader/PreferencesCoordinator.h"
 #include "core/mac/coordinators/Reader/PrintCoordinator.h"
 #include "core/mac/coordinators/Reader/ReadAloudCoordinator.h"
 #include "core/mac/ui/PaletteColors.h"
@@ -20,6 +23,7 @@
 #include "platform/analytics/RecordingAnalyticsSDK.h"
 #include "platform/appkit/accessibility/NSAccessibilityConstants.h"
 #include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/testing/ModalScripts.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSTrackingArea.h"
@@ -180,10 +184,21 @@ TEST(ReaderToolbar, TheButtonsFollowThePanelsTheyOpenAndClose)
   EXPECT_FALSE(workbook->usingBaseImage());
 
   const auto preferences = reader.controller->readerPreferencesButton();
+  std::optional<bool> activeWhileOpen;
+  std::string shownTab;
+  ModalScripts::push([&](NSWindow& window) {
+    activeWhileOpen = preferences->usingBaseImage();
+    const auto container = reader.coordinator->preferencesCoordinator->readerPreferencesVC();
+    const bool onDisplay = container && !container->tabs().empty() &&
+                           container->tabs()[0]->button()->state() == NSControlStateValue::on;
+    shownTab = onDisplay ? "Display" : "another tab";
+    window.performClose({});
+  });
   click(*preferences);
-  EXPECT_TRUE(preferences->usingBaseImage()) << "while its popup is open";
-  reader.coordinator->popupWillClose();
-  EXPECT_FALSE(preferences->usingBaseImage());
+  EXPECT_EQ(ModalScripts::records().size(), 1u) << "the Reader Preferences popup";
+  EXPECT_EQ(activeWhileOpen, std::optional(true)) << "active while its popup is open";
+  EXPECT_EQ(shownTab, "Display");
+  EXPECT_FALSE(preferences->usingBaseImage()) << "back when the popup closed";
 }
 
 TEST(ReaderToolbar, TheStudyQuestionButtonFollowsTheNextFlagsAndMakesRoomBesideTheMenu)

@@ -103,6 +103,13 @@ struct OpenDeepBook {
   std::shared_ptr<NSMenuItem> contents;
 };
 
+// One run of the application serves both benchmarks: a process holds one application.
+OpenDeepBook& openDeepBook()
+{
+  static auto* open = new OpenDeepBook; // ends with the process
+  return *open;
+}
+
 // Validates each item as the menu does before showing it, then walks its submenu.
 int validateAll(BookViewController& reader, NSMenu& menu)
 {
@@ -165,7 +172,7 @@ std::shared_ptr<NSMenu> plainCopy(const NSMenu& menu)
 
 void validateEveryReaderItemFirst(benchmark::State& state)
 {
-  OpenDeepBook open;
+  auto& open = openDeepBook();
   if (!open.ready()) {
     state.SkipWithError("the deep book did not open in its reader");
     return;
@@ -198,7 +205,7 @@ BENCHMARK(validateEveryReaderItemFirst)->UseRealTime()->Unit(benchmark::kMillise
 
 void validateEveryReaderItemAgain(benchmark::State& state)
 {
-  OpenDeepBook open;
+  auto& open = openDeepBook();
   if (!open.ready()) {
     state.SkipWithError("the deep book did not open in its reader");
     return;

@@ -26,6 +26,12 @@ struct MenuBuilder {
   {
     return menu->addItem(std::move(title), std::move(action), std::move(key));
   }
+  std::shared_ptr<NSMenuItem> tagged(std::string title, std::string action, long tag, std::string key = {})
+  {
+    auto made = item(std::move(title), std::move(action), std::move(key));
+    made->setTag(tag);
+    return made;
+  }
   void separator() { menu->addItem(NSMenuItem::separator()); }
 };
 
@@ -70,9 +76,12 @@ std::shared_ptr<NSMenu> makeMainMenu()
   auto openAll = recent->addItem("Open All", "openAll:", "");
   recent->addItem("Clear Menu", "clearRecent:", "");
   recentHolder->setSubmenu(recent);
+  file.item("Close", "close:", "w");
   file.item("Close All", "closeAll:");
   file.separator();
   file.item("Update Book List", "updateBookListWithSender:", "r");
+  file.separator();
+  file.item("Print...", "printBookWithSender:", "p");
 
   auto edit = submenu(*bar, "Edit");
   edit.item("Copy", "copy:", "c");
@@ -93,6 +102,27 @@ std::shared_ptr<NSMenu> makeMainMenu()
   contents->setSubmenu(std::make_shared<NSMenu>("Table of Contents"));
   book.item("Citation", "showCitations:");
   book.item("Copy Link", "showCopyURL:");
+  book.item("Add Bookmark", "createBookmark:", "b");
+  book.separator();
+  book.item("Previous Page", "previousPageWithSender:", "[");
+  book.item("Next Page", "nextPageWithSender:", "]");
+  book.item("Back to Previous Page", "backToPreviousPageWithSender:", "B");
+  book.item("Go to Page...", "gotoPageWithSender:", "j");
+  book.item("Go to Book Start", "bookHomeWithSender:", "H");
+  book.separator();
+  // The read-aloud commands, told apart by their tags.
+  auto readAloudHolder = book.menu->addItem("Read Aloud", "", "");
+  MenuBuilder readAloud{std::make_shared<NSMenu>("Read Aloud")};
+  readAloud.tagged("Show Read Aloud", "handleReadAloudMenu:", 0, "R");
+  readAloud.tagged("Play", "handleReadAloudMenu:", 1, "P");
+  readAloud.tagged("Turn Off Read Aloud", "handleReadAloudMenu:", 2);
+  readAloud.tagged("Skip Forward", "handleReadAloudMenu:", 3);
+  readAloud.tagged("Skip Back", "handleReadAloudMenu:", 4);
+  readAloud.tagged("Recenter", "handleReadAloudMenu:", 5);
+  readAloud.tagged("Faster", "handleReadAloudMenu:", 6);
+  readAloud.tagged("Slower", "handleReadAloudMenu:", 7);
+  readAloud.tagged("Read Aloud Settings...", "handleReadAloudMenu:", 8);
+  readAloudHolder->setSubmenu(readAloud.menu);
 
   auto view = submenu(*bar, "View");
   auto appearanceHolder = view.menu->addItem("Appearance", "appearanceSupported:", "");
@@ -101,6 +131,22 @@ std::shared_ptr<NSMenu> makeMainMenu()
   appearance->addItem("Dark", "selectDarkAppearance:", "");
   appearance->addItem("Automatic", "selectAutoAppearance:", "");
   appearanceHolder->setSubmenu(appearance);
+  view.separator();
+  view.item("Show table of contents panel", "showTOC:", "t");
+  view.item("Show search panel", "showSearchPanel:", "F");
+  view.item("Show workbook panel", "showWorkbookPanel:", "W");
+  view.item("Show Askwyn panel", "showAskwynPanel:", "A");
+  view.item("Show margin notes", "showMarginNotes:", "m");
+  view.item("Close Panels", "closePanels:", "0");
+  view.separator();
+  view.item("Increase text size", "increaseTextSizeOrZoom:", "=");
+  view.item("Decrease text size", "decreaseTextSizeOrZoom:", "-");
+  view.item("Fit to Width", "toggleFitWidth:", "1");
+  view.item("Fit to Height", "toggleFitHeight:", "2");
+  view.item("Double Page", "toggleDoublePage:", "d");
+  view.item("Continuous Scrolling", "toggleContinuousScrolling:", "L");
+  view.item("Fast Highlighting", "toggleFastHighlights:", "y");
+  view.item("Reader Preferences...", "showReaderPreferences:", ",");
   view.separator();
   view.item("Open Books in New Window", "toggleOpenBooksInNewWindow:");
   view.item("Open Figure Viewers in New Window", "toggleOpenFigureViewersInNewWindow:");
@@ -115,6 +161,8 @@ std::shared_ptr<NSMenu> makeMainMenu()
   window.item("Move Tab to New Window", "moveTabToNewWindow:");
 
   auto help = submenu(*bar, "Help");
+  help.item("Reader Help", "showHelp:", "?");
+  help.separator();
   help.item("Support Articles", "supportArticlesWithSender:");
   help.item("E-mail Support", "emailSupportWithSender:");
   help.item("Accessibility Commitment", "accessibilityCommitmentWithSender:");

@@ -11,6 +11,7 @@
 #include "core/mac/controllers/Reader/PreferencesScenes.h"
 #include "core/mac/controllers/Reader/RemoveHighlighterViewController.h"
 #include "core/mac/controllers/Reader/OnBoarding/ReaderFeaturesOverlayViewController.h"
+#include "core/mac/controllers/Reader/OnBoarding/ReaderOnboardingViewController.h"
 
 void registerReaderScenes()
 {
@@ -22,6 +23,7 @@ void registerReaderScenes()
   registerControllerScene<ManageHighlightersViewController>("Highlighters", "ManageHighlightersViewController");
   registerControllerScene<ManageHighlighterItemViewController>("Highlighters", "ManageHighlighterItemViewController");
   registerControllerScene<ReaderFeaturesOverlayViewController>("OnBoarding", "ReaderFeaturesOverlayViewController");
+  registerControllerScene<ReaderOnboardingViewController>("OnBoarding", "ReaderOnboardingViewController");
   registerNavBarScenes();
   registerPreferencesScenes();
 }

@@ -169,6 +169,8 @@ public:
   const std::shared_ptr<SplitviewViewController>& splitviewVC();
   const std::shared_ptr<BookContainerViewController>& bookContainerVC();
   const std::shared_ptr<GutterViewController>& gutterViewController();
+  // The reader's preferences, for the book menu; none once gone.
+  std::shared_ptr<PreferencesCoordinator> preferencesCoordinator() const { return preferencesCoordinator_.lock(); }
 
   Published<bool> hasAskwyn{false};
   // The index panel's last reported visibility.

@@ -15,6 +15,21 @@ HelpAndOnboardingCoordinator::HelpAndOnboardingCoordinator(
 {
 }
 
+void HelpAndOnboardingCoordinator::showHelp()
+{
+  assertMainThread("HelpAndOnboardingCoordinator.showHelp");
+  calls.push_back("showHelp");
+}
+
+void HelpAndOnboardingCoordinator::dismissOnboardingAndShowReaderOverview()
+{
+  assertMainThread("HelpAndOnboardingCoordinator.dismissOnboardingAndShowReaderOverview");
+  if (const auto popup = std::exchange(currentPopup, nullptr))
+    popup->close();
+  if (const auto reader = readerCoordinator_.lock())
+    reader->showReaderOverview();
+}
+
 void HelpAndOnboardingCoordinator::dismissOnboardingAndFocusMenu()
 {
   assertMainThread("HelpAndOnboardingCoordinator.dismissOnboardingAndFocusMenu");

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class BookContainerViewController;
 class BookViewModel;
@@ -26,9 +27,15 @@ public:
 
   const std::optional<std::string>& supportUrl() const { return supportUrl_; }
 
+  // Opens the reader's help popup. Until help is built, each request is noted in `calls`.
+  virtual void showHelp();
   // Closes the onboarding popup it shows, if any, and gives the keyboard focus to the
   // reader's menu button; without the reader only the popup closes.
   virtual void dismissOnboardingAndFocusMenu();
+  // Closes the onboarding popup it shows, if any, and has the reader show its overview.
+  virtual void dismissOnboardingAndShowReaderOverview();
+
+  std::vector<std::string> calls;
 
   // The onboarding popup now shown.
   std::shared_ptr<PopupWindows> currentPopup;

@@ -19,3 +19,5 @@ void PrintCoordinator::bindLocationUpdates(const std::shared_ptr<BookReaderDeleg
     subscriptions_.push_back(places.sink(
         weakSelf, [](PrintCoordinator& self, const JQBookLocation& location) { self.lastLocation = location; }));
 }
+
+void PrintCoordinator::showPrintPage() { calls.push_back("showPrintPage"); }

@@ -27,7 +27,11 @@ public:
   // Keeps the latest place the reader navigated or scrolled to in lastLocation.
   virtual void bindLocationUpdates(const std::shared_ptr<BookReaderDelegate>& readerDelegate);
 
+  // Opens the print page popup. Until printing is built, each request is noted in `calls`.
+  virtual void showPrintPage();
+
   PageLabels pageLabels;
+  std::vector<std::string> calls;
   std::optional<JQBookLocation> lastLocation;
 
 private:

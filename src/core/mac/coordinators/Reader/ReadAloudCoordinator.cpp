@@ -3,6 +3,7 @@
 #include "core/mac/controllers/Reader/ReadAloud/ReadAloudPopupWindow.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "core/shared/viewmodels/ReaderViewModel.h"
+#include "platform/appkit/views/NSMenuItem.h"
 #include "platform/lexivane/books/Book.h"
 
 ReadAloudCoordinator::ReadAloudCoordinator(Partners partners) : partners_(std::move(partners)) {}
@@ -16,6 +17,19 @@ void ReadAloudCoordinator::closeReadAloud()
 }
 
 void ReadAloudCoordinator::showReadAloud(const JQBookLocation&) {}
+
+void ReadAloudCoordinator::showReadAloud() { calls.push_back("showReadAloud"); }
+
+void ReadAloudCoordinator::performReadAloudMenuItem(NSMenuItem& item)
+{
+  calls.push_back("performReadAloudMenuItem " + std::to_string(item.tag()));
+}
+
+bool ReadAloudCoordinator::validateReadAloudMenuItem(NSMenuItem& item)
+{
+  calls.push_back("validateReadAloudMenuItem " + std::to_string(item.tag()));
+  return item.action() == "handleReadAloudMenu:" && item.tag() >= 0 && item.tag() <= 8;
+}
 
 std::optional<std::string> ReadAloudCoordinator::currentBookId() const
 {

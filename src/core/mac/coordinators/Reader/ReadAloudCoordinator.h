@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class BookContainerViewController;
 class BookNavBarCoordinator;
@@ -13,6 +14,7 @@ class BookPanelsCoordinator;
 class BookReaderDelegate;
 class LexivaneCoordinator;
 class LibraryCoordinator;
+class NSMenuItem;
 class NSView;
 class NavBarViewController;
 class PrintCoordinator;
@@ -43,6 +45,13 @@ public:
   // Stops read aloud and hides the player.
   virtual void closeReadAloud();
   virtual void showReadAloud(const JQBookLocation& then);
+  // The player of this book, and the main menu's read-aloud commands (action
+  // "handleReadAloudMenu:", the command by the item's tag, 0 to 8). Until read aloud is
+  // built, each is noted in `calls`, and only read-aloud items validate.
+  virtual void showReadAloud();
+  virtual void performReadAloudMenuItem(NSMenuItem& item);
+  virtual bool validateReadAloudMenuItem(NSMenuItem& item);
+  std::vector<std::string> calls;
   // None without a reader view model.
   virtual std::optional<std::string> currentBookId() const;
 

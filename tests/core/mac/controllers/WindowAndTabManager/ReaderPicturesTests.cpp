@@ -2,6 +2,8 @@
 
 #include "core/mac/controllers/Reader/Book/BasicSplitView.h"
 #include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
+#include "core/mac/controllers/Reader/Book/BookViewController.h"
+#include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/controllers/Reader/NavBar/NavBarViewController.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
 #include "core/mac/coordinators/Reader/ReaderCoordinator.h"
@@ -45,13 +47,17 @@ TEST(ReaderPictures, AReaderAndAFigureViewerAsTabsOfTheLibraryWindowAndAReaderAl
   library::open(tides);
   ApplicationRun::advance(3);
 
-  // The reader's panels fill its tab below the tab bar, the top of the page included.
+  // The reader's panels fill its tab below the tab bar and the toolbar, the top of the
+  // page included.
   const auto reader = library::reader("978-1");
   const auto split = reader->readerCoordinator->bookPanelsCoordinator->splitviewVC()->splitView();
   const auto window = reader->view()->window();
   const NSSize content = window->contentRect(window->frame()).size;
-  EXPECT_EQ(split->frame().size, (NSSize{content.width, content.height - NavBarViewController::barHeight}))
-      << "above the navigation bar";
+  const CGFloat toolbar = reader->topBox()->frame().height();
+  EXPECT_GT(toolbar, 0);
+  EXPECT_EQ(split->frame().size,
+            (NSSize{content.width, content.height - NavBarViewController::barHeight - toolbar}))
+      << "below the toolbar, above the navigation bar";
   const auto tab = FrameCapture::onScreen(*ApplicationRun::mainWindow());
   ASSERT_TRUE(tab.savePNG(capturePath("reader-tab.png").c_str()));
   const int contentTop = tab.height() - int(window->contentRect(window->frame()).height());

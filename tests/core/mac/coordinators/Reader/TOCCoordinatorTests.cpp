@@ -10,7 +10,10 @@
 #include "core/mac/controllers/Reader/Book/ReaderPanelScenes.h"
 #include "core/mac/controllers/Reader/Book/TOCScenes.h"
 #include "core/mac/controllers/Reader/ReaderScenes.h"
+#include "core/mac/coordinators/Reader/BookNavBarCoordinator.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
+#include "core/mac/coordinators/Reader/LexivaneCoordinator.h"
+#include "core/mac/coordinators/Reader/ReaderCoordinator.h"
 #include "core/shared/viewmodels/BookReaderDelegate.h"
 #include "core/mac/coordinators/Reader/TOCCoordinator.h"
 #include "core/mac/coordinators/Reader/TOCMenuCoordinator.h"
@@ -98,8 +101,18 @@ public:
   std::shared_ptr<NSWindow> window;
 };
 
+// The holder of a viewer that is already open, for the book menu.
+class OpenViewer : public LexivaneCoordinator {
+public:
+  OpenViewer(const std::shared_ptr<BookViewModel>& book, const std::shared_ptr<ViewerBookViewController>& viewer)
+      : LexivaneCoordinator(book, nullptr, nullptr, nullptr, nullptr, nullptr)
+  {
+    lexivaneBookVC = viewer;
+  }
+};
+
 // One reader: a demo book in the viewer with the reader's delegate, its state on this
-// device, and its panels.
+// device, its panels, and the book menu over them.
 struct Reader {
   Reader(ViewerBookFixture& framework, const std::filesystem::path& file, const std::string& name,
          std::optional<bool> showTOCOnOpen = std::nullopt)
@@ -115,9 +128,23 @@ struct Reader {
     if (showTOCOnOpen)
       bookState->setShowTOCOnOpen(*showTOCOnOpen);
     panels = std::make_shared<WindowPanels>(partners(bookState, viewer, bookViewModel));
+    ReaderCoordinator::Arguments arguments;
+    arguments.bookViewModel = bookViewModel;
+    readerCoordinator = std::make_shared<ReaderCoordinator>(std::move(arguments));
+    navBarCoordinator = std::make_shared<BookNavBarCoordinator>(bookState, viewer, bookViewModel, nullptr, delegate,
+                                                                nullptr, readerCoordinator);
+    lexivane = std::make_shared<OpenViewer>(bookViewModel, viewer);
     menuTarget = make<BookMenuViewController>(NSCoder{});
-    menuTarget->bookPanelsCoordinator = panels;
-    menuTarget->viewer = viewer;
+    setMenuPanels(panels);
+  }
+  void setMenuPanels(const std::shared_ptr<BookPanelsCoordinator>& shown)
+  {
+    BookMenuViewController::Collaborators collaborators;
+    collaborators.readerCoordinator = readerCoordinator;
+    collaborators.bookPanelsCoordinator = shown;
+    collaborators.bookNavBarCoordinator = navBarCoordinator;
+    collaborators.lexivaneCoordinator = lexivane;
+    menuTarget->populate(collaborators);
   }
 
   void open()
@@ -174,6 +201,9 @@ struct Reader {
   std::shared_ptr<BookViewModel> bookViewModel;
   std::shared_ptr<BookState> bookState;
   std::shared_ptr<WindowPanels> panels;
+  std::shared_ptr<ReaderCoordinator> readerCoordinator;
+  std::shared_ptr<BookNavBarCoordinator> navBarCoordinator;
+  std::shared_ptr<OpenViewer> lexivane;
   std::shared_ptr<BookMenuViewController> menuTarget;
 };
 
@@ -246,7 +276,7 @@ TEST_F(TOCInTheReader, TheSplitViewTakesThePanelOnItsLeadingSideAndTheMenuOpensI
   auto split = host->splitView();
   EXPECT_EQ(panel->view()->superview(), split->panes().leftMovableView);
   EXPECT_TRUE(panel->headerView()->isHidden()) << "installed closed, as the book's state says";
-  reader.menuTarget->bookPanelsCoordinator = panels;
+  reader.setMenuPanels(panels);
   reader.menuTarget->perform(TOCCoordinator::tocTopLevelAction, std::any(std::shared_ptr<NSObject>()));
   VirtualScheduler::current().advance(0.35);
   EXPECT_FALSE(panel->headerView()->isHidden()) << "the book menu opens it";

@@ -28,6 +28,9 @@ namespace {
 const double delayedStartSeconds = 2.0;
 constexpr CGFloat nudgeHeight = 64;
 constexpr CGFloat toolInset = 8;
+constexpr CGFloat toolSide = 40;
+constexpr CGFloat toolGap = 23;
+constexpr CGFloat toolbarHeight = 48;
 
 // Holds the controller weakly: a window closed before the delay ends starts nothing.
 Task<> startReader(std::weak_ptr<BookViewController> weakController, double delay)
@@ -45,8 +48,8 @@ std::shared_ptr<NSView> asView(const std::shared_ptr<NSView>& view) { return vie
 
 // The top tool box, the split view's host, the bottom box with the navigation bar's
 // host, the nudge strip over the bottom of the split view and the overlay over all.
-// The boxes take no room until the toolbar and the navigation bar fill them; the tool
-// buttons wait hidden in the top box for the toolbar to set them up.
+// The top box holds the six tool buttons, which the toolbar sets up: contents at the
+// leading edge, the others at the trailing edge.
 void BookViewController::loadView()
 {
   theView_ = make<BasicView>(NSRect{0, 0, 1024, 720});
@@ -72,17 +75,24 @@ void BookViewController::loadView()
 
   std::vector<std::shared_ptr<TintedImageButton>> tools;
   for (int i = 0; i < 6; ++i) {
-    auto tool = make<TintedImageButton>(NSRect{0, 0, 32, 32});
+    auto tool = make<TintedImageButton>(NSRect{0, 0, toolSide, toolSide});
+    tool->setBordered(false);
     tool->setTranslatesAutoresizingMaskIntoConstraints(false);
-    tool->setHidden(true);
     topContent->addSubview(tool);
+    NSLayoutConstraint::activate({
+        tool->widthAnchor().constraintEqualToConstant(toolSide),
+        tool->heightAnchor().constraintEqualToConstant(toolSide),
+        tool->centerYAnchor().constraintEqualTo(topContent->centerYAnchor()),
+    });
     tools.push_back(tool);
   }
   const auto& root = theView_;
-  const auto topHeight = top->heightAnchor().constraintEqualToConstant(0);
+  const auto topHeight = top->heightAnchor().constraintEqualToConstant(toolbarHeight);
   const auto navBarHeight = navBar->heightAnchor().constraintEqualToConstant(NavBarViewController::barHeight);
   const auto nudgeHeightConstraint = nudge->heightAnchor().constraintEqualToConstant(0);
-  const auto menuHorizontal = tools[5]->trailingAnchor().constraintEqualTo(topContent->trailingAnchor(), -toolInset);
+  // The toolbar sets the gap between the workbook and more-options buttons: room for
+  // the study-question button between them, or none.
+  const auto menuHorizontal = tools[5]->leadingAnchor().constraintEqualTo(tools[3]->trailingAnchor(), 23);
   NSLayoutConstraint::activate({
       top->topAnchor().constraintEqualTo(root->topAnchor()),
       top->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
@@ -101,16 +111,12 @@ void BookViewController::loadView()
       nudge->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
       nudgeHeightConstraint,
       tools[0]->leadingAnchor().constraintEqualTo(topContent->leadingAnchor(), toolInset),
-      tools[0]->centerYAnchor().constraintEqualTo(topContent->centerYAnchor()),
+      tools[5]->trailingAnchor().constraintEqualTo(topContent->trailingAnchor(), -toolInset),
       menuHorizontal,
+      tools[4]->trailingAnchor().constraintEqualTo(tools[5]->leadingAnchor(), -toolGap),
+      tools[2]->trailingAnchor().constraintEqualTo(tools[3]->leadingAnchor(), -toolInset),
+      tools[1]->trailingAnchor().constraintEqualTo(tools[2]->leadingAnchor(), -toolInset),
   });
-  // Search, preferences, workbook and study questions, right to left before the menu.
-  for (int i = 4; i >= 1; --i)
-    NSLayoutConstraint::activate({
-        tools[i]->trailingAnchor().constraintEqualTo(tools[i + 1]->leadingAnchor(), -toolInset),
-        tools[i]->centerYAnchor().constraintEqualTo(topContent->centerYAnchor()),
-    });
-  NSLayoutConstraint::activate({tools[5]->centerYAnchor().constraintEqualTo(topContent->centerYAnchor())});
   addFullViewConstraints(overlay, root);
 
   topBox_ = top;

@@ -82,6 +82,16 @@ public:
     return askwynNudgeViewHeightConstraint_.get();
   }
   std::shared_ptr<BasicView> overlayView() const { return overlayView_.get(); }
+  std::shared_ptr<TintedImageButton> toggleTOCButton() const { return toggleTOCButton_.get(); }
+  std::shared_ptr<TintedImageButton> searchButton() const { return searchButton_.get(); }
+  std::shared_ptr<TintedImageButton> readerPreferencesButton() const { return readerPreferencesButton_.get(); }
+  std::shared_ptr<TintedImageButton> workbookButton() const { return workbookButton_.get(); }
+  std::shared_ptr<TintedImageButton> askwynButton() const { return askwynButton_.get(); }
+  std::shared_ptr<TintedImageButton> menuButton() const { return menuButton_.get(); }
+  std::shared_ptr<NSLayoutConstraint> menuButtonHorizontalConstraint() const
+  {
+    return menuButtonHorizontalConstraint_.get();
+  }
 
 private:
   std::shared_ptr<BasicView> theView_;

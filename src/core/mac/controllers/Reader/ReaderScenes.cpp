@@ -10,6 +10,7 @@
 #include "core/mac/controllers/Reader/NavBar/NavBarScenes.h"
 #include "core/mac/controllers/Reader/RemoveHighlighterViewController.h"
 #include "core/mac/controllers/Reader/OnBoarding/ReaderFeaturesOverlayViewController.h"
+#include "core/mac/controllers/Reader/Workbook/WorkbookScenes.h"
 
 void registerReaderScenes()
 {
@@ -22,4 +23,5 @@ void registerReaderScenes()
   registerControllerScene<ManageHighlighterItemViewController>("Highlighters", "ManageHighlighterItemViewController");
   registerControllerScene<ReaderFeaturesOverlayViewController>("OnBoarding", "ReaderFeaturesOverlayViewController");
   registerNavBarScenes();
+  registerWorkbookScenes();
 }

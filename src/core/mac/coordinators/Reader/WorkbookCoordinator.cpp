@@ -93,6 +93,13 @@ NSStoryboard& WorkbookCoordinator::searchStoryboard()
 
 namespace {
 
+// The type in which the reader preferences take the tab to show.
+template <class Owner, class Tab>
+Tab tabParameterOf(void (Owner::*)(Tab));
+using ReaderPreferencesTabType = decltype(tabParameterOf(&PreferencesCoordinator::showReaderPreferences));
+// The preferences' highlighters tab.
+constexpr int highlightersTab = 1;
+
 template <class Controller>
 void makeOnce(std::shared_ptr<Controller>& field, NSStoryboard& storyboard)
 {
@@ -229,7 +236,7 @@ void WorkbookCoordinator::showReaderPreferences()
 {
   const auto panels = bookPanelsCoordinator_.lock();
   if (const auto preferences = panels ? panels->preferencesCoordinator() : nullptr)
-    preferences->showReaderPreferences(1);
+    preferences->showReaderPreferences(static_cast<ReaderPreferencesTabType>(highlightersTab));
 }
 
 bool WorkbookCoordinator::isFastHighlightingOn()

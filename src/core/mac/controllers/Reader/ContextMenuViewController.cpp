@@ -892,7 +892,7 @@ void ContextMenuViewController::showMyHighlighters()
   const auto book = model ? model->book() : nullptr;
   logEvent(AnalyticsEvent::highlighter_settings, {{"zpid", book ? book->id() : std::string()}});
   if (const auto preferences = preferencesCoordinator_.lock())
-    preferences->showReaderPreferences(1);
+    preferences->showReaderPreferences(ReaderPreferencesTab::highlighters);
   closeMenu();
 }
 

@@ -8,6 +8,7 @@
 #include "core/mac/controllers/Reader/ManageHighlighterItemViewController.h"
 #include "core/mac/controllers/Reader/ManageHighlightersViewController.h"
 #include "core/mac/controllers/Reader/NavBar/NavBarScenes.h"
+#include "core/mac/controllers/Reader/PreferencesScenes.h"
 #include "core/mac/controllers/Reader/RemoveHighlighterViewController.h"
 #include "core/mac/controllers/Reader/OnBoarding/ReaderFeaturesOverlayViewController.h"
 #include "core/mac/controllers/Reader/Workbook/WorkbookScenes.h"
@@ -24,4 +25,5 @@ void registerReaderScenes()
   registerControllerScene<ReaderFeaturesOverlayViewController>("OnBoarding", "ReaderFeaturesOverlayViewController");
   registerNavBarScenes();
   registerWorkbookScenes();
+  registerPreferencesScenes();
 }

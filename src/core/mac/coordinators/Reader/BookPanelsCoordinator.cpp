@@ -624,7 +624,7 @@ void BookPanelsCoordinator::refreshAskwynAvailability()
   if (askwynCoordinator)
     askwynCoordinator->markPreferencesSeen();
   if (auto preferences = preferencesCoordinator_.lock())
-    preferences->showReaderPreferences(2);
+    preferences->showReaderPreferences(ReaderPreferencesTab::askwyn);
 }
 
 // MARK: Table of contents

@@ -236,7 +236,7 @@ void ReaderCoordinator::startChildCoordinators(const std::optional<std::string>&
         auto preferences = coordinator.preferencesCoordinator;
         auto panels = coordinator.bookPanelsCoordinator;
         if (hasAskwyn && preferences && panels && panels->askwynCoordinator)
-          preferences->askwynPreferencesVC = panels->askwynCoordinator->preferencesViewController();
+          preferences->setAskwynPreferences(panels->askwynCoordinator->preferencesViewController());
       }));
 
   const auto& container = bookPanelsCoordinator->bookContainerVC();

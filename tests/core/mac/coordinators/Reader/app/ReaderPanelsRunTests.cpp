@@ -16,6 +16,7 @@
 #include "core/mac/coordinators/Reader/SearchCoordinator.h"
 #include "core/mac/coordinators/Reader/TOCCoordinator.h"
 #include "core/mac/controllers/Reader/Book/TOCViewController.h"
+#include "core/mac/controllers/Reader/Workbook/WorkbookViewController.h"
 #include "core/mac/coordinators/Reader/WorkbookCoordinator.h"
 #include "core/mac/util/BookState.h"
 #include "core/shared/viewmodels/BookReaderDelegate.h"

@@ -1,12 +1,14 @@
 // The figures feature: a figure viewer opened at a figure until its image is drawn (a
 // PNG and an SVG figure) and the next figure shown, against decoding the PNG and
 // rendering the SVG alone; a first and a cached vector render of the image handler,
-// against the renderer alone and a map lookup; a 500-figure book listed and grouped
-// under 50 chapters, against placing each figure by a binary search over the chapter
-// starts; a zoom step on a 4,096-pixel figure, against setting the scroll view's
-// magnification alone; the figure chooser's first screen over that book, against as
+// against the renderer alone and a map lookup; the generated book of 500 figures (the
+// fixtures' account "figures") listed and grouped under its 50 chapters through the
+// framework, against placing each figure by a binary search over the chapter starts; a
+// zoom step on a 4,096-pixel figure, against setting the scroll view's magnification
+// alone; the figure chooser's first screen over 500 figures in 50 chapters, against as
 // many plain image buttons as it shows.
 #include "Baseline.h"
+#include "BenchSession.h"
 #include "core/mac/controllers/Library/FigurePickerViewControllerDataSource.h"
 #include "core/mac/controllers/Reader/FigureViewer/FigureChooserCollectionViewItem.h"
 #include "core/mac/controllers/Reader/FigureViewer/FigureChooserHeaderView.h"
@@ -34,6 +36,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 #include <map>
 #include <memory>
 #include <string>
@@ -201,27 +206,67 @@ void BM_CachedVectorRender(benchmark::State& state)
 }
 BENCHMARK(BM_CachedVectorRender)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// The generated book of 500 figures, ten in each of its 50 chapters, on the device.
+struct FiguresBook {
+  FiguresBook() : bench(std::filesystem::path(LEXISHELF_FIXTURES_DIR) / "library", "figures")
+  {
+    book = LexivaneLibraryService().getBook(figuresBookId);
+    if (book)
+      awaitVoid(book->download(nullptr));
+  }
+  static constexpr const char* figuresBookId = "9791000900003";
+
+  BenchSession bench;
+  std::shared_ptr<Book> book;
+};
+
+// Lists the book's figures and groups them as the model does, waiting on the
+// framework's worker threads; false when they never come as 50 chapters of 500.
+bool listAndGroup(const std::shared_ptr<Book>& book)
+{
+  auto list = std::make_shared<FigureListViewModel>(book);
+  list->setActive(true);
+  for (int rounds = 0; rounds < 2'000'000; ++rounds) {
+    settle();
+    if (!list->isLoading.value() && list->figuresByChapter.value().size() == 50)
+      return list->items.value().size() == 500;
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
+  }
+  return false;
+}
+
 void BM_FiveHundredFiguresListedAndGrouped(benchmark::State& state)
 {
-  const auto book = bookOf(500, 50);
-  for (auto _ : state) {
-    auto list = std::make_shared<FigureListViewModel>(book);
-    list->setActive(true);
-    settle();
-    if (list->figuresByChapter.value().size() != 50)
-      state.SkipWithError("not grouped");
+  FiguresBook fixture;
+  if (!fixture.book) {
+    state.SkipWithError("the 500-figure book is not in the fixtures");
+    return;
   }
-  const auto figures = book->figures;
-  const auto toc = book->toc;
+  const auto book = fixture.book;
+  for (auto _ : state)
+    if (!listAndGroup(book)) {
+      state.SkipWithError("not 500 figures under 50 chapters");
+      return;
+    }
+  const auto figures = await(book->getFigures({}));
+  const auto toc = await(book->loadTableOfContents());
+  if (!figures || !toc) {
+    state.SkipWithError("no figures or contents for the baseline");
+    return;
+  }
   runBaseline(state, [&] {
     std::vector<JQBookLocation> starts;
     for (const auto& token : toc->tokens(1))
-      starts.push_back(*toc->getBookLocation(token));
+      if (const auto at = toc->getBookLocation(token))
+        starts.push_back(*at);
     std::vector<std::vector<JQFigureToken>> groups(starts.size());
     for (const auto& token : figures->tokens()) {
-      const auto at = *figures->bookLocation(token);
-      const auto after = std::upper_bound(starts.begin(), starts.end(), at, [](const auto& a, const auto& b) {
-        return a.compare(b) == 0;
+      const auto at = figures->bookLocation(token);
+      if (!at || starts.empty())
+        continue;
+      // The last chapter that starts at or before the figure.
+      const auto after = std::upper_bound(starts.begin(), starts.end(), *at, [](const auto& figure, const auto& start) {
+        return figure.compare(start) == 0;
       });
       groups[std::size_t(std::max<std::ptrdiff_t>(0, after - starts.begin() - 1))].push_back(token);
     }

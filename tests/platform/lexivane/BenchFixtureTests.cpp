@@ -1,10 +1,14 @@
 // The generated fixtures of the benchmarks (scripts/make-bench-fixtures, written by the
-// build): a demo service whose account holds 2,000 books, and a book whose table of
-// contents has 1,000 entries nested six deep. They must be what the benchmarks claim.
+// build): a demo service whose account holds 2,000 books, a book whose table of
+// contents has 1,000 entries nested six deep, and a book of 500 figures in 50 chapters.
+// They must be what the benchmarks claim.
 #include "platform/lexivane/library/JQCategory.h"
 #include "platform/lexivane/library/LexivaneLibraryService.h"
 #include "platform/lexivane/accounts/LexivaneUserService.h"
 #include "platform/lexivane/accounts/Session.h"
+#include "platform/lexivane/books/Book.h"
+#include "platform/lexivane/books/FigureCollection.h"
+#include "platform/lexivane/books/JQTableOfContentsCollection.h"
 #include "platform/lexivane/content/ZipContainer.h"
 #include "platform/lexivane/demo/DemoService.h"
 #include "platform/lexivane/demo/DemoTokenStore.h"
@@ -31,6 +35,8 @@ const fs::path library = fs::path(LEXISHELF_FIXTURES_DIR) / "library";
 constexpr const char* deepBookId = "9791000900001";
 // The same headings over about 2,000 printed pages.
 constexpr const char* labelsBookId = "9791000900002";
+// Ten figures in each of 50 chapters.
+constexpr const char* figuresBookId = "9791000900003";
 
 struct Entry {
   int depth;
@@ -113,6 +119,51 @@ TEST(BenchFixtureTest, TheFrameworkListsTheWholeLibrary)
             500u);
 }
 
+TEST(BenchFixtureTest, TheFiguresBookHoldsTenFiguresInEachOfFiftyChapters)
+{
+  DemoServiceFixture fixture;
+  auto environment = fixture.environment();
+  environment.remoteService = DemoRemoteService::factory(library.string());
+  fixture.configure(environment);
+  const auto session = fixture.createSession();
+  ASSERT_TRUE(session);
+  session->applicationStartup();
+  const auto remote = DemoRemoteService::current();
+  ASSERT_TRUE(remote);
+  awaitTask(LexivaneUserService().signIn(remote->tokens().issueSignInToken("figures"), nullptr));
+  LexivaneLibraryService service;
+  awaitTask(service.refresh(nullptr));
+  const auto book = service.getBook(figuresBookId);
+  ASSERT_TRUE(book);
+  awaitTask(book->download(nullptr));
+  const auto figures = awaitTask(book->getFigures({}));
+  ASSERT_TRUE(figures);
+  ASSERT_EQ(figures->count(), 500);
+  const auto toc = awaitTask(book->loadTableOfContents());
+  ASSERT_TRUE(toc);
+  std::vector<JQBookLocation> starts;
+  for (const auto& token : toc->tokens(1))
+    if (const auto at = toc->getBookLocation(token))
+      starts.push_back(*at);
+  // The title page, then the 50 chapters.
+  ASSERT_EQ(starts.size(), 51u);
+  std::map<std::size_t, int> perChapter;
+  std::set<std::string> images;
+  for (const auto& token : figures->tokens()) {
+    const auto at = figures->bookLocation(token);
+    ASSERT_TRUE(at);
+    std::size_t chapter = 0;
+    while (chapter + 1 < starts.size() && starts[chapter + 1].compare(*at) != 2)
+      ++chapter;
+    ++perChapter[chapter];
+    images.insert(figures->imageDataPath(token));
+  }
+  EXPECT_EQ(perChapter.size(), 50u);
+  for (const auto& [chapter, count] : perChapter)
+    EXPECT_EQ(count, 10) << "chapter " << chapter;
+  EXPECT_EQ(images.size(), 500u) << "each figure its own picture";
+}
+
 TEST(BenchFixtureTest, TheLongTableOfContentsHasAThousandEntriesSixDeep)
 {
   ZipContainer book((library / "books" / (std::string(deepBookId) + ".epub")).string());
@@ -148,7 +199,7 @@ TEST(BenchFixtureTest, GeneratedBooksPassEpubcheck)
   if (java.isEmpty() || !fs::exists(jar))
     GTEST_SKIP() << "epubcheck is not installed";
   std::vector<std::pair<fs::path, std::unique_ptr<QProcess>>> running;
-  for (const char* id : {deepBookId, "9791000000000", "9791000001999"}) {
+  for (const char* id : {deepBookId, figuresBookId, "9791000000000", "9791000001999"}) {
     const auto file = library / "books" / (std::string(id) + ".epub");
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::MergedChannels);

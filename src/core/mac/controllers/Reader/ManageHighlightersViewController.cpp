@@ -29,6 +29,7 @@
 namespace {
 constexpr CGFloat tabWidth = 420;
 constexpr CGFloat rowPitch = 36;
+constexpr CGFloat rowInset = 26;
 } // namespace
 
 ManageHighlightersViewController::ManageHighlightersViewController(const NSCoder& coder) : NSViewController(coder) {}
@@ -36,18 +37,22 @@ ManageHighlightersViewController::ManageHighlightersViewController(const NSCoder
 void ManageHighlightersViewController::loadView()
 {
   auto root = make<BasicView>(NSRect{0, 0, tabWidth, 360});
-  auto fast = make<BasicButton>(NSRect{26, 316, 200, 28});
+  auto fast = make<BasicButton>(NSRect{rowInset, 316, 200, 28});
   auto heading = NSTextField::labelWithString("");
-  heading->setFrame({26, 284, 300, 18});
-  auto scroll = make<BasicScrollView>(NSRect{0, 64, tabWidth, 212});
-  auto clip = make<FlippedClipped>(NSRect{0, 0, tabWidth, 212});
+  heading->setFrame({rowInset, 284, 300, 18});
+  // The rows stand inset like the switch and the heading.
+  auto scroll = make<BasicScrollView>(NSRect{rowInset, 64, tabWidth - 2 * rowInset, 212});
+  auto clip = make<FlippedClipped>(NSRect{0, 0, tabWidth - 2 * rowInset, 212});
   scroll->setContentView(clip);
   auto items = make<BasicView>(NSRect{0, 0, tabWidth, 212});
-  auto stack = make<NSStackView>(NSRect{0, 0, tabWidth, 212});
+  auto stack = make<NSStackView>(NSRect{0, 0, tabWidth - 2 * rowInset, 212});
+  // However wide the tab is made, the rows keep their inset.
+  scroll->setAutoresizingMask({NSAutoresizingMaskOptions::width});
+  stack->setAutoresizingMask({NSAutoresizingMaskOptions::width});
   stack->setOrientation(NSUserInterfaceLayoutOrientation::vertical);
   stack->setSpacing(0);
   scroll->setDocumentView(stack);
-  auto add = make<BasicButton>(NSRect{26, 18, 180, 30});
+  auto add = make<BasicButton>(NSRect{rowInset, 18, 180, 30});
   for (const auto& view : std::vector<std::shared_ptr<NSView>>{fast, heading, scroll, add, items})
     root->addSubview(view);
   items->setHidden(true);
@@ -79,6 +84,8 @@ void ManageHighlightersViewController::viewDidLoad()
   addNewButton()->setupPlainTextButton(NSLocalizedString("Add New Highlighter"), fromHex("#FFFFFF"),
                                        NSFont::systemFont(13), paletteBrandPrimary());
   fast->setAttributedTitle(styled(NSLocalizedString("Fast Highlight"), NSFont::systemFont(13), paletteBrighterText()));
+  // The images came before the title, which would leave the switch without its name.
+  fast->setImagePosition(NSCellImagePosition::imageTrailing);
   myHighlightsLabel()->setAttributedStringValue(
       styled(NSLocalizedString("My Highlighters"), NSFont::boldSystemFont(12), paletteLightText()));
   addNewButton()->setAttributedTitle(

@@ -11,9 +11,13 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Localization.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr double focusDelay = 1.0;
+constexpr CGFloat minimumLabelHeight = 18;
 
 } // namespace
 
@@ -50,6 +54,7 @@ void PopupHeaderViewController::configure(const NSAttributedString& headerTitle,
 {
   auto label = headerLabel();
   label->setAttributedStringValue(headerTitle);
+  fitHeaderLabel();
   label->setAccessibilityRole(NSLocalizedString("heading level 1"));
   label->setAccessibilityLabel(label->stringValue());
   label->setToolTip(headerToolTip);
@@ -59,6 +64,15 @@ void PopupHeaderViewController::configure(const NSAttributedString& headerTitle,
   back->setToolTip(backToolTip);
   ascendMethod_ = std::move(action);
   bindBackButton();
+}
+
+void PopupHeaderViewController::fitHeaderLabel()
+{
+  // Tall enough for the title's face, centred on the back button.
+  const auto label = headerLabel();
+  const NSRect back = headerLeadingButton()->frame();
+  const CGFloat height = std::max(minimumLabelHeight, std::ceil(label->intrinsicContentSize().height));
+  label->setFrame({label->frame().minX(), back.midY() - height / 2, label->frame().width(), height});
 }
 
 void PopupHeaderViewController::bindBackButton()

@@ -38,6 +38,8 @@ public:
   std::shared_ptr<BasicButton> headerLeadingButton() const { return headerLeadingButton_.get(); }
 
 private:
+  void fitHeaderLabel();
+
   weak<NSTextField> headerLabel_;
   weak<BasicButton> headerLeadingButton_;
   std::function<void()> ascendMethod_;

@@ -3,6 +3,8 @@
 #include "core/mac/controllers/Library/FigurePickerViewControllerDataSource.h"
 #include "core/mac/controllers/Reader/FigureViewer/FigureChooserCollectionViewItem.h"
 #include "core/mac/controllers/Reader/FigureViewer/FigureChooserHeaderView.h"
+#include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/tables/JQCollectionView.h"
 #include "core/shared/viewmodels/FigureViewModel.h"
 #include "core/shared/viewmodels/TableOfContentsItemViewModel.h"
@@ -10,6 +12,7 @@
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/lexivane/books/JQTableOfContentsCollection.h"
 #include "platform/lexivane/content/Navigation.h"
+#include "platform/logging/LogCapture.h"
 #include "support/lexivane/FakeFigures.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +176,65 @@ TEST(FigurePickerViewControllerDataSource, ATileActionOutlivingItsDataSourceDoes
   picker.source.reset();
   action(IndexPath(0, 0));
   EXPECT_EQ(calls, 0);
+}
+
+TEST(FigurePickerViewControllerDataSource, ArrowKeysWalkTheRealTilesWithTheirFocusFrameAndReturnOrSpaceChooses)
+{
+  LogCapture quiet; // the figures have no pictures to load
+  KitWindow kit({600, 600});
+  auto grid = kit.add(make<JQCollectionView>(NSRect{0, 0, 600, 600}));
+  grid->setSelectable(true);
+  grid->register_([] { return make<FigureChooserCollectionViewItem>(); }, FigureChooserCollectionViewItem::identifier);
+  grid->register_([] { return make<FigureChooserHeaderView>(NSRect{0, 0, 600, 28}); },
+                  NSCollectionView::elementKindSectionHeader, FigureChooserHeaderView::identifier);
+  auto source = std::make_shared<FigurePickerViewControllerDataSource>();
+  grid->setDataSource(source);
+  grid->setDelegate(source);
+  std::vector<IndexPath> chosen;
+  constexpr int firstChapter = 24;
+  source->configure(chapters({firstChapter, 3}), grid, [&](const IndexPath& at) { chosen.push_back(at); });
+  kit.window->makeFirstResponder(grid);
+  // The tiles whose frame shows the focus, in the grid's order, as "section.item".
+  const auto framed = [&] {
+    std::vector<std::string> list;
+    for (long section = 0; section < grid->numberOfSections(); ++section)
+      for (long item = 0; item < grid->numberOfItems(section); ++item) {
+        const auto at = IndexPath(std::size_t(item), std::size_t(section));
+        const auto tile = std::dynamic_pointer_cast<FigureChooserCollectionViewItem>(grid->item(at));
+        if (tile && tile->focusView()->backgroundColor() == paletteBrandPrimary())
+          list.push_back(std::to_string(section) + "." + std::to_string(item));
+      }
+    return list;
+  };
+  const auto press = [&](std::uint16_t key) {
+    TestEvents::pressKey(*kit.window, key);
+    VirtualScheduler::current().runUntilIdle();
+  };
+  using Paths = std::vector<std::string>;
+  const long perRow = grid->itemsPerRow();
+  ASSERT_GT(perRow, 1);
+  ASSERT_LT(perRow, firstChapter) << "the first chapter takes two rows";
+
+  EXPECT_EQ(framed(), Paths{"0.0"}) << "the grid takes the keyboard on its first tile";
+  press(NSKeyCode::rightArrow);
+  EXPECT_EQ(framed(), Paths{"0.1"}) << "one frame at a time";
+  press(NSKeyCode::downArrow);
+  EXPECT_EQ(framed(), Paths{"0." + std::to_string(1 + perRow)}) << "the tile below";
+  press(NSKeyCode::upArrow);
+  EXPECT_EQ(framed(), Paths{"0.1"});
+  press(NSKeyCode::leftArrow);
+  EXPECT_EQ(framed(), Paths{"0.0"});
+  for (int i = 0; i < firstChapter; ++i)
+    press(NSKeyCode::rightArrow);
+  EXPECT_EQ(framed(), Paths{"1.0"}) << "on into the next chapter";
+  EXPECT_TRUE(chosen.empty()) << "walking chooses nothing";
+
+  press(NSKeyCode::returnKey);
+  press(NSKeyCode::space);
+  EXPECT_EQ(chosen, (std::vector<IndexPath>{IndexPath(0, 1), IndexPath(0, 1)})) << "Return and Space choose the framed tile";
+  press(NSKeyCode::leftArrow);
+  press(NSKeyCode::returnKey);
+  EXPECT_EQ(chosen.back(), IndexPath(firstChapter - 1, 0)) << "back to the first chapter's last";
 }
 
 } // namespace

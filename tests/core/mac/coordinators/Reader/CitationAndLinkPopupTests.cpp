@@ -97,6 +97,22 @@ TEST(CitationPopup, FourStylesAdaptedTabsAtLeast85WideAndTheChosenTabKept)
                       JQAttributionFormatEnum::vancouver})
     EXPECT_GE(citation->widthConstraint(format)->constant(), 85);
   EXPECT_EQ(citation->tabContainerBox()->accessibilityLabel(), "Tab bar, 4 tabs");
+  // Each tab, once chosen, shows its whole title with the bar under it across the tab.
+  auto window = make<NSWindow>(NSRect{0, 0, 440, 300});
+  window->setContentView(citation->view());
+  for (const auto& tab : {citation->vancouverButton(), citation->harvardButton(), citation->apaButton(),
+                          citation->mlaButton()}) {
+    tab->firePressed();
+    window->layoutIfNeeded();
+    SCOPED_TRACE(tab->title());
+    const NSRect bounds = tab->bounds();
+    const NSRect title = tab->buttonCell()->titleRect(bounds);
+    const NSRect bar = tab->buttonCell()->imageRect(bounds);
+    EXPECT_GE(title.width(), tab->attributedTitle().size().width) << "not clipped";
+    EXPECT_EQ(bar.width(), bounds.width()) << "the bar spans the tab";
+    EXPECT_FALSE(bar.intersects(title)) << "under the title, not beside it";
+    EXPECT_LE(tab->frame().maxX(), citation->tabContainerBox()->bounds().maxX()) << "inside the tab bar";
+  }
 
   citation->harvardButton()->firePressed();
   EXPECT_EQ(citation->citationText()->stringValue(), "Reed 2020, 12. Available from: x. Available from y");

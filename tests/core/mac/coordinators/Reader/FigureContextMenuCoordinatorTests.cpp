@@ -7,6 +7,7 @@
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/buttons/ButtonWithImageSpace.h"
 #include "core/mac/ui/controllers/NoScrollStackViewController.h"
+#include "core/mac/ui/controllers/OneButtonViewController.h"
 #include "core/mac/ui/controllers/RoundWrapperViewController.h"
 #include "core/mac/ui/controllers/SimpleButtonViewController.h"
 #include "core/mac/ui/controllers/SingleButtonViewController.h"
@@ -15,7 +16,11 @@
 #include "core/mac/ui/popups/PopupWindows.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/FlashcardDeckViewModel.h"
+#include "core/mac/ui/scroll/BasicScrollView.h"
+#include "platform/appkit/controls/NSClipView.h"
 #include "platform/appkit/testing/AnnouncementLog.h"
+#include "platform/appkit/testing/TestEvents.h"
+#include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/NSWindowController.h"
@@ -154,6 +159,58 @@ TEST(FigureContextMenu, ListsTheDecksOrSaysHowToMakeOneAndGoesBack)
   EXPECT_EQ(run.menu->panelViewController()->panelStack->depth(), rootDepth);
   EXPECT_EQ(AnnouncementLog::announcements().back(), "Showing Figure Menu");
   EXPECT_EQ(run.popupWindow()->firstResponder(), run.viewImageRow()->theButton());
+}
+
+// The first responders after each of `count` presses of Tab (or Shift-Tab).
+std::vector<std::shared_ptr<NSResponder>> walk(NSWindow& window, std::size_t count, bool back = false)
+{
+  std::vector<std::shared_ptr<NSResponder>> stops;
+  for (std::size_t i = 0; i < count; ++i) {
+    TestEvents::pressKey(window, NSKeyCode::tab, back ? NSEventModifierFlags::shift : NSEventModifierFlags{});
+    stops.push_back(window.firstResponder());
+  }
+  return stops;
+}
+
+TEST(FigureContextMenu, TabWalksTheRowsOfEachPanelAndADeckTakingTheFocusScrollsIntoView)
+{
+  Menu run;
+  run.menu->presentMenu(run.figureOnScreen({400, 400, 100, 50}), decks(5));
+  const auto popup = run.popupWindow();
+  settle(); // shown and laid out before a key is pressed
+  const std::shared_ptr<NSResponder> viewImage = run.viewImageRow()->theButton();
+  const std::shared_ptr<NSResponder> addToFlashcard = run.menu->addToFlashcardVC()->menuButton();
+  ASSERT_EQ(popup->firstResponder(), viewImage);
+  using Stops = std::vector<std::shared_ptr<NSResponder>>;
+  EXPECT_EQ(walk(*popup, 2), (Stops{addToFlashcard, viewImage})) << "the two rows, then round again";
+  EXPECT_EQ(walk(*popup, 2, true), (Stops{addToFlashcard, viewImage}));
+
+  // The deck panel: the back button, then the five decks; a deck below the fold
+  // scrolls into view when it takes the focus.
+  run.menu->showDeckMenu();
+  settle();
+  VirtualScheduler::current().advance(1.0);
+  const auto header = run.menu->deckHeader();
+  const auto list = run.menu->deckList();
+  ASSERT_TRUE(header && list);
+  const std::shared_ptr<NSResponder> back = header->headerLeadingButton();
+  ASSERT_EQ(popup->firstResponder(), back);
+  Stops decksInOrder;
+  for (const auto& item : list->itemVCs())
+    decksInOrder.push_back(std::dynamic_pointer_cast<SingleButtonViewController>(item)->theButton());
+  Stops expected = decksInOrder;
+  expected.push_back(back);
+  EXPECT_EQ(walk(*popup, 6), expected) << "never the hidden first panel's rows";
+  const auto last = std::dynamic_pointer_cast<SingleButtonViewController>(list->itemVCs().back());
+  walk(*popup, 5);
+  ASSERT_EQ(popup->firstResponder(), last->theButton());
+  const auto clip = list->scrollView()->contentView();
+  const NSRect row = last->view()->convertTo(last->view()->bounds(), clip.get());
+  EXPECT_GE(row.minY(), clip->bounds().minY()) << "the last deck is scrolled into view";
+  EXPECT_LE(row.maxY(), clip->bounds().maxY());
+  Stops reversed(decksInOrder.rbegin() + 1, decksInOrder.rend());
+  reversed.push_back(back);
+  EXPECT_EQ(walk(*popup, 5, true), reversed);
 }
 
 TEST(FigureContextMenu, EachPopupReportsItsOwnDismissal)

@@ -203,6 +203,15 @@ TEST(ManageHighlightersTab, OneRowPerOwnNamedHighlighterTheLastCannotBeDeletedAn
   popups.delivered.send({mine, fake("two", "Second", 4)});
   ASSERT_EQ(tab->children().size(), 2u);
   EXPECT_EQ(tab->itemsStackView()->views().size(), 2u);
+  auto window = make<NSWindow>(NSRect{0, 0, 500, 400});
+  window->setContentView(tab->view());
+  window->layoutIfNeeded();
+  for (const auto& each : tab->children()) {
+    const auto view = each->view();
+    const NSRect inTab = view->convertTo(view->bounds(), tab->view().get());
+    EXPECT_EQ(inTab.minX(), 26) << "rows stand in line with the heading";
+    EXPECT_EQ(inTab.maxX(), tab->view()->bounds().width() - 26);
+  }
   const auto second = std::dynamic_pointer_cast<ManageHighlighterItemViewController>(tab->children()[1]);
   EXPECT_TRUE(second->deleteButton()->isEnabled());
   std::vector<int> focused;
@@ -230,6 +239,11 @@ TEST(ManageHighlightersTab, TheSwitchIsAnnouncedAndStoredAndTheFirstRowTakesTheF
   const auto tab = recorder->prepareManageHighlightersVC();
   window->setContentView(tab->view());
   EXPECT_EQ(tab->fastHighlightingButton()->state(), NSControlStateValue::off) << "nothing stored";
+  const auto fast = tab->fastHighlightingButton();
+  const NSRect title = fast->buttonCell()->titleRect(fast->bounds());
+  EXPECT_EQ(fast->title(), "Fast Highlight");
+  EXPECT_GE(title.width(), fast->attributedTitle().size().width) << "the switch shows its name";
+  EXPECT_FALSE(title.intersects(fast->buttonCell()->imageRect(fast->bounds()))) << "beside the switch";
   AnnouncementLog::clear();
   tab->fastHighlightingButton()->firePressed();
   tab->fastHighlightingButton()->firePressed();

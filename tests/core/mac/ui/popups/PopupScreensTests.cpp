@@ -6,6 +6,7 @@
 #include "core/mac/ui/images/NSImageHelpers.h"
 #include "core/mac/ui/popups/KeyboardHelpViewController.h"
 #include "core/mac/ui/popups/PopupHeaderViewController.h"
+#include "core/mac/ui/text/StyledText.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
@@ -98,6 +99,26 @@ TEST(PopupHeader, TheBackButtonTakesTheKeyboardAfterOneSecondWhileStillInAWindow
       header->view()->removeFromSuperview();
     advanceClock(0.2);
     EXPECT_EQ(kit.window->firstResponder() == header->headerLeadingButton(), !removed);
+  }
+}
+
+TEST(PopupHeader, TheHeadingIsTallEnoughForItsTitleAndStaysOnTheBackButtonsLine)
+{
+  registerUIKitScenes();
+  KitWindow kit;
+  auto header = loaded<PopupHeaderViewController>();
+  kit.add(header->view());
+  const auto label = header->headerLabel();
+  const NSRect back = header->headerLeadingButton()->frame();
+  for (const CGFloat size : {12.0, 16.0, 13.0}) {
+    SCOPED_TRACE(size);
+    header->configure(styled("Choose a Deck", NSFont::systemFont(size), NSColor::labelColor()), "", NSAttributedString(""),
+                      "Back", NSColor::systemRed(), [] {});
+    const NSRect frame = label->frame();
+    EXPECT_GE(frame.height(), label->intrinsicContentSize().height) << "the whole line shows";
+    EXPECT_GE(frame.height(), 18);
+    EXPECT_EQ(frame.midY(), back.midY());
+    EXPECT_EQ(header->view()->bounds().intersection(frame), frame) << "inside the header";
   }
 }
 

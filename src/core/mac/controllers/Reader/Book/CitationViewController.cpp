@@ -100,6 +100,10 @@ void CitationViewController::loadView()
   std::vector<std::pair<std::shared_ptr<BasicButton>, std::shared_ptr<NSLayoutConstraint>>> made;
   for (int i = 0; i < tabCount; ++i) {
     auto tab = make<BasicButton>(NSRect{CGFloat(i * 95), 0, 85, 36});
+    // A plain tab: its title across its width, the chosen tab's bar under the title.
+    tab->setBordered(false);
+    tab->setImagePosition(NSCellImagePosition::imageBelow);
+    tab->setImageScaling(NSImageScaling::scaleAxesIndependently);
     tab->setTranslatesAutoresizingMaskIntoConstraints(false);
     tabs->addSubview(tab);
     auto width = tab->widthAnchor().constraintEqualToConstant(85);

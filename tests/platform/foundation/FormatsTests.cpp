@@ -237,6 +237,31 @@ TEST(DateFormatterTest, FixedPatternsAndStyles)
   EXPECT_EQ(DateFormatter().string(afternoon), "");
 }
 
+TEST(DateFormatterTest, AFormatterChangedBetweenDatesWritesEachWithItsSettingsOfThatMoment)
+{
+  // Prepared formatters are reused: a change of any setting must not meet an earlier one.
+  const Date afternoon = *Date::fromISO8601("2024-03-05T14:07:00Z");
+  DateFormatter formatter;
+  formatter.locale = Locale("en_US");
+  formatter.timeZone = "UTC";
+  formatter.dateFormat = "hh:mma";
+  std::vector<std::string> written;
+  written.push_back(formatter.string(afternoon));
+  formatter.amSymbol = "am";
+  formatter.pmSymbol = "pm";
+  written.push_back(formatter.string(afternoon));
+  formatter.timeZone = "America/New_York";
+  written.push_back(formatter.string(afternoon));
+  formatter.dateFormat = "MM/dd/yy";
+  written.push_back(formatter.string(afternoon));
+  formatter.dateFormat = "hh:mma";
+  formatter.timeZone = "UTC";
+  formatter.amSymbol.reset();
+  formatter.pmSymbol.reset();
+  written.push_back(formatter.string(afternoon));
+  EXPECT_EQ(written, (std::vector<std::string>{"02:07PM", "02:07pm", "09:07am", "03/05/24", "02:07PM"}));
+}
+
 TEST(PersonNameComponentsFormatterTest, InitialsOfGivenAndFamilyName)
 {
   struct Case {

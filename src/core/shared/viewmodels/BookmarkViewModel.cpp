@@ -39,3 +39,9 @@ void BookmarkViewModel::formatCreatedDate()
   formatter.dateFormat = "MM/dd/yy";
   createdDate = formatter.string(*marked);
 }
+
+std::optional<bool> BookmarkViewModel::matches(const RowIdentity& item) const
+{
+  const auto* other = dynamic_cast<const BookmarkViewModel*>(&item);
+  return other ? std::optional<bool>(other->location.getCFI() == location.getCFI()) : std::nullopt;
+}

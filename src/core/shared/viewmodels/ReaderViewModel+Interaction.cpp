@@ -75,7 +75,7 @@ const std::shared_ptr<WorkbookViewModel>& ReaderViewModel::workbookViewModel()
 {
   if (!workbookViewModel_) {
     auto labels = currentPageLabelString().map([](const PageLabelString& label) { return label.first; });
-    workbookViewModel_ = std::make_shared<WorkbookViewModel>(bookViewModel->book(), annotationsViewModel(),
+    workbookViewModel_ = WorkbookViewModel::make(bookViewModel->book(), annotationsViewModel(),
                                                              requestCloseFeatureRelay, navigationProtocol,
                                                              labels.asObservable());
   }

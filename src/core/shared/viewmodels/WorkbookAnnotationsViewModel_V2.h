@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
+class AnnotationsFilterViewModel;
 class Book;
 class HighlightItem;
 class HighlighterListViewModel;
+class JQBookLocation;
 class JQBookReaderProtocol;
 class JQHighlightToken;
 class TableOfContentsViewModel2;
@@ -23,6 +26,10 @@ public:
 
   // The item among the book's highlights whose id is the token's, or none.
   virtual std::shared_ptr<HighlightItem> findHighlightItem(const JQHighlightToken& token) const;
+
+  std::shared_ptr<AnnotationsFilterViewModel> filterViewModel;
+  // Asks to move the reader to a location; the workbook model sets it.
+  std::function<void(const JQBookLocation&)> onNavigationAction;
 
   const std::shared_ptr<Book>& book() const { return book_; }
   const std::shared_ptr<HighlighterListViewModel>& highlighterListViewModel() const

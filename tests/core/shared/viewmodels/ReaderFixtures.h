@@ -94,7 +94,12 @@ public:
   {
     const auto number = std::to_string(++opened);
     observations.push_back("open " + number + " with " + std::to_string(ranges.size()) + " ranges");
-    return std::make_shared<JQObserverConnection>([this, number] { observations.push_back("close " + number); });
+    // The closing may come on a later turn, after the book is gone.
+    const std::weak_ptr<Book> weakSelf = weak_from_this();
+    return std::make_shared<JQObserverConnection>([weakSelf, number] {
+      if (const auto self = std::static_pointer_cast<PagedBook>(weakSelf.lock()))
+        self->observations.push_back("close " + number);
+    });
   }
 
   bool failPageLabels = false;

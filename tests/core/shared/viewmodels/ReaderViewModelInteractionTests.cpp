@@ -6,6 +6,7 @@
 #include "core/shared/viewmodels/BackToPageViewModel.h"
 #include "core/shared/viewmodels/ReadAloudViewModel.h"
 #include "core/shared/viewmodels/UserBookmarkEventsObserver.h"
+#include "core/shared/viewmodels/WorkbookBookmarksViewModel.h"
 #include "core/shared/viewmodels/WorkbookViewModel.h"
 #include "platform/lexivane/study/JQAskwynEnrichmentCollection.h"
 #include "platform/lexivane/study/JQAskwynManifest.h"
@@ -106,7 +107,7 @@ TEST(ReaderInteraction, TheWorkbookIsBuiltOnceOverTheSameAnnotationsAndFollowsTh
   EXPECT_EQ(workbook->dismissRelay.producer(), model->requestCloseFeatureRelay.producer());
 
   std::vector<std::string> labels;
-  const auto subscription = workbook->currentPageLabel.subscribe([&](const std::string& label) { labels.push_back(label); });
+  const auto subscription = workbook->workbookBookmarksViewModel->currentPageLabel.subscribe([&](const std::string& label) { labels.push_back(label); });
   model->_currentPageLabelString.accept({"12", "850"});
   EXPECT_EQ(labels, (std::vector<std::string>{"", "12"}));
   subscription.dispose();

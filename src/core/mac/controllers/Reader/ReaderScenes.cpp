@@ -12,6 +12,7 @@
 #include "core/mac/controllers/Reader/RemoveHighlighterViewController.h"
 #include "core/mac/controllers/Reader/OnBoarding/ReaderFeaturesOverlayViewController.h"
 #include "core/mac/controllers/Reader/OnBoarding/ReaderOnboardingViewController.h"
+#include "core/mac/controllers/Reader/Workbook/WorkbookScenes.h"
 
 void registerReaderScenes()
 {
@@ -25,5 +26,6 @@ void registerReaderScenes()
   registerControllerScene<ReaderFeaturesOverlayViewController>("OnBoarding", "ReaderFeaturesOverlayViewController");
   registerControllerScene<ReaderOnboardingViewController>("OnBoarding", "ReaderOnboardingViewController");
   registerNavBarScenes();
+  registerWorkbookScenes();
   registerPreferencesScenes();
 }

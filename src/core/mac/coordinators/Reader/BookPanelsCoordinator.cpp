@@ -429,7 +429,7 @@ void BookPanelsCoordinator::createWorkbookCoordinator()
   if (!flashcardPanelCoordinator)
     createFlashcardPanelCoordinator();
   const auto reader = readerCoordinator_.lock();
-  workbookCoordinator = std::make_shared<WorkbookCoordinator>(WorkbookCoordinator::Partners{
+  workbookCoordinator = WorkbookCoordinator::make(WorkbookCoordinator::Partners{
       bookViewModel_, userViewModel_, shared_from_this(), highlightersCoordinator_, lexivaneBookVC_,
       bookmarksViewModel_, flashcardPanelCoordinator, readerViewModel_, bookReaderDelegate_,
       reader ? reader->bookNavBarCoordinator : nullptr});

@@ -12,6 +12,7 @@ class FlashcardsCoordinator;
 class ReaderCoordinator;
 class ReaderViewModel;
 class TOCCoordinator;
+class WorkbookFlashcardsViewController;
 
 // The workbook's flashcards tab of one reader. An early form: no decks until the
 // flashcard panel is built.
@@ -30,10 +31,13 @@ public:
   ~FlashcardPanelCoordinator() override;
 
   virtual void refresh();
+  // The workbook's flashcards tab, made on first use.
+  const std::shared_ptr<WorkbookFlashcardsViewController>& workbookFlashcardsVC();
   const std::vector<std::shared_ptr<FlashcardDeckViewModel>>& decks() const { return decks_; }
   const Partners& partners() const { return partners_; }
 
 private:
   Partners partners_;
   std::vector<std::shared_ptr<FlashcardDeckViewModel>> decks_;
+  std::shared_ptr<WorkbookFlashcardsViewController> workbookFlashcardsVC_;
 };

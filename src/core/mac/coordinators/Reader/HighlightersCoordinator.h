@@ -73,6 +73,7 @@ public:
   std::shared_ptr<ManageHighlightersViewController> manageHighlightersVC();
 
   const std::string& isbn() const { return isbn_; }
+  std::shared_ptr<ReaderViewModel> readerViewModel() const { return readerViewModel_.lock(); }
   int highlighterCount() const { return highlighterCount_; }
 
   // The colour table. Values outside 0 to 9 are "Need Clarification" and "Pink"; the

@@ -17,6 +17,7 @@
 #include "core/mac/coordinators/Reader/SearchCoordinator.h"
 #include "core/mac/coordinators/Reader/TOCCoordinator.h"
 #include "core/mac/controllers/Reader/Book/TOCViewController.h"
+#include "core/mac/controllers/Reader/Workbook/WorkbookViewController.h"
 #include "core/mac/coordinators/Reader/WorkbookCoordinator.h"
 #include "core/mac/util/BookState.h"
 #include "core/shared/viewmodels/BookReaderDelegate.h"
@@ -191,7 +192,7 @@ TEST(ReaderPanelsRun, ABookOpensLaidOutForItsWindowWithTheContentsAndPanelItWasL
       EXPECT_EQ(reader.panels->trailingPanelType(), each.opened) << each.storedPanel;
       if (each.opened == TrailingPanelType::workbook) {
         EXPECT_EQ(reader.split()->currentDetailsPanelViewController(),
-                  reader.panels->workbookCoordinator->tabbedViewController());
+                  reader.panels->workbookCoordinator->workbookViewController());
       }
       if (each.opened == TrailingPanelType::search) {
         EXPECT_EQ(reader.split()->currentDetailsPanelViewController(),
@@ -285,7 +286,7 @@ TEST(ReaderPanelsRun, LeavingSearchForTheWorkbookResetsSearchAndTheViewerAndStor
             reader.panels->searchCoordinator->searchNullScreenVC());
   EXPECT_EQ(BookState(tidesId).getInt(BookState(tidesId).openPanelKey, -1), 1);
   EXPECT_EQ(reader.split()->currentDetailsPanelViewController(),
-            reader.panels->workbookCoordinator->tabbedViewController());
+            reader.panels->workbookCoordinator->workbookViewController());
   EXPECT_EQ(AnnouncementLog::announcements(), std::vector<std::string>{"Opening the Workbook Panel"});
   selections.dispose();
 }
@@ -492,7 +493,7 @@ TEST(ReaderPanelsRun, TabAndShiftTabWalkThroughTheContentsTheBookAndTheTrailingP
     const auto window = reader.controller->view()->window();
     window->recalculateKeyViewLoop();
     const auto contents = reader.panels->tocCoordinator->tocViewController()->view();
-    const auto workbook = reader.panels->workbookCoordinator->tabbedViewController()->view();
+    const auto workbook = reader.panels->workbookCoordinator->workbookViewController()->view();
     const auto container = reader.panels->bookContainerVC();
     // Where each stop of the walk lies: "contents", "workbook", "sizer" or "other".
     const auto place = [&] {

@@ -1,0 +1,17 @@
+#include "core/mac/controllers/Reader/Workbook/WorkbookScenes.h"
+
+#include "core/mac/app/RegisterControllerScene.h"
+#include "core/mac/controllers/Reader/Search/SearchNullScreenViewController.h"
+#include "core/mac/controllers/Reader/Workbook/BookmarksNullViewController.h"
+#include "core/mac/controllers/Reader/Workbook/WorkbookAnnotationsViewController.h"
+#include "core/mac/controllers/Reader/Workbook/WorkbookBookmarksViewController.h"
+#include "core/mac/controllers/Reader/Workbook/WorkbookViewController.h"
+
+void registerWorkbookScenes()
+{
+  registerControllerScene<WorkbookViewController>("Workbook", "WorkbookViewController");
+  registerControllerScene<WorkbookAnnotationsViewController>("Workbook", "WorkbookAnnotationsViewController");
+  registerControllerScene<WorkbookBookmarksViewController>("Workbook", "WorkbookBookmarksViewController");
+  registerControllerScene<BookmarksNullViewController>("Workbook", "BookmarksNullViewController");
+  registerControllerScene<SearchNullScreenViewController>("Search", "SearchNullScreenViewController");
+}

@@ -1,0 +1,101 @@
+// The keyboard's way through the workbook panel under full keyboard access: from the
+// close button into the tabs and the bookmark list, through a row's title and delete
+// buttons, and Return on a row.
+#include "WorkbookFixture.h"
+
+#include "platform/appkit/controls/NSScroller.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/testing/TestEvents.h"
+#include "platform/appkit/views/NSEvent.h"
+
+namespace {
+
+struct FullKeyboardAccess {
+  FullKeyboardAccess() { NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true); }
+  ~FullKeyboardAccess() { NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false); }
+};
+
+// Where the keyboard focus is, in the workbook's terms.
+std::string place(const WorkbookReader& reader)
+{
+  auto& workbook = reader.workbook();
+  auto view = std::dynamic_pointer_cast<NSView>(reader.window()->firstResponder());
+  if (!view)
+    return "window";
+  if (view == workbook.workbookViewController()->closePanelButton())
+    return "close";
+  const auto& tab = reader.tab();
+  if (view == tab.headerButton())
+    return "add";
+  if (view == tab.scrollView()->verticalScroller())
+    return "scroller";
+  for (auto each = view; each; each = each->superview()) {
+    if (const auto row = std::dynamic_pointer_cast<BookmarkItemCellView>(each)) {
+      const auto index = std::to_string(reader.table().row(row.get()));
+      if (view == row->titleButton())
+        return "title " + index;
+      if (view == row->deleteButton())
+        return "delete " + index;
+      return "row " + index;
+    }
+    if (each == tab.table())
+      return "table";
+    if (each == workbook.tabbedViewController()->view())
+      return "tabs";
+  }
+  return "other";
+}
+
+std::vector<std::string> walk(const WorkbookReader& reader, int steps, NSEventModifierFlags modifiers = {})
+{
+  std::vector<std::string> places{place(reader)};
+  for (int i = 0; i < steps; ++i) {
+    TestEvents::pressKey(*reader.window(), NSKeyCode::tab, modifiers);
+    places.push_back(place(reader));
+  }
+  return places;
+}
+
+std::string joined(const std::vector<std::string>& places)
+{
+  std::string text;
+  for (const auto& each : places)
+    text += (text.empty() ? "" : ", ") + each;
+  return text;
+}
+
+} // namespace
+
+TEST(WorkbookKeyboardRun, TabWalksFromTheCloseButtonThroughTheTabsIntoTheList)
+{
+  FullKeyboardAccess access;
+  WorkbookReader reader;
+  reader.openPanel();
+  reader.workbook().tabbedViewController()->selectTab(2);
+  reader.bookmarkPages({1, 2});
+  ApplicationRun::advance(1.0);
+  ASSERT_EQ(place(reader), "close");
+  const auto forward = walk(reader, 12);
+  SCOPED_TRACE(joined(forward));
+  const auto at = [&](const std::string& name) { return std::find(forward.begin(), forward.end(), name); };
+  ASSERT_NE(at("tabs"), forward.end());
+  ASSERT_NE(at("title 0"), forward.end());
+  EXPECT_LT(at("tabs"), at("title 0"));
+  ASSERT_NE(at("title 0") + 1, forward.end());
+  EXPECT_EQ(*(at("title 0") + 1), "delete 0") << "the title, then the delete button";
+  EXPECT_EQ(reader.row(0)->deleteButton()->image(), reader.row(0)->deleteImage()) << "its icon shows on focus";
+}
+
+TEST(WorkbookKeyboardRun, ReturnVisitsTheFocusedRow)
+{
+  FullKeyboardAccess access;
+  WorkbookReader reader;
+  reader.openPanel();
+  reader.workbook().tabbedViewController()->selectTab(2);
+  reader.bookmarkPages({1, 2});
+  ApplicationRun::advance(1.0);
+  reader.table().cellView(1, true);
+  ASSERT_EQ(place(reader), "title 1");
+  TestEvents::pressKey(*reader.window(), NSKeyCode::returnKey);
+  EXPECT_EQ(reader.tab().currentSelectedRow(), std::optional<long>(1)) << "Return visits the row";
+}

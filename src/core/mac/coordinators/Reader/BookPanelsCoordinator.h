@@ -167,7 +167,6 @@ public:
 
   // Made on first use, views loaded.
   const std::shared_ptr<SplitviewViewController>& splitviewVC();
-  std::shared_ptr<PreferencesCoordinator> preferencesCoordinator() const { return preferencesCoordinator_.lock(); }
   const std::shared_ptr<BookContainerViewController>& bookContainerVC();
   const std::shared_ptr<GutterViewController>& gutterViewController();
   // The reader's preferences, for the book menu; none once gone.

@@ -106,16 +106,7 @@ const std::shared_ptr<SliderTooltipViewController>& NavBarSlider::tooltipVC()
   return tooltipVC_;
 }
 
-void NavBarSlider::installTrackingArea()
-{
-  NSTrackingAreaOptions options;
-  options.rawValue = NSTrackingAreaOptions::mouseEnteredAndExited | NSTrackingAreaOptions::mouseMoved |
-                     NSTrackingAreaOptions::activeAlways | NSTrackingAreaOptions::inVisibleRect;
-  trackingArea_ = std::make_shared<NSTrackingArea>(bounds(), options,
-                                                   std::static_pointer_cast<NSResponder>(shared_from_this()),
-                                                   NSTrackingArea::UserInfo{});
-  addTrackingArea(trackingArea_);
-}
+void NavBarSlider::installTrackingArea() { trackingArea_ = SliderTooltipViewController::trackPointer(*this); }
 
 void NavBarSlider::bind()
 {
@@ -315,17 +306,12 @@ void NavBarSlider::showTooltip()
   const NSRect anchor{knobCenter_.x + 2, -8, 21, 21};
   if (!currentPopup_)
     return;
-  if (currentPopup_->popover() && currentPopup_->sourceView) {
-    currentPopup_->popover()->show(anchor, currentPopup_->sourceView, currentPopup_->preferredEdge());
-    return;
-  }
-  currentPopup_->show(anchor);
+  SliderTooltipViewController::showBubble(*currentPopup_, anchor);
 }
 
 void NavBarSlider::hideTooltip()
 {
-  if (currentPopup_ && currentPopup_->popover())
-    currentPopup_->popover()->close();
+  SliderTooltipViewController::hideBubble(currentPopup_.get());
   currentlyShowingTooltip_.clear();
   currentMinWidth_ = startMinWidth;
 }

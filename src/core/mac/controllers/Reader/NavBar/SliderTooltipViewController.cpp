@@ -1,6 +1,7 @@
 #include "core/mac/controllers/Reader/NavBar/SliderTooltipViewController.h"
 
 #include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/popups/Popovers.h"
 #include "core/mac/ui/views/ArrowView.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSFont.h"
@@ -8,6 +9,8 @@
 #include "platform/appkit/text/NSParagraphStyle.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
+#include "platform/appkit/views/NSPopover.h"
+#include "platform/appkit/views/NSTrackingArea.h"
 #include "platform/appkit/views/make.h"
 
 #include <algorithm>
@@ -83,4 +86,31 @@ CGFloat SliderTooltipViewController::showText(const std::string& text, CGFloat)
   labelHeightConstraint_.get()->setConstant(line);
   mainView_->setFrameSize({width + 2 * inset, line + 2 * inset});
   return width;
+}
+
+void SliderTooltipViewController::showBubble(Popovers& bubble, NSRect anchor)
+{
+  if (bubble.popover() && bubble.sourceView) {
+    bubble.popover()->show(anchor, bubble.sourceView, bubble.preferredEdge());
+    return;
+  }
+  bubble.show(anchor);
+}
+
+void SliderTooltipViewController::hideBubble(Popovers* bubble)
+{
+  if (bubble && bubble->popover())
+    bubble->popover()->close();
+}
+
+std::shared_ptr<NSTrackingArea> SliderTooltipViewController::trackPointer(NSView& slider)
+{
+  NSTrackingAreaOptions options;
+  options.rawValue = NSTrackingAreaOptions::mouseEnteredAndExited | NSTrackingAreaOptions::mouseMoved |
+                     NSTrackingAreaOptions::activeAlways | NSTrackingAreaOptions::inVisibleRect;
+  auto area = std::make_shared<NSTrackingArea>(slider.bounds(), options,
+                                               std::static_pointer_cast<NSResponder>(slider.shared_from_this()),
+                                               NSTrackingArea::UserInfo{});
+  slider.addTrackingArea(area);
+  return area;
 }

@@ -10,6 +10,9 @@ class ArrowView;
 class NSLayoutConstraint;
 class NSMutableParagraphStyle;
 class NSTextField;
+class NSTrackingArea;
+class NSView;
+class Popovers;
 
 // The content of the bubble above a slider's knob: one centred line of text on a light
 // panel whose popover frame and arrow take the panel's colour. The owner shows, moves
@@ -17,6 +20,12 @@ class NSTextField;
 class SliderTooltipViewController : public NSViewController {
 public:
   static constexpr CGFloat maximumWidth = 600;
+
+  // Shows the bubble's popover at `anchor` in its source view, or the popup there.
+  static void showBubble(Popovers& bubble, NSRect anchor);
+  static void hideBubble(Popovers* bubble);
+  // The pointer tracking a slider needs to show its bubble over the knob, added to it.
+  static std::shared_ptr<NSTrackingArea> trackPointer(NSView& slider);
 
   explicit SliderTooltipViewController(const NSCoder& coder);
   ~SliderTooltipViewController() override;

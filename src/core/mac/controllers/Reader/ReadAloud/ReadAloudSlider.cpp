@@ -92,16 +92,7 @@ void ReadAloudSlider::setUpCellAndTooltip()
                                              std::static_pointer_cast<NSView>(shared_from_this()), NSRectEdge::minY);
 }
 
-void ReadAloudSlider::addMouseTracking()
-{
-  NSTrackingAreaOptions options;
-  options.rawValue = NSTrackingAreaOptions::mouseEnteredAndExited | NSTrackingAreaOptions::mouseMoved |
-                     NSTrackingAreaOptions::activeAlways | NSTrackingAreaOptions::inVisibleRect;
-  trackingArea_ = std::make_shared<NSTrackingArea>(bounds(), options,
-                                                   std::static_pointer_cast<NSResponder>(shared_from_this()),
-                                                   NSTrackingArea::UserInfo{});
-  addTrackingArea(trackingArea_);
-}
+void ReadAloudSlider::addMouseTracking() { trackingArea_ = SliderTooltipViewController::trackPointer(*this); }
 
 void ReadAloudSlider::handleSliderEvent()
 {
@@ -179,17 +170,12 @@ void ReadAloudSlider::showTooltip()
   if (!currentPopup_ || !window())
     return;
   const NSRect anchor{knobCenter_.x - 9, -8, 21, 21};
-  if (currentPopup_->popover() && currentPopup_->sourceView) {
-    currentPopup_->popover()->show(anchor, currentPopup_->sourceView, currentPopup_->preferredEdge());
-    return;
-  }
-  currentPopup_->show(anchor);
+  SliderTooltipViewController::showBubble(*currentPopup_, anchor);
 }
 
 void ReadAloudSlider::hideTooltip()
 {
-  if (currentPopup_ && currentPopup_->popover())
-    currentPopup_->popover()->close();
+  SliderTooltipViewController::hideBubble(currentPopup_.get());
   currentMinWidth_ = startMinWidth;
 }
 

@@ -42,17 +42,17 @@ TEST(FlashcardStore, ADeckReadsEachCardsMarksNewestFirstAndTheLaterGivenFirstAtO
 
   const auto read = store.deck(deck);
   ASSERT_EQ(read.cards.size(), 3u);
-  EXPECT_EQ(read.cards[0].uuid, spring);
-  EXPECT_EQ(levels(read.cards[0].proficiencies), (std::vector<std::int32_t>{5, 3, 2, 6}));
+  EXPECT_EQ(read.cards[2].uuid, spring) << "added cards come newest first";
+  EXPECT_EQ(levels(read.cards[2].proficiencies), (std::vector<std::int32_t>{5, 3, 2, 6}));
   EXPECT_TRUE(read.cards[1].proficiencies.empty()) << unmarked;
-  EXPECT_EQ(levels(read.cards[2].proficiencies), (std::vector<std::int32_t>{1, 4}));
-  EXPECT_EQ(levels(read.latestProficiencies), (std::vector<std::int32_t>{5, 1})) << "in card order, none for an unmarked card";
+  EXPECT_EQ(levels(read.cards[0].proficiencies), (std::vector<std::int32_t>{1, 4}));
+  EXPECT_EQ(levels(read.latestProficiencies), (std::vector<std::int32_t>{1, 5})) << "in card order, none for an unmarked card";
   for (const auto& card : read.cards)
     for (const auto& mark : card.proficiencies) {
       EXPECT_EQ(mark.cardUuid, card.uuid);
       EXPECT_EQ(mark.deckUuid, deck);
     }
-  EXPECT_EQ(read.cards[0].proficiencies[3].markedDate.timeIntervalSince1970(), 50);
+  EXPECT_EQ(read.cards[2].proficiencies[3].markedDate.timeIntervalSince1970(), 50);
 }
 
 } // namespace

@@ -173,14 +173,15 @@ TEST_F(FlashcardTest, ADecksWholeLifeSurvivesAReopenedSession)
   openSession();
   deck = awaitTask(flashcards()->getDeck(deck.uuid));
   EXPECT_EQ(deck.title, "Human anatomy");
-  EXPECT_EQ(fronts(deck), (std::vector<std::string>{"Heart", "Liver", "Kidney"})) << "display order, edits keep their place";
+  EXPECT_EQ(fronts(deck), (std::vector<std::string>{"Kidney", "Liver", "Heart"}))
+      << "display order: newest first, edits keep their place";
   EXPECT_EQ(deck.cardCount, 3);
-  EXPECT_EQ(deck.cards[0].back, figure);
+  EXPECT_EQ(deck.cards[2].back, figure);
   EXPECT_EQ(deck.cards[1].back.value, "Filters the blood");
-  EXPECT_EQ(levels(deck.cards[0].proficiencies), (std::vector<std::int32_t>{100, 0})) << "newest first";
-  EXPECT_EQ(levels(deck.latestProficiencies), (std::vector<std::int32_t>{100, 50}));
-  EXPECT_EQ(deck.latestProficiencies[1].cardUuid, kidney.uuid);
-  EXPECT_EQ(deck.cards[0].proficiencies[0].deckUuid, deck.uuid);
+  EXPECT_EQ(levels(deck.cards[2].proficiencies), (std::vector<std::int32_t>{100, 0})) << "newest first";
+  EXPECT_EQ(levels(deck.latestProficiencies), (std::vector<std::int32_t>{50, 100}));
+  EXPECT_EQ(deck.latestProficiencies[0].cardUuid, kidney.uuid);
+  EXPECT_EQ(deck.cards[2].proficiencies[0].deckUuid, deck.uuid);
 
   EXPECT_EQ(awaitTask(flashcards()->removeDeck(deck.uuid)), deck.uuid);
   EXPECT_EQ(failure([&] { awaitTask(flashcards()->getDeck(deck.uuid)); }), "notFound");
@@ -194,12 +195,17 @@ TEST_F(FlashcardTest, DecksBelongToTheirAccountAndBook)
   EXPECT_EQ(titles(decksOf("978-1")), (std::vector<std::string>{"Tides"})) << "seeded at first sign-in";
   const auto seeded = awaitTask(flashcards()->getDeck(decksOf("978-1")[0].uuid));
   EXPECT_EQ(fronts(seeded), (std::vector<std::string>{"Spring tide", "Neap tide"}));
+  awaitTask(flashcards()->addCard(seeded.uuid, text("Ebb"), text("Falling")));
+  awaitTask(flashcards()->addCard(seeded.uuid, text("Flood"), text("Rising")));
+  EXPECT_EQ(fronts(awaitTask(flashcards()->getDeck(seeded.uuid))),
+            (std::vector<std::string>{"Flood", "Ebb", "Spring tide", "Neap tide"}))
+      << "added cards first, newest first; seeded ones keep their listed order";
   awaitTask(flashcards()->addDeck("Harbour words", "978-2"));
   awaitTask(flashcards()->addDeck("More tides", "978-1"));
   EXPECT_EQ(titles(decksOf("978-1")), (std::vector<std::string>{"Tides", "More tides"})) << "creation order";
   const auto all = std::get<JQTaskCallbackForFlashcardDeckList::Status::Result>(deckList({}).outcome).value;
   EXPECT_EQ(titles(all), (std::vector<std::string>{"Tides", "General", "Harbour words", "More tides"}));
-  EXPECT_EQ(all[0].cardCount, 2);
+  EXPECT_EQ(all[0].cardCount, 4);
   EXPECT_TRUE(all[0].cards.empty()) << "a list carries no cards";
 
   const auto kept = flashcards();
@@ -302,9 +308,9 @@ TEST_P(FlashcardSideTest, IsStoredAsGivenOrRefused)
   }
   const auto card = awaitTask(flashcards()->addCard(deck, side, side));
   const auto cards = awaitTask(flashcards()->getDeck(deck)).cards;
-  ASSERT_EQ(cards.back().uuid, card.uuid);
-  EXPECT_EQ(cards.back().front, side);
-  EXPECT_EQ(cards.back().back, side);
+  ASSERT_EQ(cards.front().uuid, card.uuid) << "an added card comes first";
+  EXPECT_EQ(cards.front().front, side);
+  EXPECT_EQ(cards.front().back, side);
 }
 
 const std::string markup = std::string("<b>Title</b><script>alert(1)</script>\x01\t\n") + '\0' + "'); DROP TABLE x;--";

@@ -281,12 +281,17 @@ void FlashcardStore::removeDeck(const std::string& uuid)
 }
 
 void FlashcardStore::insertCard(const std::string& uuid, const std::string& deckUuid,
-                                const JQFlashcardContentRecord& front, const JQFlashcardContentRecord& back, Date now)
+                                const JQFlashcardContentRecord& front, const JQFlashcardContentRecord& back, Date now,
+                                Place place)
 {
+  // Seeded cards keep their listed order; a card the user adds goes in front of all.
+  const std::string position = place == Place::first
+                                   ? "(SELECT coalesce(min(position) - 1, 0) FROM flashcard_card WHERE deck_uuid = ?2)"
+                                   : "(SELECT coalesce(max(position) + 1, 0) FROM flashcard_card WHERE deck_uuid = ?2)";
   database_.execute(
       "INSERT INTO flashcard_card (uuid, deck_uuid, position, front_kind, front_value, front_meta_json, back_kind, "
-      "back_value, back_meta_json, updated_at) VALUES (?1, ?2, "
-      "(SELECT coalesce(max(position) + 1, 0) FROM flashcard_card WHERE deck_uuid = ?2), ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+      "back_value, back_meta_json, updated_at) VALUES (?1, ?2, " +
+          position + ", ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
       {uuid, deckUuid, std::string(kindName(front.kind)), front.value, metadataJson(front.metadata),
        std::string(kindName(back.kind)), back.value, metadataJson(back.metadata), now.timeIntervalSince1970()});
 }
@@ -298,7 +303,7 @@ JQFlashcardCardRecord FlashcardStore::addCard(const std::string& deckUuid, const
   checkSide(back);
   requireDeck(deckUuid);
   const auto uuid = UUID().uuidString();
-  insertCard(uuid, deckUuid, front, back, now);
+  insertCard(uuid, deckUuid, front, back, now, Place::first);
   return card(uuid);
 }
 
@@ -363,6 +368,6 @@ void FlashcardStore::seed(const std::vector<RemoteAccount::FlashcardDeck>& decks
                       {uuid, accountId_, deck.title, now.timeIntervalSince1970(), json({{"isbn", deck.isbn}})});
     for (const auto& card : deck.cards)
       insertCard(UUID().uuidString(), uuid, {JQFlashcardContentRecord::textKind, card.front},
-                 {JQFlashcardContentRecord::textKind, card.back}, now);
+                 {JQFlashcardContentRecord::textKind, card.back}, now, Place::last);
   }
 }

@@ -48,8 +48,9 @@ private:
   std::string requireCardDeck(const std::string& cardUuid);
   JQFlashcardDeckRecord record(const DeckRow& row, bool withCards);
   JQFlashcardCardRecord card(const std::string& uuid);
+  enum class Place { first, last };
   void insertCard(const std::string& uuid, const std::string& deckUuid, const JQFlashcardContentRecord& front,
-                  const JQFlashcardContentRecord& back, Date now);
+                  const JQFlashcardContentRecord& back, Date now, Place place);
 
   LexivaneDatabase& database_;
   std::string accountId_;

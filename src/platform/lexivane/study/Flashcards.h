@@ -38,7 +38,8 @@ public:
   virtual Task<JQFlashcardDeckRecord> updateDeck(std::string uuid, std::string title) = 0;
   // Removes the deck with its cards and marks; answers its uuid.
   virtual Task<std::string> removeDeck(std::string uuid) = 0;
-  // A new card at the end of the deck.
+  // A new card in front of the deck's others (a deck lists the cards added to it newest
+  // first, then its seeded cards in their listed order).
   virtual Task<JQFlashcardCardRecord> addCard(std::string deckUuid, JQFlashcardContentRecord front,
                                               JQFlashcardContentRecord back) = 0;
   // Replaces both sides; the card keeps its uuid, place and marks.

@@ -5,6 +5,7 @@
 #include "core/mac/controllers/Reader/AddHighlighterViewController.h"
 #include "core/mac/controllers/Reader/ContextMenuViewController.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardMenuViewController.h"
+#include "core/mac/controllers/Reader/Flashcards/FlashcardsScenes.h"
 #include "core/mac/controllers/Reader/ManageHighlighterItemViewController.h"
 #include "core/mac/controllers/Reader/ManageHighlightersViewController.h"
 #include "core/mac/controllers/Reader/NavBar/NavBarScenes.h"
@@ -27,5 +28,6 @@ void registerReaderScenes()
   registerControllerScene<ReaderOnboardingViewController>("OnBoarding", "ReaderOnboardingViewController");
   registerNavBarScenes();
   registerWorkbookScenes();
+  registerFlashcardsScenes();
   registerPreferencesScenes();
 }

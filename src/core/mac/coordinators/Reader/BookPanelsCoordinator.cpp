@@ -102,7 +102,9 @@ void BookPanelsCoordinator::start(NSSize windowSize, const std::string& appTitle
   flashcardsCoordinator = std::make_shared<FlashcardsCoordinator>(FlashcardsCoordinator::Partners{
       readerViewModel_, bookViewModel_, bookReaderDelegate_, flashcardPanelCoordinator, windowController_,
       readerCoordinator_, flashcardsEnabled});
-  flashcardsCoordinator->bindReaderEvents();
+  if (flashcardPanelCoordinator)
+    flashcardPanelCoordinator->setFlashcardsCoordinator(flashcardsCoordinator);
+  flashcardsCoordinator->start();
   const std::weak_ptr<BookPanelsCoordinator> weakSelf = self;
   subscriptions_.push_back(tocCoordinator->pageLabels.receiveOnMain().sink(
       weakSelf, [](BookPanelsCoordinator& panels, const PageLabels& labels) {
@@ -397,7 +399,7 @@ void BookPanelsCoordinator::openAskwynPanelIfAvailable()
 void BookPanelsCoordinator::showFlashcardsInWorkbook()
 {
   if (flashcardPanelCoordinator)
-    flashcardPanelCoordinator->refresh();
+    flashcardPanelCoordinator->reloadDecks();
   setTrailingVC(TrailingPanelType::workbook, true, false, false);
   if (!workbookCoordinator)
     createWorkbookCoordinator();
@@ -439,7 +441,7 @@ void BookPanelsCoordinator::createFlashcardPanelCoordinator()
 {
   if (!bookViewModel_ || readerViewModel_.expired() || readerCoordinator_.expired())
     return;
-  flashcardPanelCoordinator = std::make_shared<FlashcardPanelCoordinator>(FlashcardPanelCoordinator::Partners{
+  flashcardPanelCoordinator = FlashcardPanelCoordinator::make(FlashcardPanelCoordinator::Partners{
       readerViewModel_, bookViewModel_, readerCoordinator_, shared_from_this(), flashcardsCoordinator,
       tocCoordinator});
 }

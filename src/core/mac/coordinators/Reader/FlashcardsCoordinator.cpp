@@ -4,6 +4,7 @@
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
 #include "core/mac/coordinators/Reader/FigureContextMenuCoordinator.h"
 #include "core/mac/coordinators/Reader/FlashcardPanelCoordinator.h"
+#include "core/mac/coordinators/Reader/ReaderCoordinator.h"
 #include "core/shared/viewmodels/BookReaderDelegate.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "platform/foundation/MainThread.h"
@@ -15,12 +16,14 @@ FlashcardsCoordinator::FlashcardsCoordinator(Partners partners) : partners_(std:
 
 FlashcardsCoordinator::~FlashcardsCoordinator() = default;
 
+void FlashcardsCoordinator::start() { bindReaderEvents(); }
+
 void FlashcardsCoordinator::bindReaderEvents()
 {
   assertMainThread("FlashcardsCoordinator.bindReaderEvents");
-  if (!figureContextMenuCoordinator_) {
-    const auto model = partners_.bookViewModel.lock();
-    const bool sideLoaded = model && model->book() && model->book()->isSideLoaded();
+  const auto model = partners_.bookViewModel.lock();
+  if (!figureContextMenuCoordinator_ && model) {
+    const bool sideLoaded = model->book() && model->book()->isSideLoaded();
     figureContextMenuCoordinator_ = std::make_shared<FigureContextMenuCoordinator>(
         sideLoaded, shared_from_this(), partners_.flashcardsEnabled);
     figureContextMenuCoordinator_->didMake();
@@ -38,6 +41,8 @@ void FlashcardsCoordinator::bindReaderEvents()
     self->pendingImageLocation = location;
     self->pendingImagePath = path;
     self->pendingAltText = altText;
+    if (!self->figureContextMenuCoordinator_)
+      return;
     std::vector<std::shared_ptr<FlashcardDeckViewModel>> decks;
     if (const auto panel = self->partners_.flashcardPanelCoordinator.lock())
       decks = panel->decks();
@@ -47,20 +52,36 @@ void FlashcardsCoordinator::bindReaderEvents()
 
 void FlashcardsCoordinator::viewFigureImage()
 {
-  const auto manager = partners_.windowController.lock();
+  assertMainThread("FlashcardsCoordinator.viewFigureImage");
   const auto model = partners_.bookViewModel.lock();
-  if (manager && model && (pendingImageLocation || pendingImagePath))
+  if (!model)
+    return;
+  const auto manager = partners_.windowController.lock();
+  if (manager && pendingImageLocation && pendingImagePath && pendingAltText)
     manager->openFigureViewer(model, partners_.readerViewModel.lock(), nullptr, model->book(), pendingImageLocation,
                               pendingImagePath, pendingAltText);
   clearPendingFigure();
 }
 
-void FlashcardsCoordinator::addFigureToDeck(const std::shared_ptr<FlashcardDeckViewModel>&)
+namespace {
+
+void showFlashcardsInWorkbook(const std::weak_ptr<ReaderCoordinator>& reader)
 {
-  // The new-card flow arrives with the flashcard panel; until then the panel opens.
-  if (const auto panel = partners_.flashcardPanelCoordinator.lock())
-    if (const auto panels = panel->partners().bookPanelsCoordinator.lock())
+  if (const auto coordinator = reader.lock())
+    if (const auto panels = coordinator->bookPanelsCoordinator)
       panels->showFlashcardsInWorkbook();
+}
+
+} // namespace
+
+void FlashcardsCoordinator::addFigureToDeck(const std::shared_ptr<FlashcardDeckViewModel>& deck)
+{
+  assertMainThread("FlashcardsCoordinator.addFigureToDeck");
+  if (const auto panel = partners_.flashcardPanelCoordinator.lock()) {
+    showFlashcardsInWorkbook(partners_.readerCoordinator);
+    if (pendingImageLocation && pendingImagePath && pendingAltText)
+      panel->setPendingFigure(deck, *pendingImageLocation, *pendingImagePath, *pendingAltText);
+  }
   clearPendingFigure();
 }
 
@@ -73,5 +94,16 @@ void FlashcardsCoordinator::clearPendingFigure()
 
 void FlashcardsCoordinator::addTextToDeck(const std::shared_ptr<FlashcardDeckViewModel>& deck, const std::string& text)
 {
-  calls.push_back("addTextToDeck " + (deck ? deck->deck.title : std::string("(none)")) + ": " + text);
+  assertMainThread("FlashcardsCoordinator.addTextToDeck");
+  showFlashcardsInWorkbook(partners_.readerCoordinator);
+  if (const auto panel = partners_.flashcardPanelCoordinator.lock())
+    panel->setPendingText(deck, text);
+}
+
+void FlashcardsCoordinator::closeFlashcardReview()
+{
+  const auto model = partners_.bookViewModel.lock();
+  const auto manager = partners_.windowController.lock();
+  if (model && manager)
+    manager->closeFlashcardReview(model);
 }

@@ -18,9 +18,10 @@ class ReaderCoordinator;
 class ReaderViewModel;
 class WindowController;
 
-// Adding text and figures to flashcard decks in one reader. So far it carries the
-// figure road: a figure's menu request keeps the figure as the pending one and shows
-// the figure menu, which views it or starts a card with it.
+// The reader's way into the flashcards from the page: a figure selected in the page
+// becomes the pending figure and opens the figure menu, which views it or makes a card
+// of it; text from the selection menu and figures from the figure menu go to the
+// workbook's flashcards tab as pending card data. Main thread.
 class FlashcardsCoordinator : public Coordinator, public std::enable_shared_from_this<FlashcardsCoordinator> {
 public:
   struct Partners {
@@ -36,7 +37,9 @@ public:
   explicit FlashcardsCoordinator(Partners partners);
   ~FlashcardsCoordinator() override;
 
-  // Makes the figure menu and hears the viewer's figure menu requests.
+  // Hears the viewer's figure selections.
+  void start() override;
+  // Makes the figure menu (not without a book) and hears the viewer's figure selections.
   virtual void bindReaderEvents();
   // Opens the pending figure in a figure viewer and forgets it.
   virtual void viewFigureImage();
@@ -44,11 +47,12 @@ public:
   // the panel alone), and forgets the figure.
   virtual void addFigureToDeck(const std::shared_ptr<FlashcardDeckViewModel>& deck);
 
-  // Opens the flashcard panel on a new card of the text in the deck (none: the panel's
-  // choice). Until the flashcard panel is built, each call is noted in `calls`.
+  // Opens the flashcards tab on a new card of the text in the deck (none: the panel's
+  // choice).
   virtual void addTextToDeck(const std::shared_ptr<FlashcardDeckViewModel>& deck, const std::string& text);
+  // Closes this book's review window, if one is open.
+  virtual void closeFlashcardReview();
 
-  std::vector<std::string> calls;
   const Partners& partners() const { return partners_; }
   const std::shared_ptr<FigureContextMenuCoordinator>& figureContextMenuCoordinator() const
   {

@@ -131,7 +131,7 @@ void openTwoBooksWithEverything(const std::vector<std::shared_ptr<BookViewModel>
   record.title = "Deck";
   for (const auto& book : books) {
     library::open(book);
-    manager->openFlashcardReview(book, std::make_shared<FlashcardDeckViewModel>(record));
+    manager->openFlashcardReview(book, FlashcardDeckViewModel::make(nullptr, record, {}, nullptr));
     manager->openFigureViewer(book, nullptr, nullptr, book->book(), std::nullopt, std::nullopt, "figure");
   }
 }

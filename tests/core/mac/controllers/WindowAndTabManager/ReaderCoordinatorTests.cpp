@@ -211,7 +211,7 @@ TEST(ReaderCoordinator, EachFlashcardReviewIsLoggedOnceWithItsBookAndOpensItsWin
   LogCapture log;
   JQFlashcardDeckRecord record;
   record.title = "Tides";
-  reader.coordinator->openFlashcardReviewWindow(std::make_shared<FlashcardDeckViewModel>(record));
+  reader.coordinator->openFlashcardReviewWindow(FlashcardDeckViewModel::make(nullptr, record, {}, nullptr));
   ApplicationRun::advance(0);
   const auto lines = log.lines();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),

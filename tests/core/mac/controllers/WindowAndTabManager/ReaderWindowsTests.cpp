@@ -40,7 +40,7 @@ std::shared_ptr<FlashcardDeckViewModel> deck(const std::string& title)
 {
   JQFlashcardDeckRecord record;
   record.title = title;
-  return std::make_shared<FlashcardDeckViewModel>(record);
+  return FlashcardDeckViewModel::make(nullptr, record, {}, nullptr);
 }
 
 } // namespace

@@ -244,7 +244,7 @@ TEST_F(ContextMenuTest, TheDeckSubmenuOpensBesideTheRowStaysWithin15PointsAndHan
   for (const char* title : {"Shores", "Rocks"}) {
     JQFlashcardDeckRecord record;
     record.title = title;
-    decks.push_back(std::make_shared<FlashcardDeckViewModel>(record));
+    decks.push_back(FlashcardDeckViewModel::make(nullptr, record, {}, nullptr));
   }
   menu->buildMenu(nullptr, location(), JQBookTextRange(at(14), at(18), 0), std::string("tide"), own.front(), own,
                   decks);

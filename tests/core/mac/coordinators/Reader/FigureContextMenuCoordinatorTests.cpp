@@ -43,7 +43,7 @@ std::vector<std::shared_ptr<FlashcardDeckViewModel>> decks(int count)
   for (int i = 0; i < count; ++i) {
     JQFlashcardDeckRecord record;
     record.title = "Deck " + std::to_string(i + 1);
-    list.push_back(std::make_shared<FlashcardDeckViewModel>(record));
+    list.push_back(FlashcardDeckViewModel::make(nullptr, record, {}, nullptr));
   }
   return list;
 }

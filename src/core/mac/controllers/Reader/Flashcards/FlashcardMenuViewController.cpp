@@ -115,7 +115,7 @@ void FlashcardMenuViewController::configure(const std::optional<std::string>& ti
     titleViewHeightConstraint()->setConstant(titleHeight);
     header->setHidden(false);
     label->setAttributedStringValue(styled(text, NSFont::systemFont(14), color));
-    label->setAccessibilityRoleDescription(NSLocalizedString("heading level 1"));
+    label->setAccessibilityRole(NSLocalizedString("heading level 1"));
     label->setAccessibilityLabel(label->stringValue());
   };
   if (title)

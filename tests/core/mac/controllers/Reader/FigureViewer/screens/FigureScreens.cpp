@@ -108,7 +108,7 @@ int main(int argc, char** argv)
   for (const char* title : {"Tides", "Shore life", "Moon", "Waves", "Currents"}) {
     JQFlashcardDeckRecord record;
     record.title = title;
-    decks.push_back(std::make_shared<FlashcardDeckViewModel>(record));
+    decks.push_back(FlashcardDeckViewModel::make(nullptr, record, {}, nullptr));
   }
 
   // Two tiles: the first focused, the second chosen.

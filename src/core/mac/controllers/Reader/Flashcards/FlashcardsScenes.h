@@ -1,0 +1,4 @@
+#pragma once
+
+// The scenes of the "Flashcards" storyboard.
+void registerFlashcardsScenes();

@@ -1,0 +1,125 @@
+#pragma once
+
+// A reader of a demo book with its workbook's flashcards tab at hand, for runs of the
+// whole application over the demo service.
+#include "WorkbookFixture.h"
+
+#include "core/mac/controllers/Reader/Book/PanelViewController2.h"
+#include "core/mac/controllers/Reader/Flashcards/FlashcardCardsViewController.h"
+#include "core/mac/controllers/Reader/Flashcards/FlashcardDeckItemCellView.h"
+#include "core/mac/controllers/Reader/Flashcards/FlashcardDecksViewController.h"
+#include "core/mac/controllers/Reader/Flashcards/FlashcardsNullViewController.h"
+#include "core/mac/controllers/Reader/Flashcards/WorkbookFlashcardsViewController.h"
+#include "core/mac/coordinators/Reader/FlashcardPanelCoordinator.h"
+#include "core/mac/coordinators/Reader/FlashcardsCoordinator.h"
+#include "core/mac/ui/buttons/TintedImageButton.h"
+#include "core/mac/ui/controllers/SingleStringViewController.h"
+#include "core/mac/ui/progress/ProgressIndicatorViewController.h"
+#include "core/mac/ui/text/BasicTextField.h"
+#include "core/mac/ui/text/TextFieldWithPlaceholder.h"
+#include "core/shared/viewmodels/FlashcardDeckViewModel.h"
+#include "core/shared/viewmodels/PendingFlashcardData.h"
+#include "core/shared/dependencies/UserServiceClient.h"
+#include "platform/lexivane/study/Flashcards.h"
+#include "platform/appkit/controls/NSButton.h"
+#include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/testing/TestEvents.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/lexivane/demo/DemoService.h"
+
+
+
+inline constexpr const char* demoBook = "978-1";
+
+// The account's deck "Tides" of two cards for the book, made through the service.
+inline void seedDeck(const std::string& book)
+{
+  spawn(
+      [](std::shared_ptr<Flashcards> service, std::string id) -> Task<> {
+        const auto deck = co_await service->addDeck("Tides", id);
+        co_await service->addCard(deck.uuid, {0, "Neap tide"}, {0, "A small range"});
+        co_await service->addCard(deck.uuid, {0, "Spring tide"}, {0, "A large range"});
+      },
+      userService(DependencyValues::current()).flashcards(), book);
+  ApplicationRun::advance(3.0);
+}
+
+// An open reader of a book of the account; the demo book has a deck of two cards.
+struct FlashcardsReader : SignedIn {
+  explicit FlashcardsReader(const std::string& id = demoBook)
+  {
+    ModalScripts::setFailureReporter([](const std::string& message) { ADD_FAILURE() << message; });
+    if (id == demoBook)
+      seedDeck(id);
+    library::open(accountBook(id));
+    ApplicationRun::advance(0);
+    coordinator = library::reader(id)->readerCoordinator;
+    panels = coordinator->bookPanelsCoordinator;
+    panel = panels->flashcardPanelCoordinator;
+  }
+  // The workbook opened on its flashcards tab, the list delivered.
+  void openTab()
+  {
+    panels->showFlashcardsInWorkbook();
+    ApplicationRun::advance(1.0);
+  }
+  WorkbookFlashcardsViewController& tab() const { return *panel->workbookFlashcardsVC(); }
+  FlashcardDecksViewController& decks() const { return *panel->flashcardDecksViewController(); }
+  FlashcardCardsViewController& cards() const { return *panel->flashcardCardsViewController(); }
+  std::shared_ptr<FlashcardDeckItemCellView> row(long index) const
+  {
+    return std::dynamic_pointer_cast<FlashcardDeckItemCellView>(decks().table()->view(0, index, true));
+  }
+  std::vector<std::string> titles() const
+  {
+    std::vector<std::string> list;
+    for (const auto& deck : panel->decks())
+      list.push_back(deck->deck.title);
+    return list;
+  }
+  std::shared_ptr<NSWindow> window() const { return coordinator->lexivaneBookVC.lock()->view()->window(); }
+  // Types a name into the row's field and presses Return in it.
+  void typeName(FlashcardDeckItemCellView& row, const std::string& name) const
+  {
+    const auto field = row.deckNameTextField();
+    window()->makeFirstResponder(field);
+    field->setStringValue(name);
+    field->textChanged().send();
+    TestEvents::pressKey(*window(), NSKeyCode::returnKey);
+  }
+  static std::vector<std::string> events(const std::string& prefix)
+  {
+    std::vector<std::string> lines;
+    for (const auto& event : RecordingAnalyticsSDK::shared().events()) {
+      if (event.name.rfind(prefix, 0) != 0)
+        continue;
+      std::string line = event.name;
+      for (const auto& [key, value] : event.parameters)
+        std::visit([&](const auto& each) { line += ' ' + key + '=' + (std::ostringstream() << each).str(); }, value);
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
+  std::shared_ptr<ReaderCoordinator> coordinator;
+  std::shared_ptr<BookPanelsCoordinator> panels;
+  std::shared_ptr<FlashcardPanelCoordinator> panel;
+};
+
+// A book the reader side-loaded onto the device.
+inline std::shared_ptr<BookViewModel> sideLoadedBook(const std::string& id)
+{
+  const auto model = accountBook(id);
+  const auto store = LexivaneSession::shared()->library();
+  store->settings().database.lock()->execute("UPDATE asset SET is_side_loaded = 1 WHERE book_id = ?", {id});
+  auto source = std::make_shared<BookSource>(*std::dynamic_pointer_cast<JQBook>(model->book())->source());
+  source->sideLoaded = true;
+  return std::make_shared<BookViewModel>(std::make_shared<JQBook>(source, store));
+}
+
+inline bool contains(const std::vector<std::string>& lines, const std::string& line)
+{
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+

@@ -1,0 +1,320 @@
+// The workbook's flashcards tab in runs of the whole application over the demo
+// service: the book's decks, creating, renaming, deleting, studying and opening them,
+// and text and figures handed over from the page.
+#include "FlashcardsFixture.h"
+
+TEST(FlashcardsRun, TheDemoBooksTabListsItsDeckUnderMyDecks)
+{
+  FlashcardsReader reader;
+  auto& tab = reader.tab();
+  EXPECT_EQ(tab.headerLabel()->stringValue(), "My Decks");
+  EXPECT_TRUE(tab.backButton()->isHidden());
+  EXPECT_TRUE(tab.studyButton()->isHidden());
+  EXPECT_EQ(tab.headerButton()->toolTip(), "Add New Deck");
+  reader.openTab();
+  EXPECT_EQ(reader.titles(), (std::vector<std::string>{"Tides"}));
+  const auto row = reader.row(0);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->deckNameTextField()->stringValue(), "Tides");
+  EXPECT_EQ(row->addCardsButton()->attributedTitle().string(), "2 cards");
+  EXPECT_EQ(row->addCardsButton()->toolTip(), "Show cards");
+  EXPECT_EQ(tab.lastSyncLabel()->stringValue().rfind("Last synced ", 0), 0u) << tab.lastSyncLabel()->stringValue();
+  EXPECT_EQ(tab.contentView()->subviews().size(), 1u);
+  EXPECT_EQ(tab.contentView()->subviews().front(), reader.panel->panelViewController()->view());
+  EXPECT_TRUE(row->deleteButton()->image() == nullptr) << "icons unlit until hovered";
+}
+
+TEST(FlashcardsRun, ABookWithoutDecksShowsTheEmptyState)
+{
+  FlashcardsReader reader("978-8");
+  reader.openTab();
+  EXPECT_TRUE(reader.titles().empty());
+  ASSERT_EQ(reader.tab().contentView()->subviews().size(), 1u);
+  EXPECT_EQ(reader.tab().contentView()->subviews().front(), reader.tab().flashcardsNullVC()->view());
+  EXPECT_EQ(reader.tab().flashcardsNullVC()->headerTextField()->stringValue(),
+            "Create a new deck and add cards with key terms and images right from the book.");
+}
+
+TEST(FlashcardsRun, CreatingADeckOpensItForAFirstCard)
+{
+  FlashcardsReader reader("978-8");
+  reader.openTab();
+  AnnouncementLog::clear();
+  reader.tab().headerButton()->firePressed();
+  ApplicationRun::advance(0.5);
+  EXPECT_EQ(AnnouncementLog::announcements(), (std::vector<std::string>{"New deck added"}));
+  auto entry = reader.row(0);
+  ASSERT_TRUE(entry);
+  EXPECT_TRUE(entry->isEditing());
+  EXPECT_EQ(entry->deckNameTextField()->customColorPlaceholderString(), "Type a deck name");
+  EXPECT_FALSE(entry->saveButton()->isEnabled());
+  EXPECT_TRUE(entry->inlineError()->isHidden()) << "no message before typing";
+
+  reader.typeName(*entry, "   ");
+  EXPECT_FALSE(entry->inlineError()->isHidden());
+  EXPECT_EQ(entry->inlineError()->stringValue(), "Please enter a valid deck name.");
+  EXPECT_TRUE(entry->isEditing()) << "a blank name is refused";
+
+  reader.typeName(*entry, "Estuary words");
+  ApplicationRun::advance(2.0);
+  EXPECT_EQ(reader.titles(), (std::vector<std::string>{"Estuary words"}));
+  const auto opened = reader.panel->openedDeck();
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->deck.title, "Estuary words");
+  EXPECT_EQ(reader.panel->panelViewController()->topPanel(), reader.panel->flashcardCardsViewController());
+  EXPECT_EQ(reader.tab().headerLabel()->stringValue(), "Estuary words");
+  EXPECT_FALSE(reader.tab().backButton()->isHidden());
+  EXPECT_EQ(reader.tab().headerButton()->toolTip(), "Add New Card");
+  const auto events = FlashcardsReader::events("flashcards_");
+  EXPECT_TRUE(contains(events, "flashcards_deckcreate_reader zpid=978-8"));
+  EXPECT_TRUE(contains(events, "flashcards_deck_create zpid=978-8"));
+  EXPECT_TRUE(contains(events, "flashcards_deck zpid=978-8"));
+
+  reader.tab().backButton()->firePressed();
+  ApplicationRun::advance(1.0);
+  EXPECT_FALSE(reader.panel->openedDeck());
+  EXPECT_EQ(reader.tab().headerLabel()->stringValue(), "My Decks");
+  EXPECT_EQ(reader.panel->panelViewController()->topPanel(), reader.panel->flashcardDecksViewController());
+}
+
+TEST(FlashcardsRun, RenamingRestoresOnEscapeAndSavesOnReturn)
+{
+  FlashcardsReader reader;
+  reader.openTab();
+  auto row = reader.row(0);
+  ASSERT_TRUE(row);
+  row->editButton()->firePressed();
+  ApplicationRun::advance(0.5);
+  EXPECT_FALSE(row->isEditing()) << "an unlit icon does nothing";
+  row->showHoverState();
+  EXPECT_TRUE(row->deleteButton()->image() != nullptr);
+  row->editButton()->firePressed();
+  ApplicationRun::advance(0.5);
+  ASSERT_TRUE(row->isEditing());
+  row->deckNameTextField()->setStringValue("Changed");
+  TestEvents::pressKey(*reader.window(), NSKeyCode::escape);
+  ApplicationRun::advance(0.1);
+  EXPECT_FALSE(row->isEditing());
+  EXPECT_EQ(row->deckNameTextField()->stringValue(), "Tides");
+
+  row = reader.row(0);
+  row->showHoverState();
+  row->editButton()->firePressed();
+  ApplicationRun::advance(0.5);
+  reader.typeName(*row, "Shore terms");
+  ApplicationRun::advance(2.0);
+  EXPECT_EQ(reader.titles(), (std::vector<std::string>{"Shore terms"}));
+  EXPECT_FALSE(reader.panel->openedDeck()) << "a rename opens nothing";
+}
+
+TEST(FlashcardsRun, DeletingAsksFirst)
+{
+  FlashcardsReader reader;
+  reader.openTab();
+  const auto row = reader.row(0);
+  row->showHoverState();
+  ModalScripts::pressButton("Cancel");
+  row->deleteButton()->firePressed();
+  ApplicationRun::advance(0.5);
+  ASSERT_FALSE(ModalScripts::records().empty());
+  const auto& asked = ModalScripts::records().back();
+  std::string shown = asked.title;
+  for (const auto& text : asked.texts)
+    shown += "|" + text;
+  EXPECT_NE(shown.find("Are you sure you want to delete this deck?"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("If you select Delete, all of your flashcards in \"Tides\" will be permanently deleted."),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(reader.titles().size(), 1u);
+  ModalScripts::pressButton("Delete");
+  reader.row(0)->showHoverState();
+  reader.row(0)->deleteButton()->firePressed();
+  ApplicationRun::advance(2.0);
+  EXPECT_TRUE(reader.titles().empty());
+  reader.panel->reloadDecks();
+  ApplicationRun::advance(1.0);
+  EXPECT_TRUE(reader.titles().empty()) << "gone from the service too";
+  EXPECT_EQ(reader.tab().contentView()->subviews().front(), reader.tab().flashcardsNullVC()->view());
+}
+
+TEST(FlashcardsRun, StudyingOpensTheReviewAndOpeningShowsTheCards)
+{
+  FlashcardsReader reader;
+  reader.openTab();
+  auto row = reader.row(0);
+  row->showHoverState();
+  row->playButton()->firePressed();
+  ApplicationRun::advance(0.5);
+  EXPECT_TRUE(contains(FlashcardsReader::events("flashcards_study"), "flashcards_study zpid=978-1"));
+  EXPECT_EQ(reader.panel->deckBeingReviewed(), reader.panel->decks().front());
+
+  reader.row(0)->addCardsButton()->firePressed();
+  ApplicationRun::advance(0.5);
+  ASSERT_TRUE(reader.panel->openedDeck());
+  EXPECT_FALSE(reader.panel->cardsEdited()) << "a deck with cards was only viewed";
+  EXPECT_EQ(reader.cards().calls.back(), "configure Tides");
+  reader.tab().headerLabel()->pressed().send();
+  ApplicationRun::advance(0.5);
+  EXPECT_FALSE(reader.panel->openedDeck()) << "the title leaves the deck";
+}
+
+TEST(FlashcardsRun, TextFromThePageBecomesANewCardOfTheNewestDeck)
+{
+  FlashcardsReader reader;
+  reader.panels->flashcardsCoordinator->addTextToDeck(nullptr, "Ebb tide");
+  ApplicationRun::advance(1.0);
+  EXPECT_EQ(reader.panels->trailingPanelType(), TrailingPanelType::workbook);
+  ASSERT_TRUE(reader.panel->openedDeck());
+  EXPECT_EQ(reader.cards().calls.back(), "configure Tides with text Ebb tide");
+  EXPECT_TRUE(reader.panel->cardsEdited());
+
+  // Content for a deck the list does not hold waits.
+  JQFlashcardDeckRecord unlisted;
+  unlisted.uuid = "unlisted";
+  const auto gone = FlashcardDeckViewModel::make(nullptr, unlisted, {}, nullptr);
+  reader.panels->flashcardsCoordinator->addTextToDeck(gone, "Flood tide");
+  ApplicationRun::advance(1.0);
+  EXPECT_FALSE(reader.panel->openedDeck());
+  ASSERT_TRUE(reader.panel->pendingData());
+  EXPECT_FALSE(reader.panel->pendingData()->handled);
+}
+
+TEST(FlashcardsRun, ASideLoadedBookHasNoFlashcardsAndAsksTheServiceNothing)
+{
+  SignedIn run;
+  ModalScripts::setFailureReporter([](const std::string& message) { ADD_FAILURE() << message; });
+  DemoService::failNextFlashcardCall("untouched");
+  library::open(sideLoadedBook("978-9"));
+  ApplicationRun::advance(1.0);
+  const auto reader = library::reader("978-9");
+  ASSERT_TRUE(reader && reader->readerCoordinator);
+  const auto panels = reader->readerCoordinator->bookPanelsCoordinator;
+  ASSERT_TRUE(panels && panels->flashcardPanelCoordinator);
+  panels->showFlashcardsInWorkbook();
+  ApplicationRun::advance(1.0);
+  auto& tab = *panels->flashcardPanelCoordinator->workbookFlashcardsVC();
+  EXPECT_EQ(tab.singleStringVC()->theStringTextField()->stringValue(), "Flashcards are unavailable for this book.");
+  EXPECT_EQ(tab.contentView()->subviews().front(), tab.singleStringVC()->view());
+  EXPECT_TRUE(tab.headerButton()->isHidden());
+  EXPECT_TRUE(tab.lastSyncLabel()->isHidden());
+  EXPECT_EQ(tab.headerLabel()->stringValue(), "My Decks");
+  EXPECT_EQ(DemoService::takeFlashcardFailure(), "untouched") << "no call reached the service";
+}
+
+namespace {
+
+struct FullKeyboardAccess {
+  FullKeyboardAccess() { NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true); }
+  ~FullKeyboardAccess() { NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false); }
+};
+
+// Where the keyboard focus is, in the deck list's terms.
+std::string place(const FlashcardsReader& reader)
+{
+  auto view = std::dynamic_pointer_cast<NSView>(reader.window()->firstResponder());
+  if (!view)
+    return "window";
+  for (auto each = view; each; each = each->superview())
+    if (const auto row = std::dynamic_pointer_cast<FlashcardDeckItemCellView>(each)) {
+      const auto index = std::to_string(reader.decks().table()->row(row.get()));
+      if (view == row->deleteButton())
+        return "delete " + index;
+      if (view == row->editButton())
+        return "rename " + index;
+      if (view == row->playButton())
+        return "study " + index;
+      if (view == row->addCardsButton())
+        return "cards " + index;
+      return "row " + index;
+    }
+  return "outside";
+}
+
+} // namespace
+
+TEST(FlashcardsKeyboardRun, TabStepsThroughARowsIconsAndLeavesTheListBothWays)
+{
+  FullKeyboardAccess access;
+  FlashcardsReader reader;
+  reader.openTab();
+  reader.decks().table()->cellView(0, true);
+  ApplicationRun::advance(0.1);
+  ASSERT_EQ(place(reader), "delete 0");
+  const auto row = reader.row(0);
+  EXPECT_TRUE(row->deleteButton()->image() != nullptr) << "focus lights the icons";
+  EXPECT_TRUE(row->playButton()->image() != nullptr);
+  std::vector<std::string> forward{place(reader)};
+  for (int i = 0; i < 4; ++i) {
+    TestEvents::pressKey(*reader.window(), NSKeyCode::tab);
+    forward.push_back(place(reader));
+  }
+  EXPECT_EQ(forward, (std::vector<std::string>{"delete 0", "rename 0", "study 0", "cards 0", "outside"}));
+
+  reader.decks().table()->cellView(0, true);
+  ApplicationRun::advance(0.1);
+  TestEvents::pressKey(*reader.window(), NSKeyCode::tab, NSEventModifierFlags::shift);
+  EXPECT_EQ(place(reader), "outside") << "Shift-Tab on the first item leaves the list";
+}
+
+TEST(FlashcardsKeyboardRun, ReturnAndSpaceOpenTheRow)
+{
+  for (const auto key : {NSKeyCode::returnKey, NSKeyCode::space}) {
+    FullKeyboardAccess access;
+    FlashcardsReader reader;
+    reader.openTab();
+    reader.decks().table()->cellView(0, true);
+    ApplicationRun::advance(0.1);
+    for (int i = 0; i < 3; ++i)
+      TestEvents::pressKey(*reader.window(), NSKeyCode::tab);
+    ASSERT_EQ(place(reader), "cards 0");
+    TestEvents::pressKey(*reader.window(), key);
+    ApplicationRun::advance(0.5);
+    EXPECT_TRUE(reader.panel->openedDeck()) << key;
+    reader.panel->showDeckList();
+    ApplicationRun::advance(0.5);
+    ASSERT_FALSE(reader.panel->openedDeck());
+    reader.decks().table()->pressSelectedRow();
+    ApplicationRun::advance(0.5);
+    EXPECT_TRUE(reader.panel->openedDeck()) << "the table presses its selected row";
+  }
+}
+
+TEST(FlashcardsRun, DelayedStepsTolerateAReaderClosedMeanwhile)
+{
+  FlashcardsReader reader;
+  reader.openTab();
+  reader.row(0)->addCardsButton()->firePressed();
+  ApplicationRun::advance(0.4);
+  reader.panel->saveDeckName(nullptr, "Late deck");
+  reader.panel->editCard(nullptr, {0, "front"}, {0, "back"});
+  ApplicationRun::manager()->close(library::reader(demoBook)->bookViewModel);
+  ApplicationRun::advance(5.0);
+  SUCCEED();
+}
+
+TEST(FlashcardsRun, SavedPageContentIsHandledOnlyOnceTheServiceTookTheCard)
+{
+  FlashcardsReader reader;
+  const auto editor = [&](const std::string& front) {
+    return reader.panel->editCard(nullptr, {0, front}, {0, "back"});
+  };
+  auto noDeck = editor("nowhere");
+  ApplicationRun::advance(0.1);
+  EXPECT_FALSE(noDeck.result()) << "no deck is open";
+
+  reader.panels->flashcardsCoordinator->addTextToDeck(nullptr, "Ebb tide");
+  ApplicationRun::advance(1.0);
+  ASSERT_TRUE(reader.panel->openedDeck());
+  DemoService::failNextFlashcardCall("offline");
+  auto failed = editor("Ebb tide");
+  ApplicationRun::advance(1.0);
+  EXPECT_FALSE(failed.result());
+  EXPECT_FALSE(reader.panel->pendingData()->handled) << "the text still waits";
+  auto saved = editor("Ebb tide");
+  ApplicationRun::advance(2.0);
+  EXPECT_TRUE(saved.result());
+  EXPECT_TRUE(reader.panel->pendingData()->handled);
+  const auto cards = reader.panel->openedDeck()->_cards.value();
+  ASSERT_TRUE(cards);
+  EXPECT_EQ(cards->front()->frontContent().value, "Ebb tide") << "the new card comes first after the reload";
+}

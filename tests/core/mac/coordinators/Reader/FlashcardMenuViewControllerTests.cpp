@@ -1,0 +1,88 @@
+// The titled menu of deck choices: its title area, its rows, and the index it reports.
+#include "core/mac/controllers/Reader/Flashcards/FlashcardMenuViewController.h"
+#include "core/mac/controllers/Reader/ReaderScenes.h"
+#include "core/mac/ui/UIKitScenes.h"
+#include "core/mac/ui/buttons/ButtonWithImageSpace.h"
+#include "core/mac/ui/controllers/SingleButtonViewController.h"
+#include "core/mac/ui/controllers/StackViewController.h"
+#include "core/mac/ui/text/BasicTextField.h"
+#include "core/mac/ui/views/BasicView.h"
+#include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
+#include "platform/appkit/views/make.h"
+#include "platform/foundation/MainScheduler.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::shared_ptr<FlashcardMenuViewController> menu()
+{
+  registerUIKitScenes();
+  registerReaderScenes();
+  auto controller = std::dynamic_pointer_cast<FlashcardMenuViewController>(
+      make<NSStoryboard>("Common")->instantiateController("FlashcardMenuViewController"));
+  controller->loadViewIfNeeded();
+  return controller;
+}
+
+std::vector<std::string> rows(const FlashcardMenuViewController& controller)
+{
+  std::vector<std::string> titles;
+  for (const auto& item : controller.contentViewController()->itemVCs())
+    titles.push_back(std::dynamic_pointer_cast<SingleButtonViewController>(item)->theButton()->accessibilityLabel().value_or(""));
+  return titles;
+}
+
+} // namespace
+
+TEST(FlashcardMenuViewController, ShowsATitleASubtitleOrNoTitleArea)
+{
+  const struct {
+    std::optional<std::string> title;
+    std::optional<std::string> subtitle;
+    bool shown;
+    CGFloat height;
+    const char* text;
+  } cases[] = {{"Choose a Deck", std::nullopt, true, 25, "Choose a Deck"},
+               {std::nullopt, "Pick one", true, 25, "Pick one"},
+               {std::nullopt, std::nullopt, false, 0, ""}};
+  for (const auto& each : cases) {
+    const auto controller = menu();
+    controller->configure(each.title, each.subtitle, "FLASHCARD DECKS", "Flashcard decks scroll area");
+    EXPECT_EQ(!controller->titleView()->isHidden(), each.shown) << each.text;
+    EXPECT_EQ(controller->titleViewHeightConstraint()->constant(), each.height) << each.text;
+    EXPECT_EQ(controller->titleLabel()->stringValue(), each.text);
+    if (each.shown) {
+      EXPECT_EQ(controller->titleLabel()->accessibilityRole(), "heading level 1");
+      EXPECT_EQ(controller->titleLabel()->accessibilityLabel(), std::optional<std::string>(each.text));
+    }
+  }
+}
+
+TEST(FlashcardMenuViewController, RebuildsItsRowsOnlyForOtherTitlesAndReportsTheChosenIndex)
+{
+  const auto controller = menu();
+  controller->configure("Choose a Deck", std::nullopt, "FLASHCARD DECKS", "Flashcard decks scroll area");
+  controller->showDeckChoices({"A", "B", "C"});
+  EXPECT_EQ(rows(*controller), (std::vector<std::string>{"A", "B", "C"}));
+  const auto first = controller->contentViewController()->itemVCs().front();
+  controller->showDeckChoices({"A", "B", "C"});
+  EXPECT_EQ(controller->contentViewController()->itemVCs().front(), first) << "the same titles keep the rows";
+  controller->showDeckChoices({"A", "C"});
+  EXPECT_EQ(rows(*controller), (std::vector<std::string>{"A", "C"}));
+  EXPECT_NE(controller->contentViewController()->itemVCs().front(), first);
+  controller->configure("Choose a Deck", std::nullopt, "FLASHCARD DECKS", "Flashcard decks scroll area");
+  controller->showDeckChoices({"A", "B", "C"});
+  EXPECT_EQ(rows(*controller).size(), 3u) << "a new configure builds the rows again";
+
+  std::vector<int> chosen;
+  const auto subscription = controller->rowSelected().sink([&](int index) { chosen.push_back(index); });
+  std::dynamic_pointer_cast<SingleButtonViewController>(controller->contentViewController()->itemVCs()[2])
+      ->theButton()
+      ->firePressed();
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_EQ(chosen, (std::vector<int>{2}));
+  controller->showDeckChoices({});
+  EXPECT_TRUE(rows(*controller).empty());
+}

@@ -4,6 +4,12 @@
 // whole application over the demo service.
 #include "WorkbookFixture.h"
 
+#include "core/mac/controllers/Reader/ReaderScenes.h"
+#include "core/mac/ui/UIKitScenes.h"
+#include "core/shared/dependencies/mocks/MockBook.h"
+#include "platform/appkit/views/make.h"
+#include "platform/lexivane/books/JQBookMetadata.h"
+
 #include "core/mac/controllers/Reader/Book/PanelViewController2.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardCardsViewController.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardDeckItemCellView.h"
@@ -17,6 +23,7 @@
 #include "core/mac/ui/progress/ProgressIndicatorViewController.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/text/TextFieldWithPlaceholder.h"
+#include "core/shared/viewmodels/FlashcardCardViewModel.h"
 #include "core/shared/viewmodels/FlashcardDeckViewModel.h"
 #include "core/shared/viewmodels/PendingFlashcardData.h"
 #include "core/shared/dependencies/UserServiceClient.h"
@@ -107,16 +114,31 @@ struct FlashcardsReader : SignedIn {
   std::shared_ptr<FlashcardPanelCoordinator> panel;
 };
 
-// A book the reader side-loaded onto the device.
-inline std::shared_ptr<BookViewModel> sideLoadedBook(const std::string& id)
-{
-  const auto model = accountBook(id);
-  const auto store = LexivaneSession::shared()->library();
-  store->settings().database.lock()->execute("UPDATE asset SET is_side_loaded = 1 WHERE book_id = ?", {id});
-  auto source = std::make_shared<BookSource>(*std::dynamic_pointer_cast<JQBook>(model->book())->source());
-  source->sideLoaded = true;
-  return std::make_shared<BookViewModel>(std::make_shared<JQBook>(source, store));
-}
+// The flashcards tab of a side-loaded book, made alone in a window; the test clients
+// report any use of the user service, so none may reach the flashcards service.
+struct SideLoadedTab {
+  SideLoadedTab()
+  {
+    registerUIKitScenes();
+    registerReaderScenes();
+    JQBookMetadata::Fields fields;
+    fields.bookIdentifier = "978-9";
+    fields.title = "Side-loaded";
+    auto book = std::make_shared<MockBook>(true, std::make_shared<JQBookMetadata>(fields));
+    book->_isSideLoaded = true;
+    bookViewModel = std::make_shared<BookViewModel>(book);
+    panel = FlashcardPanelCoordinator::make({{}, bookViewModel, {}, {}, {}, {}});
+    window = make<NSWindow>(NSRect{0, 0, 340, 560});
+    const auto& tab = panel->workbookFlashcardsVC();
+    tab->view()->setFrame({0, 0, 340, 560});
+    window->contentView()->addSubview(tab->view());
+    window->layoutIfNeeded();
+  }
+
+  std::shared_ptr<BookViewModel> bookViewModel;
+  std::shared_ptr<FlashcardPanelCoordinator> panel;
+  std::shared_ptr<NSWindow> window;
+};
 
 inline bool contains(const std::vector<std::string>& lines, const std::string& line)
 {

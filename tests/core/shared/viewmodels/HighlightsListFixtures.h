@@ -6,6 +6,7 @@
 #include "core/shared/viewmodels/TableOfContentsViewModel2.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/lexivane/books/JQHighlightCollection.h"
+#include "platform/lexivane/books/JQHighlightEventsDelegate.h"
 #include "platform/lexivane/books/JQHighlighter.h"
 #include "platform/lexivane/books/JQTableOfContentsCollection.h"
 #include "platform/lexivane/content/Navigation.h"
@@ -86,6 +87,14 @@ public:
     co_return toc;
   }
   HighlightsPublisher hightlightsPublisher(const TextRanges&) override { return highlights; }
+  // Observers hear of the current collection once.
+  std::shared_ptr<JQObserverConnection> observeHighlights(const TextRanges&,
+                                                          const std::shared_ptr<JQHighlightEventsDelegate>& delegate) override
+  {
+    if (delegate && highlights.value())
+      delegate->notifyChanged(highlights.value());
+    return nullptr;
+  }
 
   std::shared_ptr<JQTableOfContentsCollection> toc;
   CurrentValueSubject<std::shared_ptr<JQHighlightCollection>> highlights{std::shared_ptr<JQHighlightCollection>()};

@@ -71,6 +71,7 @@ std::shared_ptr<AnnotationChapterCellView> AnnotationChapterCellView::makeWithVi
       chevron->heightAnchor().constraintEqualToConstant(chevronSize),
       title->leadingAnchor().constraintEqualTo(chevron->trailingAnchor(), spaceBeforeTitle),
       title->topAnchor().constraintEqualTo(root->topAnchor(), 12),
+      root->bottomAnchor().constraintEqualTo(title->bottomAnchor(), 13),
       titleHeight,
       titleTrailing,
       line->leadingAnchor().constraintEqualTo(root->leadingAnchor()),

@@ -114,10 +114,12 @@ std::shared_ptr<AnnotationItemCellView> AnnotationItemCellView::makeWithViews()
   body->setAcceptsFirst(true);
 
   auto bar = placed(*body, make<BasicBox>(NSRect{0, 0, 4, 60}));
+  bar->setWantsLayer(true);
   auto barTop = bar->topAnchor().constraintEqualTo(body->topAnchor(), 15);
   auto badge = placed(*body, make<BasicTextField>(NSRect{0, 0, 28, 22}));
   badge->setEditable(false);
   badge->setBordered(false);
+  badge->setBezeled(false);
   auto badgeImage = placed(*body, make<BasicImageView>(NSRect{0, 0, 28, 22}));
   auto date = placed(*body, NSTextField::labelWithString(""));
   auto page = placed(*body, NSTextField::labelWithString(""));
@@ -127,13 +129,16 @@ std::shared_ptr<AnnotationItemCellView> AnnotationItemCellView::makeWithViews()
   auto passage = placed(*body, make<BasicTextField>(NSRect{0, 0, 232, 17}));
   passage->setEditable(false);
   passage->setBordered(false);
+  passage->setBezeled(false);
   passage->setDrawsBackground(false);
   auto passageTopConstraint = passage->topAnchor().constraintEqualTo(body->topAnchor(), passageTop);
   auto passageHeight = passage->heightAnchor().constraintEqualToConstant(17);
   auto noteIcon = placed(*body, make<NSImageView>(NSRect{0, 0, 16, 16}));
+  noteIcon->setImage(NSImage::imageNamed("note_inner"));
   auto note = placed(*body, make<BasicTextField>(NSRect{0, 0, 232, 17}));
   note->setEditable(false);
   note->setBordered(false);
+  note->setBezeled(false);
   note->setDrawsBackground(false);
   auto noteHeight = note->heightAnchor().constraintEqualToConstant(0);
   auto caption = placed(*body, NSTextField::labelWithString(""));
@@ -149,12 +154,15 @@ std::shared_ptr<AnnotationItemCellView> AnnotationItemCellView::makeWithViews()
   auto cancel = placed(*body, make<BasicButton>(NSRect{0, 0, 24, 24}));
   cancel->setBordered(false);
   auto marker = placed(*body, make<BasicBox>(NSRect{0, 0, 4, 60}));
+  marker->setWantsLayer(true);
   auto line = placed(*body, make<NSBox>(NSRect{0, 0, 308, 1}));
 
   NSLayoutConstraint::activate({
       body->topAnchor().constraintEqualTo(cell->topAnchor()),
       body->leadingAnchor().constraintEqualTo(cell->leadingAnchor()),
       body->trailingAnchor().constraintEqualTo(cell->trailingAnchor()),
+      // The row is as tall as its body.
+      body->bottomAnchor().constraintEqualTo(cell->bottomAnchor()),
       bodyHeight,
       barTop,
       bar->leadingAnchor().constraintEqualTo(body->leadingAnchor(), 10),

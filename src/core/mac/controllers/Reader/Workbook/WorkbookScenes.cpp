@@ -6,7 +6,7 @@
 #include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationsNullViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchNullScreenViewController.h"
 #include "core/mac/controllers/Reader/Workbook/BookmarksNullViewController.h"
-#include "core/mac/controllers/Reader/Workbook/WorkbookAnnotationsViewController.h"
+#include "core/mac/controllers/Reader/HighlightsAndNotes/WorkbookAnnotationsViewController.h"
 #include "core/mac/controllers/Reader/Workbook/WorkbookBookmarksViewController.h"
 #include "core/mac/controllers/Reader/Workbook/WorkbookViewController.h"
 

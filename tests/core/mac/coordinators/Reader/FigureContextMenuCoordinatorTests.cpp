@@ -4,6 +4,7 @@
 #include "core/mac/controllers/Reader/Book/PopupPanelViewController.h"
 #include "core/mac/controllers/Reader/Book/ReaderPanelScenes.h"
 #include "core/mac/coordinators/Reader/FlashcardsCoordinator.h"
+#include "support/BookViewModelOf.h"
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/buttons/ButtonWithImageSpace.h"
 #include "core/mac/ui/controllers/NoScrollStackViewController.h"
@@ -53,7 +54,9 @@ struct Menu {
   {
     registerUIKitScenes();
     registerReaderPanelScenes();
-    flashcards = std::make_shared<FlashcardsCoordinator>(FlashcardsCoordinator::Partners{});
+    // The figure belongs to a book: without one, choosing "View image" keeps the figure.
+    book = bookViewModelOf("978-1");
+    flashcards = std::make_shared<FlashcardsCoordinator>(FlashcardsCoordinator::Partners{{}, book});
     menu = std::make_shared<FigureContextMenuCoordinator>(sideLoaded, flashcards, flashcardsEnabled);
     menu->didMake();
     window = make<NSWindow>(NSRect{100, 100, 800, 600});
@@ -75,6 +78,7 @@ struct Menu {
     return std::dynamic_pointer_cast<SingleButtonViewController>(rows().front());
   }
 
+  std::shared_ptr<BookViewModel> book;
   std::shared_ptr<FlashcardsCoordinator> flashcards;
   std::shared_ptr<FigureContextMenuCoordinator> menu;
   std::shared_ptr<NSWindow> window;

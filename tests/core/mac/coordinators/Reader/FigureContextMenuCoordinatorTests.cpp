@@ -56,7 +56,9 @@ struct Menu {
     registerReaderPanelScenes();
     // The figure belongs to a book: without one, choosing "View image" keeps the figure.
     book = bookViewModelOf("978-1");
-    flashcards = std::make_shared<FlashcardsCoordinator>(FlashcardsCoordinator::Partners{{}, book});
+    FlashcardsCoordinator::Partners partners;
+    partners.bookViewModel = book;
+    flashcards = std::make_shared<FlashcardsCoordinator>(partners);
     menu = std::make_shared<FigureContextMenuCoordinator>(sideLoaded, flashcards, flashcardsEnabled);
     menu->didMake();
     window = make<NSWindow>(NSRect{100, 100, 800, 600});

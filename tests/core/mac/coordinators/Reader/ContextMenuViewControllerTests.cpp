@@ -43,6 +43,18 @@
 
 namespace {
 
+// The flashcards coordinator, writing down the text each deck choice hands it.
+class RecordingFlashcards : public FlashcardsCoordinator {
+public:
+  RecordingFlashcards() : FlashcardsCoordinator(Partners{}) {}
+  void addTextToDeck(const std::shared_ptr<FlashcardDeckViewModel>& deck, const std::string& text) override
+  {
+    calls.push_back("addTextToDeck " + (deck ? deck->deck.title : std::string("(none)")) + ": " + text);
+  }
+  std::vector<std::string> calls;
+};
+
+
 class ContextMenuTest : public LibraryTest {
 protected:
   void SetUp() override
@@ -123,8 +135,7 @@ protected:
   std::shared_ptr<JQHighlightCollection> collection;
   DisposeBag bag;
   std::shared_ptr<HighlightersCoordinator> highlighters;
-  std::shared_ptr<FlashcardsCoordinator> flashcards =
-      std::make_shared<FlashcardsCoordinator>(FlashcardsCoordinator::Partners{});
+  std::shared_ptr<RecordingFlashcards> flashcards = std::make_shared<RecordingFlashcards>();
   std::shared_ptr<ContextMenuViewController> menu;
 };
 

@@ -418,8 +418,8 @@ void BookPanelsCoordinator::createSearchCoordinator()
 {
   if (!bookViewModel_)
     return;
-  searchCoordinator = std::make_shared<SearchCoordinator>(bookViewModel_, shared_from_this(), lexivaneBookVC_.lock(),
-                                                          bookState_.lock(), libraryCoordinator_.lock());
+  searchCoordinator = SearchCoordinator::make(bookViewModel_, shared_from_this(), lexivaneBookVC_.lock(), bookState_.lock(),
+                                              libraryCoordinator_.lock());
 }
 
 void BookPanelsCoordinator::createWorkbookCoordinator()

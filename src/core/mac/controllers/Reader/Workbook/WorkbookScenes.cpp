@@ -1,7 +1,6 @@
 #include "core/mac/controllers/Reader/Workbook/WorkbookScenes.h"
 
 #include "core/mac/app/RegisterControllerScene.h"
-#include "core/mac/controllers/Reader/Search/SearchNullScreenViewController.h"
 #include "core/mac/controllers/Reader/Workbook/BookmarksNullViewController.h"
 #include "core/mac/controllers/Reader/Workbook/WorkbookAnnotationsViewController.h"
 #include "core/mac/controllers/Reader/Workbook/WorkbookBookmarksViewController.h"
@@ -13,5 +12,4 @@ void registerWorkbookScenes()
   registerControllerScene<WorkbookAnnotationsViewController>("Workbook", "WorkbookAnnotationsViewController");
   registerControllerScene<WorkbookBookmarksViewController>("Workbook", "WorkbookBookmarksViewController");
   registerControllerScene<BookmarksNullViewController>("Workbook", "BookmarksNullViewController");
-  registerControllerScene<SearchNullScreenViewController>("Search", "SearchNullScreenViewController");
 }

@@ -282,7 +282,7 @@ TEST(ReaderPanelsRun, LeavingSearchForTheWorkbookResetsSearchAndTheViewerAndStor
   EXPECT_EQ(ViewerTestHooks::searchTerm(*reader.viewer), "") << "the viewer's marks are gone";
   EXPECT_EQ(selected, false) << "and its selection";
   EXPECT_EQ(reader.fieldText(), "");
-  EXPECT_EQ(reader.panels->searchCoordinator->searchViewController()->shownContent(),
+  EXPECT_EQ(reader.panels->searchCoordinator->searchViewController()->currentPresentedViewController(),
             reader.panels->searchCoordinator->searchNullScreenVC());
   EXPECT_EQ(BookState(tidesId).getInt(BookState(tidesId).openPanelKey, -1), 1);
   EXPECT_EQ(reader.split()->currentDetailsPanelViewController(),

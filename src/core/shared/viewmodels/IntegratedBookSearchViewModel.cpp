@@ -292,6 +292,9 @@ IntegratedBookSearchViewModel::makeCombinedRows(const std::shared_ptr<JQCombined
   const auto figures = combined->getFigureCollection();
   const auto text = combined->getBookTextCollection();
   const auto terms = _currentSearchTerm.value();
+  // One book view model for the whole list: a model per hit costs more than the rest of
+  // the split for a common word, and nothing tells the hits' models apart.
+  const auto bookViewModel = std::make_shared<BookViewModel>(book_);
   for (std::int32_t i = 0; i < combined->count(); ++i) {
     switch (combined->getKindAtIndex(i)) {
     case JQCombinedSortResults::figure: {
@@ -300,7 +303,7 @@ IntegratedBookSearchViewModel::makeCombinedRows(const std::shared_ptr<JQCombined
         logInvalid("Invalid figure token in combined content & figures search results.");
         continue;
       }
-      hits.push_back(std::make_shared<FigureSearchHitViewModel>(figures, *token, std::make_shared<BookViewModel>(book_),
+      hits.push_back(std::make_shared<FigureSearchHitViewModel>(figures, *token, bookViewModel,
                                                                 std::make_shared<FigureViewModel>(figures, *token),
                                                                 terms));
       break;
@@ -311,7 +314,7 @@ IntegratedBookSearchViewModel::makeCombinedRows(const std::shared_ptr<JQCombined
         logInvalid("Invalid book text token in combined content & figures search results.");
         continue;
       }
-      hits.push_back(std::make_shared<SearchHitViewModel>(text, *token, std::make_shared<BookViewModel>(book_), terms));
+      hits.push_back(std::make_shared<SearchHitViewModel>(text, *token, bookViewModel, terms));
       break;
     }
     default:

@@ -179,8 +179,8 @@ TEST(InBookSearchRun, FiguresWithoutTableOfContentsStandInOneUntitledChapter)
   EXPECT_EQ(found.workbook, 0) << "no annotation collection: no workbook hits";
   EXPECT_EQ(found.screen, BookSearchScreen::figuresResults);
   EXPECT_EQ(found.tab, SearchResultsTab::figures);
-  EXPECT_EQ(model->_formattedSearchResults.value(), std::optional<IntegratedBookSearchViewModel::Rows>(
-                                                        IntegratedBookSearchViewModel::Rows()));
+  const auto contentRows = model->_formattedSearchResults.value();
+  EXPECT_TRUE(contentRows && contentRows->empty()) << "the reset's empty list stays";
   const auto chapters = model->_flattenedFiguresByChapterSectionsSearchResults.value();
   ASSERT_EQ(chapters.size(), 1u);
   EXPECT_FALSE(chapters[0].tocItem);

@@ -1,6 +1,7 @@
 #include "core/mac/controllers/Reader/Workbook/WorkbookScenes.h"
 
 #include "core/mac/app/RegisterControllerScene.h"
+#include "core/mac/controllers/Reader/Search/SearchNullScreenViewController.h"
 #include "core/mac/controllers/Reader/Workbook/BookmarksNullViewController.h"
 #include "core/mac/controllers/Reader/Workbook/WorkbookAnnotationsViewController.h"
 #include "core/mac/controllers/Reader/Workbook/WorkbookBookmarksViewController.h"
@@ -12,4 +13,5 @@ void registerWorkbookScenes()
   registerControllerScene<WorkbookAnnotationsViewController>("Workbook", "WorkbookAnnotationsViewController");
   registerControllerScene<WorkbookBookmarksViewController>("Workbook", "WorkbookBookmarksViewController");
   registerControllerScene<BookmarksNullViewController>("Workbook", "BookmarksNullViewController");
+  registerControllerScene<SearchNullScreenViewController>("Search", "SearchNullScreenViewController");
 }

@@ -5,6 +5,7 @@
 #include "core/shared/viewmodels/SearchHitViewModel.h"
 #include "core/shared/viewmodels/TableOfContentsItemViewModel.h"
 #include "core/shared/viewmodels/WorkbookSearchHitViewModel.h"
+#include "platform/foundation/MainScheduler.h"
 #include "platform/lexivane/books/JQBookSearchResults.h"
 #include "platform/lexivane/books/JQBookTextCollection.h"
 #include "platform/lexivane/base/LexivaneError.h"

@@ -24,8 +24,8 @@ namespace {
 struct RecordedBox {
   explicit RecordedBox(bool twoKinds)
   {
-    NSStoryboard storyboard("Search");
-    box = instantiateControllerOrFail<SearchBoxViewController>(storyboard);
+    const auto storyboard = make<NSStoryboard>("Search");
+    box = instantiateControllerOrFail<SearchBoxViewController>(*storyboard);
     box->loadViewIfNeeded();
     const std::optional<std::string> type2 =
         twoKinds ? std::optional<std::string>("%@ - inside my books") : std::nullopt;
@@ -129,8 +129,8 @@ TEST(SearchBoxRun, WithVoiceOverTheRecentSearchesDoNotOpenByThemselves)
   SignedIn app;
   for (bool voiceOver : {false, true}) {
     NSPlatformSettings::shared().setScreenReaderRunning(voiceOver);
-    NSStoryboard storyboard("Search");
-    const auto box = instantiateControllerOrFail<SearchBoxViewController>(storyboard);
+    const auto storyboard = make<NSStoryboard>("Search");
+    const auto box = instantiateControllerOrFail<SearchBoxViewController>(*storyboard);
     box->loadViewIfNeeded();
     box->setRecentSearches({"river"});
     box->configure("Search", "Search for %@", std::nullopt, std::nullopt, std::nullopt, {}, {}, {}, {}, {}, {},

@@ -75,7 +75,7 @@ struct SearchPanel : SignedIn {
     box->searchField()->setStringValue("");
     for (char c : term)
       TestEvents::keyDown(*window, 0, {}, false, std::string(1, c));
-    TestEvents::pressKey(*window, returnKey);
+    TestEvents::pressKey(*window, NSKeyCode::returnKey);
   }
   bool finished() const { return shown() != search->singleStringVC(); }
 

@@ -12,6 +12,7 @@
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/AnnouncementLog.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/make.h"
 
 #include <gtest/gtest.h>
@@ -63,8 +64,9 @@ TEST(SearchBoxRun, OnlyTextsOfTwoCharactersNotAllBlankAreOfferedAsTyped)
       recorded.box->requestTypeAhead(c.text);
       EXPECT_EQ(recorded.requests, c.offered ? std::vector<std::string>{c.text} : std::vector<std::string>{})
           << "\"" << c.text << "\" " << twoKinds;
-      if (!c.offered)
+      if (!c.offered) {
         EXPECT_EQ(recorded.lastHeight(), SearchBoxViewController::collapsedHeight);
+      }
     }
   }
 }

@@ -13,6 +13,7 @@
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
 #include "core/mac/coordinators/Reader/SearchCoordinator.h"
 #include "core/mac/ui/controllers/SingleStringViewController.h"
+#include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/search/BasicSearchField.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/util/BookState.h"
@@ -22,6 +23,7 @@
 #include "platform/appkit/testing/AnnouncementLog.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/lexivane/viewer/ViewerBookViewController.h"
 #include "platform/lexivane/viewer/testing/ViewerTestHooks.h"
@@ -220,8 +222,9 @@ TEST(SearchPanelRun, AClearedOrOvertakenSearchNeverShowsItsResults)
   const auto rows = app.search->contentResultsVC()->shownRows;
   ASSERT_TRUE(rows && !rows->empty());
   for (const auto& row : *rows)
-    if (const auto* hit = std::get_if<SearchHitRow>(&row))
+    if (const auto* hit = std::get_if<SearchHitRow>(&row)) {
       EXPECT_EQ(std::dynamic_pointer_cast<SearchHitViewModel>(hit->vm)->searchTerms, "anemone");
+    }
 }
 
 TEST(SearchPanelRun, RecentSearchesMoveToTheFrontCaseSensitivelyFiveAtMost)

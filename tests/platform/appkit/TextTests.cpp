@@ -208,8 +208,9 @@ TEST_F(TextTest, CaseInsensitiveSearchFromAByteOffset)
     NSMutableAttributedString string(text(c.string));
     const NSRange found = rangeOf(string, c.term, c.from);
     EXPECT_EQ(found.location, c.expected.location) << c.string << " from " << c.from;
-    if (c.expected.location != NSNotFound)
+    if (c.expected.location != NSNotFound) {
       EXPECT_EQ(found.length, c.expected.length) << c.string << " from " << c.from;
+    }
   }
   // Every occurrence, each search continuing after the last.
   NSMutableAttributedString string(text("Cardiology, cardiac, CARDS"));

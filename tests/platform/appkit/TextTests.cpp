@@ -1,6 +1,7 @@
 #include "DrawingFixture.h"
 
 #include "platform/appkit/text/NSAttributedString.h"
+#include "platform/appkit/text/NSAttributedStringSearch.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSFontManager.h"
@@ -182,6 +183,42 @@ TEST_F(TextTest, AttributeRunsOverByteRanges)
                                 runs.push_back(range);
                             });
   EXPECT_EQ(runs, (std::vector<NSRange>{hello}));
+}
+
+TEST_F(TextTest, CaseInsensitiveSearchFromAByteOffset)
+{
+  // "Étude étude": É and é take two bytes each.
+  struct Case {
+    const char* string;
+    const char* term;
+    std::size_t from;
+    NSRange expected;
+  };
+  const Case cases[] = {
+      {"Cardiology, cardiac", "CARD", 0, {0, 4}},
+      {"Cardiology, cardiac", "CARD", 4, {12, 4}},
+      {"Cardiology, cardiac", "CARD", 16, {NSNotFound, 0}},
+      {"\u00c9tude \u00e9tude", "\u00c9TUDE", 0, {0, 6}},
+      {"\u00c9tude \u00e9tude", "\u00c9TUDE", 6, {7, 6}},
+      {"Cardiology, cardiac", "", 0, {NSNotFound, 0}},
+      {"Cardiology, cardiac", "CARD", 19, {NSNotFound, 0}},
+      {"Cardiology, cardiac", "CARD", 40, {NSNotFound, 0}},
+  };
+  for (const auto& c : cases) {
+    NSMutableAttributedString string(text(c.string));
+    const NSRange found = rangeOf(string, c.term, c.from);
+    EXPECT_EQ(found.location, c.expected.location) << c.string << " from " << c.from;
+    if (c.expected.location != NSNotFound) {
+      EXPECT_EQ(found.length, c.expected.length) << c.string << " from " << c.from;
+    }
+  }
+  // Every occurrence, each search continuing after the last.
+  NSMutableAttributedString string(text("Cardiology, cardiac, CARDS"));
+  std::vector<std::size_t> starts;
+  for (NSRange r = rangeOf(string, "card", 0); r.location != NSNotFound; r = rangeOf(string, "card", r.upperBound()))
+    starts.push_back(r.location);
+  EXPECT_EQ(starts, (std::vector<std::size_t>{0, 12, 21}));
+  EXPECT_THROW(rangeOf(text("\u00c9tude"), "tude", 1), FatalErrorRaised);
 }
 
 TEST_F(TextTest, DrawnTextIsUprightInUnflippedViews)

@@ -1,6 +1,8 @@
 #include "core/shared/viewmodels/BookContentSearchResultsViewModel.h"
 
 #include "core/shared/viewmodels/BookViewModel.h"
+#include "platform/lexivane/books/JQBookSearchResults.h"
+#include "platform/lexivane/books/JQBookTextCollection.h"
 
 BookContentSearchResultsViewModel::BookContentSearchResultsViewModel(std::shared_ptr<JQBookSearchResults> results,
                                                                      std::shared_ptr<BookViewModel> bookViewModel)
@@ -18,4 +20,18 @@ std::optional<bool> BookContentSearchResultsViewModel::matches(const RowIdentity
   if (!bookViewModel || !other->bookViewModel)
     return this == other;
   return *bookViewModel == *other->bookViewModel;
+}
+
+std::vector<std::shared_ptr<ContentSearchHitViewModel>> BookContentSearchResultsViewModel::makeContentHits() const
+{
+  std::vector<std::shared_ptr<ContentSearchHitViewModel>> hits;
+  const auto textHits = results ? results->getTextHits() : nullptr;
+  if (!textHits)
+    return hits;
+  const auto& terms = results->getSearchTerms();
+  const auto tokens = textHits->tokens();
+  hits.reserve(tokens.size());
+  for (const auto& token : tokens)
+    hits.push_back(std::make_shared<ContentSearchHitViewModel>(textHits, token, bookViewModel, terms));
+  return hits;
 }

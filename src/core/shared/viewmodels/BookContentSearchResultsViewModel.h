@@ -2,8 +2,11 @@
 
 #include "core/shared/viewmodels/RowIdentity.h"
 
+#include "core/shared/viewmodels/SearchHitViewModel.h"
+
 #include <memory>
 #include <string>
+#include <vector>
 
 class BookViewModel;
 class JQBookSearchResults;
@@ -21,6 +24,10 @@ public:
   const std::string author;
   const std::shared_ptr<JQBookSearchResults> results;
   const std::shared_ptr<BookViewModel> bookViewModel;
+
+  // New hit objects for the book's text hits, in the results' order, at every call;
+  // none without text hits.
+  std::vector<std::shared_ptr<ContentSearchHitViewModel>> makeContentHits() const;
 
   // The results of the same book.
   std::optional<bool> matches(const RowIdentity& item) const override;

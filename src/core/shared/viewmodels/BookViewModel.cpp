@@ -485,7 +485,7 @@ const std::shared_ptr<FigureListViewModel>& BookViewModel::figureListViewModel()
 const std::shared_ptr<IntegratedBookSearchViewModel>& BookViewModel::integratedBookSearchViewModel()
 {
   if (!_integratedBookSearchViewModel)
-    _integratedBookSearchViewModel = std::make_shared<IntegratedBookSearchViewModel>(
+    _integratedBookSearchViewModel = IntegratedBookSearchViewModel::make(
         book_, tableOfContentsViewModel()->flattenedItems(), book_->id());
   return _integratedBookSearchViewModel;
 }

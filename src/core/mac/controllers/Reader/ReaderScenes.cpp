@@ -11,6 +11,7 @@
 #include "core/mac/controllers/Reader/NavBar/NavBarScenes.h"
 #include "core/mac/controllers/Reader/PreferencesScenes.h"
 #include "core/mac/controllers/Reader/RemoveHighlighterViewController.h"
+#include "core/mac/controllers/Reader/Search/SearchScenes.h"
 #include "core/mac/controllers/Reader/OnBoarding/ReaderFeaturesOverlayViewController.h"
 #include "core/mac/controllers/Reader/OnBoarding/ReaderOnboardingViewController.h"
 #include "core/mac/controllers/Reader/Workbook/WorkbookScenes.h"
@@ -29,5 +30,6 @@ void registerReaderScenes()
   registerNavBarScenes();
   registerWorkbookScenes();
   registerFlashcardsScenes();
+  registerSearchScenes();
   registerPreferencesScenes();
 }

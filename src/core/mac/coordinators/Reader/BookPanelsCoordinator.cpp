@@ -7,6 +7,8 @@
 #include "core/mac/controllers/Reader/Book/TabbedViewController.h"
 #include "core/mac/controllers/Reader/Margin/GutterViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchBoxViewController.h"
+#include "core/mac/controllers/Reader/Search/SearchNullScreenViewController.h"
+#include "core/mac/ui/search/BasicSearchField.h"
 #include "core/mac/controllers/Reader/Search/SearchViewController.h"
 #include "core/mac/coordinators/Reader/AskwynCoordinator.h"
 #include "core/mac/coordinators/Reader/BookToolbarCoordinator.h"
@@ -420,8 +422,8 @@ void BookPanelsCoordinator::createSearchCoordinator()
 {
   if (!bookViewModel_)
     return;
-  searchCoordinator = std::make_shared<SearchCoordinator>(bookViewModel_, shared_from_this(), lexivaneBookVC_.lock(),
-                                                          bookState_.lock(), libraryCoordinator_.lock());
+  searchCoordinator = SearchCoordinator::make(bookViewModel_, shared_from_this(), lexivaneBookVC_.lock(), bookState_.lock(),
+                                              libraryCoordinator_.lock());
 }
 
 void BookPanelsCoordinator::createWorkbookCoordinator()

@@ -11,7 +11,9 @@
 #include "core/mac/controllers/Reader/Margin/GutterCardsViewController.h"
 #include "core/mac/controllers/Reader/Margin/GutterViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchBoxViewController.h"
+#include "core/mac/controllers/Reader/Search/SearchNullScreenViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchViewController.h"
+#include "core/mac/ui/search/BasicSearchField.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
 #include "core/mac/coordinators/Reader/ReaderCoordinator.h"
 #include "core/mac/coordinators/Reader/SearchCoordinator.h"
@@ -282,7 +284,7 @@ TEST(ReaderPanelsRun, LeavingSearchForTheWorkbookResetsSearchAndTheViewerAndStor
   EXPECT_EQ(ViewerTestHooks::searchTerm(*reader.viewer), "") << "the viewer's marks are gone";
   EXPECT_EQ(selected, false) << "and its selection";
   EXPECT_EQ(reader.fieldText(), "");
-  EXPECT_EQ(reader.panels->searchCoordinator->searchViewController()->shownContent(),
+  EXPECT_EQ(reader.panels->searchCoordinator->searchViewController()->currentPresentedViewController(),
             reader.panels->searchCoordinator->searchNullScreenVC());
   EXPECT_EQ(BookState(tidesId).getInt(BookState(tidesId).openPanelKey, -1), 1);
   EXPECT_EQ(reader.split()->currentDetailsPanelViewController(),

@@ -226,18 +226,18 @@ TEST(ReaderPanelsRun, AnOpenReaderActsOnTheLinkLocationSearchOrPanelItIsAskedFor
     std::string field;
   } cases[] = {
       {"a link with search terms", "zpx://book/978-1?cfi=" + chapterTwoCfi + "&q=harbour", std::nullopt,
-       std::nullopt, std::nullopt, chapterTwo, TrailingPanelType::search, "harbour", ""},
+       std::nullopt, std::nullopt, chapterTwo, TrailingPanelType::search, "harbour", "harbour"},
       {"the query given beats the link's terms; the link beats the location",
        "zpx://book/978-1?cfi=" + chapterTwoCfi + "&q=harbour", chapterThree, "tide", std::nullopt, chapterTwo,
-       TrailingPanelType::search, "tide", ""},
+       TrailingPanelType::search, "tide", "tide"},
       {"a location", "", chapterThree, std::nullopt, TrailingPanelType::none, chapterThree, TrailingPanelType::none,
        "", ""},
       {"a search for the search panel fills its field", "", std::nullopt, "tide", TrailingPanelType::search,
        chapterThree, TrailingPanelType::search, "tide", "tide"},
-      {"a search for another panel leaves the field", "", chapterOne, "moon", TrailingPanelType::workbook,
-       chapterOne, TrailingPanelType::search, "moon", ""},
+      {"a search for another panel opens Search with the term in its field", "", chapterOne, "moon",
+       TrailingPanelType::workbook, chapterOne, TrailingPanelType::search, "moon", "moon"},
       {"a link to another book without terms does nothing", "zpx://book/978-9", std::nullopt, std::nullopt,
-       std::nullopt, chapterOne, TrailingPanelType::search, "moon", ""},
+       std::nullopt, chapterOne, TrailingPanelType::search, "moon", "moon"},
       {"panel none closes the panel", "", std::nullopt, std::nullopt, TrailingPanelType::none, chapterOne,
        TrailingPanelType::none, "", ""},
   };

@@ -260,6 +260,13 @@ TEST_F(OutlineFixture, CellsAreIndentedByLevelAfterTheDisclosureTriangle)
   const long row = outline->row(find("2.1.1"));
   EXPECT_EQ(outline->frameOfOutlineCell(row), NSMakeRect(32, outline->rect(row).minY(), 16, 26));
   EXPECT_EQ(outline->view(0, row, false)->frame().minX(), 48);
+  // The cell's frame in the outline's coordinates, where the row's view sits.
+  const NSRect cell = outline->frameOfCell(0, row);
+  EXPECT_EQ(cell.minX(), 48);
+  EXPECT_EQ(cell.minY(), outline->rect(row).minY() + outline->view(0, row, false)->frame().minY());
+  EXPECT_EQ(cell.size, outline->view(0, row, false)->frame().size);
+  for (const auto& [column, at] : std::vector<std::pair<long, long>>{{1, row}, {-1, row}, {0, -1}, {0, 99}})
+    EXPECT_EQ(outline->frameOfCell(column, at), NSZeroRect) << column << "," << at;
 
   // A click on a triangle toggles its item instead of selecting.
   const NSRect triangle = outline->frameOfOutlineCell(outline->row(find("2")));
@@ -287,6 +294,7 @@ TEST_F(OutlineFixture, AnOutlineWithoutTrianglesIndentsByLevelOnly)
   plain->expandItem(nullptr, true);
   const long row = plain->row(find("2.1.1"));
   EXPECT_EQ(plain->view(0, row, false)->frame().minX(), 20);
+  EXPECT_EQ(plain->frameOfCell(0, row).minX(), 20);
   EXPECT_EQ(plain->view(0, 0, false)->frame().minX(), 1.5) << "the intercell spacing";
 }
 

@@ -5,6 +5,7 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/lexivane/base/NSColorHex.h"
 #include "platform/lexivane/books/JQHighlightCollection.h"
+#include "platform/lexivane/books/JQHighlighter.h"
 
 HighlightItem::HighlightItem(JQHighlightToken token, std::shared_ptr<Book> book,
                              std::shared_ptr<JQHighlightCollection> collection)
@@ -89,4 +90,14 @@ std::optional<bool> HighlightItem::matches(const RowIdentity& item) const
 {
   const auto* other = dynamic_cast<const HighlightItem*>(&item);
   return other ? std::optional<bool>(other->id == id) : std::nullopt;
+}
+
+bool HighlightItem::matchesOutlineItem(const OutlineRowIdentity& wanted) const
+{
+  const auto* other = dynamic_cast<const HighlightItem*>(&wanted);
+  if (!other || other->id != id || other->noteText() != noteText())
+    return false;
+  const auto mine = highlighter();
+  const auto theirs = other->highlighter();
+  return (mine ? mine->getGUID() : std::string()) == (theirs ? theirs->getGUID() : std::string());
 }

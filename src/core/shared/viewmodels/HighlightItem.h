@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/shared/viewmodels/OutlineRowIdentity.h"
 #include "core/shared/viewmodels/RowIdentity.h"
+#include "platform/foundation/NSObject.h"
 #include "platform/lexivane/base/JQBookLocation.h"
 #include "platform/lexivane/books/JQHighlightToken.h"
 #include "platform/reactive/ObservableObject.h"
@@ -19,8 +21,9 @@ class NSColor;
 // One highlight of an open book as the interface shows it. Every value is asked of the
 // book's highlight collection at the moment it is read; only the note as last edited
 // through the item is kept. Items are equal, and the kit's tables find their rows, by
-// the highlight's id alone. Main thread.
-class HighlightItem final : public ObservableObject, public RowIdentity {
+// the highlight's id alone; the outline finds a rebuilt item's row only when its note
+// and highlighter are the same too. Main thread.
+class HighlightItem final : public NSObject, public ObservableObject, public RowIdentity, public OutlineRowIdentity {
 public:
   HighlightItem(JQHighlightToken token, std::shared_ptr<Book> book, std::shared_ptr<JQHighlightCollection> collection);
 
@@ -53,4 +56,5 @@ public:
 
   bool operator==(const HighlightItem& other) const { return id == other.id; }
   std::optional<bool> matches(const RowIdentity& item) const override;
+  bool matchesOutlineItem(const OutlineRowIdentity& wanted) const override;
 };

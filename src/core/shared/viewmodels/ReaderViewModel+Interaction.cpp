@@ -5,6 +5,7 @@
 #include "core/shared/viewmodels/ReadAloudViewModel.h"
 #include "core/shared/viewmodels/TableOfContentsViewModel2.h"
 #include "core/shared/viewmodels/WorkbookAnnotationsViewModel_V2.h"
+#include "platform/appkit/views/make.h"
 #include "core/shared/viewmodels/WorkbookViewModel.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/lexivane/study/JQAskwynManifest.h"
@@ -65,7 +66,7 @@ const std::shared_ptr<ReadAloudViewModel>& ReaderViewModel::readAloudViewModel()
 const std::shared_ptr<WorkbookAnnotationsViewModel_V2>& ReaderViewModel::annotationsViewModel()
 {
   if (!annotationsViewModel_)
-    annotationsViewModel_ = std::make_shared<WorkbookAnnotationsViewModel_V2>(
+    annotationsViewModel_ = ::make<WorkbookAnnotationsViewModel_V2>(
         bookViewModel->book(), bookViewModel->tableOfContentsViewModel2(), navigationProtocol,
         highlighterListViewModel);
   return annotationsViewModel_;

@@ -639,6 +639,15 @@ NSRect NSTableView::rect(long ofRow) const
   return {0, tops_[std::size_t(ofRow)], bounds().width(), tops_[std::size_t(ofRow) + 1] - tops_[std::size_t(ofRow)]};
 }
 
+NSRect NSTableView::frameOfCell(long atColumn, long row) const
+{
+  const NSRect rowRect = rect(row);
+  if (atColumn < 0 || atColumn >= std::max<long>(1, long(columns_.size())) || rowRect.height() <= 0)
+    return NSZeroRect;
+  const NSRect cell = cellFrame(row, {NSZeroPoint, rowRect.size});
+  return {cell.minX(), rowRect.minY() + cell.minY(), cell.width(), cell.height()};
+}
+
 NSRange NSTableView::rows(NSRect in) const
 {
   ensureLoaded();

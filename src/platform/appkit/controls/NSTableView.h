@@ -104,6 +104,9 @@ public:
   // The row at a point in the table's coordinates, or -1.
   long row(NSPoint at) const;
   NSRect rect(long ofRow) const;
+  // Where the cell view of a row sits, in the table's coordinates (an outline's
+  // indentation included); the zero rectangle for a row or column out of range.
+  NSRect frameOfCell(long atColumn, long row) const;
   NSRange rows(NSRect in) const;
   // The sum of the row heights (with spacing) and the table's width.
   NSSize fittingSize() const override;

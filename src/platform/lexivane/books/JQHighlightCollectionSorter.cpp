@@ -5,6 +5,8 @@
 #include "platform/lexivane/books/JQTableOfContentsCollection.h"
 #include "platform/lexivane/content/Grouping.h"
 
+#include <stdexcept>
+
 namespace {
 
 double& resultDelay()
@@ -13,11 +15,24 @@ double& resultDelay()
   return delay;
 }
 
+std::optional<std::string>& failure()
+{
+  static auto& message = TestHooks::clearedBeforeEachTest(*new std::optional<std::string>());
+  return message;
+}
+
+bool& omitsEmptyGroups()
+{
+  static auto& omits = TestHooks::clearedBeforeEachTest(*new bool(false));
+  return omits;
+}
+
 using Highlights = std::vector<std::pair<JQHighlightToken, JQBookLocation>>;
 
 Task<std::vector<JQTableOfContentsHighlightGroup>> group(std::shared_ptr<const Highlights> highlights,
                                                          std::vector<std::optional<JQBookLocation>> entries,
-                                                         std::vector<JQTableOfContentsToken> tokens, double delay)
+                                                         std::vector<JQTableOfContentsToken> tokens, double delay,
+                                                         std::optional<std::string> failure)
 {
   auto grouping = runOnWorker([highlights, entries = std::move(entries), tokens] {
     std::vector<JQBookLocation> starts;
@@ -42,6 +57,10 @@ Task<std::vector<JQTableOfContentsHighlightGroup>> group(std::shared_ptr<const H
     co_await wait;
   }
   Task<>::checkCancellation();
+  if (failure)
+    throw std::runtime_error(*failure);
+  if (omitsEmptyGroups())
+    std::erase_if(groups, [](const auto& group) { return group.highlightTokens.empty(); });
   co_return groups;
 }
 
@@ -53,7 +72,7 @@ JQHighlightCollectionSorter::JQHighlightCollectionSorter(Highlights highlights)
 }
 
 Task<std::vector<JQTableOfContentsHighlightGroup>>
-JQHighlightCollectionSorter::groupAll(std::shared_ptr<JQTableOfContentsCollection> toc,
+JQHighlightCollectionSorter::groupAll(std::shared_ptr<const JQTableOfContentsCollection> toc,
                                       std::vector<JQTableOfContentsToken> tocTokens) const
 {
   assertMainThread("JQHighlightCollectionSorter::groupAll");
@@ -61,7 +80,17 @@ JQHighlightCollectionSorter::groupAll(std::shared_ptr<JQTableOfContentsCollectio
   entries.reserve(tocTokens.size());
   for (const auto& token : tocTokens)
     entries.push_back(toc ? toc->getBookLocation(token) : std::nullopt);
-  return group(highlights_, std::move(entries), std::move(tocTokens), resultDelay());
+  return group(highlights_, std::move(entries), std::move(tocTokens), resultDelay(), failure());
+}
+
+void JQHighlightCollectionSorter::setFailureForTesting(std::optional<std::string> message)
+{
+  failure() = std::move(message);
+}
+
+void JQHighlightCollectionSorter::setOmitsEmptyGroupsForTesting(bool omits)
+{
+  omitsEmptyGroups() = omits;
 }
 
 void JQHighlightCollectionSorter::setResultDelayForTesting(double seconds)

@@ -7,7 +7,7 @@
 #include "core/mac/controllers/Reader/Book/TrailingPanelType.h"
 #include "core/mac/controllers/Reader/Flashcards/WorkbookFlashcardsViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchNullScreenViewController.h"
-#include "core/mac/controllers/Reader/Workbook/WorkbookAnnotationsViewController.h"
+#include "core/mac/controllers/Reader/HighlightsAndNotes/WorkbookAnnotationsViewController.h"
 #include "core/mac/controllers/Reader/Workbook/WorkbookBookmarksViewController.h"
 #include "core/mac/controllers/Reader/Workbook/WorkbookViewController.h"
 #include "core/mac/coordinators/Reader/BookNavBarCoordinator.h"

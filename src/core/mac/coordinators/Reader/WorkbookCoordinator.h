@@ -79,6 +79,7 @@ public:
   std::shared_ptr<BookmarksViewModel> bookmarksViewModel() const { return bookmarksViewModel_.lock(); }
   std::shared_ptr<BookPanelsCoordinator> bookPanelsCoordinator() const { return bookPanelsCoordinator_.lock(); }
   const std::shared_ptr<BookViewModel>& bookViewModel() const { return bookViewModel_; }
+  std::shared_ptr<HighlightersCoordinator> highlightersCoordinator() const { return highlightersCoordinator_.lock(); }
 
 private:
   NSStoryboard& workbookStoryboard();

@@ -1,9 +1,12 @@
 #include "core/mac/controllers/Reader/Workbook/WorkbookScenes.h"
 
 #include "core/mac/app/RegisterControllerScene.h"
+#include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationsHighlightFilterNullViewController.h"
+#include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationsNoteFilterNullViewController.h"
+#include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationsNullViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchNullScreenViewController.h"
 #include "core/mac/controllers/Reader/Workbook/BookmarksNullViewController.h"
-#include "core/mac/controllers/Reader/Workbook/WorkbookAnnotationsViewController.h"
+#include "core/mac/controllers/Reader/HighlightsAndNotes/WorkbookAnnotationsViewController.h"
 #include "core/mac/controllers/Reader/Workbook/WorkbookBookmarksViewController.h"
 #include "core/mac/controllers/Reader/Workbook/WorkbookViewController.h"
 
@@ -13,5 +16,10 @@ void registerWorkbookScenes()
   registerControllerScene<WorkbookAnnotationsViewController>("Workbook", "WorkbookAnnotationsViewController");
   registerControllerScene<WorkbookBookmarksViewController>("Workbook", "WorkbookBookmarksViewController");
   registerControllerScene<BookmarksNullViewController>("Workbook", "BookmarksNullViewController");
+  registerControllerScene<AnnotationsNullViewController>("Workbook", "AnnotationsNullViewController");
+  registerControllerScene<AnnotationsHighlightFilterNullViewController>("Workbook",
+                                                                        "AnnotationsHighlightFilterNullViewController");
+  registerControllerScene<AnnotationsNoteFilterNullViewController>("Workbook",
+                                                                   "AnnotationsNoteFilterNullViewController");
   registerControllerScene<SearchNullScreenViewController>("Search", "SearchNullScreenViewController");
 }

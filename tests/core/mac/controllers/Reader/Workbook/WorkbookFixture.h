@@ -8,7 +8,7 @@
 #include "core/mac/controllers/Reader/Book/TrailingPanelType.h"
 #include "core/mac/controllers/Reader/Workbook/BookmarkItemCellView.h"
 #include "core/mac/controllers/Reader/Workbook/BookmarksNullViewController.h"
-#include "core/mac/controllers/Reader/Workbook/WorkbookAnnotationsViewController.h"
+#include "core/mac/controllers/Reader/HighlightsAndNotes/WorkbookAnnotationsViewController.h"
 #include "core/mac/controllers/Reader/Workbook/WorkbookBookmarksViewController.h"
 #include "core/mac/controllers/Reader/Workbook/WorkbookViewController.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"

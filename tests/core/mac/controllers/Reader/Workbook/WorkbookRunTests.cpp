@@ -269,7 +269,7 @@ TEST(WorkbookRun, TheAnnotationsTabIsPopulatedOnceAndFinishesItsLoadAtEachPage)
                                           ->workbookAnnotationsViewModel_v2);
   EXPECT_EQ(annotations->workbookCoordinator(), reader.panels->workbookCoordinator);
   EXPECT_FALSE(annotations->pageLoadPending()) << "the first page has loaded";
-  annotations->populate(nullptr, nullptr, nullptr, nullptr, nullptr);
+  annotations->openHighlight(nullptr);
   ASSERT_TRUE(annotations->pageLoadPending());
   reader.goTo(reader.pages().back().second);
   ApplicationRun::advance(1.0);

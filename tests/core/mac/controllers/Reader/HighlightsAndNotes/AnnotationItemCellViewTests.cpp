@@ -1,0 +1,399 @@
+// The highlight row of the Highlights & Notes outline: what it shows, how it measures,
+// and its note editor with the mouse and the keyboard.
+#include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationItemCellView.h"
+#include "core/mac/controllers/Reader/Book/PanelViewController2.h"
+#include "core/mac/controllers/Reader/Book/ReaderPanelScenes.h"
+#include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationMenuCoordinator.h"
+#include "core/mac/ui/UIKitScenes.h"
+#include "core/mac/ui/controllers/NoScrollStackViewController.h"
+#include "core/mac/ui/controllers/SingleButtonViewController.h"
+#include "core/mac/ui/buttons/ButtonWithImageSpace.h"
+#include "core/mac/ui/popups/PopupWindows.h"
+#include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/boxes/BasicBox.h"
+#include "core/mac/ui/buttons/BasicButton.h"
+#include "core/mac/ui/text/BasicTextField.h"
+#include "core/mac/ui/text/TextViews.h"
+#include "core/mac/ui/views/BasicView.h"
+#include "core/shared/dependencies/mocks/MockBook.h"
+#include "core/shared/viewmodels/BookViewModel.h"
+#include "core/shared/viewmodels/HighlightItem.h"
+#include "platform/appkit/controls/NSImageView.h"
+#include "platform/appkit/controls/NSScrollView.h"
+#include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/testing/TestEvents.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/make.h"
+#include "platform/foundation/MainScheduler.h"
+#include "platform/lexivane/books/JQHighlightCollection.h"
+#include "platform/lexivane/books/JQHighlighter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void settle() { VirtualScheduler::current().runUntilIdle(); }
+
+class Highlighter : public JQHighlighter {
+public:
+  explicit Highlighter(std::string label) : JQHighlighter(Fields{"guid-" + label, label, {}, false, false, false}, {}) {}
+};
+
+struct Mark {
+  std::string text = "the tide comes in";
+  std::optional<std::string> note = std::nullopt;
+  bool shared = false;
+  std::string publishedBy = "";
+  std::string hex = "#f4ed75";
+  std::string highlighter = "Yellow";
+};
+
+std::shared_ptr<HighlightItem> itemFor(const Mark& mark)
+{
+  JQHighlightCollection::Record record;
+  record.id = 7;
+  record.start = JQBookLocation("978-1", 0, "c1", 10);
+  record.text = mark.text;
+  record.note = mark.note;
+  if (!mark.highlighter.empty())
+    record.highlighter = std::make_shared<Highlighter>(mark.highlighter);
+  record.hexColor = mark.hex;
+  record.subscribed = mark.shared;
+  record.publishedBy = mark.publishedBy;
+  auto collection = std::make_shared<JQHighlightCollection>("978-1", std::vector{record}, std::weak_ptr<AnnotationStore>());
+  return std::make_shared<HighlightItem>(JQHighlightToken(7), nullptr, collection);
+}
+
+using Calls = std::vector<std::string>;
+
+struct HighlightRow : ::testing::Test {
+  HighlightRow()
+  {
+    registerUIKitScenes();
+    registerReaderPanelScenes();
+    window = make<NSWindow>(NSRect{{100, 100}, {340, 300}});
+    cell = AnnotationItemCellView::makeWithViews();
+    cell->setFrame({0, 0, 308, 200});
+    window->contentView()->addSubview(cell);
+    window->makeKeyAndOrderFront({});
+  }
+  ~HighlightRow() override
+  {
+    NSPlatformSettings::shared().setScreenReaderRunning(false);
+    NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false);
+  }
+
+  void configure(const Mark& mark, bool current = false, std::shared_ptr<BookViewModel> book = nullptr)
+  {
+    item = itemFor(mark);
+    const std::string note = mark.note.value_or("");
+    AnnotationItemCellView::Callbacks callbacks;
+    auto noteCall = [this](std::string name) { return [this, name] { calls.push_back(name); }; };
+    callbacks.saveMethod = [this](const std::string& text, const std::shared_ptr<HighlightItem>& saved) {
+      calls.push_back("save '" + text + "' " + std::to_string(saved->id));
+    };
+    callbacks.cancelEditMethod = noteCall("cancel");
+    callbacks.deleteMethod = [this](const std::shared_ptr<HighlightItem>&) { calls.push_back("delete"); };
+    callbacks.focusMethod = [this](const std::shared_ptr<HighlightItem>&) { ++focusCalls; };
+    callbacks.actionMethod = noteCall("action");
+    callbacks.tabMethod = noteCall("tab");
+    callbacks.backtabMethod = noteCall("backtab");
+    callbacks.upMethod = noteCall("up");
+    callbacks.downMethod = noteCall("down");
+    cell->configure(NSAttributedString("Mar 3, 2026"), mark.text, !mark.shared, note,
+                    AnnotationItemCellView::calculateHeights(mark.text, note, 308), !mark.shared, item, current,
+                    std::move(book), std::move(callbacks));
+    window->contentView()->layoutSubtreeIfNeeded();
+  }
+  void type(const std::string& text) { cell->noteEditTextView()->setString(text); }
+  Calls take() { return std::exchange(calls, {}); }
+
+  std::shared_ptr<NSWindow> window;
+  std::shared_ptr<AnnotationItemCellView> cell;
+  std::shared_ptr<HighlightItem> item;
+  Calls calls;
+  int focusCalls = 0;
+};
+
+} // namespace
+
+TEST_F(HighlightRow, HeightsCountThePassageUpToSixLinesAndTheWholeNote)
+{
+  const auto plain = AnnotationItemCellView::calculateHeights("Tides", "", 308);
+  EXPECT_EQ(plain.noteHeight, 0);
+  EXPECT_EQ(plain.contentHeight, plain.highlightHeight + 51);
+  const std::string longText(3000, 'w');
+  const auto six = AnnotationItemCellView::calculateHeights(longText + " a", "", 308);
+  const auto sixMore = AnnotationItemCellView::calculateHeights(longText + longText + " b", "", 308);
+  EXPECT_EQ(six.highlightHeight, sixMore.highlightHeight) << "capped at six lines";
+  const auto noted = AnnotationItemCellView::calculateHeights("Tides", "one\ntwo\nthree", 308);
+  EXPECT_GT(noted.noteHeight, plain.highlightHeight * 2);
+  EXPECT_EQ(noted.contentHeight, noted.highlightHeight + 51 + noted.noteHeight + 16);
+
+  // A one-word passage gets 17 points, and the body is re-measured from the layout.
+  configure({.text = "Tides"});
+  EXPECT_EQ(cell->highlightedTextHeightConstraint()->constant(), std::max<CGFloat>(17, plain.highlightHeight));
+  EXPECT_EQ(cell->contentViewHeightConstraint()->constant(),
+            35 + cell->highlightedTextHeightConstraint()->constant() + 16);
+  // The same width with another height measures nothing; a new width does.
+  configure({.text = "the tide comes in and goes out again twice a day"});
+  const CGFloat wide = cell->highlightedTextHeightConstraint()->constant();
+  cell->setFrame({0, 10, 308, 300});
+  EXPECT_EQ(cell->highlightedTextHeightConstraint()->constant(), wide);
+  cell->setFrame({0, 0, 160, 300});
+  EXPECT_GT(cell->highlightedTextHeightConstraint()->constant(), wide);
+}
+
+TEST_F(HighlightRow, TheAccessibilitySentenceNamesWhatTheRowShows)
+{
+  struct Case {
+    Mark mark;
+    bool page;
+    bool current;
+    std::string label;
+  };
+  const std::vector<Case> cases{
+      {{.note = "remember"}, true, false,
+       "Yellow Highlight, page blob page label, created on: Mar 3, 2026, highlighted text: the tide comes in, note "
+       "text: remember"},
+      {{.note = "remember"}, false, false,
+       "Yellow Highlight, created on: Mar 3, 2026, highlighted text: the tide comes in, note text: remember"},
+      {{}, true, false,
+       "Yellow Highlight, page blob page label, created on: Mar 3, 2026, highlighted text: the tide comes in"},
+      {{.highlighter = ""}, false, true,
+       " Highlight, created on: Mar 3, 2026, highlighted text: the tide comes in - Current Page"},
+  };
+  for (const auto& c : cases) {
+    auto book = c.page ? std::make_shared<BookViewModel>(std::make_shared<MockBook>(true, nullptr)) : nullptr;
+    configure(c.mark, c.current, book);
+    EXPECT_EQ(cell->accessibilityLabel(), c.label);
+    EXPECT_EQ(cell->currentPageLine()->isHidden(), !c.current);
+    EXPECT_EQ(cell->pageLabel()->toolTip(), c.page ? "Page blob page label" : "Page ");
+  }
+  cell->clearCurrentRowMark();
+  EXPECT_TRUE(cell->currentPageLine()->isHidden());
+  EXPECT_EQ(cell->accessibilityLabel(), " Highlight, created on: Mar 3, 2026, highlighted text: the tide comes in");
+  cell->markAsCurrentRow();
+  EXPECT_FALSE(cell->currentPageLine()->isHidden());
+}
+
+TEST_F(HighlightRow, ASharedHighlightShowsTheSharersInitialsAndCannotBeEdited)
+{
+  configure({.note = "their note", .shared = true, .publishedBy = "Ada King Lovelace"});
+  EXPECT_EQ(cell->highlightColorLineTopConstraint()->constant(), 42);
+  EXPECT_FALSE(cell->sharedByTextField()->isHidden());
+  EXPECT_EQ(cell->sharedByTextField()->stringValue(), "AL");
+  EXPECT_EQ(cell->sharedByTextField()->toolTip(), "Ada King Lovelace - Yellow");
+  EXPECT_EQ(cell->highlightColorLine()->toolTip(), "Ada King Lovelace - Yellow");
+  EXPECT_EQ(cell->highlightColorLine()->accessibilityLabel(), "Yellow");
+  EXPECT_FALSE(cell->noteEditTextView()->isEditable());
+  cell->noteTextField()->pressed().send();
+  cell->addNote();
+  EXPECT_FALSE(cell->inEditMode());
+
+  // A name that cannot be parsed leaves the badge empty; a malformed colour is clear.
+  configure({.shared = true, .publishedBy = "  --  ", .hex = "#zzzzzz"});
+  EXPECT_EQ(cell->sharedByTextField()->stringValue(), "");
+  EXPECT_EQ(cell->highlightColorLine()->backgroundColor()->alphaComponent(), 0);
+  configure({});
+  EXPECT_EQ(cell->highlightColorLineTopConstraint()->constant(), 15);
+  EXPECT_TRUE(cell->sharedByTextField()->isHidden());
+}
+
+TEST_F(HighlightRow, NotesAreWrittenSavedAndCancelledInPlace)
+{
+  configure({.note = "old"});
+  EXPECT_FALSE(cell->noteImageView()->isHidden());
+  cell->noteTextField()->pressed().send();
+  ASSERT_TRUE(cell->inEditMode());
+  EXPECT_EQ(cell->noteEditTextView()->string(), "old");
+  EXPECT_FALSE(cell->saveButton()->isHidden());
+  EXPECT_EQ(window->firstResponder(), cell->noteEditTextView());
+  type("new");
+  cell->saveButton()->performClick({});
+  EXPECT_EQ(take(), Calls{"save 'new' 7"});
+  EXPECT_FALSE(cell->inEditMode());
+  EXPECT_EQ(cell->noteTextField()->stringValue(), "new");
+  EXPECT_EQ(cell->noteTextField()->toolTip(), "Note text: new");
+
+  // Emptying a note asks for its removal; Cancel keeps the note shown.
+  cell->setEditMode(true);
+  type("");
+  cell->saveNote();
+  EXPECT_EQ(take(), Calls{"save '' 7"});
+  EXPECT_TRUE(cell->noteImageView()->isHidden());
+  cell->setEditMode(true);
+  type("draft");
+  cell->cancelButton()->performClick({});
+  EXPECT_EQ(take(), Calls{"cancel"});
+  EXPECT_FALSE(cell->inEditMode());
+
+  // An empty new note is a cancel, not a save.
+  configure({});
+  cell->addNote();
+  ASSERT_TRUE(cell->inEditMode());
+  cell->saveNote();
+  EXPECT_EQ(take(), Calls{"cancel"});
+}
+
+TEST_F(HighlightRow, ReturnSavesShiftReturnBreaksTheLineAndEscapeCancels)
+{
+  configure({.note = "old"});
+  cell->setEditMode(true);
+  type("typed");
+  TestEvents::pressKey(*window, NSKeyCode::returnKey, NSEventModifierFlags::shift);
+  EXPECT_TRUE(cell->inEditMode()) << "a line break";
+  EXPECT_EQ(take(), Calls{});
+  type("typed");
+  TestEvents::pressKey(*window, NSKeyCode::returnKey);
+  EXPECT_EQ(take(), Calls{"save 'typed' 7"});
+  EXPECT_FALSE(cell->inEditMode());
+
+  cell->setEditMode(true);
+  type("thrown away");
+  TestEvents::pressKey(*window, NSKeyCode::escape);
+  settle();
+  EXPECT_FALSE(cell->inEditMode());
+  EXPECT_EQ(take(), Calls{"cancel"});
+  EXPECT_EQ(cell->noteTextField()->stringValue(), "typed");
+}
+
+TEST_F(HighlightRow, LeavingTheEditorSavesOnlyWhenTheKeyboardCannotReachSaveAndCancel)
+{
+  struct Case {
+    bool voiceOver;
+    bool fullKeyboardAccess;
+    bool saves;
+  };
+  for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false},
+                       Case{true, true, false}}) {
+    NSPlatformSettings::shared().setScreenReaderRunning(c.voiceOver);
+    NSPlatformSettings::shared().setFullKeyboardAccessEnabled(c.fullKeyboardAccess);
+    configure({.note = "old"});
+    take();
+    cell->setEditMode(true);
+    type("changed");
+    window->makeFirstResponder(cell->contentView());
+    settle();
+    EXPECT_EQ(take(), c.saves ? Calls{"save 'changed' 7"} : Calls{}) << c.voiceOver << c.fullKeyboardAccess;
+    EXPECT_EQ(cell->inEditMode(), !c.saves);
+  }
+}
+
+TEST_F(HighlightRow, AReloadWhileTypingSavesTheTypedNoteFirst)
+{
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);
+  configure({.note = "old"});
+  cell->setEditMode(true);
+  type("half a thought");
+  configure({.note = "old"}); // the list reloads: the row is configured again
+  EXPECT_EQ(take(), Calls{"save 'half a thought' 7"});
+  cell->setEditMode(true);
+  configure({.note = "old"}); // nothing typed: nothing saved
+  EXPECT_EQ(take(), Calls{});
+}
+
+TEST_F(HighlightRow, KeysOfTheRowBodyAndClicksReachTheirCallbacks)
+{
+  configure({});
+  struct Case {
+    std::uint16_t key;
+    NSEventModifierFlags modifiers;
+    Calls expected;
+  };
+  for (const auto& c : std::vector<Case>{{NSKeyCode::tab, {}, {"tab"}},
+                                         {NSKeyCode::tab, NSEventModifierFlags::shift, {"backtab"}},
+                                         {NSKeyCode::upArrow, {}, {"up"}},
+                                         {NSKeyCode::downArrow, {}, {"down"}},
+                                         {NSKeyCode::rightArrow, {}, {"tab"}},
+                                         {NSKeyCode::leftArrow, {}, {}}}) {
+    ASSERT_TRUE(window->makeFirstResponder(cell->contentView()));
+    TestEvents::pressKey(*window, c.key, c.modifiers);
+    settle();
+    EXPECT_EQ(take(), c.expected) << c.key;
+  }
+  cell->contentView()->pressed().send();
+  EXPECT_EQ(take(), Calls{"action"});
+  EXPECT_FALSE(cell->currentPageLine()->isHidden()) << "marked current before the callback";
+  cell->deleteHighlight();
+  EXPECT_EQ(take(), Calls{"delete"});
+}
+
+namespace {
+
+std::vector<std::string> menuTitles(AnnotationMenuCoordinator& menu)
+{
+  std::vector<std::string> titles;
+  for (const auto& item : menu.stackViewController()->itemVCs())
+    titles.push_back(std::dynamic_pointer_cast<SingleButtonViewController>(item)->theButton()->title());
+  return titles;
+}
+
+void press(AnnotationMenuCoordinator& menu, std::size_t index)
+{
+  std::dynamic_pointer_cast<SingleButtonViewController>(menu.stackViewController()->itemVCs()[index])
+      ->theButton()
+      ->performClick({});
+  settle();
+}
+
+} // namespace
+
+TEST_F(HighlightRow, TheOptionsMenuOffersWhatTheHighlightAllows)
+{
+  struct Case {
+    Mark mark;
+    std::vector<std::string> titles;
+    CGFloat height;
+  };
+  const std::vector<Case> cases{
+      {{}, {"View in Book", "Delete highlight", "Add Note"}, 100},
+      {{.note = "a note"}, {"View in Book", "Delete highlight", "Edit Note"}, 100},
+      {{.note = "   "}, {"View in Book", "Delete highlight", "Add Note"}, 100},
+      {{.note = "theirs", .shared = true, .publishedBy = "Sam Lee"}, {"View in Book"}, 25},
+  };
+  for (const auto& c : cases) {
+    configure(c.mark);
+    cell->optionsButton()->performClick({});
+    const auto menu = cell->annotationMenuCoordinator();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->popupShowing());
+    EXPECT_EQ(menuTitles(*menu), c.titles);
+    EXPECT_EQ(menu->panelViewController()->view()->frame().size, (NSSize{260, c.height}));
+    EXPECT_EQ(cell->optionsButton()->image(), cell->selectedThreeDotImage());
+    menu->currentPopup()->close();
+    settle();
+    EXPECT_FALSE(menu->popupShowing());
+  }
+}
+
+TEST_F(HighlightRow, AMenuItemClosesThePopupThenActsOnTheRow)
+{
+  configure({.note = "a note"});
+  cell->optionsButton()->performClick({});
+  const auto menu = cell->annotationMenuCoordinator();
+  press(*menu, 1);
+  EXPECT_FALSE(menu->popupShowing());
+  EXPECT_EQ(take(), Calls{"delete"});
+  EXPECT_EQ(window->firstResponder(), cell->optionsButton()) << "the focus is back on the options button";
+
+  cell->optionsButton()->performClick({});
+  press(*menu, 2);
+  EXPECT_TRUE(cell->inEditMode()) << "Edit Note";
+  cell->cancelEdit();
+  take();
+
+  cell->optionsButton()->performClick({});
+  const auto first = menu->currentPopup();
+  cell->optionsButton()->performClick({}); // a second opening closes the first popup
+  EXPECT_NE(menu->currentPopup(), first);
+  press(*menu, 0);
+  EXPECT_EQ(take(), Calls{"action"});
+  EXPECT_FALSE(cell->currentPageLine()->isHidden());
+}

@@ -1,0 +1,251 @@
+// The Highlights & Notes tab over a book with chapters and highlights: its states, its
+// lists, expansion across reloads, filters and opening a highlight in the book.
+#include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationChapterCellView.h"
+#include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationItemCellView.h"
+#include "core/mac/controllers/Reader/HighlightsAndNotes/WorkbookAnnotationsViewController.h"
+#include "core/mac/app/InstantiateControllerOrFail.h"
+#include "core/mac/controllers/Reader/Workbook/WorkbookScenes.h"
+#include "core/mac/ui/UIKitScenes.h"
+#include "core/mac/ui/buttons/DimmableButton.h"
+#include "core/mac/ui/buttons/DisclosureButton.h"
+#include "core/mac/ui/controllers/SingleStringViewController.h"
+#include "core/mac/ui/tables/BasicOutlineView.h"
+#include "core/mac/ui/views/BasicView.h"
+#include "core/shared/viewmodels/AnnotationsFilterViewModel.h"
+#include "core/shared/viewmodels/BookViewModel.h"
+#include "core/shared/viewmodels/HighlightItem.h"
+#include "core/shared/viewmodels/HighlightListSection.h"
+#include "core/shared/viewmodels/WorkbookAnnotationsViewModel_V2.h"
+#include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/controls/NSScrollView.h"
+#include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/make.h"
+#include "platform/logging/LogCapture.h"
+
+#include "HighlightsListFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace highlights;
+
+namespace {
+
+void settle() { VirtualScheduler::current().runUntilIdle(); }
+
+struct Tab {
+  explicit Tab(std::vector<Mark> marks, bool sideLoaded = false)
+      : book(std::make_shared<HighlightsBook>(chapters({"One", "Two", "Three"})))
+  {
+    registerUIKitScenes();
+    registerWorkbookScenes();
+    book->_isSideLoaded = sideLoaded;
+    book->highlights.send(collection(marks));
+    bookViewModel = std::make_shared<BookViewModel>(book);
+    toc = TableOfContentsViewModel2::make(book);
+    model = make<WorkbookAnnotationsViewModel_V2>(book, toc, nullptr, nullptr);
+    tab = instantiateControllerOrFail<WorkbookAnnotationsViewController>(*make<NSStoryboard>("Workbook"));
+    tab->loadViewIfNeeded();
+    window = make<NSWindow>(NSRect{0, 0, 360, 700});
+    tab->view()->setFrame({0, 0, 360, 700});
+    window->contentView()->addSubview(tab->view());
+    window->makeKeyAndOrderFront({});
+    window->layoutIfNeeded();
+  }
+  void populate() { tab->populate(bookViewModel, model, nullptr, nullptr, nullptr); }
+  std::vector<std::int32_t> sectionIds() const
+  {
+    std::vector<std::int32_t> ids;
+    for (const auto& section : tab->contentData())
+      ids.push_back(section->id);
+    return ids;
+  }
+  bool expanded(std::size_t index) const { return tab->outlineView()->isItemExpanded(tab->contentData().at(index)); }
+
+  std::shared_ptr<HighlightsBook> book;
+  std::shared_ptr<BookViewModel> bookViewModel;
+  std::shared_ptr<TableOfContentsViewModel2> toc;
+  std::shared_ptr<WorkbookAnnotationsViewModel_V2> model;
+  std::shared_ptr<WorkbookAnnotationsViewController> tab;
+  std::shared_ptr<NSWindow> window;
+};
+
+const std::vector<Mark> threeChapters = {{7, 1}, {8, 1, "yellow", "a note"}, {9, 3}};
+
+} // namespace
+
+TEST(HighlightsTab, LoadsThenOpensEveryChapterWithExpandDisabled)
+{
+  Tab tab(threeChapters);
+  EXPECT_FALSE(tab.tab->progressView()->isHidden()) << "loading";
+  EXPECT_TRUE(tab.tab->expandButton()->isHidden()) << "no chapter known yet";
+  EXPECT_EQ(tab.tab->headerLabel()->stringValue(), "Highlights & Notes");
+  EXPECT_EQ(tab.tab->headerLabel()->accessibilityRole(), "heading level 2");
+  tab.populate();
+  settle();
+  EXPECT_TRUE(tab.tab->progressView()->isHidden());
+  EXPECT_EQ(tab.sectionIds(), (std::vector<std::int32_t>{1, 3}));
+  EXPECT_TRUE(tab.expanded(0));
+  EXPECT_TRUE(tab.expanded(1));
+  EXPECT_FALSE(tab.tab->expandButton()->isEnabled());
+  EXPECT_TRUE(tab.tab->collapseButton()->isEnabled());
+  EXPECT_EQ(tab.tab->outlineView()->numberOfRows(), 5);
+  EXPECT_TRUE(std::dynamic_pointer_cast<AnnotationChapterCellView>(tab.tab->outlineView()->view(0, 0, true)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<AnnotationItemCellView>(tab.tab->outlineView()->view(0, 1, true)));
+  EXPECT_FALSE(tab.tab->scrollView()->isHidden());
+  EXPECT_TRUE(tab.tab->nullView()->isHidden());
+}
+
+TEST(HighlightsTab, AChapterTheUserCollapsedStaysCollapsedWhenTheListChanges)
+{
+  Tab tab(threeChapters);
+  tab.populate();
+  settle();
+  auto chapter = std::dynamic_pointer_cast<AnnotationChapterCellView>(tab.tab->outlineView()->view(0, 0, true));
+  chapter->disclosureButton()->performClick({});
+  settle();
+  EXPECT_FALSE(tab.expanded(0));
+  EXPECT_EQ(tab.tab->itemsExpandedState().at(1), false);
+  EXPECT_TRUE(tab.tab->expandButton()->isEnabled());
+  EXPECT_TRUE(tab.tab->collapseButton()->isEnabled());
+
+  tab.book->highlights.send(collection({{7, 1}, {8, 1}, {9, 3}, {10, 2}}));
+  settle();
+  EXPECT_EQ(tab.sectionIds(), (std::vector<std::int32_t>{1, 2, 3}));
+  EXPECT_FALSE(tab.expanded(0)) << "still collapsed";
+  EXPECT_TRUE(tab.expanded(1)) << "a new chapter opens expanded";
+  EXPECT_TRUE(tab.expanded(2));
+
+  tab.tab->collapseAll();
+  settle();
+  EXPECT_FALSE(tab.tab->collapseButton()->isEnabled());
+  EXPECT_EQ(tab.window->firstResponder(), tab.tab->collapseButton());
+  tab.tab->expandButton()->performClick({});
+  settle();
+  EXPECT_TRUE(tab.expanded(0));
+  EXPECT_FALSE(tab.tab->expandButton()->isEnabled());
+  EXPECT_EQ(tab.window->firstResponder(), tab.tab->expandButton());
+}
+
+TEST(HighlightsTab, EachEmptyListShowsTheScreenOfItsFilter)
+{
+  struct Case {
+    const char* name;
+    std::vector<Mark> marks;
+    std::function<void(WorkbookAnnotationsViewController&)> filter;
+    bool filteredScreen;
+    bool filtersShown;
+  };
+  const std::vector<Case> cases{
+      {"no highlights", {}, {}, false, false},
+      {"no notes", {{7, 1}}, [](auto& tab) { tab.filterByNotes(); }, true, true},
+      {"nothing of the highlighter", {{7, 1}},
+       [](auto& tab) { tab.filterByHighlighter(std::make_shared<Highlighter>("green", "Green")); }, true, true},
+  };
+  for (const auto& c : cases) {
+    Tab tab(c.marks);
+    tab.populate();
+    settle();
+    if (c.filter)
+      c.filter(*tab.tab);
+    settle();
+    EXPECT_TRUE(tab.tab->contentData().empty()) << c.name;
+    EXPECT_EQ(tab.tab->filteredNullView()->isHidden(), !c.filteredScreen) << c.name;
+    EXPECT_EQ(tab.tab->nullView()->isHidden(), c.filteredScreen) << c.name;
+    EXPECT_EQ(tab.tab->filtersView()->isHidden(), !c.filtersShown) << c.name;
+    EXPECT_TRUE(tab.tab->scrollView()->isHidden()) << c.name;
+    EXPECT_TRUE(tab.tab->expandCollapseView()->isHidden()) << c.name;
+    if (c.filter) {
+      tab.tab->clearFilters(); // "Clear filter": the whole list again
+      settle();
+      EXPECT_EQ(tab.sectionIds(), std::vector<std::int32_t>{1}) << c.name;
+    }
+  }
+}
+
+TEST(HighlightsTab, ASideLoadedBookIsUnavailableAndTheModelStaysInactive)
+{
+  Tab tab(threeChapters, true);
+  tab.populate();
+  settle();
+  EXPECT_FALSE(tab.tab->nullView()->isHidden());
+  EXPECT_TRUE(tab.tab->scrollView()->isHidden());
+  EXPECT_TRUE(tab.tab->filtersView()->isHidden());
+  EXPECT_EQ(tab.tab->singleStringVC()->theStringTextField()->stringValue(),
+            "Highlights and notes are unavailable for this book.");
+  EXPECT_FALSE(tab.model->isActive.value());
+}
+
+TEST(HighlightsTab, OpeningAHighlightShowsTheIndicatorUntilThePageLoadsOrThreeSeconds)
+{
+  Tab tab(threeChapters);
+  tab.populate();
+  settle();
+  auto& clock = VirtualScheduler::current();
+  const auto first = tab.model->findHighlightItem(JQHighlightToken(7));
+  tab.tab->openHighlight(first);
+  EXPECT_FALSE(tab.tab->progressView()->isHidden());
+  tab.tab->finishPendingLoad();
+  EXPECT_TRUE(tab.tab->progressView()->isHidden()) << "the page loaded";
+  EXPECT_EQ(tab.tab->currentSelectedItem(), first);
+
+  tab.tab->openHighlight(first);
+  clock.advance(2.0);
+  tab.tab->openHighlight(tab.model->findHighlightItem(JQHighlightToken(9)));
+  clock.advance(1.05);
+  EXPECT_TRUE(tab.tab->progressView()->isHidden()) << "the first opening's timeout ends the second's wait";
+  EXPECT_FALSE(tab.tab->pageLoadPending());
+}
+
+TEST(HighlightsTab, DeletingAHighlightSelectsTheRowAtItsPlaceOrTheLast)
+{
+  Tab tab(threeChapters);
+  tab.populate();
+  settle();
+  auto outline = tab.tab->outlineView();
+  const long last = outline->numberOfRows() - 1;
+  auto row = std::dynamic_pointer_cast<AnnotationItemCellView>(outline->view(0, last, true));
+  ASSERT_TRUE(row);
+  row->deleteHighlight(); // no coordinator here: only the row to select is kept
+  EXPECT_EQ(tab.tab->rowToSelect(), last);
+  tab.book->highlights.send(collection({{7, 1}, {8, 1}, {10, 3}, {11, 3}}));
+  settle();
+  EXPECT_EQ(outline->selectedRow(), last);
+  EXPECT_EQ(tab.tab->rowToSelect(), std::nullopt);
+  // Out of range: the last row.
+  row = std::dynamic_pointer_cast<AnnotationItemCellView>(outline->view(0, outline->numberOfRows() - 1, true));
+  row->deleteHighlight();
+  tab.book->highlights.send(collection({{7, 1}, {8, 1}, {10, 3}}));
+  settle();
+  EXPECT_EQ(outline->selectedRow(), outline->numberOfRows() - 1);
+}
+
+TEST(HighlightsTab, EachCollectionWritesTheHighlightCountLine)
+{
+  LogCapture log;
+  Tab tab(threeChapters);
+  tab.populate();
+  settle();
+  bool found = false;
+  for (const auto& line : log.lines())
+    found |= line.message == "3 Highlights, fast highlights: false" && line.function == "bindHighlightCount()";
+  EXPECT_TRUE(found);
+}
+
+TEST(HighlightsTab, SectionsTakeTheHighlightsAfterThemAndALastEmptySectionIsLeftOut)
+{
+  auto item = [](std::int32_t id) { return std::make_shared<HighlightItem>(JQHighlightToken(id), nullptr, nullptr); };
+  const auto rows = makeAnnotationRows({AnnotationRowType::item(item(1)), AnnotationRowType::section({10, "A"}),
+                                        AnnotationRowType::item(item(2)), AnnotationRowType::item(item(3)),
+                                        AnnotationRowType::section({11, "B"}), AnnotationRowType::section({12, "C"}),
+                                        AnnotationRowType::item(item(4)), AnnotationRowType::section({13, "D"})});
+  const auto sections = WorkbookAnnotationsViewController::makeSections(rows);
+  ASSERT_EQ(sections.size(), 3u);
+  EXPECT_EQ(sections[0]->header, "A");
+  EXPECT_EQ(sections[0]->items.size(), 2u);
+  EXPECT_EQ(sections[1]->id, 11);
+  EXPECT_TRUE(sections[1]->items.empty());
+  EXPECT_EQ(sections[2]->items.size(), 1u);
+}

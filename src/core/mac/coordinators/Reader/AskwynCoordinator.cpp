@@ -13,6 +13,7 @@
 #include "core/mac/controllers/Reader/Book/TrailingPanelType.h"
 #include "core/mac/controllers/Reader/Margin/GutterViewController.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
+#include "core/mac/coordinators/Reader/PreferencesCoordinator.h"
 #include "core/mac/coordinators/Reader/ReaderCoordinator.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/util/BookState.h"
@@ -93,6 +94,10 @@ void AskwynCoordinator::bindViewModel()
         const auto root = reader ? reader->theView.lock() : nullptr;
         if (restricted && root)
           self.showUnavailableToastIfNeeded(root);
+        // The book never gets question sets, so the reader preferences would never be
+        // handed a pane: the not-available pane goes to them here.
+        if (restricted && reader && reader->preferencesCoordinator)
+          reader->preferencesCoordinator->setAskwynPreferences(self.preferencesViewController());
       }));
   subscriptions_.push_back(model->askwynManifest.publisher().sink(
       weak, [](AskwynCoordinator& self, const std::shared_ptr<JQAskwynManifest>&) {

@@ -376,16 +376,18 @@ void WorkbookAnnotationsViewController::expandAll(const std::optional<ExpandedSt
   expandingOrCollapsing_ = true;
   itemsExpandedState_.clear();
   auto outline = outlineView();
+  // Every chapter opens in one pass over the rows; those the user had closed close again.
+  outline->NSOutlineView::expandItem(nullptr, true);
   for (const auto& section : contentData_) {
     if (restoring && !restoring->empty()) {
       const auto saved = restoring->find(section->id);
       if (saved != restoring->end() && !saved->second) {
         itemsExpandedState_[section->id] = false;
+        outline->collapseItem(section);
         continue;
       }
     }
     itemsExpandedState_[section->id] = true;
-    outline->expandItem(section);
   }
   expandingOrCollapsing_ = false;
   for (const auto& button : {expandButton(), collapseButton()}) {
@@ -479,8 +481,11 @@ void WorkbookAnnotationsViewController::setData(const Sections& sections)
   if (initialLoad_) {
     initialLoad_ = false;
     contentData_ = sections;
+    // Rows are placed once, after every chapter is open.
+    outline->beginUpdates();
     outline->reloadData();
     expandAll(std::nullopt, false);
+    outline->endUpdates();
     rowToSelect_.reset();
     updateExpandCollapseButtons();
     return;
@@ -530,6 +535,10 @@ void WorkbookAnnotationsViewController::restoreScrollPosition(const std::vector<
     outline->scrollRowToVisible(row);
     outline->scroll(outline->frameOfCell(0, row).origin);
     outline->endUpdates();
+    // Rows made by the scroll measure their own heights, which can move the row: once
+    // they are placed, the row goes to the top again.
+    outline->layoutSubtreeIfNeeded();
+    outline->scroll(outline->frameOfCell(0, row).origin);
     return;
   }
   clip->scrollTo(origin);

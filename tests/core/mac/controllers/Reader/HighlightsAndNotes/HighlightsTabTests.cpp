@@ -17,6 +17,7 @@
 #include "core/shared/viewmodels/HighlightListSection.h"
 #include "core/shared/viewmodels/WorkbookAnnotationsViewModel_V2.h"
 #include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/controls/NSClipView.h"
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/views/NSWindow.h"
@@ -248,4 +249,33 @@ TEST(HighlightsTab, SectionsTakeTheHighlightsAfterThemAndALastEmptySectionIsLeft
   EXPECT_EQ(sections[1]->id, 11);
   EXPECT_TRUE(sections[1]->items.empty());
   EXPECT_EQ(sections[2]->items.size(), 1u);
+}
+
+TEST(HighlightsTab, TheTopRowStaysOnTopWhenAHighlightIsMadeElsewhere)
+{
+  std::vector<Mark> many;
+  for (int i = 1; i <= 30; ++i)
+    many.push_back({i, 1 + (i - 1) / 10});
+  Tab tab(many);
+  tab.populate();
+  settle();
+  auto outline = tab.tab->outlineView();
+  auto clip = tab.tab->scrollView()->contentView();
+  const long top = 12;
+  tab.window->layoutIfNeeded();
+  clip->scrollTo(outline->frameOfCell(0, top).origin);
+  tab.window->layoutIfNeeded();
+  const long firstVisible = long(outline->rows(clip->documentVisibleRect()).location);
+  const auto topItem = std::dynamic_pointer_cast<HighlightItem>(outline->item(firstVisible));
+  ASSERT_TRUE(topItem);
+
+  // A highlight made in the page, in the last chapter: the list is rebuilt.
+  many.push_back({31, 3});
+  tab.book->highlights.send(collection(many));
+  settle();
+  tab.window->layoutIfNeeded();
+  const long row = outline->row(topItem);
+  ASSERT_GE(row, 0);
+  EXPECT_NE(outline->item(row), topItem) << "a new object for the same highlight";
+  EXPECT_EQ(clip->documentVisibleRect().origin.y, outline->frameOfCell(0, row).origin.y);
 }

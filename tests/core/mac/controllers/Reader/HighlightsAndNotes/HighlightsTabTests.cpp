@@ -6,6 +6,7 @@
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Reader/Workbook/WorkbookScenes.h"
 #include "core/mac/ui/UIKitScenes.h"
+#include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/buttons/DimmableButton.h"
 #include "core/mac/ui/buttons/DisclosureButton.h"
 #include "core/mac/ui/controllers/SingleStringViewController.h"
@@ -20,6 +21,7 @@
 #include "platform/appkit/controls/NSClipView.h"
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/logging/LogCapture.h"
@@ -278,4 +280,45 @@ TEST(HighlightsTab, TheTopRowStaysOnTopWhenAHighlightIsMadeElsewhere)
   ASSERT_GE(row, 0);
   EXPECT_NE(outline->item(row), topItem) << "a new object for the same highlight";
   EXPECT_EQ(clip->documentVisibleRect().origin.y, outline->frameOfCell(0, row).origin.y);
+}
+
+TEST(HighlightsTab, ArrowsMoveBetweenRowsAndReturnOpensTheHighlight)
+{
+  Tab tab(threeChapters);
+  tab.populate();
+  settle();
+  auto outline = tab.tab->outlineView();
+  const long last = outline->numberOfRows() - 1;
+  struct Case {
+    long from; // -1: no selection
+    std::uint16_t key;
+    long to;
+  };
+  for (const auto& c : std::vector<Case>{{1, NSKeyCode::upArrow, 0},
+                                         {0, NSKeyCode::upArrow, 0},
+                                         {-1, NSKeyCode::downArrow, last},
+                                         {last, NSKeyCode::downArrow, last},
+                                         {1, NSKeyCode::downArrow, 2}}) {
+    if (c.from < 0) {
+      outline->deselectAll({});
+      // Without a selection the keys reach the first row's body.
+      auto row = std::dynamic_pointer_cast<AnnotationItemCellView>(outline->view(0, 1, true));
+      tab.window->makeFirstResponder(row->contentView());
+    } else {
+      outline->selectRow(c.from);
+      settle();
+    }
+    TestEvents::pressKey(*tab.window, c.key);
+    settle();
+    EXPECT_EQ(outline->selectedRow(), c.to) << c.from << " key " << c.key;
+  }
+
+  outline->selectRow(1);
+  settle();
+  auto row = std::dynamic_pointer_cast<AnnotationItemCellView>(outline->view(0, 1, true));
+  ASSERT_TRUE(tab.window->makeFirstResponder(row->contentView()));
+  TestEvents::pressKey(*tab.window, NSKeyCode::returnKey);
+  settle();
+  EXPECT_EQ(tab.tab->currentSelectedItem()->id, 7) << "Return opens the highlight";
+  EXPECT_FALSE(row->currentPageLine()->isHidden());
 }

@@ -9,6 +9,14 @@
 #include "core/shared/viewmodels/BookReaderDelegate.h"
 #include "core/shared/viewmodels/ReaderViewModel.h"
 #include "core/shared/viewmodels/WorkbookViewModel.h"
+#include "core/shared/viewmodels/HighlightListSection.h"
+#include "core/shared/viewmodels/HighlighterListViewModel.h"
+#include "core/shared/viewmodels/WorkbookAnnotationsViewModel_V2.h"
+#include "core/mac/controllers/Reader/HighlightsAndNotes/WorkbookAnnotationsViewController.h"
+#include "platform/appkit/controls/NSScrollView.h"
+#include "platform/lexivane/books/JQBook.h"
+#include "platform/lexivane/books/JQBookTextRange.h"
+#include "platform/lexivane/books/JQHighlighter.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/lexivane/books/JQBookmarkCollection.h"
@@ -297,4 +305,33 @@ TEST(WorkbookRun, NavigatingToAHighlightMovesTheViewerOnlyWhenItHasAPlace)
   ApplicationRun::advance(0.5);
   EXPECT_EQ(reader.panels->pageLabels.value().empty(), false);
   EXPECT_NE(reader.viewer->currentLocation()->compare(before), 1) << "it went to the highlight's page";
+}
+
+TEST(WorkbookRun, TheHighlightsTabListsAHighlightMadeInThePageUnderItsChapter)
+{
+  WorkbookReader reader;
+  reader.openPanel();
+  reader.workbook().tabbedViewController()->selectTab(0);
+  ApplicationRun::advance(1.0);
+  const auto annotations = reader.workbook().workbookAnnotationsVC();
+  const auto readerModel = reader.coordinator->lexivaneCoordinator->readerViewModel;
+  std::shared_ptr<JQHighlighter> own;
+  for (const auto& highlighter : readerModel->highlighterListViewModel->allHighlighters.value())
+    if (!highlighter->isSubscribed())
+      own = highlighter;
+  ASSERT_TRUE(own);
+  const auto start = reader.pages().at(4).second;
+  const JQBookLocation end(start.bookId(), start.spineIndex(), start.idref(), start.offset() + 20);
+  const auto book = std::dynamic_pointer_cast<JQBook>(reader.viewer->book());
+  ASSERT_TRUE(book);
+  const auto id = book->addHighlight(JQBookTextRange(start, end, 0), "a passage", own);
+  ASSERT_TRUE(id);
+  ApplicationRun::advance(1.0);
+  std::vector<std::int32_t> listed;
+  for (const auto& section : annotations->contentData())
+    for (const auto& item : section->items)
+      listed.push_back(item->id);
+  EXPECT_NE(std::find(listed.begin(), listed.end(), *id), listed.end());
+  EXPECT_FALSE(annotations->scrollView()->isHidden());
+  EXPECT_EQ(readerModel->annotationsViewModel()->findHighlightItem(JQHighlightToken(*id))->id, *id);
 }

@@ -97,6 +97,26 @@ TEST(Painting, DrawRunsInTheViewsOwnCoordinatesAfterTheBackground)
   EXPECT_FALSE(view->needsDisplay());
 }
 
+// Controls set their layer's look while drawing: a value set again must not ask for
+// another drawing, or such a view repaints for ever.
+TEST(Painting, SettingALayerToTheValuesItHasAsksForNoDrawing)
+{
+  auto view = backedView({0, 0, 40, 30}, red);
+  view->layer()->setCornerRadius(4);
+  view->layer()->setBorderWidth(1);
+  view->layer()->displayed();
+  view->setNeedsDisplay(false);
+  view->layer()->setBackgroundColor(red);
+  view->layer()->setCornerRadius(4);
+  view->layer()->setBorderWidth(1);
+  view->layer()->setFrame(view->layer()->frame());
+  EXPECT_FALSE(view->layer()->needsDisplay());
+  EXPECT_FALSE(view->needsDisplay());
+  view->layer()->setCornerRadius(6);
+  EXPECT_TRUE(view->layer()->needsDisplay());
+  EXPECT_TRUE(view->needsDisplay());
+}
+
 TEST(Painting, HiddenViewsPaintNothing)
 {
   auto window = makeTestWindow({100, 100});

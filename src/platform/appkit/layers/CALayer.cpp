@@ -60,6 +60,8 @@ void CALayer::changed()
 #define LAYER_SETTER(name, field, Type)                                                                            \
   void CALayer::name(Type value)                                                                                   \
   {                                                                                                                \
+    if (values_.field == value)                                                                                    \
+      return;                                                                                                      \
     values_.field = value;                                                                                         \
     changed();                                                                                                     \
   }

@@ -19,7 +19,8 @@ void SingleButtonViewController::loadView()
   button->setTranslatesAutoresizingMaskIntoConstraints(false);
   row->addSubview(button);
   auto height = button->heightAnchor().constraintEqualToConstant(30);
-  auto width = button->widthAnchor().constraintEqualToConstant(161);
+  // The width is a least one: a row set narrower than its title and image still shows them.
+  auto width = button->widthAnchor().constraintGreaterThanOrEqualToConstant(161);
   NSLayoutConstraint::activate({height, width, button->leadingAnchor().constraintEqualTo(row->leadingAnchor(), 16),
                                 button->centerYAnchor().constraintEqualTo(row->centerYAnchor()),
                                 row->heightAnchor().constraintEqualTo(button->heightAnchor())});

@@ -184,6 +184,21 @@ void BasicTableView::pressSelectedRow()
 
 // Stepping inside the focused row
 
+// Re-focusing a row resets its current item; Tab and Shift-Tab step on from the item the
+// user is on, so that they leave the row after its last (or before its first) item.
+std::shared_ptr<BasicTableCellView> BasicTableView::refocusSelectedRowKeepingItem()
+{
+  const long row = selectedRow();
+  std::optional<long> item;
+  if (currentlySelectedRow_ && *currentlySelectedRow_ == row)
+    if (auto cell = cellAt(row))
+      item = cell->currentResponder();
+  auto cell = selectedCellView();
+  if (cell)
+    cell->setCurrentResponder(item);
+  return cell;
+}
+
 bool BasicTableView::focusNextItem(bool reselect)
 {
   assertMainThread("BasicTableView.focusNextItem");
@@ -193,7 +208,7 @@ bool BasicTableView::focusNextItem(bool reselect)
       return false;
     selectRowIndexes(IndexSet(static_cast<std::size_t>(*currentlySelectedRow_)), false);
   }
-  auto cell = selectedCellView();
+  auto cell = refocusSelectedRowKeepingItem();
   if (!cell)
     return false;
   if (cell->focusNextResponder(true))
@@ -205,7 +220,7 @@ bool BasicTableView::focusNextItem(bool reselect)
 bool BasicTableView::focusPreviousItem()
 {
   assertMainThread("BasicTableView.focusPreviousItem");
-  auto cell = selectedCellView();
+  auto cell = refocusSelectedRowKeepingItem();
   if (!cell)
     return false;
   if (cell->focusPreviousResponder())

@@ -90,6 +90,7 @@ public:
 
 private:
   std::shared_ptr<BasicTableCellView> cellAt(long row);
+  std::shared_ptr<BasicTableCellView> refocusSelectedRowKeepingItem();
 
   std::weak_ptr<BasicTableViewDataSource> myDataSource_;
   std::vector<std::any> contentData_;

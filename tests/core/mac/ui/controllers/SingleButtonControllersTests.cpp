@@ -85,6 +85,12 @@ TEST_F(MenuRows, ARowSizesItsButtonAndShowsItsImageBeforeTheTitle)
   configure(*controller, "Copy", std::nullopt, NSImage::imageNamed("copy-icon"));
   EXPECT_EQ(controller->theButton()->imagePosition(), NSCellImagePosition::imageLeading);
   EXPECT_TRUE(controller->theButton()->isEnabled());
+  // The width is a least one: a row set narrower than its image and title shows both.
+  configure(*controller, "Read Aloud Controls", NSSize{70, 25}, NSImage::imageNamed("copy-icon"));
+  kit.window->layoutIfNeeded();
+  const CGFloat wanted = controller->theButton()->intrinsicContentSize().width;
+  EXPECT_GT(wanted, 38);
+  EXPECT_GE(controller->theButton()->frame().width(), wanted);
 }
 
 TEST_F(MenuRows, APressOnTheButtonOrTheRowRunsTheActionWithItsContextOnALaterTurn)

@@ -204,24 +204,29 @@ TEST(BasicTableView, ClickingARowLeavesItDeselectedWithItsFirstItemFocused)
   EXPECT_EQ(t.focusedItem(1), 0);
 }
 
-TEST(BasicTableView, SteppingInsideTheFocusedRowAnswersFalseWhenItHasNoItems)
+// Tab ('n') and Shift-Tab ('p') step through the selected row's items from the one the user
+// is on; false past either end, where the owner moves the focus out of the table.
+TEST(BasicTableView, SteppingInsideTheFocusedRowLeavesItPastEitherEnd)
 {
   struct Case {
     int items;
-    bool next;
-    int nextFocus;
-    bool previous;
-    int previousFocus;
+    std::string keys;
+    std::string answers; // 'T' or 'F' per key
+    std::vector<int> focus;
   };
-  const Case cases[] = {{3, true, 1, true, 0}, {1, true, 0, true, 0}, {0, false, -1, false, -1}};
+  const Case cases[] = {
+      {3, "nnn", "TTF", {1, 2, 2}}, {2, "nn", "TF", {1, 1}}, {2, "p", "F", {0}},  {2, "npp", "TTF", {1, 0, 0}},
+      {1, "n", "F", {0}},           {1, "p", "F", {0}},      {0, "n", "F", {-1}}, {0, "p", "F", {-1}},
+  };
   for (const auto& c : cases) {
     Table t;
     t.load({c.items, c.items});
     t.table->selectRowIndexes(IndexSet(0), false);
-    EXPECT_EQ(t.table->focusNextItem(false), c.next) << c.items << " items";
-    EXPECT_EQ(t.focusedItem(0), c.nextFocus) << c.items << " items";
-    EXPECT_EQ(t.table->focusPreviousItem(), c.previous) << c.items << " items";
-    EXPECT_EQ(t.focusedItem(0), c.previousFocus) << c.items << " items";
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      const bool answer = c.keys[i] == 'n' ? t.table->focusNextItem(false) : t.table->focusPreviousItem();
+      EXPECT_EQ(answer, c.answers[i] == 'T') << c.items << " items, " << c.keys << " at " << i;
+      EXPECT_EQ(t.focusedItem(0), c.focus[i]) << c.items << " items, " << c.keys << " at " << i;
+    }
   }
   Table empty;
   empty.load({});

@@ -2,6 +2,7 @@
 
 #include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationMenuCoordinator.h"
 #include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/popups/PopupWindows.h"
 #include "core/mac/ui/StandardFonts.h"
 #include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/buttons/BasicButton.h"
@@ -278,6 +279,11 @@ void AnnotationItemCellView::configure(const NSAttributedString& dateText, const
   // A row reused while its editor holds unsaved text: the text goes to its highlight
   // first, or a reload while typing would lose it.
   saveUnsavedEdit();
+  // A menu still open on the row's last highlight (deleted meanwhile, or the row reused
+  // for another) closes: its items would act on whatever the row shows now.
+  if (annotationMenuCoordinator_ && annotationMenuCoordinator_->popupShowing() &&
+      annotationMenuCoordinator_->currentPopup())
+    annotationMenuCoordinator_->currentPopup()->close();
 
   setBackgroundColor(paletteAllOnes());
   callbacks_ = std::move(callbacks);

@@ -15,6 +15,7 @@
 #include "platform/appkit/controls/NSImageView.h"
 #include "platform/appkit/graphics/CGContext.h"
 #include "platform/appkit/graphics/CGImage.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSBezierPath.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
@@ -76,6 +77,12 @@ std::shared_ptr<NSTextField> addLabel(NSView& root, CGFloat width = labelWidth)
   return label;
 }
 
+// The discs are white in either look: an icon on one is drawn as on a light page.
+void drawOnWhite(const NSImage& icon, NSRect rect)
+{
+  NSAppearance::named(NSAppearance::Name::aqua)->performAsCurrentDrawingAppearance([&] { icon.draw(rect); });
+}
+
 // A ring of the mark colour, a white disc and the icon at its own size in the middle.
 std::shared_ptr<NSImage> ringed(const std::shared_ptr<NSImage>& icon)
 {
@@ -87,7 +94,7 @@ std::shared_ptr<NSImage> ringed(const std::shared_ptr<NSImage>& icon)
   NSBezierPath::bezierPathWithOvalInRect({3, 3, 40, 40}).fill();
   if (icon) {
     const NSSize size = icon->size();
-    icon->draw(NSRect{23 - size.width / 2, 23 - size.height / 2, size.width, size.height});
+    drawOnWhite(*icon, NSRect{23 - size.width / 2, 23 - size.height / 2, size.width, size.height});
   }
   image->unlockFocus();
   return image;
@@ -118,7 +125,7 @@ void setPillImage(NSImageView& imageView, const std::shared_ptr<NSImage>& icon, 
   white()->setFill();
   NSBezierPath::bezierPathWithRoundedRect({3, 3, width - 6, 22}, 14, 14).fill();
   if (icon)
-    icon->draw(NSRect{12, 14 - iconSize.height / 2, iconSize.width, iconSize.height});
+    drawOnWhite(*icon, NSRect{12, 14 - iconSize.height / 2, iconSize.width, iconSize.height});
   label.draw(NSRect{iconSize.width + 24, 14 - textSize.height / 2, textSize.width, textSize.height});
   image->unlockFocus();
   imageView.setImage(image);

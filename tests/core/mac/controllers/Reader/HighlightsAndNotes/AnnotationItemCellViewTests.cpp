@@ -397,3 +397,15 @@ TEST_F(HighlightRow, AMenuItemClosesThePopupThenActsOnTheRow)
   EXPECT_EQ(take(), Calls{"action"});
   EXPECT_FALSE(cell->currentPageLine()->isHidden());
 }
+
+TEST_F(HighlightRow, AMenuOpenWhenTheRowShowsAnotherHighlightCloses)
+{
+  configure({.note = "a note"});
+  cell->optionsButton()->performClick({});
+  const auto menu = cell->annotationMenuCoordinator();
+  ASSERT_TRUE(menu->popupShowing());
+  configure({.text = "another passage"}); // the list reloaded after a delete: the row is reused
+  settle();
+  EXPECT_FALSE(menu->popupShowing());
+  EXPECT_EQ(take(), Calls{});
+}

@@ -21,13 +21,16 @@
 #include "platform/animation/LottieAnimation.h"
 #include "platform/animation/LottieAnimationView.h"
 #include "platform/appkit/accessibility/NSAccessibilityConstants.h"
+#include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/controls/NSImageView.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/AnnouncementLog.h"
 #include "platform/appkit/testing/AppRecords.h"
+#include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/views/NSEvent.h"
@@ -113,6 +116,33 @@ TEST(ReaderOverview, MarksEachControlAndTheStudyQuestionsOnlyForABookWithThem)
   EXPECT_EQ(overview->powerFeatureTextField.get()->stringValue(), "POWER FEATURE");
   EXPECT_EQ(overview->askwyn.label.get()->stringValue(),
             "Askwyn\n\nPrep & Practice: confirm what you know, as you go, with free practice questions.");
+}
+
+// The marks' discs are white in both looks, so their icons must show dark on them.
+TEST(ReaderOverview, EveryMarkShowsItsIconDarkOnItsWhiteDiscInEitherLook)
+{
+  for (const auto& look : {NSAppearance::Name::aqua, NSAppearance::Name::darkAqua}) {
+    Overview reader;
+    NSApp->setAppearance(NSAppearance::named(look));
+    const auto overview = reader.show();
+    ASSERT_TRUE(overview);
+    const std::pair<const char*, std::shared_ptr<NSImageView>> marks[] = {
+        {"contents", overview->toc.image.get()},         {"workbook", overview->workbook.image.get()},
+        {"bookmark", overview->addBookmark.image.get()}, {"page", overview->page.image.get()},
+        {"search", overview->search.image.get()}};
+    for (const auto& [name, view] : marks) {
+      ASSERT_TRUE(view && view->image()) << name;
+      const auto pixels = FrameCapture::of(*view);
+      int dark = 0;
+      for (int y = pixels.height() / 2 - 10; y < pixels.height() / 2 + 10; ++y)
+        for (int x = pixels.width() / 2 - 10; x < pixels.width() / 2 + 10; ++x) {
+          const CGColor p = pixels.pixel(x, y);
+          dark += p.alpha > 0.5 && p.red + p.green + p.blue < 1.2;
+        }
+      EXPECT_GT(dark, 8) << name << (look == NSAppearance::Name::aqua ? " light" : " dark");
+    }
+  }
+  NSApp->setAppearance(nullptr);
 }
 
 TEST(ReaderOverview, SwallowsClicksBeepsOnTabAndClosesOnceToTheMenuButton)

@@ -11,6 +11,7 @@
 #include "core/mac/ui/search/BasicSearchField.h"
 #include "core/mac/controllers/Reader/Search/SearchViewController.h"
 #include "core/mac/coordinators/Reader/AskwynCoordinator.h"
+#include "core/mac/controllers/Reader/Askwyn/AskwynPanelViewController.h"
 #include "core/mac/coordinators/Reader/BookToolbarCoordinator.h"
 #include "core/mac/coordinators/Reader/FlashcardPanelCoordinator.h"
 #include "core/mac/coordinators/Reader/FlashcardsCoordinator.h"
@@ -159,6 +160,7 @@ void BookPanelsCoordinator::setUpMargin()
   askwynCoordinator = std::make_shared<AskwynCoordinator>(reader, bookViewModel_, user, readerCoordinator_.lock(),
                                                           shared_from_this(), gutter, bookReaderDelegate_.lock(),
                                                           askwynLearnMoreUrl_);
+  askwynCoordinator->didMake();
   subscriptions_.push_back(askwynCoordinator->hasAskwyn.publisher().dropFirst().sink(
       std::weak_ptr<BookPanelsCoordinator>(shared_from_this()), [](BookPanelsCoordinator& panels, bool has) {
         panels.hasAskwyn = has;
@@ -250,6 +252,8 @@ void BookPanelsCoordinator::onOpenBook(const std::shared_ptr<JQLink>& link, cons
 
 void BookPanelsCoordinator::tearDown()
 {
+  if (askwynCoordinator)
+    askwynCoordinator->reloadPanel();
   if (auto split = splitviewVC()->splitView())
     split->removePanelViewControllers();
   bookContainerVC()->tearDown();
@@ -609,7 +613,10 @@ void BookPanelsCoordinator::askwynButtonClicked(bool show)
   if (auto reader = readerCoordinator_.lock()) {
     reader->installNudgeViewController(askwyn->askwynNudgeVC());
     if (auto button = reader->askwynButton.lock())
-      DispatchQueue::main().asyncAfter(askwynPopoverDelay, [askwyn, button] { askwyn->showAAPopoverIfNeeded(button); });
+      DispatchQueue::main().asyncAfter(askwynPopoverDelay, [weak = std::weak_ptr(askwyn), button] {
+        if (const auto coordinator = weak.lock())
+          coordinator->showAAPopoverIfNeeded(button);
+      });
   }
   gutter->showCard(askwyn->gutterCardIfNeeded());
 }

@@ -15,7 +15,9 @@
 #include "core/mac/util/BookState.h"
 #include "core/shared/viewmodels/FlashcardDeckViewModel.h"
 #include "core/shared/viewmodels/ReaderViewModel.h"
-#include "platform/appkit/accessibility/NSAccessibilityConstants.h"
+#include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/views/make.h"
+#include "platform//appkit/accessibility/NSAccessibilityConstants.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
@@ -164,7 +166,9 @@ TEST(ReaderCoordinator, TheNudgeStripSlidesOpenAndShutOnlyForABookWithStudyQuest
   EXPECT_FALSE(coordinator->hideNudgeView());
 
   coordinator->bookPanelsCoordinator->hasAskwyn = true;
-  const auto nudge = std::make_shared<AskwynNudgeViewController>();
+  const auto nudge = std::dynamic_pointer_cast<AskwynNudgeViewController>(
+      make<NSStoryboard>("Askwyn")->instantiateController("AskwynNudgeViewController"));
+  ASSERT_TRUE(nudge);
   coordinator->installNudgeViewController(nudge);
   EXPECT_EQ(nudge->view()->superview(), strip);
   EXPECT_EQ(nudge->parent(), coordinator->bookViewController.lock());

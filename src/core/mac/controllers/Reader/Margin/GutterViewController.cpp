@@ -2,6 +2,7 @@
 
 #include "core/mac/controllers/Reader/Askwyn/AskwynGutterCardViewController.h"
 #include "core/mac/controllers/Reader/Askwyn/AskwynGutterItemViewController.h"
+#include "core/mac/ui/buttons/TintedImageButton.h"
 #include "core/mac/controllers/Reader/Book/BasicSplitView.h"
 #include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
 #include "core/mac/controllers/Reader/Margin/GutterTextViewController.h"

@@ -10,6 +10,7 @@
 #include "platform/appkit/views/NSWindowDelegate.h"
 #include "platform/appkit/views/NSWindowTabGroup.h"
 #include "platform/appkit/views/detail/TabFrame.h"
+#include "platform/appkit/views/detail/WindowHost.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/NSException.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -100,6 +101,19 @@ TEST(WindowButtons, ProxiesSendTheirActionAndFollowTheStyle)
   EXPECT_FALSE(window->standardWindowButton(NSWindowButton::closeButton)->isEnabled());
   EXPECT_FALSE(window->standardWindowButton(NSWindowButton::miniaturizeButton)->isEnabled());
   EXPECT_TRUE(window->standardWindowButton(NSWindowButton::zoomButton)->isEnabled());
+}
+
+// A popup is often shown first and styled after: its window must still show.
+TEST(WindowButtons, AShownWindowStaysShownWhenItsStyleChanges)
+{
+  auto window = named("W");
+  auto& host = window->host();
+  host.show();
+  window->setStyleMask(NSWindowStyleMask::borderless);
+  EXPECT_TRUE(host.isVisible());
+  host.hide();
+  window->setStyleMask(NSWindowStyleMask::titled);
+  EXPECT_FALSE(host.isVisible()) << "a hidden one stays hidden";
 }
 
 TEST(WindowButtons, TheFramesCloseRequestClicksTheCloseButton)

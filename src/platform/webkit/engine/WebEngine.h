@@ -9,5 +9,10 @@ class WebBackend;
 // the engine accepts only then.
 void prepareWebEngine();
 
+// The engine's sandbox cannot start for the superuser, and the engine then ends the whole
+// process: run as root (effective user 0), web views go without it, unless the
+// environment already says otherwise.
+void disableWebSandboxForSuperuser(unsigned effectiveUser);
+
 // The desktop's web engine behind one web view (see makeWebView): its own tests.
 std::unique_ptr<WebBackend> makeWebEngineBackend();

@@ -30,6 +30,7 @@
 #include <QWebEngineView>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -325,8 +326,15 @@ private:
 
 } // namespace
 
+void disableWebSandboxForSuperuser(unsigned effectiveUser)
+{
+  if (effectiveUser == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
 void prepareWebEngine()
 {
+  disableWebSandboxForSuperuser(::geteuid());
   for (const char* name : {WKWebView::pageMessageScheme, mailScheme}) {
     QWebEngineUrlScheme scheme(name);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);

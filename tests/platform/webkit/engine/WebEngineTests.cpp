@@ -54,6 +54,20 @@ const bool prepared = [] {
   return true;
 }();
 
+TEST(WebEngineSandbox, GoesOnlyForTheSuperuserAndNeverAgainstTheEnvironment)
+{
+  const QByteArray before = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  disableWebSandboxForSuperuser(1000);
+  EXPECT_FALSE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"));
+  disableWebSandboxForSuperuser(0);
+  EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), "1");
+  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "0");
+  disableWebSandboxForSuperuser(0);
+  EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), "0") << "a setting given is kept";
+  qputenv("QTWEBENGINE_DISABLE_SANDBOX", before);
+}
+
 class RecordingHandler : public WKScriptMessageHandler {
 public:
   std::vector<WKScriptMessage> messages;

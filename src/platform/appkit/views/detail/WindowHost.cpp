@@ -55,8 +55,13 @@ void WindowHost::applyStyle(const Style& style)
   if (!isWindow())
     return; // a tab frame holds it
   const Qt::WindowFlags wanted = flags(style);
-  if (windowFlags() != wanted)
+  if (windowFlags() != wanted) {
+    // New flags hide a window: one that showed shows again, or it stays unpainted.
+    const bool shown = isVisible();
     setWindowFlags(wanted);
+    if (shown)
+      show();
+  }
   setAttribute(Qt::WA_TranslucentBackground, style.translucent || shaped_);
 }
 

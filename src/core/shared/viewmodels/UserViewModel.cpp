@@ -11,6 +11,7 @@
 #include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
 #include "core/shared/dependencies/UserServiceClient.h"
 #include "core/shared/viewmodels/AlertButtonTooltips.h"
+#include "core/shared/viewmodels/ErrorDescription.h"
 #include "core/shared/viewmodels/HighlighterListViewModel.h"
 #include "core/shared/viewmodels/SignInLinkErrorTexts.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
@@ -61,19 +62,6 @@ AlertButton button(AlertText label, std::optional<AlertButtonRole> role,
 AlertDescription linkAlert(AlertText title, std::optional<AlertText> message, AlertText ok)
 {
   return {std::move(title), std::move(message), {button(std::move(ok), std::nullopt, std::nullopt, std::nullopt)}};
-}
-
-std::string describe(std::exception_ptr error)
-{
-  try {
-    std::rethrow_exception(error);
-  } catch (const LexivaneError& lexivane) {
-    return lexivane.localizedDescription();
-  } catch (const std::exception& other) {
-    return other.what();
-  } catch (...) {
-    return "unknown error";
-  }
 }
 
 } // namespace
@@ -283,7 +271,7 @@ Task<> UserViewModel::checkAskwynEnabled()
   }
   if (!failure)
     co_return;
-  os_log(OSLogType::error, Log::general(), "Failed to check Askwyn 'enabled' status: %{public}s", describe(failure));
+  os_log(OSLogType::error, Log::general(), "Failed to check Askwyn 'enabled' status: %{public}s", localizedDescription(failure));
   try {
     std::rethrow_exception(failure);
   } catch (const LexivaneError& error) {
@@ -310,7 +298,7 @@ Task<> UserViewModel::updateExploreFlag()
   try {
     value = co_await fetchExploreFlag(3);
   } catch (...) {
-    failure = describe(std::current_exception());
+    failure = localizedDescription(std::current_exception());
   }
   if (!value) {
     os_log(OSLogType::error, Log::general(), "%{sensitive}s unable to fetch explore flag - %s", "UserViewModel", failure);
@@ -328,7 +316,7 @@ Task<bool> UserViewModel::fetchExploreFlag(int retries)
     try {
       co_return (co_await (*userService_)().getBridgeSession()).hasAssets;
     } catch (...) {
-      failure = describe(std::current_exception());
+      failure = localizedDescription(std::current_exception());
     }
     os_log(OSLogType::error, Log::general(), "%{sensitive}s failed to fetch explore flag - %s", "UserViewModel", failure);
   }
@@ -599,7 +587,7 @@ Task<> UserViewModel::signOut()
     co_await (*userService_)().signOut();
     co_return;
   } catch (...) {
-    failure = describe(std::current_exception());
+    failure = localizedDescription(std::current_exception());
   }
   os_log(OSLogType::error, Log::error(), "Unable to sign out: %{public}@", failure);
 }

@@ -6,6 +6,8 @@
 #include "core/mac/controllers/Reader/Book/TabbedViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchBoxViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchNullScreenViewController.h"
+#include "core/mac/controllers/Reader/Search/SearchNoResultsViewController.h"
+#include "core/mac/controllers/Reader/Search/ContentResultsViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchResultScreens.h"
 #include "core/mac/controllers/Reader/Search/SearchViewController.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"

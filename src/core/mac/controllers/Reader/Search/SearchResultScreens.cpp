@@ -16,16 +16,6 @@ std::shared_ptr<BasicView> titled(const std::string& title)
 
 } // namespace
 
-ContentResultsViewController::ContentResultsViewController(const NSCoder& coder) : NSViewController(coder) {}
-void ContentResultsViewController::loadView() { setView(titled(NSLocalizedString("content_tag"))); }
-void ContentResultsViewController::updateExpandCollapseButtons() { calls.push_back("update"); }
-void ContentResultsViewController::showResults(const std::optional<std::vector<SearchResultRow>>& rows)
-{
-  calls.push_back("show");
-  shownRows = rows;
-}
-void ContentResultsViewController::bindExpandCollapse() { calls.push_back("bind"); }
-
 FigureResultsViewController::FigureResultsViewController(const NSCoder& coder) : NSViewController(coder) {}
 void FigureResultsViewController::loadView() { setView(titled(NSLocalizedString("figures_tag"))); }
 void FigureResultsViewController::configure(const std::shared_ptr<BookViewModel>&, const std::string& term,
@@ -46,13 +36,4 @@ void WorkbookResultsViewController::configure(const std::shared_ptr<BookViewMode
   hits = given;
   searchTerm = term;
   ++configured;
-}
-
-SearchNoResultsViewController::SearchNoResultsViewController(const NSCoder& coder) : NSViewController(coder) {}
-void SearchNoResultsViewController::loadView() { setView(titled(NSLocalizedString("tab_search_title"))); }
-void SearchNoResultsViewController::configure(const std::string& term,
-                                              const std::shared_ptr<SearchCoordinator>& coordinator)
-{
-  searchTerm = term;
-  searchCoordinator = coordinator;
 }

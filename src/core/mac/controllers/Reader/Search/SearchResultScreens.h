@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/shared/viewmodels/FiguresInTOCItem.h"
-#include "core/shared/viewmodels/SearchResultRow.h"
 #include "platform/appkit/views/NSViewController.h"
 
 #include <memory>
@@ -16,22 +15,6 @@ class WorkbookSearchHitViewModel;
 // The screens that show in-book search results, as the search coordinator drives them.
 // Until the result lists are built each shows a titled placeholder and keeps what it
 // was last given, so that the coordinator's hand-over can be followed.
-
-class ContentResultsViewController : public NSViewController {
-public:
-  explicit ContentResultsViewController(const NSCoder& coder);
-  void loadView() override;
-
-  std::weak_ptr<BookViewModel> bookViewModel;
-  std::weak_ptr<SearchCoordinator> searchCoordinator;
-  virtual void updateExpandCollapseButtons();
-  virtual void showResults(const std::optional<std::vector<SearchResultRow>>& rows);
-  virtual void bindExpandCollapse();
-
-  // The calls in order ("update", "show", "bind") and the rows last shown.
-  std::vector<std::string> calls;
-  std::optional<std::vector<SearchResultRow>> shownRows;
-};
 
 class FigureResultsViewController : public NSViewController {
 public:
@@ -59,15 +42,4 @@ public:
   std::string searchTerm;
   std::vector<std::shared_ptr<WorkbookSearchHitViewModel>> hits;
   int configured = 0;
-};
-
-class SearchNoResultsViewController : public NSViewController {
-public:
-  explicit SearchNoResultsViewController(const NSCoder& coder);
-  void loadView() override;
-
-  virtual void configure(const std::string& searchTerm, const std::shared_ptr<SearchCoordinator>& coordinator);
-
-  std::string searchTerm;
-  std::weak_ptr<SearchCoordinator> searchCoordinator;
 };

@@ -2,6 +2,7 @@
 
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
+#include "core/mac/controllers/Reader/Search/ResultListParts.h"
 #include "core/mac/controllers/Reader/Search/SearchTermText.h"
 #include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/buttons/SearchResultsFigureButton.h"
@@ -97,30 +98,6 @@ NSAttributedString makeResultTitle(SearchHitViewModelProtocol& searchHit, const 
     }
   }
   return result;
-}
-
-void styleCurrentPageLine(BasicBox& line, bool shown)
-{
-  line.setBackgroundColor(paletteThemeColor7A());
-  line.setHidden(!shown);
-  line.setBorderColor(NSColor::clear());
-  line.setBorderWidth(0);
-  line.setToolTip("Current Page");
-  line.setAccessibilityLabel("Current Page");
-  line.setAccessibilityHelp(std::nullopt);
-  line.setBoxType(NSBoxType::custom);
-}
-
-void styleBottomLine(BasicBox& line)
-{
-  line.setBorderColor(paletteHexDADADA());
-  line.setBoxType(NSBoxType::custom);
-  line.setFrameSize({line.frame().width(), 1});
-}
-
-std::string currentPageLabel(const std::string& text)
-{
-  return String::format(NSLocalizedString("%@ - %@"), text, NSLocalizedString("Current Page"));
 }
 
 ContentMatchItemCellView::ContentMatchItemCellView(NSRect frame) : BasicTableCellView(frame) {}

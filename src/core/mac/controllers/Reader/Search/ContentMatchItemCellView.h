@@ -77,10 +77,3 @@ private:
   std::string labelText_;
   Cancellables subscriptions_;
 };
-
-// The current-hit bar of a result row: "ThemeColor7A", no border, "Current Page".
-void styleCurrentPageLine(BasicBox& line, bool shown);
-// The row's separator: a 1-point custom box with the "#DADADA" border.
-void styleBottomLine(BasicBox& line);
-// "%@ - %@" with the text and the localised "Current Page".
-std::string currentPageLabel(const std::string& text);

@@ -4,6 +4,7 @@
 #include "core/mac/controllers/Reader/Search/ContentMatchChapterCellView.h"
 #include "core/mac/controllers/Reader/Search/ContentMatchItemCellView.h"
 #include "core/mac/controllers/Reader/Search/NoSearchResultsViewController.h"
+#include "core/mac/controllers/Reader/Search/ResultListParts.h"
 #include "core/mac/coordinators/Reader/SearchCoordinator.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
@@ -33,55 +34,6 @@
 #include "platform/foundation/StringFormat.h"
 #include "platform/lexivane/books/Book.h"
 
-namespace {
-
-template <class T>
-std::shared_ptr<T> placed(const std::shared_ptr<NSView>& in, std::shared_ptr<T> view)
-{
-  view->setTranslatesAutoresizingMaskIntoConstraints(false);
-  in->addSubview(view);
-  return view;
-}
-
-bool sameLocation(const std::optional<JQBookLocation>& a, const std::optional<JQBookLocation>& b)
-{
-  if (!a || !b)
-    return !a && !b;
-  return *a == *b;
-}
-
-} // namespace
-
-void embedResultScreen(const std::shared_ptr<NSView>& screen, const std::shared_ptr<BasicView>& container)
-{
-  for (const auto& subview : std::vector<std::shared_ptr<NSView>>(container->subviews()))
-    subview->removeFromSuperview();
-  screen->setFrame(container->frame());
-  screen->setTranslatesAutoresizingMaskIntoConstraints(false);
-  container->addSubview(screen);
-  addFullViewConstraints(screen, container);
-}
-
-void leaveResultListForward(const std::shared_ptr<NSScrollView>& scroll, const std::shared_ptr<NSView>& root,
-                            const std::shared_ptr<NSTextField>& labelAfterScrollview)
-{
-  auto scroller = scroll ? scroll->verticalScroller() : nullptr;
-  if (!scroller)
-    return;
-  if (scroller->isEnabled()) {
-    if (auto window = root->window())
-      window->selectKeyViewPrecedingView(labelAfterScrollview);
-  } else if (auto window = scroll->window()) {
-    window->selectKeyViewFollowingView(scroller);
-  }
-}
-
-void leaveResultListBackward(const std::shared_ptr<NSScrollView>& scroll)
-{
-  if (auto window = scroll ? scroll->window() : nullptr)
-    window->selectKeyViewPrecedingView(scroll);
-}
-
 ContentResultsViewController::ContentResultsViewController(const NSCoder& coder) : NSViewController(coder) {}
 
 ContentResultsViewController::~ContentResultsViewController() = default;
@@ -93,69 +45,21 @@ std::weak_ptr<ContentResultsViewController> ContentResultsViewController::weakSe
 
 void ContentResultsViewController::loadView()
 {
-  auto root = make<BasicView>(NSRect{0, 0, 340, 600});
-  auto bar = placed(root, make<BasicView>(NSRect{0, 0, 340, 33}));
-  auto expand = placed(bar, make<DimmableButton>(NSRect{0, 0, 70, 25}));
-  auto between = placed(bar, make<BasicBox>(NSRect{0, 0, 1, 17}));
-  between->setBoxType(NSBoxType::separator);
-  auto collapse = placed(bar, make<DimmableButton>(NSRect{0, 0, 70, 25}));
-  auto below = placed(bar, make<BasicBox>(NSRect{0, 0, 340, 1}));
-  below->setBoxType(NSBoxType::separator);
-  auto scroll = placed(root, make<NSScrollView>(NSRect{0, 33, 340, 567}));
-  scroll->setVerticalScroller(make<BasicScroller>(NSRect{0, 0, 15, 567}));
-  scroll->setHasVerticalScroller(true);
-  auto outline = make<BasicOutlineView>(NSRect{0, 0, 340, 567});
-  outline->addTableColumn(std::make_shared<NSTableColumn>("Content"));
-  outline->register_([] { return ContentMatchChapterCellView::makeWithViews(); }, ContentMatchChapterCellView::identifier);
-  outline->register_([] { return ContentMatchItemCellView::makeWithViews(); }, ContentMatchItemCellView::identifier);
-  outline->setUsesAutomaticRowHeights(true);
-  scroll->setDocumentView(outline);
-  auto after = placed(root, NSTextField::labelWithString(""));
-  auto nullContainer = placed(root, make<BasicView>(NSRect{0, 0, 340, 600}));
-
-  NSLayoutConstraint::activate({
-      bar->topAnchor().constraintEqualTo(root->topAnchor()),
-      bar->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      bar->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      bar->heightAnchor().constraintEqualToConstant(33),
-      expand->leadingAnchor().constraintEqualTo(bar->leadingAnchor(), 8),
-      expand->centerYAnchor().constraintEqualTo(bar->centerYAnchor()),
-      expand->widthAnchor().constraintEqualToConstant(70),
-      expand->heightAnchor().constraintEqualToConstant(25),
-      between->leadingAnchor().constraintEqualTo(expand->trailingAnchor(), 4),
-      between->centerYAnchor().constraintEqualTo(bar->centerYAnchor()),
-      between->widthAnchor().constraintEqualToConstant(1),
-      between->heightAnchor().constraintEqualToConstant(17),
-      collapse->leadingAnchor().constraintEqualTo(between->trailingAnchor(), 4),
-      collapse->centerYAnchor().constraintEqualTo(bar->centerYAnchor()),
-      collapse->widthAnchor().constraintEqualToConstant(70),
-      collapse->heightAnchor().constraintEqualToConstant(25),
-      below->leadingAnchor().constraintEqualTo(bar->leadingAnchor()),
-      below->trailingAnchor().constraintEqualTo(bar->trailingAnchor()),
-      below->bottomAnchor().constraintEqualTo(bar->bottomAnchor()),
-      below->heightAnchor().constraintEqualToConstant(1),
-      scroll->topAnchor().constraintEqualTo(bar->bottomAnchor()),
-      scroll->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      scroll->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      scroll->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-      after->topAnchor().constraintEqualTo(scroll->bottomAnchor()),
-      after->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      nullContainer->topAnchor().constraintEqualTo(root->topAnchor()),
-      nullContainer->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      nullContainer->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      nullContainer->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-  });
-  theView_ = root;
-  nullView_ = nullContainer;
-  expandCollapseView_ = bar;
-  expandButton_ = expand;
-  lineBetweenButtons_ = between;
-  collapseButton_ = collapse;
-  lineBelowButtons_ = below;
-  scrollView_ = scroll;
-  outlineView_ = outline;
-  labelAfterScrollview_ = after;
-  setView(root);
+  auto s = makeResultOutlineScreen("Content");
+  s.outline->register_([] { return ContentMatchChapterCellView::makeWithViews(); },
+                       ContentMatchChapterCellView::identifier);
+  s.outline->register_([] { return ContentMatchItemCellView::makeWithViews(); }, ContentMatchItemCellView::identifier);
+  theView_ = s.root;
+  nullView_ = s.nullContainer;
+  expandCollapseView_ = s.bar;
+  expandButton_ = s.expand;
+  lineBetweenButtons_ = s.between;
+  collapseButton_ = s.collapse;
+  lineBelowButtons_ = s.below;
+  scrollView_ = s.scroll;
+  outlineView_ = s.outline;
+  labelAfterScrollview_ = s.after;
+  setView(s.root);
 }
 
 void ContentResultsViewController::viewDidLoad()
@@ -240,44 +144,12 @@ void ContentResultsViewController::showResults(const std::optional<std::vector<S
 
 std::optional<std::pair<bool, bool>> ContentResultsViewController::expandCollapseState() const
 {
-  auto outline = outlineView();
-  bool canExpand = false;
-  bool canCollapse = false;
-  bool any = false;
-  for (long row = 0; row < outline->numberOfRows() && !(canExpand && canCollapse); ++row) {
-    const auto item = outline->item(row);
-    if (!outline->isExpandable(item))
-      continue;
-    any = true;
-    (outline->isItemExpanded(item) ? canCollapse : canExpand) = true;
-  }
-  if (!any)
-    return std::nullopt;
-  return std::pair{canExpand, canCollapse};
+  return outlineExpandCollapseState(*outlineView());
 }
 
 void ContentResultsViewController::updateExpandCollapseButtons()
 {
-  const auto state = expandCollapseState();
-  auto expand = expandButton();
-  auto collapse = collapseButton();
-  auto between = lineBetweenButtons();
-  if (!state) {
-    expand->setHidden(true);
-    collapse->setHidden(true);
-    between->setHidden(true);
-    return;
-  }
-  const auto [canExpand, canCollapse] = *state;
-  expand->setHidden(false);
-  collapse->setHidden(false);
-  between->setHidden(false);
-  expand->setup(NSLocalizedString("Expand"), canExpand ? paletteThemeColor5A() : paletteNormalText(), systemFont13(),
-                paletteBrightText());
-  expand->setEnabled(canExpand);
-  collapse->setup(NSLocalizedString("Collapse"), canCollapse ? paletteLinkText() : paletteNormalText(),
-                  systemFont13(), paletteBrightText());
-  collapse->setEnabled(canCollapse);
+  styleExpandCollapseButtons(*expandButton(), *collapseButton(), *lineBetweenButtons(), expandCollapseState());
 }
 
 void ContentResultsViewController::bindExpandCollapse()

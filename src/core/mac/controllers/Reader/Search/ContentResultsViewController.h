@@ -126,12 +126,3 @@ private:
   std::shared_ptr<SearchHitViewModelProtocol> currentSelectedItem_;
   Cancellables subscriptions_;
 };
-
-// Shared by the result tabs: every subview of the container goes, the screen fills it.
-void embedResultScreen(const std::shared_ptr<NSView>& screen, const std::shared_ptr<BasicView>& container);
-// Tab past the last item of a result list: to the vertical scroller when it is enabled
-// (it precedes the hidden label), past it when not, nothing without one.
-void leaveResultListForward(const std::shared_ptr<NSScrollView>& scroll, const std::shared_ptr<NSView>& root,
-                            const std::shared_ptr<NSTextField>& labelAfterScrollview);
-// Shift-Tab before the first: the key view before the scroll view.
-void leaveResultListBackward(const std::shared_ptr<NSScrollView>& scroll);

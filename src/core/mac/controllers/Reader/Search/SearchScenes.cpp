@@ -7,7 +7,8 @@
 #include "core/mac/controllers/Reader/Search/SearchNullScreenViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchNoResultsViewController.h"
 #include "core/mac/controllers/Reader/Search/ContentResultsViewController.h"
-#include "core/mac/controllers/Reader/Search/SearchResultScreens.h"
+#include "core/mac/controllers/Reader/Search/FigureResultsViewController.h"
+#include "core/mac/controllers/Reader/Search/WorkbookResultsViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchViewController.h"
 #include "core/mac/controllers/Reader/Search/WorkbookMatchViewController.h"
 

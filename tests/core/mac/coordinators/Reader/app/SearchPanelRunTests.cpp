@@ -9,7 +9,8 @@
 #include "core/mac/controllers/Reader/Search/SearchNullScreenViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchNoResultsViewController.h"
 #include "core/mac/controllers/Reader/Search/ContentResultsViewController.h"
-#include "core/mac/controllers/Reader/Search/SearchResultScreens.h"
+#include "core/mac/controllers/Reader/Search/FigureResultsViewController.h"
+#include "core/mac/controllers/Reader/Search/WorkbookResultsViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchViewController.h"
 #include "core/mac/controllers/Reader/Search/TypeAheadResultViewController.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
@@ -187,8 +188,8 @@ TEST(SearchPanelRun, ReturnSearchesTheBookAndOpensTheTabsWithTheirCounts)
     hits += chapter->children.size();
   EXPECT_GT(hits, 0u);
   EXPECT_EQ(app.search->tabbedViewController()->selectedTab(), 1);
-  EXPECT_EQ(app.search->figureResultsVC()->searchTerm, "tide");
-  EXPECT_EQ(app.search->workbookResultsVC()->configured, 1);
+  EXPECT_EQ(app.search->figureResultsVC()->searchTerm(), "tide");
+  EXPECT_EQ(app.search->workbookResultsVC()->searchTerm(), "tide");
 }
 
 TEST(SearchPanelRun, NothingFoundAndASearchThatEndsWithoutAnswerShowTheNoResultsScreen)

@@ -49,9 +49,12 @@ std::shared_ptr<BookmarkMatchItemCellView> BookmarkMatchItemCellView::makeWithVi
   auto button = placed(root, make<ButtonWithImageSpace>(NSRect{16, margin, 240, 20}));
   auto page = placed(root, make<BasicTextField>(NSRect{260, margin, 64, 17}));
   page->setBordered(false);
+  page->setBezeled(false);
+  page->setSelectable(false);
   page->setDrawsBackground(false);
   page->setEditable(false);
   auto line = placed(root, make<BasicBox>(NSRect{0, 0, 4, 44}));
+  line->setWantsLayer(true);
   auto bottom = placed(root, make<BasicBox>(NSRect{0, 43, 340, 1}));
   auto buttonHeight = button->heightAnchor().constraintEqualToConstant(20);
   auto bottomPin = root->bottomAnchor().constraintEqualTo(button->bottomAnchor(), margin);

@@ -50,6 +50,8 @@ void ContentMatchChapterCellView::placeViews(ContentMatchChapterCellView& cell)
   auto title = placed(root, NSTextField::wrappingLabelWithString(""));
   auto results = placed(root, make<BasicTextField>(NSRect{0, 0, resultsWidth, 17}));
   results->setBordered(false);
+  results->setBezeled(false);
+  results->setSelectable(false);
   results->setDrawsBackground(false);
   results->setEditable(false);
   auto line = placed(root, make<BasicBox>(NSRect{0, 44, 340, 1}));

@@ -116,6 +116,7 @@ std::shared_ptr<ContentMatchItemCellView> ContentMatchItemCellView::makeWithView
   button->setBordered(false);
   root->addSubview(button);
   auto line = make<BasicBox>(NSRect{0, 0, 4, 45});
+  line->setWantsLayer(true);
   line->setTranslatesAutoresizingMaskIntoConstraints(false);
   root->addSubview(line);
   auto bottom = make<BasicBox>(NSRect{0, 44, 340, 1});

@@ -65,6 +65,7 @@ std::shared_ptr<FigureMatchItemCellView> FigureMatchItemCellView::makeWithViews(
   button->setBordered(false);
   root->addSubview(button);
   auto line = make<BasicBox>(NSRect{0, 0, 4, 104});
+  line->setWantsLayer(true);
   line->setTranslatesAutoresizingMaskIntoConstraints(false);
   root->addSubview(line);
   auto bottom = make<BasicBox>(NSRect{0, 103, 340, 1});

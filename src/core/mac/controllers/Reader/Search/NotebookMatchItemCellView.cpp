@@ -47,6 +47,8 @@ std::shared_ptr<BasicTextField> label()
 {
   auto field = make<BasicTextField>(NSRect{0, 0, 100, 17});
   field->setBordered(false);
+  field->setBezeled(false);
+  field->setSelectable(false);
   field->setDrawsBackground(false);
   field->setEditable(false);
   return field;
@@ -75,11 +77,13 @@ std::shared_ptr<NotebookMatchItemCellView> NotebookMatchItemCellView::makeWithVi
   auto picture = placed(content, make<BasicImageView>(NSRect{8, 12, 24, 24}));
   auto badge = placed(content, label());
   auto bar = placed(content, make<BasicBox>(NSRect{16, barTop, 4, 40}));
+  bar->setWantsLayer(true);
   auto passage = placed(content, label());
   auto page = placed(content, NSTextField::labelWithString(""));
   auto noteIcon = placed(content, make<BasicImageView>(NSRect{0, 0, 14, 14}));
   auto note = placed(content, label());
   auto line = placed(content, make<BasicBox>(NSRect{0, 0, 4, 80}));
+  line->setWantsLayer(true);
   auto bottom = placed(content, make<BasicBox>(NSRect{0, 79, 340, 1}));
 
   auto contentHeight = content->heightAnchor().constraintEqualToConstant(80);

@@ -15,6 +15,7 @@
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/controls/NSButton.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSMenuItem.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSWindow.h"
@@ -173,6 +174,9 @@ void ReadAloudCoordinator::showTTSControls(bool show, std::function<void()> comp
   ttsPopupWindow = window;
   window->willCloseDelegate = std::static_pointer_cast<PopupsWillCloseProtocol>(shared_from_this());
   window->show();
+  // The frame was made for the bar alone; the window's title bar takes its share.
+  if (const auto constraint = ttsControlVC_->playPauseBottomConstraint())
+    ttsControlVC_->fitHeight(constraint->constant());
   if (completion)
     completion();
 }

@@ -52,12 +52,12 @@ void ContentSettingsViewController::loadView()
   auto root = make<BasicView>(NSRect{0, 0, pageWidth, 260});
   std::vector<std::shared_ptr<NSLayoutConstraint>> constraints;
   auto place = [&](const std::shared_ptr<NSView>& view, const std::shared_ptr<NSView>& below, CGFloat gap, CGFloat left,
-                   CGFloat width, CGFloat height) {
+                   CGFloat right, CGFloat height) {
     view->setTranslatesAutoresizingMaskIntoConstraints(false);
     root->addSubview(view);
     auto heightConstraint = view->heightAnchor().constraintEqualToConstant(height);
     constraints.push_back(view->leadingAnchor().constraintEqualTo(root->leadingAnchor(), left));
-    constraints.push_back(view->widthAnchor().constraintEqualToConstant(width));
+    constraints.push_back(root->trailingAnchor().constraintEqualTo(view->trailingAnchor(), right));
     constraints.push_back(below ? below->topAnchor().constraintEqualTo(view->bottomAnchor(), gap)
                                 : root->bottomAnchor().constraintEqualTo(view->bottomAnchor(), gap));
     constraints.push_back(heightConstraint);
@@ -65,19 +65,19 @@ void ContentSettingsViewController::loadView()
   };
   auto feedback = make<BasicButton>(NSRect{});
   feedback->setBordered(false);
-  place(feedback, nullptr, 20, side, 140, 20);
+  place(feedback, nullptr, 20, side, pageWidth - side - 140, 20);
   auto fullText = BasicTextField::label();
-  fullDescriptionLabelHeightConstraint_ = place(fullText, feedback, 20, indent, pageWidth - indent - side, 30);
+  fullDescriptionLabelHeightConstraint_ = place(fullText, feedback, 20, indent, side, 30);
   auto full = make<BasicRadioButton>(NSRect{});
   full->setButtonType(NSButtonType::radio);
-  place(full, fullText, 4, side + 8, pageWidth - 2 * side - 8, 20);
+  place(full, fullText, 4, side + 8, side, 20);
   auto simplifiedText = BasicTextField::label();
-  simplifiedDescriptionLabelHeightConstraint_ = place(simplifiedText, full, 16, indent, pageWidth - indent - side, 30);
+  simplifiedDescriptionLabelHeightConstraint_ = place(simplifiedText, full, 16, indent, side, 30);
   auto simplified = make<BasicRadioButton>(NSRect{});
   simplified->setButtonType(NSButtonType::radio);
-  place(simplified, simplifiedText, 4, side + 8, pageWidth - 2 * side - 8, 20);
+  place(simplified, simplifiedText, 4, side + 8, side, 20);
   auto prompt = BasicTextField::label();
-  descriptionLabelHeightConstraint_ = place(prompt, simplified, 16, side, pageWidth - 2 * side, 18);
+  descriptionLabelHeightConstraint_ = place(prompt, simplified, 16, side, side, 18);
   NSLayoutConstraint::activate(constraints);
   descriptionLabel_ = prompt;
   simplifiedButton_ = simplified;
@@ -199,6 +199,7 @@ CGFloat ContentSettingsViewController::updateLayout(CGFloat width)
   prompt->setFrameSize({width - 32, promptHeight});
   simplified->setFrameSize({width - 72, simplifiedHeight});
   full->setFrameSize({width - 72, fullHeight});
+  view()->setFrameSize({width, view()->frame().height()});
   view()->layoutSubtreeIfNeeded();
   view()->setFrameSize({width, prompt->frame().minY() + 32});
   return view()->frame().height();

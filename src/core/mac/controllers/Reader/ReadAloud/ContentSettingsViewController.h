@@ -22,7 +22,7 @@ class ReaderViewModel;
 // "ContentSettingsViewController" of the "ReadAloud" storyboard. Main thread.
 class ContentSettingsViewController : public NSViewController {
 public:
-  static constexpr CGFloat pageWidth = 420;
+  static constexpr CGFloat pageWidth = 360;
 
   explicit ContentSettingsViewController(const NSCoder& coder);
   ~ContentSettingsViewController() override;

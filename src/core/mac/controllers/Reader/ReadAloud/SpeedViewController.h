@@ -31,7 +31,7 @@ public:
   static constexpr double trackMaximum = 4.15;
   static constexpr double slowest = 0.5;
   static constexpr double fastest = 4.0;
-  static constexpr CGFloat pageWidth = 420;
+  static constexpr CGFloat pageWidth = 360;
   static constexpr CGFloat pageHeight = 236;
 
   explicit SpeedViewController(const NSCoder& coder);

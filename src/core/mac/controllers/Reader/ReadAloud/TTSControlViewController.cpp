@@ -15,6 +15,8 @@
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/layers/NSAnimationContext.h"
+#include "platform/appkit/text/NSAttributedString.h"
+#include "platform/appkit/text/NSParagraphStyle.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSMenuItem.h"
@@ -63,6 +65,13 @@ std::shared_ptr<BasicButton> addButton(const std::shared_ptr<NSView>& parent, NS
   return button;
 }
 
+std::shared_ptr<NSParagraphStyle> centred()
+{
+  auto style = std::make_shared<NSMutableParagraphStyle>();
+  style->setAlignment(NSTextAlignment::center);
+  return style;
+}
+
 } // namespace
 
 TTSControlViewController::TTSControlViewController(const NSCoder& coder)
@@ -88,7 +97,9 @@ void TTSControlViewController::loadView()
   const CGFloat height = top + playSize + recenterShownConstraint;
   auto root = make<BasicView>(NSRect{0, 0, barWidth, height});
   const CGFloat middle = top + playSize * 0.5;
-  speedButton_ = addButton(root, fromTop(height, 16, middle - 16, 56, 32));
+  auto speed = addButton(root, fromTop(height, 16, middle - 16, 56, 32));
+  speed->setImagePosition(NSCellImagePosition::noImage);
+  speedButton_ = speed;
   skipBackButton_ = addButton(root, fromTop(height, 101, middle - smallSize * 0.5, smallSize, smallSize));
   playPauseButton_ = addButton(root, fromTop(height, (barWidth - playSize) * 0.5, top, playSize, playSize));
   skipForwardButton_ = addButton(root, fromTop(height, barWidth - 101 - smallSize, middle - smallSize * 0.5, smallSize,
@@ -267,13 +278,18 @@ void TTSControlViewController::recenter()
 
 void TTSControlViewController::fitHeight(CGFloat bottomConstant)
 {
+  // The window's frame may have been made for the bar alone, its title bar then
+  // squeezing the bar: the difference to the bar's height is what the window lacks.
   const CGFloat height = top + playSize + bottomConstant;
+  const auto window = theView_->window();
+  if (window)
+    window->contentView()->layoutSubtreeIfNeeded();
   const auto frame = theView_->frame();
   const CGFloat delta = height - frame.height();
   if (delta == 0)
     return;
   theView_->setFrameSize({frame.width(), height});
-  if (const auto window = theView_->window()) {
+  if (window) {
     auto windowFrame = window->frame();
     windowFrame.origin.y -= delta;
     windowFrame.size.height += delta;
@@ -356,7 +372,11 @@ void TTSControlViewController::bindScrollState()
                                                                                    CGFloat speed) {
     const auto title = speedTitle(speed, false);
     const auto button = bar.speedButton_.get();
-    button->setTitle(title);
+    // In the button's own look: a plain title would lose the colour on the white pill.
+    button->setAttributedTitle(NSAttributedString(
+        title, {{NSAttributedString::Key::font, systemFont13Medium()},
+                {NSAttributedString::Key::foregroundColor, paletteLibrarySelectTabColor()},
+                {NSAttributedString::Key::paragraphStyle, centred()}}));
     button->setToolTip(String::format(NSLocalizedString("Reading Speed: %@"), title));
   }));
 }

@@ -65,6 +65,8 @@ public:
   virtual bool isRecenterHidden();
   virtual void clickRecenter();
   virtual void setRecenterShown(bool show, bool animated);
+  // Sizes the bar, and its window below the window's top edge, for the row's state.
+  void fitHeight(CGFloat bottomConstant);
   // Makes play/pause the first responder of a key window.
   void focusPlayPause();
   // The target of the delayed showing of the recenter row.
@@ -98,8 +100,6 @@ private:
   std::weak_ptr<TTSControlViewController> weakSelf();
   std::shared_ptr<ReadAloudViewModel> readAloudViewModel() const;
   void scheduleShowRecenter();
-  // The bar's height follows the row: the window grows or shrinks below its top edge.
-  void fitHeight(CGFloat bottomConstant);
 
   std::shared_ptr<BasicView> theView_;
   weak<BasicButton> speedButton_;

@@ -31,7 +31,7 @@ class ReaderViewModel;
 class VoiceViewController : public NSViewController {
 public:
   static constexpr const char* speechSettingsPath = "/System/Library/PreferencePanes/UniversalAccessPref.prefPane";
-  static constexpr CGFloat pageWidth = 420;
+  static constexpr CGFloat pageWidth = 360;
   static constexpr CGFloat pageHeight = 236;
 
   explicit VoiceViewController(const NSCoder& coder);

@@ -7,7 +7,10 @@
 #include "core/mac/controllers/Reader/Book/TabbedViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchBoxViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchNullScreenViewController.h"
-#include "core/mac/controllers/Reader/Search/SearchResultScreens.h"
+#include "core/mac/controllers/Reader/Search/SearchNoResultsViewController.h"
+#include "core/mac/controllers/Reader/Search/ContentResultsViewController.h"
+#include "core/mac/controllers/Reader/Search/FigureResultsViewController.h"
+#include "core/mac/controllers/Reader/Search/WorkbookResultsViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchViewController.h"
 #include "core/mac/controllers/Reader/Search/TypeAheadResultViewController.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
@@ -179,15 +182,14 @@ TEST(SearchPanelRun, ReturnSearchesTheBookAndOpensTheTabsWithTheirCounts)
   ASSERT_TRUE(waitFor([&] { return app.finished(); }));
   EXPECT_EQ(app.shown(), app.search->tabbedViewController());
   const auto& content = app.search->contentResultsVC();
-  EXPECT_EQ(content->calls, (std::vector<std::string>{"update", "show", "bind"}));
-  ASSERT_TRUE(content->shownRows && !content->shownRows->empty());
+  ASSERT_FALSE(content->contentData().empty());
   std::size_t hits = 0;
-  for (const auto& row : *content->shownRows)
-    hits += std::holds_alternative<SearchHitRow>(row);
+  for (const auto& chapter : content->contentData())
+    hits += chapter->children.size();
   EXPECT_GT(hits, 0u);
   EXPECT_EQ(app.search->tabbedViewController()->selectedTab(), 1);
-  EXPECT_EQ(app.search->figureResultsVC()->searchTerm, "tide");
-  EXPECT_EQ(app.search->workbookResultsVC()->configured, 1);
+  EXPECT_EQ(app.search->figureResultsVC()->searchTerm(), "tide");
+  EXPECT_EQ(app.search->workbookResultsVC()->searchTerm(), "tide");
 }
 
 TEST(SearchPanelRun, NothingFoundAndASearchThatEndsWithoutAnswerShowTheNoResultsScreen)
@@ -197,7 +199,7 @@ TEST(SearchPanelRun, NothingFoundAndASearchThatEndsWithoutAnswerShowTheNoResults
     app.search->performBookSearch(term);
     ASSERT_TRUE(waitFor([&] { return app.finished(); })) << term;
     EXPECT_EQ(app.shown(), app.search->searchNoResultsVC()) << term;
-    EXPECT_EQ(app.search->searchNoResultsVC()->searchTerm, term);
+    EXPECT_EQ(app.search->searchNoResultsVC()->headerTextField()->stringValue(), "We couldn’t find a match for “" + term + "”");
   }
   EXPECT_EQ(app.box->searchText(), "50%@ \"%d\"\nline") << "shown as typed";
   EXPECT_EQ(app.box->recentSearches().front(), "50%@ \"%d\" line") << "stored on one line";
@@ -219,12 +221,11 @@ TEST(SearchPanelRun, AClearedOrOvertakenSearchNeverShowsItsResults)
   app.submit("anemone");
   ASSERT_TRUE(waitFor([&] { return app.finished(); }));
   ApplicationRun::advance(1.0);
-  const auto rows = app.search->contentResultsVC()->shownRows;
-  ASSERT_TRUE(rows && !rows->empty());
-  for (const auto& row : *rows)
-    if (const auto* hit = std::get_if<SearchHitRow>(&row)) {
-      EXPECT_EQ(std::dynamic_pointer_cast<SearchHitViewModel>(hit->vm)->searchTerms, "anemone");
-    }
+  const auto& chapters = app.search->contentResultsVC()->contentData();
+  ASSERT_FALSE(chapters.empty());
+  for (const auto& chapter : chapters)
+    for (const auto& hit : chapter->children)
+      EXPECT_EQ(std::dynamic_pointer_cast<SearchHitViewModel>(hit->hit)->searchTerms, "anemone");
 }
 
 TEST(SearchPanelRun, RecentSearchesMoveToTheFrontCaseSensitivelyFiveAtMost)

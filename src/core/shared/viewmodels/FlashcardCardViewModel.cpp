@@ -7,7 +7,8 @@ namespace {
 
 std::shared_ptr<ImageLoadable> loaderOf(const JQFlashcardContentRecord& side, const std::shared_ptr<Book>& book)
 {
-  if (side.kind != JQFlashcardContentRecord::imageKind)
+  // Without a book there is nothing to load a picture from.
+  if (side.kind != JQFlashcardContentRecord::imageKind || !book)
     return nullptr;
   return std::make_shared<BookImageModel>(book, side.value);
 }

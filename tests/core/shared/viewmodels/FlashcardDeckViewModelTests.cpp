@@ -128,6 +128,17 @@ TEST(FlashcardCardViewModel, LoadsPicturesOnlyForFigureSides)
   EXPECT_EQ(*front, nullptr);
   EXPECT_EQ(model.frontDisplay.value(), record.front);
   EXPECT_EQ(model.backDisplay.value(), record.back);
+
+  // A card of a deck without a book has nothing to load its figure from.
+  FlashcardCardViewModel bookless(nullptr, record, nullptr, "978-1");
+  EXPECT_EQ(bookless.backImageLoader, nullptr);
+  std::optional<std::shared_ptr<JQImage>> back;
+  spawn([](FlashcardCardViewModel* card, std::optional<std::shared_ptr<JQImage>>* out) -> Task<> {
+    *out = co_await card->backImage();
+  }, &bookless, &back);
+  settle();
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(*back, nullptr);
 }
 
 TEST(FlashcardEditCardViewModel, AddsOnceWithoutAUuidAndUpdatesWithOne)

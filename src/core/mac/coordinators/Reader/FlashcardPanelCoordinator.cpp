@@ -3,8 +3,11 @@
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Reader/Book/PanelViewController2.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardCardsViewController.h"
+#include "core/mac/controllers/Reader/Flashcards/FlashcardCardItemCellView.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardDecksViewController.h"
+#include "core/mac/controllers/Reader/Flashcards/FlashcardFigurePickerViewController.h"
 #include "core/mac/controllers/Reader/Flashcards/WorkbookFlashcardsViewController.h"
+#include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
 #include "core/mac/coordinators/Reader/FlashcardsCoordinator.h"
 #include "core/mac/coordinators/Reader/ReaderCoordinator.h"
 #include "core/mac/coordinators/Reader/TOCCoordinator.h"
@@ -141,6 +144,17 @@ const std::shared_ptr<FlashcardCardsViewController>& FlashcardPanelCoordinator::
     flashcardCardsViewController_ = std::move(controller);
   }
   return flashcardCardsViewController_;
+}
+
+const std::shared_ptr<FlashcardFigurePickerViewController>& FlashcardPanelCoordinator::pickerVC()
+{
+  if (!pickerVC_) {
+    auto controller = instantiateControllerOrFail<FlashcardFigurePickerViewController>(flashcardsStoryboard());
+    controller->loadViewIfNeeded();
+    controller->view()->setFrameSize(FlashcardFigurePickerViewController::size);
+    pickerVC_ = std::move(controller);
+  }
+  return pickerVC_;
 }
 
 const std::shared_ptr<FlashcardDeckListViewModel>& FlashcardPanelCoordinator::flashcardDeckListViewModel()
@@ -520,6 +534,27 @@ bool FlashcardPanelCoordinator::cancelAddingCard()
   markPendingHandled();
   flashcardCardsViewController()->cancelAddingCard();
   return true;
+}
+
+void FlashcardPanelCoordinator::presentFigurePicker(const std::shared_ptr<FlashcardCardViewModel>& card,
+                                                    const std::shared_ptr<FlashcardCardItemCellView>& cell)
+{
+  if (currentPopup)
+    currentPopup->close();
+  const auto& picker = pickerVC();
+  picker->configure(std::static_pointer_cast<FlashcardFigurePickerProtocol>(cell), figures_, lastLocation_, card,
+                    partners_.bookViewModel.lock());
+  const auto pickerSize = picker->view()->frame().size;
+  NSPoint anchor{0, 0};
+  if (const auto panels = partners_.bookPanelsCoordinator.lock())
+    if (const auto point = panels->detailsPanelPointInWindow(pickerSize))
+      anchor = *point;
+  currentPopup = std::make_shared<PopupWindows>(
+      PopupWindowStyle::modal, picker, NSLocalizedString("Select a Figure"), nullptr, nullptr, nullptr, nullptr,
+      nullptr, NSSize{300, 300}, NSRect{anchor, {pickerSize.width, 450}}, NSSize{0, 0});
+  // Held here: a modal showing returns only once the picker has closed.
+  const auto popup = currentPopup;
+  popup->showAt(anchor);
 }
 
 // MARK: Content from the page

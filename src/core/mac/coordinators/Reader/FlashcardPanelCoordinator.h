@@ -21,8 +21,10 @@
 class BookPanelsCoordinator;
 class BookViewModel;
 class FigureListViewModel;
+class FlashcardCardItemCellView;
 class FlashcardCardViewModel;
 class FlashcardCardsViewController;
+class FlashcardFigurePickerViewController;
 class FlashcardDeckViewModel;
 class FlashcardDecksViewController;
 class FlashcardsCoordinator;
@@ -85,6 +87,9 @@ public:
                                     const JQFlashcardContentRecord& front, const JQFlashcardContentRecord& back);
   virtual void deleteCard(const std::shared_ptr<FlashcardCardViewModel>& card);
   virtual bool cancelAddingCard();
+  // Opens the figure picker for the row's card (none for a new card), closing an open one.
+  virtual void presentFigurePicker(const std::shared_ptr<FlashcardCardViewModel>& card,
+                                   const std::shared_ptr<FlashcardCardItemCellView>& cell);
 
   // Content from the page, through the flashcards coordinator.
   virtual void setPendingText(const std::shared_ptr<FlashcardDeckViewModel>& deck, const std::string& text);
@@ -102,6 +107,7 @@ public:
   const std::shared_ptr<PanelViewController2>& panelViewController();
   const std::shared_ptr<FlashcardDecksViewController>& flashcardDecksViewController();
   const std::shared_ptr<FlashcardCardsViewController>& flashcardCardsViewController();
+  const std::shared_ptr<FlashcardFigurePickerViewController>& pickerVC();
   // None for good when the account has no flashcards service.
   const std::shared_ptr<FlashcardDeckListViewModel>& flashcardDeckListViewModel();
 
@@ -162,6 +168,7 @@ private:
   std::shared_ptr<WorkbookFlashcardsViewController> workbookFlashcardsVC_;
   std::shared_ptr<FlashcardDecksViewController> flashcardDecksViewController_;
   std::shared_ptr<FlashcardCardsViewController> flashcardCardsViewController_;
+  std::shared_ptr<FlashcardFigurePickerViewController> pickerVC_;
   std::optional<std::shared_ptr<FlashcardDeckListViewModel>> flashcardDeckListViewModel_;
 
   DEPENDENCY(UserServiceClient, userService_);

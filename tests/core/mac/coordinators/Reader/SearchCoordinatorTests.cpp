@@ -6,11 +6,15 @@
 #include "core/mac/controllers/Reader/ReaderScenes.h"
 #include "core/mac/controllers/Reader/Search/SearchBoxViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchNullScreenViewController.h"
-#include "core/mac/controllers/Reader/Search/SearchResultScreens.h"
+#include "core/mac/controllers/Reader/Search/SearchNoResultsViewController.h"
+#include "core/mac/controllers/Reader/Search/ContentResultsViewController.h"
+#include "core/mac/controllers/Reader/Search/FigureResultsViewController.h"
+#include "core/mac/controllers/Reader/Search/WorkbookResultsViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchViewController.h"
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/BookViewModel.h"
+#include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/foundation/MainScheduler.h"
 #include "support/lexivane/FakeFigures.h"
@@ -104,7 +108,7 @@ TEST(SearchCoordinator, WithoutReaderBookStateOrAnswerASearchStillEndsAndKeepsIt
   advance(1.0);
   EXPECT_EQ(f.search->searchViewController()->currentPresentedViewController(), f.search->searchNoResultsVC())
       << "a search that answers nothing ends on the no-results screen";
-  EXPECT_EQ(f.search->searchNoResultsVC()->searchTerm, "lung");
+  EXPECT_EQ(f.search->searchNoResultsVC()->headerTextField()->stringValue(), "We couldn’t find a match for “lung”");
 
   f.search->navigate(JQBookLocation("b", 1, "c1", 0));
   f.search->openInLibrary("lung");

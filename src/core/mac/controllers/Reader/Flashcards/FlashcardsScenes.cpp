@@ -3,6 +3,7 @@
 #include "core/mac/app/RegisterControllerScene.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardCardsViewController.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardDecksViewController.h"
+#include "core/mac/controllers/Reader/Flashcards/FlashcardFigurePickerViewController.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardsNullViewController.h"
 #include "core/mac/controllers/Reader/Flashcards/WorkbookFlashcardsViewController.h"
 
@@ -12,4 +13,5 @@ void registerFlashcardsScenes()
   registerControllerScene<FlashcardDecksViewController>("Flashcards", "FlashcardDecksViewController");
   registerControllerScene<FlashcardCardsViewController>("Flashcards", "FlashcardCardsViewController");
   registerControllerScene<FlashcardsNullViewController>("Flashcards", "FlashcardsNullViewController");
+  registerControllerScene<FlashcardFigurePickerViewController>("Flashcards", "FlashcardFigurePickerViewController");
 }

@@ -2,9 +2,13 @@
 
 #include "core/mac/app/RegisterControllerScene.h"
 #include "core/mac/controllers/Reader/Search/LibraryMatchViewController.h"
+#include "core/mac/controllers/Reader/Search/NoSearchResultsViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchBoxViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchNullScreenViewController.h"
-#include "core/mac/controllers/Reader/Search/SearchResultScreens.h"
+#include "core/mac/controllers/Reader/Search/SearchNoResultsViewController.h"
+#include "core/mac/controllers/Reader/Search/ContentResultsViewController.h"
+#include "core/mac/controllers/Reader/Search/FigureResultsViewController.h"
+#include "core/mac/controllers/Reader/Search/WorkbookResultsViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchViewController.h"
 #include "core/mac/controllers/Reader/Search/WorkbookMatchViewController.h"
 
@@ -16,6 +20,7 @@ void registerSearchScenes()
   registerControllerScene<LibraryMatchViewController>("Search", "LibraryMatchViewController");
   registerControllerScene<SearchNullScreenViewController>("Search", "SearchNullScreenViewController");
   registerControllerScene<SearchNoResultsViewController>("Search", "SearchNoResultsViewController");
+  registerControllerScene<NoSearchResultsViewController>("Search", "NoSearchResultsViewController");
   registerControllerScene<ContentResultsViewController>("Search", "ContentResultsViewController");
   registerControllerScene<FigureResultsViewController>("Search", "FigureResultsViewController");
   registerControllerScene<WorkbookResultsViewController>("Search", "WorkbookResultsViewController");

@@ -11,6 +11,7 @@
 #include "platform/lexivane/books/JQBookMetadata.h"
 
 #include "core/mac/controllers/Reader/Book/PanelViewController2.h"
+#include "core/mac/controllers/Reader/Flashcards/FlashcardCardItemCellView.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardCardsViewController.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardDeckItemCellView.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardDecksViewController.h"
@@ -54,11 +55,14 @@ inline void seedDeck(const std::string& book)
 
 // An open reader of a book of the account; the demo book has a deck of two cards.
 struct FlashcardsReader : SignedIn {
-  explicit FlashcardsReader(const std::string& id = demoBook)
+  // `seed` makes the account's flashcards of another book before it opens.
+  explicit FlashcardsReader(const std::string& id = demoBook, const std::function<void()>& seed = {})
   {
     ModalScripts::setFailureReporter([](const std::string& message) { ADD_FAILURE() << message; });
     if (id == demoBook)
       seedDeck(id);
+    if (seed)
+      seed();
     library::open(accountBook(id));
     ApplicationRun::advance(0);
     coordinator = library::reader(id)->readerCoordinator;

@@ -172,7 +172,8 @@ TEST(FlashcardsRun, StudyingOpensTheReviewAndOpeningShowsTheCards)
   ApplicationRun::advance(0.5);
   ASSERT_TRUE(reader.panel->openedDeck());
   EXPECT_FALSE(reader.panel->cardsEdited()) << "a deck with cards was only viewed";
-  EXPECT_EQ(reader.cards().calls.back(), "configure Tides");
+  ASSERT_TRUE(reader.cards().deck());
+  EXPECT_EQ(reader.cards().deck()->deck.title, "Tides");
   reader.tab().headerLabel()->pressed().send();
   ApplicationRun::advance(0.5);
   EXPECT_FALSE(reader.panel->openedDeck()) << "the title leaves the deck";
@@ -185,8 +186,13 @@ TEST(FlashcardsRun, TextFromThePageBecomesANewCardOfTheNewestDeck)
   ApplicationRun::advance(1.0);
   EXPECT_EQ(reader.panels->trailingPanelType(), TrailingPanelType::workbook);
   ASSERT_TRUE(reader.panel->openedDeck());
-  EXPECT_EQ(reader.cards().calls.back(), "configure Tides with text Ebb tide");
+  EXPECT_EQ(reader.panel->openedDeck()->deck.title, "Tides");
   EXPECT_TRUE(reader.panel->cardsEdited());
+  ApplicationRun::advance(1.5);
+  const auto entry = reader.cards().cardRow(0);
+  ASSERT_TRUE(entry);
+  EXPECT_FALSE(entry->card()) << "the new-card row";
+  EXPECT_EQ(entry->frontTextView()->string(), "Ebb tide");
 
   // Content for a deck the list does not hold waits.
   JQFlashcardDeckRecord unlisted;

@@ -7,10 +7,23 @@
 #include "core/mac/controllers/Reader/Book/TabbedViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchBoxViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchNullScreenViewController.h"
-#include "core/mac/controllers/Reader/Search/SearchResultScreens.h"
+#include "core/mac/controllers/Reader/Search/SearchNoResultsViewController.h"
+#include "core/mac/controllers/Reader/Search/ContentResultsViewController.h"
+#include "core/mac/controllers/Reader/Search/FigureResultsViewController.h"
+#include "core/mac/controllers/Reader/Search/WorkbookResultsViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchViewController.h"
 #include "core/mac/controllers/Reader/Search/TypeAheadResultViewController.h"
+#include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
+#include "core/mac/controllers/Home Redesign/Search/LibrarySearchCoordinator.h"
+#include "core/mac/controllers/Reader/Search/ContentMatchItemCellView.h"
+#include "core/mac/controllers/WindowAndTabManager/WindowController.h"
+#include "core/mac/coordinators/ContainerCoordinator.h"
+#include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
+#include "core/mac/ui/boxes/BasicBox.h"
+#include "core/mac/ui/buttons/DimmableButton.h"
+#include "core/mac/ui/buttons/SearchResultsFigureButton.h"
+#include "core/mac/ui/tables/BasicOutlineView.h"
 #include "core/mac/coordinators/Reader/SearchCoordinator.h"
 #include "core/mac/ui/controllers/SingleStringViewController.h"
 #include "core/mac/ui/buttons/BasicButton.h"
@@ -179,15 +192,14 @@ TEST(SearchPanelRun, ReturnSearchesTheBookAndOpensTheTabsWithTheirCounts)
   ASSERT_TRUE(waitFor([&] { return app.finished(); }));
   EXPECT_EQ(app.shown(), app.search->tabbedViewController());
   const auto& content = app.search->contentResultsVC();
-  EXPECT_EQ(content->calls, (std::vector<std::string>{"update", "show", "bind"}));
-  ASSERT_TRUE(content->shownRows && !content->shownRows->empty());
+  ASSERT_FALSE(content->contentData().empty());
   std::size_t hits = 0;
-  for (const auto& row : *content->shownRows)
-    hits += std::holds_alternative<SearchHitRow>(row);
+  for (const auto& chapter : content->contentData())
+    hits += chapter->children.size();
   EXPECT_GT(hits, 0u);
   EXPECT_EQ(app.search->tabbedViewController()->selectedTab(), 1);
-  EXPECT_EQ(app.search->figureResultsVC()->searchTerm, "tide");
-  EXPECT_EQ(app.search->workbookResultsVC()->configured, 1);
+  EXPECT_EQ(app.search->figureResultsVC()->searchTerm(), "tide");
+  EXPECT_EQ(app.search->workbookResultsVC()->searchTerm(), "tide");
 }
 
 TEST(SearchPanelRun, NothingFoundAndASearchThatEndsWithoutAnswerShowTheNoResultsScreen)
@@ -197,7 +209,7 @@ TEST(SearchPanelRun, NothingFoundAndASearchThatEndsWithoutAnswerShowTheNoResults
     app.search->performBookSearch(term);
     ASSERT_TRUE(waitFor([&] { return app.finished(); })) << term;
     EXPECT_EQ(app.shown(), app.search->searchNoResultsVC()) << term;
-    EXPECT_EQ(app.search->searchNoResultsVC()->searchTerm, term);
+    EXPECT_EQ(app.search->searchNoResultsVC()->headerTextField()->stringValue(), "We couldn’t find a match for “" + term + "”");
   }
   EXPECT_EQ(app.box->searchText(), "50%@ \"%d\"\nline") << "shown as typed";
   EXPECT_EQ(app.box->recentSearches().front(), "50%@ \"%d\" line") << "stored on one line";
@@ -219,12 +231,11 @@ TEST(SearchPanelRun, AClearedOrOvertakenSearchNeverShowsItsResults)
   app.submit("anemone");
   ASSERT_TRUE(waitFor([&] { return app.finished(); }));
   ApplicationRun::advance(1.0);
-  const auto rows = app.search->contentResultsVC()->shownRows;
-  ASSERT_TRUE(rows && !rows->empty());
-  for (const auto& row : *rows)
-    if (const auto* hit = std::get_if<SearchHitRow>(&row)) {
-      EXPECT_EQ(std::dynamic_pointer_cast<SearchHitViewModel>(hit->vm)->searchTerms, "anemone");
-    }
+  const auto& chapters = app.search->contentResultsVC()->contentData();
+  ASSERT_FALSE(chapters.empty());
+  for (const auto& chapter : chapters)
+    for (const auto& hit : chapter->children)
+      EXPECT_EQ(std::dynamic_pointer_cast<SearchHitViewModel>(hit->hit)->searchTerms, "anemone");
 }
 
 TEST(SearchPanelRun, RecentSearchesMoveToTheFrontCaseSensitivelyFiveAtMost)
@@ -250,3 +261,81 @@ TEST(SearchPanelRun, RecentSearchesMoveToTheFrontCaseSensitivelyFiveAtMost)
 }
 
 } // namespace
+
+namespace {
+
+// The loaded hit rows of the Content outline, by row.
+std::vector<std::pair<long, std::shared_ptr<ContentMatchItemCellView>>> hitRows(ContentResultsViewController& tab)
+{
+  std::vector<std::pair<long, std::shared_ptr<ContentMatchItemCellView>>> rows;
+  const auto outline = tab.outlineView();
+  for (long row = 0; row < outline->numberOfRows(); ++row)
+    if (auto cell = std::dynamic_pointer_cast<ContentMatchItemCellView>(outline->view(0, row, false)))
+      rows.emplace_back(row, cell);
+  return rows;
+}
+
+} // namespace
+
+TEST(SearchPanelRun, AContentHitMovesTheViewerAndTakesTheMarkAlsoAcrossSearches)
+{
+  SearchPanel app;
+  app.submit("tide");
+  ASSERT_TRUE(waitFor([&] { return app.finished(); }));
+  ApplicationRun::advance(0.1);
+  const auto& content = app.search->contentResultsVC();
+  const auto outline = content->outlineView();
+  for (const auto& chapter : content->contentData())
+    if (!chapter->children.empty()) {
+      EXPECT_TRUE(outline->isItemExpanded(chapter)) << chapter->title << ": every chapter opens";
+    }
+  EXPECT_FALSE(content->expandButton()->isEnabled());
+  EXPECT_TRUE(content->collapseButton()->isEnabled());
+
+  auto rows = hitRows(*content);
+  ASSERT_GE(rows.size(), 2u);
+  const auto [firstRow, first] = rows[0];
+  std::shared_ptr<ContentMatchItemCellView> second;
+  for (const auto& [row, cell] : rows)
+    if (cell->searchHit()->location() != first->searchHit()->location()) {
+      second = cell;
+      break;
+    }
+  ASSERT_TRUE(second);
+  first->titleButton()->performClick({});
+  ApplicationRun::advance(0.5);
+  ASSERT_TRUE(app.viewer->currentLocation());
+  EXPECT_EQ(app.viewer->currentLocation()->spineIndex(), first->searchHit()->location()->spineIndex());
+  EXPECT_FALSE(first->currentPageLine()->isHidden());
+  second->pressed().send();
+  ApplicationRun::advance(0.5);
+  EXPECT_TRUE(first->currentPageLine()->isHidden()) << "the previous mark goes";
+  EXPECT_FALSE(second->currentPageLine()->isHidden());
+  const auto chosen = second->searchHit()->location();
+
+  // The same search again: the hit at the chosen place is current, nothing else.
+  app.submit("tide");
+  ASSERT_TRUE(waitFor([&] { return app.finished(); }));
+  ApplicationRun::advance(0.1);
+  int marked = 0;
+  for (const auto& [row, cell] : hitRows(*content)) {
+    const bool current = !cell->currentPageLine()->isHidden();
+    EXPECT_EQ(current, cell->searchHit()->location() == chosen) << row;
+    marked += current;
+  }
+  EXPECT_GE(marked, 1);
+}
+
+TEST(SearchPanelRun, GoToLibrarySearchesTheLibraryForTheTermThatFoundNothing)
+{
+  SearchPanel app;
+  app.search->performBookSearch("qqxzvw");
+  ASSERT_TRUE(waitFor([&] { return app.finished(); }));
+  ASSERT_EQ(app.shown(), app.search->searchNoResultsVC());
+  app.search->searchNoResultsVC()->homeButton()->performClick({});
+  ApplicationRun::advance(1.0);
+  const auto manager = WindowController::shared();
+  const auto library = manager ? manager->libraryCoordinator : nullptr;
+  ASSERT_TRUE(library && library->containerCoordinator && library->containerCoordinator->topViewController);
+  EXPECT_EQ(library->containerCoordinator->topViewController->librarySearchCoordinator->lastSearch(), "qqxzvw");
+}

@@ -1,0 +1,260 @@
+#include "core/mac/controllers/Reader/Search/FigureMatchItemCellView.h"
+
+#include "core/mac/controllers/Reader/FigureViewer/JQImageHandler.h"
+#include "core/mac/controllers/Reader/Search/ResultListParts.h"
+#include "core/mac/controllers/Reader/Search/SearchTermText.h"
+#include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/StandardFonts.h"
+#include "core/mac/ui/boxes/BasicBox.h"
+#include "core/mac/ui/buttons/SearchResultsFigureButton.h"
+#include "core/mac/ui/text/StyledText.h"
+#include "core/mac/ui/views/BasicView.h"
+#include "core/mac/ui/views/LayoutConstraintHelpers.h"
+#include "core/shared/viewmodels/FigureViewModel.h"
+#include "platform/appkit/graphics/NSFont.h"
+#include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/views/NSLayoutAnchor.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
+#include "platform/appkit/views/make.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/StringFormat.h"
+#include "platform/lexivane/base/JQImage.h"
+#include "platform/reactive/operators/Merge.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr CGFloat leadingRoom = 35;
+
+std::string lowered(std::string text)
+{
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return text;
+}
+
+// The width of the text beside the thumbnail in a figure button of the given width.
+CGFloat textWidth(CGFloat buttonWidth)
+{
+  return buttonWidth - SearchResultsFigureButton::titleLeadingOffset - SearchResultsFigureButton::imageFrame.maxX();
+}
+
+} // namespace
+
+FigureMatchItemCellView::FigureMatchItemCellView(NSRect frame) : BasicTableCellView(frame) {}
+
+FigureMatchItemCellView::FigureMatchItemCellView(const NSCoder& coder) : BasicTableCellView(coder) {}
+
+FigureMatchItemCellView::~FigureMatchItemCellView()
+{
+  if (thumbnailTask_)
+    thumbnailTask_->cancel();
+}
+
+std::shared_ptr<FigureMatchItemCellView> FigureMatchItemCellView::makeWithViews()
+{
+  auto cell = make<FigureMatchItemCellView>(NSRect{0, 0, 340, 104});
+  auto root = make<BasicView>(NSRect{0, 0, 340, 104});
+  root->setTranslatesAutoresizingMaskIntoConstraints(false);
+  cell->addSubview(root);
+  addFullViewConstraints(root, cell);
+  auto button = make<SearchResultsFigureButton>(NSRect{leadingRoom, 0, 340 - horizontalRoom, 104});
+  button->setTranslatesAutoresizingMaskIntoConstraints(false);
+  button->setBordered(false);
+  root->addSubview(button);
+  auto line = make<BasicBox>(NSRect{0, 0, 4, 104});
+  line->setTranslatesAutoresizingMaskIntoConstraints(false);
+  root->addSubview(line);
+  auto bottom = make<BasicBox>(NSRect{0, 103, 340, 1});
+  bottom->setTranslatesAutoresizingMaskIntoConstraints(false);
+  root->addSubview(bottom);
+  auto buttonHeight = button->heightAnchor().constraintEqualToConstant(80);
+  // The row's frame follows the button (and 12 points under it); in between the two may differ.
+  auto bottomPin = root->bottomAnchor().constraintEqualTo(button->bottomAnchor(), 12);
+  bottomPin->setPriority(NSLayoutPriorityDefaultHigh);
+  NSLayoutConstraint::activate({
+      button->leadingAnchor().constraintEqualTo(root->leadingAnchor(), leadingRoom),
+      root->trailingAnchor().constraintEqualTo(button->trailingAnchor(), horizontalRoom - leadingRoom),
+      button->topAnchor().constraintEqualTo(root->topAnchor()),
+      bottomPin,
+      buttonHeight,
+      line->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+      line->topAnchor().constraintEqualTo(root->topAnchor()),
+      line->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+      line->widthAnchor().constraintEqualToConstant(4),
+      bottom->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 16),
+      bottom->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+      bottom->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+      bottom->heightAnchor().constraintEqualToConstant(1),
+  });
+  cell->theView_ = root;
+  cell->figureButton_ = button;
+  cell->figureButtonHeightConstraint_ = buttonHeight;
+  cell->currentPageLine_ = line;
+  cell->bottomLine_ = bottom;
+  cell->handler_ = make<JQImageHandler>();
+  return cell;
+}
+
+bool FigureMatchItemCellView::showsAltText(const FigureViewModel& figure, const std::string& searchTerm)
+{
+  const std::string term = lowered(searchTerm);
+  const bool body = lowered(figure.captionBody).find(term) != std::string::npos;
+  const bool alt = lowered(figure.altText).find(term) != std::string::npos;
+  return alt && !body;
+}
+
+void FigureMatchItemCellView::configure(const std::shared_ptr<FigureViewModel>& figure, const std::string& pageLabel,
+                                        bool isCurrentPage, const std::string& searchTerm, CGFloat buttonHeight,
+                                        Callback actionMethod, Callback tabMethod, Callback backtabMethod,
+                                        Callback resizedMethod)
+{
+  assertMainThread("FigureMatchItemCellView.configure");
+  figureViewModel_ = figure;
+  actionMethod_ = std::move(actionMethod);
+  tabMethod_ = std::move(tabMethod);
+  backtabMethod_ = std::move(backtabMethod);
+  resizedMethod_ = std::move(resizedMethod);
+  figureButtonHeightConstraint()->setConstant(buttonHeight);
+  setBackgroundColor(paletteAllOnes());
+  theView()->setBackgroundColor(paletteAllOnes());
+  subscriptions_.clear();
+  styleCurrentPageLine(*currentPageLine(), isCurrentPage);
+  labelText_ = figure ? figure->captionTitle : "";
+  setAccessibilityLabel(isCurrentPage ? currentPageLabel(labelText_) : labelText_);
+
+  useAltText_ = figure && showsAltText(*figure, searchTerm);
+  searchTerm_ = searchTerm;
+  const auto title = searchTermText(searchTerm, labelText_, systemFont13(), paletteBrightText(), boldSystemFont13(),
+                                    paletteBrandPrimary());
+  captionText_ = !figure    ? ""
+                 : useAltText_ ? String::format(NSLocalizedString("Alt Text: [%@]"), figure->altText)
+                               : figure->captionBody;
+  normalFont_ = systemFont13();
+  termFont_ = boldSystemFont13();
+  if (useAltText_) {
+    if (auto italic = helveticaItalic13())
+      normalFont_ = italic;
+    if (auto boldItalic = helveticaBoldItalic13())
+      termFont_ = boldItalic;
+  }
+  lastCaptionTitle_ = makeCaption();
+  auto button = figureButton();
+  button->setResult(nullptr, title, lastCaptionTitle_, styled(pageLabel, systemFont13(), paletteBrightText()),
+                    useAltText_ ? 0 : maxLinesForCaption);
+  button->setToolTip(String::format(NSLocalizedString("Go to Page %@, %@"), pageLabel, labelText_));
+  button->setupMouseOverBackground(paletteAllOnes(), paletteHoverBackgroundColor());
+  styleBottomLine(*bottomLine());
+  bindPressAndKeys();
+  setItemResponders(std::vector<std::shared_ptr<NSView>>{button});
+  layoutCaption();
+  loadThumbnail(figure);
+}
+
+NSAttributedString FigureMatchItemCellView::makeCaption() const
+{
+  if (useAltText_)
+    return searchTermText(searchTerm_, captionText_, normalFont_, paletteBrightText(), termFont_,
+                          paletteBrandPrimary());
+  auto button = figureButton();
+  return searchTermExcerpt(searchTerm_, captionText_, maxLinesForCaption, normalFont_,
+                           textWidth(button ? button->frame().width() : 0), paletteBrightText(), termFont_,
+                           paletteBrandPrimary());
+}
+
+void FigureMatchItemCellView::loadThumbnail(const std::shared_ptr<FigureViewModel>& figure)
+{
+  if (thumbnailTask_)
+    thumbnailTask_->cancel();
+  thumbnailTask_.reset();
+  const std::uint64_t configuration = ++configuration_;
+  if (!figure)
+    return;
+  std::weak_ptr<FigureMatchItemCellView> weakRow = std::static_pointer_cast<FigureMatchItemCellView>(shared_from_this());
+  thumbnailTask_ = spawn(
+      [](std::weak_ptr<FigureMatchItemCellView> weakRow, std::shared_ptr<FigureViewModel> figure,
+         std::shared_ptr<JQImageHandler> handler, std::uint64_t configuration) -> Task<> {
+        auto loading = figure->loadImage();
+        auto record = co_await std::move(loading);
+        const auto current = [&] {
+          auto row = weakRow.lock();
+          return row && row->configuration_ == configuration ? row : nullptr;
+        };
+        if (!record || !current())
+          co_return;
+        auto making = handler->makeImage(record);
+        auto image = co_await std::move(making);
+        // A late image of a figure the row no longer shows is dropped.
+        if (auto row = current())
+          if (auto button = row->figureButton())
+            button->setFigureImage(image);
+      },
+      weakRow, figure, handler_, configuration);
+}
+
+void FigureMatchItemCellView::bindPressAndKeys()
+{
+  std::weak_ptr<FigureMatchItemCellView> weakSelf = std::static_pointer_cast<FigureMatchItemCellView>(shared_from_this());
+  using Self = FigureMatchItemCellView;
+  subscriptions_.push_back(Observable<void>::merge(figureButton()->pressed(), pressed()).sink(weakSelf, [](Self& self) {
+    if (self.actionMethod_)
+      self.actionMethod_();
+  }));
+  auto root = theView();
+  root->setOverrideTabHandling(true);
+  subscriptions_.push_back(root->tabPressed().sink(weakSelf, [](Self& self) {
+    if (self.tabMethod_)
+      self.tabMethod_();
+  }));
+  subscriptions_.push_back(root->backTabPressed().sink(weakSelf, [](Self& self) {
+    if (self.backtabMethod_)
+      self.backtabMethod_();
+  }));
+}
+
+void FigureMatchItemCellView::layoutCaption()
+{
+  auto button = figureButton();
+  auto constraint = figureButtonHeightConstraint();
+  if (!button || !constraint)
+    return;
+  auto caption = makeCaption();
+  // The caption is only written, and the row told, when the width changes it.
+  const bool changed = !button->caption() || !sameStyledText(*button->caption(), caption);
+  if (changed)
+    button->setResult(button->figureImage(), button->figureTitle(), std::move(caption), button->pageLabel(),
+                      button->maxLinesForCaption());
+  const CGFloat needed = button->layoutText().first;
+  if (needed != constraint->constant()) {
+    constraint->setConstant(needed);
+    if (resizedMethod_)
+      resizedMethod_();
+  } else if (changed && resizedMethod_) {
+    resizedMethod_();
+  }
+}
+
+void FigureMatchItemCellView::setFrame(NSRect newFrame)
+{
+  const CGFloat before = frame().width();
+  BasicTableCellView::setFrame(newFrame);
+  if (newFrame.width() != before) {
+    if (auto button = figureButton())
+      button->setFrameSize({newFrame.width() - horizontalRoom, button->frame().height()});
+    layoutCaption();
+  }
+}
+
+void FigureMatchItemCellView::setCurrentPage()
+{
+  currentPageLine()->setHidden(false);
+  setAccessibilityLabel(currentPageLabel(labelText_));
+}
+
+void FigureMatchItemCellView::clearCurrentPage()
+{
+  currentPageLine()->setHidden(true);
+  setAccessibilityLabel(labelText_);
+}

@@ -1,0 +1,371 @@
+#include "core/mac/controllers/Reader/Search/FigureResultsViewController.h"
+
+#include "core/mac/app/InstantiateControllerOrFail.h"
+#include "core/mac/controllers/Reader/Search/ContentMatchChapterCellView.h"
+#include "core/mac/controllers/Reader/Search/FigureMatchItemCellView.h"
+#include "core/mac/controllers/Reader/Search/NoSearchResultsViewController.h"
+#include "core/mac/controllers/Reader/Search/ResultListParts.h"
+#include "core/mac/controllers/Reader/Search/SearchTermText.h"
+#include "core/mac/coordinators/Reader/SearchCoordinator.h"
+#include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/StandardFonts.h"
+#include "core/mac/ui/boxes/BasicBox.h"
+#include "core/mac/ui/buttons/DimmableButton.h"
+#include "core/mac/ui/buttons/SearchResultsFigureButton.h"
+#include "core/mac/ui/tables/BasicOutlineView.h"
+#include "core/mac/ui/text/NSAttributedStringMeasuring.h"
+#include "core/mac/ui/views/BasicView.h"
+#include "core/shared/viewmodels/BookViewModel.h"
+#include "core/shared/viewmodels/FigureViewModel.h"
+#include "core/shared/viewmodels/TableOfContentsItemViewModel.h"
+#include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/controls/NSScrollView.h"
+#include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/text/NSAttributedString.h"
+#include "platform/appkit/views/make.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/MainThread.h"
+#include "platform/foundation/StringFormat.h"
+#include "platform/lexivane/books/Book.h"
+
+std::string FigureResultsChapterItem::title() const { return section.tocItem ? section.tocItem->title() : ""; }
+
+FigureResultsViewController::FigureResultsViewController(const NSCoder& coder) : NSViewController(coder) {}
+
+FigureResultsViewController::~FigureResultsViewController() = default;
+
+std::weak_ptr<FigureResultsViewController> FigureResultsViewController::weakSelf()
+{
+  return std::static_pointer_cast<FigureResultsViewController>(shared_from_this());
+}
+
+void FigureResultsViewController::loadView()
+{
+  auto s = makeResultOutlineScreen("Figures");
+  s.outline->register_([] { return FigureMatchChapterCellView::makeWithViews(); }, FigureMatchChapterCellView::identifier);
+  s.outline->register_([] { return FigureMatchItemCellView::makeWithViews(); }, FigureMatchItemCellView::identifier);
+  theView_ = s.root;
+  nullView_ = s.nullContainer;
+  expandCollapseView_ = s.bar;
+  expandButton_ = s.expand;
+  lineBetweenButtons_ = s.between;
+  collapseButton_ = s.collapse;
+  lineBelowButtons_ = s.below;
+  scrollView_ = s.scroll;
+  outlineView_ = s.outline;
+  labelAfterScrollview_ = s.after;
+  setView(s.root);
+}
+
+void FigureResultsViewController::viewDidLoad()
+{
+  NSViewController::viewDidLoad();
+  auto outline = outlineView();
+  theView()->setBackgroundColor(paletteTOCBackground());
+  expandCollapseView()->setBackgroundColor(paletteAllOnes());
+  outline->setBackgroundColor(paletteAllOnes());
+  nullView()->setBackgroundColor(paletteAllOnes());
+  outline->setDelegate(std::dynamic_pointer_cast<NSOutlineViewDelegate>(shared_from_this()));
+  outline->setDataSource(std::dynamic_pointer_cast<NSOutlineViewDataSource>(shared_from_this()));
+  outline->setAccessibilityLabel(NSLocalizedString("figures_title"));
+  outline->setIndentationPerLevel(0);
+  labelAfterScrollview()->setHidden(true);
+  labelAfterScrollview()->setAccessibilityRole("");
+  nullView()->setHidden(true);
+}
+
+const std::shared_ptr<NoSearchResultsViewController>& FigureResultsViewController::noSearchResultsVC()
+{
+  if (!noSearchResultsVC_) {
+    if (!searchStoryboard_)
+      searchStoryboard_ = make<NSStoryboard>("Search");
+    noSearchResultsVC_ = instantiateControllerOrFail<NoSearchResultsViewController>(*searchStoryboard_);
+    noSearchResultsVC_->loadViewIfNeeded();
+  }
+  return noSearchResultsVC_;
+}
+
+void FigureResultsViewController::configure(const std::shared_ptr<BookViewModel>& bookViewModel,
+                                            const std::string& searchTerm,
+                                            const std::shared_ptr<SearchCoordinator>& coordinator,
+                                            const std::vector<FiguresInTOCItem>& figures)
+{
+  assertMainThread("FigureResultsViewController.configure");
+  loadViewIfNeeded();
+  bookViewModel_ = bookViewModel;
+  searchTerm_ = searchTerm;
+  searchCoordinator_ = coordinator;
+  updateExpandCollapseButtons();
+  showResults(figures);
+  bindExpandCollapse();
+}
+
+void FigureResultsViewController::showNullView()
+{
+  auto screen = noSearchResultsVC();
+  screen->configure(NSLocalizedString("No figures results found."),
+                    NSLocalizedString("Check results in the other tabs, or try a different search term.\n\nSome "
+                                      "figures may not be available to search."),
+                    std::nullopt);
+  embedResultScreen(screen->view(), nullView());
+  nullView()->setHidden(false);
+  expandCollapseView()->setHidden(true);
+  scrollView()->setHidden(true);
+}
+
+void FigureResultsViewController::showResults(const std::vector<FiguresInTOCItem>& sections)
+{
+  if (sections.empty()) {
+    showNullView();
+    return;
+  }
+  updateExpandCollapseButtons();
+  nullView()->setHidden(true);
+  expandCollapseView()->setHidden(false);
+  scrollView()->setHidden(false);
+  contentData_.clear();
+  for (const auto& section : sections) {
+    std::vector<std::shared_ptr<FigureResultsFigureItem>> figures;
+    for (const auto& figure : section.figures)
+      if (figure)
+        figures.push_back(std::make_shared<FigureResultsFigureItem>(figure));
+    contentData_.push_back(std::make_shared<FigureResultsChapterItem>(section, std::move(figures)));
+  }
+  auto outline = outlineView();
+  outline->reloadData();
+  outline->deselectAll(shared_from_this());
+  // The bar follows the new rows at once; the expansion, a turn later, updates it again.
+  updateExpandCollapseButtons();
+  outline->expandAll();
+}
+
+std::optional<std::pair<bool, bool>> FigureResultsViewController::expandCollapseState() const
+{
+  return outlineExpandCollapseState(*outlineView());
+}
+
+void FigureResultsViewController::updateExpandCollapseButtons()
+{
+  styleExpandCollapseButtons(*expandButton(), *collapseButton(), *lineBetweenButtons(), expandCollapseState());
+}
+
+void FigureResultsViewController::bindExpandCollapse()
+{
+  subscriptions_.clear();
+  using Self = FigureResultsViewController;
+  subscriptions_.push_back(expandButton()->pressed().sink(weakSelf(), [](Self& self) {
+    self.outlineView()->expandAll();
+    self.updateExpandCollapseButtons();
+  }));
+  subscriptions_.push_back(collapseButton()->pressed().sink(weakSelf(), [](Self& self) {
+    self.outlineView()->collapseAll();
+    self.updateExpandCollapseButtons();
+  }));
+}
+
+void FigureResultsViewController::outlineViewItemDidExpand(const Notification&) { updateExpandCollapseButtons(); }
+
+void FigureResultsViewController::outlineViewItemDidCollapse(const Notification&) { updateExpandCollapseButtons(); }
+
+CGFloat FigureResultsViewController::figureButtonHeight(const FigureViewModel& figure, CGFloat outlineWidth) const
+{
+  const CGFloat width = outlineWidth - FigureMatchItemCellView::horizontalRoom - 87;
+  const bool alt = FigureMatchItemCellView::showsAltText(figure, searchTerm_);
+  NSAttributedString body;
+  CGFloat bodyLines = 0;
+  if (alt) {
+    auto italic = helveticaItalic13();
+    auto boldItalic = helveticaBoldItalic13();
+    body = searchTermText(searchTerm_, String::format(NSLocalizedString("Alt Text: [%@]"), figure.altText),
+                          italic ? italic : systemFont13(), paletteBrightText(),
+                          boldItalic ? boldItalic : boldSystemFont13(), paletteBrandPrimary());
+  } else {
+    body = searchTermExcerpt(searchTerm_, figure.captionBody, FigureMatchItemCellView::maxLinesForCaption,
+                             systemFont13(), width, paletteBrightText(), boldSystemFont13(), paletteBrandPrimary());
+    bodyLines = FigureMatchItemCellView::maxLinesForCaption;
+  }
+  const auto title = searchTermText(searchTerm_, figure.captionTitle, systemFont13(), paletteBrightText(),
+                                    boldSystemFont13(), paletteBrandPrimary());
+  CGFloat total = SearchResultsFigureButton::verticalOffset;
+  if (title.length() > 0)
+    total += height(title, width, 0);
+  if (body.length() > 0) {
+    if (title.length() > 0)
+      total += SearchResultsFigureButton::spaceAboveCaption;
+    total += height(body, width, bodyLines);
+  }
+  return std::max<CGFloat>(80, total);
+}
+
+// The outline
+
+long FigureResultsViewController::outlineViewNumberOfChildrenOfItem(NSOutlineView&, const NSOutlineItem& item)
+{
+  if (!item)
+    return long(contentData_.size());
+  if (auto chapter = std::dynamic_pointer_cast<FigureResultsChapterItem>(item))
+    return long(chapter->figures.size());
+  return 0;
+}
+
+NSOutlineItem FigureResultsViewController::outlineViewChild(NSOutlineView&, long index, const NSOutlineItem& ofItem)
+{
+  if (!ofItem)
+    return contentData_.at(std::size_t(index));
+  if (auto chapter = std::dynamic_pointer_cast<FigureResultsChapterItem>(ofItem))
+    return chapter->figures.at(std::size_t(index));
+  return ofItem;
+}
+
+bool FigureResultsViewController::outlineViewIsItemExpandable(NSOutlineView&, const NSOutlineItem& item)
+{
+  if (auto chapter = std::dynamic_pointer_cast<FigureResultsChapterItem>(item))
+    return !chapter->figures.empty();
+  return !std::dynamic_pointer_cast<FigureResultsFigureItem>(item);
+}
+
+std::optional<CGFloat> FigureResultsViewController::outlineViewHeightOfRowByItem(NSOutlineView&, const NSOutlineItem&)
+{
+  return 104;
+}
+
+std::shared_ptr<NSView> FigureResultsViewController::outlineView(NSOutlineView& outline, NSTableColumn*,
+                                                                 const NSOutlineItem& item)
+{
+  auto* basic = dynamic_cast<BasicOutlineView*>(&outline);
+  if (!basic)
+    return nullptr;
+  if (auto chapter = std::dynamic_pointer_cast<FigureResultsChapterItem>(item))
+    return chapterCellView(chapter, *basic);
+  if (auto figure = std::dynamic_pointer_cast<FigureResultsFigureItem>(item))
+    return figureCellView(figure, *basic);
+  return nullptr;
+}
+
+std::shared_ptr<FigureMatchChapterCellView>
+FigureResultsViewController::chapterCellView(const std::shared_ptr<FigureResultsChapterItem>& chapter,
+                                             BasicOutlineView& outline)
+{
+  auto row = std::dynamic_pointer_cast<FigureMatchChapterCellView>(
+      outline.makeView(FigureMatchChapterCellView::identifier, shared_from_this()));
+  if (!row)
+    return nullptr;
+  row->setFrameSize({outline.frame().width(), row->frame().height()});
+  const std::size_t count = chapter->figures.size();
+  const std::string results =
+      count == 1 ? NSLocalizedString("1 result") : String::format(NSLocalizedString("%d results"), long(count));
+  std::optional<bool> expanded;
+  if (count > 0)
+    expanded = outline.isItemExpanded(chapter);
+  auto weak = weakSelf();
+  std::weak_ptr<BasicOutlineView> weakOutline = std::static_pointer_cast<BasicOutlineView>(outline.shared_from_this());
+  std::weak_ptr<FigureMatchChapterCellView> weakRow = row;
+  std::weak_ptr<FigureResultsChapterItem> weakChapter = chapter;
+  row->configure(
+      chapter->title(), results, expanded,
+      [weakOutline, weakRow, weakChapter] {
+        auto shown = weakOutline.lock();
+        auto cell = weakRow.lock();
+        if (auto item = weakChapter.lock(); shown && item)
+          shown->performAfterMainQueue(item, cell ? cell->disclosureButton() : nullptr, nullptr);
+      },
+      [weak] {
+        if (auto self = weak.lock())
+          self->leaveListForward();
+      },
+      [weak] {
+        if (auto self = weak.lock())
+          self->leaveListBackward();
+      },
+      [weakOutline] {
+        if (auto shown = weakOutline.lock())
+          shown->selectPreviousRow();
+      },
+      [weakOutline] {
+        if (auto shown = weakOutline.lock())
+          shown->selectNextRow();
+      },
+      nullptr);
+  return row;
+}
+
+std::shared_ptr<FigureMatchItemCellView>
+FigureResultsViewController::figureCellView(const std::shared_ptr<FigureResultsFigureItem>& item,
+                                            BasicOutlineView& outline)
+{
+  auto row = std::dynamic_pointer_cast<FigureMatchItemCellView>(
+      outline.makeView(FigureMatchItemCellView::identifier, shared_from_this()));
+  if (!row || !item->figure)
+    return nullptr;
+  const CGFloat width = outline.frame().width();
+  row->setFrameSize({width, row->frame().height()});
+  const auto book = bookViewModel();
+  const auto& figure = item->figure;
+  const std::string pageLabel = book && book->book() ? book->book()->pageLabel(figure->location) : "";
+  const bool current = currentSelectedItem_ && currentSelectedItem_->location == figure->location;
+  auto weak = weakSelf();
+  std::weak_ptr<FigureMatchItemCellView> weakRow = row;
+  std::weak_ptr<FigureViewModel> weakFigure = figure;
+  row->configure(
+      figure, pageLabel, current, searchTerm_, figureButtonHeight(*figure, width),
+      [weak, weakRow, weakFigure] {
+        auto self = weak.lock();
+        auto chosen = weakFigure.lock();
+        if (self && chosen)
+          self->selectFigure(chosen, weakRow.lock());
+      },
+      [weak] {
+        if (auto self = weak.lock())
+          self->leaveListForward();
+      },
+      [weak] {
+        if (auto self = weak.lock())
+          self->leaveListBackward();
+      },
+      nullptr);
+  return row;
+}
+
+void FigureResultsViewController::selectFigure(const std::shared_ptr<FigureViewModel>& figure,
+                                               const std::shared_ptr<FigureMatchItemCellView>& row)
+{
+  if (auto coordinator = searchCoordinator())
+    coordinator->navigate(figure->location);
+  deselectCurrentItem();
+  currentSelectedItem_ = figure;
+  if (row)
+    row->setCurrentPage();
+}
+
+void FigureResultsViewController::deselectCurrentItem()
+{
+  if (!currentSelectedItem_)
+    return;
+  // Rows are marked by location, so every row shown as current is found by it.
+  auto outline = outlineView();
+  bool found = false;
+  for (long row = 0; row < outline->numberOfRows(); ++row) {
+    auto cell = std::dynamic_pointer_cast<FigureMatchItemCellView>(outline->view(0, row, false));
+    auto shown = cell ? cell->figureViewModel() : nullptr;
+    if (!shown || shown->location != currentSelectedItem_->location)
+      continue;
+    cell->clearCurrentPage();
+    found = true;
+  }
+  if (found)
+    currentSelectedItem_.reset();
+}
+
+void FigureResultsViewController::leaveListForward()
+{
+  if (outlineView()->focusNextItem())
+    return;
+  leaveResultListForward(scrollView(), view(), labelAfterScrollview());
+}
+
+void FigureResultsViewController::leaveListBackward()
+{
+  if (outlineView()->focusPreviousItem())
+    return;
+  leaveResultListBackward(scrollView());
+}

@@ -1,0 +1,147 @@
+// The result texts of the in-book search: every occurrence of the term emphasised, and
+// long texts shortened in front of the first occurrence.
+#include "core/mac/controllers/Reader/Search/SearchTermText.h"
+
+#include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/StandardFonts.h"
+#include "core/mac/ui/text/NSAttributedStringMeasuring.h"
+#include "core/mac/ui/text/StyledText.h"
+#include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSFont.h"
+#include "platform/appkit/text/NSAttributedString.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The emphasised stretches as "from-to" pairs, by the term font.
+std::string marked(const NSAttributedString& text)
+{
+  std::string runs;
+  for (std::size_t at = 0; at < text.length();) {
+    NSRange run{0, 0};
+    const auto font = std::any_cast<std::shared_ptr<NSFont>>(text.attribute(NSAttributedString::Key::font, at, &run));
+    if (font == boldSystemFont13()) {
+      EXPECT_EQ(std::any_cast<std::shared_ptr<NSColor>>(text.attribute(NSAttributedString::Key::foregroundColor, at)),
+                paletteBrandPrimary());
+      runs += (runs.empty() ? "" : " ") + std::to_string(run.location) + "-" + std::to_string(run.upperBound());
+    }
+    at = run.upperBound();
+  }
+  return runs;
+}
+
+NSAttributedString emphasised(const std::string& term, const std::string& text)
+{
+  return searchTermText(term, text, systemFont13(), paletteNormalText(), boldSystemFont13(), paletteBrandPrimary());
+}
+
+NSAttributedString excerpt(const std::string& term, const std::string& text, CGFloat lines, CGFloat width)
+{
+  return searchTermExcerpt(term, text, lines, systemFont13(), width, paletteNormalText(), boldSystemFont13(),
+                           paletteBrandPrimary());
+}
+
+CGFloat oneLineWidth(const std::string& text) { return styled(text, systemFont13(), paletteBrightText()).size().width; }
+
+std::string longText(int words)
+{
+  std::string text;
+  for (int i = 0; i < words; ++i)
+    text += (i ? " " : "") + std::string("word") + std::to_string(i);
+  return text;
+}
+
+} // namespace
+
+TEST(SearchTermText, MarksEveryOccurrenceWithoutRegardToCase)
+{
+  struct Case {
+    const char* term;
+    const char* text;
+    const char* marked;
+  };
+  const Case cases[] = {
+      {"heart", "Heart and HEART, hearth", "0-5 10-15 17-22"},
+      {"", "heart", ""},
+      {"lung", "heart", ""},
+      {"%@", "50%@ \"off\"", "2-4"},
+      {"étude", "Étude, étude", "0-6 8-14"},
+      {"aa", "aaaa", "0-2 2-4"},
+  };
+  for (const auto& c : cases) {
+    const auto text = emphasised(c.term, c.text);
+    EXPECT_EQ(text.string(), c.text);
+    EXPECT_EQ(marked(text), c.marked) << c.term << " in " << c.text;
+    if (text.length() > 0 && std::string(c.marked).rfind("0-", 0) != 0) {
+      EXPECT_EQ(std::any_cast<std::shared_ptr<NSColor>>(text.attribute(NSAttributedString::Key::foregroundColor, 0)),
+                paletteNormalText())
+          << "the rest keeps the text colour";
+    }
+  }
+}
+
+TEST(SearchTermText, AnExcerptKeepsTheFirstOccurrenceInViewAndRunsToTheEnd)
+{
+  const std::string far = longText(60) + " heart " + longText(5);
+  const CGFloat width = 200;
+  ASSERT_GT(numberOfLines(styled(far, systemFont13(), paletteBrightText()), width), 5);
+
+  // Width 0 or less: the plain text in the bright colour, nothing marked.
+  for (CGFloat none : {0.0, -5.0}) {
+    const auto plain = excerpt("heart", far, 5, none);
+    EXPECT_EQ(plain.string(), far);
+    EXPECT_EQ(marked(plain), "");
+    EXPECT_EQ(std::any_cast<std::shared_ptr<NSColor>>(plain.attribute(NSAttributedString::Key::foregroundColor, 0)),
+              paletteBrightText());
+  }
+
+  // Whole: it fits, the occurrence is early, or there is none.
+  const std::string early = "heart " + longText(80);
+  const std::string nearStart = "a b heart " + longText(80);
+  ASSERT_LE(oneLineWidth("a b "), width / 2);
+  for (const auto& [term, text, lines] : {std::tuple{"heart", far, 100.0}, std::tuple{"heart", early, 5.0},
+                                          std::tuple{"heart", nearStart, 5.0}, std::tuple{"lung", far, 5.0}}) {
+    const auto whole = excerpt(term, text, lines, width);
+    EXPECT_EQ(whole.string(), text);
+    EXPECT_EQ(marked(whole), marked(emphasised(term, text)));
+  }
+
+  // Far in: "..." and whole words before it, then the rest of the text.
+  const auto shortened = excerpt("HEART", far, 5, width);
+  const std::string shown = shortened.string();
+  ASSERT_EQ(shown.rfind("...", 0), 0u) << shown;
+  const std::string rest = shown.substr(3);
+  EXPECT_LT(rest.size(), far.size());
+  ASSERT_GE(far.size(), rest.size());
+  EXPECT_EQ(far.substr(far.size() - rest.size()), rest) << "a tail of the text";
+  EXPECT_EQ(far[far.size() - rest.size() - 1], ' ') << "from a whole word";
+  EXPECT_NE(rest.find("heart"), std::string::npos);
+  EXPECT_EQ(marked(shortened), marked(emphasised("heart", shown)));
+  EXPECT_LE(numberOfLines(styled(rest.substr(0, rest.find("heart")), systemFont13(), paletteBrightText()), width), 5)
+      << "the words before the term fit the lines";
+}
+
+TEST(SearchTermText, AnExcerptKeepsTheJoiningOfAnOccurrenceInsideAWord)
+{
+  // So narrow that the term alone needs more than the lines: only the term is kept of
+  // what precedes it.
+  struct Case {
+    const char* text;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"alpha beta heart gamma delta", "...heart gamma delta"},
+      {"alpha beta xxheartyy gamma", "...heartyy gamma"},
+      {"alpha beta heart", "...heart"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(excerpt("heart", c.text, 1, 6).string(), c.shown) << c.text;
+
+  // Wide enough to widen: the word before keeps its joining with the term.
+  const std::string glued = longText(60) + " xxheartyy " + longText(5);
+  const std::string shown = excerpt("heart", glued, 5, 200).string();
+  EXPECT_NE(shown.find("xxheartyy word0"), std::string::npos) << shown;
+}

@@ -1,0 +1,325 @@
+// An open deck's card list in runs of the whole application over the demo service: the
+// account's deck "Tidepool terms" of the field guide, its rows, adding, editing,
+// deleting and saving cards, the study tip, and lists that arrive while a card is
+// being written.
+#include "FlashcardCardRowFixture.h"
+
+#include "core/mac/controllers/Reader/Flashcards/FlashcardToolTipCellView.h"
+#include "core/mac/ui/buttons/BasicButton.h"
+#include "core/mac/ui/buttons/TintedImageButton.h"
+#include "core/mac/ui/text/BasicTextField.h"
+#include "core/mac/ui/views/BasicView.h"
+#include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/text/NSTextAttachment.h"
+#include "platform/lexivane/study/JQTaskCallbackForFlashcardProficiency.h"
+
+namespace {
+
+constexpr const char* fieldGuide = "9780000000019";
+
+// The account's deck of the field guide, as the demo service seeds it: its four cards in
+// their order (each card added goes first).
+void seedTidepoolTerms()
+{
+  spawn(
+      [](std::shared_ptr<Flashcards> service) -> Task<> {
+        const auto deck = co_await service->addDeck("Tidepool terms", fieldGuide);
+        co_await service->addCard(deck.uuid, {0, "Tube feet"}, {0, "The small water-filled feet of a sea star."});
+        co_await service->addCard(deck.uuid, {0, "Splash zone"},
+                                  {0, "The highest band of the shore, wetted only by spray."});
+        co_await service->addCard(
+            deck.uuid, {0, "Neap tide"},
+            {0, "A tide with a small range, when the sun and moon pull at right angles."});
+        co_await service->addCard(deck.uuid, {0, "Spring tide"},
+                                  {0, "A tide with a large range, at new and full moon."});
+      },
+      userService(DependencyValues::current()).flashcards());
+  ApplicationRun::advance(3.0);
+}
+
+// The field guide open on its flashcards tab with the account's deck at hand.
+struct DeckReader : FlashcardsReader {
+  DeckReader() : FlashcardsReader(fieldGuide, seedTidepoolTerms) {}
+
+  std::shared_ptr<Flashcards> service() const { return userService(DependencyValues::current()).flashcards(); }
+  std::shared_ptr<FlashcardDeckViewModel> deck(const std::string& title) const
+  {
+    for (const auto& each : panel->decks())
+      if (each->deck.title == title)
+        return each;
+    return nullptr;
+  }
+  // Opens the deck as a person does, by its cards control, and waits for the list.
+  void openDeck(const std::string& title = "Tidepool terms", double wait = 1.5)
+  {
+    openTab();
+    const auto list = panel->decks();
+    for (std::size_t index = 0; index < list.size(); ++index)
+      if (list[index]->deck.title == title)
+        row(long(index))->addCardsButton()->firePressed();
+    ApplicationRun::advance(wait);
+  }
+  long rows() const { return cards().table()->numberOfRows(); }
+  std::shared_ptr<FlashcardCardItemCellView> card(long index) const { return cards().cardRow(index); }
+  std::vector<std::string> fronts() const
+  {
+    std::vector<std::string> list;
+    for (const auto& each : cards().cards())
+      list.push_back(each->frontContent().value);
+    return list;
+  }
+  void type(TextViewWithPlaceholder& text, const std::string& characters) const
+  {
+    window()->makeFirstResponder(std::static_pointer_cast<NSView>(text.shared_from_this()));
+    text.insertText(characters);
+  }
+  void pressReturn() const { TestEvents::pressKey(*window(), NSKeyCode::returnKey); }
+  // Adds a card through the service, as another device would.
+  void addCard(const std::string& deckUuid, const std::string& front, const std::string& back) const
+  {
+    spawn([](std::shared_ptr<Flashcards> flashcards, std::string deck, std::string front,
+             std::string back) -> Task<> { co_await flashcards->addCard(deck, {0, front}, {0, back}); },
+          service(), deckUuid, front, back);
+    ApplicationRun::advance(0.5);
+  }
+};
+
+} // namespace
+
+TEST(FlashcardCardsRun, OpeningTheDeckListsItsFourCardsASecondLater)
+{
+  DeckReader reader;
+  reader.openDeck("Tidepool terms", 0.5);
+  EXPECT_EQ(reader.rows(), 0) << "nothing before the list has stood for a second";
+  EXPECT_TRUE(reader.tab().studyButton()->isHidden());
+  ApplicationRun::advance(1.0);
+  ASSERT_EQ(reader.rows(), 4);
+  EXPECT_EQ(reader.fronts(), (std::vector<std::string>{"Spring tide", "Neap tide", "Splash zone", "Tube feet"}));
+  EXPECT_EQ(reader.card(0)->viewOnlyLabel()->stringValue(), "Spring tide");
+  EXPECT_FALSE(reader.tab().studyButton()->isHidden()) << "a deck with cards can be studied";
+  EXPECT_EQ(reader.tab().headerLabel()->stringValue(), "Tidepool terms");
+  EXPECT_TRUE(reader.card(0)->leadingConfidenceGraphic()->isHidden()) << "never reviewed";
+  const auto table = reader.cards().table();
+  EXPECT_EQ(table->rect(0).height(), 165 + 2 * FlashcardCardItemCellView::rowMargin + table->intercellSpacing().height);
+
+  // Under the pointer the icons light and the box grows by 5 points.
+  const auto first = reader.card(0);
+  first->innerView()->enteredTrackingArea().send();
+  ApplicationRun::advance(0.1);
+  EXPECT_TRUE(first->editButton()->image());
+  EXPECT_EQ(table->rect(0).height(), 170 + 2 * FlashcardCardItemCellView::rowMargin + table->intercellSpacing().height);
+  first->innerView()->leftTrackingArea().send();
+
+  // A click flips the card: edge-on at a quarter second, then its back.
+  first->innerView()->pressed().send();
+  ApplicationRun::advance(0.3);
+  EXPECT_EQ(first->viewOnlyLabel()->stringValue(), "A tide with a large range, at new and full moon.");
+}
+
+TEST(FlashcardCardsRun, AReviewedDeckShowsEachCardsMarkWithItsToolTip)
+{
+  DeckReader reader;
+  reader.openDeck();
+  const auto cards = reader.cards().cards();
+  ASSERT_EQ(cards.size(), 4u);
+  const auto mark = [&](const std::string& uuid, std::int32_t level) {
+    reader.service()->addProficiency(uuid, level, std::make_shared<JQTaskCallbackForFlashcardProficiency>(nullptr));
+    ApplicationRun::advance(0.5);
+  };
+  mark(cards[0]->uuid(), 0);
+  mark(cards[1]->uuid(), 100);
+  reader.panel->openedDeck()->reloadDeck();
+  ApplicationRun::advance(2.0);
+  ASSERT_TRUE(reader.panel->openedDeck()->_hasBeenReviewed.value());
+  const struct {
+    long row;
+    const char* tip;
+  } cases[] = {{0, "Card marked as: I Don't Know it"},
+               {1, "Card marked as: I Know it"},
+               {2, "Card not marked as I know or Don't know"}};
+  for (const auto& each : cases) {
+    const auto row = reader.card(each.row);
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->leadingConfidenceGraphic()->isHidden()) << each.row;
+    EXPECT_EQ(row->leadingConfidenceGraphic()->toolTip(), each.tip);
+  }
+  const auto row = reader.card(0);
+  row->flipCard();
+  ApplicationRun::advance(0.3);
+  EXPECT_TRUE(row->leadingConfidenceGraphic()->isHidden());
+  EXPECT_FALSE(row->trailingConfidenceGraphic()->isHidden()) << "trailing on the back";
+}
+
+TEST(FlashcardCardsRun, ALongSideOpensWithMoreAndClosesWithLess)
+{
+  DeckReader reader;
+  reader.openTab();
+  const auto deck = reader.deck("Tidepool terms");
+  ASSERT_TRUE(deck);
+  reader.addCard(deck->deck.uuid, "Intertidal zone",
+                 "The band of shore between the highest and the lowest tides, covered and uncovered twice a day; its "
+                 "animals and plants live by the rhythm of the water, and each level of the band holds its own kinds, "
+                 "from barnacles high up to kelp and anemones near the lowest water mark where the waves break.");
+  reader.openDeck();
+  const auto row = reader.card(0);
+  ASSERT_TRUE(row);
+  row->flipCard();
+  ApplicationRun::advance(0.3);
+  ASSERT_FALSE(row->moreButton()->isHidden());
+  EXPECT_EQ(row->moreButton()->attributedTitle().string(), "more");
+  row->moreButton()->firePressed();
+  ApplicationRun::advance(0.5);
+  EXPECT_EQ(row->moreButton()->attributedTitle().string(), "less");
+  EXPECT_GT(row->innerViewHeightConstraint()->constant(), 165);
+  row->moreButton()->firePressed();
+  ApplicationRun::advance(0.5);
+  EXPECT_EQ(row->innerViewHeightConstraint()->constant(), 165);
+}
+
+TEST(FlashcardCardsRun, AddingACardPutsItFirstAndShowsStudy)
+{
+  DeckReader reader;
+  reader.openDeck();
+  AnnouncementLog::clear();
+  reader.tab().headerButton()->firePressed();
+  ApplicationRun::advance(0.1);
+  EXPECT_EQ(AnnouncementLog::announcements(), (std::vector<std::string>{"New card added"}));
+  ASSERT_EQ(reader.rows(), 5) << "the new-card row on top, no tip above cards";
+  const auto entry = reader.card(0);
+  ASSERT_TRUE(entry);
+  EXPECT_FALSE(entry->card());
+  EXPECT_TRUE(entry->inEditMode());
+  reader.type(*entry->frontTextView(), "Holdfast");
+  reader.pressReturn();
+  EXPECT_EQ(reader.window()->firstResponder(), entry->backTextView());
+  reader.type(*entry->backTextView(), "The root-like base of a kelp");
+  reader.pressReturn();
+  ApplicationRun::advance(0.5);
+  EXPECT_FALSE(entry->inEditMode()) << "the service took the card";
+  ApplicationRun::advance(2.5);
+  ASSERT_EQ(reader.rows(), 5);
+  EXPECT_EQ(reader.fronts().front(), "Holdfast");
+  EXPECT_FALSE(reader.tab().studyButton()->isHidden());
+  EXPECT_TRUE(contains(FlashcardsReader::events("flashcards_card_create"), "flashcards_card_create zpid=" +
+                                                                                std::string(fieldGuide)));
+}
+
+TEST(FlashcardCardsRun, ARefusedSaveKeepsTheNewCardAndItsText)
+{
+  DeckReader reader;
+  reader.openDeck();
+  reader.tab().headerButton()->firePressed();
+  ApplicationRun::advance(0.1);
+  const auto entry = reader.card(0);
+  ASSERT_TRUE(entry);
+  reader.type(*entry->frontTextView(), "Ochre star");
+  DemoService::failNextFlashcardCall("The service is down");
+  ModalScripts::push([](NSWindow&) { NSModalSession::abortModal(); });
+  entry->saveButton()->firePressed();
+  ApplicationRun::advance(3.0);
+  EXPECT_FALSE(DemoService::takeFlashcardFailure()) << "the failure was taken up by the save";
+  const auto still = reader.card(0);
+  ASSERT_TRUE(still);
+  EXPECT_FALSE(still->card());
+  EXPECT_TRUE(still->inEditMode());
+  EXPECT_EQ(still->frontTextView()->string(), "Ochre star") << "nothing typed is lost";
+  EXPECT_EQ(reader.rows(), 5);
+  reader.panel->openedDeck()->reloadDeck();
+  ApplicationRun::advance(2.0);
+  EXPECT_EQ(reader.card(0)->frontTextView()->string(), "Ochre star") << "a reload waits for the edit";
+}
+
+TEST(FlashcardCardsRun, WritingTheNextCardWhileTheListReloadsLosesNothing)
+{
+  DeckReader reader;
+  reader.openDeck();
+  reader.tab().headerButton()->firePressed();
+  ApplicationRun::advance(0.1);
+  auto entry = reader.card(0);
+  reader.type(*entry->frontTextView(), "Holdfast");
+  entry->saveButton()->firePressed();
+  ApplicationRun::advance(0.3);
+  // The next card is begun before the list of the first save comes.
+  reader.tab().headerButton()->firePressed();
+  ApplicationRun::advance(0.1);
+  entry = reader.card(0);
+  ASSERT_TRUE(entry);
+  ASSERT_FALSE(entry->card());
+  reader.type(*entry->frontTextView(), "Sea lettuce");
+  ApplicationRun::advance(3.0);
+  entry = reader.card(0);
+  ASSERT_TRUE(entry);
+  EXPECT_FALSE(entry->card()) << "the new-card row is still there";
+  EXPECT_EQ(entry->frontTextView()->string(), "Sea lettuce");
+  EXPECT_TRUE(reader.cards().holdsList());
+  entry->saveButton()->firePressed();
+  ApplicationRun::advance(3.5);
+  EXPECT_EQ(reader.fronts().size(), 6u);
+  EXPECT_EQ(reader.fronts()[0], "Sea lettuce");
+  EXPECT_EQ(reader.fronts()[1], "Holdfast");
+}
+
+TEST(FlashcardCardsRun, EditingSwappingAndDeletingAStoredCard)
+{
+  DeckReader reader;
+  reader.openDeck();
+  auto row = reader.card(1);
+  ASSERT_TRUE(row);
+  row->showHover();
+  row->editButton()->firePressed();
+  ApplicationRun::advance(0.5);
+  ASSERT_TRUE(row->inEditMode());
+  EXPECT_EQ(reader.window()->firstResponder(), row->backTextView());
+  ApplicationRun::advance(0.6);
+  EXPECT_EQ(reader.window()->firstResponder(), row->frontTextView());
+  row->swapButton()->firePressed();
+  ApplicationRun::advance(0.5);
+  EXPECT_EQ(row->frontTextView()->string(), "A tide with a small range, when the sun and moon pull at right angles.");
+  row->swapButton()->firePressed();
+  ApplicationRun::advance(0.5);
+  EXPECT_EQ(row->frontTextView()->string(), "Neap tide");
+  EXPECT_EQ(FlashcardsReader::events("flashcards_frontback_toggle").size(), 2u);
+  row->cancelButton()->firePressed();
+  ApplicationRun::advance(0.5);
+  EXPECT_FALSE(row->inEditMode());
+  EXPECT_EQ(reader.rows(), 4) << "Cancel of a stored card leaves the list as it is";
+
+  row = reader.card(2);
+  row->showHover();
+  row->deleteButton()->firePressed();
+  ApplicationRun::advance(3.0);
+  EXPECT_EQ(reader.fronts(), (std::vector<std::string>{"Spring tide", "Neap tide", "Tube feet"}));
+}
+
+TEST(FlashcardCardsRun, AnEmptyDeckOffersANewCardWithTheStudyTip)
+{
+  DeckReader reader;
+  reader.openTab();
+  spawn([](std::shared_ptr<Flashcards> flashcards) -> Task<> { co_await flashcards->addDeck("Rock pools", fieldGuide); },
+        reader.service());
+  ApplicationRun::advance(0.5);
+  reader.openDeck("Rock pools");
+  ASSERT_EQ(reader.rows(), 2);
+  EXPECT_TRUE(reader.cards().addingNewCard());
+  EXPECT_TRUE(reader.tab().studyButton()->isHidden());
+  const auto tip =
+      std::dynamic_pointer_cast<FlashcardToolTipCellView>(reader.cards().table()->view(0, 1, true));
+  ASSERT_TRUE(tip);
+  EXPECT_EQ(tip->studyTipHeaderTextField()->stringValue(), "Study Tip");
+  const auto instructions = tip->studyTipInstructionsButton()->attributedTitle();
+  EXPECT_EQ(instructions.string().rfind("Save images, figures, and diagrams to your flashcards by selecting ", 0), 0u);
+  EXPECT_NE(instructions.string().find(" in the textfield or hovering over any image in the book."), std::string::npos);
+  bool icon = false;
+  instructions.enumerateAttribute(NSAttributedString::Key::attachment, {0, instructions.length()},
+                                  [&](const std::any& value, NSRange, bool&) {
+                                    if (std::any_cast<std::shared_ptr<NSTextAttachment>>(&value))
+                                      icon = true;
+                                  });
+  EXPECT_TRUE(icon) << "the figures icon stands inline";
+  EXPECT_EQ(tip->studyTipInstructionsButton()->toolTip(), instructions.string());
+
+  // Cancelling the only new card goes back to the deck list.
+  reader.card(0)->cancelButton()->firePressed();
+  ApplicationRun::advance(0.5);
+  EXPECT_FALSE(reader.panel->openedDeck());
+}

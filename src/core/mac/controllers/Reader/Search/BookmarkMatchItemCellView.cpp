@@ -180,7 +180,6 @@ void BookmarkMatchItemCellView::fitTitleHeight()
   const CGFloat needed = std::max<CGFloat>(20, button->heightForTitle(2));
   if (constraint->constant() == needed)
     return;
-  setFrameSize({frame().width(), needed + 2 * margin});
   constraint->setConstant(needed);
 }
 

@@ -227,8 +227,6 @@ void ContentMatchChapterCellView::layoutTitle()
   const CGFloat h = height(field->attributedStringValue(), width, 2);
   if (constraint->constant() == h)
     return;
-  // The row is as tall as its title and the space around it.
-  setFrameSize({frame().width(), h + 2 * titleMargin});
   constraint->setConstant(h);
   if (resizedMethod_)
     resizedMethod_();

@@ -160,7 +160,6 @@ void ContentMatchItemCellView::configure(const std::shared_ptr<SearchHitViewMode
   backtabMethod_ = std::move(backtabMethod);
   resizedMethod_ = std::move(resizedMethod);
   auto button = titleButton();
-  setFrameSize({frame().width(), titleHeight});
   titleButtonHeightConstraint()->setConstant(titleHeight);
   setBackgroundColor(paletteAllOnes());
   theView()->setBackgroundColor(paletteAllOnes());
@@ -239,7 +238,6 @@ void ContentMatchItemCellView::layoutTitle()
   }
   const CGFloat needed = button->titleHeight();
   if (needed != constraint->constant()) {
-    setFrameSize({frame().width(), needed});
     constraint->setConstant(needed);
     if (resizedMethod_)
       resizedMethod_();

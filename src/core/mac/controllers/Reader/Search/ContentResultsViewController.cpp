@@ -137,6 +137,8 @@ void ContentResultsViewController::showResults(const std::optional<std::vector<S
   auto outline = outlineView();
   outline->reloadData();
   outline->deselectAll(shared_from_this());
+  // The bar follows the new rows at once; the expansion, a turn later, updates it again.
+  updateExpandCollapseButtons();
   outline->expandAll();
 }
 

@@ -117,7 +117,6 @@ void FigureMatchItemCellView::configure(const std::shared_ptr<FigureViewModel>& 
   tabMethod_ = std::move(tabMethod);
   backtabMethod_ = std::move(backtabMethod);
   resizedMethod_ = std::move(resizedMethod);
-  setFrameSize({frame().width(), buttonHeight + 12});
   figureButtonHeightConstraint()->setConstant(buttonHeight);
   setBackgroundColor(paletteAllOnes());
   theView()->setBackgroundColor(paletteAllOnes());
@@ -229,7 +228,6 @@ void FigureMatchItemCellView::layoutCaption()
                       button->maxLinesForCaption());
   const CGFloat needed = button->layoutText().first;
   if (needed != constraint->constant()) {
-    setFrameSize({frame().width(), needed + 12});
     constraint->setConstant(needed);
     if (resizedMethod_)
       resizedMethod_();

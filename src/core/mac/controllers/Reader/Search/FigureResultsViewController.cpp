@@ -134,6 +134,8 @@ void FigureResultsViewController::showResults(const std::vector<FiguresInTOCItem
   auto outline = outlineView();
   outline->reloadData();
   outline->deselectAll(shared_from_this());
+  // The bar follows the new rows at once; the expansion, a turn later, updates it again.
+  updateExpandCollapseButtons();
   outline->expandAll();
 }
 

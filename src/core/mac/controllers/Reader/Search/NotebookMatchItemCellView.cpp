@@ -333,8 +333,6 @@ void NotebookMatchItemCellView::layoutHeights()
     total += noteHeight + 16;
     note->setFrameSize({width, noteHeight});
   }
-  if (frame().height() != total)
-    setFrameSize({frame().width(), total});
   contentViewHeightConstraint()->setConstant(total);
   passageHeightConstraint->setConstant(passageHeight);
 }

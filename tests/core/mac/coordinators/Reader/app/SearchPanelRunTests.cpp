@@ -13,7 +13,17 @@
 #include "core/mac/controllers/Reader/Search/WorkbookResultsViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchViewController.h"
 #include "core/mac/controllers/Reader/Search/TypeAheadResultViewController.h"
+#include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
+#include "core/mac/controllers/Home Redesign/Search/LibrarySearchCoordinator.h"
+#include "core/mac/controllers/Reader/Search/ContentMatchItemCellView.h"
+#include "core/mac/controllers/WindowAndTabManager/WindowController.h"
+#include "core/mac/coordinators/ContainerCoordinator.h"
+#include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
+#include "core/mac/ui/boxes/BasicBox.h"
+#include "core/mac/ui/buttons/DimmableButton.h"
+#include "core/mac/ui/buttons/SearchResultsFigureButton.h"
+#include "core/mac/ui/tables/BasicOutlineView.h"
 #include "core/mac/coordinators/Reader/SearchCoordinator.h"
 #include "core/mac/ui/controllers/SingleStringViewController.h"
 #include "core/mac/ui/buttons/BasicButton.h"
@@ -251,3 +261,81 @@ TEST(SearchPanelRun, RecentSearchesMoveToTheFrontCaseSensitivelyFiveAtMost)
 }
 
 } // namespace
+
+namespace {
+
+// The loaded hit rows of the Content outline, by row.
+std::vector<std::pair<long, std::shared_ptr<ContentMatchItemCellView>>> hitRows(ContentResultsViewController& tab)
+{
+  std::vector<std::pair<long, std::shared_ptr<ContentMatchItemCellView>>> rows;
+  const auto outline = tab.outlineView();
+  for (long row = 0; row < outline->numberOfRows(); ++row)
+    if (auto cell = std::dynamic_pointer_cast<ContentMatchItemCellView>(outline->view(0, row, false)))
+      rows.emplace_back(row, cell);
+  return rows;
+}
+
+} // namespace
+
+TEST(SearchPanelRun, AContentHitMovesTheViewerAndTakesTheMarkAlsoAcrossSearches)
+{
+  SearchPanel app;
+  app.submit("tide");
+  ASSERT_TRUE(waitFor([&] { return app.finished(); }));
+  ApplicationRun::advance(0.1);
+  const auto& content = app.search->contentResultsVC();
+  const auto outline = content->outlineView();
+  for (const auto& chapter : content->contentData())
+    if (!chapter->children.empty()) {
+      EXPECT_TRUE(outline->isItemExpanded(chapter)) << chapter->title << ": every chapter opens";
+    }
+  EXPECT_FALSE(content->expandButton()->isEnabled());
+  EXPECT_TRUE(content->collapseButton()->isEnabled());
+
+  auto rows = hitRows(*content);
+  ASSERT_GE(rows.size(), 2u);
+  const auto [firstRow, first] = rows[0];
+  std::shared_ptr<ContentMatchItemCellView> second;
+  for (const auto& [row, cell] : rows)
+    if (cell->searchHit()->location() != first->searchHit()->location()) {
+      second = cell;
+      break;
+    }
+  ASSERT_TRUE(second);
+  first->titleButton()->performClick({});
+  ApplicationRun::advance(0.5);
+  ASSERT_TRUE(app.viewer->currentLocation());
+  EXPECT_EQ(app.viewer->currentLocation()->spineIndex(), first->searchHit()->location()->spineIndex());
+  EXPECT_FALSE(first->currentPageLine()->isHidden());
+  second->pressed().send();
+  ApplicationRun::advance(0.5);
+  EXPECT_TRUE(first->currentPageLine()->isHidden()) << "the previous mark goes";
+  EXPECT_FALSE(second->currentPageLine()->isHidden());
+  const auto chosen = second->searchHit()->location();
+
+  // The same search again: the hit at the chosen place is current, nothing else.
+  app.submit("tide");
+  ASSERT_TRUE(waitFor([&] { return app.finished(); }));
+  ApplicationRun::advance(0.1);
+  int marked = 0;
+  for (const auto& [row, cell] : hitRows(*content)) {
+    const bool current = !cell->currentPageLine()->isHidden();
+    EXPECT_EQ(current, cell->searchHit()->location() == chosen) << row;
+    marked += current;
+  }
+  EXPECT_GE(marked, 1);
+}
+
+TEST(SearchPanelRun, GoToLibrarySearchesTheLibraryForTheTermThatFoundNothing)
+{
+  SearchPanel app;
+  app.search->performBookSearch("qqxzvw");
+  ASSERT_TRUE(waitFor([&] { return app.finished(); }));
+  ASSERT_EQ(app.shown(), app.search->searchNoResultsVC());
+  app.search->searchNoResultsVC()->homeButton()->performClick({});
+  ApplicationRun::advance(1.0);
+  const auto manager = WindowController::shared();
+  const auto library = manager ? manager->libraryCoordinator : nullptr;
+  ASSERT_TRUE(library && library->containerCoordinator && library->containerCoordinator->topViewController);
+  EXPECT_EQ(library->containerCoordinator->topViewController->librarySearchCoordinator->lastSearch(), "qqxzvw");
+}

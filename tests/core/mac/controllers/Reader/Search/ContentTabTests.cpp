@@ -1,0 +1,213 @@
+// The Content tab of the search results: chapters from the rows, the Expand/Collapse
+// bar, choosing hits and the mark across searches, leaving the list by Tab, the empty state.
+#include "core/mac/app/InstantiateControllerOrFail.h"
+#include "core/mac/controllers/Reader/ReaderScenes.h"
+#include "core/mac/controllers/Reader/Search/ContentMatchChapterCellView.h"
+#include "core/mac/controllers/Reader/Search/ContentMatchItemCellView.h"
+#include "core/mac/controllers/Reader/Search/ContentResultsViewController.h"
+#include "core/mac/controllers/Reader/Search/NoSearchResultsViewController.h"
+#include "core/mac/coordinators/Reader/SearchCoordinator.h"
+#include "core/mac/ui/UIKitScenes.h"
+#include "core/mac/ui/boxes/BasicBox.h"
+#include "core/mac/ui/buttons/DimmableButton.h"
+#include "core/mac/ui/buttons/DisclosureButton.h"
+#include "core/mac/ui/buttons/SearchResultsFigureButton.h"
+#include "core/mac/ui/views/BasicView.h"
+#include "core/mac/ui/tables/BasicOutlineView.h"
+#include "core/mac/ui/text/BasicTextField.h"
+#include "core/shared/viewmodels/SearchHitViewModelProtocol.h"
+#include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/controls/NSScrollView.h"
+#include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/controls/NSScroller.h"
+#include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/make.h"
+#include "platform/foundation/MainScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void settle() { VirtualScheduler::current().runUntilIdle(); }
+
+struct Hit : SearchHitViewModelProtocol {
+  Hit(std::string words, std::optional<JQBookLocation> at) : words(std::move(words)), at(std::move(at))
+  {
+    pairs = {{this->words + " ", "tide"}};
+  }
+  std::string text() const override { return words + " tide"; }
+  std::optional<JQBookLocation> location() const override { return at; }
+  const LocatedTerms& textWithLocatedTerms() override { return pairs; }
+  std::string words;
+  std::optional<JQBookLocation> at;
+  LocatedTerms pairs;
+};
+
+std::shared_ptr<Hit> hit(const std::string& words, std::optional<std::int64_t> offset)
+{
+  return std::make_shared<Hit>(words, offset ? std::optional(JQBookLocation("b", 1, "c1", *offset)) : std::nullopt);
+}
+
+struct RecordingSearch : SearchCoordinator {
+  RecordingSearch() : SearchCoordinator(nullptr, nullptr, nullptr, nullptr, nullptr) {}
+  void navigate(const JQBookLocation& location) override { visited.push_back(location.offset()); }
+  std::vector<std::int64_t> visited;
+};
+
+struct ContentTab {
+  ContentTab()
+  {
+    registerUIKitScenes();
+    registerReaderScenes();
+    tab = instantiateControllerOrFail<ContentResultsViewController>(*make<NSStoryboard>("Search"));
+    tab->loadViewIfNeeded();
+    window = make<NSWindow>(NSRect{{0, 0}, {340, 900}});
+    tab->view()->setFrame({0, 0, 340, 900});
+    window->contentView()->addSubview(tab->view());
+    window->makeKeyAndOrderFront({});
+    tab->searchCoordinator = search;
+  }
+  void show(const std::vector<SearchResultRow>& rows)
+  {
+    tab->updateExpandCollapseButtons();
+    tab->showResults(rows);
+    tab->bindExpandCollapse();
+    settle();
+  }
+  std::shared_ptr<NSView> row(long index) { return tab->outlineView()->view(0, index, false); }
+  std::shared_ptr<ContentMatchItemCellView> hitRow(long index)
+  {
+    return std::dynamic_pointer_cast<ContentMatchItemCellView>(row(index));
+  }
+  std::vector<bool> marks()
+  {
+    std::vector<bool> list;
+    for (long i = 0; i < tab->outlineView()->numberOfRows(); ++i)
+      if (auto cell = hitRow(i))
+        list.push_back(!cell->currentPageLine()->isHidden());
+    return list;
+  }
+  std::shared_ptr<ContentResultsViewController> tab;
+  std::shared_ptr<NSWindow> window;
+  std::shared_ptr<RecordingSearch> search = std::make_shared<RecordingSearch>();
+};
+
+SearchResultRow heading(const std::string& title) { return ChapterHeadingRow{title, 0}; }
+SearchResultRow of(const std::shared_ptr<Hit>& h) { return SearchHitRow{h, 0}; }
+
+} // namespace
+
+TEST(ContentTab, ChaptersComeFromTheHeadingsAndAllOpen)
+{
+  ContentTab t;
+  t.show({of(hit("early", 1)), heading("One"), of(hit("a", 2)), heading("Empty"), heading("Two"), of(hit("b", 3)),
+          of(hit("c", 4))});
+  const auto& chapters = t.tab->contentData();
+  ASSERT_EQ(chapters.size(), 3u) << "hits before the first heading are dropped";
+  EXPECT_EQ(chapters[0]->title, "One");
+  EXPECT_EQ(chapters[1]->children.size(), 0u);
+  std::vector<std::string> results;
+  for (long i = 0; i < t.tab->outlineView()->numberOfRows(); ++i)
+    if (auto chapter = std::dynamic_pointer_cast<ContentMatchChapterCellView>(t.row(i)))
+      results.push_back(chapter->resultsLabel()->stringValue() + (chapter->disclosureButton()->isHidden() ? " -" : ""));
+  EXPECT_EQ(results, (std::vector<std::string>{"1 result", "0 results -", "2 results"}));
+  EXPECT_EQ(t.tab->outlineView()->numberOfRows(), 6) << "every chapter open";
+  EXPECT_FALSE(t.tab->expandButton()->isEnabled());
+  EXPECT_TRUE(t.tab->collapseButton()->isEnabled());
+
+  // Collapsing one enables both; collapsing all the reverse of the start.
+  std::dynamic_pointer_cast<ContentMatchChapterCellView>(t.row(0))->disclosureButton()->performClick({});
+  settle();
+  EXPECT_TRUE(t.tab->expandButton()->isEnabled());
+  EXPECT_TRUE(t.tab->collapseButton()->isEnabled());
+  t.tab->collapseButton()->performClick({});
+  settle();
+  EXPECT_TRUE(t.tab->expandButton()->isEnabled());
+  EXPECT_FALSE(t.tab->collapseButton()->isEnabled());
+  EXPECT_EQ(t.tab->outlineView()->numberOfRows(), 3);
+
+  // Without headings: one chapter named for the book (none here).
+  t.show({of(hit("a", 2)), of(hit("b", 3))});
+  ASSERT_EQ(t.tab->contentData().size(), 1u);
+  EXPECT_EQ(t.tab->contentData()[0]->title, "");
+  EXPECT_EQ(t.tab->contentData()[0]->children.size(), 2u);
+
+  // Only childless chapters: no buttons.
+  t.show({heading("One"), heading("Two")});
+  EXPECT_TRUE(t.tab->expandButton()->isHidden());
+  EXPECT_TRUE(t.tab->collapseButton()->isHidden());
+  EXPECT_TRUE(t.tab->lineBetweenButtons()->isHidden());
+}
+
+TEST(ContentTab, TheChosenHitIsMarkedAndFollowedByItsPlace)
+{
+  ContentTab t;
+  const auto lost = hit("nowhere", std::nullopt);
+  t.show({heading("One"), of(hit("a", 2)), of(hit("b", 3)), of(lost)});
+  t.hitRow(1)->pressed().send();
+  settle();
+  EXPECT_EQ(t.search->visited, std::vector<std::int64_t>{2});
+  EXPECT_EQ(t.marks(), (std::vector<bool>{true, false, false}));
+  t.hitRow(2)->titleButton()->performClick({});
+  settle();
+  EXPECT_EQ(t.marks(), (std::vector<bool>{false, true, false}));
+  t.hitRow(3)->pressed().send();
+  settle();
+  EXPECT_EQ(t.search->visited.size(), 2u) << "a hit without a place is marked, not visited";
+  EXPECT_EQ(t.marks(), (std::vector<bool>{false, false, true}));
+
+  // A new search finding a hit at the chosen place shows it current.
+  t.hitRow(2)->pressed().send();
+  settle();
+  t.show({heading("Two"), of(hit("x", 9)), of(hit("again", 3))});
+  EXPECT_EQ(t.marks(), (std::vector<bool>{false, true}));
+  EXPECT_EQ(t.hitRow(2)->accessibilityLabel(), "again tide - Current Page");
+  t.hitRow(1)->pressed().send();
+  settle();
+  EXPECT_EQ(t.marks(), (std::vector<bool>{true, false})) << "the earlier mark goes too";
+}
+
+TEST(ContentTab, NoRowsShowTheEmptyStateAndKeepTheOutline)
+{
+  ContentTab t;
+  t.show({heading("One"), of(hit("a", 2))});
+  t.show({});
+  EXPECT_FALSE(t.tab->nullView()->isHidden());
+  EXPECT_TRUE(t.tab->scrollView()->isHidden());
+  EXPECT_TRUE(t.tab->expandCollapseView()->isHidden());
+  EXPECT_EQ(t.tab->contentData().size(), 1u);
+  const auto empty = t.tab->noSearchResultsVC();
+  EXPECT_EQ(empty->headerTextField()->stringValue(), "No content results found.");
+  EXPECT_EQ(empty->instructionsTextField()->stringValue(),
+            "Check results in the other tabs, or try a different search term.");
+  EXPECT_TRUE(empty->studyTipView()->isHidden());
+}
+
+TEST(ContentTab, TabLeavesTheListToTheScrollerOnlyWhenItScrolls)
+{
+  ContentTab t;
+  auto before = make<NSTextField>(NSRect{0, 0, 10, 10});
+  auto after = make<NSTextField>(NSRect{0, 0, 10, 10});
+  t.window->contentView()->addSubview(before);
+  t.window->contentView()->addSubview(after);
+  const auto scroller = t.tab->scrollView()->verticalScroller();
+  before->setNextKeyView(t.tab->scrollView());
+  t.tab->scrollView()->setNextKeyView(scroller);
+  scroller->setNextKeyView(t.tab->labelAfterScrollview());
+  t.tab->labelAfterScrollview()->setNextKeyView(after);
+  t.show({heading("One"), of(hit("a", 2))});
+  for (bool scrolls : {true, false}) {
+    scroller->setEnabled(scrolls);
+    t.window->makeFirstResponder(t.hitRow(1)->titleButton());
+    t.hitRow(1)->theView()->publishKey(NSKeyCode::tab, false);
+    EXPECT_EQ(t.window->firstResponder(), scrolls ? std::static_pointer_cast<NSResponder>(scroller)
+                                                   : std::static_pointer_cast<NSResponder>(after))
+        << scrolls;
+  }
+  t.hitRow(1)->theView()->publishKey(NSKeyCode::tab, true);
+  EXPECT_EQ(t.window->firstResponder(), std::static_pointer_cast<NSResponder>(before)) << "Shift-Tab: out before it";
+}

@@ -5,6 +5,16 @@
 
 void MPRemoteCommand::removeTarget(const void*) { assertMainThread("MPRemoteCommand::removeTarget"); }
 
+MPMediaItemArtwork::MPMediaItemArtwork(Size boundsSize, RequestHandler requestHandler)
+    : bounds_(boundsSize), requestHandler_(std::move(requestHandler))
+{
+}
+
+std::shared_ptr<NSImage> MPMediaItemArtwork::image(Size size) const
+{
+  return requestHandler_ ? requestHandler_(size) : nullptr;
+}
+
 MPRemoteCommandCenter& MPRemoteCommandCenter::shared()
 {
   static MPRemoteCommandCenter center;

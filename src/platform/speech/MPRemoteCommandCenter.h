@@ -29,8 +29,25 @@ public:
 
 class NSImage;
 
-struct MPMediaItemArtwork {
-  std::shared_ptr<NSImage> image;
+// Artwork of what is playing: its natural size, and the image the handler gives for
+// each size the desktop asks (the handler may ignore the size).
+class MPMediaItemArtwork {
+public:
+  struct Size {
+    double width = 0;
+    double height = 0;
+  };
+  using RequestHandler = std::function<std::shared_ptr<NSImage>(Size)>;
+
+  MPMediaItemArtwork(Size boundsSize, RequestHandler requestHandler);
+
+  Size bounds() const { return bounds_; }
+  // None without a handler.
+  std::shared_ptr<NSImage> image(Size size) const;
+
+private:
+  Size bounds_;
+  RequestHandler requestHandler_;
 };
 
 // What is playing, as the desktop would show it; nobody sets it here, so it stays empty.

@@ -1,3 +1,4 @@
+#include "platform/appkit/graphics/NSImage.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/speech/AVSpeechSynthesisVoice.h"
 #include "platform/speech/AVSpeechSynthesizer.h"
@@ -149,4 +150,20 @@ TEST(RemoteCommandsTest, RemovingTargetsAndAnEmptyNowPlayingInfo)
                         &center.previousTrackCommand, &center.skipForwardCommand, &center.skipBackwardCommand})
     command->removeTarget(&target);
   EXPECT_FALSE(MPNowPlayingInfoCenter::defaultCenter().nowPlayingInfo);
+}
+
+TEST(RemoteCommandsTest, ArtworkKeepsItsBoundsAndAnswersEachSizeWithTheHandlersImage)
+{
+  const auto image = std::make_shared<NSImage>(NSSize{120, 180});
+  std::vector<std::pair<double, double>> asked;
+  const MPMediaItemArtwork artwork({120, 180}, [&](MPMediaItemArtwork::Size size) {
+    asked.emplace_back(size.width, size.height);
+    return image;
+  });
+  EXPECT_EQ(artwork.bounds().width, 120);
+  EXPECT_EQ(artwork.bounds().height, 180);
+  EXPECT_EQ(artwork.image({10, 10}), image);
+  EXPECT_EQ(artwork.image({600, 600}), image);
+  EXPECT_EQ(asked, (std::vector<std::pair<double, double>>{{10, 10}, {600, 600}}));
+  EXPECT_FALSE(MPMediaItemArtwork({1, 1}, nullptr).image({1, 1}));
 }

@@ -56,7 +56,7 @@ const std::shared_ptr<ReadAloudViewModel>& ReaderViewModel::readAloudViewModel()
     return _readAloudViewModel;
   // Without a speech controller (no voice) the model still exists and does nothing.
   _readAloudViewModel =
-      std::make_shared<ReadAloudViewModel>(bookViewModel, navigationProtocol->createSpeechController());
+      ReadAloudViewModel::make(bookViewModel, navigationProtocol->createSpeechController());
   _readAloudSubscriptions.clear();
   _readAloudSubscriptions.push_back(_readAloudViewModel->requestingTurnOffReadAloud().first().sink(
       weakSelf(), [](ReaderViewModel& model) { model.stopReadAloud(); }));

@@ -140,6 +140,18 @@ private:
     client.getOrCreateChild = [this](const std::string& name) {
       return signedIn ? account->getOrCreateChild(name) : nullptr;
     };
+    // Read aloud keeps its speed and voice on the account itself.
+    client.hasAttribute = [this](const std::string& key) { return signedIn && account->hasAttribute(key); };
+    client.getFloat = [this](const std::string& key) { return signedIn ? account->getFloat(key) : 0.0; };
+    client.setFloat = [this](double value, const std::string& key) {
+      if (signedIn)
+        account->setFloat(value, key);
+    };
+    client.getText = [this](const std::string& key) { return signedIn ? account->getText(key) : std::string(); };
+    client.setText = [this](const std::string& value, const std::string& key) {
+      if (signedIn)
+        account->setText(value, key);
+    };
     values.set(client);
     values.set(UserDataStoreClient{.recentTocSearches = [](std::int32_t) { return UserDataStoreClient::Queries(); }});
     return values;

@@ -5,6 +5,7 @@
 
 #include "core/shared/viewmodels/BackToPageViewModel.h"
 #include "core/shared/viewmodels/ReadAloudViewModel.h"
+#include "core/shared/viewmodels/SpeechControllerProtocol.h"
 #include "core/shared/viewmodels/UserBookmarkEventsObserver.h"
 #include "core/shared/viewmodels/WorkbookBookmarksViewModel.h"
 #include "core/shared/viewmodels/WorkbookViewModel.h"

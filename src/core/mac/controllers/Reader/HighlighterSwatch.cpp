@@ -1,6 +1,7 @@
 #include "core/mac/controllers/Reader/HighlighterSwatch.h"
 
 #include "core/mac/ui/NSColorFromHex.h"
+#include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/images/NSImageHelpers.h"
 #include "platform/appkit/graphics/NSBezierPath.h"
 #include "platform/appkit/graphics/NSColor.h"
@@ -49,4 +50,12 @@ std::shared_ptr<NSImage> highlighterSwatchImage(const JQHighlighter& highlighter
 {
   return makeHighlighterSwatchImage(nullptr, fromHex(highlighter.getDarkHexColor()), fromHex(highlighter.getHexColor()),
                                     false, highlighter.isShared(), shareTint, width, height);
+}
+
+std::shared_ptr<NSImage> highlighterFilterSwatchImage(const JQHighlighter& highlighter, bool selected, CGFloat side)
+{
+  const auto outer = fromHex(highlighter.getDarkHexColor());
+  return makeHighlighterSwatchImage(selected ? outer : nullptr, outer, fromHex(highlighter.getHexColor()), false,
+                                    highlighter.isSubscribed() || highlighter.isShared(), paletteSharedHighlight(),
+                                    side, side);
 }

@@ -23,3 +23,8 @@ std::shared_ptr<NSImage> makeHighlighterSwatchImage(const std::shared_ptr<NSColo
 std::shared_ptr<NSImage> highlighterSwatchImage(const JQHighlighter& highlighter,
                                                 const std::shared_ptr<NSColor>& shareTint, CGFloat width,
                                                 CGFloat height);
+
+// The swatch the Highlights & Notes filters show for a highlighter: its dark colour
+// around its light one, ringed in the dark colour when it is the filter in force, the
+// sharing icon when it is subscribed or shared.
+std::shared_ptr<NSImage> highlighterFilterSwatchImage(const JQHighlighter& highlighter, bool selected, CGFloat side);

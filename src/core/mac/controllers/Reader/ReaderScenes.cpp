@@ -10,6 +10,7 @@
 #include "core/mac/controllers/Reader/ManageHighlightersViewController.h"
 #include "core/mac/controllers/Reader/NavBar/NavBarScenes.h"
 #include "core/mac/controllers/Reader/PreferencesScenes.h"
+#include "core/mac/controllers/Reader/ReadAloud/ReadAloudScenes.h"
 #include "core/mac/controllers/Reader/RemoveHighlighterViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchScenes.h"
 #include "core/mac/controllers/Reader/OnBoarding/ReaderFeaturesOverlayViewController.h"
@@ -32,4 +33,5 @@ void registerReaderScenes()
   registerFlashcardsScenes();
   registerSearchScenes();
   registerPreferencesScenes();
+  registerReadAloudScenes();
 }

@@ -180,9 +180,8 @@ void ReaderCoordinator::stop()
     bookPanelsCoordinator->tearDown();
   libraryCoordinator.reset();
   if (readAloudCoordinator) {
-    const auto player = ReadAloudPopupWindow::shared();
-    const auto bookId = readAloudCoordinator->currentBookId();
-    if (player && bookId && player->isShowingBook(*bookId))
+    const auto player = ReadAloudCoordinator::ttsPopupWindow;
+    if (player && player->isShowingBook(readAloudCoordinator->currentBookId()))
       readAloudCoordinator->closeReadAloud();
   }
   readAloudCoordinator.reset();
@@ -283,6 +282,7 @@ void ReaderCoordinator::createReadAloudCoordinator(const std::optional<std::stri
       readerViewModel, theView, weakSelf(), bookNavBarCoordinator ? bookNavBarCoordinator->navBarVC() : nullptr,
       bookPanelsCoordinator, bookPanelsCoordinator->bookContainerVC(), bookReaderDelegate, bookNavBarCoordinator,
       printCoordinator, lexivaneCoordinator, feedbackSurveyUrl, libraryCoordinator});
+  readAloudCoordinator->start();
 }
 
 void ReaderCoordinator::bindContentMode()

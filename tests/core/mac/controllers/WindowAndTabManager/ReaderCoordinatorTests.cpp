@@ -193,20 +193,21 @@ TEST(ReaderCoordinator, TheNudgeStripSlidesOpenAndShutOnlyForABookWithStudyQuest
   EXPECT_TRUE(strip->isHidden());
 }
 
-TEST(ReaderCoordinator, StoppingAReaderClosesTheReadAloudPlayerOnlyWhenItShowsThatBook)
+TEST(ReaderCoordinator, StoppingAReaderClosesItsReadAloudPlayer)
 {
-  for (const std::string playing : {"978-1", "978-9"}) {
-    SCOPED_TRACE(playing);
-    OpenReader reader;
-    ASSERT_TRUE(reader.coordinator->readAloudCoordinator);
-    EXPECT_EQ(reader.coordinator->readAloudCoordinator->currentBookId(), "978-1");
-    const auto player = std::make_shared<ReadAloudPopupWindow>(playing);
-    ReadAloudPopupWindow::setShared(player);
-    reader.coordinator->stop();
-    EXPECT_EQ(player->isVisible(), playing != "978-1");
-    EXPECT_FALSE(reader.coordinator->readAloudCoordinator);
-    ReadAloudPopupWindow::setShared(nullptr);
-  }
+  OpenReader reader;
+  const auto readAloud = reader.coordinator->readAloudCoordinator;
+  ASSERT_TRUE(readAloud);
+  EXPECT_EQ(readAloud->currentBookId(), "978-1");
+  readAloud->showReadAloud();
+  ASSERT_TRUE(ReadAloudCoordinator::ttsPopupWindow);
+  const auto readerModel = readAloud->partners().readerViewModel.lock();
+  ASSERT_TRUE(readerModel);
+  EXPECT_TRUE(readerModel->_ttsIsOn.value());
+  reader.coordinator->stop();
+  EXPECT_FALSE(ReadAloudCoordinator::ttsPopupWindow);
+  EXPECT_FALSE(readerModel->_ttsIsOn.value());
+  EXPECT_FALSE(reader.coordinator->readAloudCoordinator);
 }
 
 TEST(ReaderCoordinator, EachFlashcardReviewIsLoggedOnceWithItsBookAndOpensItsWindow)

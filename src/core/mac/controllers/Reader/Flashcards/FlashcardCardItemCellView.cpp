@@ -144,6 +144,8 @@ std::shared_ptr<FlashcardCardItemCellView> FlashcardCardItemCellView::makeWithVi
   addFullViewConstraints(root, cell);
   auto inner = make<BasicView>(NSRect{0, 0, width - 2 * boxInset, viewingCardHeight});
   inner->setTranslatesAutoresizingMaskIntoConstraints(false);
+  // The box is the last stop of the keyboard in a shown card.
+  inner->setAcceptsFirst(true);
   root->addSubview(inner);
 
   auto leadingMark = make<NSImageView>(NSRect{0, 0, iconSize, iconSize});
@@ -1227,10 +1229,20 @@ void FlashcardCardItemCellView::bindInputs()
   subscriptions_.push_back(innerView()->leftTrackingArea().sink(leave));
   subscriptions_.push_back(leftTrackingArea().sink([leave](bool) { leave(); }));
 
+  // A text input moves the focus along the window's key-view loop itself right after it
+  // tells of Tab; the table's step through the row's items comes after that move.
+  const auto later = [weak](Callback Row::*method) {
+    return [weak, method] {
+      DispatchQueue::main().async([weak, method] {
+        if (const auto self = weak.lock())
+          call((*self).*method);
+      });
+    };
+  };
   subscriptions_.push_back(Observable<void>::merge(frontTextView()->tabPressed(), backTextView()->tabPressed())
-                               .sink(on([](Row& self) { call(self.tabMethod_); })));
+                               .sink(later(&Row::tabMethod_)));
   subscriptions_.push_back(Observable<void>::merge(frontTextView()->backTabPressed(), backTextView()->backTabPressed())
-                               .sink(on([](Row& self) { call(self.backtabMethod_); })));
+                               .sink(later(&Row::backtabMethod_)));
 
   const auto focusIcons = [](Row& self, bool focused) {
     self.deleteButton()->setImage(focused ? NSImage::imageNamed("delete_blue") : nullptr);
@@ -1240,12 +1252,15 @@ void FlashcardCardItemCellView::bindInputs()
                                                    viewOnlyImageView()->focusChange(), viewOnlyLabel()->focusChange())
                                .sink(on([focusIcons](Row& self, bool focused) {
                                  focusIcons(self, focused);
-                                 if (focused)
+                                 if (focused) {
+                                   self.makeFocusedItemCurrent();
                                    call(self.focusMethod_);
+                                 }
                                })));
   subscriptions_.push_back(innerView()->focusChange().sink(on([focusIcons](Row& self, bool focused) {
     focusIcons(self, focused);
     if (focused) {
+      self.makeFocusedItemCurrent();
       call(self.focusMethod_);
       self.showHover();
     } else {
@@ -1254,6 +1269,15 @@ void FlashcardCardItemCellView::bindInputs()
   })));
   subscriptions_.push_back(innerView()->tabPressed().sink(on([](Row& self) { call(self.tabMethod_); })));
   subscriptions_.push_back(innerView()->backTabPressed().sink(on([](Row& self) { call(self.backtabMethod_); })));
+  // The row's buttons hand Tab to the table too (the kit's buttons take it themselves
+  // otherwise), so that it steps through the row's items before it leaves the row.
+  for (const auto& button : {deleteButton(), editButton(), moreButton(), swapButton(), cancelButton(), saveButton(),
+                             frontImageDelete(), backImageDelete(), std::shared_ptr<BasicButton>(frontTextInsertFigure()),
+                             std::shared_ptr<BasicButton>(backTextInsertFigure())}) {
+    button->setOverrideTabHandling(true);
+    subscriptions_.push_back(button->tabPressed().sink(on([](Row& self) { call(self.tabMethod_); })));
+    subscriptions_.push_back(button->backTabPressed().sink(on([](Row& self) { call(self.backtabMethod_); })));
+  }
   subscriptions_.push_back(theView()->didChangeEffectiveAppearance().sink(on([](Row& self) {
     self.setBackgroundColor(paletteAllOnes());
     self.showCardData();
@@ -1392,10 +1416,28 @@ void FlashcardCardItemCellView::validateCardTexts(TextViewWithPlaceholder& textV
     announce(NSLocalizedString("Front of card is invalid, Text field can't be blank"));
 }
 
+void FlashcardCardItemCellView::makeFocusedItemCurrent()
+{
+  const auto window = this->window();
+  const auto focused = window ? std::dynamic_pointer_cast<NSView>(window->firstResponder()) : nullptr;
+  const auto& items = itemsResponders();
+  if (!focused || !items)
+    return;
+  const auto found = std::find(items->begin(), items->end(), focused);
+  if (found != items->end())
+    setCurrentResponder(long(found - items->begin()));
+}
+
 void FlashcardCardItemCellView::responderStatusChanged(bool isFirstResponder, TextViewWithPlaceholder& textView)
 {
   if (isFirstResponder) {
     validateCardTexts(textView);
+    // Told before the text view has the focus: it is the current item from then on.
+    const auto& items = itemsResponders();
+    const auto view = std::static_pointer_cast<NSView>(textView.shared_from_this());
+    if (items)
+      if (const auto found = std::find(items->begin(), items->end(), view); found != items->end())
+        setCurrentResponder(long(found - items->begin()));
     return;
   }
   // Told before the text view gives up the focus: the state follows once it has.

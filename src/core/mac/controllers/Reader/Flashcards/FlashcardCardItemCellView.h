@@ -219,6 +219,8 @@ private:
   void animateShadow(CGFloat from, CGFloat to);
   void recalculateKeyViewLoop();
   void focus(const std::shared_ptr<NSView>& target);
+  // The item that has the keyboard focus becomes the row's current item.
+  void makeFocusedItemCurrent();
   std::string bookId() const;
   // The widths the texts are measured at, from the row's width.
   CGFloat labelWidth() const;

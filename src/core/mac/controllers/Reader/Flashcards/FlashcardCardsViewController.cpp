@@ -16,6 +16,7 @@
 #include "core/shared/viewmodels/PendingFlashcardData.h"
 #include "platform/appkit/controls/NSScroller.h"
 #include "platform/appkit/controls/NSTableColumn.h"
+#include "platform/appkit/views/IndexSet.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSImage.h"
@@ -320,10 +321,22 @@ std::shared_ptr<NSView> FlashcardCardsViewController::tableView(BasicTableView& 
       controller->backtabOutOfRow();
   };
   const std::weak_ptr<BasicTableView> list = std::static_pointer_cast<BasicTableView>(tableView.shared_from_this());
+  // Focus reached the row (one of its items, or edit mode began): the row becomes the
+  // table's selected row, so that Tab steps on from the focused item. The table gives a
+  // newly selected row's first item the focus: the item that had it gets it back.
   const auto focusRow = [list](long index) {
     return [list, index] {
-      if (const auto table = list.lock())
-        table->cellView(index, true);
+      const auto table = list.lock();
+      if (!table || index < 0 || index >= table->numberOfRows())
+        return;
+      if (table->selectedRow() != index) {
+        const auto window = table->window();
+        const auto focused = window ? std::dynamic_pointer_cast<NSView>(window->firstResponder()) : nullptr;
+        table->selectRowIndexes(IndexSet(std::size_t(index)), false);
+        if (focused && window->firstResponder() != focused)
+          window->makeFirstResponder(focused);
+      }
+      table->setCurrentlySelectedRow(index);
     };
   };
   row->setEditEndedMethod([self] {
@@ -360,8 +373,10 @@ void FlashcardCardsViewController::tabOutOfRow()
   if (!scroller)
     return;
   if (scroller->isEnabled()) {
+    // The rows' own controls precede the marker in the key-view loop: Tab leaves the
+    // list for the view after it.
     if (const auto window = view()->window())
-      window->selectKeyViewPrecedingView(labelAfterScrollview());
+      window->selectKeyViewFollowingView(labelAfterScrollview());
   } else if (const auto window = scroll->window()) {
     window->selectKeyViewFollowingView(scroller);
   }

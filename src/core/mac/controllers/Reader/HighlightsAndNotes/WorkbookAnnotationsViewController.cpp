@@ -6,6 +6,7 @@
 #include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationsHighlightFilterNullViewController.h"
 #include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationsNoteFilterNullViewController.h"
 #include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationsNullViewController.h"
+#include "core/mac/controllers/Reader/HighlightsAndNotes/FiltersViewController.h"
 #include "core/mac/coordinators/Reader/HighlightersCoordinator.h"
 #include "core/mac/coordinators/Reader/WorkbookCoordinator.h"
 #include "core/mac/ui/PaletteColors.h"
@@ -46,6 +47,8 @@
 #include "platform/lexivane/books/JQHighlightCollection.h"
 #include "platform/logging/LogDebug.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr CGFloat rowInset = 32;
@@ -74,7 +77,7 @@ void WorkbookAnnotationsViewController::loadView()
   auto root = make<BasicView>(NSRect{0, 0, 340, 600});
   auto header = placed(root, make<BasicView>(NSRect{0, 0, 340, 48}));
   auto title = placed(header, NSTextField::labelWithString(""));
-  auto filters = placed(root, make<BasicView>(NSRect{0, 0, 340, 44}));
+  auto filters = placed(root, make<BasicView>(NSRect{0, 0, 340, 72}));
   auto buttons = placed(root, make<BasicView>(NSRect{0, 0, 340, 33}));
   auto expand = placed(buttons, make<DimmableButton>(NSRect{0, 0, 70, 25}));
   auto between = placed(buttons, make<BasicBox>(NSRect{0, 0, 1, 17}));
@@ -109,7 +112,7 @@ void WorkbookAnnotationsViewController::loadView()
       filters->topAnchor().constraintEqualTo(header->bottomAnchor()),
       filters->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
       filters->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      filters->heightAnchor().constraintEqualToConstant(44),
+      filters->heightAnchor().constraintEqualToConstant(72),
       buttons->topAnchor().constraintEqualTo(filters->bottomAnchor()),
       buttons->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
       buttons->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
@@ -223,6 +226,26 @@ WorkbookAnnotationsViewController::annotationsHighlightNullVC()
   return makeOnce(annotationsHighlightNullVC_, workbookStoryboard());
 }
 
+const std::shared_ptr<FiltersViewController>& WorkbookAnnotationsViewController::filtersVC()
+{
+  return makeOnce(filtersVC_, workbookStoryboard());
+}
+
+void WorkbookAnnotationsViewController::embedFiltersView()
+{
+  const auto& bar = filtersVC();
+  const auto& children = childViewControllers();
+  if (std::find(children.begin(), children.end(), bar) == children.end())
+    addChild(bar);
+  auto container = filtersView();
+  for (const auto& subview : container->subviews())
+    subview->removeFromSuperview();
+  auto barView = bar->view();
+  container->addSubview(barView);
+  addFullViewConstraints(barView, container);
+  barView->setFrame({{0, 0}, container->frame().size});
+}
+
 void WorkbookAnnotationsViewController::viewDidLoad()
 {
   NSViewController::viewDidLoad();
@@ -247,7 +270,7 @@ void WorkbookAnnotationsViewController::viewDidLoad()
   labelAfterScrollview()->setHidden(true);
   labelAfterScrollview()->setAccessibilityRole("");
   updateExpandCollapseButtons();
-  // The filter bar is not built yet: its container stays empty.
+  embedFiltersView();
   progressIndicatorVC()->install(progressView(), ProgressType::FiveDots, progressViewWidthConstraint_.get(),
                                  progressViewHeightConstraint_.get(), 1.0);
   progressIndicatorVC()->showProgress(true);
@@ -305,7 +328,7 @@ void WorkbookAnnotationsViewController::showNoteFilterNullView()
   std::weak_ptr<WorkbookAnnotationsViewController> weak = weakSelf();
   screen->clearFiltersMethod = [weak] {
     if (auto self = weak.lock())
-      self->clearFilters();
+      self->filtersVC()->clearAllFilters();
   };
   embed(screen->view(), filteredNullView());
   filteredNullView()->setHidden(false);
@@ -323,7 +346,7 @@ void WorkbookAnnotationsViewController::showHighlightFilterNullView()
   screen->configure(
       [weak] {
         if (auto self = weak.lock())
-          self->clearFilters();
+          self->filtersVC()->clearAllFilters();
       },
       [weak] {
         if (auto self = weak.lock())
@@ -576,8 +599,8 @@ void WorkbookAnnotationsViewController::bindHighlightCount()
 void WorkbookAnnotationsViewController::populate(
     const std::shared_ptr<BookViewModel>& bookViewModel,
     const std::shared_ptr<WorkbookAnnotationsViewModel_V2>& workbookAnnotationsViewModel,
-    const std::shared_ptr<WorkbookCoordinator>& workbookCoordinator, const std::shared_ptr<UserViewModel>&,
-    const std::shared_ptr<HighlightersCoordinator>&)
+    const std::shared_ptr<WorkbookCoordinator>& workbookCoordinator, const std::shared_ptr<UserViewModel>& userViewModel,
+    const std::shared_ptr<HighlightersCoordinator>& highlightersCoordinator)
 {
   loadViewIfNeeded();
   bookViewModel_ = bookViewModel;
@@ -589,6 +612,8 @@ void WorkbookAnnotationsViewController::populate(
   bindListModel();
   bindControls();
   bindHighlightCount();
+  filtersVC()->populate(userViewModel, highlightersCoordinator,
+                        std::static_pointer_cast<WorkbookAnnotationsViewController>(shared_from_this()));
 }
 
 void WorkbookAnnotationsViewController::bindListModel()

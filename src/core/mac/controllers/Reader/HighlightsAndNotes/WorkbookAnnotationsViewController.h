@@ -18,6 +18,7 @@ class AnnotationItemCellView;
 class AnnotationRowType;
 class AnnotationsHighlightFilterNullViewController;
 class AnnotationsNoteFilterNullViewController;
+class FiltersViewController;
 class AnnotationsNullViewController;
 class BasicBox;
 class BasicOutlineView;
@@ -75,6 +76,7 @@ public:
   virtual void showNullView();
   virtual void showNoteFilterNullView();
   virtual void showHighlightFilterNullView();
+  virtual void embedFiltersView();
   virtual void showUnavailableView();
   virtual void expandAll(const std::optional<ExpandedStates>& restoring, bool focus);
   virtual void collapseAll();
@@ -119,6 +121,7 @@ public:
   const std::shared_ptr<AnnotationsNullViewController>& annotationsNullVC();
   const std::shared_ptr<AnnotationsNoteFilterNullViewController>& annotationsNoteNullVC();
   const std::shared_ptr<AnnotationsHighlightFilterNullViewController>& annotationsHighlightNullVC();
+  const std::shared_ptr<FiltersViewController>& filtersVC();
 
   std::shared_ptr<WorkbookAnnotationsViewModel_V2> viewModel() const { return workbookAnnotationsViewModel_.lock(); }
   std::shared_ptr<WorkbookCoordinator> workbookCoordinator() const { return workbookCoordinator_.lock(); }
@@ -177,6 +180,7 @@ private:
   std::shared_ptr<AnnotationsNullViewController> annotationsNullVC_;
   std::shared_ptr<AnnotationsNoteFilterNullViewController> annotationsNoteNullVC_;
   std::shared_ptr<AnnotationsHighlightFilterNullViewController> annotationsHighlightNullVC_;
+  std::shared_ptr<FiltersViewController> filtersVC_;
 
   std::weak_ptr<BookViewModel> bookViewModel_;
   std::weak_ptr<WorkbookAnnotationsViewModel_V2> workbookAnnotationsViewModel_;

@@ -1,19 +1,14 @@
 #include "core/mac/controllers/Reader/ReadAloud/ReadAloudPopupWindow.h"
 
-namespace {
+#include "core/mac/coordinators/Reader/ReadAloudCoordinator.h"
 
-std::shared_ptr<ReadAloudPopupWindow>& sharedWindow()
+bool ReadAloudPopupWindow::isShowingBook(const std::optional<std::string>& id) const
 {
-  static std::shared_ptr<ReadAloudPopupWindow> window;
-  return window;
+  if (!id)
+    return false;
+  const auto coordinator = readAloudCoordinator.lock();
+  if (!coordinator)
+    return false;
+  const auto shown = coordinator->currentBookId();
+  return shown && *shown == *id;
 }
-
-} // namespace
-
-ReadAloudPopupWindow::ReadAloudPopupWindow(std::string bookId) : bookId_(std::move(bookId)) {}
-
-std::shared_ptr<ReadAloudPopupWindow> ReadAloudPopupWindow::shared() { return sharedWindow(); }
-
-void ReadAloudPopupWindow::setShared(std::shared_ptr<ReadAloudPopupWindow> window) { sharedWindow() = std::move(window); }
-
-bool ReadAloudPopupWindow::isShowingBook(const std::string& id) const { return bookId_ == id; }

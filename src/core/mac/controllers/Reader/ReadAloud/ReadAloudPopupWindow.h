@@ -1,24 +1,24 @@
 #pragma once
 
+#include "core/mac/ui/popups/PopupWindows.h"
+
 #include <memory>
+#include <optional>
 #include <string>
 
-// The one read-aloud player window of the application, for one book at a time. An
-// early form: it knows its book; the player itself comes with read aloud.
-class ReadAloudPopupWindow {
+class ReadAloudCoordinator;
+class TTSControlViewController;
+
+// The one read-aloud player window of the application: the player bar of one book,
+// floating above the readers. It remembers, weakly, the coordinator that opened it and
+// the bar it shows.
+class ReadAloudPopupWindow : public PopupWindows {
 public:
-  explicit ReadAloudPopupWindow(std::string bookId);
+  using PopupWindows::PopupWindows;
 
-  // None while no player was opened.
-  static std::shared_ptr<ReadAloudPopupWindow> shared();
-  static void setShared(std::shared_ptr<ReadAloudPopupWindow> window);
+  // True only for a present id equal to the book of a coordinator that still exists.
+  bool isShowingBook(const std::optional<std::string>& id) const;
 
-  bool isShowingBook(const std::string& id) const;
-  // A hidden player stays the application's player.
-  void hide() { visible_ = false; }
-  bool isVisible() const { return visible_; }
-
-private:
-  std::string bookId_;
-  bool visible_ = true;
+  std::weak_ptr<ReadAloudCoordinator> readAloudCoordinator;
+  std::weak_ptr<TTSControlViewController> ttsControlVC;
 };

@@ -4,6 +4,8 @@
 #include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationsHighlightFilterNullViewController.h"
 #include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationsNoteFilterNullViewController.h"
 #include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationsNullViewController.h"
+#include "core/mac/controllers/Reader/HighlightsAndNotes/FilterOverflowViewController.h"
+#include "core/mac/controllers/Reader/HighlightsAndNotes/FiltersViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchNullScreenViewController.h"
 #include "core/mac/controllers/Reader/Workbook/BookmarksNullViewController.h"
 #include "core/mac/controllers/Reader/HighlightsAndNotes/WorkbookAnnotationsViewController.h"
@@ -14,6 +16,8 @@ void registerWorkbookScenes()
 {
   registerControllerScene<WorkbookViewController>("Workbook", "WorkbookViewController");
   registerControllerScene<WorkbookAnnotationsViewController>("Workbook", "WorkbookAnnotationsViewController");
+  registerControllerScene<FiltersViewController>("Workbook", "FiltersViewController");
+  registerControllerScene<FilterOverflowViewController>("Workbook", "FilterOverflowViewController");
   registerControllerScene<WorkbookBookmarksViewController>("Workbook", "WorkbookBookmarksViewController");
   registerControllerScene<BookmarksNullViewController>("Workbook", "BookmarksNullViewController");
   registerControllerScene<AnnotationsNullViewController>("Workbook", "AnnotationsNullViewController");

@@ -133,10 +133,10 @@ TEST_P(HighlightsPictures, AnOpenChapterWithANoteASharedHighlightAndTheCurrentMa
   const auto mark = current->currentPageLine();
   const auto markPixel = pixelAt(picture, *mark, {mark->bounds().width() / 2, mark->bounds().height() / 2});
   EXPECT_TRUE(near(markPixel, paletteThemeColor7A()->cgColor())) << "the mark " << hex(markPixel);
-  // The filter bar's strip, empty here, shows the tab's own background.
+  // The filter bar, without highlighters here, shows its own background between its buttons.
   const auto strip = tab->filtersView();
   const auto root = pixelAt(picture, *strip, {strip->bounds().width() / 2, strip->bounds().height() / 2});
-  EXPECT_TRUE(near(root, paletteTOCBackground()->cgColor())) << "the tab's background " << hex(root);
+  EXPECT_TRUE(near(root, paletteAllOnes()->cgColor())) << "the bar's background " << hex(root);
 
   book->highlights.send(collection({}));
   settle();

@@ -200,12 +200,24 @@ TEST(ReaderPreferencesContainer, TheNewTagGoesWhenItsTabIsFirstVisitedAndItsActi
   EXPECT_EQ(seen, 2);
 }
 
+// Content Settings as the container sees it: the widths it was laid out at.
+class MeasuredSettings : public ContentSettingsViewController {
+public:
+  using ContentSettingsViewController::ContentSettingsViewController;
+  CGFloat updateLayout(CGFloat width) override
+  {
+    layoutWidths.push_back(width);
+    return view()->frame().height();
+  }
+  std::vector<CGFloat> layoutWidths;
+};
+
 TEST(ReaderPreferencesContainer, TheStudyQuestionPaneGetsEightPointsMoreAndContentSettingsMeasureThemselves)
 {
   Container container;
   auto unavailable = std::make_shared<AskwynNotAvailablePreferencesViewController>(NSCoder{});
   unavailable->setView(make<NSView>(NSRect{0, 0, 360, 120}));
-  auto settings = std::make_shared<ContentSettingsViewController>(NSCoder{});
+  auto settings = std::make_shared<MeasuredSettings>(NSCoder{});
   settings->setView(make<NSView>(NSRect{0, 0, 200, 90}));
   auto presented = std::make_shared<PresentedPane>(NSCoder{});
   presented->setView(make<NSView>(NSRect{0, 0, 360, 40}));

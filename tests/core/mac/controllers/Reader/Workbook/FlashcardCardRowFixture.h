@@ -15,8 +15,13 @@
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
+#include "platform/foundation/Data.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/TaskHandle.h"
+#include "platform/lexivane/base/JQImage.h"
 #include "platform/lexivane/study/JQFlashcardProficiencyRecord.h"
+
+#include <stdexcept>
 
 // What a card row hands its coordinator, kept instead of acted on. A save is answered
 // with `saveAnswer`.
@@ -53,8 +58,27 @@ struct RecordingPanel : FlashcardPanelCoordinator {
   bool saveAnswer = true;
 };
 
+// A book whose pictures come `delay` seconds after they are asked for; a path in
+// `refused` fails.
+struct SlowPictureBook : MockBook {
+  SlowPictureBook() : MockBook(true, std::make_shared<JQBookMetadata>(JQBookMetadata::Fields{})) {}
+  Task<ImageResult> getImage(const std::string& path) override
+  {
+    ++asked;
+    const bool refuse = std::find(refused.begin(), refused.end(), path) != refused.end();
+    co_await Task<>::sleep(delay);
+    if (refuse)
+      throw std::runtime_error("no such image");
+    co_return std::make_shared<JQImage>(false, Data{1, 2, 3}, Data{}, 1, 1);
+  }
+  double delay = 1.0;
+  std::vector<std::string> refused;
+  int asked = 0;
+};
+
 inline std::shared_ptr<FlashcardCardViewModel> cardModel(JQFlashcardContentRecord front, JQFlashcardContentRecord back,
-                                                         std::vector<std::int32_t> marks = {})
+                                                         std::vector<std::int32_t> marks = {},
+                                                         std::shared_ptr<Book> book = nullptr)
 {
   JQFlashcardCardRecord record;
   record.uuid = "card-1";
@@ -63,7 +87,7 @@ inline std::shared_ptr<FlashcardCardViewModel> cardModel(JQFlashcardContentRecor
   record.back = std::move(back);
   for (const auto level : marks)
     record.proficiencies.emplace_back("mark", "deck-1", "card-1", level, Date());
-  return std::make_shared<FlashcardCardViewModel>(nullptr, record, nullptr, "978-1");
+  return std::make_shared<FlashcardCardViewModel>(nullptr, record, std::move(book), "978-1");
 }
 
 struct CardRow {
@@ -86,10 +110,12 @@ struct CardRow {
   ~CardRow() { ApplicationRun::advance(1.5); }
 
   void configure(const std::shared_ptr<FlashcardCardViewModel>& card, bool marks = false, bool figures = false,
-                 std::optional<std::string> pendingText = std::nullopt)
+                 std::optional<std::string> pendingText = std::nullopt,
+                 std::optional<std::string> pendingImagePath = std::nullopt)
   {
     row->configure(
-        card, panel, marks, figures, pendingText, std::nullopt, std::nullopt, std::nullopt, nullptr,
+        card, panel, marks, figures, pendingText, std::nullopt, pendingImagePath,
+        pendingImagePath ? std::optional<std::string>("A limpet") : std::nullopt, book,
         [this] { ++focusCalls; }, [this] { ++tabs; }, [this] { ++backtabs; });
     window->layoutIfNeeded();
   }
@@ -114,6 +140,7 @@ struct CardRow {
   std::shared_ptr<NSWindow> window;
   std::shared_ptr<FlashcardCardItemCellView> row;
   std::shared_ptr<RecordingPanel> panel = std::make_shared<RecordingPanel>();
+  std::shared_ptr<Book> book;
   int focusCalls = 0;
   int tabs = 0;
   int backtabs = 0;

@@ -8,6 +8,8 @@
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/PaletteColors.h"
+#include "core/shared/viewmodels/FigureViewModel.h"
+#include "support/lexivane/FakeFigures.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/text/NSTextContainer.h"
@@ -357,10 +359,12 @@ TEST(FlashcardCardRow, TabInATextTypesNoTabAndCallsTheTablesTab)
   fixture.configure(nullptr);
   fixture.window->makeFirstResponder(row.frontTextView());
   TestEvents::pressKey(*fixture.window, NSKeyCode::tab);
+  ApplicationRun::advance(0.1);
   EXPECT_EQ(row.frontTextView()->string(), "");
   EXPECT_EQ(fixture.tabs, 1);
   fixture.window->makeFirstResponder(row.backTextView());
   TestEvents::pressKey(*fixture.window, NSKeyCode::tab, NSEventModifierFlags::shift);
+  ApplicationRun::advance(0.1);
   EXPECT_EQ(fixture.backtabs, 1);
   EXPECT_EQ(row.backTextView()->string(), "");
 }
@@ -479,4 +483,104 @@ TEST(FlashcardCardRow, EditingFocusesTheBackThenTheFrontASecondLater)
   EXPECT_EQ(row.frontEditBox()->borderWidth(), 2);
   EXPECT_EQ(row.backEditBox()->borderWidth(), 1);
 
+}
+
+TEST(FlashcardCardRow, AStoredFigureShowsThePlaceholderThenItsPicture)
+{
+  CardRow fixture;
+  auto& row = *fixture.row;
+  const auto book = std::make_shared<SlowPictureBook>();
+  fixture.configure(cardModel(figureSide("images/fig1.png", "Fig. 1 Limpet"), text("Limpet"), {}, book));
+  EXPECT_FALSE(row.viewOnlyImageView()->isHidden());
+  EXPECT_FALSE(row.viewOnlyImageView()->image()) << "nothing until the picture comes";
+  EXPECT_EQ(row.viewOnlyImageView()->toolTip(), "Fig. 1 Limpet");
+  ApplicationRun::advance(1.2);
+  ASSERT_TRUE(row.frontCardData().image);
+  EXPECT_NE(row.frontCardData().image, FlashcardCardItemCellView::placeholderImage());
+  EXPECT_EQ(row.viewOnlyImageView()->image(), row.frontCardData().image);
+}
+
+TEST(FlashcardCardRow, ARowReusedWhileItsPictureLoadsShowsOnlyItsNewCard)
+{
+  CardRow fixture;
+  auto& row = *fixture.row;
+  const auto book = std::make_shared<SlowPictureBook>();
+  fixture.book = book;
+  fixture.configure(cardModel(figureSide("images/fig1.png"), text("Limpet"), {}, book));
+  ApplicationRun::advance(0.2);
+  fixture.configure(cardModel(text("Plain"), text("Text")));
+  ApplicationRun::advance(1.5);
+  EXPECT_TRUE(row.frontCardData().isText);
+  EXPECT_FALSE(row.frontCardData().image) << "the late picture of the earlier card is dropped";
+  EXPECT_TRUE(row.viewOnlyImageView()->isHidden());
+  EXPECT_EQ(row.viewOnlyLabel()->stringValue(), "Plain");
+
+  // The same for a figure handed over from the page to a new card, then a card shown.
+  fixture.configure(nullptr, false, true, std::nullopt, "images/fig2.png");
+  ApplicationRun::advance(0.2);
+  fixture.configure(cardModel(text("Plain"), text("Text")));
+  ApplicationRun::advance(1.5);
+  EXPECT_FALSE(row.inEditMode()) << "the late picture does not open the shown card for editing";
+  EXPECT_TRUE(row.frontCardData().isText);
+}
+
+TEST(FlashcardCardRow, AFigureFromThePageShowsThePlaceholderThenItsPictureAndIsSavedWithItsPath)
+{
+  CardRow fixture;
+  auto& row = *fixture.row;
+  const auto book = std::make_shared<SlowPictureBook>();
+  book->refused = {"images/refused.png"};
+  fixture.book = book;
+  const struct {
+    const char* path;
+    bool pictureComes;
+  } cases[] = {{"images/fig2.png", true}, {"images/refused.png", false}};
+  for (const auto& each : cases) {
+    fixture.panel->saves.clear();
+    fixture.configure(nullptr, false, true, std::nullopt, each.path);
+    EXPECT_FALSE(row.frontCardData().isText);
+    EXPECT_EQ(row.frontCardData().tooltip, "A limpet");
+    EXPECT_EQ(row.frontTextImageView()->image(), FlashcardCardItemCellView::placeholderImage()) << "at once";
+    EXPECT_TRUE(row.frontTextScrollView()->isHidden());
+    EXPECT_FALSE(row.frontImageDelete()->isHidden());
+    ApplicationRun::advance(1.2);
+    EXPECT_EQ(row.frontTextImageView()->image() != FlashcardCardItemCellView::placeholderImage(),
+              each.pictureComes)
+        << each.path;
+    row.exitEditMode(true);
+    ApplicationRun::advance(0.5);
+    ASSERT_EQ(fixture.panel->saves.size(), 1u) << each.path;
+    EXPECT_EQ(fixture.panel->saves.front().front,
+              (JQFlashcardContentRecord{1, each.path, {{0, "A limpet"}, {1, ""}, {2, ""}}}));
+    EXPECT_EQ(fixture.panel->saves.front().back, text(""));
+  }
+}
+
+TEST(FlashcardCardRow, AFigureChosenInThePickerGoesToTheSidePressedAndIsSavedFromTheFigure)
+{
+  CardRow fixture;
+  auto& row = *fixture.row;
+  fixture.configure(nullptr, false, true);
+  auto collection = std::make_shared<FakeFigureCollection>(std::vector<FakeFigureCollection::Figure>{
+      {"Fig. 2 Sea star", "A sea star on a rock", "A sea star", JQBookLocation("b", 1, "c", 0), "images/star.png"}});
+  const auto figure = std::make_shared<FigureViewModel>(collection, collection->tokens().front());
+  row.backTextInsertFigure()->firePressed();
+  ApplicationRun::advance(0.5);
+  ASSERT_EQ(fixture.panel->pickers.size(), 1u) << "the picker is asked for";
+  EXPECT_FALSE(row.figureForFront());
+  EXPECT_EQ(row.backEditBox()->borderColor(), paletteHex53A3F9());
+  const auto picture = NSImage::imageNamed("swap");
+  row.figurePicked(figure, picture, nullptr);
+  EXPECT_FALSE(row.backCardData().isText);
+  EXPECT_TRUE(row.backCardEditted());
+  EXPECT_EQ(row.backTextImageView()->image(), picture) << "shown at once";
+  EXPECT_EQ(row.backCardData().tooltip, "") << "no tool tip for a chosen figure";
+  fixture.type(*row.frontTextView(), "Sea star");
+  row.exitEditMode(true);
+  ApplicationRun::advance(0.5);
+  ASSERT_EQ(fixture.panel->saves.size(), 1u);
+  EXPECT_EQ(fixture.panel->saves.front().back,
+            (JQFlashcardContentRecord{1, "images/star.png", {{0, "A sea star"}, {1, "Fig. 2 Sea star"},
+                                                            {2, "A sea star on a rock"}}}));
+  EXPECT_EQ(fixture.panel->saves.front().front, text("Sea star"));
 }

@@ -4,12 +4,19 @@
 // being written.
 #include "FlashcardCardRowFixture.h"
 
+#include "core/mac/controllers/Reader/FigureViewer/FigureChooserCollectionViewItem.h"
+#include "core/mac/controllers/Reader/Flashcards/FlashcardFigurePickerViewController.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardToolTipCellView.h"
+#include "core/mac/ui/popups/PopupWindows.h"
+#include "core/mac/ui/tables/JQCollectionView.h"
+#include "core/shared/viewmodels/FigureViewModel.h"
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/buttons/TintedImageButton.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/app/NSWorkspace.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/text/NSTextAttachment.h"
 #include "platform/lexivane/study/JQTaskCallbackForFlashcardProficiency.h"
 
@@ -322,4 +329,202 @@ TEST(FlashcardCardsRun, AnEmptyDeckOffersANewCardWithTheStudyTip)
   reader.card(0)->cancelButton()->firePressed();
   ApplicationRun::advance(0.5);
   EXPECT_FALSE(reader.panel->openedDeck());
+}
+
+TEST(FlashcardCardsRun, AFigureChosenInThePickerIsSavedAsAFigureSide)
+{
+  DeckReader reader;
+  reader.openDeck();
+  ASSERT_FALSE(reader.panel->figures().empty()) << "the field guide has figures";
+  reader.tab().headerButton()->firePressed();
+  ApplicationRun::advance(0.1);
+  const auto entry = reader.card(0);
+  ASSERT_TRUE(entry);
+  ASSERT_FALSE(entry->frontTextInsertFigure()->isHidden());
+  CGFloat height = 0;
+  bool refusedWithoutAChoice = false;
+  ModalScripts::push([&](NSWindow& window) {
+    height = window.frame().height();
+    // As a person would, once the tiles show their pictures.
+    DispatchQueue::main().asyncAfter(1.5, [&] {
+      const auto& picker = *reader.panel->pickerVC();
+      picker.addButton()->pressed().send();
+      refusedWithoutAChoice = !picker.errorLabel()->isHidden();
+      const auto tile = std::dynamic_pointer_cast<FigureChooserCollectionViewItem>(
+          picker.collectionView()->item(IndexPath(0, 0)));
+      if (tile)
+        tile->figureButton()->pressed().send();
+      picker.addButton()->pressed().send();
+    });
+  });
+  entry->frontTextInsertFigure()->firePressed();
+  ApplicationRun::advance(0.5);
+  ASSERT_TRUE(reader.panel->currentPopup);
+  EXPECT_EQ(reader.panel->currentPopup->title(), "Select a Figure");
+  EXPECT_EQ(reader.panel->currentPopup->popupType(), PopupWindowStyle::modal);
+  EXPECT_EQ(height, 450);
+  EXPECT_TRUE(refusedWithoutAChoice) << "\"Please select a figure\" first";
+  EXPECT_FALSE(entry->frontCardData().isText) << "the figure went to the front";
+  ASSERT_TRUE(entry->frontCardData().figureViewModel);
+  const auto figure = entry->frontCardData().figureViewModel;
+  reader.type(*entry->backTextView(), "The first figure");
+  entry->saveButton()->firePressed();
+  ApplicationRun::advance(3.5);
+  const auto saved = reader.cards().cards().front();
+  EXPECT_EQ(saved->frontContent().kind, 1);
+  EXPECT_EQ(saved->frontContent().value, figure->imagePath());
+  EXPECT_EQ(saved->frontContent().metadata,
+            (std::map<std::int32_t, std::string>{{0, figure->altText}, {1, figure->captionTitle},
+                                                 {2, figure->captionBody}}));
+  EXPECT_TRUE(contains(FlashcardsReader::events("flashcards_image_reader"),
+                       "flashcards_image_reader zpid=" + std::string(fieldGuide)));
+
+  // The stored figure shows the placeholder, then its picture.
+  const auto row = reader.card(0);
+  ASSERT_TRUE(row);
+  EXPECT_FALSE(row->viewOnlyImageView()->isHidden());
+  EXPECT_TRUE(row->viewOnlyImageView()->image());
+  EXPECT_NE(row->viewOnlyImageView()->image(), FlashcardCardItemCellView::placeholderImage());
+}
+
+TEST(FlashcardCardsRun, AFigureFromThePageBecomesTheFrontOfANewCard)
+{
+  DeckReader reader;
+  reader.openTab();
+  ASSERT_FALSE(reader.panel->figures().empty());
+  const auto figure = reader.panel->figures().front().figures.front();
+  reader.panel->setPendingFigure(reader.deck("Tidepool terms"), figure->location, figure->imagePath(), "");
+  reader.panels->showFlashcardsInWorkbook();
+  ApplicationRun::advance(2.5);
+  const auto entry = reader.card(0);
+  ASSERT_TRUE(entry);
+  EXPECT_FALSE(entry->card());
+  EXPECT_FALSE(entry->frontCardData().isText);
+  EXPECT_EQ(entry->frontCardData().tooltip, figure->altText) << "the figure's alt text, found by its path";
+  EXPECT_NE(entry->frontTextImageView()->image(), FlashcardCardItemCellView::placeholderImage())
+      << "the picture came";
+  reader.type(*entry->backTextView(), "From the page");
+  entry->saveButton()->firePressed();
+  ApplicationRun::advance(3.5);
+  EXPECT_TRUE(reader.panel->pendingData()->handled);
+  const auto saved = reader.cards().cards().front();
+  EXPECT_EQ(saved->frontContent(),
+            (JQFlashcardContentRecord{1, figure->imagePath(), {{0, figure->altText}, {1, ""}, {2, ""}}}));
+}
+
+TEST(FlashcardCardsRun, ABookWithoutFiguresOffersNoFigureAndAPlainTip)
+{
+  FlashcardsReader reader("978-5", {}, "9780000000033");
+  ASSERT_FALSE(reader.panel->currentBook()->containsFigures());
+  spawn([](std::shared_ptr<Flashcards> flashcards) -> Task<> { co_await flashcards->addDeck("Words", "978-5"); },
+        userService(DependencyValues::current()).flashcards());
+  ApplicationRun::advance(0.5);
+  reader.openTab();
+  reader.row(0)->addCardsButton()->firePressed();
+  ApplicationRun::advance(1.5);
+  ASSERT_EQ(reader.cards().table()->numberOfRows(), 2);
+  const auto tip =
+      std::dynamic_pointer_cast<FlashcardToolTipCellView>(reader.cards().table()->view(0, 1, true));
+  ASSERT_TRUE(tip);
+  EXPECT_EQ(tip->studyTipInstructionsButton()->attributedTitle().string(),
+            "Copy and paste text from the book right into a flashcard");
+  const auto entry = reader.cards().cardRow(0);
+  ASSERT_TRUE(entry);
+  EXPECT_TRUE(entry->frontTextInsertFigure()->isHidden());
+  EXPECT_TRUE(entry->backTextInsertFigure()->isHidden());
+  tip->studyTipInstructionsButton()->firePressed();
+  ApplicationRun::advance(0.5);
+  EXPECT_FALSE(reader.panel->currentPopup) << "no picker for a book without figures";
+}
+
+namespace {
+
+struct FullKeyboardAccess {
+  FullKeyboardAccess() { NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true); }
+  ~FullKeyboardAccess() { NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false); }
+};
+
+struct ScreenReader {
+  ScreenReader() { NSPlatformSettings::shared().setScreenReaderRunning(true); }
+  ~ScreenReader() { NSPlatformSettings::shared().setScreenReaderRunning(false); }
+};
+
+// Where the keyboard focus is, in the card list's terms.
+std::string cardPlace(const DeckReader& reader)
+{
+  auto view = std::dynamic_pointer_cast<NSView>(reader.window()->firstResponder());
+  if (!view)
+    return "window";
+  for (auto each = view; each; each = each->superview())
+    if (const auto row = std::dynamic_pointer_cast<FlashcardCardItemCellView>(each)) {
+      const auto index = std::to_string(reader.cards().table()->row(row.get()));
+      const std::pair<std::shared_ptr<NSView>, const char*> names[] = {
+          {row->deleteButton(), "delete"}, {row->editButton(), "edit"},     {row->moreButton(), "more"},
+          {row->innerView(), "box"},       {row->frontTextView(), "front"}, {row->swapButton(), "swap"},
+          {row->backTextView(), "back"},   {row->cancelButton(), "cancel"}, {row->saveButton(), "save"}};
+      for (const auto& [item, name] : names)
+        if (view == item)
+          return std::string(name) + " " + index;
+      return "row " + index;
+    }
+  return "outside";
+}
+
+std::vector<std::string> tabWalk(const DeckReader& reader, int steps, NSEventModifierFlags modifiers = {})
+{
+  std::vector<std::string> places{cardPlace(reader)};
+  for (int i = 0; i < steps; ++i) {
+    TestEvents::pressKey(*reader.window(), NSKeyCode::tab, modifiers);
+    ApplicationRun::advance(0.05);
+    places.push_back(cardPlace(reader));
+  }
+  return places;
+}
+
+} // namespace
+
+TEST(FlashcardCardsKeyboardRun, TabStepsThroughARowInViewAndEditModeAndLeavesTheList)
+{
+  FullKeyboardAccess access;
+  DeckReader reader;
+  reader.openDeck();
+  // The workbook panel gives its close button the focus once, a few seconds after it opens.
+  ApplicationRun::advance(4.0);
+  reader.cards().table()->cellView(0, true);
+  ApplicationRun::advance(0.1);
+  using Places = std::vector<std::string>;
+  EXPECT_TRUE(reader.card(0)->deleteButton()->image()) << "focus lights the icons";
+  EXPECT_EQ(tabWalk(reader, 3), (Places{"delete 0", "edit 0", "box 0", "outside"}));
+
+  reader.cards().table()->cellView(0, true);
+  ApplicationRun::advance(0.1);
+  EXPECT_EQ(tabWalk(reader, 1, NSEventModifierFlags::shift), (Places{"delete 0", "outside"}));
+
+  const auto row = reader.card(0);
+  row->showHover();
+  row->editButton()->firePressed();
+  ApplicationRun::advance(1.5);
+  ASSERT_EQ(cardPlace(reader), "front 0");
+  EXPECT_EQ(tabWalk(reader, 5), (Places{"front 0", "swap 0", "back 0", "cancel 0", "save 0", "outside"}));
+}
+
+TEST(FlashcardCardsKeyboardRun, WithTheScreenReaderOnHoverStartedByFocusOutlivesThePointer)
+{
+  DeckReader reader;
+  // The application's start reads the platform's settings afresh: the screen reader is
+  // turned on once it runs.
+  ScreenReader voiceOver;
+  ASSERT_TRUE(NSWorkspace::shared().isVoiceOverEnabled());
+  reader.openDeck();
+  const auto row = reader.card(0);
+  reader.window()->makeFirstResponder(row->innerView());
+  ApplicationRun::advance(0.1);
+  ASSERT_TRUE(row->inTrackingArea());
+  row->innerView()->enteredTrackingArea().send();
+  row->innerView()->leftTrackingArea().send();
+  EXPECT_TRUE(row->inTrackingArea()) << "the pointer passing over does not end a hover the focus began";
+  EXPECT_TRUE(row->editButton()->image());
+  reader.window()->makeFirstResponder(nullptr);
+  ApplicationRun::advance(0.1);
+  EXPECT_FALSE(row->inTrackingArea()) << "leaving the box ends it";
 }

@@ -56,14 +56,15 @@ inline void seedDeck(const std::string& book)
 // An open reader of a book of the account; the demo book has a deck of two cards.
 struct FlashcardsReader : SignedIn {
   // `seed` makes the account's flashcards of another book before it opens.
-  explicit FlashcardsReader(const std::string& id = demoBook, const std::function<void()>& seed = {})
+  explicit FlashcardsReader(const std::string& id = demoBook, const std::function<void()>& seed = {},
+                            const std::string& epub = "9780000000019")
   {
     ModalScripts::setFailureReporter([](const std::string& message) { ADD_FAILURE() << message; });
     if (id == demoBook)
       seedDeck(id);
     if (seed)
       seed();
-    library::open(accountBook(id));
+    library::open(accountBook(id, epub));
     ApplicationRun::advance(0);
     coordinator = library::reader(id)->readerCoordinator;
     panels = coordinator->bookPanelsCoordinator;

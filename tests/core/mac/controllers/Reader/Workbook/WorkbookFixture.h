@@ -51,12 +51,13 @@
 
 // The labelled demo book in the signed-in account's library, on the device, so that
 // its bookmarks are the account's: a library book, not a side-loaded one.
-inline std::shared_ptr<BookViewModel> accountBook(const std::string& id)
+// `epub` names the demo book whose file it is (the field guide unless told).
+inline std::shared_ptr<BookViewModel> accountBook(const std::string& id, const std::string& epub = "9780000000019")
 {
   static TemporaryDirectory folder{"workbook-books"};
   const auto file = folder.path() / (id + ".epub");
   std::filesystem::copy_file(std::filesystem::path(Bundle::defaultResourcePath()) / "demo-service" / "books" /
-                                 "9780000000019.epub",
+                                 (epub + ".epub"),
                              file, std::filesystem::copy_options::overwrite_existing);
   const auto store = LexivaneSession::shared()->library();
   store->settings().database.lock()->execute(

@@ -12,6 +12,7 @@
 #include "core/mac/coordinators/Reader/HelpAndOnboardingCoordinator.h"
 #include "core/mac/coordinators/Reader/LexivaneCoordinator.h"
 #include "core/mac/coordinators/Reader/PrintCoordinator.h"
+#include "core/mac/controllers/Reader/ReadAloud/ReadAloudPopupWindow.h"
 #include "core/mac/coordinators/Reader/ReadAloudCoordinator.h"
 #include "core/mac/ui/buttons/TintedImageButton.h"
 #include "core/shared/dependencies/mocks/MockBook.h"
@@ -213,15 +214,17 @@ TEST(BookMenu, ReadAloudItemsGoToTheReadAloudCoordinatorByTheirTags)
   Menu menu;
   const auto readAloud = menu.coordinator->readAloudCoordinator;
   ASSERT_TRUE(readAloud);
-  readAloud->calls.clear();
-  for (long tag : {0L, 8L})
-    EXPECT_TRUE(menu("handleReadAloudMenu:", tag).enabled) << tag;
-  auto item = std::make_shared<NSMenuItem>("Play", "handleReadAloudMenu:", "");
-  item->setTag(1);
-  NSApp->sendAction("handleReadAloudMenu:", nullptr, std::static_pointer_cast<NSObject>(item));
+  EXPECT_TRUE(menu("handleReadAloudMenu:", 0).enabled);
+  EXPECT_FALSE(menu("handleReadAloudMenu:", 8).enabled) << "no player yet";
   NSApp->sendAction("handleReadAloudMenu:", nullptr, {}); // not from a menu item: nothing
-  EXPECT_EQ(readAloud->calls, (std::vector<std::string>{"validateReadAloudMenuItem 0", "validateReadAloudMenuItem 8",
-                                                        "performReadAloudMenuItem 1"}));
+  EXPECT_FALSE(ReadAloudCoordinator::ttsPopupWindow);
+  auto item = std::make_shared<NSMenuItem>("Show Read Aloud", "handleReadAloudMenu:", "");
+  item->setTag(0);
+  NSApp->sendAction("handleReadAloudMenu:", nullptr, std::static_pointer_cast<NSObject>(item));
+  ASSERT_TRUE(ReadAloudCoordinator::ttsPopupWindow);
+  EXPECT_TRUE(ReadAloudCoordinator::ttsPopupWindow->isShowingBook(readAloud->currentBookId()));
+  readAloud->closeReadAloud();
+  EXPECT_FALSE(ReadAloudCoordinator::ttsPopupWindow);
 }
 
 TEST(BookMenu, KeyEquivalentsActOnTheKeyReaderOnly)

@@ -13,6 +13,7 @@
 #include "core/mac/controllers/Reader/ReaderPreferencesViewController.h"
 #include "core/mac/coordinators/Reader/PreferencesCoordinator.h"
 #include "core/mac/coordinators/Reader/PrintCoordinator.h"
+#include "core/mac/controllers/Reader/ReadAloud/ReadAloudPopupWindow.h"
 #include "core/mac/coordinators/Reader/ReadAloudCoordinator.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/buttons/ButtonWithImageSpace.h"
@@ -317,7 +318,9 @@ TEST(ReaderToolbar, EachMoreOptionsRowClosesTheMenuThenAsksForItsPage)
   choose(1, false);
   EXPECT_EQ(print->calls, std::vector<std::string>{"showPrintPage"});
   choose(0, false);
-  EXPECT_EQ(readAloud->calls, std::vector<std::string>{"showReadAloud"});
+  ASSERT_TRUE(ReadAloudCoordinator::ttsPopupWindow) << "the read-aloud player";
+  EXPECT_TRUE(ReadAloudCoordinator::ttsPopupWindow->isShowingBook(readAloud->currentBookId()));
+  readAloud->closeReadAloud();
 
   RecordingAnalyticsSDK::shared().reset();
   choose(3, true);

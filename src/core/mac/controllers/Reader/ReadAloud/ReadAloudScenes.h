@@ -1,0 +1,5 @@
+#pragma once
+
+// The "ReadAloud" storyboard: the player bar, the three settings pages and the
+// onboarding page.
+void registerReadAloudScenes();

@@ -1,0 +1,228 @@
+// An open deck's cards as a reader sees them, light and dark: a text card, a figure
+// card and an expanded side; a new card editing a figure front; the study tip of an
+// empty deck; and the figure picker with a chosen tile. The pictures are kept under the
+// build folder.
+#include "FlashcardCardRowFixture.h"
+
+#include "core/mac/controllers/Reader/FigureViewer/FigureChooserCollectionViewItem.h"
+#include "core/mac/controllers/Reader/Flashcards/FlashcardFigurePickerViewController.h"
+#include "core/mac/controllers/Reader/Flashcards/FlashcardToolTipCellView.h"
+#include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/buttons/BasicButton.h"
+#include "core/mac/ui/tables/JQCollectionView.h"
+#include "core/mac/ui/views/BasicView.h"
+#include "core/shared/viewmodels/FigureViewModel.h"
+#include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/testing/FrameCapture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* fieldGuide = "9780000000019";
+
+std::string picturePath(const std::string& file)
+{
+  std::filesystem::create_directories(LEXISHELF_TEST_OUTPUT_DIR);
+  return std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/" + file;
+}
+
+bool near(const CGColor& a, const CGColor& b, double tolerance = 8.0 / 255)
+{
+  return std::abs(a.red - b.red) < tolerance && std::abs(a.green - b.green) < tolerance &&
+         std::abs(a.blue - b.blue) < tolerance;
+}
+
+std::string hex(const CGColor& c)
+{
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", int(std::lround(c.red * 255)), int(std::lround(c.green * 255)),
+                int(std::lround(c.blue * 255)));
+  return text;
+}
+
+CGColor pixelAt(const FrameCapture& picture, const NSView& view, NSPoint point)
+{
+  const NSPoint inWindow = view.convertTo(NSRect{point, {0, 0}}, nullptr).origin;
+  return picture.pixel(int(inWindow.x), int(picture.height() - inWindow.y));
+}
+
+bool anyPixel(const FrameCapture& picture, const NSView& view, const CGColor& color)
+{
+  const auto bounds = view.bounds();
+  for (CGFloat y = 1; y < bounds.height(); y += 1)
+    for (CGFloat x = 1; x < bounds.width(); x += 1)
+      if (near(pixelAt(picture, view, {x, y}), color, 24.0 / 255))
+        return true;
+  return false;
+}
+
+const std::string longBack =
+    "The band of shore between the highest and the lowest tides, covered and uncovered twice a day; its animals "
+    "and plants live by the rhythm of the water, and each level holds its own kinds, from barnacles high up to "
+    "kelp and anemones near the lowest water mark.";
+
+// The field guide's deck of three cards: a text card with a long back, a figure card and
+// a short text card.
+struct PictureReader : FlashcardsReader {
+  PictureReader()
+      : FlashcardsReader(fieldGuide, [] {
+          spawn(
+              [](std::shared_ptr<Flashcards> service) -> Task<> {
+                const auto deck = co_await service->addDeck("Shore life", fieldGuide);
+                co_await service->addCard(deck.uuid, {0, "Limpet"}, {0, "A snail with a cone-shaped shell"});
+                co_await service->addCard(deck.uuid, {0, "Intertidal zone"}, {0, longBack});
+              },
+              userService(DependencyValues::current()).flashcards());
+          ApplicationRun::advance(2.0);
+        })
+  {
+  }
+  void openDeck(const std::string& title)
+  {
+    openTab();
+    const auto list = panel->decks();
+    for (std::size_t index = 0; index < list.size(); ++index)
+      if (list[index]->deck.title == title)
+        row(long(index))->addCardsButton()->firePressed();
+    ApplicationRun::advance(1.5);
+  }
+};
+
+class FlashcardCardsPictures : public testing::TestWithParam<int> {
+protected:
+  FlashcardCardsPictures() : dark(GetParam() == 1)
+  {
+    NSPlatformSettings::shared().setSystemAppearanceIsDark(dark);
+    NSApp->setAppearance(NSAppearance::named(dark ? NSAppearance::Name::darkAqua : NSAppearance::Name::aqua));
+  }
+  ~FlashcardCardsPictures() override
+  {
+    NSApp->setAppearance(NSAppearance::named(NSAppearance::Name::aqua));
+    NSPlatformSettings::shared().setSystemAppearanceIsDark(false);
+  }
+  std::string file(const std::string& what) const
+  {
+    return picturePath("flashcard-cards-" + what + (dark ? "-dark.png" : "-light.png"));
+  }
+
+  bool dark;
+};
+
+} // namespace
+
+TEST_P(FlashcardCardsPictures, TextAndFigureCardsAndAnExpandedSide)
+{
+  PictureReader reader;
+  reader.openTab();
+  ASSERT_FALSE(reader.panel->figures().empty());
+  const auto figure = reader.panel->figures().front().figures.front();
+  // A figure card, as the picker would save it.
+  const JQFlashcardContentRecord front{1, figure->imagePath(),
+                                      {{0, figure->altText}, {1, figure->captionTitle}, {2, std::string()}}};
+  const JQFlashcardContentRecord back{0, "A figure of the book"};
+  spawn(
+      [](std::shared_ptr<Flashcards> service, std::string deck, JQFlashcardContentRecord front,
+         JQFlashcardContentRecord back) -> Task<> { co_await service->addCard(deck, front, back); },
+      userService(DependencyValues::current()).flashcards(), reader.panel->decks().front()->deck.uuid, front, back);
+  ApplicationRun::advance(0.5);
+  reader.openDeck("Shore life");
+  ASSERT_EQ(reader.cards().table()->numberOfRows(), 3);
+  const auto figureRow = reader.cards().cardRow(0);
+  const auto longRow = reader.cards().cardRow(1);
+  longRow->flipCard();
+  ApplicationRun::advance(0.5);
+  longRow->moreButton()->firePressed();
+  ApplicationRun::advance(1.0);
+  reader.window()->makeFirstResponder(nullptr);
+  reader.window()->layoutIfNeeded();
+  const auto picture = FrameCapture::of(*reader.window());
+  ASSERT_TRUE(picture.savePNG(file("cards").c_str()));
+
+  EXPECT_FALSE(figureRow->viewOnlyImageView()->isHidden());
+  EXPECT_NE(figureRow->viewOnlyImageView()->image(), FlashcardCardItemCellView::placeholderImage());
+  EXPECT_EQ(longRow->moreButton()->attributedTitle().string(), "less");
+  const auto inner = reader.cards().cardRow(2)->innerView();
+  const auto border = pixelAt(picture, *inner, {0.5, inner->bounds().height() / 2});
+  EXPECT_TRUE(near(border, paletteHexDADADA()->cgColor(), 24.0 / 255)) << "the card's border " << hex(border);
+}
+
+TEST_P(FlashcardCardsPictures, ANewCardEditingAFigureFront)
+{
+  PictureReader reader;
+  reader.openTab();
+  const auto figure = reader.panel->figures().front().figures.front();
+  reader.panel->setPendingFigure(reader.panel->decks().front(), figure->location, figure->imagePath(), "");
+  reader.panels->showFlashcardsInWorkbook();
+  ApplicationRun::advance(3.0);
+  const auto entry = reader.cards().cardRow(0);
+  ASSERT_TRUE(entry);
+  ASSERT_FALSE(entry->card());
+  reader.window()->makeFirstResponder(entry->backTextView());
+  ApplicationRun::advance(0.1);
+  reader.window()->layoutIfNeeded();
+  const auto picture = FrameCapture::of(*reader.window());
+  ASSERT_TRUE(picture.savePNG(file("edit-figure").c_str()));
+
+  EXPECT_FALSE(entry->frontTextImageView()->isHidden());
+  EXPECT_TRUE(anyPixel(picture, *entry->saveButton(), paletteBrandPrimary()->cgColor())) << "Save in the brand colour";
+  const auto box = entry->backEditBox();
+  const auto edge = pixelAt(picture, *box, {0.5, box->bounds().height() / 2});
+  EXPECT_TRUE(near(edge, paletteHex53A3F9()->cgColor(), 24.0 / 255)) << "the focused box " << hex(edge);
+}
+
+TEST_P(FlashcardCardsPictures, TheStudyTipOfAnEmptyDeck)
+{
+  PictureReader reader;
+  spawn([](std::shared_ptr<Flashcards> service) -> Task<> { co_await service->addDeck("Rock pools", fieldGuide); },
+        userService(DependencyValues::current()).flashcards());
+  ApplicationRun::advance(0.5);
+  reader.openDeck("Rock pools");
+  const auto tip =
+      std::dynamic_pointer_cast<FlashcardToolTipCellView>(reader.cards().table()->view(0, 1, true));
+  ASSERT_TRUE(tip);
+  reader.window()->makeFirstResponder(nullptr);
+  reader.window()->layoutIfNeeded();
+  const auto picture = FrameCapture::of(*reader.window());
+  ASSERT_TRUE(picture.savePNG(file("study-tip").c_str()));
+  const auto ground = tip->imageBackgroundView();
+  const auto colour = pixelAt(picture, *ground, {2, 2});
+  EXPECT_TRUE(near(colour, paletteHexEAF7FC()->cgColor(), 24.0 / 255)) << "the icon's ground " << hex(colour);
+}
+
+TEST_P(FlashcardCardsPictures, ThePickerWithAChosenFigure)
+{
+  PictureReader reader;
+  reader.openDeck("Shore life");
+  reader.tab().headerButton()->firePressed();
+  ApplicationRun::advance(0.1);
+  const auto entry = reader.cards().cardRow(0);
+  ASSERT_TRUE(entry);
+  bool checked = false;
+  bool saved = false;
+  const auto path = file("picker");
+  ModalScripts::push([&](NSWindow& window) {
+    DispatchQueue::main().asyncAfter(1.5, [&] {
+      const auto& picker = *reader.panel->pickerVC();
+      const auto tile = std::dynamic_pointer_cast<FigureChooserCollectionViewItem>(
+          picker.collectionView()->item(IndexPath(0, 0)));
+      if (tile)
+        tile->figureButton()->pressed().send();
+      checked = tile && !tile->checkmarkImageView()->isHidden();
+      window.layoutIfNeeded();
+      saved = FrameCapture::of(window).savePNG(path.c_str());
+      picker.cancelButton()->pressed().send();
+    });
+  });
+  entry->frontTextInsertFigure()->firePressed();
+  ApplicationRun::advance(0.5);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(LightAndDark, FlashcardCardsPictures, testing::Values(0, 1));

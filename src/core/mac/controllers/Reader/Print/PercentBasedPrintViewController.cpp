@@ -13,6 +13,7 @@
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/controls/NSBox.h"
+#include "platform/appkit/controls/NSCell.h"
 #include "platform/appkit/controls/NSStepper.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSColor.h"
@@ -98,6 +99,9 @@ void PercentBasedPrintViewController::loadView()
   }
   from->setEditable(true);
   last->setEditable(true);
+  instructionLabel->cell()->setWraps(true);
+  instructionLabel->cell()->setLineBreakMode(NSLineBreakMode::byWordWrapping);
+  instructionLabel->setMaximumNumberOfLines(2);
   fromArrows->setTarget(shared_from_this());
   fromArrows->setAction(std::string("fromStepperClicked:"));
   lastArrows->setTarget(shared_from_this());
@@ -188,6 +192,7 @@ void PercentBasedPrintViewController::viewDidLoad()
   errorLabel()->setTextColor(paletteHexFF0000());
   errorLabel()->setFont(systemFont11());
   for (const auto& field : {fromTextField(), toTextField()}) {
+    field->setFont(systemFont13());
     field->setBackgroundColor(paletteAllOnes());
     field->setTextColor(fieldTextColor());
   }
@@ -423,7 +428,9 @@ void PercentBasedPrintViewController::printFailed(const std::string& message, co
 void PercentBasedPrintViewController::updateLayoutConstants()
 {
   const auto label = enterPagesLabel();
-  const CGFloat textHeight = height(label->attributedStringValue(), label->frame().width(), 2);
+  // Before the first layout the label has no width yet: it will span the page's inner width.
+  const CGFloat width = label->frame().width() > 0 ? label->frame().width() : pageWidth - 2 * margin;
+  const CGFloat textHeight = height(label->attributedStringValue(), width, 2);
   enterPagesLabelHeightConstraint()->setConstant(textHeight);
   separatorLineTopConstraint()->setConstant(topConstraintJustInputsSize + textHeight);
   enterPagesTopConstraint_.get()->setConstant(noProgressTop);

@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr NSSize toastSize{360, 64};
+constexpr NSSize toastSize{460, 64};
 
 std::string bookId(const std::shared_ptr<BookViewModel>& bookViewModel)
 {

@@ -2,6 +2,7 @@
 
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSBezierPath.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSGraphicsContext.h"
@@ -11,9 +12,17 @@
 #include "platform/appkit/views/NSPrintOperation.h"
 #include "platform/foundation/MainThread.h"
 
-PrinterView::PrinterView(NSRect frame) : NSView(frame) {}
+namespace {
 
-PrinterView::PrinterView(const NSCoder& coder) : NSView(coder) {}
+// Paper is white whatever the screen's appearance: pages are drawn in the light one, or
+// the band and the disclaimer would print white on white.
+void drawForPaper(NSView& view) { view.setAppearance(NSAppearance::named(NSAppearance::Name::aqua)); }
+
+} // namespace
+
+PrinterView::PrinterView(NSRect frame) : NSView(frame) { drawForPaper(*this); }
+
+PrinterView::PrinterView(const NSCoder& coder) : NSView(coder) { drawForPaper(*this); }
 
 void PrinterView::configure(std::vector<std::shared_ptr<NSImage>> images, std::string disclaimer)
 {

@@ -10,7 +10,8 @@ class NSImage;
 
 // What a print job prints: one page per page image, each under a framed band with the
 // disclaimer near the top of the printable area, the image filling the rest. It lives
-// in no window and paginates itself while a print operation runs.
+// in no window, paginates itself while a print operation runs, and draws in the light
+// appearance whatever the screen's, since it draws on paper.
 class PrinterView : public NSView {
 public:
   explicit PrinterView(NSRect frame = {});

@@ -125,6 +125,24 @@ TEST_F(PrintJob, FetchesThePagesOneByOneUnderTheToastThenPrintsThem)
   EXPECT_TRUE(ModalScripts::records().empty()) << "no message";
 }
 
+TEST_F(PrintJob, ThePageAddressesItWritesOutAreScrubbedLikeLogLines)
+{
+  const std::string address = "https://print.example.org/tides/1.png?token=s3cret";
+  book->urls = {address};
+  ScriptedURLSession::shared().answer(*URL::parse(address), png(NSColor::colorWithSRGBRed(0, 0, 1, 1)));
+  PrintTarget::pressPrint();
+  testing::internal::CaptureStdout();
+  coordinator->printPages("1", "1");
+  VirtualScheduler::current().advance(5);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Tides 9780000000019 asking for pages 1 to 1"), std::string::npos) << out;
+  EXPECT_NE(out.find("URLS from print service: [\"https://print.example.org/tides/1.png?token=REDACTED\"]"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("s3cret"), std::string::npos);
+  EXPECT_EQ(PrintTarget::jobs().size(), 1u);
+}
+
 TEST_F(PrintJob, EveryFailureEndsTheJobWithOneMessage)
 {
   const std::string downloadFailed = "Image download failed";

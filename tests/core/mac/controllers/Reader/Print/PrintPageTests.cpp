@@ -135,15 +135,17 @@ TEST_F(PrintPage, TypedLabelsMustMatchWholeAndAReversedRangeIsRefusedOnPrint)
   type(page->toTextField(), "3");
   EXPECT_EQ(error(), "");
   EXPECT_EQ(page->separatorLineTopConstraint()->constant(), clear);
+  EXPECT_EQ(range(), "3-3") << "the from field shows its stored page again";
   page->printButton()->performClick({});
-  EXPECT_EQ(coordinator->ranges, std::vector<std::string>{"2-3"});
+  EXPECT_EQ(coordinator->ranges, std::vector<std::string>{"3-3"});
 }
 
 TEST_F(PrintPage, AComposedAccentMatchesADecomposedOneAndTheFirstEqualLabelWins)
 {
   book->labels = {"i", "\xC3\xA9t\xC3\xA9", "1", "2", "1"};
   fill(std::nullopt);
-  type(page->fromTextField(), "e\xCC\x81te\xCC\x81");
+  page->fromTextField()->setStringValue("e\xCC\x81te\xCC\x81");
+  page->fromPagesChanged({});
   EXPECT_EQ(error(), "");
   EXPECT_EQ(page->fromPageIndex(), 1);
   type(page->toTextField(), "1");
@@ -227,7 +229,8 @@ TEST_F(PrintPage, TheKeyboardWalksTheFieldsSteppersAndPrint)
   TestEvents::pressKey(*window, 48);
   TestEvents::pressKey(*window, 48);
   TestEvents::pressKey(*window, 48);
-  TestEvents::keyDown(*window, 49, {}, false, " "); // Space on Print
+  ASSERT_EQ(focused(), "Print");
+  TestEvents::pressKey(*window, 49); // Space
   EXPECT_EQ(coordinator->ranges, std::vector<std::string>{"1-1"});
 }
 

@@ -22,6 +22,7 @@
 #include "platform/appkit/testing/AnnouncementLog.h"
 #include "platform/appkit/testing/ModalScripts.h"
 #include "platform/appkit/testing/PrintTarget.h"
+#include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSMenuItem.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/NSWindowController.h"
@@ -142,7 +143,11 @@ TEST(Print, ThePrintPageOpensOnThePageBeingRead)
   reader.print->showPrintPage();
   EXPECT_NE(reader.print->currentPopup(), first) << "a new popup, the first one closed";
   EXPECT_FALSE(first->windowController() && first->windowController()->window()->isVisible());
-  reader.print->currentPopup()->close();
+  const auto window = reader.page()->view()->window();
+  ASSERT_TRUE(window);
+  TestEvents::pressKey(*window, 53); // Escape
+  ApplicationRun::advance(0.5);
+  EXPECT_FALSE(window->isVisible()) << "Escape closes the print page";
 }
 
 TEST(Print, OfflineTheSheetSaysSoAndNoPageOpens)

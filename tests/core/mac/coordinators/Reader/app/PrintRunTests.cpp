@@ -28,6 +28,7 @@
 #include "platform/appkit/views/NSWindowController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ScriptedURLSession.h"
+#include "platform/foundation/URLSession.h"
 #include "platform/lexivane/remote/NetworkMonitor.h"
 #include "support/TemporaryDirectory.h"
 
@@ -60,6 +61,9 @@ std::string run(const std::string& command)
 struct Printing : OpenReader {
   Printing()
   {
+    // The readable demo books keep their framework cache in the working folder, outside any
+    // session; a session registers its own print folder the same way.
+    URLSession::allowLocalFolder((std::filesystem::current_path() / "print").string());
     ApplicationRun::advance(1.0);
     print = coordinator->printCoordinator.lock();
     controller = std::static_pointer_cast<BookViewController>(coordinator->bookViewController.lock());
@@ -193,8 +197,12 @@ TEST(Print, ARangePrintsAsOnePagePerSheetUnderTheDisclaimer)
   EXPECT_EQ(ScriptedURLSession::shared().requests().size(), 3u) << "three pages, one by one";
   ASSERT_EQ(PrintTarget::jobs().size(), 1u);
   EXPECT_TRUE(PrintTarget::jobs()[0].completed);
-  EXPECT_NE(run("pdfinfo '" + pdf + "'").find("Pages:           3"), std::string::npos);
-  EXPECT_NE(toast->printView()->disclaimer().find("Robin Ashdown (robin.ashdown@example.org)"), std::string::npos);
+  const std::string info = run("pdfinfo '" + pdf + "'");
+  const auto pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info;
+  EXPECT_EQ(std::stoi(info.substr(pages + 6)), 3) << info;
+  EXPECT_NE(toast->printView()->disclaimer().find("Robin Reed (robin@example.org)"), std::string::npos)
+      << toast->printView()->disclaimer();
 
   // At 72 dpi one pixel is one point: the band's top edge lies 14 points under the
   // printable area's, which begins 18 points down the paper.

@@ -259,6 +259,12 @@ void NSColor::setStroke() const
     context->port().state().stroke = cgColor();
 }
 
+void NSColor::drawSwatch(const NSRect& rect) const
+{
+  if (auto context = NSGraphicsContext::current())
+    context->port().fillPath(detail::rectPath(rect), cgColor(), NSCompositingOperation::sourceOver);
+}
+
 bool NSColor::isEqual(const NSColor& other) const
 {
   if (isDynamic() || other.isDynamic())

@@ -5,6 +5,7 @@
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSBitmapImageRep.h"
 #include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSColorSwatch.h"
 #include "platform/appkit/graphics/NSGraphics.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSImage.h"
@@ -336,7 +337,7 @@ TEST(NSImageTest, AColourSwatchFillsTheImageForTheDrawingAppearance)
     NSAppearance::named(name)->performAsCurrentDrawingAppearance([&] {
       image->lockFocus();
       NSColor::colorWithRed(1, 0, 0, 1)->setFill();
-      allOnes->drawSwatch(NSRect(0, 0, 44, 44));
+      drawSwatch(*allOnes, NSRect(0, 0, 44, 44));
       NSRectFill(NSRect(0, 0, 4, 4));
       image->unlockFocus();
     });
@@ -350,5 +351,5 @@ TEST(NSImageTest, AColourSwatchFillsTheImageForTheDrawingAppearance)
     }
     EXPECT_TRUE(isRed(surface.at(2, 2))) << "the fill set before the swatch still fills";
   }
-  NSColor::white()->drawSwatch(NSRect(0, 0, 4, 4)); // without a context: nothing
+  drawSwatch(*NSColor::white(), NSRect(0, 0, 4, 4)); // without a context: nothing
 }

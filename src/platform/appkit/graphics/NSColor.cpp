@@ -1,4 +1,5 @@
 #include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSColorSwatch.h"
 
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSGraphicsContext.h"
@@ -259,10 +260,10 @@ void NSColor::setStroke() const
     context->port().state().stroke = cgColor();
 }
 
-void NSColor::drawSwatch(const NSRect& rect) const
+void drawSwatch(const NSColor& color, const NSRect& rect)
 {
   if (auto context = NSGraphicsContext::current())
-    context->port().fillPath(detail::rectPath(rect), cgColor(), NSCompositingOperation::sourceOver);
+    context->port().fillPath(detail::rectPath(rect), color.cgColor(), NSCompositingOperation::sourceOver);
 }
 
 bool NSColor::isEqual(const NSColor& other) const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/appkit/graphics/AppKitTypes.h"
 #include "platform/appkit/graphics/CGColor.h"
 
 #include <functional>
@@ -68,10 +67,6 @@ public:
   void set() const;
   void setFill() const;
   void setStroke() const;
-  // Paints the colour over the rectangle of the current graphics context (resolved for
-  // the drawing appearance), leaving its fill and stroke as they were; nothing when
-  // there is no context.
-  void drawSwatch(const NSRect& rect) const;
 
   // Dynamic colours: same name (and alpha change); fixed: same tag and components.
   bool isEqual(const NSColor& other) const;

@@ -30,6 +30,7 @@
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSColorSwatch.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/graphics/NSShadow.h"
@@ -134,7 +135,7 @@ FlashcardReviewViewController::FlashcardReviewViewController(const NSCoder& code
 {
   buttonBackground = std::make_shared<NSImage>(NSSize{44, 44});
   buttonBackground->lockFocus();
-  NSColor::white()->drawSwatch(NSRect(0, 0, 44, 44));
+  drawSwatch(*NSColor::white(), NSRect(0, 0, 44, 44));
   buttonBackground->unlockFocus();
 }
 
@@ -297,7 +298,7 @@ void FlashcardReviewViewController::viewDidLoad()
   NSViewController::viewDidLoad();
   buttonBackground = std::make_shared<NSImage>(NSSize{44, 44});
   buttonBackground->lockFocus();
-  paletteAllOnes()->drawSwatch(NSRect(0, 0, 44, 44));
+  drawSwatch(*paletteAllOnes(), NSRect(0, 0, 44, 44));
   buttonBackground->unlockFocus();
   theView->setBackgroundColor(paletteAllOnes());
   // The root takes the focus once on screen, so that Return and Space flip the card.
@@ -680,6 +681,8 @@ void FlashcardReviewViewController::bindDeckReview()
           return;
         self->reviewCount = count;
         self->updateProgress(true, false);
+        // The count arrives after the review has started: "Show summary menu" only on the last card.
+        self->updateNextButtonToolTip();
         if (count == 0)
           setHidden({asView(self->previousButton), asView(self->nextButton)}, true);
       })

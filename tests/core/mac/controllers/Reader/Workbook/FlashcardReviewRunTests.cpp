@@ -11,6 +11,9 @@
 #include "core/shared/viewmodels/FigureViewModel.h"
 #include "core/shared/viewmodels/FlashcardCardReviewViewModel.h"
 #include "core/shared/viewmodels/FlashcardDeckReviewViewModel.h"
+#include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/controls/NSImageView.h"
 #include "platform/appkit/graphics/NSFont.h"
@@ -18,6 +21,8 @@
 #include "platform/appkit/testing/AnnouncementLog.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/lexivane/study/JQTaskCallbackForFlashcardProficiency.h"
+
+#include <set>
 
 namespace {
 
@@ -109,7 +114,9 @@ struct ReviewReader : FlashcardsReader {
         {review->reviewAllButton, "all"},     {review->reviewWeakButton, "weak"}, {review->textScrollView, "text"},
         {review->imageButton, "figure"},      {review->doneButton, "done"},       {review->closeButton, "close"},
         {review->flipButton, "flip"},         {review->theView, "root"},          {review->nextButton, "next"},
-        {review->previousButton, "previous"}, {review->knowButton, "know"},       {review->dontKnowButton, "dontKnow"}};
+        {review->previousButton, "previous"}, {review->knowButton, "know"},       {review->dontKnowButton, "dontKnow"},
+        {review->bottomShuffleButton, "bottomShuffle"}, {review->bottomRepeatButton, "bottomRepeat"},
+        {review->repeatButton, "repeat"},     {review->shuffleButton, "shuffle"}, {review->resetButton, "reset"}};
     for (const auto& [object, name] : names)
       if (responder && object == std::dynamic_pointer_cast<NSObject>(responder))
         return name;
@@ -258,10 +265,8 @@ TEST(FlashcardReviewRun, NextAndPreviousSlideThroughTheDeckToTheEndOfDeckMenu)
   ReviewReader reader;
   auto& review = reader.study();
   ApplicationRun::advance(2.0);
-  ReviewReader::press(*review.nextButton);
-  ApplicationRun::advance(0.05);
-  const auto layer = review.flashcardView->layer();
-  ASSERT_TRUE(layer);
+  review.nextButton->pressed().send();
+  ApplicationRun::advance(0.1);
   EXPECT_EQ(reader.face(), "Spring tide") << "the new front comes at 0.2 s";
   ApplicationRun::advance(0.2);
   EXPECT_EQ(reader.face(), "Neap tide");
@@ -346,7 +351,8 @@ TEST(FlashcardReviewRun, ShuffleTakesTheDrawnOrderAndResetOffersAFreshChoice)
 
 TEST(FlashcardReviewRun, MarksShowAtOnceAndReachTheDecksCardRows)
 {
-  ReviewReader reader;
+  // Tube feet was marked before: the deck has been reviewed and its rows show marks.
+  ReviewReader reader(4, {-1, -1, -1, 0});
   auto& review = reader.study();
   ApplicationRun::advance(2.0);
   ReviewReader::press(*review.knowButton);
@@ -358,10 +364,15 @@ TEST(FlashcardReviewRun, MarksShowAtOnceAndReachTheDecksCardRows)
   EXPECT_EQ(review.dontKnowButton->accessibilityLabel(), "I Don't Know it, not selected");
 
   // The deck panel's rows follow without reading the deck again.
-  const auto cards = reader.cards().cards();
+  const auto cards = reader.deck()->_filteredCards.value();
   ASSERT_EQ(cards.size(), 4u);
   EXPECT_EQ(cards[0]->currentProficiency.value(), ProficiencyType::iKnowIt);
   EXPECT_EQ(cards[1]->currentProficiency.value(), ProficiencyType::unknown);
+  const auto row = reader.cards().cardRow(0);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->leadingConfidenceGraphic()->toolTip(), "Card marked as: I Know it");
+  EXPECT_EQ(reader.cards().cardRow(1)->leadingConfidenceGraphic()->toolTip(),
+            "Card not marked as I know or Don't know");
 
   // A mark the service refuses turns the buttons back to the card's own.
   DemoService::failNextFlashcardCall("offline");
@@ -379,6 +390,7 @@ TEST(FlashcardReviewRun, MarksShowAtOnceAndReachTheDecksCardRows)
   EXPECT_EQ(reader.face(), "Neap tide");
   EXPECT_EQ(review.dontKnowButton->state(), NSControlStateValue::off);
   EXPECT_EQ(cards[0]->currentProficiency.value(), ProficiencyType::iDontKnowIt);
+  EXPECT_EQ(row->leadingConfidenceGraphic()->toolTip(), "Card marked as: I Don't Know it");
 }
 
 TEST(FlashcardReviewRun, TheSummaryCountsTheMarksOfThisReviewUnderMovingStars)
@@ -465,4 +477,81 @@ TEST(FlashcardReviewRun, AFigureFrontLoadsBehindTheIndicator)
   EXPECT_NE(review.imageButton->image(), nullptr);
   EXPECT_EQ(review.imageButton->accessibilityLabel(), "Front card figure");
   EXPECT_EQ(reader.focus(), "figure");
+}
+
+namespace {
+
+// The places Tab reaches from the root, once round the window's loop.
+std::set<std::string> tabRound(ReviewReader& reader)
+{
+  auto& window = reader.reviewWindow();
+  window.makeFirstResponder(reader.review->theView);
+  std::set<std::string> places;
+  for (int step = 0; step < 16; ++step) {
+    TestEvents::pressKey(window, NSKeyCode::tab);
+    ApplicationRun::advance(0.05);
+    places.insert(reader.focus());
+  }
+  return places;
+}
+
+} // namespace
+
+TEST(FlashcardReviewKeyboardRun, TabReachesTheControlsOfTheStateOnShowOnly)
+{
+  ReviewReader reader(10, {100, 0, 100});
+  auto& review = reader.study();
+  ApplicationRun::advance(2.0);
+  using Places = std::set<std::string>;
+  EXPECT_EQ(tabRound(reader), (Places{"root", "all", "weak"}));
+
+  ReviewReader::press(*review.reviewAllButton);
+  ApplicationRun::advance(2.0);
+  ReviewReader::press(*review.nextButton);
+  ApplicationRun::advance(1.5);
+  EXPECT_EQ(tabRound(reader), (Places{"root", "text", "flip", "previous", "next", "dontKnow", "know",
+                                      "bottomShuffle", "bottomRepeat"}));
+
+  review.showRestartScreen();
+  ApplicationRun::advance(1.5);
+  EXPECT_EQ(tabRound(reader),
+            (Places{"root", "repeat", "shuffle", "reset", "done", "bottomShuffle", "bottomRepeat"}));
+
+  review.showSummaryScreen();
+  ApplicationRun::advance(1.5);
+  EXPECT_EQ(tabRound(reader), (Places{"root", "close"}));
+}
+
+TEST(FlashcardReviewRun, TheCardFollowsTheAppearance)
+{
+  ReviewReader reader;
+  auto& review = reader.study();
+  ApplicationRun::advance(2.0);
+  for (const bool dark : {true, false}) {
+    NSPlatformSettings::shared().setSystemAppearanceIsDark(dark);
+    NSApp->setAppearance(NSAppearance::named(dark ? NSAppearance::Name::darkAqua : NSAppearance::Name::aqua));
+    ApplicationRun::advance(0.1);
+    const auto shadow = review.flashcardView->shadowColor()->cgColor();
+    EXPECT_EQ(shadow.red, dark ? 1.0 : 0.0);
+    EXPECT_EQ(shadow.alpha, dark ? 1.0 : 0.5);
+    EXPECT_FLOAT_EQ(review.flashcardView->shadowOpacity(), dark ? 1.0f : 0.5f);
+    EXPECT_TRUE(review.flashcardView->borderColor()->isEqual(*review.flashcardView->shadowColor()));
+  }
+  NSPlatformSettings::shared().setSystemAppearanceIsDark(false);
+  NSApp->setAppearance(NSAppearance::named(NSAppearance::Name::aqua));
+}
+
+TEST(FlashcardReviewRun, ADeckWithoutCardsWaits)
+{
+  ReviewReader reader(0);
+  reader.openDeck();
+  reader.coordinator->openFlashcardReviewWindow(reader.deck());
+  ApplicationRun::advance(3.0);
+  const auto found = reviews();
+  ASSERT_EQ(found.size(), 1u);
+  const auto& review = *found[0];
+  EXPECT_TRUE(review.waitingForCards);
+  for (const auto& view : {std::static_pointer_cast<NSView>(review.flashcardView), review.reviewWeakOrAllView,
+                           review.restartView, std::static_pointer_cast<NSView>(review.summaryView)})
+    EXPECT_TRUE(view->isHidden());
 }

@@ -202,11 +202,10 @@ void FlashcardReviewViewController::loadView()
   percentCircle = make<PercentCircleView>(NSCoder{});
   percentCircle->setFrame({0, 0, 52, 52});
   percentCircleImage = make<NSImageView>(NSRect{0, 0, 24, 24});
-  xOfXLabel = makeLabel({0, 0, 80, 22}, 18, NSTextAlignment::center);
+  xOfXLabel = makeLabel({0, 0, 80, 28}, 18, NSTextAlignment::center);
   bottomShuffleButton = make<BasicButton>(NSRect{0, 0, 40, 40});
   bottomRepeatButton = make<BasicButton>(NSRect{0, 0, 40, 40});
-  for (const auto& view : {asView(deckTitleLabel), asView(percentCircle), asView(percentCircleImage),
-                           asView(xOfXLabel), asView(bottomShuffleButton), asView(bottomRepeatButton)})
+  for (const auto& view : {asView(deckTitleLabel), asView(bottomShuffleButton), asView(bottomRepeatButton)})
     bottomBarView->addSubview(view);
 
   previousButton = make<BasicButton>(NSRect{0, 0, 44, 44});
@@ -229,7 +228,7 @@ void FlashcardReviewViewController::loadView()
   const std::shared_ptr<NSTextField> counts[] = {dontKnowCount, unmarkedCount, knowCount};
   for (int column = 0; column < 3; ++column) {
     icons[column]->setFrame({100 + 136.0 * column, 136, 48, 48});
-    counts[column]->setFrame({64 + 136.0 * column, 192, 120, 36});
+    counts[column]->setFrame({64 + 136.0 * column, 192, 120, 44});
     summaryInnerView->addSubview(icons[column]);
     summaryInnerView->addSubview(counts[column]);
   }
@@ -241,7 +240,8 @@ void FlashcardReviewViewController::loadView()
   summaryView->addSubview(summaryInnerView);
 
   for (const auto& view : {asView(flashcardView), asView(bottomBarView), asView(previousButton), asView(nextButton),
-                           asView(dontKnowButton), asView(knowButton), asView(summaryView)})
+                           asView(dontKnowButton), asView(knowButton), asView(percentCircle),
+                           asView(percentCircleImage), asView(xOfXLabel), asView(summaryView)})
     theView->addSubview(view);
   for (int index = 0; index < 20; ++index) {
     auto star = make<NSImageView>(NSRect{0, 0, starSize, starSize});
@@ -263,8 +263,8 @@ void FlashcardReviewViewController::layoutScreen()
   reviewWeakOrAllView->setFrame({0, 0, cardWidth, cardHeight});
   reviewAllButton->setFrameOrigin({cardWidth / 2 - 180, cardHeight / 2 - 60});
   reviewWeakButton->setFrameOrigin({cardWidth / 2 - 180, cardHeight / 2 + 16});
-  textScrollView->setFrame({24, 24, cardWidth - 48, cardHeight - 72});
   textView->setFrameSize({cardWidth - 48, textView->frame().height()});
+  placeText();
   imageButton->setFrame({24, 24, cardWidth - 48, cardHeight - 72});
   progressView->setFrameOrigin({cardWidth / 2 - 40, cardHeight / 2 - 10});
   flipButton->setFrameOrigin({cardWidth - 52, cardHeight - 48});
@@ -276,9 +276,6 @@ void FlashcardReviewViewController::layoutScreen()
 
   bottomBarView->setFrame({0, height - barHeight, width, barHeight});
   deckTitleLabel->setFrame({24, 24, width / 2 - 60, 24});
-  percentCircle->setFrameOrigin({width / 2 - 26, 10});
-  percentCircleImage->setFrameOrigin({width / 2 - 12, 24});
-  xOfXLabel->setFrameOrigin({width / 2 - 40, 25});
   bottomShuffleButton->setFrameOrigin({width - 64, 16});
   bottomRepeatButton->setFrameOrigin({width - 116, 16});
 
@@ -287,10 +284,24 @@ void FlashcardReviewViewController::layoutScreen()
   nextButton->setFrameOrigin({width - 70, middle});
   dontKnowButton->setFrameOrigin({width / 2 - 210, cardTop + cardHeight + 28});
   knowButton->setFrameOrigin({width / 2 + 10, cardTop + cardHeight + 28});
+  // The ring and the counter sit on the page, right of the card's marks.
+  const CGFloat ringTop = cardTop + cardHeight + 24;
+  percentCircle->setFrameOrigin({width - cardSide - 52, ringTop});
+  percentCircleImage->setFrameOrigin({width - cardSide - 38, ringTop + 14});
+  xOfXLabel->setFrame({width - cardSide - 52, ringTop + 12, 52, 28});
 
   summaryView->setFrame({0, 0, width, height});
   summaryInnerView->setFrameOrigin({width / 2 - 260, std::max<CGFloat>(height / 2 - 190, 0)});
   closeButton->setFrame({260 - closeButtonWidth / 2, 296, closeButtonWidth, 44});
+}
+
+// A short text sits in the middle of the card; a long one fills it and scrolls.
+void FlashcardReviewViewController::placeText()
+{
+  const auto card = flashcardView->bounds();
+  const CGFloat room = std::max<CGFloat>(card.height() - 72, 40);
+  const CGFloat height = std::min(room, std::max<CGFloat>(textView->frame().height(), 40));
+  textScrollView->setFrame({24, 24 + (room - height) / 2, std::max<CGFloat>(card.width() - 48, 0), height});
 }
 
 void FlashcardReviewViewController::viewDidLoad()
@@ -342,8 +353,8 @@ void FlashcardReviewViewController::viewDidLoad()
   for (const auto& view : {asView(bottomRepeatButton), asView(bottomShuffleButton), asView(previousButton),
                            asView(nextButton), asView(knowButton), asView(dontKnowButton)})
     labelFromToolTip(*view);
-  bottomShuffleButton->setImage(tinted(NSImage::imageNamed("shuffle blue"), paletteAllOnes()));
-  bottomRepeatButton->setImage(tinted(NSImage::imageNamed("repeat blue"), paletteAllOnes()));
+  bottomShuffleButton->setImage(NSImage::imageNamed("shuffle blue"));
+  bottomRepeatButton->setImage(NSImage::imageNamed("repeat blue"));
 
   summaryTitle->setFont(NSFont::systemFont(24));
   summaryTitle->setStringValue(NSLocalizedString("Review Complete!"));
@@ -352,6 +363,9 @@ void FlashcardReviewViewController::viewDidLoad()
   summaryDescription->setStringValue(NSLocalizedString("Here’s a breakdown of how you did."));
   summaryDescription->setToolTip(summaryDescription->stringValue());
   textView->setString("");
+  // The text only shows the card: the focus goes to its scroll view, and Tab never stops in it.
+  textView->setEditable(false);
+  textView->setSelectable(false);
   imageButton->setImage(nullptr);
   imageButton->setHidden(true);
   imageButton->setAccessibilityRole(NSAccessibilityImageRole);
@@ -989,6 +1003,7 @@ void FlashcardReviewViewController::showFace(bool front)
     textView->setAccessibilityLabel(std::string());
     textView->setAccessibilityHelp(std::nullopt);
     textView->sizeToFit();
+    placeText();
     textScrollView->invalidateIntrinsicContentSize();
   }
   if (front)

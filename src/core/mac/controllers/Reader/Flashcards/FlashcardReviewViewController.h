@@ -174,6 +174,7 @@ private:
   std::shared_ptr<FlashcardReviewViewController> strongSelf();
   std::weak_ptr<FlashcardReviewViewController> weakSelf();
   void layoutScreen();
+  void placeText();
   void setNavigationImages();
   void setCardShadow();
   void showFace(bool front);

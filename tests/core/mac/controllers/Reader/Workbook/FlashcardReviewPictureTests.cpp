@@ -151,9 +151,12 @@ TEST_P(FlashcardReviewPictures, EveryStateOfTheWindow)
   PictureReader::press(*review.dontKnowButton);
   ApplicationRun::advance(0.5);
   picture = reader.capture(file("text"));
+  EXPECT_TRUE(anyPixel(picture, *review.xOfXLabel, paletteBrandPrimary()->cgColor())) << "the counter";
   EXPECT_TRUE(anyPixel(picture, *review.dontKnowButton, fromHex("#FED7DA")->cgColor())) << "I Don't Know it on";
   PictureReader::press(*review.nextButton);
   ApplicationRun::advance(0.6);
+  PictureReader::press(*review.knowButton);
+  ApplicationRun::advance(0.5);
   EXPECT_TRUE(anyPixel(reader.capture(file("known")), *review.knowButton, fromHex("#C1EBC3")->cgColor()))
       << "I Know it on";
 
@@ -165,6 +168,9 @@ TEST_P(FlashcardReviewPictures, EveryStateOfTheWindow)
   PictureReader::press(*review.doneButton);
   ApplicationRun::advance(1.0);
   picture = reader.capture(file("summary"));
+  EXPECT_EQ(review.knowCount->stringValue(), "1");
+  EXPECT_FALSE(review.knowCount->isHiddenOrHasHiddenAncestor());
+  EXPECT_TRUE(anyPixel(picture, *review.knowCount, NSColor::white()->cgColor())) << "the count, in white";
   EXPECT_TRUE(near(pixelAt(picture, *review.summaryView, {4, 4}), fromHex("#425BA1")->cgColor(), 8.0 / 255));
 }
 

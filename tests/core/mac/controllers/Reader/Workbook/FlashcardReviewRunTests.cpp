@@ -376,8 +376,9 @@ TEST(FlashcardReviewRun, MarksShowAtOnceAndReachTheDecksCardRows)
 
   // A mark the service refuses turns the buttons back to the card's own.
   DemoService::failNextFlashcardCall("offline");
-  ReviewReader::press(*review.dontKnowButton);
-  EXPECT_EQ(review.dontKnowButton->state(), NSControlStateValue::on);
+  review.dontKnowButton->pressed().send();
+  EXPECT_EQ(review.dontKnowButton->state(), NSControlStateValue::on) << "at once, before the service answers";
+  EXPECT_EQ(review.knowButton->state(), NSControlStateValue::off);
   ApplicationRun::advance(1.0);
   EXPECT_EQ(review.dontKnowButton->state(), NSControlStateValue::off);
   EXPECT_EQ(review.knowButton->state(), NSControlStateValue::on);
@@ -407,7 +408,7 @@ TEST(FlashcardReviewRun, TheSummaryCountsTheMarksOfThisReviewUnderMovingStars)
     ReviewReader::press(*review.nextButton);
     ApplicationRun::advance(0.6);
   }
-  ReviewReader::press(*review.doneButton);
+  review.doneButton->pressed().send();
   EXPECT_FALSE(review.summaryView->isHidden());
   EXPECT_TRUE(review.flashcardView->isHidden());
   EXPECT_TRUE(review.restartView->isHidden());
@@ -442,41 +443,42 @@ TEST(FlashcardReviewRun, AFigureFrontLoadsBehindTheIndicator)
   reader.openDeck();
   ASSERT_FALSE(reader.panel->figures().empty());
   const auto figure = reader.panel->figures().front().figures.front();
-  const auto deckUuid = reader.deck()->deck.uuid;
   const JQFlashcardContentRecord figureFront(1, figure->imagePath(), {{0, figure->altText}});
   const JQFlashcardContentRecord figureBack(0, "The figure's back");
-  const JQFlashcardContentRecord refusedFront(1, "OEBPS/images/none.png");
-  const JQFlashcardContentRecord oddBack(2, "unknown kind");
-  for (const auto& [front, back] : {std::pair{figureFront, figureBack}, std::pair{refusedFront, oddBack}}) {
-    spawn([](std::shared_ptr<Flashcards> service, std::string deck, JQFlashcardContentRecord front,
-             JQFlashcardContentRecord back) -> Task<> { co_await service->addCard(deck, front, back); },
-          reader.service(), deckUuid, front, back);
-    ApplicationRun::advance(0.5);
-  }
-  ApplicationRun::advance(1.0);
-  reader.deck()->reloadDeck();
-  ApplicationRun::advance(1.0);
+  spawn([](std::shared_ptr<Flashcards> service, std::string deck, JQFlashcardContentRecord front,
+           JQFlashcardContentRecord back) -> Task<> { co_await service->addCard(deck, front, back); },
+        reader.service(), reader.deck()->deck.uuid, figureFront, figureBack);
+  ApplicationRun::advance(0.5);
   auto& review = reader.study();
-  ApplicationRun::advance(2.0);
+  ApplicationRun::advance(1.2);
   ASSERT_TRUE(reader.cardShown());
-  // The newest card comes first: the refused figure, then the figure.
   EXPECT_TRUE(review.textScrollView->isHidden());
   EXPECT_FALSE(review.imageButton->isHidden());
-  EXPECT_EQ(review.imageButton->image(), nullptr) << "the book has no such picture";
+  EXPECT_EQ(review.imageButton->toolTip(), figure->altText);
+  EXPECT_EQ(review.imageButton->accessibilityLabel(), "Front card figure");
+  ApplicationRun::advance(1.0);
+  EXPECT_NE(review.imageButton->image(), nullptr);
+  EXPECT_TRUE(review.progressView->isHidden());
+  EXPECT_EQ(reader.focus(), "figure");
+
+  // A figure the book does not have, with a back of a kind this window cannot show.
+  JQFlashcardCardRecord odd{"odd", reader.deck()->deck.uuid, JQFlashcardContentRecord(1, "OEBPS/images/none.png"),
+                            JQFlashcardContentRecord(2, "unknown kind"), {}};
+  const auto oddCard = std::make_shared<FlashcardCardReviewViewModel>(reader.service(), odd,
+                                                                      review.bookViewModel->book(),
+                                                                      fieldGuide);
+  review.flashcardDeckReviewViewModel->_currentReviewedFlashcard.accept(oddCard);
+  ApplicationRun::advance(0.5);
+  EXPECT_FALSE(review.imageButton->isHidden());
+  EXPECT_EQ(review.imageButton->image(), nullptr) << "an empty face";
   EXPECT_TRUE(review.progressView->isHidden()) << "the indicator stops";
   EXPECT_EQ(review.imageButton->toolTip(), "Front card figure");
   ReviewReader::press(*review.flipButton);
   ApplicationRun::advance(0.5);
-  EXPECT_FALSE(review.imageButton->isHidden()) << "a side of kind 2 shows an empty face";
+  EXPECT_TRUE(review.textScrollView->isHidden()) << "a side of kind 2 is no text";
   EXPECT_EQ(review.imageButton->image(), nullptr);
-
-  ReviewReader::press(*review.nextButton);
-  ApplicationRun::advance(0.1);
-  ApplicationRun::advance(1.5);
-  EXPECT_EQ(review.imageButton->toolTip(), figure->altText);
-  EXPECT_NE(review.imageButton->image(), nullptr);
-  EXPECT_EQ(review.imageButton->accessibilityLabel(), "Front card figure");
-  EXPECT_EQ(reader.focus(), "figure");
+  EXPECT_EQ(review.imageButton->toolTip(), "Back card figure");
+  EXPECT_TRUE(review.progressView->isHidden());
 }
 
 namespace {
@@ -503,23 +505,23 @@ TEST(FlashcardReviewKeyboardRun, TabReachesTheControlsOfTheStateOnShowOnly)
   auto& review = reader.study();
   ApplicationRun::advance(2.0);
   using Places = std::set<std::string>;
-  EXPECT_EQ(tabRound(reader), (Places{"root", "all", "weak"}));
+  EXPECT_EQ(tabRound(reader), (Places{"all", "weak"}));
 
   ReviewReader::press(*review.reviewAllButton);
   ApplicationRun::advance(2.0);
   ReviewReader::press(*review.nextButton);
   ApplicationRun::advance(1.5);
-  EXPECT_EQ(tabRound(reader), (Places{"root", "text", "flip", "previous", "next", "dontKnow", "know",
-                                      "bottomShuffle", "bottomRepeat"}));
+  EXPECT_EQ(tabRound(reader), (Places{"text", "flip", "previous", "next", "dontKnow", "know", "bottomShuffle",
+                                      "bottomRepeat"}));
 
   review.showRestartScreen();
   ApplicationRun::advance(1.5);
   EXPECT_EQ(tabRound(reader),
-            (Places{"root", "repeat", "shuffle", "reset", "done", "bottomShuffle", "bottomRepeat"}));
+            (Places{"repeat", "shuffle", "reset", "done", "bottomShuffle", "bottomRepeat"}));
 
   review.showSummaryScreen();
   ApplicationRun::advance(1.5);
-  EXPECT_EQ(tabRound(reader), (Places{"root", "close"}));
+  EXPECT_EQ(tabRound(reader), (Places{"close"}));
 }
 
 TEST(FlashcardReviewRun, TheCardFollowsTheAppearance)

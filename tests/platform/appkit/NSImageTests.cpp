@@ -5,6 +5,7 @@
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSBitmapImageRep.h"
 #include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSColorSwatch.h"
 #include "platform/appkit/graphics/NSGraphics.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSImage.h"
@@ -321,3 +322,34 @@ TEST(NSImageTest, TextDrawnWhileTheImageHasFocusLeavesItsPixels)
 }
 
 } // namespace
+
+// A colour swatch covers the whole image in the colour the drawing appearance gives it,
+// and leaves the context's own fill alone.
+TEST(NSImageTest, AColourSwatchFillsTheImageForTheDrawingAppearance)
+{
+  const auto allOnes = NSColor::colorWithName("PaletteAllOnes", [](const NSAppearance& appearance) {
+    return appearance.name() == NSAppearance::Name::darkAqua ? NSColor::colorWithWhite(0.2, 1)
+                                                             : NSColor::colorWithWhite(1, 1);
+  });
+  for (const auto& name : {NSAppearance::Name::aqua, NSAppearance::Name::darkAqua}) {
+    const bool dark = name == NSAppearance::Name::darkAqua;
+    auto image = std::make_shared<NSImage>(NSSize{44, 44});
+    NSAppearance::named(name)->performAsCurrentDrawingAppearance([&] {
+      image->lockFocus();
+      NSColor::colorWithRed(1, 0, 0, 1)->setFill();
+      drawSwatch(*allOnes, NSRect(0, 0, 44, 44));
+      NSRectFill(NSRect(0, 0, 4, 4));
+      image->unlockFocus();
+    });
+    DrawingFixture surface(44, 44, false);
+    surface.draw([&] { image->draw(NSRect(0, 0, 44, 44)); });
+    for (const auto& [x, y] : {std::pair{10, 1}, {43, 1}, {43, 43}, {1, 43}, {22, 22}}) {
+      const QColor pixel = surface.at(x, y);
+      EXPECT_EQ(pixel.alpha(), 255) << x << "," << y;
+      EXPECT_EQ(pixel.red(), dark ? 51 : 255) << x << "," << y << (dark ? " dark" : " light");
+      EXPECT_EQ(pixel.red(), pixel.blue());
+    }
+    EXPECT_TRUE(isRed(surface.at(2, 2))) << "the fill set before the swatch still fills";
+  }
+  drawSwatch(*NSColor::white(), NSRect(0, 0, 4, 4)); // without a context: nothing
+}

@@ -175,7 +175,8 @@ std::shared_ptr<FlashcardEditCardViewModel> FlashcardDeckViewModel::makeEditCard
 void FlashcardDeckViewModel::reloadDeck()
 {
   assertMainThread("FlashcardDeckViewModel.reloadDeck");
-  if (_isLoading.value())
+  // Without a service there is nothing to read the deck from.
+  if (_isLoading.value() || !flashcards)
     return;
   _isLoading.accept(true);
   spawn(&FlashcardDeckViewModel::reload, std::static_pointer_cast<FlashcardDeckViewModel>(shared_from_this()));

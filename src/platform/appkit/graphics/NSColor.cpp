@@ -1,4 +1,5 @@
 #include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSColorSwatch.h"
 
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSGraphicsContext.h"
@@ -257,6 +258,12 @@ void NSColor::setStroke() const
 {
   if (auto context = NSGraphicsContext::current())
     context->port().state().stroke = cgColor();
+}
+
+void drawSwatch(const NSColor& color, const NSRect& rect)
+{
+  if (auto context = NSGraphicsContext::current())
+    context->port().fillPath(detail::rectPath(rect), color.cgColor(), NSCompositingOperation::sourceOver);
 }
 
 bool NSColor::isEqual(const NSColor& other) const

@@ -2,7 +2,9 @@
 
 #include "platform/foundation/Task.h"
 #include "platform/lexivane/study/Flashcards.h"
+#include "platform/lexivane/study/JQTaskCallbackForFlashcardDeck.h"
 #include "platform/lexivane/study/JQTaskCallbackForFlashcardDeckList.h"
+#include "platform/lexivane/study/JQTaskCallbackForFlashcardProficiency.h"
 
 #include <map>
 #include <memory>
@@ -12,7 +14,7 @@
 #include <vector>
 
 // A flashcards service whose asynchronous answers come 0.1 s (virtual) after the call;
-// deck lists wait until the test delivers them. `failNext` fails the next asynchronous
+// deck lists, callback fetches and marks wait until the test delivers them. `failNext` fails the next asynchronous
 // call with that message. Writes down each call as one line.
 class FakeFlashcards : public Flashcards {
 public:
@@ -40,7 +42,20 @@ public:
     co_await later();
     co_return decks.at(uuid);
   }
-  Token getDeck(const std::string&, std::shared_ptr<JQTaskCallbackForFlashcardDeck>) override { return nullptr; }
+  // Waits until the test answers (`answerDeck`).
+  Token getDeck(const std::string& uuid, std::shared_ptr<JQTaskCallbackForFlashcardDeck> delegate) override
+  {
+    calls.push_back("getDeck callback " + uuid);
+    deckCallbacks.push_back(std::move(delegate));
+    return nullptr;
+  }
+  // Answers the oldest deck request still waiting.
+  void answerDeck(const JQTaskCallbackForFlashcardDeck::Status& status)
+  {
+    const auto callback = deckCallbacks.front();
+    deckCallbacks.erase(deckCallbacks.begin());
+    callback->call(status);
+  }
   Task<JQFlashcardDeckRecord> addDeck(std::string title, std::string zpid) override
   {
     calls.push_back("addDeck " + title + " " + zpid);
@@ -86,13 +101,26 @@ public:
     co_await later();
     co_return uuid;
   }
-  Token addProficiency(const std::string&, std::int32_t, std::shared_ptr<JQTaskCallbackForFlashcardProficiency>) override
+  // Waits until the test answers (`answerMark`).
+  Token addProficiency(const std::string& cardUuid, std::int32_t level,
+                       std::shared_ptr<JQTaskCallbackForFlashcardProficiency> delegate) override
   {
+    calls.push_back("addProficiency " + cardUuid + " " + std::to_string(level));
+    markCallbacks.push_back(std::move(delegate));
     return nullptr;
+  }
+  // Answers the oldest mark request still waiting.
+  void answerMark(const JQTaskCallbackForFlashcardProficiency::Status& status)
+  {
+    const auto callback = markCallbacks.front();
+    markCallbacks.erase(markCallbacks.begin());
+    callback->call(status);
   }
 
   std::vector<std::string> calls;
   std::vector<ListCallback> lists;
+  std::vector<std::shared_ptr<JQTaskCallbackForFlashcardDeck>> deckCallbacks;
+  std::vector<std::shared_ptr<JQTaskCallbackForFlashcardProficiency>> markCallbacks;
   std::map<std::string, JQFlashcardDeckRecord> decks;
   std::optional<std::map<std::string, std::string>> addedDeckMetadata;
   std::optional<std::string> failNext;

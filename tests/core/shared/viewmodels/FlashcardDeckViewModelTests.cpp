@@ -314,8 +314,8 @@ TEST_F(DeckTest, AReviewedMarkReachesTheShownCardsOfThatUuidOnly)
                      settle();
                      deck->filterCards(ViewByConfidenceOptions::iDontKnowIt);
                      const auto cards = *deck->_cards.value();
-                     const auto review = std::make_shared<FlashcardCardReviewViewModel>(card("fresh", {100}));
-                     const auto hiddenReview = std::make_shared<FlashcardCardReviewViewModel>(card("known", {0}));
+                     const auto review = std::make_shared<FlashcardCardReviewViewModel>(nullptr, card("fresh", {100}), nullptr, "978-1");
+                     const auto hiddenReview = std::make_shared<FlashcardCardReviewViewModel>(nullptr, card("known", {0}), nullptr, "978-1");
                      const auto& center = notificationCenter(DependencyValues::current());
                      center.post(FlashcardCardReviewViewModel::proficiencyAddedNotification, review);
                      center.post(FlashcardCardReviewViewModel::proficiencyAddedNotification, hiddenReview);
@@ -325,4 +325,16 @@ TEST_F(DeckTest, AReviewedMarkReachesTheShownCardsOfThatUuidOnly)
                          << "hidden by the filter: left to the next load";
                      EXPECT_EQ(cards[1]->currentProficiency.value(), ProficiencyType::iDontKnowIt);
                    });
+}
+
+TEST(FlashcardDeckViewModel, WithoutAServiceNothingIsReadAndNothingWaits)
+{
+  JQFlashcardDeckRecord record;
+  record.title = "Tides";
+  const auto deck = FlashcardDeckViewModel::make(nullptr, record, {}, nullptr);
+  deck->setActive(true);
+  deck->reloadDeck();
+  settle();
+  EXPECT_FALSE(deck->_isLoading.value());
+  EXPECT_EQ(deck->_cards.value(), std::nullopt);
 }

@@ -184,7 +184,7 @@ TEST(ReaderWindows, AReviewHasOneWindowInFrontOfItsReader)
   auto reviews = shown<FlashcardReviewViewController>();
   ASSERT_EQ(reviews.size(), 1u);
   EXPECT_EQ(windowOf(reviews[0])->title(), "Flashcards - The Book of Tides");
-  EXPECT_EQ(reviews[0]->titleLabel()->stringValue(), "Tides");
+  EXPECT_EQ(reviews[0]->deckTitleLabel->stringValue(), "Tides");
 
   manager->openFlashcardReview(tides, deck("Currents"));
   reviews = shown<FlashcardReviewViewController>();

@@ -46,6 +46,7 @@
 #include "platform/lexivane/books/Book.h"
 #include "platform/lexivane/books/FigureCollection.h"
 #include "platform/reactive/operators/Merge.h"
+#include "platform/reactive/operators/Skip.h"
 
 #include <algorithm>
 
@@ -444,27 +445,21 @@ void FlashcardCardItemCellView::configure(const std::shared_ptr<FlashcardCardVie
       styled(NSLocalizedString("Back"), NSFont::boldSystemFont(12), paletteBrighterText()));
   backEditLabel()->setHidden(true);
 
-  // Marks.
+  // Marks. A mark given in a review window reaches the card's model, and the row shows
+  // it without a reload.
   trailingConfidenceGraphic()->setHidden(true);
+  markSubscription_ = AnyCancellable();
   if (showConfidenceGraphics) {
     leadingConfidenceGraphic()->setHidden(false);
     showConfidenceGraphics_ = true;
-    const auto mark = card ? card->latestProficiency() : ProficiencyType::unknown;
-    std::string image = "gray bar";
-    std::string tip = "Card not marked as I know or Don't know";
-    if (mark == ProficiencyType::iDontKnowIt) {
-      image = "red bar";
-      tip = "Card marked as: I Don't Know it";
-    } else if (mark == ProficiencyType::iKnowIt) {
-      image = "green bar";
-      tip = "Card marked as: I Know it";
+    showMark(card ? card->latestProficiency() : ProficiencyType::unknown);
+    if (card) {
+      const std::weak_ptr<FlashcardCardItemCellView> weak = strongSelf();
+      markSubscription_ = card->currentProficiency.publisher().dropFirst().sink([weak](ProficiencyType mark) {
+        if (const auto row = weak.lock(); row && row->showConfidenceGraphics_)
+          row->showMark(mark);
+      });
     }
-    for (const auto& graphic : {leadingConfidenceGraphic(), trailingConfidenceGraphic()}) {
-      graphic->setImage(NSImage::imageNamed(image));
-      graphic->setToolTip(NSLocalizedString(tip));
-    }
-    for (const auto& graphic : {leadingConfidenceGraphic(), trailingConfidenceGraphic()})
-      graphic->setAccessibilityLabel(leadingConfidenceGraphic()->toolTip());
   } else {
     leadingConfidenceGraphic()->setHidden(true);
     showConfidenceGraphics_ = false;
@@ -802,6 +797,25 @@ void FlashcardCardItemCellView::toggleShowMore()
     backShowingMore_ = !backShowingMore_;
   showSide(frontShowing_);
   updateItemResponders();
+}
+
+void FlashcardCardItemCellView::showMark(ProficiencyType mark)
+{
+  std::string image = "gray bar";
+  std::string tip = "Card not marked as I know or Don't know";
+  if (mark == ProficiencyType::iDontKnowIt) {
+    image = "red bar";
+    tip = "Card marked as: I Don't Know it";
+  } else if (mark == ProficiencyType::iKnowIt) {
+    image = "green bar";
+    tip = "Card marked as: I Know it";
+  }
+  for (const auto& graphic : {leadingConfidenceGraphic(), trailingConfidenceGraphic()}) {
+    graphic->setImage(NSImage::imageNamed(image));
+    graphic->setToolTip(NSLocalizedString(tip));
+  }
+  for (const auto& graphic : {leadingConfidenceGraphic(), trailingConfidenceGraphic()})
+    graphic->setAccessibilityLabel(leadingConfidenceGraphic()->toolTip());
 }
 
 void FlashcardCardItemCellView::flipCard()

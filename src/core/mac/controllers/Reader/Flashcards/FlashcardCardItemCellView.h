@@ -4,6 +4,7 @@
 #include "core/mac/ui/tables/BasicTableCellView.h"
 #include "core/mac/ui/text/TextViews.h"
 #include "core/shared/analytics/AnalyticsLoggable.h"
+#include "core/shared/viewmodels/ProficiencyType.h"
 #include "platform/appkit/controls/NSTextView.h"
 #include "platform/appkit/views/weak.h"
 #include "platform/lexivane/base/JQBookLocation.h"
@@ -208,6 +209,7 @@ public:
   std::shared_ptr<NSLayoutConstraint> innerViewHeightConstraint() const { return innerViewHeightConstraint_.get(); }
 
 private:
+  void showMark(ProficiencyType mark);
   std::shared_ptr<FlashcardCardItemCellView> strongSelf();
   std::weak_ptr<FlashcardCardItemCellView> weakSelf();
   CardData& side(bool front) { return front ? *frontCardData_ : *backCardData_; }
@@ -285,6 +287,8 @@ private:
   bool backIsText_ = true;
   bool saving_ = false;
   Cancellables subscriptions_;
+  // The shown card's mark, which a review may change while the row shows it.
+  AnyCancellable markSubscription_;
   const std::shared_ptr<JQImageHandler> frontHandler_;
   const std::shared_ptr<JQImageHandler> backHandler_;
   // Counts configurations: a picture load or a save answer only applies to the

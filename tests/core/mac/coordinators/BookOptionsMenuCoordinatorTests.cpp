@@ -154,8 +154,10 @@ TEST(BookOptionsMenuCoordinator, TheRowsFollowTheBooksKindStateFavouriteAndOrigi
       const auto row = m.row(title);
       const NSRect inWindow = row->convertTo(row->bounds(), nullptr);
       const NSRect content = m.window()->contentView()->bounds();
-      EXPECT_TRUE(inWindow.minY() >= content.minY() - 0.5 && inWindow.maxY() <= content.maxY() + 0.5)
+      EXPECT_TRUE(inWindow.minY() >= content.minY() - 0.5 && inWindow.maxY() <= content.maxY() + 0.5 &&
+                  inWindow.minX() >= content.minX() - 0.5 && inWindow.maxX() <= content.maxX() + 0.5)
           << k.name << ": " << title << " shows";
+      EXPECT_GE(inWindow.width(), row->titleWidth()) << k.name << ": " << title << " has room for its title";
     }
   }
 }

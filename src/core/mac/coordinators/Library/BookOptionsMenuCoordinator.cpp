@@ -13,6 +13,8 @@
 #include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/text/NSAttributedString.h"
+#include "platform/appkit/views/NSLayoutAnchor.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSStackView.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSWindow.h"
@@ -24,6 +26,7 @@
 #include "platform/lexivane/books/Book.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -31,6 +34,7 @@ namespace {
 constexpr CGFloat rowHeight = 22;
 constexpr CGFloat rowBorder = 12;
 constexpr CGFloat listInset = 6;
+constexpr CGFloat rowInset = 16;
 
 std::string firstRowTitle(const std::optional<DownloadState>& state)
 {
@@ -271,11 +275,22 @@ void BookOptionsMenuCoordinator::buildMenuItems(const std::vector<ResourceKind>&
   CGFloat width = 0;
   for (const auto& row : rows)
     width = std::max(width, NSAttributedString(row.title, {{NSAttributedString::Key::font, font}}).size().width);
+  // Every row is as wide as the widest title with its borders needs, with the row's
+  // 16-point insets either side.
+  std::vector<std::shared_ptr<SingleButtonViewController>> items;
+  CGFloat buttonWidth = std::ceil(width) + 2 * rowBorder;
   for (const auto& row : rows) {
     auto item = instantiateControllerOrFail<SingleButtonViewController>(commonStoryboard());
     item->loadViewIfNeeded();
     item->configure(row.title, row.title, nullptr, paletteBrightText(), rowBorder, paletteBrighterText(), font, {},
-                    NSSize{width, rowHeight}, [command = row.command](const std::any&) { command(); });
+                    NSSize{buttonWidth + 2 * rowInset, rowHeight}, [command = row.command](const std::any&) { command(); });
+    buttonWidth = std::max(buttonWidth, std::ceil(item->theButton()->titleWidth()));
+    items.push_back(item);
+  }
+  for (const auto& item : items) {
+    item->theButtonWidthConstraint()->setConstant(buttonWidth);
+    NSLayoutConstraint::activate(
+        {item->view()->widthAnchor().constraintGreaterThanOrEqualToConstant(buttonWidth + 2 * rowInset)});
     list.addItem(item);
   }
 }

@@ -257,3 +257,22 @@ TEST(BookOptionsMenuCoordinator, NoBookShowsNothingAndClosesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BookOptionsMenuCoordinator, AddingAFavouriteRefreshesTheFavouritesFiveSecondsLater)
+{
+  Menu m;
+  int refreshes = 0;
+  const auto watch = m.host.model->_refreshFavorites.asObservable().subscribe([&] { ++refreshes; });
+  m.show(book("b1", DownloadState::bookInCloud()));
+  m.click("Add to Favorites");
+  EXPECT_FALSE(m.isOpen());
+  settle(4.0);
+  EXPECT_EQ(refreshes, 0);
+  settle(1.0);
+  EXPECT_EQ(refreshes, 1);
+  watch.dispose();
+}
+
+} // namespace

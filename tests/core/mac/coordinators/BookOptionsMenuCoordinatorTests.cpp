@@ -276,3 +276,24 @@ TEST(BookOptionsMenuCoordinator, AddingAFavouriteRefreshesTheFavouritesFiveSecon
 }
 
 } // namespace
+
+namespace {
+
+TEST(BookOptionsMenuCoordinator, TheKeyboardWalksTheRowsFromTheFirst)
+{
+  Menu m;
+  m.show(book("b1", DownloadState::bookOnDevice()));
+  ASSERT_TRUE(m.isOpen());
+  const auto titles = m.menu->rowTitles();
+  ASSERT_EQ(m.window()->firstResponder(), m.row(titles.front()));
+  m.window()->recalculateKeyViewLoop();
+  for (std::size_t i = 1; i < titles.size(); ++i) {
+    m.window()->selectNextKeyView({});
+    EXPECT_EQ(m.window()->firstResponder(), m.row(titles[i])) << titles[i];
+  }
+  TestEvents::pressKey(*m.window(), NSKeyCode::escape);
+  settle();
+  EXPECT_FALSE(m.isOpen());
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 #include "core/mac/ui/scroll/BasicScrollView.h"
 #include "core/mac/ui/scroll/ClipViews.h"
 #include "core/mac/ui/text/BasicTextField.h"
+#include "core/mac/ui/text/NoBorderVerticallyCenteredTextFieldCell.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/views/FlippedBasicView.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
@@ -70,6 +71,15 @@ void AppKitSidebarViewController::loadView()
   auto root = make<BasicView>(NSRect{0, 0, width, height});
   auto icon = placed(root, make<BasicImageView>(NSRect{0, 0, logoSide, logoSide}));
   auto title = placed(root, BasicTextField::label({0, 0, width - 2 * inset - logoSide - 8, headerHeight}));
+  // The brand name stands level with the logo, in the middle of the header.
+  auto centred = std::make_shared<NoBorderVerticallyCenteredTextFieldCell>(std::string());
+  centred->setMaxRows(1);
+  centred->setDrawsBackground(false);
+  title->setCell(centred);
+  title->setEditable(false);
+  title->setSelectable(false);
+  title->setBordered(false);
+  title->setDrawsBackground(false);
   title->setFont(NSFont::boldSystemFont(15));
   title->setLineBreakMode(NSLineBreakMode::byTruncatingTail);
   auto scroll = placed(root, make<BasicScrollView>(NSRect{0, 0, width, 400}));

@@ -272,7 +272,8 @@ TEST(LibraryWindow, TheDeveloperSwitchShowsHomeInTheOtherTechnologyAndBack)
   const auto top = SignedIn::top();
   SignedIn::show(Tab::myLibrary);
   const auto shelf = top->libraryVC;
-  const int builds = top->appKitSidebarVC().builds();
+  const auto brand = top->appKitSidebarVC().titleLabel()->stringValue();
+  top->appKitSidebarVC().titleLabel()->setStringValue("");
 
   SignedIn::library()->showDeclarativeLibrary();
   advance(0.5);
@@ -291,7 +292,7 @@ TEST(LibraryWindow, TheDeveloperSwitchShowsHomeInTheOtherTechnologyAndBack)
   SignedIn::library()->showAppKitLibrary();
   advance(0.5);
   EXPECT_EQ(top->sideView()->subviews().front(), top->appKitSidebarVC().view());
-  EXPECT_EQ(top->appKitSidebarVC().builds(), builds + 1) << "built again";
+  EXPECT_EQ(top->appKitSidebarVC().titleLabel()->stringValue(), brand) << "built again";
   EXPECT_EQ(top->currentSubViewController.get(), &top->homeViewController());
   SignedIn::show(Tab::myLibrary);
   EXPECT_EQ(top->libraryVC, shelf) << "reused";

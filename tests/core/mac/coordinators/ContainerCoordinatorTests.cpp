@@ -222,8 +222,8 @@ TEST_F(ContainerCoordinatorTest, TheExplorePageIsMadeOnceUntilItIsDropped)
   ASSERT_TRUE(page);
   EXPECT_EQ(top->currentSubViewController, page);
   EXPECT_EQ(page->parent(), top);
-  EXPECT_EQ(page->viewModel()->type, LibraryWebViewType::explore);
-  EXPECT_EQ(page->viewModel()->urlScheme, "lexishelf");
+  EXPECT_EQ(page->viewModel()->type(), LibraryWebViewType::explore);
+  EXPECT_EQ(page->viewModel()->brandedProtocol(), "lexishelf://");
 
   libraryViewModel->selectedTab = Tab::favorites;
   libraryViewModel->selectedTab = Tab::explore;
@@ -237,7 +237,7 @@ TEST_F(ContainerCoordinatorTest, TheExplorePageIsMadeOnceUntilItIsDropped)
 
   const auto classes = container->placeClassesController(top, top->view(), nullptr);
   ASSERT_TRUE(classes);
-  EXPECT_EQ(container->classesViewController->viewModel()->type, LibraryWebViewType::classes);
+  EXPECT_EQ(container->classesViewController->viewModel()->type(), LibraryWebViewType::classes);
 
   libraryViewModel.reset();
   container->updatePanelHolder();

@@ -62,6 +62,8 @@ void LibraryCoordinator::start()
 {
   assertMainThread("LibraryCoordinator.start");
   record("start");
+  if (const auto model = libraryViewModel.lock())
+    bookOptionsMenuCoordinator->configure(model, shared_from_this());
   const auto main = mainViewController.lock();
   if (!main)
     return;

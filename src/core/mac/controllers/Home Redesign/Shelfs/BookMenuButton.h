@@ -4,15 +4,18 @@
 
 #include <memory>
 
+class BookOptionsMenuView;
 class BookViewModel;
 class LibraryCoordinator;
 class LibraryViewModel_V2;
 class MouseCircleButton;
+class NSPopover;
+class NSPopoverDelegate;
 
 // The three-dot "More Options" button of a declarative library card: a round icon
 // button centred in 32 × 32 points whose click (or Return and Space under keyboard
-// access) flips whether the book's options are showing. The options popover itself
-// is not drawn yet; the button keeps the flag and counts its presses for it.
+// access) opens, and a second click closes, a popover with the card's book options.
+// A row of the menu, or a click outside the popover, closes it too.
 class BookMenuButton : public NSView {
 public:
   static constexpr CGFloat side = 32;
@@ -23,6 +26,9 @@ public:
 
   // The button's action.
   void togglePopover();
+  // The popover's content: the menu of this card's book, which closes the popover.
+  std::shared_ptr<BookOptionsMenuView> menuView();
+  const std::shared_ptr<NSPopover>& popover() const { return popover_; }
 
   bool showingPopover() const { return showingPopover_; }
   int presses() const { return presses_; }
@@ -39,4 +45,8 @@ private:
   std::weak_ptr<LibraryCoordinator> libraryCoordinator_;
   int presses_ = 0;
   std::shared_ptr<MouseCircleButton> circle_;
+  std::shared_ptr<NSPopover> popover_;
+  std::shared_ptr<NSPopoverDelegate> popoverDelegate_;
+  bool closedByThisClick_ = false;
+  void setShowingPopover(bool showing);
 };

@@ -65,9 +65,11 @@ TEST(LibraryWindowPictures, HomeOverlayShelfAndSideLoadingPanelLightAndDark)
   ASSERT_TRUE(screen.waitForFinished(90000)) << "the screen never finished";
   ASSERT_EQ(screen.exitCode(), 0) << screen.readAllStandardError().toStdString();
   const auto places = placesIn(screen.readAllStandardOutput());
-  for (const char* place : {"divider", "side", "page", "overlay", "sideload-card", "sideload-size"})
+  for (const char* place : {"divider", "side", "page", "overlay", "sideload-card", "sideload-size", "sidebar-home",
+                            "sidebar-store", "sidebar-bottom", "menu-size"})
     ASSERT_TRUE(places.count(place)) << place << " was not reported";
   EXPECT_EQ(places.at("sideload-size").width(), 480);
+  EXPECT_GT(places.at("menu-size").width(), 150) << "the menu is as wide as its longest row";
 
   for (const bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
@@ -78,9 +80,23 @@ TEST(LibraryWindowPictures, HomeOverlayShelfAndSideLoadingPanelLightAndDark)
     const QRect divider = places.at("divider");
     EXPECT_TRUE(near(QColor(home.pixel(divider.center().x(), divider.center().y())), QColor("#DADADA")))
         << "the divider " << QColor(home.pixel(divider.center().x(), divider.center().y())).name().toStdString();
+    // The AppKit sidebar: its own background, Home selected, the store button standing out.
     const QRect side = places.at("side");
-    const QColor root(home.pixel(side.left() + 10, side.bottom() - 10));
-    EXPECT_TRUE(near(root, resolved(paletteTOCBackground(), dark))) << "the root's colour " << root.name().toStdString();
+    const QColor column(home.pixel(side.left() + 4, side.bottom() - 4));
+    EXPECT_TRUE(near(column, resolved(paletteDeleteBackground(), dark))) << "the sidebar " << column.name().toStdString();
+    const QRect homeTab = places.at("sidebar-home");
+    const QColor selected(home.pixel(homeTab.left() + 3, homeTab.center().y()));
+    EXPECT_TRUE(near(selected, resolved(paletteBrandSecondary(), dark))) << "Home selected " << selected.name().toStdString();
+    const QRect store = places.at("sidebar-store");
+    const QColor storeColour(home.pixel(store.left() + 3, store.center().y()));
+    EXPECT_TRUE(near(storeColour, resolved(paletteAllOnes(), dark))) << "the store " << storeColour.name().toStdString();
+
+    // The book options menu: white rows.
+    const QImage menu = picture(dir, "menu", dark);
+    ASSERT_FALSE(menu.isNull());
+    EXPECT_GT(menu.height(), 4 * 22) << "every row shows";
+    const QColor row(menu.pixel(menu.width() - 4, menu.height() / 2));
+    EXPECT_TRUE(near(row, resolved(paletteAllOnes(), dark))) << "the menu " << row.name().toStdString();
 
     // The overlay: its colour at 0.9 over the page's background.
     const QImage overlaid = picture(dir, "overlay", dark);

@@ -11,6 +11,7 @@
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/boxes/BasicBox.h"
+#include "core/mac/ui/buttons/ButtonWithImageSpace.h"
 #include "core/mac/ui/popups/PopupScenes.h"
 #include "core/mac/ui/progress/ProgressIndicatorViewController.h"
 #include "core/mac/ui/text/BasicTextField.h"
@@ -81,9 +82,8 @@ TEST(TopViewController, PopulateInstallsTheSidebarAndConfiguresTheSearch)
   Top t;
   t.populate();
   EXPECT_EQ(t.sidebar(), t.top->appKitSidebarVC().view());
-  EXPECT_EQ(t.top->appKitSidebarVC().builds(), 1);
-  EXPECT_TRUE(t.top->appKitSidebarVC().showAccount());
-  EXPECT_EQ(t.top->appKitSidebarVC().appBrand(), "Libris");
+  EXPECT_FALSE(t.top->appKitSidebarVC().myAccountButton()->isHidden()) << "the account flag";
+  EXPECT_EQ(t.top->appKitSidebarVC().titleLabel()->stringValue(), "Libris");
   EXPECT_FALSE(t.top->currentSubViewController) << "populate places no page";
   EXPECT_FALSE(t.top->librarySearchCoordinator->preferDeclarativeUI);
 }
@@ -141,9 +141,10 @@ TEST(TopViewController, SwitchingTechnologyShowsHomeAndKeepsWhatItMade)
   EXPECT_EQ(t.top->currentSubViewController, t.top->myLibraryViewHost);
   const auto hosts = std::make_tuple(t.top->sidebarViewHost, t.top->homeViewHost, t.top->myLibraryViewHost);
 
+  t.top->appKitSidebarVC().titleLabel()->setStringValue("");
   t.top->setUpSearch(false);
   EXPECT_EQ(t.sidebar(), t.top->appKitSidebarVC().view());
-  EXPECT_EQ(t.top->appKitSidebarVC().builds(), 2) << "the AppKit sidebar is built again";
+  EXPECT_EQ(t.top->appKitSidebarVC().titleLabel()->stringValue(), "Libris") << "the AppKit sidebar is built again";
   EXPECT_EQ(t.top->currentSubViewController.get(), &t.top->homeViewController());
   t.top->selectTab(Tab::myLibrary);
   EXPECT_EQ(t.top->libraryVC, shelf) << "the AppKit shelf is reused";

@@ -11,11 +11,14 @@
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Home Redesign/Home/OnBoarding/SideloadingOnboardingViewController.h"
 #include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
+#include "core/mac/controllers/Library/AppKitSidebarViewController.h"
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
 #include "core/mac/coordinators/Library/BookOptionsMenuCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/boxes/BasicBox.h"
+#include "core/mac/ui/buttons/ButtonWithImageSpace.h"
+#include "core/mac/ui/controllers/NoScrollStackViewController.h"
 #include "core/mac/ui/popups/PopupScenes.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/util/UserState.h"
@@ -116,6 +119,10 @@ int main(int argc, char** argv)
     printRect("divider", *top->dividerLine(), top->dividerLine()->bounds());
     printRect("side", *top->sideView(), top->sideView()->bounds());
     printRect("page", *top->mainView(), top->mainView()->bounds());
+    auto& sidebar = top->appKitSidebarVC();
+    printRect("sidebar-home", *sidebar.homeButton(), sidebar.homeButton()->bounds());
+    printRect("sidebar-store", *sidebar.storeButton(), sidebar.storeButton()->bounds());
+    printRect("sidebar-bottom", *sidebar.bottomView(), sidebar.bottomView()->bounds());
     top->showUpdatingOverlay(std::string("Updating Library"), std::string("this may take a moment..."));
   });
   capture(window, "overlay");
@@ -134,6 +141,32 @@ int main(int argc, char** argv)
     panelWindow->makeKeyAndOrderFront({});
   });
   capture(panelWindow, "sideload");
+  std::shared_ptr<NSWindow> menuWindow;
+  steps.push_back([&] {
+    panelWindow->orderOut({});
+    window->makeKeyAndOrderFront({});
+    menu->configure(model, library);
+    menu->presentMenu(top->appKitSidebarVC().homeButton(), {}, library->unfilteredBooklist.value()->front());
+    menuWindow = menu->stackViewController().view()->window();
+  });
+  for (const char* appearance : {"light", "dark"}) {
+    steps.push_back([appearance] {
+      NSApp->setAppearance(NSAppearance::named(std::string(appearance) == "dark" ? NSAppearance::Name::darkAqua
+                                                                                 : NSAppearance::Name::aqua));
+    });
+    steps.push_back([&saved, &folder, &menuWindow, file = std::string("menu-") + appearance] {
+      if (!menuWindow) {
+        saved = false;
+        return;
+      }
+      FrameCapture::of(*menuWindow);
+      saved = FrameCapture::of(*menuWindow).savePNG((folder + "/" + file + ".png").c_str()) && saved;
+    });
+  }
+  steps.push_back([&] {
+    const auto list = menu->stackViewController().view();
+    std::printf("menu-size 0 0 %d %d\n", int(list->frame().width()), int(list->frame().height()));
+  });
   steps.push_back([&] {
     printRect("sideload-card", *panel->innerView(), panel->innerView()->bounds());
     std::printf("sideload-size 0 0 %d %d\n", int(fitted.width), int(fitted.height));

@@ -151,7 +151,7 @@ void LibraryContentMatchItem::configure(const std::shared_ptr<BookViewModel>& bo
   paragraphStyle_->setAlignment(NSTextAlignment::natural);
   paragraphStyle_->setLineBreakMode(NSLineBreakMode::byTruncatingTail);
   titleLabel_->setAttributedStringValue(NSAttributedString(
-      title, {{NSAttributedString::Key::paragraphStyle, paragraphStyle_},
+      title, {{NSAttributedString::Key::paragraphStyle, std::shared_ptr<NSParagraphStyle>(paragraphStyle_)},
               {NSAttributedString::Key::font, systemFont18Semibold()},
               {NSAttributedString::Key::foregroundColor, paletteBrighterText()}}));
   titleLabelToolTip_ = String::format(NSLocalizedString("Book Title: %@"), title);
@@ -164,7 +164,7 @@ void LibraryContentMatchItem::configure(const std::shared_ptr<BookViewModel>& bo
 
   const auto author = book->getAuthor();
   authorLabel_->setAttributedStringValue(
-      NSAttributedString(author, {{NSAttributedString::Key::paragraphStyle, paragraphStyle_},
+      NSAttributedString(author, {{NSAttributedString::Key::paragraphStyle, std::shared_ptr<NSParagraphStyle>(paragraphStyle_)},
                                   {NSAttributedString::Key::font, systemFont14()},
                                   {NSAttributedString::Key::foregroundColor, paletteNormalText()}}));
   authorLabelToolTip_ = String::format(NSLocalizedString("Author: %@"), authorLabel_->stringValue());

@@ -30,7 +30,7 @@ LibraryContentResultsViewController::LibraryContentResultsViewController(const N
 void LibraryContentResultsViewController::loadView()
 {
   auto root = make<FlippedBasicView>(NSRect{0, 0, 1000, 600});
-  auto heading = BasicTextField::label({0, 0, 600, 30});
+  auto heading = BasicTextField::label({0, 0, 600, 36});
   auto count = BasicTextField::label({0, 0, 600, 20});
   auto scroll = make<BasicScrollView>(NSRect{0, 0, 1000, 500});
   scroll->setDrawsBackground(false);
@@ -49,7 +49,7 @@ void LibraryContentResultsViewController::loadView()
       heading->topAnchor().constraintEqualTo(root->topAnchor(), 12),
       heading->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 20),
       heading->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -20),
-      heading->heightAnchor().constraintEqualToConstant(30),
+      heading->heightAnchor().constraintEqualToConstant(36),
       count->topAnchor().constraintEqualTo(heading->bottomAnchor(), 4),
       count->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 20),
       count->heightAnchor().constraintEqualToConstant(20),

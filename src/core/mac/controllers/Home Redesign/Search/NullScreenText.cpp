@@ -12,7 +12,7 @@ namespace nullscreen {
 NSAttributedString centred(const std::string& text, const std::shared_ptr<NSFont>& font,
                            const std::shared_ptr<NSMutableParagraphStyle>& style)
 {
-  return NSAttributedString(text, {{NSAttributedString::Key::paragraphStyle, style},
+  return NSAttributedString(text, {{NSAttributedString::Key::paragraphStyle, std::shared_ptr<NSParagraphStyle>(style)},
                                    {NSAttributedString::Key::font, font},
                                    {NSAttributedString::Key::foregroundColor, paletteBrightText()}});
 }

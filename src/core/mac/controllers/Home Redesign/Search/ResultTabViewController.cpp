@@ -90,10 +90,10 @@ void ResultTabViewController::configure(const std::shared_ptr<ResultsContainerVi
   tab->setAccessibilityLabel(title);
   tab->setToolTip(tabToolTip(false, tabIndex_, numberOfTabs_));
   tab->setImagePosition(NSCellImagePosition::noImage);
-  focusedAttrStr_ = NSAttributedString(title, {{NSAttributedString::Key::paragraphStyle, paragraphCenteredStyle_},
+  focusedAttrStr_ = NSAttributedString(title, {{NSAttributedString::Key::paragraphStyle, std::shared_ptr<NSParagraphStyle>(paragraphCenteredStyle_)},
                                                {NSAttributedString::Key::foregroundColor, paletteLinkText()},
                                                {NSAttributedString::Key::font, systemFont13Medium()}});
-  nonFocusedAttrStr_ = NSAttributedString(title, {{NSAttributedString::Key::paragraphStyle, paragraphCenteredStyle_},
+  nonFocusedAttrStr_ = NSAttributedString(title, {{NSAttributedString::Key::paragraphStyle, std::shared_ptr<NSParagraphStyle>(paragraphCenteredStyle_)},
                                                   {NSAttributedString::Key::foregroundColor, paletteBrightText()},
                                                   {NSAttributedString::Key::font, systemFont13Medium()}});
 }

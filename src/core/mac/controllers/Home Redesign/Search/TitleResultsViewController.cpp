@@ -39,7 +39,7 @@ TitleResultsViewController::~TitleResultsViewController() { removeLiveScrollObse
 void TitleResultsViewController::loadView()
 {
   auto root = make<FlippedBasicView>(NSRect{0, 0, 1000, 600});
-  auto heading = BasicTextField::label({0, 0, 600, 30});
+  auto heading = BasicTextField::label({0, 0, 600, 36});
   heading->setStringValue(NSLocalizedString("Title results"));
   auto count = BasicTextField::label({0, 0, 600, 20});
   auto scroll = make<BasicScrollView>(NSRect{0, 0, 1000, 500});
@@ -57,7 +57,7 @@ void TitleResultsViewController::loadView()
   NSLayoutConstraint::activate({
       heading->topAnchor().constraintEqualTo(root->topAnchor(), 12),
       heading->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 20),
-      heading->heightAnchor().constraintEqualToConstant(30),
+      heading->heightAnchor().constraintEqualToConstant(36),
       count->topAnchor().constraintEqualTo(heading->bottomAnchor(), 4),
       count->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 20),
       count->heightAnchor().constraintEqualToConstant(20),

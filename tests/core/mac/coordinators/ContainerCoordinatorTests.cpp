@@ -6,6 +6,7 @@
 #include "core/mac/controllers/Home Redesign/Search/ContentMatchHeaderCellView.h"
 #include "core/mac/controllers/Home Redesign/Search/SearchPanelViewController.h"
 #include "core/mac/ui/images/BasicImageView.h"
+#include "core/mac/ui/tables/BasicOutlineView.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookListViewController.h"
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
 #include "core/mac/controllers/Library/LibraryWebViewController.h"

@@ -8,7 +8,9 @@
 #include "core/mac/controllers/Home Redesign/Search/PartialSearchResultsNullViewController.h"
 #include "core/mac/controllers/Home Redesign/Search/ResultTabViewController.h"
 #include "core/mac/controllers/Home Redesign/Search/ResultsContainerViewController.h"
+#include "core/mac/controllers/Home Redesign/Search/SearchPanelViewController.h"
 #include "core/mac/controllers/Home Redesign/Search/TitleResultsViewController.h"
+#include "core/mac/controllers/Reader/Search/SearchScenes.h"
 
 void registerLibrarySearchScenes()
 {
@@ -22,4 +24,7 @@ void registerLibrarySearchScenes()
   registerControllerScene<TitleResultsViewController>("LibrarySearch", "TitleResultsViewController");
   registerControllerScene<LibraryContentResultsViewController>("LibrarySearch",
                                                                "LibraryContentResultsViewController");
+  registerControllerScene<SearchPanelViewController>("LibrarySearch", "SearchPanelViewController");
+  // The search page's box.
+  registerSearchScenes();
 }

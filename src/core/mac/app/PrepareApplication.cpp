@@ -3,6 +3,7 @@
 #include "core/mac/app/AppDelegate.h"
 #include "core/mac/controllers/Auth/AuthScenes.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
+#include "core/mac/controllers/Home Redesign/Search/LibrarySearchScenes.h"
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
 #include "core/mac/controllers/Reader/Book/ReaderPanelScenes.h"
 #include "core/mac/controllers/Reader/ReaderScenes.h"
@@ -196,6 +197,7 @@ void prepareApplication()
   registerUIKitScenes();
   registerWindowManagerScenes();
   registerLibraryPageScenes();
+  registerLibrarySearchScenes();
   registerReaderPanelScenes();
   registerReaderScenes();
   registerTOCScenes();

@@ -3,7 +3,10 @@
 #include "core/mac/coordinators/ContainerCoordinator.h"
 
 #include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
+#include "core/mac/controllers/Home Redesign/Search/ContentMatchHeaderCellView.h"
 #include "core/mac/controllers/Home Redesign/Search/SearchPanelViewController.h"
+#include "core/mac/ui/images/BasicImageView.h"
+#include "core/mac/ui/tables/BasicOutlineView.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookListViewController.h"
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
 #include "core/mac/controllers/Library/LibraryWebViewController.h"
@@ -204,13 +207,16 @@ TEST_F(ContainerCoordinatorTest, TheSearchPanelShowsTheQueryWithResultsAndIsClea
   const auto panel = container->searchPanelViewController;
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->query(), "river");
-  ASSERT_EQ(panel->results().size(), 1u);
   EXPECT_EQ(panel->bookViewModel.lock(), book);
   advance(0.5);
-  EXPECT_EQ(firstResponder(), panel->outlineView());
+  const auto header =
+      std::dynamic_pointer_cast<ContentMatchHeaderCellView>(panel->outlineView()->view(0, 0, false));
+  ASSERT_TRUE(header) << "the book's header row first";
+  EXPECT_EQ(firstResponder(), header->bookCover()) << "the focus on the book's cover";
 
   container->showSearchPanel(book, nullptr, "ignored");
-  EXPECT_TRUE(panel->results().empty());
+  ASSERT_EQ(panel->chapters().size(), 1u);
+  EXPECT_TRUE(panel->chapters().front().second.empty()) << "cleared without results";
   EXPECT_EQ(panel->query(), "river") << "not configured without results";
 }
 

@@ -4,7 +4,7 @@
 #include "core/mac/controllers/Home Redesign/Home/HomeScenes.h"
 #include "core/mac/controllers/Home Redesign/Home/OnBoarding/OnBoardingViewController.h"
 #include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
-#include "core/mac/controllers/Home Redesign/Search/SearchPanelViewController.h"
+#include "core/mac/controllers/Home Redesign/Search/LibrarySearchScenes.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/AppkitLibraryViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BlockViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookListViewController.h"
@@ -38,7 +38,7 @@ void registerLibraryPageScenes()
   registerControllerScene<AccessibilityClaimsViewController>("ViewPanel", "AccessibilityClaimsViewController");
   registerControllerScene<NoAccessibilityClaimsViewController>("ViewPanel", "NoAccessibilityClaimsViewController");
   registerControllerScene<PreferencesTabViewController>("Preferences", "PreferencesTabViewController");
-  registerControllerScene<SearchPanelViewController>("LibrarySearch", "SearchPanelViewController");
+  registerLibrarySearchScenes();
   registerControllerScene<LibraryWebViewController>("Library", "LibraryWebViewController");
   registerControllerScene<DownloadsViewController>("Library", "DownloadsViewController");
   registerControllerScene<DownloadsDetailsViewController>("Library", "DownloadsDetailsViewController");

@@ -254,8 +254,7 @@ void RotorItemGroup::removeAllItems()
 
 void popRotorItemsToRoot(RotorItemStack& stack)
 {
-  while (stack.items.size() >= 2)
-    stack.items.pop_back();
+  stack.popToRoot();
 }
 
 void RotorHandler::installRotors(const std::shared_ptr<NSWindow>& window)

@@ -47,6 +47,12 @@ public:
   // Whether the parent view controller's drop view would take the drag.
   virtual bool relayDropToParent(NSDraggingInfo& info);
 
+  // Whether the view takes the keyboard focus (a cover that is a keyboard stop); off at
+  // creation, as for any image view.
+  bool acceptsFirst() const { return acceptsFirst_; }
+  void setAcceptsFirst(bool accepts) { acceptsFirst_ = accepts; }
+  bool acceptsFirstResponder() const override { return acceptsFirst_; }
+
   bool isAccessibilityFocused() const override;
   bool becomeFirstResponder() override;
   bool resignFirstResponder() override;
@@ -68,6 +74,7 @@ private:
   PassthroughSubject<bool> focusChange_;
   PassthroughSubject<void> pressed_;
   bool haveKeyDown_ = false;
+  bool acceptsFirst_ = false;
   std::shared_ptr<NSColor> borderColor_;
   std::shared_ptr<NSColor> backgroundColor_;
   CGFloat cornerRadius_ = 0;

@@ -354,7 +354,7 @@ void TopViewController::showLibrarySearch(const std::string& text)
     if (const auto model = library->libraryViewModel.lock())
       model->selectedTab = Tab::search;
   if (!text.empty())
-    librarySearchCoordinator->performSearch(text, LibrarySearchResultsTab::title);
+    librarySearchCoordinator->performSearch(text, LibrarySearchCoordinator::PreferedSearchResults::title);
 }
 
 void TopViewController::showUpdatingOverlay(const std::optional<std::string>& title,

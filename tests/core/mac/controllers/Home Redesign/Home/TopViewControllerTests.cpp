@@ -8,6 +8,7 @@
 #include "core/mac/controllers/Home Redesign/Search/LibrarySearchCoordinator.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookListViewController.h"
 #include "core/mac/controllers/Library/AppKitSidebarViewController.h"
+#include "core/mac/controllers/Home Redesign/Search/LibrarySearchScenes.h"
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/boxes/BasicBox.h"
@@ -41,6 +42,7 @@ struct Top {
     registerUIKitScenes();
     registerPopupScenes();
     registerLibraryPageScenes();
+    registerLibrarySearchScenes();
     top = instantiateControllerOrFail<TopViewController>(*make<NSStoryboard>("Home"));
     top->loadViewIfNeeded();
     host.kit.add(top->view());
@@ -172,11 +174,12 @@ TEST(TopViewController, LibrarySearchSelectsTheSearchPageAndSearchesTitlesForATe
   t.populate();
   t.top->showLibrarySearch("");
   EXPECT_EQ(t.host.model->selectedTab.value(), Tab::search);
-  EXPECT_FALSE(t.top->librarySearchCoordinator->lastSearch()) << "an empty text searches nothing";
+  EXPECT_FALSE(t.top->librarySearchCoordinator->currentQuery()) << "an empty text searches nothing";
 
+  t.top->librarySearchCoordinator->preferedResults = LibrarySearchCoordinator::PreferedSearchResults::book;
   t.top->showLibrarySearch("  river  ");
-  EXPECT_EQ(t.top->librarySearchCoordinator->lastSearch(), "river");
-  EXPECT_EQ(t.top->librarySearchCoordinator->lastPreferedResults(), LibrarySearchResultsTab::title);
+  EXPECT_EQ(t.top->librarySearchCoordinator->currentQuery(), "  river  ") << "searched as typed";
+  EXPECT_EQ(t.top->librarySearchCoordinator->preferedResults, LibrarySearchCoordinator::PreferedSearchResults::title);
 }
 
 TEST(TopViewController, TheOverlayShowsWithATitleAndHidesWithout)

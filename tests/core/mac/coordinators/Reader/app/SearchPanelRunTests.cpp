@@ -337,5 +337,5 @@ TEST(SearchPanelRun, GoToLibrarySearchesTheLibraryForTheTermThatFoundNothing)
   const auto manager = WindowController::shared();
   const auto library = manager ? manager->libraryCoordinator : nullptr;
   ASSERT_TRUE(library && library->containerCoordinator && library->containerCoordinator->topViewController);
-  EXPECT_EQ(library->containerCoordinator->topViewController->librarySearchCoordinator->lastSearch(), "qqxzvw");
+  EXPECT_EQ(library->containerCoordinator->topViewController->librarySearchCoordinator->currentQuery(), "qqxzvw");
 }

@@ -322,3 +322,21 @@ TEST(HighlightsTab, ArrowsMoveBetweenRowsAndReturnOpensTheHighlight)
   EXPECT_EQ(tab.tab->currentSelectedItem()->id, 7) << "Return opens the highlight";
   EXPECT_FALSE(row->currentPageLine()->isHidden());
 }
+
+TEST(HighlightsTab, TabOnAFocusedRowBodyGoesToItsOptionsButton)
+{
+  Tab tab(threeChapters);
+  tab.populate();
+  settle();
+  tab.window->layoutIfNeeded();
+  auto outline = tab.tab->outlineView();
+  outline->selectRow(1);
+  settle();
+  auto row = std::dynamic_pointer_cast<AnnotationItemCellView>(outline->view(0, 1, true));
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(tab.window->makeFirstResponder(row->contentView()));
+  TestEvents::pressKey(*tab.window, NSKeyCode::tab);
+  settle();
+  EXPECT_EQ(tab.window->firstResponder(), row->optionsButton());
+  EXPECT_EQ(outline->selectedRow(), 1) << "the row stays selected";
+}

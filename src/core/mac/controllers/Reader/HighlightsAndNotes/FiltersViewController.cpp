@@ -85,6 +85,7 @@ void FiltersViewController::loadView()
   group->setBoxType(NSBoxType::custom);
   group->setTitlePosition(NSTitlePosition::noTitle);
   group->setBorderWidth(0);
+  group->setContentViewMargins({0, 0});
   auto inner = make<BasicView>(NSRect{0, 0, 4 * (imageSide + buttonSpacing), imageSide});
   group->setContentView(inner);
   std::vector<std::shared_ptr<HighlighterButton>> swatches;

@@ -82,9 +82,11 @@ void WorkbookAnnotationsViewController::loadView()
   auto expand = placed(buttons, make<DimmableButton>(NSRect{0, 0, 70, 25}));
   auto between = placed(buttons, make<BasicBox>(NSRect{0, 0, 1, 17}));
   between->setBoxType(NSBoxType::separator);
+  between->setAcceptsFirst(false);
   auto collapse = placed(buttons, make<DimmableButton>(NSRect{0, 0, 70, 25}));
   auto below = placed(buttons, make<BasicBox>(NSRect{0, 0, 340, 1}));
   below->setBoxType(NSBoxType::separator);
+  below->setAcceptsFirst(false);
   auto scroll = placed(root, make<NSScrollView>(NSRect{0, 0, 340, 475}));
   auto scroller = make<BasicScroller>(NSRect{0, 0, 15, 475});
   scroll->setVerticalScroller(scroller);
@@ -96,6 +98,8 @@ void WorkbookAnnotationsViewController::loadView()
   outline->setUsesAutomaticRowHeights(true);
   scroll->setDocumentView(outline);
   auto after = placed(root, NSTextField::labelWithString(""));
+  // Out of the list through its scroller, then on to what follows the list.
+  scroller->setNextKeyView(after);
   auto nullContainer = placed(root, make<BasicView>(NSRect{0, 0, 340, 552}));
   auto filteredNull = placed(root, make<BasicView>(NSRect{0, 0, 340, 508}));
   auto progress = placed(root, make<BasicView>(NSRect{0, 0, 60, 20}));

@@ -27,7 +27,11 @@
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/AnnouncementLog.h"
+#include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/NSWindowController.h"
@@ -38,6 +42,9 @@
 #include "HighlightsListFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
 
 using namespace highlights;
 
@@ -302,6 +309,104 @@ TEST(FilterBar, ThePopupListsTheRestAndAChoiceFiltersAndClosesIt)
   EXPECT_FALSE(bar.bar().filteredByHighlighter());
   EXPECT_TRUE(announced("Showing all highlights"));
 }
+
+TEST(FilterBar, AFilteredHighlighterDeletedKeepsTheFilterAndItsHighlights)
+{
+  Bar bar(600, 5);
+  bar.press(0);
+  bar.delivered.send({listed(5)[1], listed(5)[2]}); // Topic 1 is gone
+  settle();
+  ASSERT_TRUE(bar.bar().filteredByHighlighter());
+  EXPECT_EQ(bar.bar().filteredByHighlighter()->getGUID(), "h1");
+  EXPECT_EQ(bar.text(), "Filter by: Topic 1");
+  EXPECT_EQ(bar.listedIds(), (std::vector<std::int32_t>{7, 9}));
+  EXPECT_FALSE(bar.bar().clearFiltersButton()->isHidden());
+  EXPECT_EQ(bar.bar().shownCount(), 2);
+  EXPECT_EQ(bar.bar().buttons()[0]->highlighter()->getGUID(), "h2");
+  bar.bar().clearFiltersButton()->performClick({});
+  settle();
+  EXPECT_FALSE(bar.bar().filteredByHighlighter());
+  EXPECT_EQ(bar.listedIds(), (std::vector<std::int32_t>{7, 8, 9}));
+}
+
+namespace {
+
+class FilterBarPictures : public testing::TestWithParam<int> {
+protected:
+  FilterBarPictures() : dark(GetParam() == 1)
+  {
+    NSPlatformSettings::shared().setSystemAppearanceIsDark(dark);
+    NSApp->setAppearance(NSAppearance::named(dark ? NSAppearance::Name::darkAqua : NSAppearance::Name::aqua));
+  }
+  ~FilterBarPictures() override
+  {
+    NSApp->setAppearance(NSAppearance::named(NSAppearance::Name::aqua));
+    NSPlatformSettings::shared().setSystemAppearanceIsDark(false);
+  }
+  std::string file(const std::string& what) const
+  {
+    std::filesystem::create_directories(LEXISHELF_TEST_OUTPUT_DIR);
+    return std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/filter-bar-" + what + (dark ? "-dark.png" : "-light.png");
+  }
+  bool dark;
+};
+
+bool near(const CGColor& a, const CGColor& b)
+{
+  const double tolerance = 40.0 / 255;
+  return std::abs(a.red - b.red) < tolerance && std::abs(a.green - b.green) < tolerance &&
+         std::abs(a.blue - b.blue) < tolerance;
+}
+
+// The pixel at a point of a view, in a capture of its window.
+CGColor pixelAt(const FrameCapture& picture, const NSView& view, NSPoint point)
+{
+  const NSPoint inWindow = view.convertTo(NSRect{point, {0, 0}}, nullptr).origin;
+  return picture.pixel(int(inWindow.x), int(picture.height() - inWindow.y));
+}
+
+} // namespace
+
+TEST_P(FilterBarPictures, TheRingedSwatchAndThePopup)
+{
+  Bar bar(337, 5);
+  bar.press(0);
+  bar.window->layoutIfNeeded();
+  const auto picture = FrameCapture::of(*bar.window);
+  ASSERT_TRUE(picture.savePNG(file("ringed").c_str()));
+  // The ring, antialiased, is drawn one point in from the swatch's edge, half way up:
+  // the dark yellow shows there on the filtered swatch and the bar on the others.
+  const auto& ringed = *bar.bar().buttons()[0];
+  const auto& plain = *bar.bar().buttons()[1];
+  const CGFloat middle = ringed.bounds().height() / 2;
+  const auto yellowish = [](const CGColor& c) { return c.red - c.blue > 0.3 && c.green - c.blue > 0.3; };
+  EXPECT_TRUE(yellowish(pixelAt(picture, ringed, {1, middle}))) << "the filtered swatch's ring";
+  EXPECT_FALSE(yellowish(pixelAt(picture, plain, {1, middle}))) << "no ring on the others";
+  EXPECT_TRUE(near(pixelAt(picture, ringed, {ringed.bounds().width() / 2, ringed.bounds().height() - 6}),
+                   CGColor{0xf4 / 255.0, 0xed / 255.0, 0x75 / 255.0, 1.0}))
+      << "the swatch is whole, its top not cut off";
+  EXPECT_TRUE(near(pixelAt(picture, ringed, {ringed.bounds().width() / 2, middle}),
+                   CGColor{0xf4 / 255.0, 0xed / 255.0, 0x75 / 255.0, 1.0}))
+      << "the light colour inside";
+
+  bar.bar().overflowButton()->performClick({});
+  settle();
+  auto popup = bar.bar().currentPopup();
+  ASSERT_TRUE(popup && popup->windowController());
+  auto shown = popup->windowController()->window();
+  ASSERT_TRUE(shown);
+  shown->layoutIfNeeded();
+  const auto menu = FrameCapture::of(*shown);
+  ASSERT_TRUE(menu.savePNG(file("popup").c_str()));
+  const auto& overflow = bar.bar().filterOverflowVC();
+  ASSERT_EQ(overflow->highlightButtons().size(), 3u);
+  const auto& first = *overflow->highlightButtons()[0];
+  EXPECT_TRUE(near(pixelAt(menu, first, {first.bounds().width() / 2, first.bounds().height() / 2}),
+                   CGColor{0xf4 / 255.0, 0xed / 255.0, 0x75 / 255.0, 1.0}))
+      << "the popup's swatches are drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(LightAndDark, FilterBarPictures, testing::Values(0, 1));
 
 TEST(FilterOverflow, SizesTheGridByRows)
 {

@@ -7,6 +7,7 @@
 #include "core/mac/controllers/Reader/Workbook/WorkbookScenes.h"
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/boxes/BasicBox.h"
+#include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/buttons/DimmableButton.h"
 #include "core/mac/ui/buttons/DisclosureButton.h"
 #include "core/mac/ui/controllers/SingleStringViewController.h"
@@ -21,6 +22,7 @@
 #include "platform/appkit/controls/NSClipView.h"
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "core/mac/ui/scroll/BasicScroller.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
@@ -321,4 +323,68 @@ TEST(HighlightsTab, ArrowsMoveBetweenRowsAndReturnOpensTheHighlight)
   settle();
   EXPECT_EQ(tab.tab->currentSelectedItem()->id, 7) << "Return opens the highlight";
   EXPECT_FALSE(row->currentPageLine()->isHidden());
+}
+
+TEST(HighlightsTab, TabOnAFocusedRowBodyGoesToItsOptionsButton)
+{
+  Tab tab(threeChapters);
+  tab.populate();
+  settle();
+  tab.window->layoutIfNeeded();
+  auto outline = tab.tab->outlineView();
+  outline->selectRow(1);
+  settle();
+  auto row = std::dynamic_pointer_cast<AnnotationItemCellView>(outline->view(0, 1, true));
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(tab.window->makeFirstResponder(row->contentView()));
+  TestEvents::pressKey(*tab.window, NSKeyCode::tab);
+  settle();
+  EXPECT_EQ(tab.window->firstResponder(), row->optionsButton());
+  EXPECT_EQ(outline->selectedRow(), 1) << "the row stays selected";
+}
+
+
+TEST(HighlightsTab, TabLeavesTheListThroughTheScrollerWhenItScrollsAndShiftTabGoesAbove)
+{
+  for (const bool scrolls : {false, true}) {
+    SCOPED_TRACE(scrolls ? "scroller enabled" : "scroller disabled");
+    std::vector<Mark> marks = threeChapters;
+    if (scrolls)
+      for (int i = 10; i < 40; ++i)
+        marks.push_back({i, 3});
+    Tab tab(marks);
+    // A button below the tab stands for what follows the list in the window.
+    tab.tab->view()->setFrame({0, 40, 360, 660});
+    auto below = make<BasicButton>(NSRect{10, 5, 80, 30});
+    tab.window->contentView()->addSubview(below);
+    tab.populate();
+    settle();
+    tab.window->layoutIfNeeded();
+    auto outline = tab.tab->outlineView();
+    ASSERT_EQ(tab.tab->verticalScroller()->isEnabled(), scrolls);
+    outline->selectRow(1);
+    settle();
+    auto row = std::dynamic_pointer_cast<AnnotationItemCellView>(outline->view(0, 1, true));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(tab.window->makeFirstResponder(row->contentView()));
+    TestEvents::pressKey(*tab.window, NSKeyCode::tab);
+    settle();
+    ASSERT_EQ(tab.window->firstResponder(), row->optionsButton());
+    TestEvents::pressKey(*tab.window, NSKeyCode::tab); // past the row's last item
+    settle();
+    if (scrolls) {
+      EXPECT_EQ(tab.window->firstResponder(), tab.tab->verticalScroller());
+      TestEvents::pressKey(*tab.window, NSKeyCode::tab);
+      settle();
+    }
+    EXPECT_EQ(tab.window->firstResponder(), below) << "out of the list to what follows it";
+
+    // Shift-Tab on a chapter row: the key view before the list, past the separators.
+    auto chapter = std::dynamic_pointer_cast<AnnotationChapterCellView>(outline->view(0, 0, true));
+    ASSERT_TRUE(chapter);
+    ASSERT_TRUE(tab.window->makeFirstResponder(chapter->disclosureButton()));
+    TestEvents::pressKey(*tab.window, NSKeyCode::tab, NSEventModifierFlags::shift);
+    settle();
+    EXPECT_EQ(tab.window->firstResponder(), tab.tab->collapseButton());
+  }
 }

@@ -1,7 +1,7 @@
-// The library search over the generated 2,000-book library: a keystroke in the search
-// field to its five title rows; 2,000 title matches to the first screen of cards; 2,000
-// Book Content rows to the first screen of rows. Each reports its plainest baseline,
-// measured in the same run, and the ratio.
+// The library search's result screens over the generated 2,000-book library: 2,000 title
+// matches to the first screen of cards, and 2,000 Book Content rows to the first screen
+// of rows, each from the configured tab to the settled window. Each reports its plainest
+// baseline, measured in the same run, and the ratio.
 #include "core/mac/controllers/Home Redesign/Search/HomeSearchViewController.h"
 #include "core/mac/controllers/Home Redesign/Search/LibraryContentResultsViewController.h"
 #include "core/mac/controllers/Home Redesign/Search/LibrarySearchScenes.h"
@@ -21,21 +21,14 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "core/mac/app/InstantiateControllerOrFail.h"
-#include "core/mac/controllers/Reader/Search/SearchBoxViewController.h"
-#include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
-#include "platform/reactive/operators/Just.h"
 
 #include "Baseline.h"
 #include "DeliveredList.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cctype>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -176,61 +169,5 @@ void contentMatchesToTheFirstScreenOfRows(benchmark::State& state)
 }
 BENCHMARK(contentMatchesToTheFirstScreenOfRows)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Runs the main queue, waiting for worker results, until `done` holds.
-template <class Done>
-void runUntil(Done done)
-{
-  while (!done()) {
-    if (!VirtualScheduler::current().runNext())
-      std::this_thread::sleep_for(std::chrono::microseconds(20));
-  }
-}
-
-std::string folded(std::string text)
-{
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-void aKeystrokeToFiveTitleRows(benchmark::State& state)
-{
-  installScheduler();
-  registerScenes();
-  BenchSession bench(std::filesystem::path(LEXISHELF_FIXTURES_DIR) / "library", "reader");
-  auto model = std::make_shared<LibraryViewModel_V2>(Observable<bool>::just(false),
-                                                     Observable<std::shared_ptr<JQLink>>::just(nullptr));
-  model->onLicenseUpdated = [] {};
-  model->updateAction.execute();
-  runUntil([&] { return model->_booksInLicense.value() && model->_booksInLicense.value()->size() == 2000; });
-  const auto library = coordinator();
-  library->libraryViewModel = model;
-  const auto page = scene<HomeSearchViewController>();
-  page->configure(library, nullptr, nullptr, nullptr);
-  const auto box = page->searchBoxViewController();
-  const std::string terms[] = {"li", "lig", "ligh", "light"};
-  std::size_t next = 0, rows = 0;
-  for (auto _ : state) {
-    const auto& term = terms[next++ % std::size(terms)];
-    box->showTypeAheadItems({});
-    box->requestTypeAhead(term);
-    runUntil([&] { return page->typeAheadSearchTerm() == term && !box->typeAheadItems().empty(); });
-    rows = box->typeAheadItems().size();
-  }
-  if (rows == 0)
-    state.SkipWithError("no title rows");
-  state.counters["rows"] = double(rows);
-  std::vector<std::pair<std::string, std::string>> plain;
-  for (const auto& book : *model->_booksInLicense.value())
-    plain.emplace_back(book->getTitle(), book->getAuthor());
-  next = 0;
-  runBaseline(state, [&] {
-    const auto term = folded(terms[next++ % std::size(terms)]);
-    std::size_t matches = 0;
-    for (const auto& [title, author] : plain)
-      matches += folded(title).find(term) != std::string::npos || folded(author).find(term) != std::string::npos;
-    benchmark::DoNotOptimize(matches);
-  });
-}
-BENCHMARK(aKeystrokeToFiveTitleRows)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -23,6 +23,11 @@ void ScriptedURLSession::fail(const URL& url, NSError error, double delay)
   scripts_[url.absoluteString()] = Script{std::nullopt, std::move(error), 0, delay};
 }
 
+void ScriptedURLSession::answerWithoutBody(const URL& url, double delay)
+{
+  scripts_[url.absoluteString()] = Script{std::nullopt, std::nullopt, 204, delay};
+}
+
 void ScriptedURLSession::reset()
 {
   scripts_.clear();
@@ -45,7 +50,7 @@ std::function<void()> ScriptedURLSession::startNetworkLoad(URLSessionDataTask& t
     if (!task)
       return;
     std::optional<URLResponse> response;
-    if (script.body)
+    if (!script.error)
       response = URLResponse{url, script.statusCode};
     task->finishLoad(script.body, response, script.error);
   });

@@ -15,6 +15,8 @@ public:
 
   void answer(const URL& url, Data body, double delay = 0, int statusCode = 200);
   void fail(const URL& url, NSError error, double delay = 0);
+  // A response with neither a body nor an error, as a server with nothing to send gives.
+  void answerWithoutBody(const URL& url, double delay = 0);
 
   // Every request resumed, in order, whatever became of it.
   const std::vector<URLRequest>& requests() const { return requests_; }

@@ -293,6 +293,26 @@ TEST(NSPrintOperation, OneJobAtATime)
   EXPECT_EQ(PrintTarget::jobs().size(), 1u);
 }
 
+TEST(NSPrintOperation, AViewPrintedUnderAnotherJobsPanelPrintsAfterIt)
+{
+  PrintTarget::printToImages();
+  auto first = make<BandView>(NSRect{0, 0, 10, 10});
+  auto second = make<BandView>(NSRect{0, 0, 10, 10});
+  second->colours.pop_back();
+  PrintTarget::answerPrintPanel([&](NSPrintInfo&) {
+    second->print({});
+    return true;
+  });
+  PrintTarget::pressPrint();
+  first->print({});
+  ASSERT_EQ(PrintTarget::jobs().size(), 1u) << "the second job waits for the first";
+  EXPECT_EQ(PrintTarget::jobs()[0].pages.size(), 2u);
+  VirtualScheduler::current().runUntilIdle();
+  ASSERT_EQ(PrintTarget::jobs().size(), 2u);
+  EXPECT_TRUE(PrintTarget::jobs()[1].completed);
+  EXPECT_EQ(PrintTarget::jobs()[1].pages.size(), 1u) << "the second view's one page";
+}
+
 TEST(NSPrintOperation, RunModalReportsOnALaterTurn)
 {
   PrintTarget::printToImages();

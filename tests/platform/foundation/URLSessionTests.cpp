@@ -65,6 +65,19 @@ TEST(URLSessionTest, ScriptedAnswersArriveAfterTheirDelayAndRequestsAreRecorded)
   EXPECT_EQ(session.requests()[0].allHTTPHeaderFields.at("User-Agent"), "Agent/1");
 }
 
+TEST(URLSessionTest, AnAnswerWithoutABodyHasNeitherDataNorError)
+{
+  ScriptedURLSession::shared().answerWithoutBody(*URL::parse("https://example.org/empty"));
+  Outcome outcome;
+  auto task = load("https://example.org/empty", outcome);
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_EQ(outcome.calls, 1);
+  EXPECT_FALSE(outcome.data);
+  EXPECT_FALSE(outcome.error);
+  ASSERT_TRUE(outcome.response);
+  EXPECT_EQ(outcome.response->statusCode, 204);
+}
+
 TEST(URLSessionTest, NothingLoadsBeforeResumeAndUnscriptedAddressesFail)
 {
   Outcome outcome;

@@ -9,9 +9,11 @@
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/TestHooks.h"
 
 #include <QPainter>
 
+#include <deque>
 #include <vector>
 
 namespace {
@@ -20,6 +22,25 @@ std::weak_ptr<NSPrintOperation>& running()
 {
   static std::weak_ptr<NSPrintOperation> operation;
   return operation;
+}
+
+// Views asked to print while a job runs, oldest first: each waits for the job before it.
+std::deque<std::shared_ptr<NSPrintOperation>>& waiting()
+{
+  static auto& operations = TestHooks::clearedBeforeEachTest(*new std::deque<std::shared_ptr<NSPrintOperation>>);
+  return operations;
+}
+
+// Starts the oldest waiting job on a later turn, once no job runs.
+void runWaitingJob()
+{
+  MainScheduler::main().post([] {
+    if (running().lock() || waiting().empty())
+      return;
+    auto next = std::move(waiting().front());
+    waiting().pop_front();
+    next->run();
+  });
 }
 
 // The operation is current for the whole job, panels included.
@@ -101,6 +122,14 @@ bool NSPrintOperation::run()
   assertMainThread("NSPrintOperation::run");
   if (running().lock() || !view_ || !printInfo_)
     return false;
+  const bool printed = runJob();
+  if (!waiting().empty())
+    runWaitingJob();
+  return printed;
+}
+
+bool NSPrintOperation::runJob()
+{
   auto self = std::static_pointer_cast<NSPrintOperation>(shared_from_this());
   CurrentOperation current(self);
   auto backend = detail::PrintSession::makeBackend();
@@ -170,6 +199,12 @@ NSRect NSView::rectForPage(long) { return NSZeroRect; }
 
 void NSView::print(const std::any&)
 {
+  assertMainThread("NSView::print");
   auto operation = make<NSPrintOperation>(std::static_pointer_cast<NSView>(shared_from_this()));
+  // A job asked for under another job's panels is not lost: it follows that job.
+  if (NSPrintOperation::current()) {
+    waiting().push_back(std::move(operation));
+    return;
+  }
   operation->run();
 }

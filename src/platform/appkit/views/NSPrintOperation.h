@@ -47,7 +47,8 @@ public:
   void setJobTitle(std::optional<std::string> title) { jobTitle_ = std::move(title); }
   // Runs the job to its end: true when it printed, false when the user cancelled in
   // either panel, the view had no page to print or the printer could not be opened.
-  // An operation started while another runs does nothing and answers false.
+  // An operation started while another runs does nothing and answers false;
+  // NSView.print(_:) instead runs it once the running one (and those before it) ended.
   bool run();
   // Runs the job on the next turn of the main queue and then reports the outcome.
   // The window only names the document; the panels are application-modal.
@@ -55,6 +56,7 @@ public:
                 std::function<void(NSPrintOperation& operation, bool success)> didRun);
 
 private:
+  bool runJob();
   std::string resolvedJobTitle() const;
   bool printPages(detail::PrintBackend& backend);
 

@@ -292,6 +292,7 @@ public:
   virtual bool knowsPageRange(NSRange& range);
   virtual NSRect rectForPage(long page);
   // Prints the view with the shared print info, the print panel and the progress panel.
+  // Asked while another job runs (under its panels), it prints once that job has ended.
   void print(const std::any& sender);
   // The definition popup. The desktop has no dictionary panel: the text is shown in a
   // small transient popover just below the point (its baseline origin, in the view's

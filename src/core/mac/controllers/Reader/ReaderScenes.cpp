@@ -10,6 +10,7 @@
 #include "core/mac/controllers/Reader/ManageHighlightersViewController.h"
 #include "core/mac/controllers/Reader/NavBar/NavBarScenes.h"
 #include "core/mac/controllers/Reader/PreferencesScenes.h"
+#include "core/mac/controllers/Reader/Print/PrintScenes.h"
 #include "core/mac/controllers/Reader/ReadAloud/ReadAloudScenes.h"
 #include "core/mac/controllers/Reader/RemoveHighlighterViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchScenes.h"
@@ -34,4 +35,5 @@ void registerReaderScenes()
   registerSearchScenes();
   registerPreferencesScenes();
   registerReadAloudScenes();
+  registerPrintScenes();
 }

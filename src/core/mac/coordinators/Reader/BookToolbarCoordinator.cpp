@@ -63,6 +63,8 @@ void BookToolbarCoordinator::populate(const std::shared_ptr<BookPanelsCoordinato
   bookPanelsCoordinator_ = bookPanelsCoordinator;
   printCoordinator_ = printCoordinator;
   readAloudCoordinator_ = readAloudCoordinator;
+  if (const auto menu = moreOptionsMenuCoordinator_.lock())
+    menu->printCoordinator = printCoordinator;
   setUpButtons();
   bindPanelStates();
 }

@@ -2,9 +2,11 @@
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Reader/Book/PanelViewController2.h"
+#include "core/mac/coordinators/Reader/PrintCoordinator.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
 #include "core/mac/ui/controllers/NoScrollStackViewController.h"
+#include "core/mac/ui/buttons/ButtonWithImageSpace.h"
 #include "core/mac/ui/controllers/SingleButtonViewController.h"
 #include "core/mac/ui/popups/PopupWindows.h"
 #include "platform/appkit/app/NSStoryboard.h"
@@ -67,11 +69,16 @@ void MoreOptionsMenuCoordinator::buildMenuItems(bool showAccount)
     std::optional<std::string> toolTip;
     const char* image;
     const PassthroughSubject<void>* subject;
+    bool enabled = true;
   };
   const std::string readAloud = NSLocalizedString("tts_controls_label");
+  const auto print = printCoordinator.lock();
+  std::optional<std::string> printTooltip;
+  if (print && !print->printTooltip().empty())
+    printTooltip = print->printTooltip();
   std::vector<Row> rows{
       {readAloud, readAloud, "icon_tts_controls", &showReadAloud},
-      {NSLocalizedString("print_title"), std::nullopt, "icon_print", &showPrintPage},
+      {NSLocalizedString("print_title"), printTooltip, "icon_print", &showPrintPage, print && print->canPrint()},
       {NSLocalizedString("Help"), NSLocalizedString("Open the help window"), "question circle", &showBookHelp},
   };
   if (showAccount)
@@ -88,6 +95,7 @@ void MoreOptionsMenuCoordinator::buildMenuItems(bool showAccount)
                       if (const auto self = weak.lock())
                         self->chooseRow(*subject);
                     });
+    item->theButton()->setEnabled(row.enabled);
     stackViewController()->addItem(item);
   }
 }

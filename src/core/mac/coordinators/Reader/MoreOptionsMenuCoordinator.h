@@ -11,10 +11,12 @@ class NoScrollStackViewController;
 class NSStoryboard;
 class PanelViewController2;
 class PopupWindows;
+class PrintCoordinator;
 
 // The reader's more-options popup ("More book options"): read aloud, print, help and,
 // when asked for, my account. A chosen row closes the popup and is reported on its
-// subject; the toolbar coordinator acts on it.
+// subject; the toolbar coordinator acts on it. The print row is enabled, and explained
+// in its tooltip, as the reader's print coordinator says when the menu is built.
 class MoreOptionsMenuCoordinator : public Coordinator,
                                    public PopupsWillCloseProtocol,
                                    public std::enable_shared_from_this<MoreOptionsMenuCoordinator> {
@@ -42,6 +44,7 @@ public:
   PassthroughSubject<void> showPrintPage;
   PassthroughSubject<void> showReadAloud;
   std::weak_ptr<PopupsWillCloseProtocol> willCloseDelegate;
+  std::weak_ptr<PrintCoordinator> printCoordinator;
 
 private:
   void chooseRow(const PassthroughSubject<void>& subject);

@@ -406,7 +406,7 @@ std::shared_ptr<PrintCoordinator> BookContainerViewController::startPrinting()
     return nullptr;
   if (!printCoordinator_) {
     printCoordinator_ = std::make_shared<PrintCoordinator>(book, viewer, PrintCoordinator::PageLabels{});
-    printCoordinator_->bindLocationUpdates(bookReaderDelegate_.lock());
+    printCoordinator_->start();
   }
   return printCoordinator_;
 }
@@ -414,7 +414,7 @@ std::shared_ptr<PrintCoordinator> BookContainerViewController::startPrinting()
 void BookContainerViewController::setPageLabels(const PageLabels& labels)
 {
   if (printCoordinator_)
-    printCoordinator_->pageLabels = labels;
+    printCoordinator_->setPageLabels(labels);
 }
 
 void BookContainerViewController::updateSplitterStates(SplitterSizability leading, SplitterSizability trailing)

@@ -399,8 +399,10 @@ bool BookMenuViewController::validateReaderItem(NSMenuItem& item, ReaderCoordina
   decided = true;
   const auto& action = item.action();
   const auto navBar = collaborators_.navBarVC.lock();
-  if (action == "printBookWithSender:")
-    return collaborators_.printCoordinator.lock() != nullptr;
+  if (action == "printBookWithSender:") {
+    const auto print = collaborators_.printCoordinator.lock();
+    return print && print->canPrint();
+  }
   if (action == "showHelp:" || action == "showReaderPreferences:" || action == "gotoPageWithSender:" ||
       action == "close:" || action == "find:" || action == "findNext:")
     return true;

@@ -165,14 +165,14 @@ TEST_F(BookContainerTest, ThePrintCoordinatorIsMadeOnceWithTheBookAndKeepsItsPag
   populate();
   const auto printing = container->printCoordinator();
   ASSERT_TRUE(printing) << "populating starts printing";
-  EXPECT_TRUE(printing->pageLabels.empty());
+  EXPECT_TRUE(printing->pageLabels().empty());
   EXPECT_EQ(container->startPrinting(), printing);
   container->setPageLabels(labels);
-  EXPECT_EQ(printing->pageLabels, labels);
+  EXPECT_EQ(printing->pageLabels(), labels);
   viewer->navigate(*viewer->book()->createLocation("epubcfi(/6/8[ch01]!/4:0)"));
   settle();
-  ASSERT_TRUE(printing->lastLocation) << "it follows the reader";
-  EXPECT_EQ(printing->lastLocation->spineIndex(), 3);
+  ASSERT_TRUE(printing->lastLocation()) << "it follows the reader";
+  EXPECT_EQ(printing->lastLocation()->spineIndex(), 3);
 }
 
 TEST_F(BookContainerTest, AQuickPageShowsNoProgressAndReportsItsTime)

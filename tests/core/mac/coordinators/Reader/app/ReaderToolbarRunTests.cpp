@@ -29,6 +29,7 @@
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSTrackingArea.h"
 #include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/NSWindowController.h"
 #include "platform/appkit/views/make.h"
 
 #include <gtest/gtest.h>
@@ -316,7 +317,9 @@ TEST(ReaderToolbar, EachMoreOptionsRowClosesTheMenuThenAsksForItsPage)
   EXPECT_FALSE(window && window->isVisible()) << "the menu is closed";
 
   choose(1, false);
-  EXPECT_EQ(print->calls, std::vector<std::string>{"showPrintPage"});
+  ASSERT_TRUE(print->currentPopup()) << "the print page";
+  EXPECT_TRUE(print->currentPopup()->windowController() && print->currentPopup()->windowController()->window()->isVisible());
+  print->currentPopup()->close();
   choose(0, false);
   ASSERT_TRUE(ReadAloudCoordinator::ttsPopupWindow) << "the read-aloud player";
   EXPECT_TRUE(ReadAloudCoordinator::ttsPopupWindow->isShowingBook(readAloud->currentBookId()));

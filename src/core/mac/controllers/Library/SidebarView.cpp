@@ -130,7 +130,9 @@ std::shared_ptr<NSView> SidebarView::makeView(HostingContext& context)
 
   // The list area.
   auto scroll = make<BasicScrollView>(NSRect{0, headerHeight, width, 600});
+  // The indicator shows while the list scrolls.
   scroll->setHasVerticalScroller(true);
+  scroll->setAutohidesScrollers(true);
   scroll->setBorderWidth(0);
   scroll->setBackgroundColor(paletteTOCBackground());
   auto clip = make<FlippedClipped>(NSRect{0, 0, width, 600});

@@ -13,6 +13,7 @@
 #include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
 #include "core/mac/controllers/Library/AppKitSidebarViewController.h"
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
+#include "core/mac/controllers/Library/SidebarEntryView.h"
 #include "core/mac/coordinators/Library/BookOptionsMenuCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/ui/UIKitScenes.h"
@@ -136,6 +137,20 @@ int main(int argc, char** argv)
   for (int wait = 0; wait < 12; ++wait)
     steps.push_back([] {});
   capture(window, "shelf");
+  steps.push_back([&] {
+    // The declarative sidebar's Home entry, the model's page.
+    std::function<std::shared_ptr<SidebarEntryView>(const std::shared_ptr<NSView>&)> find =
+        [&](const std::shared_ptr<NSView>& view) -> std::shared_ptr<SidebarEntryView> {
+      if (const auto entry = std::dynamic_pointer_cast<SidebarEntryView>(view); entry && entry->title() == "Home")
+        return entry;
+      for (const auto& child : view->subviews())
+        if (const auto found = find(child))
+          return found;
+      return nullptr;
+    };
+    if (const auto entry = top->sidebarViewHost ? find(top->sidebarViewHost->view()) : nullptr)
+      printRect("declarative-home", *entry->body(), entry->body()->bounds());
+  });
   steps.push_back([&] {
     window->orderOut({});
     panelWindow->makeKeyAndOrderFront({});

@@ -167,6 +167,22 @@ TEST(LibrarySidebar, HelpAndStoreOpenTheirPagesAndSignOutAsksFirst)
   EXPECT_TRUE(Robin::library()->containerCoordinator) << "still signed in after Cancel";
 }
 
+TEST(LibrarySidebar, StoreClosesAnOpenInformationPanelFirst)
+{
+  Robin robin;
+  const auto book = Robin::library()->findBookViewModel("9780000000019");
+  ASSERT_TRUE(book);
+  Robin::library()->showBookDetails(book, Robin::sidebar().homeButton());
+  advance(1.0);
+  ASSERT_TRUE(Robin::library()->infoPanelShowing.value());
+  // From the keyboard: a click outside the panel would close it by itself.
+  ASSERT_TRUE(Robin::top()->view()->window()->makeFirstResponder(Robin::sidebar().storeButton()));
+  TestEvents::pressKey(*Robin::top()->view()->window(), NSKeyCode::space);
+  advance(2.0);
+  EXPECT_FALSE(Robin::library()->infoPanelShowing.value()) << "the panel closed";
+  EXPECT_EQ(opened().size(), 1u) << "then the store opened";
+}
+
 TEST(ExplorePage, OfflineFirstThenTheNetworkReturnsAndThePageLoads)
 {
   Robin robin;

@@ -81,6 +81,8 @@ bool sameOrigin(const URL& a, const URL& b)
 LibraryWebViewController::LibraryWebViewController(const NSCoder& coder)
     : NSViewController(coder), paragraphCenteredStyle_(std::make_shared<NSMutableParagraphStyle>())
 {
+  // The message stands centred under its icon.
+  paragraphCenteredStyle_->setAlignment(NSTextAlignment::center);
 }
 
 LibraryWebViewController::~LibraryWebViewController()

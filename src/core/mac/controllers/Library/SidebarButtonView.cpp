@@ -1,5 +1,6 @@
 #include "core/mac/controllers/Library/SidebarButtonView.h"
 
+#include "core/mac/controllers/Library/SidebarEntryView.h"
 #include "platform/appkit/app/HostingContext.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/views/NSView.h"
@@ -15,6 +16,10 @@ SidebarButtonView::SidebarButtonView(bool hovered, SidebarButtons button, std::f
 std::shared_ptr<NSView> SidebarButtonView::makeView(HostingContext& context)
 {
   colorScheme = context.environment().colorScheme;
-  const CGFloat side = iconSize.value(context.environment());
-  return make<NSView>(NSRect{0, 0, side, side});
+  auto entry = make<SidebarEntryView>(width, title(button), icon(button), iconSize.value(context.environment()), 0,
+                                      false, [action = action, button = button] {
+                                        if (action)
+                                          action(button);
+                                      });
+  return entry;
 }

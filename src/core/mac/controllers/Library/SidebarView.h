@@ -9,9 +9,11 @@
 class LibraryCoordinator;
 class LibraryViewModel_V2;
 
-// The declarative library sidebar. An early form until the sidebar is built: it keeps
-// its fields and draws an empty column of the library's colour, as high as the sidebar
-// with or without the Explore tab.
+// The declarative library sidebar: the logo and brand name over a scrolling list of the
+// page tabs (Explore when the account has it), the "My Shelves" heading with My Library
+// and Favorites, and the five action buttons between dividers. The list keeps a least
+// height (470 with Explore, 420 without) and scrolls below it; in a taller area the
+// buttons stand at its foot. Drawn again whenever the library model publishes.
 class SidebarView : public DeclarativeView {
 public:
   SidebarView(std::shared_ptr<LibraryViewModel_V2> viewModel, std::string appBrand, std::string storeURL,

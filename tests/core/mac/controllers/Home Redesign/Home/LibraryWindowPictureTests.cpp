@@ -66,7 +66,7 @@ TEST(LibraryWindowPictures, HomeOverlayShelfAndSideLoadingPanelLightAndDark)
   ASSERT_EQ(screen.exitCode(), 0) << screen.readAllStandardError().toStdString();
   const auto places = placesIn(screen.readAllStandardOutput());
   for (const char* place : {"divider", "side", "page", "overlay", "sideload-card", "sideload-size", "sidebar-home",
-                            "sidebar-store", "sidebar-bottom", "menu-size"})
+                            "sidebar-store", "sidebar-bottom", "menu-size", "declarative-home", "explore-header"})
     ASSERT_TRUE(places.count(place)) << place << " was not reported";
   EXPECT_EQ(places.at("sideload-size").width(), 480);
   EXPECT_GT(places.at("menu-size").width(), 150) << "the menu is as wide as its longest row";
@@ -90,6 +90,28 @@ TEST(LibraryWindowPictures, HomeOverlayShelfAndSideLoadingPanelLightAndDark)
     const QRect store = places.at("sidebar-store");
     const QColor storeColour(home.pixel(store.left() + 3, store.center().y()));
     EXPECT_TRUE(near(storeColour, resolved(paletteAllOnes(), dark))) << "the store " << storeColour.name().toStdString();
+
+    // The declarative sidebar on the shelf page: its list on "PaletteTOCBackground", Home
+    // (the model's page) lit.
+    const QImage shelf = picture(dir, "shelf", dark);
+    const QRect entry = places.at("declarative-home");
+    const QColor listColour(shelf.pixel(side.left() + 1, entry.center().y()));
+    EXPECT_TRUE(near(listColour, resolved(paletteTOCBackground(), dark))) << "the list " << listColour.name().toStdString();
+    const QColor entryColour(shelf.pixel(entry.left() + 4, entry.center().y()));
+    EXPECT_TRUE(near(entryColour, resolved(paletteBrandSecondary(), dark)))
+        << "Home selected " << entryColour.name().toStdString();
+
+    // The Explore page offline: the message on the page's background.
+    const QImage offline = picture(dir, "explore-offline", dark);
+    ASSERT_FALSE(offline.isNull());
+    const QColor page(offline.pixel(10, 10));
+    EXPECT_TRUE(near(page, resolved(paletteDefaultBackground(), dark))) << "the page " << page.name().toStdString();
+    const QRect header = places.at("explore-header");
+    bool drawn = false;
+    for (int x = header.left(); x < header.right() && !drawn; x += 2)
+      for (int y = header.top(); y < header.bottom() && !drawn; y += 2)
+        drawn = !near(QColor(offline.pixel(x, y)), page, 24);
+    EXPECT_TRUE(drawn) << "the offline message shows";
 
     // The book options menu: white rows.
     const QImage menu = picture(dir, "menu", dark);

@@ -13,6 +13,11 @@
 #include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
 #include "core/mac/controllers/Library/AppKitSidebarViewController.h"
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
+#include "core/mac/controllers/Library/LibraryWebViewController.h"
+#include "core/shared/viewmodels/LibraryWebViewModel.h"
+#include "platform/appkit/controls/NSTextField.h"
+#include "platform/lexivane/remote/NetworkMonitor.h"
+#include "core/mac/controllers/Library/SidebarEntryView.h"
 #include "core/mac/coordinators/Library/BookOptionsMenuCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/ui/UIKitScenes.h"
@@ -137,6 +142,20 @@ int main(int argc, char** argv)
     steps.push_back([] {});
   capture(window, "shelf");
   steps.push_back([&] {
+    // The declarative sidebar's Home entry, the model's page.
+    std::function<std::shared_ptr<SidebarEntryView>(const std::shared_ptr<NSView>&)> find =
+        [&](const std::shared_ptr<NSView>& view) -> std::shared_ptr<SidebarEntryView> {
+      if (const auto entry = std::dynamic_pointer_cast<SidebarEntryView>(view); entry && entry->title() == "Home")
+        return entry;
+      for (const auto& child : view->subviews())
+        if (const auto found = find(child))
+          return found;
+      return nullptr;
+    };
+    if (const auto entry = top->sidebarViewHost ? find(top->sidebarViewHost->view()) : nullptr)
+      printRect("declarative-home", *entry->body(), entry->body()->bounds());
+  });
+  steps.push_back([&] {
     window->orderOut({});
     panelWindow->makeKeyAndOrderFront({});
   });
@@ -163,6 +182,25 @@ int main(int argc, char** argv)
       saved = FrameCapture::of(*menuWindow).savePNG((folder + "/" + file + ".png").c_str()) && saved;
     });
   }
+  // The Explore page while the device is offline.
+  NetworkMonitor::shared().setSimulatedOffline(true);
+  auto exploreWindow = make<NSWindow>(NSRect{20, 20, 800, 600});
+  auto explore = instantiateControllerOrFail<LibraryWebViewController>(*make<NSStoryboard>("Library"));
+  explore->loadViewIfNeeded();
+  exploreWindow->setContentViewController(explore);
+  exploreWindow->setContentSize({800, 600});
+  explore->configure(std::make_shared<LibraryWebViewModel>(LibraryWebViewType::explore, "lexishelf",
+                                                          Observable<bool>::just(false).asDriver(false)),
+                     nullptr, nullptr);
+  steps.push_back([&] {
+    menu->closeMenu();
+    window->orderOut({});
+    exploreWindow->makeKeyAndOrderFront({});
+  });
+  capture(exploreWindow, "explore-offline");
+  steps.push_back([&] {
+    printRect("explore-header", *explore->unavailableHeaderTextField(), explore->unavailableHeaderTextField()->bounds());
+  });
   steps.push_back([&] {
     const auto list = menu->stackViewController().view();
     std::printf("menu-size 0 0 %d %d\n", int(list->frame().width()), int(list->frame().height()));

@@ -5,6 +5,7 @@
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSBezierPath.h"
 #include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/testing/FrameCapture.h"
@@ -165,6 +166,26 @@ TEST_F(DrawingFixture, AnEditingFieldShowsItsTextInTheEditorInsteadOfTheCell)
   const int drawnByEditor = dark(FrameCapture::of(*window));
   EXPECT_GT(drawnByEditor, 20) << "the text stays visible while editing";
   EXPECT_LT(std::abs(drawnByEditor - drawnByCell), drawnByCell / 2) << "drawn once, not twice";
+}
+
+TEST_F(DrawingFixture, AFieldShorterThanItsLineStillShowsItsText)
+{
+  // A bezeled field leaves 16 points inside its insets: a 13-point line fits, a 16-point
+  // one does not, and both show their text from the top.
+  for (const CGFloat size : {13.0, 16.0}) {
+    SCOPED_TRACE(size);
+    auto field = make<NSTextField>(NSRect{10, 40, 180, 22});
+    field->setFont(NSFont::systemFont(size));
+    field->setStringValue("WWWW");
+    window->contentView()->addSubview(field);
+    const auto capture = FrameCapture::of(*window);
+    int dark = 0;
+    for (int x = 12; x < 100; ++x)
+      for (int y = 40; y < 60; ++y)
+        dark += capture.pixel(x, y).red < 0.5;
+    EXPECT_GT(dark, 20);
+    field->removeFromSuperview();
+  }
 }
 
 } // namespace

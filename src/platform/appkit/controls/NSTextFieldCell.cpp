@@ -141,6 +141,13 @@ void NSTextFieldCell::drawInterior(NSRect withFrame, NSView&)
       rect = {rect.minX(), flipped ? rect.minY() : rect.maxY() - limit, rect.width(), limit};
     }
   }
+  // A field shorter than its font's line still shows that line from its top, clipped by
+  // the field, rather than nothing.
+  const CGFloat line = CellDrawing::lineHeight(font());
+  if (rect.height() < line) {
+    const bool flipped = owningView() && owningView()->isFlipped();
+    rect = {rect.minX(), flipped ? rect.minY() : rect.maxY() - line, rect.width(), line};
+  }
   drawText(attributedStringValue(), rect);
 }
 

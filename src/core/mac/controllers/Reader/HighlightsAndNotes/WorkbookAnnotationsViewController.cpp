@@ -7,6 +7,7 @@
 #include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationsNoteFilterNullViewController.h"
 #include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationsNullViewController.h"
 #include "core/mac/controllers/Reader/HighlightsAndNotes/FiltersViewController.h"
+#include "core/mac/controllers/Reader/Search/ResultListParts.h"
 #include "core/mac/coordinators/Reader/HighlightersCoordinator.h"
 #include "core/mac/coordinators/Reader/WorkbookCoordinator.h"
 #include "core/mac/ui/PaletteColors.h"
@@ -702,23 +703,10 @@ void WorkbookAnnotationsViewController::bindControls()
 
 void WorkbookAnnotationsViewController::leaveListForward()
 {
-  auto scroll = scrollView();
-  auto scroller = scroll->verticalScroller();
-  if (!scroller)
-    return;
-  if (scroller->isEnabled()) {
-    if (auto window = view()->window())
-      window->selectKeyViewPrecedingView(labelAfterScrollview());
-  } else if (auto window = scroll->window()) {
-    window->selectKeyViewFollowingView(scroller);
-  }
+  leaveResultListForward(scrollView(), view(), labelAfterScrollview());
 }
 
-void WorkbookAnnotationsViewController::selectKeyViewBeforeList()
-{
-  if (auto window = scrollView()->window())
-    window->selectKeyViewPrecedingView(scrollView());
-}
+void WorkbookAnnotationsViewController::selectKeyViewBeforeList() { leaveResultListBackward(scrollView()); }
 
 // Filters
 

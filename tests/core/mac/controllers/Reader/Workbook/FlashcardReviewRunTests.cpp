@@ -557,3 +557,30 @@ TEST(FlashcardReviewRun, ADeckWithoutCardsWaits)
                            review.restartView, std::static_pointer_cast<NSView>(review.summaryView)})
     EXPECT_TRUE(view->isHidden());
 }
+
+TEST(FlashcardReviewRun, DeletingTheDeckWhileItIsStudiedClosesTheReview)
+{
+  ReviewReader reader;
+  reader.study();
+  ApplicationRun::advance(2.0);
+  ASSERT_TRUE(reader.cardShown());
+  const std::weak_ptr<NSWindow> window = reader.review->view()->window();
+  reader.review.reset();
+
+  // Back in the reader's deck list, the deck is deleted as a person does it.
+  reader.panel->showDeckList();
+  ApplicationRun::advance(1.0);
+  ASSERT_EQ(reader.titles(), (std::vector<std::string>{"Tidepool terms"}));
+  const auto row = reader.row(0);
+  ASSERT_TRUE(row);
+  row->showHoverState();
+  ModalScripts::pressButton("Delete");
+  row->deleteButton()->firePressed();
+  ApplicationRun::advance(2.0);
+
+  EXPECT_TRUE(reader.titles().empty());
+  EXPECT_TRUE(reviews().empty()) << "the review of a deleted deck stays open";
+  const auto closed = window.lock();
+  EXPECT_TRUE(!closed || !closed->isVisible());
+  EXPECT_FALSE(reader.panel->deckBeingReviewed());
+}

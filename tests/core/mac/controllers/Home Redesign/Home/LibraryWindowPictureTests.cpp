@@ -66,10 +66,12 @@ TEST(LibraryWindowPictures, HomeOverlayShelfAndSideLoadingPanelLightAndDark)
   ASSERT_EQ(screen.exitCode(), 0) << screen.readAllStandardError().toStdString();
   const auto places = placesIn(screen.readAllStandardOutput());
   for (const char* place : {"divider", "side", "page", "overlay", "sideload-card", "sideload-size", "sidebar-home",
-                            "sidebar-store", "sidebar-bottom", "menu-size", "declarative-home", "explore-header"})
+                            "sidebar-store", "sidebar-bottom", "menu-size", "declarative-home", "explore-header",
+                            "popover-size"})
     ASSERT_TRUE(places.count(place)) << place << " was not reported";
   EXPECT_EQ(places.at("sideload-size").width(), 480);
   EXPECT_GT(places.at("menu-size").width(), 150) << "the menu is as wide as its longest row";
+  EXPECT_GT(places.at("popover-size").height(), 6 * 22) << "every row of the card's menu shows";
 
   for (const bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
@@ -119,6 +121,14 @@ TEST(LibraryWindowPictures, HomeOverlayShelfAndSideLoadingPanelLightAndDark)
     EXPECT_GT(menu.height(), 4 * 22) << "every row shows";
     const QColor row(menu.pixel(menu.width() - 4, menu.height() / 2));
     EXPECT_TRUE(near(row, resolved(paletteAllOnes(), dark))) << "the menu " << row.name().toStdString();
+
+    // The card's popover: its rows on "PaletteAllOnes" in both appearances.
+    const QImage popover = picture(dir, "popover", dark);
+    ASSERT_FALSE(popover.isNull());
+    EXPECT_GE(popover.width(), places.at("popover-size").width());
+    const QColor popoverRow(popover.pixel(popover.width() - 8, popover.height() / 2));
+    EXPECT_TRUE(near(popoverRow, resolved(paletteAllOnes(), dark)))
+        << "the popover " << popoverRow.name().toStdString();
 
     // The overlay: its colour at 0.9 over the page's background.
     const QImage overlaid = picture(dir, "overlay", dark);

@@ -11,6 +11,7 @@
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Home Redesign/Home/OnBoarding/SideloadingOnboardingViewController.h"
 #include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/BookMenuButton.h"
 #include "core/mac/controllers/Library/AppKitSidebarViewController.h"
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
 #include "core/mac/controllers/Library/LibraryWebViewController.h"
@@ -34,6 +35,7 @@
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/testing/FrameCapture.h"
+#include "platform/appkit/views/NSPopover.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/dependencies/DependencyScope.h"
@@ -182,6 +184,41 @@ int main(int argc, char** argv)
       saved = FrameCapture::of(*menuWindow).savePNG((folder + "/" + file + ".png").c_str()) && saved;
     });
   }
+  // A declarative card's three-dot button with its popover open.
+  auto cardWindow = make<NSWindow>(NSRect{20, 20, 320, 120});
+  const auto first = library->unfilteredBooklist.value()->front();
+  auto button = make<BookMenuButton>(first, model, false, library);
+  button->setFrame({20, 70, BookMenuButton::side, BookMenuButton::side});
+  cardWindow->contentView()->addSubview(button);
+  std::shared_ptr<NSWindow> popoverWindow;
+  steps.push_back([&] {
+    menu->closeMenu();
+    window->orderOut({});
+    cardWindow->makeKeyAndOrderFront({});
+    button->togglePopover();
+    if (button->popover() && button->popover()->contentViewController())
+      popoverWindow = button->popover()->contentViewController()->view()->window();
+  });
+  for (const char* appearance : {"light", "dark"}) {
+    steps.push_back([appearance] {
+      NSApp->setAppearance(NSAppearance::named(std::string(appearance) == "dark" ? NSAppearance::Name::darkAqua
+                                                                                 : NSAppearance::Name::aqua));
+    });
+    steps.push_back([&saved, &folder, &popoverWindow, file = std::string("popover-") + appearance] {
+      if (!popoverWindow) {
+        saved = false;
+        return;
+      }
+      FrameCapture::of(*popoverWindow);
+      saved = FrameCapture::of(*popoverWindow).savePNG((folder + "/" + file + ".png").c_str()) && saved;
+    });
+  }
+  steps.push_back([&] {
+    const auto content = button->popover()->contentViewController()->view();
+    std::printf("popover-size 0 0 %d %d\n", int(content->frame().width()), int(content->frame().height()));
+    button->togglePopover();
+    cardWindow->orderOut({});
+  });
   // The Explore page while the device is offline.
   NetworkMonitor::shared().setSimulatedOffline(true);
   auto exploreWindow = make<NSWindow>(NSRect{20, 20, 800, 600});
@@ -193,7 +230,6 @@ int main(int argc, char** argv)
                                                           Observable<bool>::just(false).asDriver(false)),
                      nullptr, nullptr);
   steps.push_back([&] {
-    menu->closeMenu();
     window->orderOut({});
     exploreWindow->makeKeyAndOrderFront({});
   });

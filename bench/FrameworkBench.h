@@ -10,7 +10,10 @@
 #include "platform/lexivane/base/JQAppConfig.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -49,14 +52,50 @@ private:
   bool contentControls_;
 };
 
+// The virtual clock, told when a worker posts its result: a wait for worker results
+// ends when one arrives, not after a sleep that a loaded machine stretches.
+class BenchScheduler : public VirtualScheduler {
+public:
+  void wakeFromAnyThread() override
+  {
+    {
+      std::lock_guard lock(mutex_);
+      ++posts_;
+    }
+    posted_.notify_all();
+  }
+  // Until a worker posted since the last wait, or a millisecond passed.
+  void waitForPosts()
+  {
+    std::unique_lock lock(mutex_);
+    posted_.wait_for(lock, std::chrono::milliseconds(1), [this] { return posts_ != seen_; });
+    seen_ = posts_;
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable posted_;
+  std::uint64_t posts_ = 0;
+  std::uint64_t seen_ = 0;
+};
+
 inline void installScheduler()
 {
   static bool installed = [] {
     MainThread::markCurrentThreadAsMain();
-    MainScheduler::install(std::make_unique<VirtualScheduler>());
+    MainScheduler::install(std::make_unique<BenchScheduler>());
     return true;
   }();
   (void)installed;
+}
+
+// Waits for work that a worker posts to the main queue.
+inline void waitForWorkers()
+{
+  if (auto* scheduler = dynamic_cast<BenchScheduler*>(&MainScheduler::main()))
+    scheduler->waitForPosts();
+  else
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
 }
 
 template <class Handle>
@@ -66,7 +105,7 @@ void runUntilFinished(const Handle& handle)
     VirtualScheduler::current().runUntilIdle(1'000'000);
     if (handle.isFinished())
       return;
-    std::this_thread::sleep_for(std::chrono::microseconds(20));
+    waitForWorkers();
   }
 }
 

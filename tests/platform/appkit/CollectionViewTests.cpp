@@ -204,6 +204,38 @@ TEST_F(GridFixture, OnlyItemsNearTheVisibleRectangleAreMadeAndTheyAreReused)
   EXPECT_GT(again->reuses, 0);
 }
 
+// A results tab: the grid's own scroll view as tall as the grid, in a page that an outer
+// scroll view shows 300 points of. Every clip view around the grid clips it.
+TEST_F(GridFixture, InsideAScrolledPageOnlyTheItemsThePageShowsAreMade)
+{
+  const CGFloat height = 40 * 110 - 10;
+  auto outer = make<NSScrollView>(NSRect{0, 0, 560, 300});
+  auto page = make<FlippedView>(NSRect{0, 0, 560, height});
+  scrollView->removeFromSuperview();
+  scrollView->setFrame({0, 0, 560, height});
+  page->addSubview(scrollView);
+  outer->setDocumentView(page);
+  window->contentView()->addSubview(outer);
+  view->reloadData();
+  EXPECT_EQ(view->frame().size, NSMakeSize(560, height));
+  // 300 shown by the page and 150 above and below: rows 0 to 4.
+  EXPECT_EQ(view->numberOfMadeElements(), 25);
+  EXPECT_EQ(view->visibleItems().size(), 15u);
+
+  outer->contentView()->scrollTo({0, 1100}); // row 10 at the page's top
+  EXPECT_TRUE(view->item(at(50))) << "the page's scrolling makes the items it brings";
+  EXPECT_FALSE(view->item(at(7))) << "and gives back those it took away";
+  EXPECT_LE(view->numberOfMadeElements(), 35);
+
+  // A page taken down and put back, as a search's screens are swapped.
+  outer->removeFromSuperview();
+  EXPECT_EQ(view->numberOfMadeElements(), 0) << "out of the window nothing shows";
+  window->contentView()->addSubview(outer);
+  EXPECT_TRUE(view->item(at(50)));
+  EXPECT_LE(view->numberOfMadeElements(), 35);
+  EXPECT_LE(made, 35);
+}
+
 TEST_F(GridFixture, IndexPathsOutOfRangeAnswerNone)
 {
   grid->sections = {3, 0, 2};

@@ -396,6 +396,28 @@ TEST_F(ScrollingTableFixture, OnlyRowsNearTheVisibleRectangleAreMadeAndTheirCell
   EXPECT_EQ(madeRows().size(), 10u) << "a taller clip view shows more rows";
 }
 
+// A results list: the table's own scroll view as tall as the table, in a page that an
+// outer scroll view shows 100 points of. Every clip view around the table clips it.
+TEST_F(ScrollingTableFixture, InsideAScrolledPageOnlyTheRowsThePageShowsAreMade)
+{
+  auto outer = make<NSScrollView>(NSRect{0, 0, 300, 100});
+  auto page = make<FlippedView>(NSRect{0, 0, 300, 26000});
+  scrollView->removeFromSuperview();
+  scrollView->setFrame({0, 0, 300, 26000});
+  page->addSubview(scrollView);
+  outer->setDocumentView(page);
+  window->contentView()->addSubview(outer);
+  table->reloadData();
+  EXPECT_EQ(table->frame().height(), 26000);
+  // 100 points shown by the page and 25 above and below: rows 0 to 4.
+  EXPECT_EQ(madeRows(), (std::vector<long>{0, 1, 2, 3, 4}));
+
+  outer->contentView()->scrollTo({0, 2600}); // row 100 at the page's top
+  EXPECT_EQ(madeRows(), (std::vector<long>{99, 100, 101, 102, 103, 104}))
+      << "the page's scrolling makes the rows it brings and gives back the others";
+  EXPECT_LE(made, 8);
+}
+
 TEST_F(ScrollingTableFixture, AReusedCellIsResetBeforeItIsConfiguredAgain)
 {
   rows->highlightedRow = 1;

@@ -39,11 +39,7 @@ NSCollectionView::NSCollectionView(NSRect frame) : NSView(frame) {}
 
 NSCollectionView::NSCollectionView(const NSCoder&) : NSCollectionView(NSZeroRect) {}
 
-NSCollectionView::~NSCollectionView()
-{
-  if (watchedClipView_)
-    NotificationCenter::defaultCenter().removeObserver(clipToken_);
-}
+NSCollectionView::~NSCollectionView() = default;
 
 void NSCollectionView::didMake()
 {
@@ -197,16 +193,8 @@ void NSCollectionView::resizeToContent()
     NSView::setFrame({frame().origin, size});
 }
 
-NSRect NSCollectionView::realizationRect() const
-{
-  for (NSView* view = superview().get(); view; view = view->superview().get())
-    if (view->isClipView()) {
-      const NSRect visible = convertFrom(view->bounds(), view);
-      const CGFloat margin = visible.height() / 2;
-      return {visible.minX(), visible.minY() - margin, visible.width(), visible.height() + 2 * margin};
-    }
-  return bounds();
-}
+// Half a screen above and below what every enclosing clip view shows.
+NSRect NSCollectionView::realizationRect() const { return EnclosingClips::area(*this, 0.5).value_or(bounds()); }
 
 void NSCollectionView::giveBackItem(const IndexPath& at)
 {
@@ -332,32 +320,16 @@ void NSCollectionView::layout()
   update();
 }
 
-// The elements to make follow the enclosing clip view's scrolling.
+// The elements to make follow the scrolling of every enclosing clip view.
 void NSCollectionView::watchClipView()
 {
-  NSView* clip = nullptr;
-  for (NSView* view = superview().get(); view; view = view->superview().get())
-    if (view->isClipView()) {
-      clip = view;
-      break;
-    }
-  if (clip == watchedClipView_)
-    return;
-  if (watchedClipView_)
-    NotificationCenter::defaultCenter().removeObserver(clipToken_);
-  watchedClipView_ = clip;
-  clipToken_ = {};
-  if (!clip)
-    return;
-  if (superview().get() == clip)
-    setAutoresizingMask({NSAutoresizingMaskOptions::width});
   std::weak_ptr<NSView> weakSelf = std::static_pointer_cast<NSView>(shared_from_this());
-  clipToken_ = NotificationCenter::defaultCenter().addObserver(
-      std::string(boundsDidChangeNotification), NotificationObject(std::any(), dynamic_cast<const void*>(clip)),
-      [weakSelf](const Notification&) {
-        if (auto self = std::static_pointer_cast<NSCollectionView>(weakSelf.lock()); self && !self->needsReload_)
-          self->realize();
-      });
+  const bool moved = clips_.watch(*this, [weakSelf] {
+    if (auto self = std::static_pointer_cast<NSCollectionView>(weakSelf.lock()); self && !self->needsReload_)
+      self->realize();
+  });
+  if (const NSView* clip = EnclosingClips::nearest(*this); moved && clip && superview().get() == clip)
+    setAutoresizingMask({NSAutoresizingMaskOptions::width});
 }
 
 void NSCollectionView::viewDidMoveToWindow()
@@ -377,12 +349,7 @@ std::shared_ptr<NSCollectionViewItem> NSCollectionView::item(const IndexPath& at
 
 std::vector<std::shared_ptr<NSCollectionViewItem>> NSCollectionView::visibleItems() const
 {
-  NSRect visible = bounds();
-  for (NSView* view = superview().get(); view; view = view->superview().get())
-    if (view->isClipView()) {
-      visible = convertFrom(view->bounds(), view);
-      break;
-    }
+  const NSRect visible = EnclosingClips::area(*this, 0).value_or(bounds());
   std::vector<std::shared_ptr<NSCollectionViewItem>> shown;
   for (const auto& [indexPath, item] : items_)
     if (item->isViewLoaded() && item->view()->frame().intersects(visible))

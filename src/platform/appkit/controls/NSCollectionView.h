@@ -3,6 +3,7 @@
 #include "platform/appkit/controls/NSCollectionViewLayout.h"
 #include "platform/appkit/views/IndexPath.h"
 #include "platform/appkit/views/NSView.h"
+#include "platform/appkit/views/EnclosingClips.h"
 #include "platform/appkit/views/NSViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -223,6 +224,5 @@ private:
   };
   std::unordered_map<const void*, ReuseTag> reuseIdentifiers_;
   const std::string* reuseIdentifier(const std::shared_ptr<void>& object);
-  const NSView* watchedClipView_ = nullptr;
-  NotificationCenter::Token clipToken_;
+  EnclosingClips clips_;
 };

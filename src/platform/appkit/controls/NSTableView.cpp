@@ -18,11 +18,7 @@ NSTableView::NSTableView(NSRect frame) : NSControl(frame) {}
 
 NSTableView::NSTableView(const NSCoder&) : NSTableView(NSZeroRect) {}
 
-NSTableView::~NSTableView()
-{
-  if (watchedClipView_)
-    NotificationCenter::defaultCenter().removeObserver(clipToken_);
-}
+NSTableView::~NSTableView() = default;
 
 void NSTableView::addTableColumn(const std::shared_ptr<NSTableColumn>& column)
 {
@@ -340,14 +336,10 @@ void NSTableView::placeRow(long row, MadeRow& made)
 
 NSRect NSTableView::realizationRect() const
 {
-  for (NSView* view = superview().get(); view; view = view->superview().get())
-    if (view->isClipView()) {
-      // A quarter screen above and below: scrolling by a line finds its rows made, and
-      // at most two screens of rows are alive.
-      NSRect visible = convertFrom(view->bounds(), view);
-      const CGFloat margin = visible.height() / 4;
-      return {visible.minX(), visible.minY() - margin, visible.width(), visible.height() + 2 * margin};
-    }
+  // A quarter screen above and below what every enclosing clip view shows: scrolling
+  // by a line finds its rows made, and at most two screens of rows are alive.
+  if (const auto area = EnclosingClips::area(*this, 0.25))
+    return *area;
   return {0, 0, bounds().width(), tops_.empty() ? 0 : tops_.back()};
 }
 
@@ -547,32 +539,17 @@ void NSTableView::setFrame(NSRect frame)
   tile();
 }
 
-// The rows to make follow the enclosing clip view's scrolling.
+// The rows to make follow the scrolling of every enclosing clip view.
 void NSTableView::watchClipView()
 {
-  NSView* clip = nullptr;
-  for (NSView* view = superview().get(); view; view = view->superview().get())
-    if (view->isClipView()) {
-      clip = view;
-      break;
-    }
-  if (clip == watchedClipView_)
-    return;
-  if (watchedClipView_)
-    NotificationCenter::defaultCenter().removeObserver(clipToken_);
-  watchedClipView_ = clip;
-  clipToken_ = {};
-  if (!clip)
-    return;
-  if (superview().get() == clip) // the column follows the clip view's width
-    setAutoresizingMask({NSAutoresizingMaskOptions::width});
   std::weak_ptr<NSView> weakSelf = std::static_pointer_cast<NSView>(shared_from_this());
-  clipToken_ = NotificationCenter::defaultCenter().addObserver(
-      std::string(boundsDidChangeNotification), NotificationObject(std::any(), dynamic_cast<const void*>(clip)),
-      [weakSelf](const Notification&) {
-        if (auto self = std::static_pointer_cast<NSTableView>(weakSelf.lock()); self && !self->needsReload_)
-          self->realizeRows();
-      });
+  const bool moved = clips_.watch(*this, [weakSelf] {
+    if (auto self = std::static_pointer_cast<NSTableView>(weakSelf.lock()); self && !self->needsReload_)
+      self->realizeRows();
+  });
+  // The column follows the clip view's width.
+  if (const NSView* clip = EnclosingClips::nearest(*this); moved && clip && superview().get() == clip)
+    setAutoresizingMask({NSAutoresizingMaskOptions::width});
 }
 
 void NSTableView::viewDidMoveToWindow()

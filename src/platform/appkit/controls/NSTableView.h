@@ -2,6 +2,7 @@
 
 #include "platform/appkit/controls/NSControl.h"
 #include "platform/appkit/controls/NSTableViewDelegate.h"
+#include "platform/appkit/views/EnclosingClips.h"
 #include "platform/appkit/views/IndexSet.h"
 #include "platform/appkit/views/NSEvent.h"
 
@@ -241,8 +242,7 @@ private:
   int updateDepth_ = 0;
   bool realizing_ = false;
   std::optional<long> rowBeingMade_;
-  const NSView* watchedClipView_ = nullptr;
-  NotificationCenter::Token clipToken_;
+  EnclosingClips clips_;
   IndexSet selection_;
   std::optional<long> lastSelected_;
   std::optional<long> anchor_;

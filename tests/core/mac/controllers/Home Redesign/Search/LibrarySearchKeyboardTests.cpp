@@ -19,6 +19,10 @@
 #include "core/mac/ui/tables/BasicTableView.h"
 #include "core/mac/ui/tables/JQCollectionView.h"
 #include "core/mac/ui/views/BasicView.h"
+#include "platform/appkit/controls/NSSearchFieldCell.h"
+#include "platform/appkit/testing/FrameCapture.h"
+#include "platform/appkit/testing/TestEvents.h"
+#include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSWindow.h"
 
@@ -54,7 +58,56 @@ bool resultsShown()
          Robin::page()->overlayView()->isHidden();
 }
 
+// The columns of the field's text area that hold ink: pixels away from the area's own
+// background, which its right end shows.
+std::pair<int, int> inkedColumns(BasicSearchField& field)
+{
+  field.layoutSubtreeIfNeeded();
+  const auto picture = FrameCapture::of(field);
+  const NSRect text = field.searchFieldCell()->titleRect(field.bounds());
+  const int top = int(text.minY()) + 1;
+  const int bottom = int(text.maxY()) - 1;
+  const auto ground = picture.pixel(int(text.maxX()) - 2, int(text.midY()));
+  int first = -1;
+  int last = -1;
+  for (int x = int(text.minX()); x < int(text.maxX()) - 4; ++x)
+    for (int y = top; y < bottom; ++y) {
+      const auto ink = picture.pixel(x, y);
+      if (std::abs(ink.red - ground.red) + std::abs(ink.green - ground.green) + std::abs(ink.blue - ground.blue) > 0.6) {
+        if (first < 0)
+          first = x;
+        last = x;
+        break;
+      }
+    }
+  return {first, last};
+}
+
 } // namespace
+
+TEST(LibrarySearchKeyboard, TheQueryStaysShownInTheFieldWhenTheFocusLeavesIt)
+{
+  Robin robin;
+  advance(1.0);
+  const auto field = Robin::box()->searchField();
+  for (const char c : std::string("tide"))
+    TestEvents::keyDown(*libraryWindow(), 0, {}, false, std::string(1, c));
+  press(NSKeyCode::returnKey);
+  ASSERT_TRUE(waitFor(resultsShown));
+  advance(2.5);
+  const auto& tabs = Robin::search()->resultsContainerViewController().tabs();
+  ASSERT_EQ(tabs.size(), 2u);
+  libraryWindow()->makeFirstResponder(tabs[0]->button());
+  ASSERT_FALSE(field->currentEditor()) << "the field no longer edits";
+  EXPECT_EQ(field->stringValue(), "tide");
+
+  // The cell draws the query itself now, at the width the field's font gives it.
+  const auto [first, last] = inkedColumns(*field);
+  ASSERT_GE(first, 0) << "the field shows no text";
+  const CGFloat width = NSAttributedString("tide", {{NSAttributedString::Key::font, field->font()}}).size().width;
+  EXPECT_NEAR(last - first + 1, width, 4) << "the query's width, not another text's";
+  robin.harness.quit();
+}
 
 TEST(LibrarySearchKeyboard, FromTheFieldThroughTheTabBarAndTheGridAndOut)
 {

@@ -1,173 +1,97 @@
-// The library search as the user sees it, light and dark: the intro, the overlay, both
-// result tabs, the empty tab, nothing found, the side panel beside My Library and the
-// declarative page. The pictures are kept under the build folder; the header's gradient,
-// the overlay's dimming and the chosen tab's line are checked by pixel.
-#include "LibrarySearchRun.h" // LEXISHELF_RESOURCES_DIR: the demo service
-
-#include "core/mac/controllers/Home Redesign/Search/LibraryContentMatchItem.h"
-#include "core/mac/controllers/Home Redesign/Search/LibraryContentResultsViewController.h"
-#include "core/mac/controllers/Home Redesign/Search/NoSearchResultsNullViewController.h"
-#include "core/mac/controllers/Home Redesign/Search/ResultTabViewController.h"
-#include "core/mac/controllers/Home Redesign/Search/ResultsContainerViewController.h"
-#include "core/mac/controllers/Home Redesign/Search/SearchPanelViewController.h"
-#include "core/mac/ui/boxes/BasicBox.h"
-#include "core/mac/ui/buttons/BasicButton.h"
-#include "core/mac/ui/buttons/ButtonWithTwoImages.h"
-#include "core/mac/ui/tables/BasicTableView.h"
-#include "core/mac/ui/views/BasicView.h"
-#include "core/mac/ui/views/GradientView.h"
-#include "platform/appkit/app/NSApplication.h"
-#include "platform/appkit/graphics/NSAppearance.h"
-#include "platform/appkit/graphics/NSColor.h"
-#include "platform/appkit/graphics/NSPlatformSettings.h"
-#include "platform/appkit/testing/FrameCapture.h"
-#include "platform/appkit/views/NSWindow.h"
-
-#include "core/mac/ui/boxes/BasicBox.h"
-#include "core/mac/ui/buttons/BigButton.h"
-#include "core/mac/ui/buttons/ButtonWithTwoImages.h"
-#include "core/mac/ui/buttons/SearchResultsFigureButton.h"
+// The library search as the user sees it, light and dark, drawn on a virtual display that
+// the test starts itself: the intro, the overlay, both result tabs, the empty tab, nothing
+// found, the side panel beside My Library and the declarative page. The pictures are kept
+// under the build folder; the header's gradient, the overlay's dimming and the chosen
+// tab's line are checked by pixel. Skipped where Xvfb cannot start. Waits are bounded
+// guards against a hang, never timing.
+#include "support/ScreenPlaces.h"
+#include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
-#include <filesystem>
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
 
-using namespace librarysearch;
+#include <filesystem>
+#include <string>
 
 namespace {
 
-std::string picturePath(const std::string& file)
+const std::filesystem::path folder = LEXISHELF_TEST_OUTPUT_DIR;
+
+bool near(QColor color, QColor wanted, int tolerance = 8)
 {
-  std::filesystem::create_directories(LEXISHELF_TEST_OUTPUT_DIR);
-  return std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/" + file;
+  return std::abs(color.red() - wanted.red()) <= tolerance && std::abs(color.green() - wanted.green()) <= tolerance &&
+         std::abs(color.blue() - wanted.blue()) <= tolerance;
 }
 
-std::string hex(const CGColor& c)
+QImage picture(const std::string& what, const char* look)
 {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", int(std::lround(c.red * 255)), int(std::lround(c.green * 255)),
-                int(std::lround(c.blue * 255)));
-  return text;
+  const auto path = folder / ("library-search-" + what + "-" + look + ".png");
+  return QImage(QString::fromStdString(path.string()));
 }
 
-CGColor fromHexColor(const std::string& text)
-{
-  const auto value = std::stoul(text.substr(1), nullptr, 16);
-  return {((value >> 16) & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0, (value & 0xFF) / 255.0, 1};
-}
-
-bool near(const CGColor& a, const std::string& expected, double tolerance = 8.0 / 255)
-{
-  const auto b = fromHexColor(expected);
-  return std::abs(a.red - b.red) < tolerance && std::abs(a.green - b.green) < tolerance &&
-         std::abs(a.blue - b.blue) < tolerance;
-}
-
-// The pixel at a point of a view, in the window's picture.
-CGColor pixelAt(const FrameCapture& picture, const NSView& view, NSPoint point)
-{
-  const NSPoint inWindow = view.convertTo(NSRect{point, {0, 0}}, nullptr).origin;
-  return picture.pixel(int(inWindow.x), int(picture.height() - inWindow.y));
-}
-
-class LibrarySearchPictures : public testing::TestWithParam<int> {
-protected:
-  LibrarySearchPictures() : dark(GetParam() == 1)
-  {
-    NSPlatformSettings::shared().setSystemAppearanceIsDark(dark);
-  }
-  ~LibrarySearchPictures() override { NSPlatformSettings::shared().setSystemAppearanceIsDark(false); }
-  // Settled: after the cross-fades of the page's screens (2.0 s).
-  FrameCapture capture(const std::string& what, bool settled = true)
-  {
-    const auto window = WindowController::shared()->NSWindowController::window();
-    window->layoutIfNeeded();
-    if (settled)
-      advance(2.5);
-    window->layoutIfNeeded();
-    auto picture = FrameCapture::of(*window);
-    EXPECT_TRUE(picture.savePNG(picturePath("library-search-" + what + (dark ? "-dark.png" : "-light.png")).c_str()));
-    return picture;
-  }
-  bool dark;
-};
-
-bool resultsShown()
-{
-  return Robin::page()->currentSubViewController().get() == &Robin::search()->resultsContainerViewController() &&
-         Robin::page()->overlayView()->isHidden();
-}
+std::string nameOf(const QImage& image, QPoint at) { return QColor(image.pixel(at)).name().toStdString(); }
 
 } // namespace
 
-TEST_P(LibrarySearchPictures, EveryScreenOfTheSearch)
+TEST(LibrarySearchPictures, EveryScreenOfTheSearchLightAndDark)
 {
-  Robin robin;
-  auto picture = capture("intro");
-  const auto header = Robin::page()->headerView();
-  const NSRect band = header->bounds();
-  // The band's first and last rows (the header view is not flipped: y grows upwards).
-  const auto top = pixelAt(picture, *header, {band.width() / 4, band.height() - 1});
-  const auto bottom = pixelAt(picture, *header, {band.width() / 4, 1});
-  // "PaletteLibrarySelectTabColor" over "ThemeColor9C", each with its dark variant.
-  EXPECT_TRUE(near(top, dark ? "#B2BEE0" : "#002244")) << hex(top);
-  EXPECT_TRUE(near(bottom, dark ? "#D2D9ED" : "#24386E")) << hex(bottom);
+  VirtualDisplay display;
+  if (!display.running())
+    GTEST_SKIP() << "No virtual display: " << display.problem();
+  std::filesystem::remove(folder / "library-search-places.txt");
+  QProcess screen;
+  auto environment = display.environment();
+  environment.insert("LEXISHELF_TEST_QPA_PLATFORM", "xcb");
+  environment.insert("LSAN_OPTIONS", "detect_leaks=0");
+  screen.setProcessEnvironment(environment);
+  screen.start(LEXISHELF_LIBRARY_SEARCH_SCREEN, {"--gtest_brief=1"});
+  ASSERT_TRUE(screen.waitForFinished(300000)) << "the screen never finished";
+  ASSERT_EQ(screen.exitCode(), 0) << screen.readAllStandardOutput().toStdString()
+                                  << screen.readAllStandardError().toStdString();
+  QFile placesFile(QString::fromStdString((folder / "library-search-places.txt").string()));
+  ASSERT_TRUE(placesFile.open(QIODevice::ReadOnly));
+  const auto places = placesIn(placesFile.readAll());
+  for (const char* name : {"band", "overlay", "tab-line"})
+    ASSERT_TRUE(places.count(name)) << name;
 
-  const auto overlay = Robin::page()->overlayView();
-  const NSPoint spot{overlay->bounds().width() / 2, 20};
-  const auto undimmed = pixelAt(picture, *overlay, spot);
-  Robin::submit("tide");
-  picture = capture("overlay", false);
-  const auto dimmed = pixelAt(picture, *overlay, spot);
-  // Black at 0.7 over the page: 0.3 of the page's own colour.
-  EXPECT_TRUE(near(dimmed, hex({undimmed.red * 0.3, undimmed.green * 0.3, undimmed.blue * 0.3, 1}), 12.0 / 255))
-      << hex(dimmed) << " over " << hex(undimmed);
+  const struct {
+    const char* look;
+    const char* top;    // "PaletteLibrarySelectTabColor"
+    const char* bottom; // "ThemeColor9C"
+    const char* line;   // "PaletteLinkText"; none where the dark variant is not fixed here
+  } looks[] = {{"light", "#002244", "#24386E", "#006C94"}, {"dark", "#B2BEE0", "#D2D9ED", nullptr}};
+  for (const auto& each : looks) {
+    SCOPED_TRACE(each.look);
+    for (const char* what : {"intro", "overlay", "titles", "book-content", "empty-tab", "no-results", "panel",
+                             "declarative"})
+      ASSERT_FALSE(picture(what, each.look).isNull()) << what;
 
-  ASSERT_TRUE(waitFor(resultsShown));
-  picture = capture("titles");
-  const auto& tabs = Robin::search()->resultsContainerViewController().tabs();
-  ASSERT_EQ(tabs.size(), 2u);
-  const auto line = tabs[0]->bottomLine();
-  const auto lineColour = pixelAt(picture, *line, {line->bounds().width() / 2, line->bounds().height() / 2});
-  if (!dark) {
-    EXPECT_TRUE(near(lineColour, "#006C94")) << hex(lineColour);
+    // The header band: the gradient's first and last rows.
+    const auto intro = picture("intro", each.look);
+    const QRect band = places.at("band");
+    const QPoint top(band.left() + band.width() / 4, band.top() + 1);
+    const QPoint bottom(band.left() + band.width() / 4, band.bottom() - 1);
+    EXPECT_TRUE(near(QColor(intro.pixel(top)), QColor(each.top))) << "the band's top " << nameOf(intro, top);
+    EXPECT_TRUE(near(QColor(intro.pixel(bottom)), QColor(each.bottom))) << "the band's bottom " << nameOf(intro, bottom);
+
+    // Black at 0.7 over the page: 0.3 of the page's own colour.
+    const QRect overlay = places.at("overlay");
+    const QPoint spot(overlay.center().x(), overlay.bottom() - 20);
+    const QColor undimmed(intro.pixel(spot));
+    const QColor dimmed(picture("overlay", each.look).pixel(spot));
+    const QColor expected = QColor::fromRgbF(float(undimmed.redF() * 0.3), float(undimmed.greenF() * 0.3),
+                                             float(undimmed.blueF() * 0.3));
+    EXPECT_TRUE(near(dimmed, expected, 12)) << dimmed.name().toStdString() << " over " << undimmed.name().toStdString();
+
+    // The chosen tab's line.
+    if (each.line) {
+      const auto titles = picture("titles", each.look);
+      const QPoint line = places.at("tab-line").center();
+      EXPECT_TRUE(near(QColor(titles.pixel(line)), QColor(each.line))) << "the tab line " << nameOf(titles, line);
+    }
   }
-
-  tabs[1]->button()->performClick({});
-  advance(2.5);
-  capture("book-content");
-
-  Robin::submit("Varga", true);
-  ASSERT_TRUE(waitFor(resultsShown));
-  Robin::search()->resultsContainerViewController().selectTab(ResultsTabs::Content);
-  advance(2.5);
-  capture("empty-tab");
-
-  Robin::submit("qqxzvw");
-  ASSERT_TRUE(waitFor([] {
-    return Robin::page()->currentSubViewController().get() == &Robin::search()->noSearchResultsNullViewController();
-  }));
-  capture("no-results");
-
-  Robin::submit("tide", true);
-  ASSERT_TRUE(waitFor(resultsShown));
-  auto& content = Robin::search()->libraryContentResultsViewController();
-  const auto row = std::dynamic_pointer_cast<LibraryContentMatchItem>(content.contentResultsTableView()->view(0, 0, true));
-  ASSERT_TRUE(row);
-  row->showResultsButton()->performClick({});
-  advance(2.0);
-  capture("panel");
-
-  Robin::library()->closeInfoPanel(true, false);
-  Robin::library()->showDeclarativeLibrary();
-  advance(0.5);
-  Robin::model()->selectedTab = Tab::myLibrary;
-  advance(0.5);
-  Robin::showSearch();
-  capture("declarative");
-  robin.harness.quit();
 }
-
-INSTANTIATE_TEST_SUITE_P(LightAndDark, LibrarySearchPictures, testing::Values(0, 1));

@@ -54,7 +54,8 @@ NSAttributedString text(const std::string& string, const std::shared_ptr<NSFont>
 // The item's title in the links' look, carrying the link over the whole title.
 NSAttributedString linkedTitle(const AboutItem& item, std::any link)
 {
-  NSMutableAttributedString title(text(item.title, NSFont::boldSystemFont(16), nullptr));
+  // Centred as the button is: an attributed title brings its own alignment.
+  NSMutableAttributedString title(text(item.title, NSFont::boldSystemFont(16), centred()));
   const NSRange range = title.rangeOf(item.title);
   if (range.location != NSNotFound && range.length > 0)
     title.addAttribute(NSAttributedString::Key::link, std::move(link), range);
@@ -73,6 +74,7 @@ std::shared_ptr<BasicButton> linkButton(NSView& in, CGFloat top)
 {
   auto button = make<BasicButton>(fromTop(80, top, 240, 30));
   button->setBordered(false);
+  button->setAlignment(NSTextAlignment::center);
   in.addSubview(button);
   return button;
 }
@@ -96,7 +98,7 @@ void AboutViewController::loadView()
   appNameTextField_ = label(*root, fromTop(20, 136, contentWidth - 40, 28));
   appVersion_ = label(*root, fromTop(20, 170, contentWidth - 40, 20));
   lxVersion_ = label(*root, fromTop(20, 192, contentWidth - 40, 20));
-  copyRight_ = label(*root, fromTop(20, 218, contentWidth - 40, 36), true);
+  copyRight_ = label(*root, fromTop(20, 218, contentWidth - 40, 40), true);
   tosButton_ = linkButton(*root, 266);
   privacyButton_ = linkButton(*root, 302);
   cookiesButton_ = linkButton(*root, 338);

@@ -3,14 +3,19 @@
 #include "core/mac/controllers/WindowAndTabManager/ApplicationRun.h"
 
 #include "core/mac/controllers/About/AboutViewController.h"
+#include "core/mac/controllers/About/DeveloperOptionsViewController.h"
 #include "core/mac/coordinators/AboutCoordinator.h"
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/testing/ModalScripts.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/text/NSAttributedString.h"
+#include "platform/appkit/views/make.h"
 #include "platform/foundation/TestURLOpener.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/URL.h"
+#include "platform/logging/LogCapture.h"
+#include "platform/system/Process.h"
 
 #include <gtest/gtest.h>
 
@@ -70,4 +75,29 @@ TEST(AboutRun, TheAboutCommandShowsTheEditionAndOpensTheServicePages)
   ASSERT_TRUE(second);
   EXPECT_NE(second, first);
   EXPECT_NE(second->aboutViewController(), firstContent);
+}
+
+// A presenter the application lacks: the test shows the developer options itself.
+TEST(AboutRun, ApplyAndExitStoresTheChoiceForTheNextStartAndEndsThroughTheWindowController)
+{
+  ApplicationRun run;
+  run.launch();
+  ApplicationRun::advance(1.0);
+  LogCapture capture;
+  {
+    auto panel = make<DeveloperOptionsViewController>(NSCoder{});
+    panel->loadViewIfNeeded();
+    panel->developmentButton()->firePressed();
+    panel->applyButton()->firePressed();
+  }
+  EXPECT_EQ(run.harness.state(), ApplicationHarness::RunState::quit);
+  ASSERT_EQ(Process::recordedLaunches().size(), 1u);
+  EXPECT_EQ(Process::recordedLaunches()[0].launchPath, Process::applicationFilePath());
+  EXPECT_TRUE(Process::recordedLaunches()[0].arguments.empty());
+  bool askedNobody = false;
+  for (const auto& line : capture.lines())
+    askedNobody = askedNobody || line.message == "terminating without asking user";
+  EXPECT_TRUE(askedNobody);
+  EXPECT_EQ(UserDefaults(run.harness.settingsFile()).string("JQLoginServer"), std::optional<std::string>("1"))
+      << "on disk for the next process";
 }

@@ -2,7 +2,8 @@
 // whose showing builds the scene, configures it, links its titles and shows it;
 // "again" the same coordinator showing its built content once more. A modal script
 // closes each showing at once. The baseline builds ("first") or shows again ("again")
-// a plain window with the same labels, image and four buttons.
+// a plain window with the same labels, image and four buttons, modally and closed by
+// the same script.
 #include "Baseline.h"
 
 #include "core/mac/controllers/About/AboutScenes.h"
@@ -10,6 +11,7 @@
 #include "core/mac/coordinators/AboutCoordinator.h"
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/shared/dependencies/LocationsClient.h"
+#include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/controls/NSImageView.h"
 #include "platform/appkit/controls/NSTextField.h"
@@ -81,11 +83,11 @@ std::shared_ptr<NSWindow> plainWindow()
   return window;
 }
 
-void showPlain(NSWindow& window)
+// Shown modally, as the About window is, and closed by the same script.
+void showPlain(const std::shared_ptr<NSWindow>& window)
 {
-  window.makeKeyAndOrderFront({});
-  window.layoutIfNeeded();
-  window.close();
+  ModalScripts::closeWindow();
+  NSApp->runModal(window);
   VirtualScheduler::current().runUntilIdle();
 }
 
@@ -107,7 +109,7 @@ void BM_AboutFirst(benchmark::State& state)
   }
   runBaseline(state, [] {
     auto window = plainWindow();
-    showPlain(*window);
+    showPlain(window);
   });
 }
 BENCHMARK(BM_AboutFirst)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -120,8 +122,8 @@ void BM_AboutAgain(benchmark::State& state)
   for (auto _ : state)
     showAndClose(*coordinator);
   auto window = plainWindow();
-  showPlain(*window);
-  runBaseline(state, [&window] { showPlain(*window); });
+  showPlain(window);
+  runBaseline(state, [&window] { showPlain(window); });
 }
 BENCHMARK(BM_AboutAgain)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -75,6 +75,8 @@ std::shared_ptr<BasicButton> linkButton(NSView& in, CGFloat top)
   auto button = make<BasicButton>(fromTop(80, top, 240, 30));
   button->setBordered(false);
   button->setAlignment(NSTextAlignment::center);
+  // Before its address arrives a link shows its plain title in the links' font.
+  button->setFont(NSFont::boldSystemFont(16));
   in.addSubview(button);
   return button;
 }

@@ -69,7 +69,7 @@ TEST(AboutPictures, TheTextsReadOnTheirBackgroundAndTheIconShowsLightAndDark)
   ASSERT_TRUE(screen.waitForFinished(60000)) << "the screen never finished";
   ASSERT_EQ(screen.exitCode(), 0) << screen.readAllStandardError().toStdString();
   const auto places = placesIn(screen.readAllStandardOutput());
-  for (const char* place : {"name", "version", "icon", "terms", "background"})
+  for (const char* place : {"name", "version", "icon", "terms", "privacy", "background"})
     ASSERT_TRUE(places.count(place)) << place << " was not reported";
 
   for (const bool dark : {false, true}) {
@@ -83,5 +83,7 @@ TEST(AboutPictures, TheTextsReadOnTheirBackgroundAndTheIconShowsLightAndDark)
     for (const char* place : {"name", "version", "terms"})
       EXPECT_GT(pixelsNear(picture, places.at(place), text), 8) << place << " in \"PaletteBrighterText\"";
     EXPECT_GT(pixelsAwayFrom(picture, places.at("icon"), background), 200) << "the icon is drawn";
+    EXPECT_GT(pixelsAwayFrom(picture, places.at("privacy"), background), 40)
+        << "a link without its address still shows its plain title";
   }
 }

@@ -1,5 +1,5 @@
 // Shows the About window's content on the desktop it is given, its links carrying
-// their addresses, and writes a picture of it in the light and in the dark appearance
+// their addresses but the privacy policy's, which has none, and writes a picture of it in the light and in the dark appearance
 // into the folder named by its one argument ("about-light.png", "about-dark.png").
 // Prints where the parts the tests look at lie in the pictures (top-left origin), one
 // "name x y width height" line each, and exits 0. Run by the tests under a virtual
@@ -33,11 +33,12 @@ DependencyValues pages()
 {
   auto values = DependencyValues::current();
   LocationsClient client;
-  const auto at = [](std::string address) {
+  const auto at = [](LocationsClient::Address address) {
     return [address]() -> Task<LocationsClient::Address> { co_return address; };
   };
   client.getTermsOfServiceUrl = at("https://legal.example/terms");
-  client.getPrivacyPolicyUrl = at("https://legal.example/privacy");
+  // One page without an address: its link keeps its plain title.
+  client.getPrivacyPolicyUrl = at(std::nullopt);
   client.getCookiesUrl = at("https://legal.example/cookies");
   values.set(client);
   return values;
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
     printRect("version", *about->appVersion(), about->appVersion()->bounds());
     printRect("icon", *about->appIcon(), about->appIcon()->bounds());
     printRect("terms", *about->tosButton(), about->tosButton()->bounds());
+    printRect("privacy", *about->privacyButton(), about->privacyButton()->bounds());
     printRect("background", *about->view(), NSRect{0, 0, 12, 12});
   });
   runScreenSteps(steps, saved, true);

@@ -1,6 +1,7 @@
 #include "core/mac/app/PrepareApplication.h"
 
 #include "core/mac/app/AppDelegate.h"
+#include "core/mac/controllers/About/AboutScenes.h"
 #include "core/mac/controllers/Auth/AuthScenes.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/controllers/Home Redesign/Search/LibrarySearchScenes.h"
@@ -194,6 +195,7 @@ void prepareApplication()
   NSStoryboard::registerScene("Main", "Main Window Controller", [] { return make<WindowController>(NSCoder{}); });
   NSStoryboard::setInitialScene("Main", "Main Window Controller");
   registerAuthScenes();
+  registerAboutScenes();
   registerUIKitScenes();
   registerWindowManagerScenes();
   registerLibraryPageScenes();

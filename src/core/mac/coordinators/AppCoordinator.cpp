@@ -5,6 +5,7 @@
 #include "core/mac/app/PresentFatalError.h"
 #include "core/mac/app/SoftwareUpdateWrangler.h"
 #include "core/mac/configuration/AppConfiguration.h"
+#include "core/mac/controllers/About/ApplicationVersionText.h"
 #include "core/mac/controllers/Auth/SSOLoginViewController.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/app/InstantiateControllerOrFail.h"
@@ -140,11 +141,7 @@ void AppCoordinator::setMenuTitles()
   setTitle(delegate->aboutProduct, String::format(NSLocalizedString("About %@"), brand));
   setTitle(delegate->hideProduct, String::format(NSLocalizedString("Hide %@"), brand));
   setTitle(delegate->quitProduct, String::format(NSLocalizedString("Quit %@"), brand));
-  const auto& bundle = Bundle::main();
-  const auto shortVersion = bundle.infoText("CFBundleShortVersionString");
-  const auto build = bundle.infoText("CFBundleVersion");
-  setTitle(delegate->mainVersion, NSLocalizedString("Version") + (shortVersion ? " " + *shortVersion : " 8.2.0") +
-                                      (build ? "." + *build : ".0"));
+  setTitle(delegate->mainVersion, applicationVersionText());
   setTitle(delegate->lexivaneVersion, String::format(NSLocalizedString("Lexivane Version %@"), appConfig_->getLxVersion()));
 }
 

@@ -10,15 +10,20 @@
 #include "core/mac/controllers/Library/ViewPanel/ViewPanelViewController.h"
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/progress/ProgressIndicatorViewController.h"
+#include "core/mac/ui/scroll/BasicScrollView.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/controls/NSClipView.h"
+#include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/text/NSParagraphStyle.h"
+#include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSViewSizeLimits.h"
 #include "platform/appkit/views/NSWindow.h"
@@ -173,6 +178,12 @@ TEST_F(ClaimsTab, TheTabIsAsHighAsThePageSays)
   EXPECT_EQ(document->constant(), 1280 + ViewPanelViewController::headerHeightWithTabs) << "the panel follows";
   message(1500.5);
   EXPECT_EQ(claims->contentHeight(), 1580.5) << "the page grew";
+  // The wheel over the page scrolls the panel around it.
+  shown.window->layoutIfNeeded();
+  const auto page = claims->webView();
+  const NSPoint nearTop{100, page->isFlipped() ? 20 : page->bounds().height() - 20};
+  TestEvents::scroll(*page, nearTop, NSEventPhase::changed, 0, -30);
+  EXPECT_EQ(panel->scrollView()->contentView()->bounds().origin.y, 30);
 
   // Only a real height of the page itself counts.
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();

@@ -333,7 +333,8 @@ void AccessibilityClaimsViewController::userContentController(WKUserContentContr
                                                               const WKScriptMessage& message)
 {
   assertMainThread("AccessibilityClaimsViewController.didReceiveScriptMessage");
-  if (message.name != heightHandlerName || !message.frameInfo.isMainFrame)
+  // A page out of sight (offline, or an earlier book's still loading) sizes nothing.
+  if (message.name != heightHandlerName || !message.frameInfo.isMainFrame || contentView()->isHidden())
     return;
   // The page's number sizes the panel: only a real height counts, and none beyond
   // what a view can be.

@@ -161,6 +161,8 @@ TEST_F(ClaimsTab, WithoutAnAddressNothingLoadsAndNoEarlierPageStays)
     EXPECT_TRUE(claims->contentView()->isHidden()) << c.name << ": the first book's page is out of sight";
     EXPECT_TRUE(progressShows()) << c.name;
     EXPECT_FALSE(offlineScreenShows()) << c.name;
+    message(900);
+    EXPECT_EQ(claims->contentHeight(), 380) << c.name << ": the hidden page sizes nothing";
   }
   show(book("c"));
   EXPECT_EQ(loads().back(), "https://a11y.example/panel?zpid=c&locale=en-US&theme=ocean") << "the next book loads";

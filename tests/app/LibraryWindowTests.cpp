@@ -2,6 +2,7 @@
 // demo account, its banner and heroes, the pages of the tabs, the updating overlay,
 // the switch between AppKit and declarative screens, library search and files dropped
 // on the window.
+#include "support/DataHome.h"
 #include "support/TemporaryDirectory.h"
 #include "support/app/ApplicationHarness.h"
 #include "support/app/LiveClients.h"
@@ -54,21 +55,6 @@ namespace {
 namespace fs = std::filesystem;
 
 void advance(double seconds) { VirtualScheduler::current().advance(seconds); }
-
-// The user's data folder, where side-loaded books live, for one test only.
-class DataHome {
-public:
-  explicit DataHome(const fs::path& path) : saved_(std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "")
-  {
-    setenv("XDG_DATA_HOME", path.c_str(), 1);
-  }
-  ~DataHome() { setenv("XDG_DATA_HOME", saved_.c_str(), 1); }
-  DataHome(const DataHome&) = delete;
-  DataHome& operator=(const DataHome&) = delete;
-
-private:
-  std::string saved_;
-};
 
 struct SignedIn {
   explicit SignedIn(const char* account)

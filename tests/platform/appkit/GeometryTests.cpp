@@ -2,6 +2,7 @@
 
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/graphics/detail/Geometry.h"
+#include "platform/appkit/views/NSViewSizeLimits.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/views/detail/WindowHost.h"
 
@@ -106,6 +107,15 @@ TEST(NSView, UnflippedChildKeepsItsDistanceFromTheBottomWhenTheSuperviewGrows)
   child->setAutoresizingMask({NSAutoresizingMaskOptions::minYMargin});
   parent->setFrameSize({200, 400});
   EXPECT_EQ(child->frame(), (NSRect{10, 110, 20, 20}));
+}
+
+TEST(NSView, NoWidgetIsLargerThanTheLargestFrameDimension)
+{
+  auto view = make<NSView>(NSRect{0, 0, 10, NSViewLargestFrameDimension});
+  EXPECT_EQ(view->widget().height(), int(NSViewLargestFrameDimension));
+  view->setFrameSize({10, NSViewLargestFrameDimension * 2});
+  EXPECT_EQ(view->frame().height(), NSViewLargestFrameDimension * 2);
+  EXPECT_EQ(view->widget().height(), int(NSViewLargestFrameDimension)) << "drawn at the largest size";
 }
 
 TEST(NSView, HitTestFindsTheTopmostVisibleView)

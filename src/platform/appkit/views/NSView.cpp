@@ -10,6 +10,7 @@
 #include "platform/appkit/views/NSTrackingArea.h"
 #include "platform/appkit/views/NSViewAnimator.h"
 #include "platform/appkit/views/NSViewController.h"
+#include "platform/appkit/views/NSViewSizeLimits.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/detail/AppearanceTransition.h"
 #include "platform/appkit/graphics/detail/AppearanceScope.h"
@@ -30,6 +31,8 @@
 #include <algorithm>
 #include <stdexcept>
 #include <unordered_set>
+
+static_assert(NSViewLargestFrameDimension == QWIDGETSIZE_MAX, "a view is as large as its widget can be");
 
 namespace {
 

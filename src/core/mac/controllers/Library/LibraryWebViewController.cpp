@@ -1,6 +1,7 @@
 #include "core/mac/controllers/Library/LibraryWebViewController.h"
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
+#include "core/mac/controllers/Library/SameOrigin.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/ui/PaletteColors.h"
@@ -61,19 +62,6 @@ std::string lowered(std::string text)
   for (auto& c : text)
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
-}
-
-int defaultPort(const std::string& scheme) { return scheme == "http" ? 80 : scheme == "https" ? 443 : 0; }
-
-bool sameOrigin(const URL& a, const URL& b)
-{
-  const auto scheme = lowered(a.scheme());
-  if (scheme != lowered(b.scheme()))
-    return false;
-  if (scheme == "file")
-    return true;
-  return lowered(a.host().value_or("")) == lowered(b.host().value_or("")) &&
-         a.port().value_or(defaultPort(scheme)) == b.port().value_or(defaultPort(scheme));
 }
 
 } // namespace
@@ -387,7 +375,7 @@ void LibraryWebViewController::handleLibraryChange(const std::optional<std::stri
 bool LibraryWebViewController::isOwnOrigin(const URL& url) const
 {
   const auto& page = libraryWebViewModel_ ? libraryWebViewModel_->urls.value() : std::nullopt;
-  return page && sameOrigin(url, *page);
+  return page && isSameOrigin(url, *page);
 }
 
 bool LibraryWebViewController::showsOwnPage() const { return webView_->url() && isOwnOrigin(*webView_->url()); }

@@ -383,9 +383,15 @@ void ViewPanelViewController::showDetails(const std::shared_ptr<BookViewModel>& 
         const auto address = co_await request;
         Task<>::checkCancellation();
         const auto self = weak.lock();
-        if (!self || !address || self->bookViewModel() != book)
+        if (!self || self->bookViewModel() != book)
           co_return;
-        self->accessibilityClaimsViewController()->configure(book->bookIdentifier(), address, self);
+        // Without the service's address the tab loads nothing, and no page of an
+        // earlier book stays in it.
+        if (!address) {
+          self->accessibilityClaimsViewController()->configure(std::nullopt, std::string(), self);
+          co_return;
+        }
+        self->accessibilityClaimsViewController()->configure(book->bookIdentifier(), *address, self);
       },
       weakSelf(), book, (*locations_)().getAccessibilityPanelBaseUrl);
 
@@ -657,14 +663,14 @@ void ViewPanelViewController::updateDocumentHeight(int tabIndex)
   if (!height)
     return;
   const CGFloat header = tabContainerBox()->isHidden() ? headerHeightWithoutTabs : headerHeightWithTabs;
-  const auto tab = tabIndex >= 0 && tabIndex < int(tabViewControllers_.size())
-                       ? std::dynamic_pointer_cast<InfoPanelTabViewControllerProtocol>(tabViewControllers_[tabIndex])
-                       : nullptr;
-  if (!tab) {
+  if (tabIndex < 0 || tabIndex >= int(tabViewControllers_.size())) {
     height->setConstant(header);
     return;
   }
-  const CGFloat content = tab->contentHeight() + header;
+  // A tab that tells no height of its own (a side-loaded book's accessibility notice)
+  // gets the room the panel has.
+  const auto tab = std::dynamic_pointer_cast<InfoPanelTabViewControllerProtocol>(tabViewControllers_[tabIndex]);
+  const CGFloat content = (tab ? tab->contentHeight() : 0) + header;
   const CGFloat available = theView_->frame().height() - 10;
   height->setConstant(available > content ? available : content);
 }

@@ -1,5 +1,6 @@
 // The book information panel for a book on the device and for a side-loaded one, its
-// declarative form and a home tile, light and dark, on a virtual display that the test starts itself; the
+// accessibility tab offline and for a side-loaded book, its declarative form and a
+// home tile, light and dark, on a virtual display that the test starts itself; the
 // pictures are kept under the build folder. Skipped where Xvfb cannot start. Waits are
 // bounded guards against a hang, never timing.
 #include "support/ScreenPlaces.h"
@@ -79,6 +80,33 @@ TEST(BookInformationPictures, ThePanelAndATileLightAndDark)
       EXPECT_TRUE(near(QColor(picture.pixel(line)), QColor("#DADADA")))
           << book << " " << look << ": the divider, " << QColor(picture.pixel(line)).name().toStdString();
     }
+
+  // The accessibility tab: the offline message and Retry, and a side-loaded book's
+  // notice, in the text colour over the panel's body.
+  for (const char* place :
+       {"offline-header", "offline-retry", "noclaims-header", "noclaims-description", "noclaims-body"})
+    ASSERT_TRUE(places.count(place)) << place << " was not reported";
+  for (const bool dark : {false, true}) {
+    const std::string look = dark ? "dark" : "light";
+    const QImage offline(QString::fromStdString((dir / ("claims-offline-" + look + ".png")).string()));
+    const QImage none(QString::fromStdString((dir / ("noclaims-" + look + ".png")).string()));
+    ASSERT_FALSE(offline.isNull() || none.isNull()) << look;
+    const auto text = resolved(paletteBrightText(), dark);
+    EXPECT_TRUE(anyPixelIn(offline, places.at("offline-header"), text)) << look << ": No internet connection";
+    EXPECT_TRUE(anyPixelIn(offline, places.at("offline-retry"), text)) << look << ": the retry text";
+    const QRect header = places.at("offline-header");
+    EXPECT_TRUE(near(QColor(offline.pixel(header.left() + 2, header.top() + 1)), resolved(paletteAllOnes(), dark)))
+        << look << ": the tab's background around the message, "
+        << QColor(offline.pixel(header.left() + 2, header.top() + 1)).name().toStdString();
+    EXPECT_TRUE(anyPixelIn(none, places.at("noclaims-header"), text)) << look << ": the heading";
+    const QRect description = places.at("noclaims-description");
+    EXPECT_GT(description.height(), 30) << "the sentence wraps over lines";
+    EXPECT_TRUE(anyPixelIn(none, description, text)) << look << ": the sentence";
+    const QRect body = places.at("noclaims-body");
+    const QPoint empty(body.center().x(), body.bottom() - 20);
+    EXPECT_TRUE(near(QColor(none.pixel(empty)), resolved(paletteAllOnes(), dark)))
+        << look << ": the body under the notice, " << QColor(none.pixel(empty)).name().toStdString();
+  }
 
   // The declarative form: its own background, and Remove from Device in the system red.
   ASSERT_TRUE(places.count("info-body") && places.count("info-remove"));

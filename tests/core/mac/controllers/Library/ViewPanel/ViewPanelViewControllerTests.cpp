@@ -112,13 +112,13 @@ TEST_F(InformationPanel, DetailsAndAccessibilityTabsOfALibraryAndASideLoadedBook
   EXPECT_EQ(panel->selectedTab(), 0);
   EXPECT_EQ(panel->currentPresentedViewController(), panel->bookDetailsViewController());
   advance(0.5);
-  EXPECT_EQ(panel->accessibilityClaimsViewController()->zpid, "a");
-  EXPECT_EQ(panel->accessibilityClaimsViewController()->baseURL, "https://a11y.example/panel");
+  EXPECT_EQ(panel->accessibilityClaimsViewController()->zpid(), "a");
+  EXPECT_EQ(panel->accessibilityClaimsViewController()->baseURL(), "https://a11y.example/panel");
 
   show(book("b", true, std::nullopt, 0.1, 0, true), BookDetailTabType::other);
   EXPECT_EQ(panel->selectedTab(), 1);
   EXPECT_EQ(panel->currentPresentedViewController(), panel->noAccessibilityClaimsViewController());
-  EXPECT_EQ(panel->docViewHeightConstraint()->constant(), 230) << "a tab without a height: the header alone";
+  EXPECT_EQ(panel->docViewHeightConstraint()->constant(), 710) << "a tab without a height fills the panel";
 
   testing::internal::CaptureStdout();
   panel->handleButtonClick(2);
@@ -217,11 +217,9 @@ TEST_F(InformationPanel, ABookAskedForLaterNeverShowsTheFirstBooksAnswers)
     advance(2);
     EXPECT_EQ(panel->bookCoverButton()->image(), NSImage::imageNamed("default-cover")) << c.when;
     EXPECT_EQ(panel->bookTitle()->stringValue(), "Title of b") << c.when;
-    const auto claims = panel->accessibilityClaimsViewController()->zpid;
-    if (c.waitBetween > 0)
-      EXPECT_EQ(claims, "a") << c.when << ": the first book's own answer, before the second was asked for";
-    else
-      EXPECT_FALSE(claims) << c.when << ": no late answer for the first book";
+    // The second book's address never comes: whatever the first book's answer did,
+    // the tab holds no book, so the first book's page does not show for the second.
+    EXPECT_FALSE(panel->accessibilityClaimsViewController()->zpid()) << c.when;
   }
   advance(1000); // the answers that never came end, and let go of what they hold
 }

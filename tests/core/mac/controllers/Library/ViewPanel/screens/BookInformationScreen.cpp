@@ -1,8 +1,10 @@
 // Shows the book information panel on the desktop it is given, for a book on the
-// device and for a side-loaded one, its declarative form and a feature-block tile;
-// writes a picture of each in the light and in the dark appearance into the folder
-// named by its one argument ("panel-device-light.png", "panel-sideloaded-dark.png",
-// "info-light.png", "tile-light.png", ...).
+// device and for a side-loaded one, its accessibility tab offline and for a
+// side-loaded book, its declarative form and a feature-block tile; writes a picture of
+// each in the light and in the dark appearance into the folder named by its one
+// argument ("panel-device-light.png", "panel-sideloaded-dark.png",
+// "claims-offline-light.png", "noclaims-dark.png", "info-light.png", "tile-light.png",
+// ...).
 // Prints where the parts the tests look at lie in the pictures (top-left origin), one
 // "name x y width height" line each, and exits 0. Run by the tests under a virtual
 // display.
@@ -11,11 +13,15 @@
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BlockViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookInfoView.h"
+#include "core/mac/controllers/Library/ViewPanel/AccessibilityClaimsViewController.h"
+#include "core/mac/controllers/Library/ViewPanel/NoAccessibilityClaimsViewController.h"
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
 #include "core/mac/controllers/Library/ViewPanel/BookDetailsViewController.h"
 #include "core/mac/controllers/Library/ViewPanel/ViewPanelViewController.h"
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/boxes/BasicBox.h"
+#include "core/mac/ui/buttons/BasicButton.h"
+#include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/buttons/ButtonWithImageSpace.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/BookViewModel.h"
@@ -23,12 +29,14 @@
 #include "platform/appkit/app/NSHostingView.h"
 #include "platform/appkit/app/PlainButton.h"
 #include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/dependencies/DependencyScope.h"
 #include "platform/foundation/MainScheduler.h"
+#include "platform/lexivane/remote/NetworkMonitor.h"
 #include "support/AccessibilityPages.h"
 #include "support/CoverBook.h"
 
@@ -69,7 +77,7 @@ int main(int argc, char** argv)
   }
   const std::string folder = argv[1];
   NSApplication::startLive(argc, argv);
-  DependencyScope places{accessibilityPagesAt(std::nullopt)};
+  DependencyScope places{accessibilityPagesAt("https://a11y.example/panel")};
   registerUIKitScenes();
   registerLibraryPageScenes();
 
@@ -125,6 +133,33 @@ int main(int argc, char** argv)
       printRect((prefix + "-body").c_str(), *panel->panelInfoView(), panel->panelInfoView()->bounds());
       printRect((prefix + "-remove").c_str(), *details->removeButton(), details->removeButton()->bounds());
       printRect((prefix + "-divider").c_str(), *details->bottomDividerLine(), details->bottomDividerLine()->bounds());
+    });
+  }
+  // The accessibility tab: offline for a library book, and a side-loaded book's.
+  const std::vector<std::pair<const char*, std::shared_ptr<BookViewModel>>> tabs{
+      {"claims-offline", books[0].second}, {"noclaims", books[1].second}};
+  steps.push_back([] { NetworkMonitor::shared().setSimulatedOffline(true); });
+  for (const auto& [name, model] : tabs) {
+    steps.push_back([&panel, model = model] { panel->showDetails(model, BookDetailTabType::other); });
+    // The tab fades in over two seconds.
+    for (int wait = 0; wait < 12; ++wait)
+      steps.push_back([] {});
+    for (const char* appearance : {"light", "dark"}) {
+      look(appearance);
+      capture(*panelWindow, std::string(name) + "-" + appearance);
+    }
+    steps.push_back([&panel, offline = std::string(name) == "claims-offline"] {
+      if (offline) {
+        const auto claims = panel->accessibilityClaimsViewController();
+        printRect("offline-header", *claims->unavailableHeaderTextField(),
+                  claims->unavailableHeaderTextField()->bounds());
+        printRect("offline-retry", *claims->retryButton(), claims->retryButton()->bounds());
+        return;
+      }
+      const auto none = panel->noAccessibilityClaimsViewController();
+      printRect("noclaims-header", *none->headerTextField(), none->headerTextField()->bounds());
+      printRect("noclaims-description", *none->descriptionTextField(), none->descriptionTextField()->bounds());
+      printRect("noclaims-body", *panel->panelInfoView(), panel->panelInfoView()->bounds());
     });
   }
   for (const char* appearance : {"light", "dark"}) {

@@ -282,17 +282,21 @@ TEST(HelpPopup, TheToolbarAndTheBookMenuOpenItAnnouncedInThePresentersPlace)
   EXPECT_FALSE(reader.helpWindow->isVisible()) << "Escape closed it";
   EXPECT_TRUE(reader.coordinator->overlayView.lock()->isHidden()) << "help leaves the reader as it was";
 
-  // The book menu's command reaches the same coordinator, which reuses its screen.
+  // The book menu's command reaches the same coordinator, which reuses its screen with
+  // its buttons bound once.
   const auto screen = reader.help->helpVC();
   bool shownAgain = false;
-  ModalScripts::push([&](NSWindow& window) {
+  ModalScripts::push([&](NSWindow&) {
     shownAgain = true;
-    escape(window);
+    screen->readerOverviewButton()->performClick({});
   });
+  AnnouncementLog::clear();
   const auto controller = library::reader("978-1");
   controller->BookMenuViewController::showHelp({});
   EXPECT_TRUE(shownAgain);
   EXPECT_EQ(reader.help->helpVC(), screen);
+  const auto said = AnnouncementLog::announcements();
+  EXPECT_EQ(std::count(said.begin(), said.end(), "Showing Reader Overview"), 1);
 }
 
 TEST(HelpPopup, ThreeCaptionedPictureButtonsOfOneHeight)

@@ -35,6 +35,12 @@ public:
     return book(id, title, templateFile, package);
   }
 
+  // The same, imported from a file rather than from the account's library.
+  std::shared_ptr<Book> sideLoadedBook(const std::string& id, const std::string& title)
+  {
+    return book(id, title, templateFile, package, true);
+  }
+
   // A book of its own copy of `epub`, which the test may damage or delete.
   std::shared_ptr<Book> book(const std::string& id, const std::string& title, const std::filesystem::path& epub)
   {
@@ -53,13 +59,17 @@ public:
 
 private:
   std::shared_ptr<Book> book(const std::string& id, const std::string& title, const std::filesystem::path& file,
-                             const std::shared_ptr<const PackageInfo>& package)
+                             const std::shared_ptr<const PackageInfo>& package, bool sideLoaded = false)
   {
+    // The framework keys a side-loaded book's asset apart from the account's.
     database->execute("INSERT OR REPLACE INTO asset (book_id, path, version, size, installed_at, is_side_loaded) "
-                      "VALUES (?, ?, '1', ?, 0, 0)",
-                      {id, file.string(), static_cast<std::int64_t>(std::filesystem::file_size(file))});
+                      "VALUES (?, ?, '1', ?, 0, ?)",
+                      {sideLoaded ? "sideloaded:" + id : id, file.string(),
+                       static_cast<std::int64_t>(std::filesystem::file_size(file)),
+                       static_cast<std::int64_t>(sideLoaded ? 1 : 0)});
     auto source = std::make_shared<BookSource>();
     source->id = id;
+    source->sideLoaded = sideLoaded;
     RemoteBook remote;
     remote.id = id;
     remote.version = "1";

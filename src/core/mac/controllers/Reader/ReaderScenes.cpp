@@ -14,6 +14,7 @@
 #include "core/mac/controllers/Reader/ReadAloud/ReadAloudScenes.h"
 #include "core/mac/controllers/Reader/RemoveHighlighterViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchScenes.h"
+#include "core/mac/controllers/Reader/OnBoarding/HelpViewController.h"
 #include "core/mac/controllers/Reader/OnBoarding/ReaderFeaturesOverlayViewController.h"
 #include "core/mac/controllers/Reader/OnBoarding/ReaderOnboardingViewController.h"
 #include "core/mac/controllers/Reader/Workbook/WorkbookScenes.h"
@@ -29,6 +30,7 @@ void registerReaderScenes()
   registerControllerScene<ManageHighlighterItemViewController>("Highlighters", "ManageHighlighterItemViewController");
   registerControllerScene<ReaderFeaturesOverlayViewController>("OnBoarding", "ReaderFeaturesOverlayViewController");
   registerControllerScene<ReaderOnboardingViewController>("OnBoarding", "ReaderOnboardingViewController");
+  registerControllerScene<HelpViewController>("OnBoarding", "HelpViewController");
   registerNavBarScenes();
   registerWorkbookScenes();
   registerFlashcardsScenes();

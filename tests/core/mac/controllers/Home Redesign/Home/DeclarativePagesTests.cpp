@@ -279,6 +279,8 @@ TEST(SideloadingOnboarding, FitsItsInstructionsAndHandsGetStartedToItsPresenter)
   const CGFloat instructions = panel->descriptionLabelHeightConstraint()->constant();
   EXPECT_GT(instructions, 40) << "several lines at 432 points";
   EXPECT_EQ(size.height, panel->innerView()->frame().height() + instructions);
+  panel->view()->setFrameSize(size);
+  EXPECT_EQ(panel->fitDescription(), size) << "a popup sized to it does not make it grow";
   EXPECT_EQ(panel->headerLabel()->stringValue(), "You've sideloaded an ePub");
   EXPECT_EQ(panel->headerLabel()->accessibilityRole(), "heading level 1");
   EXPECT_EQ(panel->noteLabel()->stringValue(), "Some features may not be available");

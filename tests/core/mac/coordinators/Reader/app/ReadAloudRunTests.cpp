@@ -634,7 +634,6 @@ TEST(ReadAloudRun, TheOnboardingHeadingIsALevelOneHeadingAndGotItHandsTheKeysToT
   ASSERT_TRUE(popupWindow);
   page->okButton()->performClick({});
   ApplicationRun::advance(0.5);
-  EXPECT_FALSE(help->currentPopup);
   EXPECT_FALSE(popupWindow->isVisible());
   const auto menuButton = app.coordinator->bookViewController.lock()->menuButton();
   ASSERT_TRUE(menuButton->window());

@@ -342,7 +342,7 @@ TEST(ReaderOnboarding, LearnMoreClosesTheCarouselThenShowsTheOverview)
   carousel.showPage(4);
   const auto popup = shown.help->currentPopup;
   press(*carousel.learnMoreButton.get());
-  EXPECT_FALSE(shown.help->currentPopup);
+  EXPECT_EQ(shown.help->currentPopup, popup) << "kept, closed, until the next popup replaces it";
   const auto window = carousel.view()->window();
   EXPECT_FALSE(window && window->isVisible()) << "the carousel is closed";
   const auto overlay = shown.coordinator->overlayView.lock();
@@ -351,7 +351,8 @@ TEST(ReaderOnboarding, LearnMoreClosesTheCarouselThenShowsTheOverview)
   shown.coordinator->focusMenuButton();
   shown.present(false);
   shown.carousel->showPage(4);
+  const auto again = shown.carousel->view()->window();
   press(*shown.carousel->getStartedButton.get());
-  EXPECT_FALSE(shown.help->currentPopup);
+  EXPECT_FALSE(again && again->isVisible()) << "the carousel is closed";
   EXPECT_TRUE(overlay->isHidden()) << "Get started only leaves";
 }

@@ -309,9 +309,11 @@ TEST(ReaderToolbar, EachMoreOptionsRowClosesTheMenuThenAsksForItsPage)
   std::optional<bool> activeWhenHelpShown;
   std::vector<AnyCancellable> heard;
   heard.push_back(reader.menu->showBookHelp.sink([&] { activeWhenHelpShown = button->usingBaseImage(); }));
-  help->calls.clear();
+  ModalScripts::pressEscape();
   choose(2, false);
-  EXPECT_EQ(help->calls, std::vector<std::string>{"showHelp"});
+  ASSERT_TRUE(help->currentPopup) << "the help popup";
+  EXPECT_EQ(help->currentPopup->title(), std::optional<std::string>("Help"));
+  EXPECT_EQ(help->currentPopup->viewController(), nullptr) << "shown, then closed with Escape";
   EXPECT_EQ(activeWhenHelpShown, std::optional(false)) << "the menu closed, and the button went back, first";
   const auto window = reader.menu->panelViewController()->view()->window();
   EXPECT_FALSE(window && window->isVisible()) << "the menu is closed";

@@ -134,9 +134,11 @@ void SideloadingOnboardingViewController::viewDidLoad()
   bindControls();
 }
 
+// The card as made, not as a window has since sized it: measuring again after a showing
+// gives the same size.
 NSSize SideloadingOnboardingViewController::fitDescription()
 {
-  return {panelWidth, innerView()->frame().height() + descriptionLabelHeightConstraint()->constant()};
+  return {panelWidth, cardHeight + descriptionLabelHeightConstraint()->constant()};
 }
 
 void SideloadingOnboardingViewController::bindControls()

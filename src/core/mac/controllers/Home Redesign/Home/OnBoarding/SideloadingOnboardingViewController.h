@@ -30,7 +30,8 @@ public:
   void loadView() override;
   void viewDidLoad() override;
 
-  // The popup window's size: 480 wide, the card's height plus the instructions' height.
+  // The popup window's size: 480 wide, the card's height without the instructions plus
+  // the instructions' height.
   virtual NSSize fitDescription();
   virtual void bindControls();
 

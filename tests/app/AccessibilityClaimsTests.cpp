@@ -23,6 +23,7 @@
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/testing/ModalScripts.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/foundation/MainScheduler.h"
@@ -147,6 +148,8 @@ TEST(AccessibilityClaims, ASideLoadedBookHasNoClaims)
   Robin robin;
   const fs::path file = robin.home.path() / "Garden-Notes.epub";
   fs::copy_file(fs::path(LEXISHELF_RESOURCES_DIR) / "demo-service" / "sideload-samples" / "Garden-Notes.epub", file);
+  // The first side-loaded book opens under its one-time note.
+  ModalScripts::push([](NSWindow& note) { TestEvents::pressKey(note, NSKeyCode::escape); });
   WindowController::shared()->openFiles({URL::fileURL(file.string())});
   for (int i = 0; i < 20; ++i)
     advance(0.5);

@@ -34,7 +34,9 @@
 #include "platform/appkit/app/NSHostingController.h"
 #include "platform/appkit/app/NSHostingView.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/testing/ModalScripts.h"
 #include "platform/appkit/testing/TestDrag.h"
+#include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSPasteboard.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/foundation/MainScheduler.h"
@@ -317,6 +319,11 @@ TEST(LibraryWindow, AnEPUBDroppedOnTheWindowIsSideLoadedAndOpens)
   advance(0.1);
   TestDrag drag(*SignedIn::manager()->NSWindowController::window(), pasteboard);
   EXPECT_NE(drag.moveTo(*top->mainView(), {200, 200}), NSDragOperation::none);
+  bool noteShown = false;
+  ModalScripts::push([&noteShown](NSWindow& note) {
+    noteShown = true;
+    TestEvents::pressKey(note, NSKeyCode::escape);
+  });
   EXPECT_TRUE(drag.drop());
   for (int i = 0; i < 20; ++i)
     advance(0.5);
@@ -327,6 +334,7 @@ TEST(LibraryWindow, AnEPUBDroppedOnTheWindowIsSideLoadedAndOpens)
       sideLoaded = book;
   ASSERT_TRUE(sideLoaded);
   EXPECT_TRUE(SignedIn::manager()->bookViewControllerForBookID(sideLoaded->bookid())) << "it opened";
+  EXPECT_TRUE(noteShown) << "the first side-loaded book shows its one-time note";
   robin.harness.quit();
 }
 

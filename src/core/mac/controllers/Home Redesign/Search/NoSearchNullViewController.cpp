@@ -15,18 +15,6 @@
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/Localization.h"
 
-namespace {
-
-// A wrapping label whose lines are centred.
-std::shared_ptr<BasicTextField> centredLabel()
-{
-  auto label = QuestionSheet::makeLabel();
-  label->setAlignment(NSTextAlignment::center);
-  return label;
-}
-
-} // namespace
-
 NoSearchNullViewController::NoSearchNullViewController(const NSCoder& coder)
     : AccessibilityHiddenViewController(coder), centeredParagraphStyle_(std::make_shared<NSMutableParagraphStyle>())
 {
@@ -38,9 +26,9 @@ void NoSearchNullViewController::loadView()
   auto inner = make<FlippedBasicView>(NSRect{0, 0, 800, 459});
   nullscreen::fill(inner, root);
   auto image = make<BasicImageView>(NSRect{0, 0, 461, 278});
-  auto header = centredLabel();
-  auto first = centredLabel();
-  auto second = centredLabel();
+  auto header = nullscreen::centredLabel();
+  auto first = nullscreen::centredLabel();
+  auto second = nullscreen::centredLabel();
   for (const std::shared_ptr<NSView>& view : {std::shared_ptr<NSView>(image), std::shared_ptr<NSView>(header),
                                               std::shared_ptr<NSView>(first), std::shared_ptr<NSView>(second)}) {
     view->setTranslatesAutoresizingMaskIntoConstraints(false);

@@ -18,18 +18,6 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/StringFormat.h"
 
-namespace {
-
-// A wrapping label whose lines are centred.
-std::shared_ptr<BasicTextField> centredLabel()
-{
-  auto label = QuestionSheet::makeLabel();
-  label->setAlignment(NSTextAlignment::center);
-  return label;
-}
-
-} // namespace
-
 NoSearchResultsNullViewController::NoSearchResultsNullViewController(const NSCoder& coder)
     : AccessibilityHiddenViewController(coder), centeredParagraphStyle_(std::make_shared<NSMutableParagraphStyle>())
 {
@@ -43,9 +31,9 @@ void NoSearchResultsNullViewController::loadView()
   auto image = make<BasicImageView>(NSRect{0, 0, 120, 120});
   image->setImage(NSImage::imageNamed("no-search"));
   image->setImageScaling(NSImageScaling::scaleProportionallyUpOrDown);
-  auto header = centredLabel();
-  auto description = centredLabel();
-  auto description2 = centredLabel();
+  auto header = nullscreen::centredLabel();
+  auto description = nullscreen::centredLabel();
+  auto description2 = nullscreen::centredLabel();
   auto button = make<BigButton>(NSRect{0, 0, 260, 40});
   for (const std::shared_ptr<NSView>& view :
        {std::shared_ptr<NSView>(image), std::shared_ptr<NSView>(header), std::shared_ptr<NSView>(description),

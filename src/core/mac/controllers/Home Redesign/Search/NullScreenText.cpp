@@ -1,6 +1,8 @@
 #include "core/mac/controllers/Home Redesign/Search/NullScreenText.h"
 
 #include "core/mac/ui/PaletteColors.h"
+#include "core/mac/ui/dialogs/QuestionSheet.h"
+#include "core/mac/ui/text/BasicTextField.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/text/NSParagraphStyle.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
@@ -23,6 +25,13 @@ bool findLiteral(const std::string& text, const std::string& part, std::size_t& 
     return false;
   location = text.find(part);
   return location != std::string::npos;
+}
+
+std::shared_ptr<BasicTextField> centredLabel()
+{
+  auto label = QuestionSheet::makeLabel();
+  label->setAlignment(NSTextAlignment::center);
+  return label;
 }
 
 void fill(const std::shared_ptr<NSView>& view, const std::shared_ptr<NSView>& in)

@@ -18,18 +18,6 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/StringFormat.h"
 
-namespace {
-
-// A wrapping label whose lines are centred.
-std::shared_ptr<BasicTextField> centredLabel()
-{
-  auto label = QuestionSheet::makeLabel();
-  label->setAlignment(NSTextAlignment::center);
-  return label;
-}
-
-} // namespace
-
 PartialSearchResultsNullViewController::PartialSearchResultsNullViewController(const NSCoder& coder)
     : AccessibilityHiddenViewController(coder), centeredParagraphStyle_(std::make_shared<NSMutableParagraphStyle>())
 {
@@ -43,8 +31,8 @@ void PartialSearchResultsNullViewController::loadView()
   auto image = make<BasicImageView>(NSRect{0, 0, 160, 96});
   image->setImage(NSImage::imageNamed("no-search"));
   image->setImageScaling(NSImageScaling::scaleProportionallyUpOrDown);
-  auto header = centredLabel();
-  auto description = centredLabel();
+  auto header = nullscreen::centredLabel();
+  auto description = nullscreen::centredLabel();
   for (const std::shared_ptr<NSView>& view :
        {std::shared_ptr<NSView>(image), std::shared_ptr<NSView>(header), std::shared_ptr<NSView>(description)}) {
     view->setTranslatesAutoresizingMaskIntoConstraints(false);

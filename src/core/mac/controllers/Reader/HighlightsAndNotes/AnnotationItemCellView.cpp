@@ -44,6 +44,7 @@
 #include "platform/lexivane/books/JQHighlighter.h"
 #include "platform/reactive/operators/Merge.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -642,10 +643,25 @@ void AnnotationItemCellView::updateResponders(const std::shared_ptr<NSView>& foc
   if (!cancelButton()->isHidden())
     items.push_back(cancelButton());
   setItemResponders(items);
+  // The editor moves the focus through the window's key views: from it, Tab goes on to
+  // Save and Shift-Tab back to the options button, as the row's items run.
+  const bool editing = !noteEditScrollView()->isHidden();
+  optionsButton()->setNextKeyView(editing ? std::static_pointer_cast<NSView>(noteEditTextView_) : nullptr);
+  noteEditTextView_->setNextKeyView(editing && !saveButton()->isHidden() ? saveButton() : nullptr);
   if (focus)
     focusResponder(focus);
   if (auto shown = window())
     shown->recalculateKeyViewLoop();
+}
+
+void AnnotationItemCellView::followFocus(const std::shared_ptr<NSView>& item)
+{
+  const auto& items = itemsResponders();
+  if (!items)
+    return;
+  const auto found = std::find(items->begin(), items->end(), item);
+  if (found != items->end())
+    setCurrentResponder(long(found - items->begin()));
 }
 
 bool AnnotationItemCellView::savesOnFocusLoss() const
@@ -858,9 +874,14 @@ void AnnotationItemCellView::bindEvents()
       options->leftTrackingArea().sink(weakSelf, [](Self& self, NSPoint) { self.setOptionsButtonHovered(false); }));
   subscriptions_.push_back(body->enteredTrackingArea().sink(weakSelf, [](Self& self) { self.setRowHovered(true); }));
   subscriptions_.push_back(body->leftTrackingArea().sink(weakSelf, [](Self& self) { self.setRowHovered(false); }));
-  subscriptions_.push_back(
-      body->focusChange().sink(weakSelf, [](Self& self, bool focused) { self.setRowFocused(focused); }));
+  subscriptions_.push_back(body->focusChange().sink(weakSelf, [](Self& self, bool focused) {
+    if (focused)
+      self.followFocus(self.contentView());
+    self.setRowFocused(focused);
+  }));
   subscriptions_.push_back(options->focusChange().sink(weakSelf, [](Self& self, bool focused) {
+    if (focused)
+      self.followFocus(self.optionsButton());
     if (self.menuShowing())
       return;
     if (focused) {
@@ -889,7 +910,16 @@ void AnnotationItemCellView::bindEvents()
     if (!self.noteImageView()->isHidden())
       self.call(self.callbacks_.backtabMethod);
   }));
+  for (const auto& button : {saveButton(), cancelButton()}) {
+    std::weak_ptr<BasicButton> weakButton = button;
+    subscriptions_.push_back(button->focusChange().sink(weakSelf, [weakButton](Self& self, bool focused) {
+      if (auto shown = weakButton.lock(); shown && focused)
+        self.followFocus(shown);
+    }));
+  }
   subscriptions_.push_back(editor->focusChange().sink(weakSelf, [](Self& self, bool focused) {
+    if (focused)
+      self.followFocus(self.noteEditTextView_);
     if (focused || !self.savesOnFocusLoss())
       return;
     if (self.inEditMode_)

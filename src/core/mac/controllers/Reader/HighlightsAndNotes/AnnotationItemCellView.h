@@ -148,6 +148,8 @@ private:
   void saveUnsavedEdit();
   // Leaving the editor saves only when the keyboard cannot reach Save and Cancel.
   bool savesOnFocusLoss() const;
+  // An item focused by a click or by the editor's own Tab becomes the current item.
+  void followFocus(const std::shared_ptr<NSView>& item);
   void call(const Callback& callback) const;
   bool menuShowing() const;
 

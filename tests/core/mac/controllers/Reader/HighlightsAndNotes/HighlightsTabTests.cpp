@@ -12,6 +12,8 @@
 #include "core/mac/ui/buttons/DisclosureButton.h"
 #include "core/mac/ui/controllers/SingleStringViewController.h"
 #include "core/mac/ui/tables/BasicOutlineView.h"
+#include "core/mac/ui/text/BasicTextField.h"
+#include "core/mac/ui/text/TextViews.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/AnnotationsFilterViewModel.h"
 #include "core/shared/viewmodels/BookViewModel.h"
@@ -22,6 +24,7 @@
 #include "platform/appkit/controls/NSClipView.h"
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "core/mac/ui/scroll/BasicScroller.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSWindow.h"
@@ -387,4 +390,118 @@ TEST(HighlightsTab, TabLeavesTheListThroughTheScrollerWhenItScrollsAndShiftTabGo
     settle();
     EXPECT_EQ(tab.window->firstResponder(), tab.tab->collapseButton());
   }
+}
+
+namespace {
+
+struct FullKeyboardAccess {
+  FullKeyboardAccess() { NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true); }
+  ~FullKeyboardAccess() { NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false); }
+};
+
+// A tab above a button that stands for what follows the list in the window.
+struct TabAboveAButton : Tab {
+  explicit TabAboveAButton(std::vector<Mark> marks) : Tab(std::move(marks))
+  {
+    tab->view()->setFrame({0, 40, 360, 660});
+    below = make<BasicButton>(NSRect{10, 5, 80, 30});
+    window->contentView()->addSubview(below);
+    populate();
+    settle();
+    window->layoutIfNeeded();
+  }
+  std::shared_ptr<BasicButton> below;
+};
+
+// Where the keyboard focus is, in the tab's terms.
+std::string place(const TabAboveAButton& tab)
+{
+  auto view = std::dynamic_pointer_cast<NSView>(tab.window->firstResponder());
+  if (!view)
+    return "window";
+  const auto& controller = *tab.tab;
+  if (view == controller.expandButton())
+    return "expand";
+  if (view == controller.collapseButton())
+    return "collapse";
+  if (view == controller.verticalScroller())
+    return "scroller";
+  if (view == tab.below)
+    return "below";
+  auto outline = controller.outlineView();
+  for (auto each = view; each; each = each->superview()) {
+    if (auto row = std::dynamic_pointer_cast<AnnotationItemCellView>(each)) {
+      const std::string index = std::to_string(outline->row(row.get()));
+      const std::pair<std::shared_ptr<NSView>, const char*> items[] = {
+          {row->contentView(), "body"},
+          {row->optionsButton(), "options"},
+          {row->noteEditTextView(), "editor"},
+          {row->saveButton(), "save"},
+          {row->cancelButton(), "cancel"}};
+      for (const auto& [item, name] : items)
+        if (view == item)
+          return name + (" " + index);
+      return "row " + index;
+    }
+    if (auto chapter = std::dynamic_pointer_cast<AnnotationChapterCellView>(each))
+      return (view == chapter->disclosureButton() ? "chapter " : "chapter row ") +
+             std::to_string(outline->row(chapter.get()));
+    if (each == outline)
+      return "outline";
+  }
+  return "other";
+}
+
+std::string walk(const TabAboveAButton& tab, int steps, NSEventModifierFlags modifiers = {})
+{
+  std::string places = place(tab);
+  for (int i = 0; i < steps; ++i) {
+    TestEvents::pressKey(*tab.window, NSKeyCode::tab, modifiers);
+    settle();
+    places += ", " + place(tab);
+  }
+  return places;
+}
+
+} // namespace
+
+TEST(HighlightsTabKeyboard, TabWalksARowsBodyOptionsEditorSaveAndCancelBothWays)
+{
+  FullKeyboardAccess access; // leaving the editor keeps it open
+  TabAboveAButton tab(threeChapters);
+  auto outline = tab.tab->outlineView();
+  auto row = std::dynamic_pointer_cast<AnnotationItemCellView>(outline->view(0, 2, true));
+  ASSERT_TRUE(row);
+  row->noteTextField()->pressed().send(); // a click on the note opens the editor
+  settle();
+  ASSERT_TRUE(row->inEditMode());
+  ASSERT_EQ(place(tab), "editor 2");
+  outline->selectRow(2); // back to the row: its body takes the focus
+  settle();
+  ASSERT_EQ(place(tab), "body 2");
+
+  EXPECT_EQ(walk(tab, 5), "body 2, options 2, editor 2, save 2, cancel 2, below");
+  row->cancelButton()->window()->makeFirstResponder(row->cancelButton());
+  // Back: the options button shows only while the row's body or the button has the focus.
+  EXPECT_EQ(walk(tab, 4, NSEventModifierFlags::shift), "cancel 2, save 2, editor 2, body 2, collapse");
+  EXPECT_TRUE(row->inEditMode()) << "walking through the editor keeps it open";
+  EXPECT_EQ(row->noteEditTextView()->string(), "a note");
+}
+
+TEST(HighlightsTabKeyboard, CollapseAndExpandByTheKeyboardKeepTheFocusOnTheirButtons)
+{
+  FullKeyboardAccess access;
+  TabAboveAButton tab(threeChapters);
+  ASSERT_TRUE(tab.window->makeFirstResponder(tab.tab->collapseButton()));
+  TestEvents::pressKey(*tab.window, NSKeyCode::space);
+  settle();
+  EXPECT_FALSE(tab.expanded(0));
+  EXPECT_FALSE(tab.expanded(1));
+  EXPECT_EQ(walk(tab, 1, NSEventModifierFlags::shift), "collapse, expand") << "Collapse all keeps the focus";
+
+  TestEvents::pressKey(*tab.window, NSKeyCode::space);
+  settle();
+  EXPECT_TRUE(tab.expanded(0));
+  EXPECT_TRUE(tab.expanded(1));
+  EXPECT_EQ(walk(tab, 1), "expand, collapse") << "Expand all keeps the focus";
 }

@@ -1,0 +1,88 @@
+// The Highlights & Notes tab on a virtual display that the test starts itself, light and
+// dark: an open chapter, the filter bar with its ring and its popup, a row's menu and
+// the empty screens. The pictures are kept under the build folder; the colour bar, the
+// current mark, the ring and the popup's swatches are checked by pixel. Skipped
+// where Xvfb cannot start. Waits are bounded guards against a hang, never timing.
+#include "support/ScreenPlaces.h"
+#include "support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const std::filesystem::path folder = LEXISHELF_TEST_OUTPUT_DIR;
+
+bool near(QColor color, QColor wanted, int tolerance = 8)
+{
+  return std::abs(color.red() - wanted.red()) <= tolerance && std::abs(color.green() - wanted.green()) <= tolerance &&
+         std::abs(color.blue() - wanted.blue()) <= tolerance;
+}
+
+QImage picture(const std::string& what, const char* look)
+{
+  return QImage(QString::fromStdString((folder / ("highlights-" + what + "-" + look + ".png")).string()));
+}
+
+std::string nameOf(const QImage& image, QPoint at) { return QColor(image.pixel(at)).name().toStdString(); }
+
+} // namespace
+
+TEST(HighlightsScreenPictures, TheTabItsBarItsMenuAndItsEmptyScreensLightAndDark)
+{
+  VirtualDisplay display;
+  if (!display.running())
+    GTEST_SKIP() << "No virtual display: " << display.problem();
+  std::filesystem::remove(folder / "highlights-places.txt");
+  QProcess screen;
+  auto environment = display.environment();
+  environment.insert("LEXISHELF_TEST_QPA_PLATFORM", "xcb");
+  environment.insert("LSAN_OPTIONS", "detect_leaks=0");
+  screen.setProcessEnvironment(environment);
+  screen.start(LEXISHELF_HIGHLIGHTS_SCREEN, {"--gtest_brief=1"});
+  ASSERT_TRUE(screen.waitForFinished(300000)) << "the screen never finished";
+  ASSERT_EQ(screen.exitCode(), 0) << screen.readAllStandardOutput().toStdString()
+                                  << screen.readAllStandardError().toStdString();
+  QFile placesFile(QString::fromStdString((folder / "highlights-places.txt").string()));
+  ASSERT_TRUE(placesFile.open(QIODevice::ReadOnly));
+  const auto places = placesIn(placesFile.readAll());
+  for (const char* name : {"chapter:bar", "chapter:mark", "chapter:header", "filter-bar:ringed", "filter-bar:plain",
+                           "filter-popup:swatch"})
+    ASSERT_TRUE(places.count(name)) << name;
+
+  const struct {
+    const char* look;
+    const char* mark; // "ThemeColor7A"
+  } looks[] = {{"light", "#006C94"}, {"dark", "#00A7DB"}};
+  for (const auto& each : looks) {
+    SCOPED_TRACE(each.look);
+    for (const char* what : {"chapter", "menu", "filter-bar", "filter-popup", "empty-highlighter", "empty-notes",
+                             "empty", "unavailable"})
+      ASSERT_FALSE(picture(what, each.look).isNull()) << what;
+
+    const auto chapter = picture("chapter", each.look);
+    const QPoint bar = places.at("chapter:bar").center();
+    EXPECT_EQ(QColor(chapter.pixel(bar)), QColor("#F4ED75")) << "the colour bar " << nameOf(chapter, bar);
+    const QPoint mark = places.at("chapter:mark").center();
+    EXPECT_TRUE(near(QColor(chapter.pixel(mark)), QColor(each.mark))) << "the current mark " << nameOf(chapter, mark);
+    // The filtered swatch carries its ring one point in from its edge; the others do not.
+    const auto filtered = picture("filter-bar", each.look);
+    const auto yellowish = [](QColor c) { return c.red() - c.blue() > 70 && c.green() - c.blue() > 70; };
+    const QRect ringed = places.at("filter-bar:ringed");
+    const QRect plain = places.at("filter-bar:plain");
+    EXPECT_TRUE(yellowish(QColor(filtered.pixel(ringed.left() + 1, ringed.center().y()))))
+        << "the ring " << nameOf(filtered, {ringed.left() + 1, ringed.center().y()});
+    EXPECT_FALSE(yellowish(QColor(filtered.pixel(plain.left() + 1, plain.center().y()))))
+        << "no ring " << nameOf(filtered, {plain.left() + 1, plain.center().y()});
+    const auto popup = picture("filter-popup", each.look);
+    const QPoint swatch = places.at("filter-popup:swatch").center();
+    EXPECT_TRUE(near(QColor(popup.pixel(swatch)), QColor("#F4ED75"), 12)) << "the popup's swatch " << nameOf(popup, swatch);
+  }
+}

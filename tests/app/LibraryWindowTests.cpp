@@ -338,6 +338,37 @@ TEST(LibraryWindow, AnEPUBDroppedOnTheWindowIsSideLoadedAndOpens)
   robin.harness.quit();
 }
 
+// A file named like a book that is none: the summary names it as failed, its copy leaves
+// the side-loaded folder, and the dropped file and the library are as they were.
+TEST(LibraryWindow, ADamagedEPUBDroppedOnTheWindowIsReportedAndLosesNothing)
+{
+  SignedIn robin("robin");
+  const fs::path downloads = robin.home.path() / "Downloads";
+  fs::create_directories(downloads);
+  std::ofstream(downloads / "Broken.epub") << "PK\x03\x04 not really a package";
+  const auto before = SignedIn::library()->unfilteredBooklist.value().value_or(LibraryCoordinator::BookList()).size();
+  auto pasteboard = std::make_shared<NSPasteboard>();
+  pasteboard->writeURLs({(downloads / "Broken.epub").string()});
+  advance(0.1);
+  TestDrag drag(*SignedIn::manager()->NSWindowController::window(), pasteboard);
+  EXPECT_NE(drag.moveTo(*SignedIn::top()->mainView(), {200, 200}), NSDragOperation::none) << "named like a book";
+  const auto asked = ModalScripts::records().size();
+  ModalScripts::pressReturn();
+  EXPECT_TRUE(drag.drop());
+  for (int i = 0; i < 10; ++i)
+    advance(0.5);
+  ASSERT_EQ(ModalScripts::records().size(), asked + 1) << "one summary";
+  const auto& summary = ModalScripts::records().back();
+  EXPECT_EQ(summary.title, "Import Book");
+  const auto texts = testing::PrintToString(summary.texts);
+  EXPECT_NE(texts.find("Failed importing 1:"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("Broken.epub"), std::string::npos) << texts;
+  EXPECT_FALSE(fs::exists(fs::path(SignedIn::manager()->appConfig->getSideLoadedBooksFolder()) / "Broken.epub"));
+  EXPECT_TRUE(fs::exists(downloads / "Broken.epub")) << "nothing lost";
+  EXPECT_EQ(SignedIn::library()->unfilteredBooklist.value().value_or(LibraryCoordinator::BookList()).size(), before);
+  robin.harness.quit();
+}
+
 TEST(LibraryWindow, AFileThatIsNoBookIsNotTakenByTheWindow)
 {
   SignedIn robin("robin");

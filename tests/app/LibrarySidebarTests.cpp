@@ -10,6 +10,7 @@
 #include "core/mac/controllers/Home Redesign/Shelfs/BookCardViewItem.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookListViewController.h"
 #include "core/mac/controllers/Library/AppKitSidebarViewController.h"
+#include "core/mac/controllers/Library/ViewPanel/ViewPanelViewController.h"
 #include "core/mac/controllers/Library/LibraryWebViewController.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/coordinators/ContainerCoordinator.h"
@@ -17,6 +18,7 @@
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/buttons/ButtonWithImageSpace.h"
+#include "core/mac/ui/buttons/TintedImageButton.h"
 #include "core/mac/ui/buttons/TwoLineButton.h"
 #include "core/mac/ui/controllers/NoScrollStackViewController.h"
 #include "core/mac/ui/controllers/SingleButtonViewController.h"
@@ -47,6 +49,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -361,4 +364,56 @@ TEST(BookOptionsMenu, ACardsMenuDownloadsTheBookAndFollowsItsState)
   EXPECT_EQ(menu->rowTitles().front(), "Open book");
   menu->closeMenu();
   advance(0.5);
+}
+
+TEST(BookOptionsMenu, BookDetailsGiveTheFocusBackToTheThreeDotButtonWhenTheyClose)
+{
+  struct Case {
+    const char* name;
+    std::function<void(NSWindow&)> close;
+  };
+  const Case cases[] = {
+      {"Escape", [](NSWindow& window) { TestEvents::pressKey(window, NSKeyCode::escape); }},
+      {"the close button",
+       [](NSWindow&) { Robin::click(Robin::library()->containerCoordinator->viewPanelViewController->closeViewButton()); }},
+  };
+  Robin robin;
+  Robin::model()->selectedTab = Tab::myLibrary;
+  advance(0.5);
+  const auto window = Robin::top()->view()->window();
+  const auto menu = Robin::library()->bookOptionsMenuCoordinator;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto grid = Robin::top()->libraryVC->appkitLibraryVC()->cardsCollectionView();
+    std::shared_ptr<BookCardViewItem> card;
+    for (const auto& item : grid->visibleItems())
+      if ((card = std::dynamic_pointer_cast<BookCardViewItem>(item)) && card->bookViewModel())
+        break;
+    ASSERT_TRUE(card && card->bookViewModel());
+    const auto button = card->menuButton();
+    ASSERT_TRUE(window->makeFirstResponder(button));
+    TestEvents::pressKey(*window, NSKeyCode::space);
+    advance(0.5);
+    const auto popup = menu->stackViewController().view()->window();
+    ASSERT_TRUE(popup && popup->isVisible());
+    TestEvents::pressKey(*popup, NSKeyCode::tab);
+    ASSERT_EQ(popup->firstResponder(), std::dynamic_pointer_cast<SingleButtonViewController>(
+                                           menu->stackViewController().itemVCs().at(1))->theButton());
+    TestEvents::pressKey(*popup, NSKeyCode::returnKey);
+    advance(1.0);
+    ASSERT_TRUE(Robin::library()->infoPanelShowing.value()) << "the details opened";
+    EXPECT_EQ(Robin::library()->bookInfoBookViewModel, card->bookViewModel());
+    EXPECT_NE(window->firstResponder(), button) << "the panel has the focus";
+
+    c.close(*window);
+    EXPECT_FALSE(Robin::library()->infoPanelShowing.value()) << "the details closed";
+    EXPECT_EQ(window->firstResponder(), button) << "at once";
+    EXPECT_TRUE(window->isKeyWindow());
+    // The panel slides away meanwhile; the button has the focus again once it has gone.
+    window->makeFirstResponder(Robin::top()->view());
+    button->setAccessibilityFocused(false);
+    advance(LibraryCoordinator::refocusDelay);
+    EXPECT_EQ(window->firstResponder(), button) << "again a second later";
+    EXPECT_TRUE(button->isAccessibilityFocused());
+  }
 }

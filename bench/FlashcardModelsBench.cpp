@@ -6,11 +6,11 @@
 #include "core/shared/viewmodels/FlashcardCardViewModel.h"
 #include "core/shared/viewmodels/FlashcardDeckListViewModel.h"
 #include "core/shared/viewmodels/FlashcardDeckViewModel.h"
-#include "platform/lexivane/study/Flashcards.h"
 #include "platform/lexivane/study/JQTaskCallbackForFlashcardDeckList.h"
 
 #include "Baseline.h"
 #include "FrameworkBench.h"
+#include "ReadyFlashcards.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,35 +24,6 @@ namespace {
 
 constexpr int deckCount = 200;
 constexpr int cardCount = 5'000;
-
-// Hands back a prepared deck at once; deck lists are delivered by the bench itself.
-class ReadyFlashcards : public Flashcards {
-public:
-  Token getDeckList(const std::map<std::string, std::string>&, std::shared_ptr<JQTaskCallbackForFlashcardDeckList>) override
-  {
-    return nullptr;
-  }
-  Task<JQFlashcardDeckRecord> getDeck(std::string) override { co_return deck; }
-  Token getDeck(const std::string&, std::shared_ptr<JQTaskCallbackForFlashcardDeck>) override { return nullptr; }
-  Task<JQFlashcardDeckRecord> addDeck(std::string, std::string) override { co_return deck; }
-  Task<JQFlashcardDeckRecord> updateDeck(std::string, std::string) override { co_return deck; }
-  Task<std::string> removeDeck(std::string uuid) override { co_return uuid; }
-  Task<JQFlashcardCardRecord> addCard(std::string, JQFlashcardContentRecord, JQFlashcardContentRecord) override
-  {
-    co_return JQFlashcardCardRecord{};
-  }
-  Task<JQFlashcardCardRecord> updateCard(std::string, JQFlashcardContentRecord, JQFlashcardContentRecord) override
-  {
-    co_return JQFlashcardCardRecord{};
-  }
-  Task<std::string> removeCard(std::string uuid) override { co_return uuid; }
-  Token addProficiency(const std::string&, std::int32_t, std::shared_ptr<JQTaskCallbackForFlashcardProficiency>) override
-  {
-    return nullptr;
-  }
-
-  JQFlashcardDeckRecord deck;
-};
 
 struct Panel : FlashcardDeckDelegate {
   std::shared_ptr<Book> currentBook() const override { return book; }

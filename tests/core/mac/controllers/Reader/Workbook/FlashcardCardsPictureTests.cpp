@@ -3,6 +3,7 @@
 // empty deck; and the figure picker with a chosen tile. The pictures are kept under the
 // build folder.
 #include "FlashcardCardRowFixture.h"
+#include "ShoreLifeReader.h"
 
 #include "core/mac/controllers/Reader/FigureViewer/FigureChooserCollectionViewItem.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardFigurePickerViewController.h"
@@ -23,8 +24,6 @@
 #include <filesystem>
 
 namespace {
-
-constexpr const char* fieldGuide = "9780000000019";
 
 std::string picturePath(const std::string& file)
 {
@@ -62,38 +61,6 @@ bool anyPixel(const FrameCapture& picture, const NSView& view, const CGColor& co
   return false;
 }
 
-const std::string longBack =
-    "The band of shore between the highest and the lowest tides, covered and uncovered twice a day; its animals "
-    "and plants live by the rhythm of the water, and each level holds its own kinds, from barnacles high up to "
-    "kelp and anemones near the lowest water mark.";
-
-// The field guide's deck of three cards: a text card with a long back, a figure card and
-// a short text card.
-struct PictureReader : FlashcardsReader {
-  PictureReader()
-      : FlashcardsReader(fieldGuide, [] {
-          spawn(
-              [](std::shared_ptr<Flashcards> service) -> Task<> {
-                const auto deck = co_await service->addDeck("Shore life", fieldGuide);
-                co_await service->addCard(deck.uuid, {0, "Limpet"}, {0, "A snail with a cone-shaped shell"});
-                co_await service->addCard(deck.uuid, {0, "Intertidal zone"}, {0, longBack});
-              },
-              userService(DependencyValues::current()).flashcards());
-          ApplicationRun::advance(2.0);
-        })
-  {
-  }
-  void openDeck(const std::string& title)
-  {
-    openTab();
-    const auto list = panel->decks();
-    for (std::size_t index = 0; index < list.size(); ++index)
-      if (list[index]->deck.title == title)
-        row(long(index))->addCardsButton()->firePressed();
-    ApplicationRun::advance(1.5);
-  }
-};
-
 class FlashcardCardsPictures : public testing::TestWithParam<int> {
 protected:
   FlashcardCardsPictures() : dark(GetParam() == 1)
@@ -118,19 +85,10 @@ protected:
 
 TEST_P(FlashcardCardsPictures, TextAndFigureCardsAndAnExpandedSide)
 {
-  PictureReader reader;
+  ShoreLifeReader reader;
   reader.openTab();
   ASSERT_FALSE(reader.panel->figures().empty());
-  const auto figure = reader.panel->figures().front().figures.front();
-  // A figure card, as the picker would save it.
-  const JQFlashcardContentRecord front{1, figure->imagePath(),
-                                      {{0, figure->altText}, {1, figure->captionTitle}, {2, std::string()}}};
-  const JQFlashcardContentRecord back{0, "A figure of the book"};
-  spawn(
-      [](std::shared_ptr<Flashcards> service, std::string deck, JQFlashcardContentRecord front,
-         JQFlashcardContentRecord back) -> Task<> { co_await service->addCard(deck, front, back); },
-      userService(DependencyValues::current()).flashcards(), reader.panel->decks().front()->deck.uuid, front, back);
-  ApplicationRun::advance(0.5);
+  reader.addFigureCard();
   reader.openDeck("Shore life");
   ASSERT_EQ(reader.cards().table()->numberOfRows(), 3);
   const auto figureRow = reader.cards().cardRow(0);
@@ -154,7 +112,7 @@ TEST_P(FlashcardCardsPictures, TextAndFigureCardsAndAnExpandedSide)
 
 TEST_P(FlashcardCardsPictures, ANewCardEditingAFigureFront)
 {
-  PictureReader reader;
+  ShoreLifeReader reader;
   reader.openTab();
   const auto figure = reader.panel->figures().front().figures.front();
   reader.panel->setPendingFigure(reader.panel->decks().front(), figure->location, figure->imagePath(), "");
@@ -178,10 +136,8 @@ TEST_P(FlashcardCardsPictures, ANewCardEditingAFigureFront)
 
 TEST_P(FlashcardCardsPictures, TheStudyTipOfAnEmptyDeck)
 {
-  PictureReader reader;
-  spawn([](std::shared_ptr<Flashcards> service) -> Task<> { co_await service->addDeck("Rock pools", fieldGuide); },
-        userService(DependencyValues::current()).flashcards());
-  ApplicationRun::advance(0.5);
+  ShoreLifeReader reader;
+  reader.addEmptyDeck("Rock pools");
   reader.openDeck("Rock pools");
   const auto tip =
       std::dynamic_pointer_cast<FlashcardToolTipCellView>(reader.cards().table()->view(0, 1, true));
@@ -197,7 +153,7 @@ TEST_P(FlashcardCardsPictures, TheStudyTipOfAnEmptyDeck)
 
 TEST_P(FlashcardCardsPictures, ThePickerWithAChosenFigure)
 {
-  PictureReader reader;
+  ShoreLifeReader reader;
   reader.openDeck("Shore life");
   reader.tab().headerButton()->firePressed();
   ApplicationRun::advance(0.1);

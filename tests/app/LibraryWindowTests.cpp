@@ -24,6 +24,8 @@
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/ui/buttons/BigButton.h"
 #include "core/mac/ui/buttons/TintedImageButton.h"
+#include "core/mac/ui/dialogs/AskQuestionViewController.h"
+#include "core/mac/ui/dialogs/QuestionSheetTestSupport.h"
 #include "core/mac/ui/controllers/StackViewController.h"
 #include "core/mac/ui/popups/BannerViewController.h"
 #include "core/mac/ui/text/BasicTextField.h"
@@ -352,17 +354,18 @@ TEST(LibraryWindow, ADamagedEPUBDroppedOnTheWindowIsReportedAndLosesNothing)
   advance(0.1);
   TestDrag drag(*SignedIn::manager()->NSWindowController::window(), pasteboard);
   EXPECT_NE(drag.moveTo(*SignedIn::top()->mainView(), {200, 200}), NSDragOperation::none) << "named like a book";
-  const auto asked = ModalScripts::records().size();
-  ModalScripts::pressReturn();
+  std::vector<std::string> said;
+  inspectThen(
+      [&said](NSWindow& window) {
+        if (const auto sheet = sheetController<AskQuestionViewController>(window))
+          said.push_back(sheet->questionLabel()->stringValue());
+      },
+      [](NSWindow& window) { clickButton(*sheetController<AskQuestionViewController>(window)->okButton()); });
   EXPECT_TRUE(drag.drop());
   for (int i = 0; i < 10; ++i)
     advance(0.5);
-  ASSERT_EQ(ModalScripts::records().size(), asked + 1) << "one summary";
-  const auto& summary = ModalScripts::records().back();
-  EXPECT_EQ(summary.title, "Import Book");
-  const auto texts = testing::PrintToString(summary.texts);
-  EXPECT_NE(texts.find("Failed importing 1:"), std::string::npos) << texts;
-  EXPECT_NE(texts.find("Broken.epub"), std::string::npos) << texts;
+  ASSERT_EQ(said.size(), 1u) << "one summary";
+  EXPECT_EQ(said[0], "Failed importing 1:\n'Broken.epub'\n\n");
   EXPECT_FALSE(fs::exists(fs::path(SignedIn::manager()->appConfig->getSideLoadedBooksFolder()) / "Broken.epub"));
   EXPECT_TRUE(fs::exists(downloads / "Broken.epub")) << "nothing lost";
   EXPECT_EQ(SignedIn::library()->unfilteredBooklist.value().value_or(LibraryCoordinator::BookList()).size(), before);

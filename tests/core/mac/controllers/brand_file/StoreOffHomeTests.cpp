@@ -8,6 +8,7 @@
 #include "core/mac/coordinators/ContainerCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/ui/buttons/BigButton.h"
+#include "core/mac/ui/controllers/StackViewController.h"
 #include "core/mac/ui/popups/BannerViewController.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
 #include "platform/appkit/views/NSWindow.h"

@@ -13,6 +13,7 @@
 #include "core/mac/controllers/Reader/Search/ContentResultsViewController.h"
 #include "core/mac/controllers/Reader/Search/FigureMatchItemCellView.h"
 #include "core/mac/controllers/Reader/Search/FigureResultsViewController.h"
+#include "core/mac/controllers/Reader/Book/ReaderPanelScenes.h"
 #include "core/mac/controllers/Reader/Book/TabbedViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchBoxViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchNullScreenViewController.h"
@@ -133,6 +134,7 @@ struct SearchPanel {
   {
     registerUIKitScenes();
     registerReaderScenes();
+    registerReaderPanelScenes();
     search = SearchCoordinator::make(model, nullptr, nullptr, nullptr, nullptr);
     window = make<NSWindow>(panelFrame);
     const auto panel = search->searchViewController();

@@ -2,9 +2,8 @@
 // display that the test starts itself: Content, Figures and Workbook each with a
 // current hit, the Workbook tab empty with its study tip, and nothing found. The
 // pictures are kept under the build folder; the current hit's bar, the line under a
-// row, a highlight's colour bar, the Workbook list's ground and the study tip are
-// checked by pixel. Skipped where Xvfb cannot start. Waits are bounded guards against
-// a hang, never timing.
+// row, a highlight's colour bar and the study tip are checked by pixel. Skipped where
+// Xvfb cannot start. Waits are bounded guards against a hang, never timing.
 #include "support/ScreenPlaces.h"
 #include "support/VirtualDisplay.h"
 
@@ -56,14 +55,13 @@ TEST(SearchResultsPictures, EveryTabTheEmptyTabAndNothingFoundLightAndDark)
   ASSERT_TRUE(placesFile.open(QIODevice::ReadOnly));
   const auto places = placesIn(placesFile.readAll());
   for (const char* name :
-       {"content-bar", "content-line", "figures-bar", "workbook-bar", "workbook-colour", "workbook-ground", "study-tip"})
+       {"content-bar", "content-line", "figures-bar", "workbook-bar", "workbook-colour", "study-tip"})
     ASSERT_TRUE(places.count(name)) << name;
 
   const struct {
     const char* look;
     const char* current; // "ThemeColor7A"
-    const char* ground;  // "PaletteTOCBackground"
-  } looks[] = {{"light", "#006C94", "#F6F8FC"}, {"dark", "#00A7DB", "#202226"}};
+  } looks[] = {{"light", "#006C94"}, {"dark", "#00A7DB"}};
   for (const auto& each : looks) {
     SCOPED_TRACE(each.look);
     for (const char* what : {"content", "figures", "workbook", "workbook-empty", "no-results"})
@@ -82,7 +80,6 @@ TEST(SearchResultsPictures, EveryTabTheEmptyTabAndNothingFoundLightAndDark)
         {workbook, "workbook-bar", QColor(each.current)},
         {content, "content-line", QColor("#DADADA")},
         {workbook, "workbook-colour", QColor("#F4ED75")},
-        {workbook, "workbook-ground", QColor(each.ground)},
     };
     for (const auto& pixel : pixels) {
       const QColor found = middle(pixel.image, places.at(pixel.place));

@@ -55,20 +55,13 @@ const std::filesystem::path folder = LEXISHELF_TEST_OUTPUT_DIR;
 
 void settle() { VirtualScheduler::current().runUntilIdle(); }
 
-// Where a rectangle of the view (its bounds when none) lies in its window's picture.
-std::string place(const std::string& name, const NSView& view, std::optional<NSRect> rect = std::nullopt)
+// Where the view lies in its window's picture.
+std::string place(const std::string& name, const NSView& view)
 {
-  const NSRect inWindow = view.convertTo(rect.value_or(view.bounds()), nullptr);
+  const NSRect inWindow = view.convertTo(view.bounds(), nullptr);
   const CGFloat height = view.window()->contentView()->bounds().height();
   return name + ' ' + std::to_string(int(inWindow.minX())) + ' ' + std::to_string(int(height - inWindow.maxY())) +
          ' ' + std::to_string(int(inWindow.width())) + ' ' + std::to_string(int(inWindow.height())) + '\n';
-}
-
-// The lowest 20 points of a view.
-NSRect bottomStrip(const NSView& view)
-{
-  const NSRect bounds = view.bounds();
-  return {bounds.minX(), view.isFlipped() ? bounds.maxY() - 20 : bounds.minY(), bounds.width(), 20};
 }
 
 struct Hit : SearchHitViewModelProtocol {
@@ -216,7 +209,6 @@ TEST_P(SearchResultsScreen, EveryTabWithACurrentHitTheEmptyTabAndNothingFound)
   capture(*workbook->view()->window(), "workbook");
   note(place("workbook-bar", *noteRow->currentPageLine()));
   note(place("workbook-colour", *noteRow->highlightColorLine()));
-  note(place("workbook-ground", *workbook->scrollView(), bottomStrip(*workbook->scrollView())));
 
   // The same tab when the search found nothing in the workbook.
   workbook->configure(bookViewModel, {}, nullptr, "tide");

@@ -93,11 +93,7 @@ TEST_P(FlashcardCardsPictures, TextAndFigureCardsAndAnExpandedSide)
   ASSERT_EQ(reader.cards().table()->numberOfRows(), 3);
   const auto figureRow = reader.cards().cardRow(0);
   const auto longRow = reader.cards().cardRow(1);
-  longRow->flipCard();
-  ApplicationRun::advance(0.5);
-  longRow->moreButton()->firePressed();
-  ApplicationRun::advance(1.0);
-  reader.window()->makeFirstResponder(nullptr);
+  reader.expandTheSecondCardsBack();
   reader.window()->layoutIfNeeded();
   const auto picture = FrameCapture::of(*reader.window());
   ASSERT_TRUE(picture.savePNG(file("cards").c_str()));
@@ -114,10 +110,7 @@ TEST_P(FlashcardCardsPictures, ANewCardEditingAFigureFront)
 {
   ShoreLifeReader reader;
   reader.openTab();
-  const auto figure = reader.panel->figures().front().figures.front();
-  reader.panel->setPendingFigure(reader.panel->decks().front(), figure->location, figure->imagePath(), "");
-  reader.panels->showFlashcardsInWorkbook();
-  ApplicationRun::advance(3.0);
+  reader.startACardFromTheFirstFigure();
   const auto entry = reader.cards().cardRow(0);
   ASSERT_TRUE(entry);
   ASSERT_FALSE(entry->card());

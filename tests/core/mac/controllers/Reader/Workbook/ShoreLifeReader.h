@@ -58,4 +58,25 @@ struct ShoreLifeReader : FlashcardsReader {
         userService(DependencyValues::current()).flashcards(), panel->decks().front()->deck.uuid, front, back);
     ApplicationRun::advance(0.5);
   }
+  // The open deck's second card turned to its back and that side expanded, the focus
+  // taken off the list.
+  void expandTheSecondCardsBack()
+  {
+    const auto longRow = cards().cardRow(1);
+    longRow->flipCard();
+    ApplicationRun::advance(0.5);
+    longRow->moreButton()->firePressed();
+    ApplicationRun::advance(1.0);
+    window()->makeFirstResponder(nullptr);
+  }
+  // A new card started from the book's first figure, as "Add to Flashcards" on a figure
+  // does, with the workbook showing its flashcards.
+  void startACardFromTheFirstFigure()
+  {
+    const auto figure = panel->figures().front().figures.front();
+    panel->setPendingFigure(panel->decks().front(), figure->location, figure->imagePath(), "");
+    panels->showFlashcardsInWorkbook();
+    ApplicationRun::advance(3.0);
+  }
 };
+

@@ -91,11 +91,7 @@ TEST_P(FlashcardCardsScreen, TextAndFigureCardsAndAnExpandedSide)
   ASSERT_EQ(reader.cards().table()->numberOfRows(), 3);
   const auto figureRow = reader.cards().cardRow(0);
   const auto longRow = reader.cards().cardRow(1);
-  longRow->flipCard();
-  ApplicationRun::advance(0.5);
-  longRow->moreButton()->firePressed();
-  ApplicationRun::advance(1.0);
-  reader.window()->makeFirstResponder(nullptr);
+  reader.expandTheSecondCardsBack();
   ASSERT_FALSE(figureRow->viewOnlyImageView()->isHidden());
   ASSERT_NE(figureRow->viewOnlyImageView()->image(), FlashcardCardItemCellView::placeholderImage());
   ASSERT_EQ(longRow->moreButton()->attributedTitle().string(), "less");
@@ -107,10 +103,7 @@ TEST_P(FlashcardCardsScreen, ANewCardEditingAFigureFront)
   ShoreLifeReader reader;
   applyLook();
   reader.openTab();
-  const auto figure = reader.panel->figures().front().figures.front();
-  reader.panel->setPendingFigure(reader.panel->decks().front(), figure->location, figure->imagePath(), "");
-  reader.panels->showFlashcardsInWorkbook();
-  ApplicationRun::advance(3.0);
+  reader.startACardFromTheFirstFigure();
   const auto entry = reader.cards().cardRow(0);
   ASSERT_TRUE(entry);
   ASSERT_FALSE(entry->card());

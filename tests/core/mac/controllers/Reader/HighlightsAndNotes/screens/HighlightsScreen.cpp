@@ -40,6 +40,7 @@
 #include "platform/reactive/CurrentValueSubject.h"
 
 #include "HighlightsListFixtures.h"
+#include "core/mac/controllers/Reader/HighlightsAndNotes/HighlighterUser.h"
 
 #include <gtest/gtest.h>
 
@@ -103,19 +104,7 @@ struct Shown {
     book->highlights.send(std::move(highlights));
     toc = TableOfContentsViewModel2::make(book);
     model = make<WorkbookAnnotationsViewModel_V2>(book, toc, nullptr, nullptr);
-    user = withDependencies(
-        [&](DependencyValues& values) {
-          UserServiceClient service;
-          service.observeHighlighters = [this] { return delivered.eraseToAnyPublisher(); };
-          setUserService(values, service);
-          setAnonymousUserStore(values, DependencyKey<AnonymousUserStorageEntityClient>::inMemoryValue());
-          setDate(values, {.now = [] { return Date(1'800'000'000.0); }});
-        },
-        [] {
-          auto made = std::make_shared<UserViewModel>();
-          made->highlighterListViewModel();
-          return made;
-        });
+    user = userWithHighlighters(delivered);
     tab = instantiateControllerOrFail<WorkbookAnnotationsViewController>(*make<NSStoryboard>("Workbook"));
     window = make<NSWindow>(NSRect{100, 100, 360, 700});
     tab->view()->setFrame({0, 0, 360, 700});

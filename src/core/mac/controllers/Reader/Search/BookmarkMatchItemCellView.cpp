@@ -1,6 +1,5 @@
 #include "core/mac/controllers/Reader/Search/BookmarkMatchItemCellView.h"
 
-#include "core/mac/controllers/Reader/Search/ResultListParts.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
 #include "core/mac/ui/boxes/BasicBox.h"
@@ -8,7 +7,6 @@
 #include "core/mac/ui/images/NSImageHelpers.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/views/BasicView.h"
-#include "core/mac/ui/views/LayoutConstraintHelpers.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/text/NSParagraphStyle.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
@@ -17,7 +15,6 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/StringFormat.h"
-#include "platform/reactive/operators/Merge.h"
 
 #include <algorithm>
 
@@ -35,17 +32,14 @@ std::shared_ptr<T> placed(const std::shared_ptr<NSView>& in, std::shared_ptr<T> 
 
 } // namespace
 
-BookmarkMatchItemCellView::BookmarkMatchItemCellView(NSRect frame) : BasicTableCellView(frame) {}
+BookmarkMatchItemCellView::BookmarkMatchItemCellView(NSRect frame) : ResultItemCellView(frame) {}
 
-BookmarkMatchItemCellView::BookmarkMatchItemCellView(const NSCoder& coder) : BasicTableCellView(coder) {}
+BookmarkMatchItemCellView::BookmarkMatchItemCellView(const NSCoder& coder) : ResultItemCellView(coder) {}
 
 std::shared_ptr<BookmarkMatchItemCellView> BookmarkMatchItemCellView::makeWithViews()
 {
   auto cell = make<BookmarkMatchItemCellView>(NSRect{0, 0, 340, 44});
-  auto root = make<BasicView>(NSRect{0, 0, 340, 44});
-  root->setTranslatesAutoresizingMaskIntoConstraints(false);
-  cell->addSubview(root);
-  addFullViewConstraints(root, cell);
+  auto root = placeRoot(*cell);
   auto button = placed(root, make<ButtonWithImageSpace>(NSRect{16, margin, 240, 20}));
   auto page = placed(root, make<BasicTextField>(NSRect{260, margin, 64, 17}));
   page->setBordered(false);
@@ -53,9 +47,7 @@ std::shared_ptr<BookmarkMatchItemCellView> BookmarkMatchItemCellView::makeWithVi
   page->setSelectable(false);
   page->setDrawsBackground(false);
   page->setEditable(false);
-  auto line = placed(root, make<BasicBox>(NSRect{0, 0, 4, 44}));
-  line->setWantsLayer(true);
-  auto bottom = placed(root, make<BasicBox>(NSRect{0, 43, 340, 1}));
+  placeLines(*cell, root);
   auto buttonHeight = button->heightAnchor().constraintEqualToConstant(20);
   auto bottomPin = root->bottomAnchor().constraintEqualTo(button->bottomAnchor(), margin);
   bottomPin->setPriority(NSLayoutPriorityDefaultHigh);
@@ -68,21 +60,10 @@ std::shared_ptr<BookmarkMatchItemCellView> BookmarkMatchItemCellView::makeWithVi
       root->trailingAnchor().constraintEqualTo(page->trailingAnchor(), 16),
       page->topAnchor().constraintEqualTo(button->topAnchor(), 2),
       page->widthAnchor().constraintEqualToConstant(64),
-      line->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      line->topAnchor().constraintEqualTo(root->topAnchor()),
-      line->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-      line->widthAnchor().constraintEqualToConstant(4),
-      bottom->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 16),
-      bottom->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      bottom->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-      bottom->heightAnchor().constraintEqualToConstant(1),
   });
-  cell->theView_ = root;
   cell->titleButton_ = button;
   cell->titleButtonHeightConstraint_ = buttonHeight;
   cell->pageLabel_ = page;
-  cell->currentPageLine_ = line;
-  cell->bottomLine_ = bottom;
   return cell;
 }
 
@@ -93,21 +74,13 @@ void BookmarkMatchItemCellView::configure(const std::string& title,
                                           Callback resizedMethod)
 {
   assertMainThread("BookmarkMatchItemCellView.configure");
-  actionMethod_ = std::move(actionMethod);
-  tabMethod_ = std::move(tabMethod);
-  backtabMethod_ = std::move(backtabMethod);
-  resizedMethod_ = std::move(resizedMethod);
+  setCallbacks(std::move(actionMethod), std::move(tabMethod), std::move(backtabMethod), std::move(resizedMethod));
   titleText_ = title;
   titleAttributes_ = titleAttributes;
   pageLabelText_ = pageLabel;
-  setBackgroundColor(paletteAllOnes());
-  subscriptions_.clear();
-  theView()->setBackgroundColor(paletteAllOnes());
-  styleCurrentPageLine(*currentPageLine(), isCurrentPage);
+  showMarks(title, isCurrentPage);
   currentPageLine()->setToolTip(NSLocalizedString("Current Page"));
   currentPageLine()->setAccessibilityLabel(NSLocalizedString("Current Page"));
-  labelText_ = title;
-  setAccessibilityLabel(isCurrentPage ? currentPageLabel(labelText_) : labelText_);
 
   ButtonWithImageSpace::Setup setup;
   setup.title = title;
@@ -136,13 +109,7 @@ void BookmarkMatchItemCellView::configure(const std::string& title,
   page->setToolTip(String::format(NSLocalizedString("Page %@"), pageLabel));
   page->setAccessibilityLabel(NSLocalizedString("Page: "));
 
-  auto bottom = bottomLine();
-  if (showBottomLine) {
-    styleBottomLine(*bottom);
-    bottom->setHidden(false);
-  } else {
-    bottom->setHidden(true);
-  }
+  this->showBottomLine(showBottomLine);
   bindInputs();
   setItemResponders(std::vector<std::shared_ptr<NSView>>{titleButton()});
   fitTitleHeight();
@@ -155,23 +122,11 @@ void BookmarkMatchItemCellView::bindInputs()
       std::static_pointer_cast<BookmarkMatchItemCellView>(shared_from_this());
   using Self = BookmarkMatchItemCellView;
   auto root = theView();
-  subscriptions_.push_back(Observable<void>::merge(titleButton()->pressed(), pressed()).sink(weakSelf, [](Self& self) {
-    if (self.actionMethod_)
-      self.actionMethod_();
-  }));
+  bindActionAndKeys(*titleButton());
   subscriptions_.push_back(root->enteredTrackingArea().sink(
       weakSelf, [](Self& self) { self.theView()->setBackgroundColor(paletteHoverBackgroundColor()); }));
   subscriptions_.push_back(
       root->leftTrackingArea().sink(weakSelf, [](Self& self) { self.theView()->setBackgroundColor(paletteAllOnes()); }));
-  root->setOverrideTabHandling(true);
-  subscriptions_.push_back(root->tabPressed().sink(weakSelf, [](Self& self) {
-    if (self.tabMethod_)
-      self.tabMethod_();
-  }));
-  subscriptions_.push_back(root->backTabPressed().sink(weakSelf, [](Self& self) {
-    if (self.backtabMethod_)
-      self.backtabMethod_();
-  }));
 }
 
 void BookmarkMatchItemCellView::fitTitleHeight()
@@ -186,22 +141,4 @@ void BookmarkMatchItemCellView::fitTitleHeight()
   constraint->setConstant(needed);
 }
 
-void BookmarkMatchItemCellView::setFrame(NSRect newFrame)
-{
-  const CGFloat before = frame().width();
-  BasicTableCellView::setFrame(newFrame);
-  if (newFrame.width() != before)
-    fitTitleHeight();
-}
-
-void BookmarkMatchItemCellView::setCurrentPage()
-{
-  currentPageLine()->setHidden(false);
-  setAccessibilityLabel(currentPageLabel(labelText_));
-}
-
-void BookmarkMatchItemCellView::clearCurrentPage()
-{
-  currentPageLine()->setHidden(true);
-  setAccessibilityLabel(labelText_);
-}
+void BookmarkMatchItemCellView::widthChanged() { fitTitleHeight(); }

@@ -1,17 +1,13 @@
 #pragma once
 
-#include "core/mac/ui/tables/BasicTableCellView.h"
+#include "core/mac/controllers/Reader/Search/ResultItemCellView.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/views/weak.h"
-#include "platform/reactive/AnyCancellable.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
-class BasicBox;
 class BasicTextField;
-class BasicView;
 class ButtonWithImageSpace;
 class NSLayoutConstraint;
 
@@ -19,10 +15,8 @@ class NSLayoutConstraint;
 // page label at the right, the current-hit bar and a line under the row. The pointer
 // over the row tints it. The title's height follows the row's width when the row is
 // resized. Main thread.
-class BookmarkMatchItemCellView : public BasicTableCellView {
+class BookmarkMatchItemCellView : public ResultItemCellView {
 public:
-  using Callback = std::function<void()>;
-
   static constexpr const char* identifier = "BookmarkMatchItemCellView";
 
   explicit BookmarkMatchItemCellView(NSRect frame = {});
@@ -34,34 +28,19 @@ public:
                          const std::string& pageLabel, bool isCurrentPage, bool showBottomLine,
                          Callback actionMethod, Callback tabMethod, Callback backtabMethod, Callback resizedMethod);
   virtual void fitTitleHeight();
-  virtual void setCurrentPage();
-  virtual void clearCurrentPage();
-  void setFrame(NSRect frame) override;
 
-  std::shared_ptr<BasicView> theView() const { return theView_.get(); }
   std::shared_ptr<ButtonWithImageSpace> titleButton() const { return titleButton_.get(); }
   std::shared_ptr<NSLayoutConstraint> titleButtonHeightConstraint() const { return titleButtonHeightConstraint_.get(); }
   std::shared_ptr<BasicTextField> pageLabel() const { return pageLabel_.get(); }
-  std::shared_ptr<BasicBox> currentPageLine() const { return currentPageLine_.get(); }
-  std::shared_ptr<BasicBox> bottomLine() const { return bottomLine_.get(); }
-  const std::string& labelText() const { return labelText_; }
 
 private:
   virtual void bindInputs();
+  void widthChanged() override;
 
-  weak<BasicView> theView_;
   weak<ButtonWithImageSpace> titleButton_;
   weak<NSLayoutConstraint> titleButtonHeightConstraint_;
   weak<BasicTextField> pageLabel_;
-  weak<BasicBox> currentPageLine_;
-  weak<BasicBox> bottomLine_;
-  Callback actionMethod_;
-  Callback tabMethod_;
-  Callback backtabMethod_;
-  Callback resizedMethod_;
   std::string titleText_;
   NSAttributedString::Attributes titleAttributes_;
   std::string pageLabelText_;
-  std::string labelText_;
-  Cancellables subscriptions_;
 };

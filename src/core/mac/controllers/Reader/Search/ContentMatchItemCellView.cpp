@@ -2,13 +2,10 @@
 
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
-#include "core/mac/controllers/Reader/Search/ResultListParts.h"
 #include "core/mac/controllers/Reader/Search/SearchTermText.h"
-#include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/buttons/SearchResultsFigureButton.h"
 #include "core/mac/ui/text/StyledText.h"
 #include "core/mac/ui/views/BasicView.h"
-#include "core/mac/ui/views/LayoutConstraintHelpers.h"
 #include "core/shared/viewmodels/SearchHitViewModelProtocol.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/text/NSAttributedStringSearch.h"
@@ -18,14 +15,11 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/StringFormat.h"
-#include "platform/reactive/operators/Merge.h"
 
 #include <set>
 #include <vector>
 
 namespace {
-
-constexpr CGFloat leadingRoom = 35;
 
 std::vector<std::string> words(const std::string& text)
 {
@@ -100,52 +94,20 @@ NSAttributedString makeResultTitle(SearchHitViewModelProtocol& searchHit, const 
   return result;
 }
 
-ContentMatchItemCellView::ContentMatchItemCellView(NSRect frame) : BasicTableCellView(frame) {}
+ContentMatchItemCellView::ContentMatchItemCellView(NSRect frame) : ResultItemCellView(frame) {}
 
-ContentMatchItemCellView::ContentMatchItemCellView(const NSCoder& coder) : BasicTableCellView(coder) {}
+ContentMatchItemCellView::ContentMatchItemCellView(const NSCoder& coder) : ResultItemCellView(coder) {}
 
 std::shared_ptr<ContentMatchItemCellView> ContentMatchItemCellView::makeWithViews()
 {
   auto cell = make<ContentMatchItemCellView>(NSRect{0, 0, 340, 45});
-  auto root = make<BasicView>(NSRect{0, 0, 340, 45});
-  root->setTranslatesAutoresizingMaskIntoConstraints(false);
-  cell->addSubview(root);
-  addFullViewConstraints(root, cell);
+  auto root = placeRoot(*cell);
   auto button = make<SearchResultsTextButton>(NSRect{leadingRoom, 0, 340 - horizontalRoom, 45});
-  button->setTranslatesAutoresizingMaskIntoConstraints(false);
   button->setBordered(false);
-  root->addSubview(button);
-  auto line = make<BasicBox>(NSRect{0, 0, 4, 45});
-  line->setWantsLayer(true);
-  line->setTranslatesAutoresizingMaskIntoConstraints(false);
-  root->addSubview(line);
-  auto bottom = make<BasicBox>(NSRect{0, 44, 340, 1});
-  bottom->setTranslatesAutoresizingMaskIntoConstraints(false);
-  root->addSubview(bottom);
-  auto buttonHeight = button->heightAnchor().constraintEqualToConstant(45);
-  // The row's frame follows the button; in between the two may differ.
-  auto bottomPin = root->bottomAnchor().constraintEqualTo(button->bottomAnchor());
-  bottomPin->setPriority(NSLayoutPriorityDefaultHigh);
-  NSLayoutConstraint::activate({
-      button->leadingAnchor().constraintEqualTo(root->leadingAnchor(), leadingRoom),
-      root->trailingAnchor().constraintEqualTo(button->trailingAnchor(), horizontalRoom - leadingRoom),
-      button->topAnchor().constraintEqualTo(root->topAnchor()),
-      bottomPin,
-      buttonHeight,
-      line->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      line->topAnchor().constraintEqualTo(root->topAnchor()),
-      line->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-      line->widthAnchor().constraintEqualToConstant(4),
-      bottom->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 16),
-      bottom->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      bottom->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-      bottom->heightAnchor().constraintEqualToConstant(1),
-  });
-  cell->theView_ = root;
+  auto buttonHeight = placeWideButton(root, button, 45, 0);
+  placeLines(*cell, root);
   cell->titleButton_ = button;
   cell->titleButtonHeightConstraint_ = buttonHeight;
-  cell->currentPageLine_ = line;
-  cell->bottomLine_ = bottom;
   return cell;
 }
 
@@ -155,16 +117,9 @@ void ContentMatchItemCellView::configure(const std::shared_ptr<SearchHitViewMode
                                          Callback backtabMethod, Callback resizedMethod)
 {
   assertMainThread("ContentMatchItemCellView.configure");
-  subscriptions_.clear();
-  actionMethod_ = std::move(actionMethod);
-  tabMethod_ = std::move(tabMethod);
-  backtabMethod_ = std::move(backtabMethod);
-  resizedMethod_ = std::move(resizedMethod);
+  setCallbacks(std::move(actionMethod), std::move(tabMethod), std::move(backtabMethod), std::move(resizedMethod));
   auto button = titleButton();
   titleButtonHeightConstraint()->setConstant(titleHeight);
-  setBackgroundColor(paletteAllOnes());
-  theView()->setBackgroundColor(paletteAllOnes());
-  styleCurrentPageLine(*currentPageLine(), isCurrentPage);
   searchHit_ = searchHit;
   attrPageLabel_ = styled(pageLabel, systemFont13(), paletteBrightText());
   button->setBackgroundColor(paletteAllOnes());
@@ -175,15 +130,8 @@ void ContentMatchItemCellView::configure(const std::shared_ptr<SearchHitViewMode
     button->setResult(lastResultTitle_, attrPageLabel_);
     button->setAccessibilityLabel(lastResultTitle_->string());
   }
-  labelText_ = lastResultTitle_ ? lastResultTitle_->string() : "";
-  setAccessibilityLabel(isCurrentPage ? currentPageLabel(labelText_) : labelText_);
-  auto bottom = bottomLine();
-  if (showBottomLine) {
-    styleBottomLine(*bottom);
-    bottom->setHidden(false);
-  } else {
-    bottom->setHidden(true);
-  }
+  showMarks(lastResultTitle_ ? lastResultTitle_->string() : "", isCurrentPage);
+  this->showBottomLine(showBottomLine);
   bindTrackingAndKeys();
   setItemResponders(std::vector<std::shared_ptr<NSView>>{button});
   layoutTitle();
@@ -195,12 +143,8 @@ void ContentMatchItemCellView::bindTrackingAndKeys()
   std::weak_ptr<ContentMatchItemCellView> weakSelf =
       std::static_pointer_cast<ContentMatchItemCellView>(shared_from_this());
   auto button = titleButton();
-  auto root = theView();
   using Self = ContentMatchItemCellView;
-  subscriptions_.push_back(Observable<void>::merge(button->pressed(), pressed()).sink(weakSelf, [](Self& self) {
-    if (self.actionMethod_)
-      self.actionMethod_();
-  }));
+  bindActionAndKeys(*button);
   const auto hover = [](Self& self, const std::shared_ptr<NSColor>& color) {
     self.theView()->setBackgroundColor(color);
     self.titleButton()->setBackgroundColor(color);
@@ -209,15 +153,6 @@ void ContentMatchItemCellView::bindTrackingAndKeys()
       weakSelf, [hover](Self& self) { hover(self, paletteHoverBackgroundColor()); }));
   subscriptions_.push_back(
       button->leftTrackingArea().sink(weakSelf, [hover](Self& self, NSPoint) { hover(self, paletteAllOnes()); }));
-  root->setOverrideTabHandling(true);
-  subscriptions_.push_back(root->tabPressed().sink(weakSelf, [](Self& self) {
-    if (self.tabMethod_)
-      self.tabMethod_();
-  }));
-  subscriptions_.push_back(root->backTabPressed().sink(weakSelf, [](Self& self) {
-    if (self.backtabMethod_)
-      self.backtabMethod_();
-  }));
 }
 
 void ContentMatchItemCellView::layoutTitle()
@@ -240,32 +175,15 @@ void ContentMatchItemCellView::layoutTitle()
   const CGFloat needed = button->titleHeight();
   if (needed != constraint->constant()) {
     constraint->setConstant(needed);
-    if (resizedMethod_)
-      resizedMethod_();
-  } else if (changed && resizedMethod_) {
-    resizedMethod_();
+    tellResized();
+  } else if (changed) {
+    tellResized();
   }
 }
 
-void ContentMatchItemCellView::setFrame(NSRect newFrame)
+void ContentMatchItemCellView::widthChanged()
 {
-  const CGFloat before = frame().width();
-  BasicTableCellView::setFrame(newFrame);
-  if (newFrame.width() != before) {
-    if (auto button = titleButton())
-      button->setFrameSize({newFrame.width() - horizontalRoom, button->frame().height()});
-    layoutTitle();
-  }
-}
-
-void ContentMatchItemCellView::setCurrentPage()
-{
-  currentPageLine()->setHidden(false);
-  setAccessibilityLabel(currentPageLabel(labelText_));
-}
-
-void ContentMatchItemCellView::clearCurrentPage()
-{
-  currentPageLine()->setHidden(true);
-  setAccessibilityLabel(labelText_);
+  if (auto button = titleButton())
+    button->setFrameSize({frame().width() - horizontalRoom, button->frame().height()});
+  layoutTitle();
 }

@@ -1,17 +1,13 @@
 #pragma once
 
-#include "core/mac/ui/tables/BasicTableCellView.h"
+#include "core/mac/controllers/Reader/Search/ResultItemCellView.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/views/weak.h"
-#include "platform/reactive/AnyCancellable.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-class BasicBox;
-class BasicView;
 class NSColor;
 class NSLayoutConstraint;
 class SearchHitViewModelProtocol;
@@ -28,13 +24,9 @@ NSAttributedString makeResultTitle(SearchHitViewModelProtocol& searchHit, const 
 // its page label, the current-hit bar and a line under the row. It owns no data: each
 // configure replaces the hit, the callbacks and the subscriptions. The title follows
 // the row's width when the row is resized. Main thread.
-class ContentMatchItemCellView : public BasicTableCellView {
+class ContentMatchItemCellView : public ResultItemCellView {
 public:
-  using Callback = std::function<void()>;
-
   static constexpr const char* identifier = "ContentMatchItemCellView";
-  // The room the title button leaves in the row.
-  static constexpr CGFloat horizontalRoom = 51;
 
   explicit ContentMatchItemCellView(NSRect frame = {});
   explicit ContentMatchItemCellView(const NSCoder& coder);
@@ -46,34 +38,19 @@ public:
                          bool showBottomLine, bool isCurrentPage, CGFloat titleHeight, Callback actionMethod,
                          Callback tabMethod, Callback backtabMethod, Callback resizedMethod);
   virtual void layoutTitle();
-  virtual void setCurrentPage();
-  virtual void clearCurrentPage();
-  void setFrame(NSRect frame) override;
 
-  std::shared_ptr<BasicView> theView() const { return theView_.get(); }
   std::shared_ptr<SearchResultsTextButton> titleButton() const { return titleButton_.get(); }
   std::shared_ptr<NSLayoutConstraint> titleButtonHeightConstraint() const { return titleButtonHeightConstraint_.get(); }
-  std::shared_ptr<BasicBox> currentPageLine() const { return currentPageLine_.get(); }
-  std::shared_ptr<BasicBox> bottomLine() const { return bottomLine_.get(); }
   const std::shared_ptr<SearchHitViewModelProtocol>& searchHit() const { return searchHit_; }
   const std::optional<NSAttributedString>& lastResultTitle() const { return lastResultTitle_; }
-  const std::string& labelText() const { return labelText_; }
 
 private:
+  void widthChanged() override;
   virtual void bindTrackingAndKeys();
 
-  weak<BasicView> theView_;
   weak<SearchResultsTextButton> titleButton_;
   weak<NSLayoutConstraint> titleButtonHeightConstraint_;
-  weak<BasicBox> currentPageLine_;
-  weak<BasicBox> bottomLine_;
-  Callback actionMethod_;
-  Callback tabMethod_;
-  Callback backtabMethod_;
-  Callback resizedMethod_;
   std::shared_ptr<SearchHitViewModelProtocol> searchHit_;
   std::optional<NSAttributedString> attrPageLabel_;
   std::optional<NSAttributedString> lastResultTitle_;
-  std::string labelText_;
-  Cancellables subscriptions_;
 };

@@ -1,40 +1,25 @@
 #include "core/mac/controllers/Reader/Search/ContentResultsViewController.h"
 
-#include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Reader/Search/ContentMatchChapterCellView.h"
 #include "core/mac/controllers/Reader/Search/ContentMatchItemCellView.h"
-#include "core/mac/controllers/Reader/Search/NoSearchResultsViewController.h"
 #include "core/mac/controllers/Reader/Search/ResultListParts.h"
 #include "core/mac/coordinators/Reader/SearchCoordinator.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
-#include "core/mac/ui/boxes/BasicBox.h"
-#include "core/mac/ui/buttons/DimmableButton.h"
-#include "core/mac/ui/buttons/DisclosureButton.h"
 #include "core/mac/ui/buttons/SearchResultsFigureButton.h"
-#include "core/mac/ui/scroll/BasicScroller.h"
 #include "core/mac/ui/tables/BasicOutlineView.h"
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
 #include "core/mac/ui/text/StyledText.h"
-#include "core/mac/ui/views/BasicView.h"
-#include "core/mac/ui/views/LayoutConstraintHelpers.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "core/shared/viewmodels/SearchHitViewModelProtocol.h"
-#include "platform/appkit/app/NSStoryboard.h"
-#include "platform/appkit/controls/NSScrollView.h"
-#include "platform/appkit/controls/NSScroller.h"
-#include "platform/appkit/controls/NSTableColumn.h"
-#include "platform/appkit/controls/NSTextField.h"
-#include "platform/appkit/views/NSLayoutAnchor.h"
-#include "platform/appkit/views/NSLayoutConstraint.h"
-#include "platform/appkit/views/NSWindow.h"
-#include "platform/appkit/views/make.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/foundation/StringFormat.h"
 #include "platform/lexivane/books/Book.h"
 
-ContentResultsViewController::ContentResultsViewController(const NSCoder& coder) : NSViewController(coder) {}
+ContentResultsViewController::ContentResultsViewController(const NSCoder& coder)
+    : ResultOutlineViewController(coder, "Content", NSLocalizedString("Annotations"))
+{
+}
 
 ContentResultsViewController::~ContentResultsViewController() = default;
 
@@ -43,62 +28,16 @@ std::weak_ptr<ContentResultsViewController> ContentResultsViewController::weakSe
   return std::static_pointer_cast<ContentResultsViewController>(shared_from_this());
 }
 
-void ContentResultsViewController::loadView()
+void ContentResultsViewController::registerRows(BasicOutlineView& outline)
 {
-  auto s = makeResultOutlineScreen("Content");
-  s.outline->register_([] { return ContentMatchChapterCellView::makeWithViews(); },
-                       ContentMatchChapterCellView::identifier);
-  s.outline->register_([] { return ContentMatchItemCellView::makeWithViews(); }, ContentMatchItemCellView::identifier);
-  theView_ = s.root;
-  nullView_ = s.nullContainer;
-  expandCollapseView_ = s.bar;
-  expandButton_ = s.expand;
-  lineBetweenButtons_ = s.between;
-  collapseButton_ = s.collapse;
-  lineBelowButtons_ = s.below;
-  scrollView_ = s.scroll;
-  outlineView_ = s.outline;
-  labelAfterScrollview_ = s.after;
-  setView(s.root);
-}
-
-void ContentResultsViewController::viewDidLoad()
-{
-  NSViewController::viewDidLoad();
-  auto outline = outlineView();
-  outline->setDelegate(std::dynamic_pointer_cast<NSOutlineViewDelegate>(shared_from_this()));
-  outline->setDataSource(std::dynamic_pointer_cast<NSOutlineViewDataSource>(shared_from_this()));
-  outline->setAccessibilityLabel(NSLocalizedString("Annotations"));
-  outline->setIndentationPerLevel(0);
-  theView()->setBackgroundColor(paletteTOCBackground());
-  expandCollapseView()->setBackgroundColor(paletteAllOnes());
-  outline->setBackgroundColor(paletteAllOnes());
-  nullView()->setBackgroundColor(paletteAllOnes());
-  labelAfterScrollview()->setHidden(true);
-  labelAfterScrollview()->setAccessibilityRole("");
-  nullView()->setHidden(true);
-}
-
-const std::shared_ptr<NoSearchResultsViewController>& ContentResultsViewController::noSearchResultsVC()
-{
-  if (!noSearchResultsVC_) {
-    if (!searchStoryboard_)
-      searchStoryboard_ = make<NSStoryboard>("Search");
-    noSearchResultsVC_ = instantiateControllerOrFail<NoSearchResultsViewController>(*searchStoryboard_);
-    noSearchResultsVC_->loadViewIfNeeded();
-  }
-  return noSearchResultsVC_;
+  outline.register_([] { return ContentMatchChapterCellView::makeWithViews(); }, ContentMatchChapterCellView::identifier);
+  outline.register_([] { return ContentMatchItemCellView::makeWithViews(); }, ContentMatchItemCellView::identifier);
 }
 
 void ContentResultsViewController::showNullView()
 {
-  auto screen = noSearchResultsVC();
-  screen->configure(NSLocalizedString("No content results found."),
-                    NSLocalizedString("Check results in the other tabs, or try a different search term."), std::nullopt);
-  embedResultScreen(screen->view(), nullView());
-  nullView()->setHidden(false);
-  expandCollapseView()->setHidden(true);
-  scrollView()->setHidden(true);
+  showEmptyState(NSLocalizedString("No content results found."),
+                 NSLocalizedString("Check results in the other tabs, or try a different search term."));
 }
 
 void ContentResultsViewController::showResults(const std::optional<std::vector<SearchResultRow>>& rows)
@@ -108,9 +47,7 @@ void ContentResultsViewController::showResults(const std::optional<std::vector<S
     showNullView();
     return;
   }
-  nullView()->setHidden(true);
-  expandCollapseView()->setHidden(false);
-  scrollView()->setHidden(false);
+  showOutline();
   contentData_.clear();
   updateExpandCollapseButtons();
 
@@ -134,43 +71,8 @@ void ContentResultsViewController::showResults(const std::optional<std::vector<S
     const auto book = bookViewModel.lock();
     contentData_.push_back(std::make_shared<ContentResultsDataItem>(book ? book->getTitle() : "", pending));
   }
-  auto outline = outlineView();
-  outline->reloadData();
-  outline->deselectAll(shared_from_this());
-  // The bar follows the new rows at once; the expansion, a turn later, updates it again.
-  updateExpandCollapseButtons();
-  outline->expandAll();
+  reloadOutline();
 }
-
-// The bar
-
-std::optional<std::pair<bool, bool>> ContentResultsViewController::expandCollapseState() const
-{
-  return outlineExpandCollapseState(*outlineView());
-}
-
-void ContentResultsViewController::updateExpandCollapseButtons()
-{
-  styleExpandCollapseButtons(*expandButton(), *collapseButton(), *lineBetweenButtons(), expandCollapseState());
-}
-
-void ContentResultsViewController::bindExpandCollapse()
-{
-  subscriptions_.clear();
-  using Self = ContentResultsViewController;
-  subscriptions_.push_back(expandButton()->pressed().sink(weakSelf(), [](Self& self) {
-    self.outlineView()->expandAll();
-    self.updateExpandCollapseButtons();
-  }));
-  subscriptions_.push_back(collapseButton()->pressed().sink(weakSelf(), [](Self& self) {
-    self.outlineView()->collapseAll();
-    self.updateExpandCollapseButtons();
-  }));
-}
-
-void ContentResultsViewController::outlineViewItemDidExpand(const Notification&) { updateExpandCollapseButtons(); }
-
-void ContentResultsViewController::outlineViewItemDidCollapse(const Notification&) { updateExpandCollapseButtons(); }
 
 // The outline
 
@@ -210,56 +112,10 @@ std::shared_ptr<NSView> ContentResultsViewController::outlineView(NSOutlineView&
   if (!basic)
     return nullptr;
   if (auto chapter = std::dynamic_pointer_cast<ContentResultsDataItem>(item))
-    return chapterCellView(chapter, *basic);
+    return chapterRow(*basic, ContentMatchChapterCellView::identifier, chapter, chapter->title, chapter->children.size());
   if (auto hit = std::dynamic_pointer_cast<ContentResultsHitItem>(item))
     return hitCellView(hit, *basic);
   return nullptr;
-}
-
-std::shared_ptr<ContentMatchChapterCellView>
-ContentResultsViewController::chapterCellView(const std::shared_ptr<ContentResultsDataItem>& chapter,
-                                              BasicOutlineView& outline)
-{
-  auto row = std::dynamic_pointer_cast<ContentMatchChapterCellView>(
-      outline.makeView(ContentMatchChapterCellView::identifier, shared_from_this()));
-  if (!row)
-    return nullptr;
-  row->setFrameSize({outline.frame().width(), row->frame().height()});
-  const std::size_t count = chapter->children.size();
-  const std::string results =
-      count == 1 ? NSLocalizedString("1 result") : String::format(NSLocalizedString("%d results"), long(count));
-  std::optional<bool> expanded;
-  if (count > 0)
-    expanded = outline.isItemExpanded(chapter);
-  auto weak = weakSelf();
-  std::weak_ptr<BasicOutlineView> weakOutline = std::static_pointer_cast<BasicOutlineView>(outline.shared_from_this());
-  std::weak_ptr<ContentMatchChapterCellView> weakRow = row;
-  row->configure(
-      chapter->title, results, expanded,
-      [weakOutline, weakRow, chapter] {
-        auto shown = weakOutline.lock();
-        auto cell = weakRow.lock();
-        if (shown)
-          shown->performAfterMainQueue(chapter, cell ? cell->disclosureButton() : nullptr, nullptr);
-      },
-      [weak] {
-        if (auto self = weak.lock())
-          self->leaveListForward();
-      },
-      [weak] {
-        if (auto self = weak.lock())
-          self->leaveListBackward();
-      },
-      [weakOutline] {
-        if (auto shown = weakOutline.lock())
-          shown->selectPreviousRow();
-      },
-      [weakOutline] {
-        if (auto shown = weakOutline.lock())
-          shown->selectNextRow();
-      },
-      nullptr);
-  return row;
 }
 
 CGFloat ContentResultsViewController::titleHeight(const std::string& text, CGFloat outlineWidth)
@@ -298,15 +154,7 @@ ContentResultsViewController::hitCellView(const std::shared_ptr<ContentResultsHi
         if (self && hit)
           self->chooseHit(hit, weakRow.lock());
       },
-      [weak] {
-        if (auto self = weak.lock())
-          self->leaveListForward();
-      },
-      [weak] {
-        if (auto self = weak.lock())
-          self->leaveListBackward();
-      },
-      nullptr);
+      leaveForward(), leaveBackward(), nullptr);
   return row;
 }
 
@@ -330,31 +178,10 @@ void ContentResultsViewController::deselectCurrentItem()
     return;
   // Every row shown as current is found by location, as rows are marked: a row of an
   // earlier search's hit is not in the outline, yet its place may be.
-  auto outline = outlineView();
-  bool found = false;
-  for (long row = 0; row < outline->numberOfRows(); ++row) {
-    auto cell = std::dynamic_pointer_cast<ContentMatchItemCellView>(outline->view(0, row, false));
-    if (!cell || !cell->searchHit() || !isCurrent(*cell->searchHit()))
-      continue;
-    cell->clearCurrentPage();
-    found = true;
-  }
+  const bool found = clearCurrentRows([this](const ResultItemCellView& cell) {
+    const auto* row = dynamic_cast<const ContentMatchItemCellView*>(&cell);
+    return row && row->searchHit() && isCurrent(*row->searchHit());
+  });
   if (found)
     currentSelectedItem_.reset();
-}
-
-// Keys
-
-void ContentResultsViewController::leaveListForward()
-{
-  if (outlineView()->focusNextItem())
-    return;
-  leaveResultListForward(scrollView(), view(), labelAfterScrollview());
-}
-
-void ContentResultsViewController::leaveListBackward()
-{
-  if (outlineView()->focusPreviousItem())
-    return;
-  leaveResultListBackward(scrollView());
 }

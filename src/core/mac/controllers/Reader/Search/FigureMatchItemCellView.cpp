@@ -1,33 +1,26 @@
 #include "core/mac/controllers/Reader/Search/FigureMatchItemCellView.h"
 
 #include "core/mac/controllers/Reader/FigureViewer/JQImageHandler.h"
-#include "core/mac/controllers/Reader/Search/ResultListParts.h"
 #include "core/mac/controllers/Reader/Search/SearchTermText.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
-#include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/buttons/SearchResultsFigureButton.h"
 #include "core/mac/ui/text/StyledText.h"
 #include "core/mac/ui/views/BasicView.h"
-#include "core/mac/ui/views/LayoutConstraintHelpers.h"
 #include "core/shared/viewmodels/FigureViewModel.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSImage.h"
-#include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/lexivane/base/JQImage.h"
-#include "platform/reactive/operators/Merge.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace {
-
-constexpr CGFloat leadingRoom = 35;
 
 std::string lowered(std::string text)
 {
@@ -43,9 +36,9 @@ CGFloat textWidth(CGFloat buttonWidth)
 
 } // namespace
 
-FigureMatchItemCellView::FigureMatchItemCellView(NSRect frame) : BasicTableCellView(frame) {}
+FigureMatchItemCellView::FigureMatchItemCellView(NSRect frame) : ResultItemCellView(frame) {}
 
-FigureMatchItemCellView::FigureMatchItemCellView(const NSCoder& coder) : BasicTableCellView(coder) {}
+FigureMatchItemCellView::FigureMatchItemCellView(const NSCoder& coder) : ResultItemCellView(coder) {}
 
 FigureMatchItemCellView::~FigureMatchItemCellView()
 {
@@ -56,45 +49,14 @@ FigureMatchItemCellView::~FigureMatchItemCellView()
 std::shared_ptr<FigureMatchItemCellView> FigureMatchItemCellView::makeWithViews()
 {
   auto cell = make<FigureMatchItemCellView>(NSRect{0, 0, 340, 104});
-  auto root = make<BasicView>(NSRect{0, 0, 340, 104});
-  root->setTranslatesAutoresizingMaskIntoConstraints(false);
-  cell->addSubview(root);
-  addFullViewConstraints(root, cell);
+  auto root = placeRoot(*cell);
   auto button = make<SearchResultsFigureButton>(NSRect{leadingRoom, 0, 340 - horizontalRoom, 104});
-  button->setTranslatesAutoresizingMaskIntoConstraints(false);
   button->setBordered(false);
-  root->addSubview(button);
-  auto line = make<BasicBox>(NSRect{0, 0, 4, 104});
-  line->setWantsLayer(true);
-  line->setTranslatesAutoresizingMaskIntoConstraints(false);
-  root->addSubview(line);
-  auto bottom = make<BasicBox>(NSRect{0, 103, 340, 1});
-  bottom->setTranslatesAutoresizingMaskIntoConstraints(false);
-  root->addSubview(bottom);
-  auto buttonHeight = button->heightAnchor().constraintEqualToConstant(80);
-  // The row's frame follows the button (and 12 points under it); in between the two may differ.
-  auto bottomPin = root->bottomAnchor().constraintEqualTo(button->bottomAnchor(), 12);
-  bottomPin->setPriority(NSLayoutPriorityDefaultHigh);
-  NSLayoutConstraint::activate({
-      button->leadingAnchor().constraintEqualTo(root->leadingAnchor(), leadingRoom),
-      root->trailingAnchor().constraintEqualTo(button->trailingAnchor(), horizontalRoom - leadingRoom),
-      button->topAnchor().constraintEqualTo(root->topAnchor()),
-      bottomPin,
-      buttonHeight,
-      line->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      line->topAnchor().constraintEqualTo(root->topAnchor()),
-      line->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-      line->widthAnchor().constraintEqualToConstant(4),
-      bottom->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 16),
-      bottom->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      bottom->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-      bottom->heightAnchor().constraintEqualToConstant(1),
-  });
-  cell->theView_ = root;
+  // The row's frame follows the button and 12 points under it.
+  auto buttonHeight = placeWideButton(root, button, 80, 12);
+  placeLines(*cell, root);
   cell->figureButton_ = button;
   cell->figureButtonHeightConstraint_ = buttonHeight;
-  cell->currentPageLine_ = line;
-  cell->bottomLine_ = bottom;
   cell->handler_ = make<JQImageHandler>();
   return cell;
 }
@@ -114,21 +76,13 @@ void FigureMatchItemCellView::configure(const std::shared_ptr<FigureViewModel>& 
 {
   assertMainThread("FigureMatchItemCellView.configure");
   figureViewModel_ = figure;
-  actionMethod_ = std::move(actionMethod);
-  tabMethod_ = std::move(tabMethod);
-  backtabMethod_ = std::move(backtabMethod);
-  resizedMethod_ = std::move(resizedMethod);
+  setCallbacks(std::move(actionMethod), std::move(tabMethod), std::move(backtabMethod), std::move(resizedMethod));
   figureButtonHeightConstraint()->setConstant(buttonHeight);
-  setBackgroundColor(paletteAllOnes());
-  theView()->setBackgroundColor(paletteAllOnes());
-  subscriptions_.clear();
-  styleCurrentPageLine(*currentPageLine(), isCurrentPage);
-  labelText_ = figure ? figure->captionTitle : "";
-  setAccessibilityLabel(isCurrentPage ? currentPageLabel(labelText_) : labelText_);
+  showMarks(figure ? figure->captionTitle : "", isCurrentPage);
 
   useAltText_ = figure && showsAltText(*figure, searchTerm);
   searchTerm_ = searchTerm;
-  const auto title = searchTermText(searchTerm, labelText_, systemFont13(), paletteBrightText(), boldSystemFont13(),
+  const auto title = searchTermText(searchTerm, labelText(), systemFont13(), paletteBrightText(), boldSystemFont13(),
                                     paletteBrandPrimary());
   captionText_ = !figure    ? ""
                  : useAltText_ ? String::format(NSLocalizedString("Alt Text: [%@]"), figure->altText)
@@ -145,10 +99,10 @@ void FigureMatchItemCellView::configure(const std::shared_ptr<FigureViewModel>& 
   auto button = figureButton();
   button->setResult(nullptr, title, lastCaptionTitle_, styled(pageLabel, systemFont13(), paletteBrightText()),
                     useAltText_ ? 0 : maxLinesForCaption);
-  button->setToolTip(String::format(NSLocalizedString("Go to Page %@, %@"), pageLabel, labelText_));
+  button->setToolTip(String::format(NSLocalizedString("Go to Page %@, %@"), pageLabel, labelText()));
   button->setupMouseOverBackground(paletteAllOnes(), paletteHoverBackgroundColor());
-  styleBottomLine(*bottomLine());
-  bindPressAndKeys();
+  showBottomLine(true);
+  bindActionAndKeys(*button);
   setItemResponders(std::vector<std::shared_ptr<NSView>>{button});
   layoutCaption();
   loadThumbnail(figure);
@@ -195,26 +149,6 @@ void FigureMatchItemCellView::loadThumbnail(const std::shared_ptr<FigureViewMode
       weakRow, figure, handler_, configuration);
 }
 
-void FigureMatchItemCellView::bindPressAndKeys()
-{
-  std::weak_ptr<FigureMatchItemCellView> weakSelf = std::static_pointer_cast<FigureMatchItemCellView>(shared_from_this());
-  using Self = FigureMatchItemCellView;
-  subscriptions_.push_back(Observable<void>::merge(figureButton()->pressed(), pressed()).sink(weakSelf, [](Self& self) {
-    if (self.actionMethod_)
-      self.actionMethod_();
-  }));
-  auto root = theView();
-  root->setOverrideTabHandling(true);
-  subscriptions_.push_back(root->tabPressed().sink(weakSelf, [](Self& self) {
-    if (self.tabMethod_)
-      self.tabMethod_();
-  }));
-  subscriptions_.push_back(root->backTabPressed().sink(weakSelf, [](Self& self) {
-    if (self.backtabMethod_)
-      self.backtabMethod_();
-  }));
-}
-
 void FigureMatchItemCellView::layoutCaption()
 {
   auto button = figureButton();
@@ -230,32 +164,15 @@ void FigureMatchItemCellView::layoutCaption()
   const CGFloat needed = button->layoutText().first;
   if (needed != constraint->constant()) {
     constraint->setConstant(needed);
-    if (resizedMethod_)
-      resizedMethod_();
-  } else if (changed && resizedMethod_) {
-    resizedMethod_();
+    tellResized();
+  } else if (changed) {
+    tellResized();
   }
 }
 
-void FigureMatchItemCellView::setFrame(NSRect newFrame)
+void FigureMatchItemCellView::widthChanged()
 {
-  const CGFloat before = frame().width();
-  BasicTableCellView::setFrame(newFrame);
-  if (newFrame.width() != before) {
-    if (auto button = figureButton())
-      button->setFrameSize({newFrame.width() - horizontalRoom, button->frame().height()});
-    layoutCaption();
-  }
-}
-
-void FigureMatchItemCellView::setCurrentPage()
-{
-  currentPageLine()->setHidden(false);
-  setAccessibilityLabel(currentPageLabel(labelText_));
-}
-
-void FigureMatchItemCellView::clearCurrentPage()
-{
-  currentPageLine()->setHidden(true);
-  setAccessibilityLabel(labelText_);
+  if (auto button = figureButton())
+    button->setFrameSize({frame().width() - horizontalRoom, button->frame().height()});
+  layoutCaption();
 }

@@ -1,19 +1,15 @@
 #pragma once
 
-#include "core/mac/ui/tables/BasicTableCellView.h"
+#include "core/mac/controllers/Reader/Search/ResultItemCellView.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/views/weak.h"
 #include "platform/foundation/TaskHandle.h"
-#include "platform/reactive/AnyCancellable.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-class BasicBox;
-class BasicView;
 class FigureViewModel;
 class JQImageHandler;
 class NSFont;
@@ -26,12 +22,9 @@ class SearchResultsFigureButton;
 // loading the thumbnail; a reconfigured row cancels the load and drops an image that
 // arrives for a figure it no longer shows. The caption follows the row's width when
 // the row is resized. Main thread.
-class FigureMatchItemCellView : public BasicTableCellView {
+class FigureMatchItemCellView : public ResultItemCellView {
 public:
-  using Callback = std::function<void()>;
-
   static constexpr const char* identifier = "FigureMatchItemCellView";
-  static constexpr CGFloat horizontalRoom = 51;
   static constexpr CGFloat maxLinesForCaption = 5;
 
   explicit FigureMatchItemCellView(NSRect frame = {});
@@ -48,36 +41,22 @@ public:
                          bool isCurrentPage, const std::string& searchTerm, CGFloat buttonHeight,
                          Callback actionMethod, Callback tabMethod, Callback backtabMethod, Callback resizedMethod);
   virtual void layoutCaption();
-  virtual void setCurrentPage();
-  virtual void clearCurrentPage();
-  void setFrame(NSRect frame) override;
 
-  std::shared_ptr<BasicView> theView() const { return theView_.get(); }
   std::shared_ptr<SearchResultsFigureButton> figureButton() const { return figureButton_.get(); }
   std::shared_ptr<NSLayoutConstraint> figureButtonHeightConstraint() const { return figureButtonHeightConstraint_.get(); }
-  std::shared_ptr<BasicBox> currentPageLine() const { return currentPageLine_.get(); }
-  std::shared_ptr<BasicBox> bottomLine() const { return bottomLine_.get(); }
   std::shared_ptr<FigureViewModel> figureViewModel() const { return figureViewModel_.lock(); }
   bool useAltText() const { return useAltText_; }
   const std::string& captionText() const { return captionText_; }
-  const std::string& labelText() const { return labelText_; }
   // Counts configurations: a thumbnail is applied only to the one it was loaded for.
   std::uint64_t configuration() const { return configuration_; }
 
 private:
-  virtual void bindPressAndKeys();
+  void widthChanged() override;
   NSAttributedString makeCaption() const;
   void loadThumbnail(const std::shared_ptr<FigureViewModel>& figure);
 
-  weak<BasicView> theView_;
   weak<SearchResultsFigureButton> figureButton_;
   weak<NSLayoutConstraint> figureButtonHeightConstraint_;
-  weak<BasicBox> currentPageLine_;
-  weak<BasicBox> bottomLine_;
-  Callback actionMethod_;
-  Callback tabMethod_;
-  Callback backtabMethod_;
-  Callback resizedMethod_;
   std::weak_ptr<FigureViewModel> figureViewModel_;
   std::string searchTerm_;
   std::string captionText_;
@@ -85,9 +64,7 @@ private:
   bool useAltText_ = false;
   std::shared_ptr<NSFont> normalFont_;
   std::shared_ptr<NSFont> termFont_;
-  std::string labelText_;
   std::shared_ptr<JQImageHandler> handler_;
   std::uint64_t configuration_ = 0;
   std::optional<TaskHandle<>> thumbnailTask_;
-  Cancellables subscriptions_;
 };

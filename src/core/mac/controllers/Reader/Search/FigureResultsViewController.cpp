@@ -1,28 +1,18 @@
 #include "core/mac/controllers/Reader/Search/FigureResultsViewController.h"
 
-#include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Reader/Search/ContentMatchChapterCellView.h"
 #include "core/mac/controllers/Reader/Search/FigureMatchItemCellView.h"
-#include "core/mac/controllers/Reader/Search/NoSearchResultsViewController.h"
-#include "core/mac/controllers/Reader/Search/ResultListParts.h"
 #include "core/mac/controllers/Reader/Search/SearchTermText.h"
 #include "core/mac/coordinators/Reader/SearchCoordinator.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
-#include "core/mac/ui/boxes/BasicBox.h"
-#include "core/mac/ui/buttons/DimmableButton.h"
 #include "core/mac/ui/buttons/SearchResultsFigureButton.h"
 #include "core/mac/ui/tables/BasicOutlineView.h"
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
-#include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "core/shared/viewmodels/FigureViewModel.h"
 #include "core/shared/viewmodels/TableOfContentsItemViewModel.h"
-#include "platform/appkit/app/NSStoryboard.h"
-#include "platform/appkit/controls/NSScrollView.h"
-#include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/text/NSAttributedString.h"
-#include "platform/appkit/views/make.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/StringFormat.h"
@@ -30,7 +20,10 @@
 
 std::string FigureResultsChapterItem::title() const { return section.tocItem ? section.tocItem->title() : ""; }
 
-FigureResultsViewController::FigureResultsViewController(const NSCoder& coder) : NSViewController(coder) {}
+FigureResultsViewController::FigureResultsViewController(const NSCoder& coder)
+    : ResultOutlineViewController(coder, "Figures", NSLocalizedString("figures_title"))
+{
+}
 
 FigureResultsViewController::~FigureResultsViewController() = default;
 
@@ -39,50 +32,10 @@ std::weak_ptr<FigureResultsViewController> FigureResultsViewController::weakSelf
   return std::static_pointer_cast<FigureResultsViewController>(shared_from_this());
 }
 
-void FigureResultsViewController::loadView()
+void FigureResultsViewController::registerRows(BasicOutlineView& outline)
 {
-  auto s = makeResultOutlineScreen("Figures");
-  s.outline->register_([] { return FigureMatchChapterCellView::makeWithViews(); }, FigureMatchChapterCellView::identifier);
-  s.outline->register_([] { return FigureMatchItemCellView::makeWithViews(); }, FigureMatchItemCellView::identifier);
-  theView_ = s.root;
-  nullView_ = s.nullContainer;
-  expandCollapseView_ = s.bar;
-  expandButton_ = s.expand;
-  lineBetweenButtons_ = s.between;
-  collapseButton_ = s.collapse;
-  lineBelowButtons_ = s.below;
-  scrollView_ = s.scroll;
-  outlineView_ = s.outline;
-  labelAfterScrollview_ = s.after;
-  setView(s.root);
-}
-
-void FigureResultsViewController::viewDidLoad()
-{
-  NSViewController::viewDidLoad();
-  auto outline = outlineView();
-  theView()->setBackgroundColor(paletteTOCBackground());
-  expandCollapseView()->setBackgroundColor(paletteAllOnes());
-  outline->setBackgroundColor(paletteAllOnes());
-  nullView()->setBackgroundColor(paletteAllOnes());
-  outline->setDelegate(std::dynamic_pointer_cast<NSOutlineViewDelegate>(shared_from_this()));
-  outline->setDataSource(std::dynamic_pointer_cast<NSOutlineViewDataSource>(shared_from_this()));
-  outline->setAccessibilityLabel(NSLocalizedString("figures_title"));
-  outline->setIndentationPerLevel(0);
-  labelAfterScrollview()->setHidden(true);
-  labelAfterScrollview()->setAccessibilityRole("");
-  nullView()->setHidden(true);
-}
-
-const std::shared_ptr<NoSearchResultsViewController>& FigureResultsViewController::noSearchResultsVC()
-{
-  if (!noSearchResultsVC_) {
-    if (!searchStoryboard_)
-      searchStoryboard_ = make<NSStoryboard>("Search");
-    noSearchResultsVC_ = instantiateControllerOrFail<NoSearchResultsViewController>(*searchStoryboard_);
-    noSearchResultsVC_->loadViewIfNeeded();
-  }
-  return noSearchResultsVC_;
+  outline.register_([] { return FigureMatchChapterCellView::makeWithViews(); }, FigureMatchChapterCellView::identifier);
+  outline.register_([] { return FigureMatchItemCellView::makeWithViews(); }, FigureMatchItemCellView::identifier);
 }
 
 void FigureResultsViewController::configure(const std::shared_ptr<BookViewModel>& bookViewModel,
@@ -102,15 +55,9 @@ void FigureResultsViewController::configure(const std::shared_ptr<BookViewModel>
 
 void FigureResultsViewController::showNullView()
 {
-  auto screen = noSearchResultsVC();
-  screen->configure(NSLocalizedString("No figures results found."),
-                    NSLocalizedString("Check results in the other tabs, or try a different search term.\n\nSome "
-                                      "figures may not be available to search."),
-                    std::nullopt);
-  embedResultScreen(screen->view(), nullView());
-  nullView()->setHidden(false);
-  expandCollapseView()->setHidden(true);
-  scrollView()->setHidden(true);
+  showEmptyState(NSLocalizedString("No figures results found."),
+                 NSLocalizedString("Check results in the other tabs, or try a different search term.\n\nSome "
+                                   "figures may not be available to search."));
 }
 
 void FigureResultsViewController::showResults(const std::vector<FiguresInTOCItem>& sections)
@@ -120,9 +67,7 @@ void FigureResultsViewController::showResults(const std::vector<FiguresInTOCItem
     return;
   }
   updateExpandCollapseButtons();
-  nullView()->setHidden(true);
-  expandCollapseView()->setHidden(false);
-  scrollView()->setHidden(false);
+  showOutline();
   contentData_.clear();
   for (const auto& section : sections) {
     std::vector<std::shared_ptr<FigureResultsFigureItem>> figures;
@@ -131,41 +76,8 @@ void FigureResultsViewController::showResults(const std::vector<FiguresInTOCItem
         figures.push_back(std::make_shared<FigureResultsFigureItem>(figure));
     contentData_.push_back(std::make_shared<FigureResultsChapterItem>(section, std::move(figures)));
   }
-  auto outline = outlineView();
-  outline->reloadData();
-  outline->deselectAll(shared_from_this());
-  // The bar follows the new rows at once; the expansion, a turn later, updates it again.
-  updateExpandCollapseButtons();
-  outline->expandAll();
+  reloadOutline();
 }
-
-std::optional<std::pair<bool, bool>> FigureResultsViewController::expandCollapseState() const
-{
-  return outlineExpandCollapseState(*outlineView());
-}
-
-void FigureResultsViewController::updateExpandCollapseButtons()
-{
-  styleExpandCollapseButtons(*expandButton(), *collapseButton(), *lineBetweenButtons(), expandCollapseState());
-}
-
-void FigureResultsViewController::bindExpandCollapse()
-{
-  subscriptions_.clear();
-  using Self = FigureResultsViewController;
-  subscriptions_.push_back(expandButton()->pressed().sink(weakSelf(), [](Self& self) {
-    self.outlineView()->expandAll();
-    self.updateExpandCollapseButtons();
-  }));
-  subscriptions_.push_back(collapseButton()->pressed().sink(weakSelf(), [](Self& self) {
-    self.outlineView()->collapseAll();
-    self.updateExpandCollapseButtons();
-  }));
-}
-
-void FigureResultsViewController::outlineViewItemDidExpand(const Notification&) { updateExpandCollapseButtons(); }
-
-void FigureResultsViewController::outlineViewItemDidCollapse(const Notification&) { updateExpandCollapseButtons(); }
 
 CGFloat FigureResultsViewController::figureButtonHeight(const FigureViewModel& figure, CGFloat outlineWidth) const
 {
@@ -236,57 +148,11 @@ std::shared_ptr<NSView> FigureResultsViewController::outlineView(NSOutlineView& 
   if (!basic)
     return nullptr;
   if (auto chapter = std::dynamic_pointer_cast<FigureResultsChapterItem>(item))
-    return chapterCellView(chapter, *basic);
+    return chapterRow(*basic, FigureMatchChapterCellView::identifier, chapter, chapter->title(),
+                      chapter->figures.size());
   if (auto figure = std::dynamic_pointer_cast<FigureResultsFigureItem>(item))
     return figureCellView(figure, *basic);
   return nullptr;
-}
-
-std::shared_ptr<FigureMatchChapterCellView>
-FigureResultsViewController::chapterCellView(const std::shared_ptr<FigureResultsChapterItem>& chapter,
-                                             BasicOutlineView& outline)
-{
-  auto row = std::dynamic_pointer_cast<FigureMatchChapterCellView>(
-      outline.makeView(FigureMatchChapterCellView::identifier, shared_from_this()));
-  if (!row)
-    return nullptr;
-  row->setFrameSize({outline.frame().width(), row->frame().height()});
-  const std::size_t count = chapter->figures.size();
-  const std::string results =
-      count == 1 ? NSLocalizedString("1 result") : String::format(NSLocalizedString("%d results"), long(count));
-  std::optional<bool> expanded;
-  if (count > 0)
-    expanded = outline.isItemExpanded(chapter);
-  auto weak = weakSelf();
-  std::weak_ptr<BasicOutlineView> weakOutline = std::static_pointer_cast<BasicOutlineView>(outline.shared_from_this());
-  std::weak_ptr<FigureMatchChapterCellView> weakRow = row;
-  std::weak_ptr<FigureResultsChapterItem> weakChapter = chapter;
-  row->configure(
-      chapter->title(), results, expanded,
-      [weakOutline, weakRow, weakChapter] {
-        auto shown = weakOutline.lock();
-        auto cell = weakRow.lock();
-        if (auto item = weakChapter.lock(); shown && item)
-          shown->performAfterMainQueue(item, cell ? cell->disclosureButton() : nullptr, nullptr);
-      },
-      [weak] {
-        if (auto self = weak.lock())
-          self->leaveListForward();
-      },
-      [weak] {
-        if (auto self = weak.lock())
-          self->leaveListBackward();
-      },
-      [weakOutline] {
-        if (auto shown = weakOutline.lock())
-          shown->selectPreviousRow();
-      },
-      [weakOutline] {
-        if (auto shown = weakOutline.lock())
-          shown->selectNextRow();
-      },
-      nullptr);
-  return row;
 }
 
 std::shared_ptr<FigureMatchItemCellView>
@@ -314,15 +180,7 @@ FigureResultsViewController::figureCellView(const std::shared_ptr<FigureResultsF
         if (self && chosen)
           self->selectFigure(chosen, weakRow.lock());
       },
-      [weak] {
-        if (auto self = weak.lock())
-          self->leaveListForward();
-      },
-      [weak] {
-        if (auto self = weak.lock())
-          self->leaveListBackward();
-      },
-      nullptr);
+      leaveForward(), leaveBackward(), nullptr);
   return row;
 }
 
@@ -342,30 +200,11 @@ void FigureResultsViewController::deselectCurrentItem()
   if (!currentSelectedItem_)
     return;
   // Rows are marked by location, so every row shown as current is found by it.
-  auto outline = outlineView();
-  bool found = false;
-  for (long row = 0; row < outline->numberOfRows(); ++row) {
-    auto cell = std::dynamic_pointer_cast<FigureMatchItemCellView>(outline->view(0, row, false));
-    auto shown = cell ? cell->figureViewModel() : nullptr;
-    if (!shown || shown->location != currentSelectedItem_->location)
-      continue;
-    cell->clearCurrentPage();
-    found = true;
-  }
+  const bool found = clearCurrentRows([this](const ResultItemCellView& cell) {
+    const auto* row = dynamic_cast<const FigureMatchItemCellView*>(&cell);
+    const auto shown = row ? row->figureViewModel() : nullptr;
+    return shown && shown->location == currentSelectedItem_->location;
+  });
   if (found)
     currentSelectedItem_.reset();
-}
-
-void FigureResultsViewController::leaveListForward()
-{
-  if (outlineView()->focusNextItem())
-    return;
-  leaveResultListForward(scrollView(), view(), labelAfterScrollview());
-}
-
-void FigureResultsViewController::leaveListBackward()
-{
-  if (outlineView()->focusPreviousItem())
-    return;
-  leaveResultListBackward(scrollView());
 }

@@ -15,6 +15,7 @@
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/views/make.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/StringFormat.h"
 
@@ -129,9 +130,31 @@ void ResultOutlineViewController::bindExpandCollapse()
   }));
 }
 
-void ResultOutlineViewController::outlineViewItemDidExpand(const Notification&) { updateExpandCollapseButtons(); }
+void ResultOutlineViewController::outlineViewItemDidExpand(const Notification&)
+{
+  updateExpandCollapseButtonsAfterChanges();
+}
 
-void ResultOutlineViewController::outlineViewItemDidCollapse(const Notification&) { updateExpandCollapseButtons(); }
+void ResultOutlineViewController::outlineViewItemDidCollapse(const Notification&)
+{
+  updateExpandCollapseButtonsAfterChanges();
+}
+
+// Expand all and Collapse all tell of every chapter, each while the outline's rows are
+// still to be rebuilt: the bar is worked out once, on the next turn, not once a chapter.
+void ResultOutlineViewController::updateExpandCollapseButtonsAfterChanges()
+{
+  if (expandCollapseUpdatePending_)
+    return;
+  expandCollapseUpdatePending_ = true;
+  DispatchQueue::main().async([weak = weakSelf()] {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    self->expandCollapseUpdatePending_ = false;
+    self->updateExpandCollapseButtons();
+  });
+}
 
 // Rows
 

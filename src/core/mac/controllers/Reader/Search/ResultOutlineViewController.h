@@ -84,6 +84,7 @@ protected:
 
 private:
   std::weak_ptr<ResultOutlineViewController> weakSelf();
+  void updateExpandCollapseButtonsAfterChanges();
   void leaveListForward();
   void leaveListBackward();
 
@@ -102,5 +103,6 @@ private:
 
   std::shared_ptr<NSStoryboard> searchStoryboard_;
   std::shared_ptr<NoSearchResultsViewController> noSearchResultsVC_;
+  bool expandCollapseUpdatePending_ = false;
   Cancellables subscriptions_;
 };

@@ -27,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,11 +61,12 @@ struct RecordingSearch : SearchCoordinator {
 };
 
 struct ContentTab {
-  ContentTab()
+  explicit ContentTab(std::shared_ptr<ContentResultsViewController> made = nullptr)
   {
     registerUIKitScenes();
     registerReaderScenes();
-    tab = instantiateControllerOrFail<ContentResultsViewController>(*make<NSStoryboard>("Search"));
+    tab = made ? std::move(made)
+               : instantiateControllerOrFail<ContentResultsViewController>(*make<NSStoryboard>("Search"));
     tab->loadViewIfNeeded();
     window = make<NSWindow>(NSRect{{0, 0}, {340, 900}});
     tab->view()->setFrame({0, 0, 340, 900});
@@ -98,6 +101,17 @@ struct ContentTab {
 
 SearchResultRow heading(const std::string& title) { return ChapterHeadingRow{title, 0}; }
 SearchResultRow of(const std::shared_ptr<Hit>& h) { return SearchHitRow{h, 0}; }
+
+// Counts how often the bar's state is worked out.
+struct CountingContentTab : ContentResultsViewController {
+  using ContentResultsViewController::ContentResultsViewController;
+  std::optional<std::pair<bool, bool>> expandCollapseState() const override
+  {
+    ++worked;
+    return ContentResultsViewController::expandCollapseState();
+  }
+  mutable int worked = 0;
+};
 
 } // namespace
 
@@ -141,6 +155,37 @@ TEST(ContentTab, ChaptersComeFromTheHeadingsAndAllOpen)
   EXPECT_TRUE(t.tab->expandButton()->isHidden());
   EXPECT_TRUE(t.tab->collapseButton()->isHidden());
   EXPECT_TRUE(t.tab->lineBetweenButtons()->isHidden());
+}
+
+TEST(ContentTab, ExpandAllAndCollapseAllWorkTheBarOutOnceNotOnceAChapter)
+{
+  auto counting = make<CountingContentTab>(NSCoder{});
+  ContentTab t(counting);
+  std::vector<SearchResultRow> rows;
+  for (int chapter = 0; chapter < 40; ++chapter) {
+    rows.push_back(heading("Chapter " + std::to_string(chapter)));
+    rows.push_back(of(hit("a", 2 * chapter)));
+    rows.push_back(of(hit("b", 2 * chapter + 1)));
+  }
+  t.show(rows);
+  ASSERT_EQ(t.tab->outlineView()->numberOfRows(), 120);
+
+  for (const bool collapsing : {true, false}) {
+    SCOPED_TRACE(collapsing ? "Collapse all" : "Expand all");
+    counting->worked = 0;
+    (collapsing ? t.tab->collapseButton() : t.tab->expandButton())->performClick({});
+    settle();
+    EXPECT_EQ(t.tab->outlineView()->numberOfRows(), collapsing ? 40 : 120);
+    EXPECT_EQ(t.tab->expandButton()->isEnabled(), collapsing);
+    EXPECT_EQ(t.tab->collapseButton()->isEnabled(), !collapsing);
+    EXPECT_LE(counting->worked, 2);
+  }
+
+  // One chapter toggled still brings the bar up to date.
+  std::dynamic_pointer_cast<ContentMatchChapterCellView>(t.row(0))->disclosureButton()->performClick({});
+  settle();
+  EXPECT_TRUE(t.tab->expandButton()->isEnabled());
+  EXPECT_TRUE(t.tab->collapseButton()->isEnabled());
 }
 
 TEST(ContentTab, TheChosenHitIsMarkedAndFollowedByItsPlace)

@@ -74,6 +74,26 @@ TEST_F(BookPrintTest, PagesAreWrittenByTheirPlaceInTheListAndMayBeLoaded)
   EXPECT_NE(readFile(printFolder() / "978-1" / "1.png"), readFile(printFolder() / "978-1" / "2.png"));
 }
 
+// Pages render several at once and come back in the page list's order; a range that
+// starts inside a chapter prints the same pages as one that holds it.
+TEST_F(BookPrintTest, ARangeFromInsideAChapterPrintsTheSamePagesInOrder)
+{
+  awaitTask(book->download(nullptr));
+  const auto whole = awaitTask(book->getPrintData("ix", "x"));
+  ASSERT_EQ(whole.size(), 3u);
+  const auto file = [&](int n) { return readFile(printFolder() / "978-1" / (std::to_string(n) + ".png")); };
+  const std::string printed[] = {file(1), file(2), file(3)};
+  EXPECT_NE(printed[0], printed[1]);
+  EXPECT_NE(printed[1], printed[2]);
+  const auto part = awaitTask(book->getPrintData("../../escaped", "x"));
+  ASSERT_EQ(part.size(), 2u);
+  for (std::size_t i = 0; i < part.size(); ++i) {
+    EXPECT_EQ(part[i].pageLabel, whole[i + 1].pageLabel);
+    EXPECT_EQ(part[i].url, whole[i + 1].url);
+    EXPECT_EQ(file(static_cast<int>(i) + 2), printed[i + 1]) << "page " << i + 2;
+  }
+}
+
 TEST_F(BookPrintTest, RangesThePageListDoesNotAllowAreRefused)
 {
   EXPECT_THROW(awaitTask(book->getPrintData("ix", "x")), LexivaneError) << "not on the device";

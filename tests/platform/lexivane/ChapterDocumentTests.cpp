@@ -12,10 +12,15 @@
 #include <QImage>
 #include <QPainter>
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -246,6 +251,137 @@ TEST(ChapterDocument, DrawsAChapterWithItsFigure)
     }
   EXPECT_GT(inked, 500) << "text was drawn";
   EXPECT_GT(coloured, 50) << "the figure was drawn";
+}
+
+// A small picture of one colour, as the book would serve it.
+std::shared_ptr<JQImage> plainPicture(QColor colour, QSize size)
+{
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(colour);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return JQImage::decode({png.begin(), png.end()});
+}
+
+QImage drawn(QTextDocument& document)
+{
+  document.setTextWidth(400);
+  QImage page(400, static_cast<int>(document.size().height()) + 1, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  document.drawContents(&painter);
+  painter.end();
+  return page;
+}
+
+// A part of a chapter holds what the whole chapter's document holds when everything
+// outside the part is cut away, and asks only for its own pictures. (Cut with a cursor,
+// the whole document keeps its last block, emptied, after a part that ends where a block
+// begins; that block holds none of the part's text and is dropped before comparing. The
+// cut also gives the first block the chapter's first block's character format, which a
+// list's marker is drawn in: it is given back its own.)
+TEST(ChapterDocument, APartHoldsWhatTheWholeChapterCutToItHolds)
+{
+  const auto chapter = ChapterBuilder::build(
+      "<html><body><h1>Tides</h1>"
+      "<p id='a'>The tide came in over the flat rocks <img src='red.png'/> and went out again, leaving pools "
+      "that held the sky until the evening came down over the bay.</p>"
+      "<ul><li>limpets</li><li>mussels <b>in their beds</b></li></ul>"
+      "<p id='b'>The harbour wall <i>kept</i> the boats.</p>"
+      "<figure><img src='blue.png'/><figcaption>The harbour at low water</figcaption></figure>"
+      "<p id='c'>Gulls stood on the posts <img src='green.png'/> and watched the water.</p>"
+      "<ol><li>first</li><li>second</li></ol></body></html>",
+      0, "c", "c.xhtml");
+  const std::map<std::string, std::shared_ptr<JQImage>> pictures = {
+      {"red.png", plainPicture(QColor(0xC0, 0, 0), {60, 40})},
+      {"blue.png", plainPicture(QColor(0, 0, 0xC0), {300, 90})},
+      {"green.png", plainPicture(QColor(0, 0xA0, 0), {50, 50})},
+  };
+  const auto a = *chapter.anchor("a");
+  const auto b = *chapter.anchor("b");
+  const auto c = *chapter.anchor("c");
+  const auto end = chapter.length();
+  const auto pictureAt = [&](const std::string& path) {
+    return std::ranges::find(chapter.images, path, &ChapterText::Image::path)->offset;
+  };
+  const struct {
+    const char* what;
+    std::int64_t from, to;
+  } parts[] = {
+      {"from the start to where a paragraph begins", 0, b},
+      {"from inside a paragraph to where one begins", a + 20, b},
+      {"from where a paragraph begins to inside one", b, c + 10},
+      {"from inside a paragraph to the chapter's end", c + 10, end},
+      {"inside one paragraph, its picture inside", a + 5, a + 60},
+      {"from inside a list to inside the last list", b - 8, end - 3},
+      {"the whole chapter", 0, end},
+  };
+  for (const auto& part : parts) {
+    SCOPED_TRACE(part.what);
+    std::set<std::string> asked;
+    const auto images = [&](const std::string& path) {
+      asked.insert(path);
+      return pictures.at(path);
+    };
+    auto made = ChapterDocument::makePart(chapter, {}, images, part.from, part.to);
+    std::set<std::string> wanted;
+    for (const auto& [path, picture] : pictures)
+      if (pictureAt(path) >= part.from && pictureAt(path) < part.to)
+        wanted.insert(path);
+    EXPECT_EQ(asked, wanted) << "only the part's pictures are loaded";
+
+    auto whole = ChapterDocument::make(chapter, {}, images);
+    const auto firstFormat = whole->findBlock(static_cast<int>(part.from)).charFormat();
+    QTextCursor cursor(whole.get());
+    if (part.to < whole->characterCount() - 1) {
+      cursor.setPosition(static_cast<int>(part.to));
+      cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+      cursor.removeSelectedText();
+    }
+    if (part.from > 0) {
+      cursor.setPosition(0);
+      cursor.setPosition(static_cast<int>(part.from), QTextCursor::KeepAnchor);
+      cursor.removeSelectedText();
+    }
+    const bool endsAtABlock =
+        part.to < end && std::ranges::any_of(chapter.blocks, [&](const auto& block) { return block.start == part.to; });
+    if (endsAtABlock) {
+      ASSERT_EQ(whole->lastBlock().length(), 1) << "the emptied last block";
+      cursor.movePosition(QTextCursor::End);
+      cursor.deletePreviousChar();
+    }
+    QTextCursor(whole->begin()).setBlockCharFormat(firstFormat);
+    EXPECT_EQ(made->toRawText(), whole->toRawText());
+    EXPECT_EQ(made->blockCount(), whole->blockCount());
+    const auto ours = drawn(*made);
+    const auto cut = drawn(*whole);
+    ASSERT_EQ(ours.size(), cut.size());
+    EXPECT_TRUE(ours == cut) << "drawn alike";
+  }
+}
+
+// A part that begins or ends inside a table keeps the rows it holds, cut to it.
+TEST(ChapterDocument, APartKeepsTheTableRowsItHolds)
+{
+  const auto chapter = ChapterBuilder::build("<html><body><p>Before the table.</p><table>"
+                                             "<tr><td>one</td><td>uno</td></tr><tr><td>two</td><td>dos</td></tr>"
+                                             "<tr><td>three</td><td>tres</td></tr></table><p>After it.</p></body></html>",
+                                             0, "c", "c.xhtml");
+  const auto at = [&](std::u16string_view text) { return static_cast<std::int64_t>(chapter.text.find(text)); };
+  const auto upToTwo = ChapterDocument::makePart(chapter, {}, nullptr, 0, at(u"two"));
+  const auto fromTwo = ChapterDocument::makePart(chapter, {}, nullptr, at(u"two"), chapter.length());
+  const auto text = [](const QTextDocument& document) { return document.toPlainText().toStdString(); };
+  EXPECT_NE(text(*upToTwo).find("uno"), std::string::npos) << text(*upToTwo);
+  EXPECT_EQ(text(*upToTwo).find("dos"), std::string::npos) << text(*upToTwo);
+  EXPECT_EQ(text(*fromTwo).find("uno"), std::string::npos) << text(*fromTwo);
+  for (const char* kept : {"dos", "tres", "After"})
+    EXPECT_NE(text(*fromTwo).find(kept), std::string::npos) << kept << " in " << text(*fromTwo);
+  int tables = 0;
+  for (auto* frame : fromTwo->rootFrame()->childFrames())
+    tables += qobject_cast<QTextTable*>(frame) != nullptr;
+  EXPECT_EQ(tables, 1);
 }
 
 } // namespace

@@ -6,10 +6,13 @@
 #include "platform/lexivane/content/ChapterBuilder.h"
 #include "platform/lexivane/content/PrintPages.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -164,6 +167,103 @@ TEST(PrintPages, PicturesAreDrawnOnThePage)
       red += QColor(page.pixel(x, y)).red() > 150 && QColor(page.pixel(x, y)).green() < 60;
   // 200 x 100 CSS pixels at 150 dpi, sampled every fourth pixel both ways.
   EXPECT_NEAR(red, 312 * 156 / 16, 150);
+}
+
+// Pixels of a colour (within a small tolerance) on a page, every other pixel both ways.
+int pixelsOf(const QImage& page, QColor colour)
+{
+  int count = 0;
+  for (int y = 0; y < page.height(); y += 2)
+    for (int x = 0; x < page.width(); x += 2) {
+      const QColor pixel(page.pixel(x, y));
+      count += std::abs(pixel.red() - colour.red()) < 24 && std::abs(pixel.green() - colour.green()) < 24 &&
+               std::abs(pixel.blue() - colour.blue()) < 24;
+    }
+  return count;
+}
+
+std::shared_ptr<JQImage> plainPicture(QColor colour)
+{
+  QImage image(120, 80, QImage::Format_RGB32);
+  image.fill(colour);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return JQImage::decode({png.begin(), png.end()});
+}
+
+// Each page of a chapter with a picture on every page draws its own picture and no
+// other, and loads no other.
+TEST(PrintPages, APageLoadsAndDrawsOnlyItsOwnPictures)
+{
+  const QColor colours[] = {QColor(0xC0, 0, 0), QColor(0, 0xA0, 0), QColor(0, 0, 0xC0)};
+  const std::map<std::string, std::shared_ptr<JQImage>> pictures = {
+      {"OEBPS/red.png", plainPicture(colours[0])},
+      {"OEBPS/green.png", plainPicture(colours[1])},
+      {"OEBPS/blue.png", plainPicture(colours[2])},
+  };
+  const auto book = bookOf({"<h1>Tides</h1><p id='p0'>Low water: <img src='red.png'/> the rocks.</p>" +
+                            paragraphs(2, "a") + "<p id='p1'>Half tide: <img src='green.png'/> the pools.</p>" +
+                            paragraphs(2, "b") + "<figure id='p2'><img src='blue.png'/><figcaption>High water" +
+                            "</figcaption></figure>" + paragraphs(2, "c")});
+  const auto* chapter = book->chapter(0);
+  std::vector<Entry> entries;
+  for (const char* id : {"p0", "p1", "p2"})
+    entries.push_back({id, at(0, *chapter->anchor(id))});
+  for (std::size_t page = 0; page < entries.size(); ++page) {
+    SCOPED_TRACE(page);
+    std::vector<std::string> asked;
+    const auto printed = pageOf(PrintPages::render(*book, entries[page].location, PrintPages::endOf(entries, page),
+                                                   [&](const std::string& path) {
+                                                     asked.push_back(path);
+                                                     return pictures.at(path);
+                                                   }));
+    EXPECT_EQ(asked.size(), 1u);
+    for (std::size_t other = 0; other < entries.size(); ++other)
+      if (other == page)
+        EXPECT_GT(pixelsOf(printed, colours[other]), 1000) << "its own picture";
+      else
+        EXPECT_EQ(pixelsOf(printed, colours[other]), 0) << "picture " << other;
+  }
+}
+
+// A page that ends where the next begins ends with its own text, even in a chapter that
+// ends with a list: nothing of the rest of the chapter is drawn below it.
+TEST(PrintPages, APageEndingWhereTheNextBeginsDrawsNothingBelowItsText)
+{
+  for (const std::string ending : {"<ul><li>limpets</li><li>mussels</li></ul>", "<ol><li>ebb</li><li>flood</li></ol>",
+                                   "<p>The end.</p>"}) {
+    SCOPED_TRACE(ending);
+    const auto book = bookOf({paragraphs(3, "a") + ending});
+    const auto* chapter = book->chapter(0);
+    const auto next = *chapter->anchor("a1");
+    const auto toTheNext = inkedRows(pageOf(PrintPages::render(*book, at(0, 0), at(0, next), nullptr)));
+    // The same text up to the end of the first paragraph's own text.
+    const auto toItsEnd = inkedRows(pageOf(PrintPages::render(*book, at(0, 0), at(0, next - 1), nullptr)));
+    ASSERT_FALSE(toTheNext.empty());
+    EXPECT_EQ(toTheNext, toItsEnd);
+  }
+}
+
+// A table the page list breaks keeps its rows on both pages.
+TEST(PrintPages, ATableAcrossTwoPagesKeepsItsRowsOnBoth)
+{
+  std::string rows;
+  for (int i = 1; i <= 6; ++i)
+    rows += "<tr><td id='r" + std::to_string(i) + "'>Row " + std::to_string(i) + "</td><td>Tide table</td></tr>";
+  const auto book = bookOf({"<p>Heights of the tide.</p><table>" + rows + "</table><p id='after'>Read them daily.</p>"});
+  const auto* chapter = book->chapter(0);
+  const auto r4 = *chapter->anchor("r4");
+  const auto inked = [&](std::int64_t from, std::optional<std::int64_t> to) {
+    return inkedRows(pageOf(PrintPages::render(*book, at(0, from), to ? std::optional(at(0, *to)) : std::nullopt,
+                                               nullptr)))
+        .size();
+  };
+  // Three rows of text are well over 60 pixel rows.
+  EXPECT_GT(inked(0, r4), inked(0, *chapter->anchor("r1")) + 60) << "the first rows below the first paragraph";
+  EXPECT_GT(inked(r4, std::nullopt), inked(*chapter->anchor("after"), std::nullopt) + 60)
+      << "the last rows above the last paragraph";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/lexivane/content/PrintPages.h"
 
 #include <atomic>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -19,6 +20,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Pages rendered at once: as many as the worker pool runs.
+constexpr std::size_t pagesAtOnce = 4;
 
 std::vector<PrintPages::Entry> entriesOf(const BookText& text)
 {
@@ -86,12 +90,21 @@ Task<std::vector<JQPrintPageRecord>> print(Task<std::shared_ptr<const BookText>>
   const auto text = co_await std::move(loading);
   const auto entries = std::make_shared<const std::vector<PrintPages::Entry>>(entriesOf(*text));
   const auto [first, last] = PrintPages::range(*entries, fromLabel, toLabel);
+  // A few pages render at once, each on a worker of its own, and are taken in order.
+  std::deque<Task<fs::path>> rendering;
+  auto next = first;
   std::vector<JQPrintPageRecord> records;
   for (auto position = first; position <= last; ++position) {
+    while (next <= last && rendering.size() < pagesAtOnce) {
+      Task<>::checkCancellation();
+      rendering.push_back(runOnWorker([text, entries, next, folder] { return renderPage(text, entries, next, folder); }));
+      ++next;
+    }
     Task<>::checkCancellation();
-    // A named task: g++ 12 destroys a lambda temporary inside co_await twice.
-    auto rendering = runOnWorker([text, entries, position, folder] { return renderPage(text, entries, position, folder); });
-    const auto file = co_await std::move(rendering);
+    // A named task: g++ 12 destroys a temporary inside co_await twice.
+    auto page = std::move(rendering.front());
+    rendering.pop_front();
+    const auto file = co_await std::move(page);
     records.push_back({URL::fileURL(file.string()).absoluteString(), (*entries)[position].label});
   }
   co_return records;

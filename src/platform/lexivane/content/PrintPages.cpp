@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
-#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -33,19 +32,7 @@ std::unique_ptr<QTextDocument> piece(const ChapterText& chapter, std::int64_t fr
 {
   ChapterDocument::Style style;
   style.maxImageWidth = cssPageWidth - 2 * cssMargin;
-  auto document = ChapterDocument::make(chapter, style, images);
-  const auto last = static_cast<std::int64_t>(document->characterCount()) - 1;
-  QTextCursor cursor(document.get());
-  if (to < last) {
-    cursor.setPosition(static_cast<int>(to));
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-  }
-  if (from > 0) {
-    cursor.setPosition(0);
-    cursor.setPosition(static_cast<int>(std::min(from, to)), QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-  }
+  auto document = ChapterDocument::makePart(chapter, style, images, from, to);
   document->setTextWidth(cssPageWidth - 2 * cssMargin);
   return document;
 }
@@ -55,7 +42,9 @@ std::vector<std::uint8_t> pngBytes(const QImage& image)
   QByteArray encoded;
   QBuffer buffer(&encoded);
   buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
+  // Quality 80 is zlib's fastest level: a page is written once and read once, and its
+  // file comes out about as small as at the default level.
+  image.save(&buffer, "PNG", 80);
   return {encoded.begin(), encoded.end()};
 }
 

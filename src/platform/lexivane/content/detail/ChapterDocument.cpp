@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <span>
 #include <utility>
@@ -34,9 +35,11 @@ QString qtext(std::u16string_view text)
 
 class Maker {
 public:
-  Maker(const ChapterText& chapter, const ChapterDocument::Style& style, const ChapterDocument::ImageLoader& images)
-      : chapter_(chapter), style_(style), images_(images), document_(std::make_unique<QTextDocument>()),
-        cursor_(document_.get())
+  // Only the text from `from` to `to`: the blocks (table rows) that hold it, cut to it.
+  Maker(const ChapterText& chapter, const ChapterDocument::Style& style, const ChapterDocument::ImageLoader& images,
+        std::int64_t from = 0, std::int64_t to = std::numeric_limits<std::int64_t>::max())
+      : chapter_(chapter), style_(style), images_(images), from_(from), to_(to),
+        document_(std::make_unique<QTextDocument>()), cursor_(document_.get())
   {
     // A list of families, the generic one last: the first installed one is used.
     const auto families = QString::fromStdString(style.fontFamily).split(u',', Qt::SkipEmptyParts);
@@ -54,22 +57,36 @@ public:
   std::unique_ptr<QTextDocument> make()
   {
     const auto& blocks = chapter_.blocks;
+    bool first = true;
     for (std::size_t i = 0; i < blocks.size();) {
       if (blocks[i].kind != BlockKind::tableRow) {
-        addBlock(blocks[i], i == 0);
+        if (holdsText(blocks[i]))
+          addBlock(blocks[i], std::exchange(first, false));
         ++i;
         continue;
       }
       auto end = i + 1;
       while (end < blocks.size() && blocks[end].kind == BlockKind::tableRow && blocks[end].table == blocks[i].table)
         ++end;
-      addTable({blocks.begin() + static_cast<std::ptrdiff_t>(i), blocks.begin() + static_cast<std::ptrdiff_t>(end)});
+      auto rowsFrom = i;
+      while (rowsFrom < end && !holdsText(blocks[rowsFrom]))
+        ++rowsFrom;
+      auto rowsTo = rowsFrom;
+      while (rowsTo < end && holdsText(blocks[rowsTo]))
+        ++rowsTo;
+      if (rowsFrom < rowsTo) {
+        addTable({blocks.begin() + static_cast<std::ptrdiff_t>(rowsFrom), blocks.begin() + static_cast<std::ptrdiff_t>(rowsTo)});
+        first = false;
+      }
       i = end;
     }
     return std::move(document_);
   }
 
 private:
+  // Whether a block, its separator counted, holds any of the text wanted.
+  bool holdsText(const Block& block) const { return block.start < to_ && block.start + block.length >= from_; }
+
   QTextBlockFormat blockFormat(const Block& block) const
   {
     QTextBlockFormat format;
@@ -151,12 +168,14 @@ private:
       cursor_.insertBlock(format, base);
     }
     placeInList(block);
-    addRuns(block, block.start, block.start + block.length, base);
+    addRuns(block, std::max(block.start, from_), std::min(block.start + block.length, to_), base);
   }
 
   // The text of [from, to) of a block with its styles.
   void addRuns(const Block& block, std::int64_t from, std::int64_t to, const QTextCharFormat& base)
   {
+    if (to <= from)
+      return;
     auto at = from;
     for (const auto& run : block.runs) {
       const auto start = std::clamp(run.start, from, to);
@@ -216,7 +235,7 @@ private:
           cellBase.setFontWeight(QFont::Bold);
         cursor_.setBlockCharFormat(cellBase);
         const auto end = c + 1 < cells.size() ? cells[c + 1].start - 1 : row.start + row.length;
-        addRuns(row, cells[c].start, end, cellBase);
+        addRuns(row, std::max(cells[c].start, from_), std::min(end, to_), cellBase);
         column += span;
       }
     }
@@ -325,6 +344,8 @@ private:
   const ChapterText& chapter_;
   const ChapterDocument::Style& style_;
   const ChapterDocument::ImageLoader& images_;
+  const std::int64_t from_;
+  const std::int64_t to_;
   std::unique_ptr<QTextDocument> document_;
   QTextCursor cursor_;
   std::map<int, std::pair<QTextList*, bool>> lists_; // by depth: the list and whether it is ordered
@@ -343,6 +364,12 @@ std::string imageResourceName(const std::string& path)
 std::unique_ptr<QTextDocument> make(const ChapterText& chapter, const Style& style, const ImageLoader& images)
 {
   return Maker(chapter, style, images).make();
+}
+
+std::unique_ptr<QTextDocument> makePart(const ChapterText& chapter, const Style& style, const ImageLoader& images,
+                                        std::int64_t from, std::int64_t to)
+{
+  return Maker(chapter, style, images, from, to).make();
 }
 
 } // namespace ChapterDocument

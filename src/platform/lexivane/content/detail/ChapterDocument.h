@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,5 +35,11 @@ using ImageLoader = std::function<std::shared_ptr<JQImage>(const std::string& pa
 std::string imageResourceName(const std::string& path);
 
 std::unique_ptr<QTextDocument> make(const ChapterText& chapter, const Style& style, const ImageLoader& images);
+
+// The text of the chapter from `from` to `to` alone: the blocks and table rows that hold
+// some of it, cut to it. Only its own pictures are loaded. A position in it is no longer
+// the chapter's offset.
+std::unique_ptr<QTextDocument> makePart(const ChapterText& chapter, const Style& style, const ImageLoader& images,
+                                        std::int64_t from, std::int64_t to);
 
 } // namespace ChapterDocument

@@ -1,6 +1,10 @@
 // The print page with and without its error line, the print toast and a printed page,
-// light and dark. The pictures are kept under the build folder.
+// light and dark, drawn offscreen and on a virtual display that the test starts itself.
+// The pictures are kept under the build folder. Waits are bounded guards against a hang,
+// never timing.
 #include "PrintBook.h"
+#include "support/ScreenPlaces.h"
+#include "support/VirtualDisplay.h"
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Reader/Print/PercentBasedPrintViewController.h"
@@ -25,6 +29,10 @@
 #include "platform/foundation/MainScheduler.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
 
 #include <cmath>
 #include <filesystem>
@@ -151,5 +159,79 @@ TEST_P(PrintPictures, APrintedPage)
 
 INSTANTIATE_TEST_SUITE_P(LightAndDark, PrintPictures, testing::Values(0, 1),
                          [](const testing::TestParamInfo<int>& info) { return info.param ? "Dark" : "Light"; });
+
+// Pixels of a picture inside a rectangle (top-left origin) near a colour.
+int pixelsNear(const QImage& picture, QRect area, const CGColor& colour, double tolerance)
+{
+  int count = 0;
+  for (int x = area.left(); x <= area.right(); ++x)
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      const QColor pixel(picture.pixel(x, y));
+      count += near({pixel.redF(), pixel.greenF(), pixel.blueF(), 1}, colour, tolerance) ? 1 : 0;
+    }
+  return count;
+}
+
+TEST(PrintScreens, EveryPictureOnAVirtualDisplayLightAndDark)
+{
+  VirtualDisplay display;
+  if (!display.running())
+    GTEST_SKIP() << "No virtual display: " << display.problem();
+  const std::filesystem::path folder = LEXISHELF_TEST_OUTPUT_DIR;
+  std::filesystem::remove(folder / "print-screen-places.txt");
+  QProcess screen;
+  auto environment = display.environment();
+  environment.insert("LEXISHELF_TEST_QPA_PLATFORM", "xcb");
+  environment.insert("LSAN_OPTIONS", "detect_leaks=0");
+  screen.setProcessEnvironment(environment);
+  screen.start(LEXISHELF_PRINT_SCREEN, {"--gtest_brief=1"});
+  ASSERT_TRUE(screen.waitForFinished(300000)) << "the screen never finished";
+  ASSERT_EQ(screen.exitCode(), 0) << screen.readAllStandardOutput().toStdString()
+                                  << screen.readAllStandardError().toStdString();
+  QFile placesFile(QString::fromStdString((folder / "print-screen-places.txt").string()));
+  ASSERT_TRUE(placesFile.open(QIODevice::ReadOnly));
+  const auto places = placesIn(placesFile.readAll());
+  for (const char* name : {"page", "page-error-view", "error", "icon", "header"})
+    ASSERT_TRUE(places.count(name)) << name;
+
+  registerUIKitScenes();
+  for (const bool dark : {false, true}) {
+    const std::string look = dark ? "dark" : "light";
+    SCOPED_TRACE(look);
+    NSApp->setAppearance(NSAppearance::named(dark ? NSAppearance::Name::darkAqua : NSAppearance::Name::aqua));
+    const auto picture = [&](const std::string& what) {
+      return QImage(QString::fromStdString((folder / ("print-screen-" + what + "-" + look + ".png")).string()));
+    };
+    const auto page = picture("page");
+    const auto failed = picture("page-error");
+    const auto toast = picture("toast");
+    const auto printed = picture("printed-page");
+    ASSERT_FALSE(page.isNull() || failed.isNull() || toast.isNull() || printed.isNull());
+
+    // The page: its background, no red until the error line shows.
+    const auto red = paletteHexFF0000()->cgColor();
+    EXPECT_EQ(pixelsNear(page, places.at("page"), red, 10.0 / 255), 0);
+    EXPECT_GT(pixelsNear(page, places.at("page"), paletteDefaultBackground()->cgColor(), 3.0 / 255), 1000)
+        << "the page's background";
+    EXPECT_GT(pixelsNear(failed, places.at("error"), red, 60.0 / 255), 5) << "the error line in #FF0000";
+
+    // The toast: the icon in the bright text colour, the header in the brighter one.
+    EXPECT_GT(pixelsNear(toast, places.at("icon"), paletteBrightText()->cgColor(), 40.0 / 255), 10)
+        << "the icon in the bright text colour";
+    EXPECT_GT(pixelsNear(toast, places.at("header"), paletteBrighterText()->cgColor(), 60.0 / 255), 5)
+        << "the header";
+
+    // The printed page: white paper, the band's outline 14 points below the printable
+    // top, the picture filling the image area.
+    const auto at = [&](int x, int y) {
+      const QColor pixel(printed.pixel(x, y));
+      return CGColor{pixel.redF(), pixel.greenF(), pixel.blueF(), 1};
+    };
+    EXPECT_TRUE(near(at(8, 8), {1, 1, 1, 1}, 0.02)) << "the paper";
+    EXPECT_FALSE(near(at(300, 32), {1, 1, 1, 1}, 0.02)) << "the band's outline";
+    EXPECT_TRUE(near(at(300, 400), {0.2, 0.5, 0.8, 1}, 0.05)) << "the image area";
+  }
+  NSApp->setAppearance(NSAppearance::named(NSAppearance::Name::aqua));
+}
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/TestEvents.h"
+#include "platform/appkit/text/NSAttributedString.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,31 @@ TEST_F(DrawingFixture, AFieldShorterThanItsLineStillShowsItsText)
     EXPECT_GT(dark, 20);
     field->removeFromSuperview();
   }
+}
+
+TEST_F(DrawingFixture, AWrappingTitleShowsEveryLineWhenTheButtonHasRoomForThem)
+{
+  // Three lines of a title without a truncating style, in a borderless button tall enough
+  // for all three: the first and the last show too, not only the middle one.
+  auto button = make<NSButton>(NSRect{10, 20, 180, 60});
+  button->setBordered(false);
+  button->setAttributedTitle(NSAttributedString(
+      "Wide words wrap onto a second line and then onto a third one in a narrow button",
+      {{NSAttributedString::Key::font, NSFont::systemFont(13)},
+       {NSAttributedString::Key::foregroundColor, NSColor::black()}}));
+  window->contentView()->addSubview(button);
+  ASSERT_GE(button->attributedTitle().boundingRect({180, 0}, NSStringDrawingUsesLineFragmentOrigin).height(), 40);
+  const auto capture = FrameCapture::of(*window);
+  // Window rows 20..80 from the top hold the button.
+  const auto inkBetween = [&](int top, int bottom) {
+    int dark = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 12; x < 188; ++x)
+        dark += capture.pixel(x, y).red < 0.5;
+    return dark;
+  };
+  EXPECT_GT(inkBetween(20, 40), 20) << "the first line";
+  EXPECT_GT(inkBetween(60, 80), 20) << "the last line";
 }
 
 } // namespace

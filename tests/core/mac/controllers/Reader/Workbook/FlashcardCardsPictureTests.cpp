@@ -103,6 +103,7 @@ TEST_P(FlashcardCardsPictures, TextAndFigureCardsAndAnExpandedSide)
   const auto longRow = reader.cards().cardRow(1);
   reader.expandTheSecondCardsBack();
   reader.window()->layoutIfNeeded();
+  FrameCapture::of(*reader.window()); // the layers take their colours for the look as they draw
   const auto picture = FrameCapture::of(*reader.window());
   ASSERT_TRUE(picture.savePNG(file("cards").c_str()));
 
@@ -128,6 +129,7 @@ TEST_P(FlashcardCardsPictures, ANewCardEditingAFigureFront)
   reader.window()->makeFirstResponder(entry->backTextView());
   ApplicationRun::advance(0.1);
   reader.window()->layoutIfNeeded();
+  FrameCapture::of(*reader.window()); // the layers take their colours for the look as they draw
   const auto picture = FrameCapture::of(*reader.window());
   ASSERT_TRUE(picture.savePNG(file("edit-figure").c_str()));
 
@@ -149,6 +151,7 @@ TEST_P(FlashcardCardsPictures, TheStudyTipOfAnEmptyDeck)
   ASSERT_TRUE(tip);
   reader.window()->makeFirstResponder(nullptr);
   reader.window()->layoutIfNeeded();
+  FrameCapture::of(*reader.window()); // the layers take their colours for the look as they draw
   const auto picture = FrameCapture::of(*reader.window());
   ASSERT_TRUE(picture.savePNG(file("study-tip").c_str()));
   const auto button = tip->studyTipInstructionsButton();

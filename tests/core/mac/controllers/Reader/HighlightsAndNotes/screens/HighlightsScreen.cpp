@@ -114,8 +114,12 @@ struct Shown {
     tab->view()->setFrame({0, 0, 360, 700});
     window->contentView()->addSubview(tab->view());
     window->makeKeyAndOrderFront({});
-    if (populated)
-      tab->populate(std::make_shared<BookViewModel>(book), model, nullptr, user, nullptr);
+    if (!populated) { // the indicator keeps moving: nothing settles
+      VirtualScheduler::current().advance(0.5);
+      window->layoutIfNeeded();
+      return;
+    }
+    tab->populate(std::make_shared<BookViewModel>(book), model, nullptr, user, nullptr);
     settle();
     window->layoutIfNeeded();
   }
@@ -142,9 +146,10 @@ protected:
     NSApp->setAppearance(NSAppearance::named(NSAppearance::Name::aqua));
     NSPlatformSettings::shared().setSystemAppearanceIsDark(false);
   }
-  void capture(NSWindow& window, const std::string& what)
+  void capture(NSWindow& window, const std::string& what, bool settles = true)
   {
-    settle();
+    if (settles)
+      settle();
     window.layoutIfNeeded();
     const auto file = folder / ("highlights-" + what + (dark ? "-dark.png" : "-light.png"));
     EXPECT_TRUE(FrameCapture::onScreen(window).savePNG(file.c_str())) << what;
@@ -167,7 +172,7 @@ TEST_P(HighlightsScreen, TheTabItsBarItsMenuAndItsEmptyScreens)
   // The tab before its list arrives: the indicator on the tab's own ground.
   {
     Shown loading(pictureCollection(), false, false);
-    capture(*loading.window, "loading");
+    capture(*loading.window, "loading", false);
     if (!dark)
       places << place("loading:header", *loading.tab->headerView());
   }

@@ -10,6 +10,7 @@
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/TestEvents.h"
+#include "platform/appkit/text/NSAttributedString.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,35 @@ TEST_F(DrawingFixture, AFieldShorterThanItsLineStillShowsItsText)
     EXPECT_GT(dark, 20);
     field->removeFromSuperview();
   }
+}
+
+TEST_F(DrawingFixture, AWrappingTitleShowsEveryLineWhenTheButtonHasRoomForThem)
+{
+  // A title of several lines without a truncating style, in a borderless button tall
+  // enough for all of them: the first and the last show too, not only the middle one.
+  auto button = make<NSButton>(NSRect{10, 5, 180, 90});
+  button->setBordered(false);
+  button->setAttributedTitle(NSAttributedString(
+      "Wide words wrap onto a second line and then a third",
+      {{NSAttributedString::Key::font, NSFont::systemFont(13)},
+       {NSAttributedString::Key::foregroundColor, NSColor::black()}}));
+  window->contentView()->addSubview(button);
+  const CGFloat block = button->attributedTitle().boundingRect({180, 0}, NSStringDrawingUsesLineFragmentOrigin).height();
+  ASSERT_GE(block, 30) << "the title wraps";
+  ASSERT_LE(block, 90) << "the button has room for it";
+  const auto capture = FrameCapture::of(*window);
+  // Window rows 5..95 from the top hold the button; the lines stand centred in it.
+  const int top = int(5 + (90 - block) / 2);
+  const int bottom = int(5 + (90 + block) / 2);
+  const auto inkBetween = [&](int from, int to) {
+    int dark = 0;
+    for (int y = from; y < to; ++y)
+      for (int x = 12; x < 188; ++x)
+        dark += capture.pixel(x, y).red < 0.5;
+    return dark;
+  };
+  EXPECT_GT(inkBetween(top, top + 12), 20) << "the first line";
+  EXPECT_GT(inkBetween(bottom - 12, bottom), 20) << "the last line";
 }
 
 } // namespace

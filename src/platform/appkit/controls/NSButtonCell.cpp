@@ -469,7 +469,12 @@ NSRect NSButtonCell::drawTitle(const NSAttributedString& title, NSRect withFrame
 {
   if (title.length() == 0 || withFrame.isEmpty())
     return {withFrame.origin, NSZeroSize};
-  const NSSize size = title.size();
+  NSSize size = title.size();
+  // A title that wraps at the frame's width shows all its lines when the frame has room
+  // for them, centred as one block.
+  const CGFloat wrapped = title.boundingRect({withFrame.width(), 0}, NSStringDrawingUsesLineFragmentOrigin).height();
+  if (wrapped > size.height && wrapped <= withFrame.height())
+    size = {withFrame.width(), wrapped};
   const CGFloat height = std::min(size.height, withFrame.height());
   // A title taller than its frame is laid out whole and cut at the frame: a box shorter
   // than the first line would hold no line at all.

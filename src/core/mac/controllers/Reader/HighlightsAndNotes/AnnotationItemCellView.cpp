@@ -28,6 +28,7 @@
 #include "platform/appkit/graphics/NSGraphics.h"
 #include "platform/appkit/graphics/NSGraphicsContext.h"
 #include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/text/NSParagraphStyle.h"
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
@@ -67,6 +68,14 @@ NSAttributedString text(const std::string& value, const std::shared_ptr<NSMutabl
   return NSAttributedString(value, {{NSAttributedString::Key::paragraphStyle, style},
                                     {NSAttributedString::Key::foregroundColor, colour},
                                     {NSAttributedString::Key::font, systemFont13()}});
+}
+
+// The field's text, every run in the colour.
+void recolour(NSTextField& field, const std::shared_ptr<NSColor>& colour)
+{
+  NSMutableAttributedString recoloured(field.attributedStringValue());
+  recoloured.addAttribute(NSAttributedString::Key::foregroundColor, colour, {0, recoloured.length()});
+  field.setAttributedStringValue(recoloured);
 }
 
 std::string highlighterLabel(const HighlightItem& item)
@@ -365,6 +374,7 @@ void AnnotationItemCellView::configure(const NSAttributedString& dateText, const
                                       : labelText_);
 
   inEditMode_ = false;
+  textsEmphasised_ = false;
   auto dateView = dateLabel();
   dateView->setAttributedStringValue(dateText);
   dateView->setHidden(false);
@@ -452,7 +462,8 @@ void AnnotationItemCellView::configure(const NSAttributedString& dateText, const
 void AnnotationItemCellView::showNote(const std::string& note)
 {
   auto field = noteTextField();
-  field->setAttributedStringValue(text(note, wrappingParagraphStyle_, paletteUnselectedButton()));
+  field->setAttributedStringValue(
+      text(note, wrappingParagraphStyle_, textsEmphasised_ ? NSColor::white() : paletteUnselectedButton()));
   const auto tip = String::format(NSLocalizedString("Note text: %@"), note);
   field->setToolTip(tip);
   field->setAccessibilityLabel(tip);
@@ -778,6 +789,21 @@ void AnnotationItemCellView::setRowHovered(bool hovered)
     updateOptionsButtonVisibility();
     contentView()->setBackgroundColor(paletteAllOnes());
   }
+  showTextsEmphasised(hovered);
+}
+
+void AnnotationItemCellView::showTextsEmphasised(bool emphasised)
+{
+  textsEmphasised_ = emphasised;
+  // On the accent-coloured ground the texts take the colour of a selected row's text.
+  const auto emphasisedText = NSColor::white();
+  if (emphasised)
+    recolour(*dateLabel(), emphasisedText);
+  else
+    dateLabel()->setAttributedStringValue(dateText_.value_or(NSAttributedString()));
+  recolour(*pageLabel(), emphasised ? emphasisedText : paletteLightText());
+  recolour(*highlightedText(), emphasised ? emphasisedText : paletteBrightText());
+  recolour(*noteTextField(), emphasised ? emphasisedText : paletteUnselectedButton());
 }
 
 void AnnotationItemCellView::setRowFocused(bool focused)

@@ -145,6 +145,8 @@ private:
   virtual void bindEvents();
   std::shared_ptr<NSImage> makeThreeDotImage(bool hovered, bool selected) const;
   void showNote(const std::string& text);
+  // The date, page, passage and note in the selected-row text colour, or their own.
+  void showTextsEmphasised(bool emphasised);
   void saveUnsavedEdit();
   // Leaving the editor saves only when the keyboard cannot reach Save and Cancel.
   bool savesOnFocusLoss() const;
@@ -200,4 +202,5 @@ private:
   std::string labelText_;
   Cancellables subscriptions_;
   bool hasFocus_ = false;
+  bool textsEmphasised_ = false;
 };

@@ -17,6 +17,9 @@ namespace emptyscreen {
 namespace {
 constexpr CGFloat side = 28;
 constexpr CGFloat stepPicture = 25;
+// Text fields and borderless buttons draw their text this far in from each side: a
+// measured view stands out by it so that its text gets the width it is measured at.
+constexpr CGFloat textInset = 2;
 } // namespace
 
 Frame makeFrame()
@@ -55,8 +58,8 @@ std::shared_ptr<NSLayoutConstraint> place(NSView& inner, const std::shared_ptr<N
   NSLayoutConstraint::activate({
       above ? view->topAnchor().constraintEqualTo(above->bottomAnchor(), gap)
             : view->topAnchor().constraintEqualTo(inner.topAnchor(), gap),
-      view->leadingAnchor().constraintEqualTo(inner.leadingAnchor(), leading),
-      inner.trailingAnchor().constraintEqualTo(view->trailingAnchor(), trailing),
+      view->leadingAnchor().constraintEqualTo(inner.leadingAnchor(), leading - textInset),
+      inner.trailingAnchor().constraintEqualTo(view->trailingAnchor(), trailing - textInset),
       heightConstraint,
   });
   return heightConstraint;
@@ -114,12 +117,12 @@ StudyTip placeStudyTip(NSView& inner, const std::shared_ptr<NSView>& above)
       tip.image->widthAnchor().constraintEqualToConstant(28),
       tip.image->heightAnchor().constraintEqualToConstant(28),
       tip.header->topAnchor().constraintEqualTo(tip.box->topAnchor(), 10),
-      tip.header->leadingAnchor().constraintEqualTo(inner.leadingAnchor(), 102),
-      inner.trailingAnchor().constraintEqualTo(tip.header->trailingAnchor(), side),
+      tip.header->leadingAnchor().constraintEqualTo(inner.leadingAnchor(), 102 - textInset),
+      inner.trailingAnchor().constraintEqualTo(tip.header->trailingAnchor(), side - textInset),
       tip.headerHeight,
       tip.button->topAnchor().constraintEqualTo(tip.header->bottomAnchor(), 4),
-      tip.button->leadingAnchor().constraintEqualTo(inner.leadingAnchor(), 102),
-      inner.trailingAnchor().constraintEqualTo(tip.button->trailingAnchor(), side),
+      tip.button->leadingAnchor().constraintEqualTo(inner.leadingAnchor(), 102 - textInset),
+      inner.trailingAnchor().constraintEqualTo(tip.button->trailingAnchor(), side - textInset),
       tip.buttonHeight,
   });
   return tip;

@@ -108,6 +108,9 @@ void FiltersViewController::loadView()
   }
   auto groupWidth = group->widthAnchor().constraintEqualToConstant(0);
   auto clearWidth = clear->widthAnchor().constraintEqualToConstant(40);
+  // The overflow button follows the swatches shown; the group's width also counts the
+  // room of the first swatch that did not fit.
+  auto overflowLeading = overflow->leadingAnchor().constraintEqualTo(group->leadingAnchor());
   NSLayoutConstraint::activate({
       text->topAnchor().constraintEqualTo(root->topAnchor(), 4),
       text->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 16),
@@ -117,7 +120,7 @@ void FiltersViewController::loadView()
       group->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 12),
       group->heightAnchor().constraintEqualToConstant(imageSide),
       groupWidth,
-      overflow->leadingAnchor().constraintEqualTo(group->trailingAnchor()),
+      overflowLeading,
       overflow->centerYAnchor().constraintEqualTo(group->centerYAnchor()),
       overflow->widthAnchor().constraintEqualToConstant(imageSide),
       overflow->heightAnchor().constraintEqualToConstant(imageSide),
@@ -156,6 +159,7 @@ void FiltersViewController::loadView()
   overflowButton_ = overflow;
   clearFiltersButton_ = clear;
   clearFiltersWidthConstraint_ = clearWidth;
+  overflowLeadingConstraint_ = overflowLeading;
   addHighlighterButton_ = add;
   setView(root);
 }
@@ -358,12 +362,14 @@ void FiltersViewController::layoutHighlighterButtons()
     return;
   const CGFloat available = view()->frame().width() - 207;
   CGFloat total = 0;
+  CGFloat shownWidth = 0;
   int shown = 0;
   for (std::size_t i = 0; i < highlighters_.size() && i < buttons_.size(); ++i) {
     const auto& button = buttons_[i];
     total += button->frame().width() + buttonSpacing;
     if (total > available)
       break;
+    shownWidth = total;
     const auto& highlighter = highlighters_[i];
     button->setHidden(false);
     button->setHighlighter(highlighter);
@@ -377,6 +383,8 @@ void FiltersViewController::layoutHighlighterButtons()
     buttons_[i]->setHidden(true);
   overflowButton()->setHidden(std::size_t(shownCount_) >= highlighters_.size());
   colorsGroupWidthConstraint()->setConstant(total);
+  if (auto overflowLeading = overflowLeadingConstraint_.get(); overflowLeading && overflowLeading->constant() != shownWidth)
+    overflowLeading->setConstant(shownWidth);
 }
 
 // Filters

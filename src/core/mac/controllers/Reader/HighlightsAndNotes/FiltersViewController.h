@@ -99,6 +99,7 @@ private:
   weak<BasicButton> clearFiltersButton_;
   weak<NSLayoutConstraint> clearFiltersWidthConstraint_;
   weak<BasicButton> addHighlighterButton_;
+  weak<NSLayoutConstraint> overflowLeadingConstraint_;
 
   std::shared_ptr<FilterOverflowViewController> filterOverflowVC_;
   std::shared_ptr<PopupWindows> currentPopup_;

@@ -101,6 +101,15 @@ void WorkbookAnnotationsViewController::loadView()
   auto after = placed(root, NSTextField::labelWithString(""));
   // Out of the list through its scroller, then on to what follows the list.
   scroller->setNextKeyView(after);
+  // The window orders its key views by position, which puts the scroller beside the
+  // first row, before the rows' controls. Going into the list the loop passes from just
+  // before the scroller's place to just after it, so that the keyboard reaches the
+  // scroller only on its way out.
+  auto beforeScroller = placed(root, make<NSView>(NSRect{0, 0, 1, 1}));
+  auto afterScroller = placed(root, make<NSView>(NSRect{0, 0, 1, 1}));
+  for (const auto& anchor : {beforeScroller, afterScroller})
+    anchor->setHidden(true);
+  beforeScroller->setNextKeyView(afterScroller);
   auto nullContainer = placed(root, make<BasicView>(NSRect{0, 0, 340, 552}));
   auto filteredNull = placed(root, make<BasicView>(NSRect{0, 0, 340, 508}));
   auto progress = placed(root, make<BasicView>(NSRect{0, 0, 60, 20}));
@@ -144,6 +153,16 @@ void WorkbookAnnotationsViewController::loadView()
       scroll->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
       after->topAnchor().constraintEqualTo(scroll->bottomAnchor()),
       after->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+      // Both level with the list's top: one at its leading edge (after the rows' views
+      // there, being later in the tree), one at its trailing edge, past the scroller.
+      beforeScroller->topAnchor().constraintEqualTo(scroll->topAnchor()),
+      beforeScroller->leadingAnchor().constraintEqualTo(scroll->leadingAnchor()),
+      beforeScroller->widthAnchor().constraintEqualToConstant(1),
+      beforeScroller->heightAnchor().constraintEqualToConstant(1),
+      afterScroller->topAnchor().constraintEqualTo(scroll->topAnchor()),
+      afterScroller->trailingAnchor().constraintEqualTo(scroll->trailingAnchor()),
+      afterScroller->widthAnchor().constraintEqualToConstant(1),
+      afterScroller->heightAnchor().constraintEqualToConstant(1),
       nullContainer->topAnchor().constraintEqualTo(header->bottomAnchor()),
       nullContainer->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
       nullContainer->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
@@ -176,6 +195,11 @@ void WorkbookAnnotationsViewController::loadView()
   progressView_ = progress;
   progressViewWidthConstraint_ = progressWidth;
   progressViewHeightConstraint_ = progressHeight;
+  // Until the first state, only the header and the progress indicator show, on the
+  // tab's own ground.
+  for (const std::shared_ptr<NSView>& container :
+       std::vector<std::shared_ptr<NSView>>{filters, buttons, scroll, nullContainer, filteredNull})
+    container->setHidden(true);
   setView(root);
 }
 

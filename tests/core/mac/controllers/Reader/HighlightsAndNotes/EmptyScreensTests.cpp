@@ -8,6 +8,7 @@
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/controls/NSCell.h"
 #include "platform/appkit/controls/NSImageView.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/text/NSTextAttachment.h"
@@ -144,4 +145,35 @@ TEST(HighlightsEmptyScreens, TheContentFillsATallPanelAndGrowsToScrollInANarrowO
   none->view()->setFrameSize({360, 300});
   none->viewWillLayout();
   EXPECT_LT(none->innerViewHeightConstraint()->constant(), narrow) << "measured again after a resize";
+}
+
+TEST(HighlightsEmptyScreens, EveryTextShowsWholeAtTheWidthItIsMeasuredAt)
+{
+  Scenes scenes;
+  const auto none = screen<AnnotationsNullViewController>();
+  const auto notes = screen<AnnotationsNoteFilterNullViewController>();
+  const auto filtered = screen<AnnotationsHighlightFilterNullViewController>();
+  const std::vector<std::pair<std::shared_ptr<NSViewController>, std::vector<std::shared_ptr<NSTextField>>>> screens = {
+      {none,
+       {none->headerTextField(), none->instructionsTextField(), none->clickTextField(), none->selectTextField(),
+        none->studyTipHeaderTextField()}},
+      {notes,
+       {notes->instructionsTextField(), notes->headerTextField(), notes->clickTextField(), notes->commentTextField(),
+        notes->viewTextField()}},
+      {filtered, {filtered->studyTipHeaderTextField()}},
+  };
+  for (const CGFloat width : {CGFloat(240), CGFloat(300), CGFloat(340), CGFloat(360), CGFloat(420)}) {
+    for (const auto& [controller, fields] : screens) {
+      auto window = show(controller->view(), {width, 1600});
+      controller->viewWillLayout();
+      window->layoutIfNeeded();
+      for (const auto& field : fields) {
+        SCOPED_TRACE(testing::Message() << width << " wide: \"" << field->stringValue() << '"');
+        // The height the field needs for every line of its text at the width it has.
+        const CGFloat needed = field->cell()->cellSize(field->bounds()).height;
+        EXPECT_LE(needed, field->frame().height() + 1);
+      }
+      window->close();
+    }
+  }
 }

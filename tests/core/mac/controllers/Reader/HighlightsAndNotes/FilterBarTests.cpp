@@ -161,6 +161,45 @@ TEST(FilterBar, StartsWithoutAFilterAndShowsTheSwatchesThatFit)
   }
 }
 
+TEST(FilterBar, WithAFilterOnNoControlOfTheBarLiesOverAnother)
+{
+  // Widths where the swatches stop short of four and where four fit; a filter on shows Clear.
+  for (const CGFloat width : {CGFloat(240), CGFloat(300), CGFloat(337), CGFloat(360), CGFloat(400), CGFloat(600)}) {
+    for (const bool byNotes : {true, false}) {
+      SCOPED_TRACE(testing::Message() << width << " wide, filtered by " << (byNotes ? "notes" : "a highlighter"));
+      Bar bar(width, 6);
+      if (byNotes) {
+        bar.bar().notesButton()->performClick({});
+        settle();
+      } else if (bar.bar().shownCount() > 0) {
+        bar.press(0);
+      } else {
+        continue;
+      }
+      bar.window->layoutIfNeeded();
+      ASSERT_FALSE(bar.bar().clearFiltersButton()->isHidden());
+      std::vector<std::pair<std::string, NSRect>> shown;
+      const auto add = [&](const std::string& name, const std::shared_ptr<NSView>& view) {
+        if (!view->isHidden())
+          shown.push_back({name, view->convertTo(view->bounds(), nullptr)});
+      };
+      for (std::size_t i = 0; i < bar.bar().buttons().size(); ++i)
+        add("swatch " + std::to_string(i), bar.bar().buttons()[i]);
+      add("more", bar.bar().overflowButton());
+      add("notes", bar.bar().notesButton());
+      add("Clear", bar.bar().clearFiltersButton());
+      add("add", bar.bar().addHighlighterButton());
+      const NSRect whole = bar.bar().view()->convertTo(bar.bar().view()->bounds(), nullptr);
+      for (std::size_t a = 0; a < shown.size(); ++a) {
+        const NSRect& r = shown[a].second;
+        EXPECT_TRUE(r.minX() >= whole.minX() && r.maxX() <= whole.maxX()) << shown[a].first << " inside the bar";
+        for (std::size_t b = a + 1; b < shown.size(); ++b)
+          EXPECT_FALSE(shown[a].second.intersects(shown[b].second)) << shown[a].first << " over " << shown[b].first;
+      }
+    }
+  }
+}
+
 TEST(FilterBar, EachChoiceNarrowsTheListAndTheBarNamesIt)
 {
   Bar bar(600, 5);

@@ -505,3 +505,24 @@ TEST(HighlightsTabKeyboard, CollapseAndExpandByTheKeyboardKeepTheFocusOnTheirBut
   EXPECT_TRUE(tab.expanded(1));
   EXPECT_EQ(walk(tab, 1), "expand, collapse") << "Expand all keeps the focus";
 }
+
+TEST(HighlightsTabKeyboard, TabFromTheButtonsEntersTheListAtItsFirstRowAndLeavesItToWhatFollows)
+{
+  FullKeyboardAccess access;
+  for (const bool scrolls : {false, true}) {
+    SCOPED_TRACE(scrolls ? "scroller enabled" : "scroller disabled");
+    std::vector<Mark> marks = threeChapters;
+    if (scrolls)
+      for (int i = 10; i < 40; ++i)
+        marks.push_back({i, 3});
+    TabAboveAButton tab(marks);
+    ASSERT_EQ(tab.tab->verticalScroller()->isEnabled(), scrolls);
+    ASSERT_TRUE(tab.window->makeFirstResponder(tab.tab->collapseButton()));
+    EXPECT_EQ(walk(tab, 1), "collapse, chapter 0") << "into the list at its first row";
+    // The chapter row leaves the list forward: through the scroller when it scrolls.
+    EXPECT_EQ(walk(tab, scrolls ? 2 : 1), scrolls ? "chapter 0, scroller, below" : "chapter 0, below");
+    ASSERT_TRUE(tab.window->makeFirstResponder(tab.tab->collapseButton()));
+    walk(tab, 1);
+    EXPECT_EQ(walk(tab, 1, NSEventModifierFlags::shift), "chapter 0, collapse") << "and back out above it";
+  }
+}

@@ -2,8 +2,9 @@
 // display that the test starts itself: Content, Figures and Workbook each with a
 // current hit, the Workbook tab empty with its study tip, and nothing found. The
 // pictures are kept under the build folder; the current hit's bar, the line under a
-// row, a highlight's colour bar and the study tip are checked by pixel. Skipped where
-// Xvfb cannot start. Waits are bounded guards against a hang, never timing.
+// row, a highlight's colour bar, the Workbook list's ground and the study tip are
+// checked by pixel. Skipped where Xvfb cannot start. Waits are bounded guards against a
+// hang, never timing.
 #include "support/ScreenPlaces.h"
 #include "support/VirtualDisplay.h"
 
@@ -55,13 +56,14 @@ TEST(SearchResultsPictures, EveryTabTheEmptyTabAndNothingFoundLightAndDark)
   ASSERT_TRUE(placesFile.open(QIODevice::ReadOnly));
   const auto places = placesIn(placesFile.readAll());
   for (const char* name :
-       {"content-bar", "content-line", "figures-bar", "workbook-bar", "workbook-colour", "study-tip"})
+       {"content-bar", "content-line", "figures-bar", "workbook-bar", "workbook-colour", "workbook-list", "study-tip"})
     ASSERT_TRUE(places.count(name)) << name;
 
   const struct {
     const char* look;
     const char* current; // "ThemeColor7A"
-  } looks[] = {{"light", "#006C94"}, {"dark", "#00A7DB"}};
+    const char* list;    // "PaletteAllOnes", the ground of the list under its rows
+  } looks[] = {{"light", "#006C94", "#FFFFFF"}, {"dark", "#00A7DB", "#1E1E1E"}};
   for (const auto& each : looks) {
     SCOPED_TRACE(each.look);
     for (const char* what : {"content", "figures", "workbook", "workbook-empty", "no-results"})
@@ -81,6 +83,10 @@ TEST(SearchResultsPictures, EveryTabTheEmptyTabAndNothingFoundLightAndDark)
         {content, "content-line", QColor("#DADADA")},
         {workbook, "workbook-colour", QColor("#F4ED75")},
     };
+    const QRect list = places.at("workbook-list");
+    const QPoint belowRows(list.left() + 20, list.bottom() - 10);
+    EXPECT_TRUE(near(QColor(workbook.pixel(belowRows)), QColor(each.list), 3))
+        << "the list's ground " << QColor(workbook.pixel(belowRows)).name().toStdString();
     for (const auto& pixel : pixels) {
       const QColor found = middle(pixel.image, places.at(pixel.place));
       EXPECT_TRUE(near(found, pixel.wanted)) << pixel.place << ": " << found.name().toStdString() << " for "

@@ -11,6 +11,7 @@
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/tables/JQCollectionView.h"
+#include "core/mac/ui/text/NSAttributedStringMeasuring.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/FigureViewModel.h"
 #include "platform/appkit/app/NSApplication.h"
@@ -18,6 +19,7 @@
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/FrameCapture.h"
+#include "platform/appkit/text/NSAttributedString.h"
 
 #include <cmath>
 #include <cstdio>
@@ -63,11 +65,16 @@ bool anyPixel(const FrameCapture& picture, const NSView& view, const CGColor& co
 
 class FlashcardCardsPictures : public testing::TestWithParam<int> {
 protected:
-  FlashcardCardsPictures() : dark(GetParam() == 1)
+  FlashcardCardsPictures() : dark(GetParam() == 1) {}
+  // The look, once the application runs: its start sets the system's.
+  void applyLook() const
   {
     NSPlatformSettings::shared().setSystemAppearanceIsDark(dark);
     NSApp->setAppearance(NSAppearance::named(dark ? NSAppearance::Name::darkAqua : NSAppearance::Name::aqua));
+    ApplicationRun::advance(0.5);
   }
+  // The ground of a card's box in this look.
+  CGColor cardGround() const { return dark ? CGColor{0x1E / 255.0, 0x1E / 255.0, 0x1E / 255.0, 1} : CGColor{1, 1, 1, 1}; }
   ~FlashcardCardsPictures() override
   {
     NSApp->setAppearance(NSAppearance::named(NSAppearance::Name::aqua));
@@ -86,6 +93,7 @@ protected:
 TEST_P(FlashcardCardsPictures, TextAndFigureCardsAndAnExpandedSide)
 {
   ShoreLifeReader reader;
+  applyLook();
   reader.openTab();
   ASSERT_FALSE(reader.panel->figures().empty());
   reader.addFigureCard();
@@ -95,6 +103,7 @@ TEST_P(FlashcardCardsPictures, TextAndFigureCardsAndAnExpandedSide)
   const auto longRow = reader.cards().cardRow(1);
   reader.expandTheSecondCardsBack();
   reader.window()->layoutIfNeeded();
+  FrameCapture::of(*reader.window()); // the layers take their colours for the look as they draw
   const auto picture = FrameCapture::of(*reader.window());
   ASSERT_TRUE(picture.savePNG(file("cards").c_str()));
 
@@ -104,11 +113,14 @@ TEST_P(FlashcardCardsPictures, TextAndFigureCardsAndAnExpandedSide)
   const auto inner = reader.cards().cardRow(2)->innerView();
   const auto border = pixelAt(picture, *inner, {0.5, inner->bounds().height() / 2});
   EXPECT_TRUE(near(border, paletteHexDADADA()->cgColor(), 24.0 / 255)) << "the card's border " << hex(border);
+  const auto ground = pixelAt(picture, *inner, {4, inner->bounds().height() / 2});
+  EXPECT_TRUE(near(ground, cardGround())) << "the card's ground in this look " << hex(ground);
 }
 
 TEST_P(FlashcardCardsPictures, ANewCardEditingAFigureFront)
 {
   ShoreLifeReader reader;
+  applyLook();
   reader.openTab();
   reader.startACardFromTheFirstFigure();
   const auto entry = reader.cards().cardRow(0);
@@ -117,6 +129,7 @@ TEST_P(FlashcardCardsPictures, ANewCardEditingAFigureFront)
   reader.window()->makeFirstResponder(entry->backTextView());
   ApplicationRun::advance(0.1);
   reader.window()->layoutIfNeeded();
+  FrameCapture::of(*reader.window()); // the layers take their colours for the look as they draw
   const auto picture = FrameCapture::of(*reader.window());
   ASSERT_TRUE(picture.savePNG(file("edit-figure").c_str()));
 
@@ -130,6 +143,7 @@ TEST_P(FlashcardCardsPictures, ANewCardEditingAFigureFront)
 TEST_P(FlashcardCardsPictures, TheStudyTipOfAnEmptyDeck)
 {
   ShoreLifeReader reader;
+  applyLook();
   reader.addEmptyDeck("Rock pools");
   reader.openDeck("Rock pools");
   const auto tip =
@@ -137,8 +151,26 @@ TEST_P(FlashcardCardsPictures, TheStudyTipOfAnEmptyDeck)
   ASSERT_TRUE(tip);
   reader.window()->makeFirstResponder(nullptr);
   reader.window()->layoutIfNeeded();
+  FrameCapture::of(*reader.window()); // the layers take their colours for the look as they draw
   const auto picture = FrameCapture::of(*reader.window());
   ASSERT_TRUE(picture.savePNG(file("study-tip").c_str()));
+  const auto button = tip->studyTipInstructionsButton();
+  const auto title = button->attributedTitle();
+  const CGFloat width = button->frame().width();
+  ASSERT_GE(numberOfLines(title, width), 2) << "the tip wraps at " << width;
+  EXPECT_GE(button->frame().height(), height(title, width, 0)) << "room for every line of the tip";
+  // Every line is drawn: count the bands of rows that carry ink.
+  const auto paper = pixelAt(picture, *button, {1, 1});
+  int lines = 0;
+  bool inLine = false;
+  for (CGFloat y = 0.5; y < button->bounds().height(); y += 1) {
+    bool ink = false;
+    for (CGFloat x = 0.5; x < width && !ink; x += 1)
+      ink = !near(pixelAt(picture, *button, {x, y}), paper, 0.3);
+    lines += ink && !inLine;
+    inLine = ink;
+  }
+  EXPECT_GE(lines, numberOfLines(title, width)) << "lines of the tip drawn";
   const auto ground = tip->imageBackgroundView();
   const auto colour = pixelAt(picture, *ground, {2, 2});
   EXPECT_TRUE(near(colour, paletteHexEAF7FC()->cgColor(), 24.0 / 255)) << "the icon's ground " << hex(colour);
@@ -147,6 +179,7 @@ TEST_P(FlashcardCardsPictures, TheStudyTipOfAnEmptyDeck)
 TEST_P(FlashcardCardsPictures, ThePickerWithAChosenFigure)
 {
   ShoreLifeReader reader;
+  applyLook();
   reader.openDeck("Shore life");
   reader.tab().headerButton()->firePressed();
   ApplicationRun::advance(0.1);

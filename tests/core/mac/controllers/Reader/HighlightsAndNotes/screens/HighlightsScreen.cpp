@@ -1,7 +1,7 @@
 // The Highlights & Notes tab as a reader sees it, light and dark, on the display the
-// program is given: an open chapter with a note, a shared highlight and the current
-// mark; the filter bar with a filtered swatch's ring and its more-highlighters popup;
-// a row's options menu; the empty screens. Writes "highlights-<what>-<look>.png" into
+// program is given: the tab loading; an open chapter with a note, a shared highlight and
+// the current mark; a row under the pointer; the filter bar with a filtered swatch's
+// ring and its more-highlighters popup; a row's options menu; the empty screens. Writes "highlights-<what>-<look>.png" into
 // the captures folder and "highlights-places.txt" with the places the picture test
 // checks (top-left origin, "name x y width height", in the picture named first on the
 // line's own window). Run by the picture test under a virtual display.
@@ -9,6 +9,7 @@
 #include "core/mac/controllers/Reader/Book/ReaderPanelScenes.h"
 #include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationItemCellView.h"
 #include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationMenuCoordinator.h"
+#include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationsNoteFilterNullViewController.h"
 #include "core/mac/controllers/Reader/HighlightsAndNotes/FilterOverflowViewController.h"
 #include "core/mac/controllers/Reader/HighlightsAndNotes/FiltersViewController.h"
 #include "core/mac/controllers/Reader/HighlightsAndNotes/WorkbookAnnotationsViewController.h"
@@ -30,6 +31,9 @@
 #include "core/shared/viewmodels/WorkbookAnnotationsViewModel_V2.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/controls/NSCell.h"
+#include "platform/appkit/controls/NSScrollView.h"
+#include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/FrameCapture.h"
@@ -93,7 +97,7 @@ std::string place(const std::string& name, const NSView& view)
 
 // The tab in a window, with the account's highlighters in its filter bar.
 struct Shown {
-  explicit Shown(std::shared_ptr<JQHighlightCollection> highlights, bool sideLoaded = false)
+  explicit Shown(std::shared_ptr<JQHighlightCollection> highlights, bool sideLoaded = false, bool populated = true)
       : book(std::make_shared<HighlightsBook>(chapters({"The Moon and the Sea", "Coasts"})))
   {
     HighlighterList list;
@@ -110,6 +114,11 @@ struct Shown {
     tab->view()->setFrame({0, 0, 360, 700});
     window->contentView()->addSubview(tab->view());
     window->makeKeyAndOrderFront({});
+    if (!populated) { // the indicator keeps moving: nothing settles
+      VirtualScheduler::current().advance(0.5);
+      window->layoutIfNeeded();
+      return;
+    }
     tab->populate(std::make_shared<BookViewModel>(book), model, nullptr, user, nullptr);
     settle();
     window->layoutIfNeeded();
@@ -137,9 +146,10 @@ protected:
     NSApp->setAppearance(NSAppearance::named(NSAppearance::Name::aqua));
     NSPlatformSettings::shared().setSystemAppearanceIsDark(false);
   }
-  void capture(NSWindow& window, const std::string& what)
+  void capture(NSWindow& window, const std::string& what, bool settles = true)
   {
-    settle();
+    if (settles)
+      settle();
     window.layoutIfNeeded();
     const auto file = folder / ("highlights-" + what + (dark ? "-dark.png" : "-light.png"));
     EXPECT_TRUE(FrameCapture::onScreen(window).savePNG(file.c_str())) << what;
@@ -158,6 +168,14 @@ TEST_P(HighlightsScreen, TheTabItsBarItsMenuAndItsEmptyScreens)
   std::ofstream places;
   if (!dark)
     places.open(folder / "highlights-places.txt");
+
+  // The tab before its list arrives: the indicator on the tab's own ground.
+  {
+    Shown loading(pictureCollection(), false, false);
+    capture(*loading.window, "loading", false);
+    if (!dark)
+      places << place("loading:header", *loading.tab->headerView());
+  }
 
   // An open chapter: the noted highlight, the current one, the shared one.
   Shown shown(pictureCollection());
@@ -178,7 +196,16 @@ TEST_P(HighlightsScreen, TheTabItsBarItsMenuAndItsEmptyScreens)
   capture(*shown.window, "chapter");
   if (!dark)
     places << place("chapter:bar", *noted->highlightColorLine()) << place("chapter:mark", *current->currentPageLine())
-           << place("chapter:badge", *shared->sharedByTextField()) << place("chapter:header", *tab.headerView());
+           << place("chapter:badge", *shared->sharedByTextField()) << place("chapter:header", *tab.headerView())
+           << place("chapter:list", *tab.scrollView());
+
+  // The noted row under the pointer, on the accent-coloured ground.
+  noted->setRowHovered(true);
+  capture(*shown.window, "hovered");
+  if (!dark)
+    places << place("hovered:date", *noted->dateLabel()) << place("hovered:note", *noted->noteTextField())
+           << place("hovered:passage", *noted->highlightedText());
+  noted->setRowHovered(false);
 
   // A row's options menu.
   noted->optionsButton()->performClick({});
@@ -195,8 +222,10 @@ TEST_P(HighlightsScreen, TheTabItsBarItsMenuAndItsEmptyScreens)
   bar.buttons()[0]->performClick({});
   settle();
   capture(*shown.window, "filter-bar");
+  ASSERT_FALSE(bar.clearFiltersButton()->isHidden());
   if (!dark)
-    places << place("filter-bar:ringed", *bar.buttons()[0]) << place("filter-bar:plain", *bar.buttons()[1]);
+    places << place("filter-bar:ringed", *bar.buttons()[0]) << place("filter-bar:plain", *bar.buttons()[1])
+           << place("filter-bar:notes", *bar.notesButton()) << place("filter-bar:clear", *bar.clearFiltersButton());
   ASSERT_FALSE(bar.overflowButton()->isHidden());
   bar.overflowButton()->performClick({});
   settle();
@@ -222,6 +251,12 @@ TEST_P(HighlightsScreen, TheTabItsBarItsMenuAndItsEmptyScreens)
   ASSERT_TRUE(tab.isFilteredByNotes());
   ASSERT_FALSE(tab.filteredNullView()->isHidden());
   capture(*shown.window, "empty-notes");
+  // Each tip shows every line of its text.
+  const auto& notesScreen = *tab.annotationsNoteNullVC();
+  for (const auto& tip : {notesScreen.clickTextField(), notesScreen.commentTextField(), notesScreen.viewTextField()})
+    EXPECT_LE(tip->cell()->cellSize(tip->bounds()).height, tip->frame().height() + 1) << tip->stringValue();
+  if (!dark)
+    places << place("empty-notes:last-tip", *notesScreen.viewTextField());
   bar.clearFiltersButton()->performClick({});
   settle();
   shown.book->highlights.send(collection({}));

@@ -209,6 +209,7 @@ TEST_P(SearchResultsScreen, EveryTabWithACurrentHitTheEmptyTabAndNothingFound)
   capture(*workbook->view()->window(), "workbook");
   note(place("workbook-bar", *noteRow->currentPageLine()));
   note(place("workbook-colour", *noteRow->highlightColorLine()));
+  note(place("workbook-list", *workbook->scrollView()));
 
   // The same tab when the search found nothing in the workbook.
   workbook->configure(bookViewModel, {}, nullptr, "tide");

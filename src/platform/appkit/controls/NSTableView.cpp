@@ -8,6 +8,7 @@
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/detail/LayoutEngine.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -262,6 +263,9 @@ NSTableView::MadeRow* NSTableView::makeRow(long row)
   }
   entry.cellView = cellView;
   if (cellView) {
+    // A cell lays out its own views: placing, fitting, giving back and reusing it leave
+    // the window's constraints alone.
+    detail::LayoutEngine::layOutOnItsOwn(*cellView);
     cellView->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
     entry.rowView->addSubview(cellView);
   }

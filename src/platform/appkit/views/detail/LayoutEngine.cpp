@@ -102,6 +102,11 @@ struct LayoutEngine::Impl {
   bool loosened = false;
   bool applying = false;
   int passDepth = 0;
+  // While measuring, a subtree engine's root is held as a fitting engine holds it (as
+  // small as the rest allows) instead of at its frame's size; the next pass or solve
+  // puts the frame back.
+  bool measuring = false;
+  std::vector<int> measuringIds;
 
   // Views
 
@@ -554,7 +559,7 @@ struct LayoutEngine::Impl {
 
   void reportRefusal(const Owner& refused, const std::vector<int>& conflicting)
   {
-    if (mode == Mode::fitting || !reported.insert(keyOf(refused)).second)
+    if (mode == Mode::fitting || measuring || !reported.insert(keyOf(refused)).second)
       return;
     std::string message = "Unable to satisfy the layout constraints together; breaking " + describe(refused) + ".";
     if (!conflicting.empty()) {
@@ -624,6 +629,7 @@ struct LayoutEngine::Impl {
   {
     if (!root)
       return;
+    endMeasuring();
     refreshPendingIntrinsic();
     if (!dirty)
       return;
@@ -652,6 +658,70 @@ struct LayoutEngine::Impl {
     }
     dirty = before || changed;
     return changed;
+  }
+
+  // Measuring a subtree engine's root in place: what a fitting engine would answer,
+  // from the constraints already in the solver.
+
+  void beginMeasuring()
+  {
+    if (measuring)
+      return;
+    measuring = true;
+    auto& record = *recordOf(root);
+    for (std::size_t i = 2; i < 4; ++i) {
+      if (record.held[i] >= 0)
+        removeOwned(record.held[i]);
+      record.held[i] = -1;
+      record.heldRefused[i] = false;
+    }
+    const double fitting = weightOf(NSLayoutPriorityFittingSizeCompression);
+    for (auto [variable, part] : {std::pair{record.w, 2}, std::pair{record.h, 3}})
+      if (const int id = addOwned({{{variable, 1}}, 0}, Solver::Relation::equal, fitting, Owner{nullptr, root, part});
+          id >= 0)
+        measuringIds.push_back(id);
+    // The root is laid out when fitted, so its own content size counts.
+    const NSSize size = root->intrinsicContentSize();
+    auto add = [&](Solver::Variable variable, double extent, NSLayoutPriority hug, NSLayoutPriority resist) {
+      if (extent < 0)
+        return;
+      for (auto [relation, priority] : {std::pair{Solver::Relation::lessOrEqual, hug},
+                                        std::pair{Solver::Relation::greaterOrEqual, resist}})
+        if (const int id = addOwned({{{variable, 1}}, -extent}, relation, weightOf(priority), Owner{nullptr, root, 4});
+            id >= 0)
+          measuringIds.push_back(id);
+    };
+    add(record.w, size.width, root->contentHuggingPriority(NSLayoutConstraintOrientation::horizontal),
+        root->contentCompressionResistancePriority(NSLayoutConstraintOrientation::horizontal));
+    add(record.h, size.height, root->contentHuggingPriority(NSLayoutConstraintOrientation::vertical),
+        root->contentCompressionResistancePriority(NSLayoutConstraintOrientation::vertical));
+  }
+
+  void endMeasuring()
+  {
+    if (!measuring)
+      return;
+    for (int id : measuringIds)
+      removeOwned(id);
+    measuringIds.clear();
+    measuring = false;
+    auto& record = *recordOf(root);
+    const auto expressions = heldExpressions(*root, record);
+    for (std::size_t i = 2; i < 4; ++i) {
+      record.heldConstants[i] = expressions[i].constant;
+      record.held[i] = addOwned(expressions[i], Solver::Relation::equal, Solver::required, Owner{nullptr, root, int(i)});
+      record.heldRefused[i] = record.held[i] < 0;
+    }
+  }
+
+  NSSize measure()
+  {
+    updateConstraintsIfNeeded(*root);
+    beginMeasuring();
+    refreshPendingIntrinsic();
+    const auto& record = *recordOf(root);
+    const double w = solver->value(record.w), h = solver->value(record.h);
+    return {std::max(0.0, std::round(w)), std::max(0.0, std::round(h))};
   }
 
   // Passes
@@ -699,7 +769,10 @@ struct LayoutEngine::Impl {
   }
 
   // Something waits for the next pass.
-  bool hasWork() const { return dirty || loosened || !pendingAdds.empty() || !intrinsicPending.empty(); }
+  bool hasWork() const
+  {
+    return dirty || loosened || measuring || !pendingAdds.empty() || !intrinsicPending.empty();
+  }
 
   bool anyNeedsLayout(const NSView& view) const
   {
@@ -803,6 +876,7 @@ struct LayoutEngine::Impl {
       solveAndApply();
       return;
     }
+    endMeasuring();
     ++passDepth;
     auto keepRoot = std::static_pointer_cast<NSView>(root->shared_from_this());
     bool settled = false;
@@ -986,6 +1060,10 @@ void LayoutEngine::layoutDetachedTree(NSView& top)
 
 NSSize LayoutEngine::fittingSize(const NSView& view)
 {
+  // A view that lays out on its own is measured by its engine, whose solver holds its
+  // constraints already.
+  if (auto* own = view.impl_->ownLayoutEngine.get(); own && own->impl_->root == &view && own->impl_->solver)
+    return own->impl_->measure();
   LayoutEngine engine;
   engine.impl_->mode = Impl::Mode::fitting;
   auto& target = const_cast<NSView&>(view);

@@ -359,13 +359,10 @@ TEST(Layout, AViewLaidOutOnItsOwnMeasuresAsAFreshTreeAndKeepsItsFrame)
   EXPECT_EQ(card->fittingSize(), freshCard);
   EXPECT_EQ(lone->fittingSize(), freshLone) << "the root's own content size counts";
 
-  // Held to a width, as a table fits its cells.
-  auto width = card->widthAnchor().constraintEqualToConstant(300);
-  width->setActive(true);
-  EXPECT_EQ(card->fittingSize(), (NSSize{300, 108}));
+  // At a width, as a table fits its cells.
+  EXPECT_EQ(detail::LayoutEngine::fittingSize(*card, 300), (NSSize{300, 108}));
   body->setSize({200, 90});
-  EXPECT_EQ(card->fittingSize(), (NSSize{300, 138})) << "a content change counts at once";
-  width->setActive(false);
+  EXPECT_EQ(detail::LayoutEngine::fittingSize(*card, 300), (NSSize{300, 138})) << "a content change counts at once";
   EXPECT_EQ(card->fittingSize(), (NSSize{232, 138}));
 
   window->layoutIfNeeded();
@@ -376,6 +373,15 @@ TEST(Layout, AViewLaidOutOnItsOwnMeasuresAsAFreshTreeAndKeepsItsFrame)
   EXPECT_EQ(body->frame(), (NSRect{16, 10, 368, 252}));
   EXPECT_EQ(card->fittingSize(), (NSSize{232, 138}));
   EXPECT_EQ(layoutLogLines(capture), std::vector<std::string>{});
+
+  // A constraint on the view's own size, refused against its frame, counts when
+  // measured, as in a fresh measurement; the frame still wins when laid out.
+  auto tall = card->heightAnchor().constraintEqualToConstant(200);
+  tall->setActive(true);
+  window->layoutIfNeeded();
+  EXPECT_EQ(card->fittingSize(), (NSSize{232, 200}));
+  window->layoutIfNeeded();
+  EXPECT_EQ(body->frame(), (NSRect{16, 10, 368, 252}));
 }
 
 TEST(Layout, PassCallbacksAndLoopLimit)

@@ -511,7 +511,7 @@ TEST_F(ScrollingTableFixture, AReloadRefitsReconfiguredRowsAndAResizeRefitsThem)
   std::map<const CountingCell*, std::shared_ptr<NSLayoutConstraint>> boxHeights;
   rows->configure = [&](CountingCell& cell, long row) {
     auto& height = boxHeights[&cell];
-    if (!height) { // a box a third as tall as it is wide, and more for some rows
+    if (!height) { // a box a third as tall as it is wide, and more for some rows, as text wraps
       auto box = make<NSView>();
       box->setTranslatesAutoresizingMaskIntoConstraints(false);
       cell.addSubview(box);
@@ -521,6 +521,7 @@ TEST_F(ScrollingTableFixture, AReloadRefitsReconfiguredRowsAndAResizeRefitsThem)
                                     box->trailingAnchor().constraintEqualTo(cell.trailingAnchor())});
       height = std::make_shared<NSLayoutConstraint>(box, NSLayoutAttribute::height, NSLayoutRelation::equal, box,
                                                     NSLayoutAttribute::width, 1.0 / 3, 0);
+      height->setPriority(999);
       height->setActive(true);
     }
     height->setConstant(extra.count(row) ? extra[row] : 0);
@@ -548,7 +549,7 @@ TEST_F(ScrollingTableFixture, AReloadRefitsReconfiguredRowsAndAResizeRefitsThem)
   ASSERT_TRUE(cell && !cell->subviews().empty());
   EXPECT_EQ(cell->subviews().front()->frame().height(), 149) << "laid out at the row's height";
 
-  scrollView->setFrameSize({453, 100}); // cells 450 wide
+  scrollView->setFrameSize({453, 600}); // cells 450 wide
   EXPECT_EQ(rowHeights(), (std::vector<CGFloat>{210, 160, 180}));
   window->layoutIfNeeded();
   EXPECT_EQ(table->view(0, 0, false)->subviews().front()->frame().height(), 200);
@@ -556,6 +557,7 @@ TEST_F(ScrollingTableFixture, AReloadRefitsReconfiguredRowsAndAResizeRefitsThem)
   std::vector<std::shared_ptr<NSView>> before;
   for (long row : madeRows())
     before.push_back(table->view(0, row, false));
+  ASSERT_GT(before.size(), 3u);
   rows->count = 1;
   table->reloadData();
   EXPECT_EQ(madeRows(), (std::vector<long>{0}));
@@ -564,7 +566,7 @@ TEST_F(ScrollingTableFixture, AReloadRefitsReconfiguredRowsAndAResizeRefitsThem)
   for (const auto& view : before)
     attached += view->superview() && view->superview()->superview() == table ? 1 : 0;
   EXPECT_EQ(attached, 1) << "the cells of rows gone left the table";
-  EXPECT_EQ(table->frame().height(), 100) << "at least as tall as the clip view";
+  EXPECT_EQ(table->frame().height(), 600) << "at least as tall as the clip view";
 }
 
 TEST_F(ScrollingTableFixture, RowsAreNeitherPlacedNorMadeBetweenBeginAndEndUpdates)

@@ -313,12 +313,8 @@ void NSTableView::fitHeight(long row, MadeRow& made)
     return;
   const CGFloat width = std::max<CGFloat>(0, bounds().width() - intercellSpacing_.width);
   CGFloat height = 0;
-  if (width > 0) {
-    auto fixed = made.cellView->widthAnchor().constraintEqualToConstant(width);
-    fixed->setActive(true);
-    height = made.cellView->fittingSize().height;
-    fixed->setActive(false);
-  }
+  if (width > 0)
+    height = detail::LayoutEngine::fittingSize(*made.cellView, width).height;
   if (height <= 0)
     height = made.cellView->intrinsicContentSize().height;
   fitted_[std::size_t(row)] = true;

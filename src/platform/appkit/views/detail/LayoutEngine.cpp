@@ -103,10 +103,16 @@ struct LayoutEngine::Impl {
   bool applying = false;
   int passDepth = 0;
   // While measuring, a subtree engine's root is held as a fitting engine holds it (as
-  // small as the rest allows) instead of at its frame's size; the next pass or solve
-  // puts the frame back.
+  // small as the rest allows) instead of at its frame's size.
   bool measuring = false;
   std::vector<int> measuringIds;
+  // Constraints refused against the frame that count while measuring, as they would in
+  // a fitting engine.
+  std::vector<NSLayoutConstraint*> measuringConstraints;
+  // Constraints activated since the last pass: they count while measuring, and enter
+  // for good at the pass, against the frame the view has by then.
+  std::vector<std::shared_ptr<NSLayoutConstraint>> measuringPending;
+  std::vector<NSLayoutConstraint*> measuringAdded;
 
   // Views
 
@@ -629,7 +635,6 @@ struct LayoutEngine::Impl {
   {
     if (!root)
       return;
-    endMeasuring();
     refreshPendingIntrinsic();
     if (!dirty)
       return;
@@ -663,10 +668,8 @@ struct LayoutEngine::Impl {
   // Measuring a subtree engine's root in place: what a fitting engine would answer,
   // from the constraints already in the solver.
 
-  void beginMeasuring()
+  void beginMeasuring(std::optional<CGFloat> width)
   {
-    if (measuring)
-      return;
     measuring = true;
     auto& record = *recordOf(root);
     for (std::size_t i = 2; i < 4; ++i) {
@@ -695,16 +698,46 @@ struct LayoutEngine::Impl {
         root->contentCompressionResistancePriority(NSLayoutConstraintOrientation::horizontal));
     add(record.h, size.height, root->contentHuggingPriority(NSLayoutConstraintOrientation::vertical),
         root->contentCompressionResistancePriority(NSLayoutConstraintOrientation::vertical));
+    measuringPending = std::move(pendingAdds);
+    pendingAdds.clear();
+    for (const auto& constraint : measuringPending)
+      if (constraint->installedOn() && !constraints.count(constraint.get())) {
+        addConstraint(*constraint);
+        if (constraints.count(constraint.get()))
+          measuringAdded.push_back(constraint.get());
+      }
+    for (auto& [constraint, refused] : constraints)
+      if (refused.id < 0) {
+        refused.id = addOwned(expressionOf(*constraint, refused.first, refused.second),
+                              solverRelation(constraint->relation()), weightOf(constraint->priority()),
+                              Owner{const_cast<NSLayoutConstraint*>(constraint), nullptr, 0});
+        if (refused.id >= 0)
+          measuringConstraints.push_back(const_cast<NSLayoutConstraint*>(constraint));
+      }
+    if (width)
+      if (const int id = addOwned({{{record.w, 1}}, -*width}, Solver::Relation::equal, Solver::required,
+                                  Owner{nullptr, root, 2});
+          id >= 0)
+        measuringIds.push_back(id);
   }
 
+  // Back to the root held at its frame, as before measuring.
   void endMeasuring()
   {
-    if (!measuring)
-      return;
     for (int id : measuringIds)
       removeOwned(id);
     measuringIds.clear();
-    measuring = false;
+    for (NSLayoutConstraint* constraint : measuringConstraints)
+      if (auto found = constraints.find(constraint); found != constraints.end() && found->second.id >= 0) {
+        removeOwned(found->second.id);
+        found->second.id = -1;
+      }
+    measuringConstraints.clear();
+    for (NSLayoutConstraint* constraint : measuringAdded)
+      removeConstraint(*constraint);
+    measuringAdded.clear();
+    pendingAdds = std::move(measuringPending);
+    measuringPending.clear();
     auto& record = *recordOf(root);
     const auto expressions = heldExpressions(*root, record);
     for (std::size_t i = 2; i < 4; ++i) {
@@ -712,15 +745,26 @@ struct LayoutEngine::Impl {
       record.held[i] = addOwned(expressions[i], Solver::Relation::equal, Solver::required, Owner{nullptr, root, int(i)});
       record.heldRefused[i] = record.held[i] < 0;
     }
+    measuring = false;
   }
 
-  NSSize measure()
+  NSSize measure(std::optional<CGFloat> width)
   {
     updateConstraintsIfNeeded(*root);
-    beginMeasuring();
-    refreshPendingIntrinsic();
+    while (!intrinsicPending.empty()) {
+      auto pending = std::move(intrinsicPending);
+      intrinsicPending.clear();
+      for (NSView* view : pending)
+        refreshIntrinsic(*view);
+    }
+    // Measuring leaves the constraints as they were: it asks for no pass of its own.
+    const bool wasDirty = dirty, wasLoosened = loosened;
+    beginMeasuring(width);
     const auto& record = *recordOf(root);
     const double w = solver->value(record.w), h = solver->value(record.h);
+    endMeasuring();
+    dirty = wasDirty;
+    loosened = wasLoosened;
     return {std::max(0.0, std::round(w)), std::max(0.0, std::round(h))};
   }
 
@@ -771,7 +815,7 @@ struct LayoutEngine::Impl {
   // Something waits for the next pass.
   bool hasWork() const
   {
-    return dirty || loosened || measuring || !pendingAdds.empty() || !intrinsicPending.empty();
+    return dirty || loosened || !pendingAdds.empty() || !intrinsicPending.empty();
   }
 
   bool anyNeedsLayout(const NSView& view) const
@@ -876,7 +920,6 @@ struct LayoutEngine::Impl {
       solveAndApply();
       return;
     }
-    endMeasuring();
     ++passDepth;
     auto keepRoot = std::static_pointer_cast<NSView>(root->shared_from_this());
     bool settled = false;
@@ -1058,12 +1101,10 @@ void LayoutEngine::layoutDetachedTree(NSView& top)
   engine.impl_->runPass();
 }
 
-NSSize LayoutEngine::fittingSize(const NSView& view)
+NSSize LayoutEngine::fittingSize(const NSView& view, std::optional<CGFloat> width)
 {
-  // A view that lays out on its own is measured by its engine, whose solver holds its
-  // constraints already.
-  if (auto* own = view.impl_->ownLayoutEngine.get(); own && own->impl_->root == &view && own->impl_->solver)
-    return own->impl_->measure();
+  if (auto* own = view.impl_->ownLayoutEngine.get(); own && own->impl_->root == &view)
+    return own->impl_->measure(width);
   LayoutEngine engine;
   engine.impl_->mode = Impl::Mode::fitting;
   auto& target = const_cast<NSView&>(view);
@@ -1071,6 +1112,9 @@ NSSize LayoutEngine::fittingSize(const NSView& view)
   engine.setRoot(&target);
   engine.impl_->refreshPendingIntrinsic();
   auto* record = engine.impl_->recordOf(&target);
+  if (width)
+    engine.impl_->addOwned({{{record->w, 1}}, -*width}, Solver::Relation::equal, Solver::required,
+                           Impl::Owner{nullptr, &target, 2});
   const double w = engine.impl_->solver->value(record->w), h = engine.impl_->solver->value(record->h);
   return {std::max(0.0, std::round(w)), std::max(0.0, std::round(h))};
 }

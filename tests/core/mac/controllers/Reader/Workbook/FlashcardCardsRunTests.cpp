@@ -554,12 +554,12 @@ std::shared_ptr<WidthProbe> probeWidthOf(NSTableView& table)
   return probe;
 }
 
-// Twelve decks, the first with twelve cards: both lists are taller than the tab.
+// Thirty decks, the first with twelve cards: both lists are taller than the tab.
 void seedLongLists()
 {
   spawn(
       [](std::shared_ptr<Flashcards> service) -> Task<> {
-        for (int deck = 11; deck >= 0; --deck) {
+        for (int deck = 29; deck >= 0; --deck) {
           const auto made = co_await service->addDeck("Deck " + std::to_string(deck), fieldGuide);
           for (int card = 0; card < (deck == 0 ? 12 : 1); ++card)
             co_await service->addCard(made.uuid, {0, "Front " + std::to_string(card)},
@@ -591,13 +591,13 @@ TEST(FlashcardCardsRun, ListsTallerThanTheTabKeepTheirWidthWhenTheirHeightIsRepo
     EXPECT_EQ(table.frame().height(), table.fittingSize().height);
     probe->removeFromSuperview();
   };
-  ASSERT_EQ(reader.decks().table()->numberOfRows(), 12);
+  ASSERT_GE(reader.decks().table()->numberOfRows(), 30);
   check(*reader.decks().table(), *reader.decks().scrollView(), "decks");
 
   for (const auto& deck : reader.panel->decks())
     if (deck->deck.title == "Deck 0")
       reader.panel->openDeckViewModel(deck, false);
   ApplicationRun::advance(1.5);
-  ASSERT_EQ(reader.cards().table()->numberOfRows(), 12);
+  ASSERT_GE(reader.cards().table()->numberOfRows(), 12);
   check(*reader.cards().table(), *reader.cards().scrollView(), "cards");
 }

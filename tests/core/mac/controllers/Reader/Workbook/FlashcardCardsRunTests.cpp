@@ -567,7 +567,7 @@ void seedLongLists()
         }
       },
       userService(DependencyValues::current()).flashcards());
-  ApplicationRun::advance(3.0);
+  ApplicationRun::advance(60.0); // each call takes the demo service's latency
 }
 
 } // namespace

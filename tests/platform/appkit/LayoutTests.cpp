@@ -3,6 +3,7 @@
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/layers/NSAnimationContext.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
+#include "platform/appkit/views/detail/LayoutEngine.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/logging/LogCapture.h"
 
@@ -321,6 +322,66 @@ TEST(Layout, FittingSizeOfATreeAndOfAnIntrinsicView)
   // A windowless tree lays out on request.
   card->layoutSubtreeIfNeeded();
   EXPECT_EQ(body->frame(), (NSRect{16, 10, 468, 452}));
+}
+
+// A view that lays out on its own (a table's cell) is measured from its own engine's
+// solver; the answers are those of a fresh measurement, follow every change, and leave
+// the view at its frame once the window lays out again.
+TEST(Layout, AViewLaidOutOnItsOwnMeasuresAsAFreshTreeAndKeepsItsFrame)
+{
+  auto window = makeTestWindow({600, 600});
+  auto card = make<NSView>(NSRect{0, 0, 500, 500});
+  auto title = make<IntrinsicView>(NSRect{});
+  auto body = make<IntrinsicView>(NSRect{});
+  title->size = {120, 20};
+  body->size = {200, 60};
+  for (auto& view : {title, body}) {
+    view->setTranslatesAutoresizingMaskIntoConstraints(false);
+    card->addSubview(view);
+  }
+  body->setContentHuggingPriority(200, NSLayoutConstraintOrientation::vertical);
+  NSLayoutConstraint::Views views{{"title", title}, {"body", body}};
+  NSLayoutConstraint::activate(NSLayoutConstraint::constraints("V:|-10-[title]-8-[body]-10-|", {}, {}, views));
+  NSLayoutConstraint::activate(NSLayoutConstraint::constraints("H:|-16-[title]-(>=16)-|", {}, {}, views));
+  NSLayoutConstraint::activate(NSLayoutConstraint::constraints("H:|-16-[body]-16-|", {}, {}, views));
+  auto lone = make<IntrinsicView>(NSRect{0, 0, 40, 40});
+  lone->size = {70, 30};
+  const NSSize freshCard = card->fittingSize(), freshLone = lone->fittingSize();
+  ASSERT_EQ(freshCard, (NSSize{232, 108}));
+  ASSERT_EQ(freshLone, (NSSize{70, 30}));
+
+  LogCapture capture;
+  for (auto& view : std::vector<std::shared_ptr<NSView>>{card, lone}) {
+    window->contentView()->addSubview(view);
+    detail::LayoutEngine::layOutOnItsOwn(*view);
+  }
+  window->layoutIfNeeded();
+  EXPECT_EQ(card->fittingSize(), freshCard);
+  EXPECT_EQ(lone->fittingSize(), freshLone) << "the root's own content size counts";
+
+  // At a width, as a table fits its cells.
+  EXPECT_EQ(detail::LayoutEngine::fittingSize(*card, 300), (NSSize{300, 108}));
+  body->setSize({200, 90});
+  EXPECT_EQ(detail::LayoutEngine::fittingSize(*card, 300), (NSSize{300, 138})) << "a content change counts at once";
+  EXPECT_EQ(card->fittingSize(), (NSSize{232, 138}));
+
+  window->layoutIfNeeded();
+  EXPECT_EQ(card->frame(), (NSRect{0, 0, 500, 500})) << "measuring moves nothing";
+  EXPECT_EQ(body->frame(), (NSRect{16, 10, 468, 452})) << "laid out at the view's own size";
+  card->setFrameSize({400, 300});
+  window->layoutIfNeeded();
+  EXPECT_EQ(body->frame(), (NSRect{16, 10, 368, 252}));
+  EXPECT_EQ(card->fittingSize(), (NSSize{232, 138}));
+  EXPECT_EQ(layoutLogLines(capture), std::vector<std::string>{});
+
+  // A constraint on the view's own size, refused against its frame, counts when
+  // measured, as in a fresh measurement; the frame still wins when laid out.
+  auto tall = card->heightAnchor().constraintEqualToConstant(200);
+  tall->setActive(true);
+  window->layoutIfNeeded();
+  EXPECT_EQ(card->fittingSize(), (NSSize{232, 200}));
+  window->layoutIfNeeded();
+  EXPECT_EQ(body->frame(), (NSRect{16, 10, 368, 252}));
 }
 
 TEST(Layout, PassCallbacksAndLoopLimit)

@@ -502,6 +502,73 @@ TEST_F(ScrollingTableFixture, AutomaticHeightsComeFromTheCellsConstraints)
   EXPECT_EQ(table->rect(1).minY(), 30);
 }
 
+// Fitted heights follow what the cells show after a reload and the table's width after
+// a resize; reused cells are configured again and the cells of rows gone leave.
+TEST_F(ScrollingTableFixture, AReloadRefitsReconfiguredRowsAndAResizeRefitsThem)
+{
+  table->setUsesAutomaticRowHeights(true);
+  std::map<long, CGFloat> extra{{1, 10}};
+  std::map<const CountingCell*, std::shared_ptr<NSLayoutConstraint>> boxHeights;
+  rows->configure = [&](CountingCell& cell, long row) {
+    auto& height = boxHeights[&cell];
+    if (!height) { // a box a third as tall as it is wide, and more for some rows, as text wraps
+      auto box = make<NSView>();
+      box->setTranslatesAutoresizingMaskIntoConstraints(false);
+      cell.addSubview(box);
+      NSLayoutConstraint::activate({box->topAnchor().constraintEqualTo(cell.topAnchor(), 4),
+                                    box->bottomAnchor().constraintEqualTo(cell.bottomAnchor(), -4),
+                                    box->leadingAnchor().constraintEqualTo(cell.leadingAnchor()),
+                                    box->trailingAnchor().constraintEqualTo(cell.trailingAnchor())});
+      height = std::make_shared<NSLayoutConstraint>(box, NSLayoutAttribute::height, NSLayoutRelation::equal, box,
+                                                    NSLayoutAttribute::width, 1.0 / 3, 0);
+      height->setPriority(999);
+      height->setActive(true);
+    }
+    height->setConstant(extra.count(row) ? extra[row] : 0);
+  };
+  auto rowHeights = [this] {
+    std::vector<CGFloat> heights;
+    for (long row = 0; row < 3; ++row)
+      heights.push_back(table->rect(row).height());
+    return heights;
+  };
+  table->reloadData();
+  // Cells 297 wide: 99 + 8, the extra, and the spacing.
+  EXPECT_EQ(rowHeights(), (std::vector<CGFloat>{109, 119, 109}));
+  const int madeBefore = made;
+
+  extra = {{0, 50}, {2, 20}};
+  table->reloadData();
+  EXPECT_EQ(rowHeights(), (std::vector<CGFloat>{159, 109, 129}));
+  EXPECT_EQ(made, madeBefore) << "the cells came back through makeView";
+  for (long row : madeRows())
+    EXPECT_EQ(std::dynamic_pointer_cast<CountingCell>(table->view(0, row, false))->shownRow, row);
+  EXPECT_EQ(table->rect(3).minY(), 159 + 109 + 129);
+  window->layoutIfNeeded();
+  const auto cell = table->view(0, 0, false);
+  ASSERT_TRUE(cell && !cell->subviews().empty());
+  EXPECT_EQ(cell->subviews().front()->frame().height(), 149) << "laid out at the row's height";
+
+  scrollView->setFrameSize({453, 600}); // cells 450 wide
+  EXPECT_EQ(rowHeights(), (std::vector<CGFloat>{210, 160, 180}));
+  window->layoutIfNeeded();
+  EXPECT_EQ(table->view(0, 0, false)->subviews().front()->frame().height(), 200);
+
+  std::vector<std::shared_ptr<NSView>> before;
+  for (long row : madeRows())
+    before.push_back(table->view(0, row, false));
+  ASSERT_GT(before.size(), 3u);
+  rows->count = 1;
+  table->reloadData();
+  EXPECT_EQ(madeRows(), (std::vector<long>{0}));
+  EXPECT_EQ(table->subviews().size(), 1u);
+  long attached = 0;
+  for (const auto& view : before)
+    attached += view->superview() && view->superview()->superview() == table ? 1 : 0;
+  EXPECT_EQ(attached, 1) << "the cells of rows gone left the table";
+  EXPECT_EQ(table->frame().height(), 600) << "at least as tall as the clip view";
+}
+
 TEST_F(ScrollingTableFixture, RowsAreNeitherPlacedNorMadeBetweenBeginAndEndUpdates)
 {
   table->reloadData();

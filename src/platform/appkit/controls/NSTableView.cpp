@@ -8,6 +8,7 @@
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/detail/LayoutEngine.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -262,6 +263,9 @@ NSTableView::MadeRow* NSTableView::makeRow(long row)
   }
   entry.cellView = cellView;
   if (cellView) {
+    // A cell lays out its own views: placing, fitting, giving back and reusing it leave
+    // the window's constraints alone.
+    detail::LayoutEngine::layOutOnItsOwn(*cellView);
     cellView->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
     entry.rowView->addSubview(cellView);
   }
@@ -309,12 +313,8 @@ void NSTableView::fitHeight(long row, MadeRow& made)
     return;
   const CGFloat width = std::max<CGFloat>(0, bounds().width() - intercellSpacing_.width);
   CGFloat height = 0;
-  if (width > 0) {
-    auto fixed = made.cellView->widthAnchor().constraintEqualToConstant(width);
-    fixed->setActive(true);
-    height = made.cellView->fittingSize().height;
-    fixed->setActive(false);
-  }
+  if (width > 0)
+    height = detail::LayoutEngine::fittingSize(*made.cellView, width).height;
   if (height <= 0)
     height = made.cellView->intrinsicContentSize().height;
   fitted_[std::size_t(row)] = true;

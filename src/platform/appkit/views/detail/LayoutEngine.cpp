@@ -102,6 +102,17 @@ struct LayoutEngine::Impl {
   bool loosened = false;
   bool applying = false;
   int passDepth = 0;
+  // While measuring, a subtree engine's root is held as a fitting engine holds it (as
+  // small as the rest allows) instead of at its frame's size.
+  bool measuring = false;
+  std::vector<int> measuringIds;
+  // Constraints refused against the frame that count while measuring, as they would in
+  // a fitting engine.
+  std::vector<NSLayoutConstraint*> measuringConstraints;
+  // Constraints activated since the last pass: they count while measuring, and enter
+  // for good at the pass, against the frame the view has by then.
+  std::vector<std::shared_ptr<NSLayoutConstraint>> measuringPending;
+  std::vector<NSLayoutConstraint*> measuringAdded;
 
   // Views
 
@@ -554,7 +565,7 @@ struct LayoutEngine::Impl {
 
   void reportRefusal(const Owner& refused, const std::vector<int>& conflicting)
   {
-    if (mode == Mode::fitting || !reported.insert(keyOf(refused)).second)
+    if (mode == Mode::fitting || measuring || !reported.insert(keyOf(refused)).second)
       return;
     std::string message = "Unable to satisfy the layout constraints together; breaking " + describe(refused) + ".";
     if (!conflicting.empty()) {
@@ -654,6 +665,109 @@ struct LayoutEngine::Impl {
     return changed;
   }
 
+  // Measuring a subtree engine's root in place: what a fitting engine would answer,
+  // from the constraints already in the solver.
+
+  void beginMeasuring(std::optional<CGFloat> width)
+  {
+    measuring = true;
+    auto& record = *recordOf(root);
+    for (std::size_t i = 2; i < 4; ++i) {
+      if (record.held[i] >= 0)
+        removeOwned(record.held[i]);
+      record.held[i] = -1;
+      record.heldRefused[i] = false;
+    }
+    const double fitting = weightOf(NSLayoutPriorityFittingSizeCompression);
+    for (auto [variable, part] : {std::pair{record.w, 2}, std::pair{record.h, 3}})
+      if (const int id = addOwned({{{variable, 1}}, 0}, Solver::Relation::equal, fitting, Owner{nullptr, root, part});
+          id >= 0)
+        measuringIds.push_back(id);
+    // The root is laid out when fitted, so its own content size counts.
+    const NSSize size = root->intrinsicContentSize();
+    auto add = [&](Solver::Variable variable, double extent, NSLayoutPriority hug, NSLayoutPriority resist) {
+      if (extent < 0)
+        return;
+      for (auto [relation, priority] : {std::pair{Solver::Relation::lessOrEqual, hug},
+                                        std::pair{Solver::Relation::greaterOrEqual, resist}})
+        if (const int id = addOwned({{{variable, 1}}, -extent}, relation, weightOf(priority), Owner{nullptr, root, 4});
+            id >= 0)
+          measuringIds.push_back(id);
+    };
+    add(record.w, size.width, root->contentHuggingPriority(NSLayoutConstraintOrientation::horizontal),
+        root->contentCompressionResistancePriority(NSLayoutConstraintOrientation::horizontal));
+    add(record.h, size.height, root->contentHuggingPriority(NSLayoutConstraintOrientation::vertical),
+        root->contentCompressionResistancePriority(NSLayoutConstraintOrientation::vertical));
+    measuringPending = std::move(pendingAdds);
+    pendingAdds.clear();
+    for (const auto& constraint : measuringPending)
+      if (constraint->installedOn() && !constraints.count(constraint.get())) {
+        addConstraint(*constraint);
+        if (constraints.count(constraint.get()))
+          measuringAdded.push_back(constraint.get());
+      }
+    for (auto& [constraint, refused] : constraints)
+      if (refused.id < 0) {
+        refused.id = addOwned(expressionOf(*constraint, refused.first, refused.second),
+                              solverRelation(constraint->relation()), weightOf(constraint->priority()),
+                              Owner{const_cast<NSLayoutConstraint*>(constraint), nullptr, 0});
+        if (refused.id >= 0)
+          measuringConstraints.push_back(const_cast<NSLayoutConstraint*>(constraint));
+      }
+    if (width)
+      if (const int id = addOwned({{{record.w, 1}}, -*width}, Solver::Relation::equal, Solver::required,
+                                  Owner{nullptr, root, 2});
+          id >= 0)
+        measuringIds.push_back(id);
+  }
+
+  // Back to the root held at its frame, as before measuring.
+  void endMeasuring()
+  {
+    for (int id : measuringIds)
+      removeOwned(id);
+    measuringIds.clear();
+    for (NSLayoutConstraint* constraint : measuringConstraints)
+      if (auto found = constraints.find(constraint); found != constraints.end() && found->second.id >= 0) {
+        removeOwned(found->second.id);
+        found->second.id = -1;
+      }
+    measuringConstraints.clear();
+    for (NSLayoutConstraint* constraint : measuringAdded)
+      removeConstraint(*constraint);
+    measuringAdded.clear();
+    pendingAdds = std::move(measuringPending);
+    measuringPending.clear();
+    auto& record = *recordOf(root);
+    const auto expressions = heldExpressions(*root, record);
+    for (std::size_t i = 2; i < 4; ++i) {
+      record.heldConstants[i] = expressions[i].constant;
+      record.held[i] = addOwned(expressions[i], Solver::Relation::equal, Solver::required, Owner{nullptr, root, int(i)});
+      record.heldRefused[i] = record.held[i] < 0;
+    }
+    measuring = false;
+  }
+
+  NSSize measure(std::optional<CGFloat> width)
+  {
+    updateConstraintsIfNeeded(*root);
+    while (!intrinsicPending.empty()) {
+      auto pending = std::move(intrinsicPending);
+      intrinsicPending.clear();
+      for (NSView* view : pending)
+        refreshIntrinsic(*view);
+    }
+    // Measuring leaves the constraints as they were: it asks for no pass of its own.
+    const bool wasDirty = dirty, wasLoosened = loosened;
+    beginMeasuring(width);
+    const auto& record = *recordOf(root);
+    const double w = solver->value(record.w), h = solver->value(record.h);
+    endMeasuring();
+    dirty = wasDirty;
+    loosened = wasLoosened;
+    return {std::max(0.0, std::round(w)), std::max(0.0, std::round(h))};
+  }
+
   // Passes
 
   // Told of every change, as a window's engine is; the others compare instead.
@@ -699,7 +813,10 @@ struct LayoutEngine::Impl {
   }
 
   // Something waits for the next pass.
-  bool hasWork() const { return dirty || loosened || !pendingAdds.empty() || !intrinsicPending.empty(); }
+  bool hasWork() const
+  {
+    return dirty || loosened || !pendingAdds.empty() || !intrinsicPending.empty();
+  }
 
   bool anyNeedsLayout(const NSView& view) const
   {
@@ -984,8 +1101,10 @@ void LayoutEngine::layoutDetachedTree(NSView& top)
   engine.impl_->runPass();
 }
 
-NSSize LayoutEngine::fittingSize(const NSView& view)
+NSSize LayoutEngine::fittingSize(const NSView& view, std::optional<CGFloat> width)
 {
+  if (auto* own = view.impl_->ownLayoutEngine.get(); own && own->impl_->root == &view)
+    return own->impl_->measure(width);
   LayoutEngine engine;
   engine.impl_->mode = Impl::Mode::fitting;
   auto& target = const_cast<NSView&>(view);
@@ -993,6 +1112,9 @@ NSSize LayoutEngine::fittingSize(const NSView& view)
   engine.setRoot(&target);
   engine.impl_->refreshPendingIntrinsic();
   auto* record = engine.impl_->recordOf(&target);
+  if (width)
+    engine.impl_->addOwned({{{record->w, 1}}, -*width}, Solver::Relation::equal, Solver::required,
+                           Impl::Owner{nullptr, &target, 2});
   const double w = engine.impl_->solver->value(record->w), h = engine.impl_->solver->value(record->h);
   return {std::max(0.0, std::round(w)), std::max(0.0, std::round(h))};
 }

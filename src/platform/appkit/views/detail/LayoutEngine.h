@@ -3,6 +3,7 @@
 #include "platform/appkit/graphics/AppKitTypes.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class NSLayoutConstraint;
@@ -64,8 +65,10 @@ public:
 
   // A windowless tree laid out once by a short-lived engine.
   static void layoutDetachedTree(NSView& top);
-  // The smallest size of `view` that its subtree's constraints allow.
-  static NSSize fittingSize(const NSView& view);
+  // The smallest size of `view` that its subtree's constraints allow; with a width,
+  // the smallest at that width. A view that lays out on its own is measured by its
+  // engine, from the constraints its solver holds already.
+  static NSSize fittingSize(const NSView& view, std::optional<CGFloat> width = std::nullopt);
 
 private:
   struct Impl;

@@ -396,5 +396,5 @@ void FlashcardCardsViewController::tableHeightChanged(std::optional<CGFloat> hei
     return;
   const auto scroll = scrollView();
   if (const auto document = scroll ? scroll->documentView() : nullptr)
-    document->setFrameSize({scroll->frame().width(), *height});
+    document->setFrameSize({document->frame().width(), *height}); // the clip view sets the width
 }

@@ -130,7 +130,7 @@ void WorkbookResultsViewController::configure(const std::shared_ptr<BookViewMode
                              return;
                            auto scroll = self->scrollView();
                            if (auto document = scroll->documentView())
-                             document->setFrameSize({scroll->frame().width(), *height});
+                             document->setFrameSize({document->frame().width(), *height}); // the clip view sets the width
                          });
   // The mark follows the chosen hit, not a row index: rows of a new search are other hits.
   currentSelectedRow_.reset();

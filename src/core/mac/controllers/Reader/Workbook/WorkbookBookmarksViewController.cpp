@@ -477,5 +477,5 @@ void WorkbookBookmarksViewController::tableHeightChanged(std::optional<CGFloat> 
     return;
   const auto scroll = scrollView();
   if (const auto document = scroll ? scroll->documentView() : nullptr)
-    document->setFrameSize({scroll->frame().width(), *height});
+    document->setFrameSize({document->frame().width(), *height}); // the clip view sets the width
 }

@@ -16,6 +16,7 @@
 #include "core/mac/ui/views/BasicView.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/app/NSWorkspace.h"
+#include "platform/appkit/controls/NSClipView.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/text/NSTextAttachment.h"
 #include "platform/lexivane/study/JQTaskCallbackForFlashcardProficiency.h"
@@ -527,4 +528,76 @@ TEST(FlashcardCardsKeyboardRun, WithTheScreenReaderOnHoverStartedByFocusOutlives
   reader.window()->makeFirstResponder(nullptr);
   ApplicationRun::advance(0.1);
   EXPECT_FALSE(row->inTrackingArea()) << "leaving the box ends it";
+}
+
+namespace {
+
+// A subview of a table that follows its width, as row views do: it records every width
+// the table takes.
+class WidthProbe : public NSView {
+public:
+  using NSView::NSView;
+  void setFrame(NSRect frame) override
+  {
+    if (frame.width() != this->frame().width())
+      widths.push_back(frame.width());
+    NSView::setFrame(frame);
+  }
+  std::vector<CGFloat> widths;
+};
+
+std::shared_ptr<WidthProbe> probeWidthOf(NSTableView& table)
+{
+  auto probe = make<WidthProbe>(NSRect{0, 0, table.frame().width(), 1});
+  probe->setAutoresizingMask({NSAutoresizingMaskOptions::width});
+  table.addSubview(probe);
+  return probe;
+}
+
+// Thirty decks, the first with twelve cards: both lists are taller than the tab.
+void seedLongLists()
+{
+  spawn(
+      [](std::shared_ptr<Flashcards> service) -> Task<> {
+        for (int deck = 29; deck >= 0; --deck) {
+          const auto made = co_await service->addDeck("Deck " + std::to_string(deck), fieldGuide);
+          for (int card = 0; card < (deck == 0 ? 12 : 1); ++card)
+            co_await service->addCard(made.uuid, {0, "Front " + std::to_string(card)},
+                                      {0, "Back " + std::to_string(card)});
+        }
+      },
+      userService(DependencyValues::current()).flashcards());
+  ApplicationRun::advance(60.0); // each call takes the demo service's latency
+}
+
+} // namespace
+
+// The owner sets only the height of a list it hears about: the clip view, narrower than
+// the scroll view while the scroller shows, keeps the width, and the rows are not
+// fitted to a passing width and back on every report.
+TEST(FlashcardCardsRun, ListsTallerThanTheTabKeepTheirWidthWhenTheirHeightIsReported)
+{
+  FlashcardsReader reader(fieldGuide, seedLongLists);
+  reader.openTab();
+  auto check = [](BasicTableView& table, BasicScrollView& scroll, const std::string& list) {
+    SCOPED_TRACE(list);
+    ASSERT_LT(scroll.contentView()->bounds().width(), scroll.frame().width()) << "the scroller shows";
+    EXPECT_EQ(table.frame().width(), scroll.contentView()->bounds().width());
+    const auto probe = probeWidthOf(table);
+    table.reportFittingHeight();
+    ApplicationRun::advance(1.5);
+    EXPECT_EQ(probe->widths, std::vector<CGFloat>{});
+    EXPECT_EQ(table.frame().width(), scroll.contentView()->bounds().width());
+    EXPECT_EQ(table.frame().height(), table.fittingSize().height);
+    probe->removeFromSuperview();
+  };
+  ASSERT_GE(reader.decks().table()->numberOfRows(), 30);
+  check(*reader.decks().table(), *reader.decks().scrollView(), "decks");
+
+  for (const auto& deck : reader.panel->decks())
+    if (deck->deck.title == "Deck 0")
+      reader.panel->openDeckViewModel(deck, false);
+  ApplicationRun::advance(1.5);
+  ASSERT_GE(reader.cards().table()->numberOfRows(), 12);
+  check(*reader.cards().table(), *reader.cards().scrollView(), "cards");
 }

@@ -85,6 +85,13 @@ function(project_library name)
   platform_internals(${name})
 endfunction()
 
+# Sanitized programs run several times slower: their tests get longer to finish.
+if(LEXISHELF_SANITIZE OR LEXISHELF_FUZZ)
+  set(LEXISHELF_TEST_TIMEOUT 3600)
+else()
+  set(LEXISHELF_TEST_TIMEOUT 900)
+endif()
+
 # One test executable per folder of tests/, linking the shared test main.
 #   project_tests(foundation_tests DEPS platform_foundation [SUBDIRS ...] [APART filter ...])
 # Each APART filter (gtest syntax) runs as a test entry of its own, so that long tests
@@ -111,7 +118,7 @@ function(project_tests name)
     math(EXPR part "${part} + 1")
     add_test(NAME ${name}_part${part} COMMAND ${name} --gtest_brief=1 --gtest_filter=${filter})
     # A filter that matches nothing would pass unnoticed.
-    set_tests_properties(${name}_part${part} PROPERTIES TIMEOUT 900 FAIL_REGULAR_EXPRESSION "PASSED  \\] 0 tests")
+    set_tests_properties(${name}_part${part} PROPERTIES TIMEOUT ${LEXISHELF_TEST_TIMEOUT} FAIL_REGULAR_EXPRESSION "PASSED  \\] 0 tests")
     string(APPEND rest ":${filter}")
   endforeach()
   if(rest)
@@ -120,7 +127,7 @@ function(project_tests name)
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${LEXISHELF_TEST_TIMEOUT})
 endfunction()
 
 # MAIN qt gives the program a main() with an offscreen Qt application, MAIN offscreen one

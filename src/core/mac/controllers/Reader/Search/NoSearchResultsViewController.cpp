@@ -1,5 +1,7 @@
 #include "core/mac/controllers/Reader/Search/NoSearchResultsViewController.h"
 
+#include "core/mac/app/InstantiateControllerOrFail.h"
+
 #include "core/mac/ui/NSColorFromHex.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
@@ -15,6 +17,7 @@
 #include "platform/appkit/text/NSParagraphStyle.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
+#include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/Localization.h"
 
@@ -42,6 +45,13 @@ void setConstant(NSLayoutConstraint& constraint, CGFloat value)
 } // namespace
 
 NoSearchResultsViewController::NoSearchResultsViewController(const NSCoder& coder) : NSViewController(coder) {}
+
+std::shared_ptr<NoSearchResultsViewController> NoSearchResultsViewController::loadedFromStoryboard()
+{
+  auto controller = instantiateControllerOrFail<NoSearchResultsViewController>(*make<NSStoryboard>("Search"));
+  controller->loadViewIfNeeded();
+  return controller;
+}
 
 void NoSearchResultsViewController::loadView()
 {

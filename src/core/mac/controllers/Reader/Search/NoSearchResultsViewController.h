@@ -19,6 +19,8 @@ class NSTextField;
 class NoSearchResultsViewController : public NSViewController {
 public:
   explicit NoSearchResultsViewController(const NSCoder& coder);
+  // One from the "Search" storyboard, its view loaded.
+  static std::shared_ptr<NoSearchResultsViewController> loadedFromStoryboard();
 
   void loadView() override;
   void viewDidLoad() override;

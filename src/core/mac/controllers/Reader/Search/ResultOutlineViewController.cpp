@@ -1,6 +1,5 @@
 #include "core/mac/controllers/Reader/Search/ResultOutlineViewController.h"
 
-#include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Reader/Search/ContentMatchChapterCellView.h"
 #include "core/mac/controllers/Reader/Search/NoSearchResultsViewController.h"
 #include "core/mac/controllers/Reader/Search/ResultItemCellView.h"
@@ -11,7 +10,6 @@
 #include "core/mac/ui/buttons/DisclosureButton.h"
 #include "core/mac/ui/tables/BasicOutlineView.h"
 #include "core/mac/ui/views/BasicView.h"
-#include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/views/make.h"
@@ -68,12 +66,8 @@ void ResultOutlineViewController::viewDidLoad()
 
 const std::shared_ptr<NoSearchResultsViewController>& ResultOutlineViewController::noSearchResultsVC()
 {
-  if (!noSearchResultsVC_) {
-    if (!searchStoryboard_)
-      searchStoryboard_ = make<NSStoryboard>("Search");
-    noSearchResultsVC_ = instantiateControllerOrFail<NoSearchResultsViewController>(*searchStoryboard_);
-    noSearchResultsVC_->loadViewIfNeeded();
-  }
+  if (!noSearchResultsVC_)
+    noSearchResultsVC_ = NoSearchResultsViewController::loadedFromStoryboard();
   return noSearchResultsVC_;
 }
 

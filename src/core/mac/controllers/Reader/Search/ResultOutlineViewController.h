@@ -18,7 +18,6 @@ class BasicView;
 class ContentMatchChapterCellView;
 class DimmableButton;
 class NSScrollView;
-class NSStoryboard;
 class NSTextField;
 class NoSearchResultsViewController;
 class ResultItemCellView;
@@ -101,7 +100,6 @@ private:
   weak<BasicOutlineView> outlineView_;
   weak<NSTextField> labelAfterScrollview_;
 
-  std::shared_ptr<NSStoryboard> searchStoryboard_;
   std::shared_ptr<NoSearchResultsViewController> noSearchResultsVC_;
   bool expandCollapseUpdatePending_ = false;
   Cancellables subscriptions_;

@@ -1,6 +1,5 @@
 #include "core/mac/controllers/Reader/Search/WorkbookResultsViewController.h"
 
-#include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Reader/Search/BookmarkMatchItemCellView.h"
 #include "core/mac/controllers/Reader/Search/NoSearchResultsViewController.h"
 #include "core/mac/controllers/Reader/Search/NotebookMatchItemCellView.h"
@@ -15,7 +14,6 @@
 #include "core/shared/viewmodels/BookmarkViewModel.h"
 #include "core/shared/viewmodels/HighlightItem.h"
 #include "core/shared/viewmodels/WorkbookSearchHitViewModel.h"
-#include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTableColumn.h"
 #include "platform/appkit/controls/NSTextField.h"
@@ -103,12 +101,8 @@ void WorkbookResultsViewController::viewDidLoad()
 
 const std::shared_ptr<NoSearchResultsViewController>& WorkbookResultsViewController::noSearchResultsVC()
 {
-  if (!noSearchResultsVC_) {
-    if (!searchStoryboard_)
-      searchStoryboard_ = make<NSStoryboard>("Search");
-    noSearchResultsVC_ = instantiateControllerOrFail<NoSearchResultsViewController>(*searchStoryboard_);
-    noSearchResultsVC_->loadViewIfNeeded();
-  }
+  if (!noSearchResultsVC_)
+    noSearchResultsVC_ = NoSearchResultsViewController::loadedFromStoryboard();
   return noSearchResultsVC_;
 }
 

@@ -13,7 +13,6 @@
 class BasicView;
 class BookViewModel;
 class NSScrollView;
-class NSStoryboard;
 class NSTextField;
 class NoSearchResultsViewController;
 class SearchCoordinator;
@@ -73,7 +72,6 @@ private:
   std::weak_ptr<BookViewModel> bookViewModel_;
   std::weak_ptr<SearchCoordinator> searchCoordinator_;
   std::string searchTerm_;
-  std::shared_ptr<NSStoryboard> searchStoryboard_;
   std::shared_ptr<NoSearchResultsViewController> noSearchResultsVC_;
   std::optional<long> currentSelectedRow_;
   std::shared_ptr<WorkbookSearchHitViewModel> currentSelectedItem_;

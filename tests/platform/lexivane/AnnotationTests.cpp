@@ -236,6 +236,33 @@ TEST_F(AnnotationTest, HighlightsSurviveANewSessionAndMoveWithTheirTextWhenTheCh
   EXPECT_EQ(journal->collections.back()->getBookLocation(JQHighlightToken(lost))->offset(), 11);
 }
 
+TEST(BookmarkCollectionSort, NewestFirstKeepsReadingOrderAmongEqualsAndPutsUnknownTokensLast)
+{
+  // Ids out of order, two bookmarks marked at the same moment, a repeated id.
+  const JQBookmarkCollection collection(
+      "978-1", 0,
+      {{7, JQBookLocation("978-1", 0, "a", 0), "1", Date(100)},
+       {3, JQBookLocation("978-1", 0, "a", 10), "1", Date(300)},
+       {9, JQBookLocation("978-1", 1, "b", 0), "2", Date(100)},
+       {5, JQBookLocation("978-1", 2, "c", 0), "3", Date(200)},
+       {3, JQBookLocation("978-1", 3, "d", 0), "4", Date(900)}},
+      {});
+  const std::vector<JQBookmarkToken> given{JQBookmarkToken(42), JQBookmarkToken(9), JQBookmarkToken(5),
+                                           JQBookmarkToken(7), JQBookmarkToken(3), JQBookmarkToken(41)};
+  const auto ids = [](const std::vector<JQBookmarkToken>& tokens) {
+    std::vector<std::int32_t> out;
+    for (const auto& token : tokens)
+      out.push_back(token.id());
+    return out;
+  };
+  EXPECT_EQ(ids(collection.sort(0, given)), (std::vector<std::int32_t>{7, 3, 9, 5, 42, 41}));
+  EXPECT_EQ(ids(collection.sort(1, given)), (std::vector<std::int32_t>{3, 5, 7, 9, 42, 41}));
+  // A repeated id answers for its first record.
+  EXPECT_EQ(collection.getBookLocation(JQBookmarkToken(3))->offset(), 10);
+  EXPECT_EQ(collection.getMarkedDate(JQBookmarkToken(9))->timeIntervalSince1970(), 100);
+  EXPECT_FALSE(collection.getBookLocation(JQBookmarkToken(42)));
+}
+
 TEST(HighlightGrouping, HighlightsGoToTheLastEntryAtOrBeforeThem)
 {
   const auto at = [](std::int32_t spine, std::int64_t offset) { return JQBookLocation("b", spine, "x", offset); };

@@ -13,12 +13,21 @@ JQBookmarkCollection::JQBookmarkCollection(std::string bookId, std::int32_t kind
     : bookId_(std::move(bookId)), kind_(kind), records_(std::move(records)), store_(std::move(store)),
       searchTerms_(std::move(searchTerms))
 {
+  positions_.reserve(records_.size());
+  for (std::size_t i = 0; i < records_.size(); ++i)
+    positions_.emplace(records_[i].id, i);
+}
+
+std::size_t JQBookmarkCollection::position(const JQBookmarkToken& token) const
+{
+  const auto found = positions_.find(token.id());
+  return found == positions_.end() ? records_.size() : found->second;
 }
 
 const JQBookmarkCollection::Record* JQBookmarkCollection::find(const JQBookmarkToken& token) const
 {
-  const auto found = std::ranges::find(records_, token.id(), &Record::id);
-  return found == records_.end() ? nullptr : &*found;
+  const auto at = position(token);
+  return at < records_.size() ? &records_[at] : nullptr;
 }
 
 std::vector<JQBookmarkToken> JQBookmarkCollection::tokens() const
@@ -32,21 +41,29 @@ std::vector<JQBookmarkToken> JQBookmarkCollection::tokens() const
 
 std::vector<JQBookmarkToken> JQBookmarkCollection::sort(std::int32_t order, const std::vector<JQBookmarkToken>& list) const
 {
-  // Positions in this collection give reading order; tokens it lacks go last.
-  const auto rank = [&](const JQBookmarkToken& token) {
-    const auto found = std::ranges::find(records_, token.id(), &Record::id);
-    return static_cast<std::size_t>(found - records_.begin());
+  // Positions in this collection give reading order; tokens it lacks go last. Each
+  // token is looked up once, not at every comparison.
+  struct Keyed {
+    std::size_t rank;
+    const Record* record;
+    JQBookmarkToken token;
   };
-  auto sorted = list;
-  std::ranges::stable_sort(sorted, [&](const JQBookmarkToken& a, const JQBookmarkToken& b) {
-    if (order == 1) {
-      const auto* first = find(a);
-      const auto* second = find(b);
-      if (first && second && first->marked.timeIntervalSince1970() != second->marked.timeIntervalSince1970())
-        return first->marked.timeIntervalSince1970() > second->marked.timeIntervalSince1970();
-    }
-    return rank(a) < rank(b);
+  std::vector<Keyed> keyed;
+  keyed.reserve(list.size());
+  for (const auto& token : list) {
+    const auto rank = position(token);
+    keyed.push_back({rank, rank < records_.size() ? &records_[rank] : nullptr, token});
+  }
+  std::ranges::stable_sort(keyed, [&](const Keyed& a, const Keyed& b) {
+    if (order == 1 && a.record && b.record &&
+        a.record->marked.timeIntervalSince1970() != b.record->marked.timeIntervalSince1970())
+      return a.record->marked.timeIntervalSince1970() > b.record->marked.timeIntervalSince1970();
+    return a.rank < b.rank;
   });
+  std::vector<JQBookmarkToken> sorted;
+  sorted.reserve(keyed.size());
+  for (const auto& each : keyed)
+    sorted.push_back(each.token);
   return sorted;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class AnnotationStore;
@@ -46,10 +47,14 @@ public:
 
 private:
   const Record* find(const JQBookmarkToken& token) const;
+  // A token's place in `records_`, or its size when the collection lacks it.
+  std::size_t position(const JQBookmarkToken& token) const;
 
   std::string bookId_;
   std::int32_t kind_;
   std::vector<Record> records_;
   std::weak_ptr<AnnotationStore> store_;
   std::vector<std::string> searchTerms_;
+  // Each id's first place in `records_`: lists of hundreds are sorted and read row by row.
+  std::unordered_map<std::int32_t, std::size_t> positions_;
 };

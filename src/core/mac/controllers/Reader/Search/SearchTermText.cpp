@@ -8,6 +8,8 @@
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/text/NSAttributedStringSearch.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -81,51 +83,50 @@ NSAttributedString searchTermExcerpt(const std::string& term, const std::string&
   const auto beforeWords = words(before);
   const auto afterWords = words(after);
   const std::size_t count = beforeWords.size();
-  bool gluedBefore = before.empty() || before.back() != ' ';
-  bool gluedAfter = after.empty() || after.front() != ' ';
+  const bool gluedBefore = before.empty() || before.back() != ' ';
+  const bool gluedAfter = after.empty() || after.front() != ' ';
 
-  std::string kept = match;
-  std::size_t keptBefore = 0;
-  std::size_t keptAfter = 0;
-  if (lines(match) <= maxLines) {
-    std::string grown = match;
-    std::size_t taken = 0;
-    std::size_t appended = 0;
-    // What the previous pass remembered: the matched text before the first pass.
-    std::string previous = match;
-    std::size_t previousBefore = 0;
-    std::size_t previousAfter = 0;
-    std::string candidate = match;
-    while (true) {
-      if (count - taken < 2) {
-        kept = previous;
-        keptBefore = previousBefore;
-        keptAfter = previousAfter;
-        break;
-      }
-      const CGFloat measured = lines(candidate);
-      previous = grown;
-      previousBefore = taken;
-      previousAfter = appended;
-      grown = beforeWords[count - 1 - taken] + (gluedBefore ? "" : " ") + grown;
-      gluedBefore = false;
-      ++taken;
-      std::string suffix;
-      if (appended < afterWords.size()) {
-        grown += (gluedAfter ? "" : " ") + afterWords[appended];
-        gluedAfter = false;
-        ++appended;
-        suffix = "...";
-      }
-      candidate = "..." + grown + suffix;
-      if (measured > maxLines) {
-        kept = previous;
-        keptBefore = previousBefore;
-        keptAfter = previousAfter;
-        break;
-      }
+  // The match widened by `taken` words on each side (fewer after, once they run out).
+  const auto grown = [&](std::size_t taken) {
+    std::string text = match;
+    for (std::size_t i = 0; i < taken; ++i)
+      text = beforeWords[count - 1 - i] + (i == 0 && gluedBefore ? "" : " ") + text;
+    for (std::size_t i = 0; i < std::min(taken, afterWords.size()); ++i)
+      text += (i == 0 && gluedAfter ? "" : " ") + afterWords[i];
+    return text;
+  };
+  const auto overflows = [&](std::size_t taken) {
+    const std::string suffix = taken <= afterWords.size() ? "..." : "";
+    return lines("..." + grown(taken) + suffix) > maxLines;
+  };
+  // The first widening, from one word up to all but one before the match, that needs
+  // more than the lines is kept; with none, the last of them. Each widening only adds
+  // words, so it needs at least the lines of the one before, except where the closing
+  // "..." goes: the widenings on either side of that are searched apart, by halving,
+  // since a measurement lays the whole text out.
+  const auto firstOverflowing = [&](std::size_t low, std::size_t high) -> std::optional<std::size_t> {
+    if (low > high || !overflows(high))
+      return std::nullopt;
+    while (low < high) {
+      const std::size_t middle = low + (high - low) / 2;
+      if (overflows(middle))
+        high = middle;
+      else
+        low = middle + 1;
     }
+    return low;
+  };
+  std::size_t keptBefore = 0;
+  if (lines(match) <= maxLines && count >= 2) {
+    const std::size_t last = count - 2;
+    const std::size_t withSuffix = std::min(afterWords.size(), last);
+    auto overflowing = firstOverflowing(1, withSuffix);
+    if (!overflowing)
+      overflowing = firstOverflowing(afterWords.size() + 1, last);
+    keptBefore = overflowing.value_or(last);
   }
+  const std::string kept = grown(keptBefore);
+  const std::size_t keptAfter = std::min(keptBefore, afterWords.size());
 
   std::string assembled = keptBefore < count ? "..." : "";
   assembled += kept;

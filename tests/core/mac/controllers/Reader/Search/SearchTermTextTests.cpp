@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +53,84 @@ std::string longText(int words)
   for (int i = 0; i < words; ++i)
     text += (i ? " " : "") + std::string("word") + std::to_string(i);
   return text;
+}
+
+bool gluedAfterAtStart(const std::string& after) { return after.empty() || after.front() != ' '; }
+
+// The excerpt's words before the term as first written: every widening measured in turn
+// until one needs more than the lines. The function searches them by halving; both
+// must keep the same words.
+std::string excerptByEveryWidening(const std::string& text, std::size_t at, std::size_t length, CGFloat maxLines,
+                                   CGFloat width)
+{
+  const auto lines = [&](const std::string& s) {
+    return CGFloat(numberOfLines(styled(s, systemFont13(), paletteBrightText()), width));
+  };
+  const auto split = [](const std::string& s) {
+    std::vector<std::string> list;
+    std::size_t start = 0;
+    while (start <= s.size()) {
+      const std::size_t end = s.find(' ', start);
+      const std::size_t stop = end == std::string::npos ? s.size() : end;
+      if (stop > start)
+        list.push_back(s.substr(start, stop - start));
+      if (end == std::string::npos)
+        break;
+      start = end + 1;
+    }
+    return list;
+  };
+  const std::string before = text.substr(0, at);
+  const std::string match = text.substr(at, length);
+  const std::string after = text.substr(at + length);
+  const auto beforeWords = split(before);
+  const auto afterWords = split(after);
+  const std::size_t count = beforeWords.size();
+  bool gluedBefore = before.empty() || before.back() != ' ';
+  bool gluedAfter = after.empty() || after.front() != ' ';
+  std::string kept = match;
+  std::size_t keptBefore = 0;
+  std::size_t keptAfter = 0;
+  if (lines(match) <= maxLines) {
+    std::string grown = match;
+    std::string previous = match;
+    std::string candidate = match;
+    std::size_t taken = 0, appended = 0, previousBefore = 0, previousAfter = 0;
+    while (true) {
+      if (count - taken < 2) {
+        kept = previous;
+        keptBefore = previousBefore;
+        keptAfter = previousAfter;
+        break;
+      }
+      const CGFloat measured = lines(candidate);
+      previous = grown;
+      previousBefore = taken;
+      previousAfter = appended;
+      grown = beforeWords[count - 1 - taken] + (gluedBefore ? "" : " ") + grown;
+      gluedBefore = false;
+      ++taken;
+      std::string suffix;
+      if (appended < afterWords.size()) {
+        grown += (gluedAfter ? "" : " ") + afterWords[appended];
+        gluedAfter = false;
+        ++appended;
+        suffix = "...";
+      }
+      candidate = "..." + grown + suffix;
+      if (measured > maxLines) {
+        kept = previous;
+        keptBefore = previousBefore;
+        keptAfter = previousAfter;
+        break;
+      }
+    }
+  }
+  std::string assembled = keptBefore < count ? "..." : "";
+  assembled += kept;
+  for (std::size_t i = keptAfter; i < afterWords.size(); ++i)
+    assembled += (i == 0 && gluedAfterAtStart(after) ? "" : " ") + afterWords[i];
+  return assembled;
 }
 
 } // namespace
@@ -144,4 +223,36 @@ TEST(SearchTermText, AnExcerptKeepsTheJoiningOfAnOccurrenceInsideAWord)
   const std::string glued = longText(60) + " xxheartyy " + longText(5);
   const std::string shown = excerpt("heart", glued, 5, 200).string();
   EXPECT_NE(shown.find("xxheartyy word0"), std::string::npos) << shown;
+}
+
+TEST(SearchTermText, AnExcerptKeepsTheSameWordsAsMeasuringEveryWidening)
+{
+  // Words of many lengths, the term far in, glued to a word or standing alone, with few
+  // or many words after it, at several widths and line counts.
+  const std::string vocabulary[] = {"a", "of", "tide", "shore", "morning", "barnacles", "intertidal", "I",
+                                    "anemone", "rock-pool", "sea", "weathered"};
+  int checked = 0;
+  for (int seed = 0; seed < 12; ++seed) {
+    std::string lead;
+    for (int i = 0; i < 40 + seed * 7; ++i)
+      lead += (i ? " " : "") + vocabulary[(i * 7 + seed * 3 + i / 5) % std::size(vocabulary)];
+    std::string tail;
+    for (int i = 0; i < (seed % 4) * 6; ++i)
+      tail += " " + vocabulary[(i * 5 + seed) % std::size(vocabulary)];
+    const std::string term = "heart";
+    const std::string joins[][2] = {{" ", " "}, {"xx", "yy "}, {" ", ""}, {"", " "}};
+    const auto& join = joins[seed % std::size(joins)];
+    const std::string text = lead + join[0] + term + join[1] + tail;
+    const std::size_t at = lead.size() + join[0].size();
+    for (CGFloat width : {48.0, 90.0, 157.0, 230.0, 318.0})
+      for (CGFloat lines : {1.0, 2.0, 3.0, 5.0}) {
+        if (numberOfLines(styled(text, systemFont13(), paletteBrightText()), width) <= lines ||
+            oneLineWidth(lead + join[0]) <= width / 2)
+          continue;
+        EXPECT_EQ(excerpt(term, text, lines, width).string(), excerptByEveryWidening(text, at, term.size(), lines, width))
+            << "seed " << seed << ", width " << width << ", lines " << lines;
+        ++checked;
+      }
+  }
+  EXPECT_GT(checked, 150) << "the cases reach the shortening";
 }

@@ -141,10 +141,14 @@ QTextCharFormat attachmentFormat(const NSAttributedString::Attributes& attribute
 // The line's width without the spaces it ends in, which hang past the line's end.
 qreal visibleWidth(const QString& text, const QTextLine& line)
 {
-  int end = line.textStart() + line.textLength();
+  const int lineEnd = line.textStart() + line.textLength();
+  int end = lineEnd;
   while (end > line.textStart() && text[end - 1].isSpace())
     --end;
-  if (end == line.textStart() + line.textLength())
+  // A line wrapped after one plain space already leaves that space out of its natural
+  // width; measuring by cursor positions would shape the line twice more.
+  const bool wrappedAfterOneSpace = lineEnd - end == 1 && text[end] == u' ' && lineEnd < text.size();
+  if (end == lineEnd || wrappedAfterOneSpace)
     return line.naturalTextWidth();
   return std::abs(line.cursorToX(end) - line.cursorToX(line.textStart()));
 }

@@ -90,6 +90,7 @@ std::shared_ptr<JQCombinedSortResults> JQCollectionUtil::combinedSortContent(
   if (!text && !figures)
     return nullptr;
   std::vector<Placed> placed;
+  placed.reserve(std::size_t((text ? text->count() : 0) + (figures ? figures->count() : 0)));
   if (text)
     for (const auto& token : text->tokens())
       placed.push_back({{JQCombinedSortResults::bookText, token.id()}, text->getBookLocation(token), 0, placed.size()});
@@ -107,11 +108,13 @@ JQCollectionUtil::combinedSortNotes(const std::shared_ptr<JQHighlightCollection>
   if (!highlights && !bookmarks)
     return nullptr;
   std::vector<Placed> placed;
+  const auto highlightTokens = highlights ? highlights->tokens() : std::vector<JQHighlightToken>();
+  placed.reserve((bookmarks ? bookmarks->records().size() : 0) + highlightTokens.size());
   if (bookmarks)
     for (const auto& token : bookmarks->tokens())
       placed.push_back({{JQCombinedSortResults::bookmark, token.id()}, bookmarks->getBookLocation(token), 0, placed.size()});
   if (highlights)
-    for (const auto& token : highlights->tokens())
+    for (const auto& token : highlightTokens)
       placed.push_back(
           {{JQCombinedSortResults::annotation, token.id()}, highlights->getBookLocation(token), 1, placed.size()});
   return std::make_shared<JQCombinedSortResults>(merged(std::move(placed)),

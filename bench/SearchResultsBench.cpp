@@ -7,6 +7,12 @@
 // its first screen, against sorting their places alone. The Figures tab of the
 // generated 500-figure book (the fixtures' account "figures") to its first screen, the
 // thumbnails coming after, against a plain outline of as many one-line rows.
+// The search itself: a keystroke in the field to the five type-ahead rows shown, over the
+// 1,000-entry contents (account "contents"), against a plain lower-cased scan of the
+// titles; Return to every hit of the large book made, split under its chapters, grouped
+// and counted, for "the" and for a rare word, against the framework's Book.search alone;
+// and the split alone for "the", against each hit placed by halving over the chapter
+// starts.
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Reader/ReaderScenes.h"
 #include "core/mac/controllers/Reader/Search/ContentMatchItemCellView.h"
@@ -32,6 +38,9 @@
 #include "core/shared/viewmodels/BookmarkViewModel.h"
 #include "core/shared/viewmodels/FigureListViewModel.h"
 #include "core/shared/viewmodels/HighlightItem.h"
+#include "core/shared/viewmodels/IntegratedBookSearchViewModel.h"
+#include "core/shared/viewmodels/TableOfContentsItemViewModel.h"
+#include "core/shared/viewmodels/TableOfContentsViewModel.h"
 #include "core/shared/viewmodels/WorkbookSearchHitViewModel.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/controls/NSClipView.h"
@@ -44,6 +53,9 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/lexivane/books/Book.h"
+#include "platform/foundation/CaseMapping.h"
+#include "platform/lexivane/books/JQBookSearchResults.h"
+#include "platform/lexivane/books/JQBookTextCollection.h"
 #include "platform/lexivane/books/JQBookmarkCollection.h"
 #include "platform/lexivane/books/JQSearchOptionEnum.h"
 #include "platform/lexivane/demo/DemoService.h"
@@ -67,6 +79,7 @@ namespace {
 
 constexpr const char* largeBookId = "9780000000057";
 constexpr const char* figuresBookId = "9791000900003";
+constexpr const char* deepBookId = "9791000900001";
 const NSRect panelFrame{0, 0, 340, 800};
 
 void settle() { VirtualScheduler::current().runUntilIdle(1'000'000); }
@@ -629,5 +642,157 @@ void figuresTabOfFiveHundredFiguresToItsFirstScreen(benchmark::State& state)
   window->close();
 }
 BENCHMARK(figuresTabOfFiveHundredFiguresToItsFirstScreen)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The reader's Search panel over the book of 1,000 headings six deep.
+struct DeepBook : DownloadedBook {
+  DeepBook() : DownloadedBook(std::filesystem::path(LEXISHELF_FIXTURES_DIR) / "library", "contents", deepBookId) {}
+};
+
+void keystrokeToFiveTypeAheadRowsShown(benchmark::State& state)
+{
+  installScheduler();
+  DeepBook deep;
+  if (!deep.book)
+    return state.SkipWithError("the 1,000-entry book is not in the fixtures");
+  SearchPanel panel(deep.book);
+  const auto box = panel.search->searchViewController()->searchBoxViewController();
+  // Each keystroke makes a new query, one the throttle lets through at once.
+  const std::string queries[] = {"topic 1.2", "topic 2.3", "topic 3.4", "topic 4.1"};
+  std::size_t next = 0;
+  std::size_t shown = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    VirtualScheduler::current().advance(2.0);
+    settle();
+    const std::string query = queries[next++ % std::size(queries)];
+    state.ResumeTiming();
+    box->requestTypeAhead(query);
+    settle();
+    draw(*panel.window);
+    state.PauseTiming();
+    shown = box->typeAheadItems().size();
+    if (shown != 5 || box->typeAheadSearchTerm() != query) {
+      state.SkipWithError("the keystroke did not show five rows");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = double(shown);
+  // Every title of the contents, the deepest too.
+  std::vector<std::string> titles;
+  std::vector<std::shared_ptr<TableOfContentsItemViewModel>> pending{panel.model->tableOfContentsViewModel()->_rootItem.value()};
+  while (!pending.empty()) {
+    const auto entry = pending.back();
+    pending.pop_back();
+    if (!entry)
+      continue;
+    titles.push_back(entry->title());
+    for (const auto& child : entry->children())
+      pending.push_back(child);
+  }
+  state.counters["titles"] = double(titles.size());
+  runBaseline(state, [&] {
+    std::size_t found = 0;
+    for (const auto& title : titles)
+      found += String::lowercased(title).find("topic 2.3") != std::string::npos;
+    benchmark::DoNotOptimize(found);
+  });
+}
+BENCHMARK(keystrokeToFiveTypeAheadRowsShown)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The large book's in-book search model with its contents loaded.
+struct SearchModel {
+  explicit SearchModel(const std::shared_ptr<Book>& book) : model(std::make_shared<BookViewModel>(book))
+  {
+    model->tableOfContentsViewModel()->setActive(true);
+    search = model->integratedBookSearchViewModel();
+    search->setActive(true);
+    runUntil([&] {
+      return search->flatListOfTocItemViewModels() && !search->flatListOfTocItemViewModels()->empty();
+    });
+  }
+  bool finished() const { return search->_bookSearchState.value() == BookSearchState::finishedSearching; }
+
+  std::shared_ptr<BookViewModel> model;
+  std::shared_ptr<IntegratedBookSearchViewModel> search;
+};
+
+void returnToEveryHitGroupedAndCounted(benchmark::State& state, const std::string& term)
+{
+  installScheduler();
+  LargeBook large;
+  if (!large.book)
+    return state.SkipWithError("the large demo book is missing");
+  SearchModel fixture(large.book);
+  if (!fixture.search->flatListOfTocItemViewModels() || fixture.search->flatListOfTocItemViewModels()->empty())
+    return state.SkipWithError("the large book's contents did not load");
+  // The book's text is read by the first search and kept.
+  fixture.search->startContentSearch(term, std::nullopt);
+  runUntil([&] { return fixture.finished(); });
+  int total = 0;
+  for (auto _ : state) {
+    fixture.search->startContentSearch(term, std::nullopt);
+    if (!runUntil([&] { return fixture.finished(); })) {
+      state.SkipWithError("the search never finished");
+      break;
+    }
+    state.PauseTiming();
+    total = fixture.search->_totalContentResults.value().value_or(0);
+    if (total == 0 || fixture.search->_groupedContentResults.value().empty()) {
+      state.SkipWithError("the search found or grouped nothing");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["hits"] = double(total);
+  state.counters["chapters"] = double(fixture.search->_groupedContentResults.value().size());
+  const auto book = large.book;
+  runBaseline(state, [&] { benchmark::DoNotOptimize(await(book->search(term, JQSearchOptionEnum::content))); });
+}
+
+void returnToEveryHitOfTheGroupedAndCounted(benchmark::State& state) { returnToEveryHitGroupedAndCounted(state, "the"); }
+void returnToEveryHitOfARareWordGroupedAndCounted(benchmark::State& state)
+{
+  returnToEveryHitGroupedAndCounted(state, "generated");
+}
+BENCHMARK(returnToEveryHitOfTheGroupedAndCounted)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(returnToEveryHitOfARareWordGroupedAndCounted)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void splittingTheHitsOfTheUnderTheirChapters(benchmark::State& state)
+{
+  installScheduler();
+  LargeBook large;
+  if (!large.book)
+    return state.SkipWithError("the large demo book is missing");
+  SearchModel fixture(large.book);
+  const auto results = await(large.book->search("the", JQSearchOptionEnum::content));
+  if (!results || !results->getTextHits() || !fixture.search->flatListOfTocItemViewModels())
+    return state.SkipWithError("the search or the contents failed");
+  for (auto _ : state)
+    fixture.search->splitSearchResults(results);
+  state.counters["hits"] = double(results->getTextHits()->count());
+  state.counters["rows"] = double(fixture.search->_formattedSearchResults.value().value_or(
+                                      IntegratedBookSearchViewModel::Rows()).size());
+
+  std::vector<JQBookLocation> starts;
+  for (const auto& entry : *fixture.search->flatListOfTocItemViewModels())
+    if (const auto location = entry->location())
+      starts.push_back(*location);
+  const auto before = [](const JQBookLocation& a, const JQBookLocation& b) { return a.compare(b) == 0; };
+  std::ranges::sort(starts, before);
+  std::vector<JQBookLocation> hits;
+  const auto textHits = results->getTextHits();
+  for (const auto& token : textHits->tokens())
+    if (const auto location = textHits->getBookLocation(token))
+      hits.push_back(*location);
+  runBaseline(state, [&] {
+    std::vector<std::size_t> chapterOf;
+    chapterOf.reserve(hits.size());
+    for (const auto& hit : hits)
+      chapterOf.push_back(std::size_t(std::ranges::upper_bound(starts, hit, before) - starts.begin()));
+    benchmark::DoNotOptimize(chapterOf);
+  });
+}
+BENCHMARK(splittingTheHitsOfTheUnderTheirChapters)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -322,6 +322,43 @@ void SearchBoxViewController::setHeight(CGFloat height) const
     setHeightMethod_(height);
 }
 
+namespace {
+
+// The first view of the tree, itself included, that takes the keyboard focus.
+std::shared_ptr<NSView> firstFocusable(const std::shared_ptr<NSView>& view)
+{
+  if (!view || view->isHidden())
+    return nullptr;
+  if (view->acceptsFirstResponder())
+    return view;
+  for (const auto& subview : view->subviews())
+    if (auto found = firstFocusable(subview))
+      return found;
+  return nullptr;
+}
+
+} // namespace
+
+// A list lies over whatever the host shows below the box, and the window orders key views
+// by their place on screen: linked from the field in the list's own order, Tab and the
+// arrows walk its rows before anything beneath them. No list, no links.
+void SearchBoxViewController::linkListKeyViews(const std::vector<std::shared_ptr<NSView>>& shown)
+{
+  for (const auto& linked : linkedKeyViews_)
+    if (const auto view = linked.lock())
+      view->setNextKeyView(nullptr);
+  linkedKeyViews_.clear();
+  std::vector<std::shared_ptr<NSView>> chain;
+  for (const auto& view : shown)
+    if (auto focusable = firstFocusable(view))
+      chain.push_back(std::move(focusable));
+  if (const auto field = searchField(); field && !chain.empty())
+    chain.insert(chain.begin(), field);
+  for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+    chain[i]->setNextKeyView(chain[i + 1]);
+  linkedKeyViews_.assign(chain.begin(), chain.end());
+}
+
 void SearchBoxViewController::selectNeighbourKeyView(const std::shared_ptr<NSView>& from, bool following)
 {
   const auto window = isViewLoaded() ? view()->window() : nullptr;
@@ -463,6 +500,7 @@ void SearchBoxViewController::showRecentSearches()
   recentSearchsHeightConstraint()->setConstant(h);
   setHeight(h + hostMargin);
   searchBoxView()->addOwnTrackingArea();
+  linkListKeyViews({recentSearchButtons_.begin(), recentSearchButtons_.end()});
   if (const auto window = view()->window())
     window->recalculateKeyViewLoop();
   announce(NSLocalizedString("Showing recent search history"));
@@ -505,6 +543,10 @@ void SearchBoxViewController::showTypeAheadResults()
   typeAheadViewHeightConstraint()->setConstant(h);
   setHeight(h + hostMargin);
   searchBoxView()->addOwnTrackingArea();
+  std::vector<std::shared_ptr<NSView>> listed(typeAheadViews_.begin(), typeAheadViews_.end());
+  listed.push_back(showAll1);
+  listed.push_back(showAll2);
+  linkListKeyViews(listed);
   if (const auto window = view()->window())
     window->recalculateKeyViewLoop();
   const auto shown = std::count_if(typeAheadViews_.begin(), typeAheadViews_.end(),
@@ -541,6 +583,7 @@ void SearchBoxViewController::setUpShowAllButton(ButtonWithImageSpace& button, c
 
 void SearchBoxViewController::hideRecentAndTypeAhead()
 {
+  linkListKeyViews({});
   setHeight(collapsedHeight);
   if (const auto recent = recentSearchesView())
     recent->setHidden(true);

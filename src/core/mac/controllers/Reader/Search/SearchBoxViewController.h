@@ -108,6 +108,7 @@ private:
   void setUpShowAllButton(ButtonWithImageSpace& button, const std::string& titleFormat,
                           const std::string& helpFormat) const;
   void selectNeighbourKeyView(const std::shared_ptr<NSView>& from, bool following);
+  void linkListKeyViews(const std::vector<std::shared_ptr<NSView>>& shown);
   std::shared_ptr<SearchBoxViewController> self();
 
   weak<FlippedBasicView> searchBoxView_;
@@ -118,6 +119,7 @@ private:
   weak<ButtonWithImageSpace> showAllType2ResultsButton_;
   weak<NSLayoutConstraint> typeAhead1ViewTopConstraint_;
   std::vector<weak<BasicView>> typeAheadRowViews_;
+  std::vector<std::weak_ptr<NSView>> linkedKeyViews_;
   std::vector<weak<NSLayoutConstraint>> typeAheadRowHeights_;
   weak<BasicView> recentSearchesView_;
   weak<NSTextField> recentSearchesLabel_;

@@ -13,6 +13,9 @@
 #include "core/mac/controllers/Reader/Search/WorkbookResultsViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchViewController.h"
 #include "core/mac/controllers/Reader/Search/TypeAheadResultViewController.h"
+#include "core/mac/controllers/Reader/Search/WorkbookMatchViewController.h"
+#include "core/mac/ui/buttons/ButtonWithImageSpace.h"
+#include "core/mac/ui/buttons/SearchTypeAheadButton.h"
 #include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
 #include "core/mac/controllers/Home Redesign/Search/LibrarySearchCoordinator.h"
 #include "core/mac/controllers/Reader/Search/ContentMatchItemCellView.h"
@@ -338,4 +341,60 @@ TEST(SearchPanelRun, GoToLibrarySearchesTheLibraryForTheTermThatFoundNothing)
   const auto library = manager ? manager->libraryCoordinator : nullptr;
   ASSERT_TRUE(library && library->containerCoordinator && library->containerCoordinator->topViewController);
   EXPECT_EQ(library->containerCoordinator->topViewController->librarySearchCoordinator->currentQuery(), "qqxzvw");
+}
+
+TEST(SearchPanelRun, TheKeyboardWalksFromTheFieldThroughTheListAndBackToTheField)
+{
+  SearchPanel app("heart\nlung");
+  ApplicationRun::advance(1.5);
+  const auto window = app.panel->view()->window();
+  ASSERT_TRUE(window);
+  const auto focused = [&] { return std::dynamic_pointer_cast<NSView>(window->firstResponder()); };
+  const auto rowButton = [&](std::size_t i) -> std::shared_ptr<NSView> {
+    const auto row = std::dynamic_pointer_cast<WorkbookMatchViewController>(app.box->typeAheadViewControllers().at(i));
+    return row ? row->resultsButton() : nullptr;
+  };
+  const auto press = [&](std::uint16_t key, NSEventModifierFlags flags = {}) {
+    TestEvents::pressKey(*window, key, flags);
+    ApplicationRun::advance(0);
+  };
+
+  // The recent searches, shown under the field, lie over the intro: Tab and the arrows
+  // walk them in their order.
+  window->makeFirstResponder(app.box->searchField());
+  ApplicationRun::advance(0.4);
+  ASSERT_FALSE(app.box->recentSearchesView()->isHidden());
+  press(NSKeyCode::tab);
+  EXPECT_EQ(focused(), app.box->recentSearchButtons()[0]);
+  press(NSKeyCode::downArrow);
+  EXPECT_EQ(focused(), app.box->recentSearchButtons()[1]);
+  press(NSKeyCode::upArrow);
+  EXPECT_EQ(focused(), app.box->recentSearchButtons()[0]);
+
+  // Typed text offers five rows and the show-all button once the box has grown.
+  window->makeFirstResponder(app.box->searchField());
+  for (char c : std::string("Ch"))
+    TestEvents::keyDown(*window, 0, {}, false, std::string(1, c));
+  ApplicationRun::advance(0.4);
+  ASSERT_EQ(app.box->typeAheadItems().size(), 5u);
+  press(NSKeyCode::tab);
+  EXPECT_EQ(focused(), rowButton(0)) << "Tab from the field reaches the first row";
+  for (std::size_t i = 1; i < 5; ++i) {
+    press(NSKeyCode::downArrow);
+    EXPECT_EQ(focused(), rowButton(i)) << "Down to row " << i;
+  }
+  press(NSKeyCode::downArrow);
+  EXPECT_EQ(focused(), std::static_pointer_cast<NSView>(app.box->showAllType1ResultsButton()));
+  press(NSKeyCode::upArrow);
+  EXPECT_EQ(focused(), rowButton(4));
+  press(NSKeyCode::tab, NSEventModifierFlags::shift);
+  EXPECT_EQ(focused(), rowButton(3)) << "Shift-Tab walks back through the rows too";
+
+  // Escape on a row closes the list and gives the field the focus; Return searches.
+  press(NSKeyCode::escape);
+  EXPECT_TRUE(app.box->typeAheadView()->isHidden());
+  EXPECT_TRUE(window->firstResponder() == app.box->searchField() || app.box->searchField()->currentEditor());
+  press(NSKeyCode::returnKey);
+  EXPECT_TRUE(waitFor([&] { return app.finished(); }));
+  EXPECT_EQ(app.shown(), app.search->tabbedViewController());
 }

@@ -5,10 +5,13 @@
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/ChapterBuilder.h"
 #include "platform/lexivane/content/PrintPages.h"
+#include "platform/lexivane/content/detail/PagePng.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QImageReader>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -264,6 +267,70 @@ TEST(PrintPages, ATableAcrossTwoPagesKeepsItsRowsOnBoth)
   EXPECT_GT(inked(0, r4), inked(0, *chapter->anchor("r1")) + 60) << "the first rows below the first paragraph";
   EXPECT_GT(inked(r4, std::nullopt), inked(*chapter->anchor("after"), std::nullopt) + 60)
       << "the last rows above the last paragraph";
+}
+
+// Every channel of every pixel differs from its neighbours', so that a swapped channel,
+// a shifted row or a lost column shows.
+QImage patterned(int width, int height, QImage::Format format)
+{
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      image.setPixel(x, y, qRgb((x * 7 + y * 3) & 255, (x * 13 + y * 29 + 5) & 255, (255 - x * 3 + y * 17) & 255));
+  return image.convertToFormat(format);
+}
+
+// A page file holds the page's pixels exactly, read by a standard PNG reader, whatever
+// the image's size and format; and it is not much larger than Qt's own writer makes it.
+TEST(PrintPages, APageFileHoldsExactlyThePixelsDrawn)
+{
+  const auto book = bookOf({"<h1>Tides</h1>" + paragraphs(6, "a") +
+                            R"(<figure><svg width="200" height="100"><rect width="200" height="100" fill="#C00000"/>)"
+                            R"(</svg></figure>)"});
+  const auto markup = book->chapter(0)->inlineSvgs.at(0);
+  const auto picture = JQImage::decode({markup.begin(), markup.end()});
+  const auto loader = [&](const std::string&) { return picture; };
+  const auto drawn =
+      pageOf(PrintPages::render(*book, at(0, 0), std::nullopt, loader)).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(drawn.size(), QSize(PrintPages::pageWidth, PrintPages::pageHeight));
+  QImage antialiased(301, 97, QImage::Format_RGB32);
+  antialiased.fill(Qt::white);
+  {
+    QPainter painter(&antialiased);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x1A, 0x56, 0xA8));
+    painter.drawEllipse(QRectF(3.3, 2.7, 290.5, 90.2));
+  }
+  struct Case {
+    const char* what;
+    QImage image;
+  } cases[] = {
+      {"a printed page", drawn},
+      {"a pattern", patterned(256, 64, QImage::Format_RGB32)},
+      {"an odd width", patterned(3, 5, QImage::Format_RGB32)},
+      {"one pixel", patterned(1, 1, QImage::Format_RGB32)},
+      {"a tall column", patterned(1, 2000, QImage::Format_RGB32)},
+      {"edges smoothed", antialiased},
+      {"24-bit", patterned(77, 31, QImage::Format_RGB888)},
+      {"opaque with an alpha channel", patterned(40, 40, QImage::Format_ARGB32_Premultiplied)},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    const auto png = PagePng::encode(test.image);
+    QByteArray bytes(reinterpret_cast<const char*>(png.data()), static_cast<qsizetype>(png.size()));
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "png");
+    const QImage read = reader.read();
+    ASSERT_FALSE(read.isNull()) << reader.errorString().toStdString();
+    EXPECT_FALSE(read.hasAlphaChannel());
+    EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), test.image.convertToFormat(QImage::Format_RGB32));
+  }
+  QByteArray byQt;
+  QBuffer buffer(&byQt);
+  buffer.open(QIODevice::WriteOnly);
+  drawn.save(&buffer, "PNG", 80);
+  EXPECT_LT(PagePng::encode(drawn).size(), std::size_t(byQt.size()) * 5 / 4);
+  EXPECT_THROW(PagePng::encode(QImage()), std::exception);
 }
 
 } // namespace

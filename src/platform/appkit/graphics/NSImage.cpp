@@ -60,7 +60,9 @@ std::shared_ptr<detail::ImageData> decode(const QByteArray& bytes, std::string& 
     why = reason.toStdString();
     return nullptr;
   }
-  data->bitmap = data->bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  // In place: an opaque picture (RGB32) only changes its format's name, where a copy
+  // would cost a pass over every pixel of, say, a print page.
+  data->bitmap = std::move(data->bitmap).convertToFormat(QImage::Format_ARGB32_Premultiplied);
   return data;
 }
 

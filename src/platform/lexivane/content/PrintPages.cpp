@@ -3,9 +3,8 @@
 #include "platform/lexivane/base/LexivaneError.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/detail/ChapterDocument.h"
+#include "platform/lexivane/content/detail/PagePng.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QImage>
 #include <QPainter>
 #include <QTextDocument>
@@ -35,17 +34,6 @@ std::unique_ptr<QTextDocument> piece(const ChapterText& chapter, std::int64_t fr
   auto document = ChapterDocument::makePart(chapter, style, images, from, to);
   document->setTextWidth(cssPageWidth - 2 * cssMargin);
   return document;
-}
-
-std::vector<std::uint8_t> pngBytes(const QImage& image)
-{
-  QByteArray encoded;
-  QBuffer buffer(&encoded);
-  buffer.open(QIODevice::WriteOnly);
-  // Quality 80 is zlib's fastest level: a page is written once and read once, and its
-  // file comes out about as small as at the default level.
-  image.save(&buffer, "PNG", 80);
-  return {encoded.begin(), encoded.end()};
 }
 
 } // namespace
@@ -120,7 +108,7 @@ std::vector<std::uint8_t> render(const BookText& text, const std::optional<JQBoo
     painter.translate(0, document->size().height() + pieceSpacing);
   }
   painter.end();
-  return pngBytes(page);
+  return PagePng::encode(page);
 }
 
 } // namespace PrintPages

@@ -39,3 +39,18 @@ long numberOfLines(const NSAttributedString& string, CGFloat forWidth)
     return 0;
   return static_cast<long>(height(string, forWidth, 0) / line);
 }
+
+TextMeasures measure(const NSAttributedString& string, CGFloat forWidth, CGFloat maxLines)
+{
+  const CGFloat line = lineHeight(string);
+  TextMeasures result;
+  result.height = string.boundingRect({forWidth, 0}, NSStringDrawingUsesLineFragmentOrigin).height();
+  result.lines = line > 0 ? static_cast<long>(result.height / line) : 0;
+  // A cap drops only the lines that end below it: a text that ends above it is laid
+  // out line for line as without one.
+  const CGFloat limit = maxLines > 0 ? (std::round(line) + 1) * maxLines : 0;
+  result.cappedHeight = limit <= 0 || result.height <= limit
+                            ? result.height
+                            : string.boundingRect({forWidth, limit}, NSStringDrawingUsesLineFragmentOrigin).height();
+  return result;
+}

@@ -13,3 +13,14 @@ class NSAttributedString;
 CGFloat height(const NSAttributedString& string, CGFloat forWidth, CGFloat maxLines);
 // The height without a cap divided by L, truncated.
 long numberOfLines(const NSAttributedString& string, CGFloat forWidth);
+
+// The three measures a wrapping note needs at one width: its height without a cap,
+// its number of lines (as numberOfLines) and its height within maxLines (as height).
+struct TextMeasures {
+  CGFloat height = 0;
+  long lines = 0;
+  CGFloat cappedHeight = 0;
+};
+// One layout when the whole text fits within maxLines (its lines fall the same with or
+// without the cap), a second, capped one only when it does not.
+TextMeasures measure(const NSAttributedString& string, CGFloat forWidth, CGFloat maxLines);

@@ -239,22 +239,14 @@ std::optional<std::pair<std::string, bool>> GutterViewController::editedNoteText
 }
 
 NSRect GutterViewController::placeItem(const std::shared_ptr<BasicButton>& button,
-                                       const std::shared_ptr<GutterCardsViewController>& card, const ContentPoi& poi,
+                                       const std::shared_ptr<GutterCardsViewController>& card, const ContentPoi&,
                                        std::vector<NSRect>& placed, CGFloat pageRelativeY, CGFloat top)
 {
   const CGFloat y = pageRelativeY + top;
   NSRect buttonRect = buttonFrame(std::max<CGFloat>(0, y));
-  const bool isStudyQuestion = std::holds_alternative<JQContentPoiAskwyn>(poi);
-  std::string text;
-  bool shared = false;
-  if (const auto edited = editedNoteText(poi)) {
-    text = edited->first;
-    shared = edited->second;
-  } else {
-    text = itemText(poi, isStudyQuestion);
-    shared = isSharedNote(poi, isStudyQuestion);
-  }
-  NSRect cardRect = noteCardFrame(text, shared, card, buttonRect);
+  // Every item has its card, and a card measures itself: the text and kind that would
+  // estimate a missing one are not looked up.
+  NSRect cardRect = noteCardFrame({}, false, card, buttonRect);
   NSRect footprint = rightGutterExpanded_ ? cardRect.unionWith(buttonRect) : buttonRect;
   footprint.size.height += padding;
   for (bool moved = true; moved;) {

@@ -206,6 +206,7 @@ NSAttributedString GutterTextViewController::noteStyled(const std::string& text)
 void GutterTextViewController::showNoteText(const std::string& text)
 {
   const auto field = noteTextField();
+  shownNoteText_ = text;
   field->setAttributedStringValue(noteStyled(text));
   field->setToolTip(String::format(NSLocalizedString("Highlight Note: “%@” click to edit"), text));
   field->setAccessibilityHelp(NSLocalizedString("Highlight Note, click to edit"));
@@ -240,7 +241,6 @@ void GutterTextViewController::updateHeight(bool notify, bool skipScroll)
 {
   loadViewIfNeeded();
   const CGFloat width = view()->frame().width();
-  const CGFloat lineHeight = NSFont::systemFont(13)->boundingRectForFont().height();
   const CGFloat textWidth = width - 64;
   bool changed = false;
   CGFloat body = 16;
@@ -248,22 +248,22 @@ void GutterTextViewController::updateHeight(bool notify, bool skipScroll)
     const CGFloat editorWidth = width - editorLeading - editorTrailing;
     noteEditTextView_->setFrameSize({editorWidth, noteEditTextView_->frame().height()});
     CGFloat editorHeight = height(noteStyled(noteEditTextView_->string()), editorWidth - 34, editModeLines);
+    // Measuring the face lays text out too: only an open editor needs its line height.
+    const CGFloat lineHeight = NSFont::systemFont(13)->boundingRectForFont().height();
     const CGFloat threeLines = (std::round(lineHeight) + 1) * 3;
     if (editorHeight < threeLines)
       editorHeight = threeLines;
     body = editorHeight + 32;
     if (!noteTextIn_.empty()) {
-      const CGFloat text = height(noteTextField()->attributedStringValue(), textWidth, readModeLines);
+      const CGFloat text = noteMeasures(textWidth).cappedHeight;
       if (text > editorHeight)
         body = text + 32;
     }
   } else if (!noteTextIn_.empty()) {
     const CGFloat top = noteIsMine_ ? 16 : 36;
-    const auto value = noteTextField()->attributedStringValue();
-    const long lines = numberOfLines(value, textWidth);
-    moreToggleButton()->setHidden(lines < 6);
-    const CGFloat maxLines = lines > 5 && moreShowing_ ? 0 : readModeLines;
-    const CGFloat text = height(value, textWidth, maxLines);
+    const TextMeasures& measures = noteMeasures(textWidth);
+    moreToggleButton()->setHidden(measures.lines < 6);
+    const CGFloat text = measures.lines > 5 && moreShowing_ ? measures.height : measures.cappedHeight;
     body = top + 16 + text;
     if (noteTextHeightConstraint()->constant() != text) {
       noteTextHeightConstraint()->setConstant(text);
@@ -279,6 +279,14 @@ void GutterTextViewController::updateHeight(bool notify, bool skipScroll)
   view()->setFrameSize({width, body + cardPadding});
   if (notify && changed && resizedMethod_)
     resizedMethod_(skipScroll);
+}
+
+const TextMeasures& GutterTextViewController::noteMeasures(CGFloat textWidth)
+{
+  if (!measuredNote_ || measuredNote_->width != textWidth || measuredNote_->text != shownNoteText_)
+    measuredNote_ = MeasuredNote{shownNoteText_, textWidth,
+                                 measure(noteTextField()->attributedStringValue(), textWidth, readModeLines)};
+  return measuredNote_->measures;
 }
 
 void GutterTextViewController::setEditMode(bool editing, bool skipScroll)
@@ -412,6 +420,7 @@ void GutterTextViewController::configure(const NSAttributedString& dateText, boo
   naturalParagraphStyle_->setAlignment(NSTextAlignment::natural);
   wrappingParagraphStyle_->setAlignment(NSTextAlignment::natural);
   wrappingParagraphStyle_->setLineBreakMode(NSLineBreakMode::byWordWrapping);
+  measuredNote_.reset();
 
   view()->setAccessibilityLabel(String::format(NSLocalizedString("Note for Highlight, created on: %@, note text: %@"),
                                                dateText.string(), noteText));

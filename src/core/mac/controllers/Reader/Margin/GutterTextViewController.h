@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/mac/controllers/Reader/Margin/GutterCardsViewController.h"
+#include "core/mac/ui/text/NSAttributedStringMeasuring.h"
 #include "platform/appkit/controls/NSTextView.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/views/weak.h"
@@ -108,6 +109,7 @@ private:
   std::weak_ptr<GutterTextViewController> weakSelf();
   NSAttributedString noteStyled(const std::string& text) const;
   void showNoteText(const std::string& text);
+  const TextMeasures& noteMeasures(CGFloat textWidth);
   void showHighlightBar();
   void setMoreTitle(const std::string& title);
   bool automaticSaveAllowed() const;
@@ -154,5 +156,14 @@ private:
   bool moreShowing_ = false;
   std::shared_ptr<NSMutableParagraphStyle> wrappingParagraphStyle_;
   bool deleteIfNoNote_ = false;
+  // The shown note's measures at the width they were taken for: a layout asks for them
+  // several times, and a reload of an unchanged note at an unchanged width not at all.
+  struct MeasuredNote {
+    std::string text;
+    CGFloat width = 0;
+    TextMeasures measures;
+  };
+  std::string shownNoteText_;
+  std::optional<MeasuredNote> measuredNote_;
   Cancellables subscriptions_;
 };

@@ -16,6 +16,8 @@
 #include "platform/appkit/views/NSLayoutConstraint.h"
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -181,6 +183,87 @@ TEST_F(MarginTest, CardHeightsAreEstimatedFromTheirText)
   EXPECT_EQ(margin->noteCardFrame(seven, true, nullptr, button).height(), five + 57 + 10 + 20);
   const CGFloat one = height(NSAttributedString("1", {{NSAttributedString::Key::font, NSFont::systemFont(13)}}), 142, 5);
   EXPECT_EQ(margin->noteCardFrame("1", false, nullptr, button).height(), one + 57);
+}
+
+// Every card's and button's frame by note id.
+std::map<std::int32_t, std::pair<NSRect, NSRect>> framesOf(const GutterViewController& margin)
+{
+  std::map<std::int32_t, std::pair<NSRect, NSRect>> frames;
+  for (const auto& [itemKey, entry] : margin.buttonMap())
+    frames[itemKey.id] = {entry.button->frame(), entry.cardVC->view()->frame()};
+  return frames;
+}
+
+TEST_F(MarginTest, CardsAreMeasuredAsTheirTextAtEveryWidthAndAfterEveryChange)
+{
+  const std::string prose = "The tide comes in twice a day, and the pools it leaves behind hold the small life of "
+                            "the shore: anemones, crabs and the quick grey fish that wait for the sea to return.";
+  const std::vector<Note> notes{{7, 40, "One line"},
+                                {8, 60, "Shared and wrapping over a line or two", 0, true},
+                                {9, 300, prose},
+                                {10, 320, "1\n2\n3\n4\n5"},
+                                {11, 330, "1\n2\n3\n4\n5\n6"},
+                                {12, 560, "Crowded one"},
+                                {13, 570, prose + " " + prose},
+                                {14, 700, "Next page", 1}};
+  const std::vector<JQContentPoiPageBoundary> pages{{0, 0, 600, false}, {1, 600, 1400, true}};
+  // The card as its note measures with the separate measures: the five-line cap (all
+  // lines once "more" shows), under its top line or the "Shared by" line, with the room
+  // around the body.
+  const auto expectedHeight = [](const GutterTextViewController& card, CGFloat width) {
+    const auto value = card.noteTextField()->attributedStringValue();
+    const CGFloat textWidth = width - 64;
+    const long lines = numberOfLines(value, textWidth);
+    const CGFloat text = height(value, textWidth, lines > 5 && card.moreShowing() ? 0 : 5);
+    return (card.noteIsMine() ? 16 : 36) + 16 + text + 30;
+  };
+  // A margin that lays the notes out once, fresh, at the width.
+  const auto freshFrames = [&](CGFloat width) {
+    auto fresh = std::dynamic_pointer_cast<GutterViewController>(
+        make<NSStoryboard>("Gutter")->instantiateController("GutterViewController"));
+    fresh->loadViewIfNeeded();
+    const auto freshWindow = make<NSWindow>(NSRect{0, 0, 434, 700});
+    fresh->view()->setFrame({0, 0, 434, 700});
+    freshWindow->setContentView(fresh->view());
+    fresh->populate(nullptr, book, nullptr, highlighters);
+    const auto freshPoints = std::make_shared<ScriptedPoints>();
+    fresh->observePointsOfInterest(freshPoints);
+    fresh->setExpanded(true, width);
+    fresh->finishExpandCollapse(true);
+    freshPoints->callback->heightChanged(2000);
+    freshPoints->callback->reloaded(pointsOf(notes), collectionOf(notes), {}, nullptr, pages);
+    return framesOf(*fresh);
+  };
+
+  report(notes, pages, 2000);
+  expand(300);
+  for (const CGFloat width : {300.0, 350.0, 434.0, 360.0, 300.0}) {
+    margin->updateWidth(width);
+    const CGFloat noteWidth = width - 94;
+    for (const auto& note : notes) {
+      const auto card = cardOf(note.id);
+      EXPECT_EQ(card->view()->frame().height(), expectedHeight(*card, noteWidth)) << note.id << " at " << width;
+    }
+    EXPECT_EQ(framesOf(*margin), freshFrames(width)) << "tops and heights as a fresh layout at " << width;
+    const auto before = framesOf(*margin);
+    report(notes, pages, 2000);
+    EXPECT_EQ(framesOf(*margin), before) << "an unchanged reload keeps every frame at " << width;
+  }
+
+  // A changed note, "more" and a new configuration are measured again.
+  auto changed = notes;
+  changed[0].text = prose;
+  report(changed, pages, 2000);
+  EXPECT_EQ(cardOf(7)->view()->frame().height(), expectedHeight(*cardOf(7), 206));
+  EXPECT_GT(cardOf(7)->view()->frame().height(), 30 + 32 + 20) << "more than one line now";
+  cardOf(11)->toggleMore();
+  report(changed, pages, 2000);
+  EXPECT_TRUE(cardOf(11)->moreShowing());
+  EXPECT_EQ(cardOf(11)->view()->frame().height(), expectedHeight(*cardOf(11), 206));
+  report({});
+  report(changed, pages, 2000);
+  for (const auto& note : changed)
+    EXPECT_EQ(cardOf(note.id)->view()->frame().height(), expectedHeight(*cardOf(note.id), 206)) << note.id;
 }
 
 TEST_F(MarginTest, RightToLeftPutsButtonsAtTheRightAndCardsLeftOfThem)

@@ -56,6 +56,31 @@ std::string lines(int count)
   return text;
 }
 
+TEST(NoteMeasures, OneMeasureGivesWhatTheSeparateMeasuresGive)
+{
+  // Notes shorter than the five-line cap, ending about at it and longer, one paragraph
+  // or several, an empty line and no text, each at widths from narrow to wide.
+  const std::string prose =
+      "A sentence long enough to wrap onto many lines when it is measured in a narrow column of text.";
+  const std::vector<std::string> notes{"",       "Short",  prose,  prose + "\n\n" + prose,
+                                       lines(5), lines(6), "\n", std::string(400, 'x')};
+  for (const CGFloat size : {11.0, 13.0}) {
+    for (const auto& note : notes) {
+      const NSAttributedString styled(note, {{NSAttributedString::Key::font, NSFont::systemFont(size)}});
+      for (const CGFloat width : {60.0, 120.0, 142.0, 192.0, 400.0}) {
+        for (const CGFloat cap : {0.0, 1.0, 5.0}) {
+          const TextMeasures measures = measure(styled, width, cap);
+          const std::string where = std::to_string(size) + " pt, " + std::to_string(width) + " wide, cap " +
+                                    std::to_string(cap) + ": " + note.substr(0, 12);
+          EXPECT_DOUBLE_EQ(measures.height, height(styled, width, 0)) << where;
+          EXPECT_EQ(measures.lines, numberOfLines(styled, width)) << where;
+          EXPECT_DOUBLE_EQ(measures.cappedHeight, height(styled, width, cap)) << where;
+        }
+      }
+    }
+  }
+}
+
 class NoteCardTest : public testing::Test {
 protected:
   void SetUp() override

@@ -53,6 +53,25 @@ TEST(TrackingAreas, EnterAndExitFollowThePointerInWindowCoordinates)
                                                  "exit strip @155"}));
 }
 
+TEST(TrackingAreas, VisibleRectAreasOfViewsSharingAClippingAncestorCoverOnlyWhatItShows)
+{
+  auto window = makeTestWindow({400, 300});
+  // Two views half outside their superview, one each side: their shown halves meet.
+  auto band = make<NSView>(NSRect{100, 100, 100, 50});
+  window->contentView()->addSubview(band);
+  auto left = make<Hover>(NSRect{-50, 0, 100, 50});
+  auto right = make<Hover>(NSRect{50, 0, 100, 50});
+  constexpr unsigned enterExitAlways = NSTrackingAreaOptions::mouseEnteredAndExited | NSTrackingAreaOptions::activeAlways;
+  for (const auto& view : {left, right}) {
+    band->addSubview(view);
+    view->addTrackingArea(area({}, enterExitAlways | NSTrackingAreaOptions::inVisibleRect, view, "own"));
+  }
+  for (const CGFloat x : {70.0, 120.0, 170.0, 230.0})
+    TestEvents::moveMouse(*window, {x, 125});
+  EXPECT_EQ(left->log, (std::vector<std::string>{"enter own @120", "exit own @170"}));
+  EXPECT_EQ(right->log, (std::vector<std::string>{"enter own @170", "exit own @230"}));
+}
+
 TEST(TrackingAreas, VisibleRectAreasFollowTheViewAndMovedEventsNeedTheOption)
 {
   auto window = makeTestWindow({400, 300});

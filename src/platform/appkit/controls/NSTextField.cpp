@@ -316,8 +316,10 @@ NSSize NSTextField::intrinsicContentSize() const
   if (width <= 0)
     return textCell_->cellSize();
   const NSSize size = textCell_->cellSize(NSRect(0, 0, width, 0));
-  const CGFloat natural = textCell_->cellSize().width;
-  return {preferredMaxLayoutWidth_ > 0 ? std::min(natural, width) : NSViewNoIntrinsicMetric, size.height};
+  // The one-line width is laid out only where it counts.
+  if (preferredMaxLayoutWidth_ <= 0)
+    return {NSViewNoIntrinsicMetric, size.height};
+  return {std::min(textCell_->cellSize().width, width), size.height};
 }
 
 void NSTextField::setFrame(NSRect frame)

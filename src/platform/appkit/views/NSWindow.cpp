@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <unordered_map>
 
 namespace {
 
@@ -1659,6 +1660,18 @@ void NSWindow::updateTrackingAreas()
   // While a button is held only areas enabled during drags follow the pointer; the
   // others report what changed once it is released.
   const bool dragging = !impl_->mouseDownView.expired();
+  // Visible rectangles as visibleRect() works them out, from the superview's, but each
+  // view's once a pass: the views with areas share most of their ancestors.
+  std::unordered_map<const NSView*, NSRect> visibleRects;
+  std::function<NSRect(const NSView&)> visibleRectOf = [&](const NSView& view) {
+    if (const auto found = visibleRects.find(&view); found != visibleRects.end())
+      return found->second;
+    NSRect visible = view.bounds();
+    if (const auto superview = view.superview())
+      visible = visible.intersection(view.convertFrom(visibleRectOf(*superview), superview.get()));
+    visibleRects.emplace(&view, visible);
+    return visible;
+  };
   for (const auto& view : views) {
     // Most views have no areas: the pointer is converted only for those that do.
     if (view->trackingAreas().empty() || view->isHiddenOrHasHiddenAncestor())
@@ -1671,7 +1684,8 @@ void NSWindow::updateTrackingAreas()
         if (area->options().contains(NSTrackingAreaOptions::assumeInside) && !wasInside(area))
           impl_->insideAreas.push_back(area);
       }
-      const NSRect rect = area->options().contains(NSTrackingAreaOptions::inVisibleRect) ? view->visibleRect()
+      // The view and its ancestors are shown: nothing hidden empties the rectangle.
+      const NSRect rect = area->options().contains(NSTrackingAreaOptions::inVisibleRect) ? visibleRectOf(*view)
                                                                                           : area->rect();
       bool in = impl_->pointerInside && rect.contains(local);
       if (dragging && !area->options().contains(NSTrackingAreaOptions::enabledDuringMouseDrag))

@@ -86,7 +86,29 @@ void StackViewController::addItem(const std::shared_ptr<NSViewController>& item)
   // The document grows with its rows, so that the scroll view can reach them all; the
   // rows above were measured when they came.
   rowsHeight_ += item->view()->fittingSize().height;
+  fitDocument();
+}
+
+void StackViewController::fitDocument()
+{
+  auto items = itemsView();
   items->setFrameSize({items->frame().size.width, std::max(rowsHeight_, stackView()->fittingSize().height)});
+}
+
+void StackViewController::setItems(const std::vector<std::shared_ptr<NSViewController>>& items)
+{
+  assertMainThread("StackViewController.setItems");
+  if (items != itemVCs_) {
+    removeAllItems();
+    const auto document = itemsView();
+    for (const auto& item : items)
+      StackItems::add(*this, *stackView(), item, document->frame(), stackView(), itemVCs_);
+  }
+  // Measuring solves every row's constraints again, so the stack is measured once, with
+  // all its rows, and not each row on its own as well: the stack holds them all.
+  rowsHeight_ = 0;
+  fitDocument();
+  rowsHeight_ = itemsView()->frame().height();
 }
 
 void StackViewController::scrollToItem(const std::shared_ptr<NSViewController>& item)

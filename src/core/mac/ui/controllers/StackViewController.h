@@ -26,6 +26,11 @@ public:
   virtual void setup(const std::string& label, const std::string& help);
   // Appends the item as the last row, as wide as the stack.
   virtual void addItem(const std::shared_ptr<NSViewController>& item);
+  // Shows exactly these items, in this order, as removeAllItems and addItem for each
+  // would, but with the document as tall as the whole stack measured once. Items
+  // already shown in that order stay in place (keeping the focus and the scroll
+  // position); only the document is measured again.
+  void setItems(const std::vector<std::shared_ptr<NSViewController>>& items);
   // Scrolls the document to the item's row; an item not in the stack does nothing.
   virtual void scrollToItem(const std::shared_ptr<NSViewController>& item);
 
@@ -37,6 +42,9 @@ public:
   const std::vector<std::shared_ptr<NSViewController>>& itemVCs() const { return itemVCs_; }
 
 private:
+  // The document as tall as its rows, or as the stack needs if that is more.
+  void fitDocument();
+
   std::shared_ptr<BasicView> theView_;
   weak<BasicScrollView> scrollView_;
   weak<FlippedClipped> clippedView_;

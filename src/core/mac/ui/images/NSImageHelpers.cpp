@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -159,6 +160,21 @@ std::shared_ptr<NSImage> roundedCorners(const std::shared_ptr<NSImage>& image, C
     clip.addClip();
     image->draw(NSPoint{0, 0}, NSZeroRect, NSCompositingOperation::sourceOver, 1.0);
   });
+}
+
+std::shared_ptr<NSImage> keptRoundedCorners(const std::shared_ptr<NSImage>& image, CGFloat radius)
+{
+  assertMainThread("NSImage.keptRoundedCorners");
+  if (!image)
+    return image;
+  // Made once for the process and never shrunk; each test starts without entries.
+  static auto& kept = TestHooks::clearedBeforeEachTest(*new TintedImageCache);
+  const ImageCacheItem key{image, std::to_string(radius)};
+  if (const auto found = kept.find(key); found != kept.end())
+    return found->second;
+  auto rounded = roundedCorners(image, radius);
+  kept.emplace(key, rounded);
+  return rounded;
 }
 
 std::shared_ptr<NSImage> circled(const std::shared_ptr<NSImage>& image, NSSize size)

@@ -25,6 +25,9 @@ std::shared_ptr<NSImage> rotated(const std::shared_ptr<NSImage>& image, CGFloat 
 // The mirror image, left to right.
 std::shared_ptr<NSImage> flippedHorizontally(const std::shared_ptr<NSImage>& image);
 std::shared_ptr<NSImage> roundedCorners(const std::shared_ptr<NSImage>& image, CGFloat radius);
+// The same, drawn once per image object and radius and kept for the process: only for
+// images that live as long as it (named images and the tints above). Main thread only.
+std::shared_ptr<NSImage> keptRoundedCorners(const std::shared_ptr<NSImage>& image, CGFloat radius);
 // The image centred at its own size on a canvas of `size`, over a circle in
 // "PaletteCircleOver" whose both sides come from the canvas width. Main thread only.
 std::shared_ptr<NSImage> circled(const std::shared_ptr<NSImage>& image, NSSize size);

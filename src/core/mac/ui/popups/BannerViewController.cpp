@@ -150,7 +150,8 @@ void BannerViewController::configure(const std::string& header, const std::optio
   buttonLabel_ = buttonLabel;
   backgroundImage_ = backgroundImage;
   auto picture = innerView();
-  picture->setImage(roundedCorners(backgroundImage, 4));
+  // Its pictures are the application's named images: rounded once.
+  picture->setImage(keptRoundedCorners(backgroundImage, 4));
   picture->setRespectAspectRatio(false);
   fitPictureHeight();
   const auto text = [this](const std::string& value, CGFloat size) {

@@ -144,6 +144,54 @@ TEST_F(SmallControllers, AScrollingStackKeepsFocusOffItsScrollViewAndScrollsToAR
   EXPECT_TRUE(stack->childViewControllers().empty());
 }
 
+TEST_F(SmallControllers, AScrollingStackShownAListMeasuresItOnceAndLeavesAnUnchangedListInPlace)
+{
+  auto stack = loaded<StackViewController>();
+  stack->view()->setFrame({0, 0, 200, 100});
+  kit.add(stack->view());
+  std::vector<std::shared_ptr<NSViewController>> rows;
+  for (int i = 0; i < 8; ++i)
+    rows.push_back(std::make_shared<Row>(40));
+  stack->setItems(rows);
+  kit.window->layoutIfNeeded();
+  EXPECT_EQ(stack->itemVCs(), rows);
+  EXPECT_EQ(stack->childViewControllers().size(), 8u);
+  EXPECT_EQ(stack->itemsView()->frame().size.height, 320) << "the document holds every row, as addItem makes it";
+  EXPECT_EQ(rows[0]->view()->frame().size.width, stack->stackView()->frame().size.width);
+
+  // The same list again: the rows stay where they are, and so does the scrolling.
+  stack->scrollToItem(rows[5]);
+  const NSPoint scrolled = stack->clippedView()->bounds().origin;
+  ASSERT_GT(scrolled.y, 0);
+  stack->setItems(rows);
+  kit.window->layoutIfNeeded();
+  EXPECT_EQ(stack->clippedView()->bounds().origin, scrolled) << "not taken out and put back";
+  EXPECT_EQ(stack->itemVCs(), rows);
+
+  // A row that grew is measured again with the same list.
+  auto tall = std::make_shared<Row>(40);
+  rows[7] = tall;
+  stack->setItems(rows);
+  for (const auto& constraint : tall->view()->constraints())
+    constraint->setConstant(140);
+  stack->setItems(rows);
+  EXPECT_EQ(stack->itemsView()->frame().size.height, 420);
+
+  // Another list: the rows left go, the order is the new one.
+  const std::vector<std::shared_ptr<NSViewController>> fewer{rows[2], rows[0]};
+  stack->setItems(fewer);
+  kit.window->layoutIfNeeded();
+  EXPECT_EQ(stack->itemVCs(), fewer);
+  EXPECT_EQ(stack->childViewControllers().size(), 2u);
+  EXPECT_FALSE(rows[1]->view()->superview());
+  EXPECT_FALSE(rows[1]->parent());
+  EXPECT_EQ(stack->itemsView()->frame().size.height, 80);
+  const auto items = stack->itemsView();
+  EXPECT_LT(items->convertFrom(rows[2]->view()->bounds(), rows[2]->view().get()).minY(),
+            items->convertFrom(rows[0]->view()->bounds(), rows[0]->view().get()).minY())
+      << "the new order, top down";
+}
+
 TEST_F(SmallControllers, AWrapperHostsItsContentOnceAtTheSizeGiven)
 {
   auto wrapper = loaded<RoundWrapperViewController>();

@@ -54,6 +54,20 @@ TEST(ImageTint, TheCacheAnswersTheSameObjectForTheSameImageAndColourText)
   EXPECT_EQ(tintedImageCache().count(ImageCacheItem{one, hexString(*fromHex("#E65E15"))}), 1u);
 }
 
+TEST(ImageOperations, KeptRoundedCornersAreDrawnOncePerImageAndRadius)
+{
+  auto image = imageWithPatch({40, 40}, {0, 0, 40, 40}, fromHex("#0000FF"));
+  const auto rounded = keptRoundedCorners(image, 8);
+  ASSERT_NE(rounded, image);
+  EXPECT_EQ(keptRoundedCorners(image, 8), rounded);
+  EXPECT_NE(keptRoundedCorners(image, 4), rounded) << "another radius";
+  EXPECT_NE(keptRoundedCorners(blueLeftHalf(), 8), rounded) << "another image object";
+  const auto pixels = pixelsOf(*rounded);
+  EXPECT_TRUE(transparent(pixels.pixel(0, 0))) << "a corner cut";
+  EXPECT_TRUE(near(pixels.pixel(20, 20), rgb(0x0000FF)));
+  EXPECT_FALSE(keptRoundedCorners(nullptr, 8));
+}
+
 TEST(ImageOperations, AnInvalidImageComesBackAsItselfFromEveryOperationThatChecks)
 {
   auto invalid = std::make_shared<NSImage>(NSSize{0, 0});

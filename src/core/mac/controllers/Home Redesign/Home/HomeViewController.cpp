@@ -27,6 +27,8 @@
 #include "platform/foundation/TaskHandle.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <vector>
+
 HomeViewController::HomeViewController(const NSCoder& coder) : NSViewController(coder) {}
 
 HomeViewController::~HomeViewController()
@@ -161,6 +163,7 @@ void HomeViewController::configure(const std::shared_ptr<LibraryCoordinator>& li
   bindOnboarding();
   bindSections();
   configuring_ = false;
+  applyLibraryState();
   buildPage();
   recentActivityVC().configure(libraryViewModel, libraryCoordinator, bookOptionsMenuCoordinator);
 }
@@ -191,16 +194,25 @@ void HomeViewController::bindLibrary()
 
 void HomeViewController::libraryChanged()
 {
+  // While configuring, the bindings only record their values: they are applied once.
+  if (configuring_)
+    return;
+  if (applyLibraryState())
+    buildPage();
+}
+
+bool HomeViewController::applyLibraryState()
+{
   const auto model = libraryViewModel_.lock();
   const auto library = libraryCoordinator_.lock();
   if (!model || !library)
-    return;
+    return false;
   if (!latestHasExplore_ || !latestBookCount_)
-    return;
+    return false;
   hasExplore_ = *latestHasExplore_;
   haveRecents_ = *latestBookCount_ >= 1;
   featureBlocksVC().configure(library, false, haveRecents_, hasExplore_, library->shopNowEnabled);
-  buildPage();
+  return true;
 }
 
 void HomeViewController::bindOnboarding()
@@ -233,31 +245,33 @@ void HomeViewController::buildPage()
     addFullViewConstraints(homeVC_->view(), theView_);
     startObservingScroll();
   }
-  // Every section exists from the first build on; a build only moves their views.
+  // Every section exists from the first build on; a build only moves their views, and
+  // leaves them in place when the sections stay the same.
   onBoardingVC();
   recentActivityVC();
   featureBlocksVC();
-  homeVC_->removeAllItems();
+  std::vector<std::shared_ptr<NSViewController>> sections;
   if (!homeOnBoardingSeen_.value_or(userState->hasUserSeen11_0_HomeOnBoarding.value()))
-    homeVC_->addItem(onBoardingVC_);
+    sections.push_back(onBoardingVC_);
   if (haveRecents_)
-    homeVC_->addItem(recentActivityVC_);
-  homeVC_->addItem(featureBlocksVC_);
+    sections.push_back(recentActivityVC_);
+  sections.push_back(featureBlocksVC_);
   const auto library = libraryCoordinator_.lock();
   if (library && library->shopNowEnabled) {
     configureStoreBanner();
-    homeVC_->addItem(storeBannerViewController_);
+    sections.push_back(storeBannerViewController_);
   } else if (hasExplore_) {
     configureExploreBanner();
-    homeVC_->addItem(exploreBannerViewController_);
+    sections.push_back(exploreBannerViewController_);
   }
   if (askwynEnabled_) {
     featureSideBlockVC().configure(library);
-    homeVC_->addItem(featureSideBlockVC_);
+    sections.push_back(featureSideBlockVC_);
   } else {
     featureBlocksVC2().configure(library, true, std::nullopt, std::nullopt, std::nullopt);
-    homeVC_->addItem(featureBlocksVC2_);
+    sections.push_back(featureBlocksVC2_);
   }
+  homeVC_->setItems(sections);
 }
 
 void HomeViewController::configureStoreBanner()

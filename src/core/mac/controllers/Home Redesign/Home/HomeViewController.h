@@ -76,6 +76,8 @@ private:
   NSStoryboard& commonStoryboard();
   // The library's two values arrived: the first blocks and the page follow them.
   void libraryChanged();
+  // The first blocks follow the library's last two values, once both arrived.
+  bool applyLibraryState();
   void openFeaturesSupportPage();
   void configureStoreBanner();
   void configureExploreBanner();

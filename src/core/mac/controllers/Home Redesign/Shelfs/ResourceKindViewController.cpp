@@ -11,6 +11,10 @@
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/TestHooks.h"
+
+#include <map>
+#include <string>
 
 namespace {
 
@@ -18,6 +22,18 @@ constexpr CGFloat chipHeight = 30;
 constexpr CGFloat hiddenRowWidth = 10;
 
 std::shared_ptr<NSFont> chipFont() { return NSFont::systemFont(14); }
+
+// A chip's width by its title: every card shows the same few titles, so each is laid
+// out once (main thread only).
+CGFloat chipWidth(const std::string& title)
+{
+  static std::map<std::string, CGFloat> storage;
+  static auto& widths = TestHooks::clearedBeforeEachTest(storage);
+  if (const auto found = widths.find(title); found != widths.end())
+    return found->second;
+  const NSAttributedString measured(title, {{NSAttributedString::Key::font, chipFont()}});
+  return widths.emplace(title, measured.size().width + 18).first->second;
+}
 
 } // namespace
 
@@ -82,8 +98,7 @@ void ResourceKindViewController::configure(ResourceButton& button, NSLayoutConst
   button.setBorderColor(paletteThemeColor3A());
   button.setBorderWidth(1.15);
   button.setCornerRadius(15);
-  const NSAttributedString measured(title, {{NSAttributedString::Key::font, chipFont()}});
-  widthConstraint.setConstant(measured.size().width + 18);
+  widthConstraint.setConstant(chipWidth(title));
 }
 
 void ResourceKindViewController::configureButtons(const std::shared_ptr<BasicView>& container,

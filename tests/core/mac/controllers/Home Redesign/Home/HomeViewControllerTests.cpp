@@ -239,4 +239,23 @@ TEST(HomeViewController, ASectionTakingTheFocusBelowTheVisibleAreaIsScrolledInto
       << "scrolled to the section: " << visible.minY() << " .. " << visible.maxY() << " for " << lastFrame.minY();
 }
 
+TEST(HomeViewController, ConfiguringAgainWithTheSameSectionsLeavesThemInPlaceWithTheFocus)
+{
+  Home home(true);
+  home.host.library->unfilteredBooklist.onNext(books(3));
+  home.configure(false);
+  const auto sections = home.sections();
+  const auto button = home.page->featureBlocksVC2().blockVC(0).imageButton();
+  ASSERT_TRUE(home.host.kit.window->makeFirstResponder(button));
+
+  home.configure(false);
+  EXPECT_EQ(home.sections(), sections);
+  EXPECT_EQ(home.host.kit.window->firstResponder(), button) << "the sections never left the window";
+
+  home.host.model->hasExplore = true;
+  home.host.library->unfilteredBooklist.onNext(books(0));
+  EXPECT_EQ(home.sections().size(), sections.size() - 1) << "without recent activity: the stack is built anew";
+  EXPECT_EQ(home.page->featureBlocksVC().headerLabel()->stringValue(), "Get Started");
+}
+
 } // namespace

@@ -140,6 +140,9 @@ void FeatureBlocksViewController::configure(const std::shared_ptr<LibraryCoordin
     auto& tile = blockVC(i);
     tile.configure(blocks[i]);
     const auto container = blockViews_[i].get();
+    // Placed once: taking it out and back would only drop and add its constraints again.
+    if (tile.view()->superview() == container)
+      continue;
     for (const auto& subview : container->subviews())
       subview->removeFromSuperview();
     container->addSubview(tile.view());

@@ -174,10 +174,10 @@ void FeatureSideBlockViewController::viewDidLoad()
     addFullViewConstraints(tile.view(), container);
   }
   const auto picture = sideBlockInnerView();
-  picture->setImage(roundedCorners(NSImage::imageNamed("askwyn"), 4));
+  picture->setImage(keptRoundedCorners(NSImage::imageNamed("askwyn"), 4));
   picture->setRespectAspectRatio(false);
   const auto overlay = sideBlockOverlayView();
-  overlay->setImage(roundedCorners(
+  overlay->setImage(keptRoundedCorners(
       tinted(NSImage::imageNamed("askwynOverlay"), fromHex("#002244")->withAlphaComponent(0.9)), 4));
   overlay->setAlphaValue(0.9);
   overlay->setBackgroundColor(NSColor::clear());

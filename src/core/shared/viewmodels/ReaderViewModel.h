@@ -33,6 +33,7 @@ class JQBookContentControls;
 class JQBookReaderProtocol;
 class JQContentPointOfInterestSet;
 class JQPageLabelCollection;
+class NewFlashcardImageViewModel;
 class ReadAloudViewModel;
 class StorageEntity;
 class TableOfContentsItemViewModel;
@@ -200,6 +201,11 @@ public:
   BehaviorRelay<std::optional<NSRect>> _showMenuUpdatedTargetRect{std::nullopt};
   // Declared for the display settings' change record; nothing writes it yet.
   std::map<std::string, std::string> ccChanges;
+  // Requests to make a card, or a new deck, from a figure or image of the book, and the
+  // image on offer; nothing makes such an image yet, so they stay empty.
+  BehaviorRelay<std::shared_ptr<NewFlashcardImageViewModel>> _addImageToFlashcard;
+  BehaviorRelay<std::shared_ptr<NewFlashcardImageViewModel>> _addImageToNewDeck;
+  std::shared_ptr<NewFlashcardImageViewModel> newFlashcardImage;
 
 private:
   std::shared_ptr<ReaderViewModel> self();

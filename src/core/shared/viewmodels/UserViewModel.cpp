@@ -12,6 +12,7 @@
 #include "core/shared/dependencies/UserServiceClient.h"
 #include "core/shared/viewmodels/AlertButtonTooltips.h"
 #include "core/shared/viewmodels/ErrorDescription.h"
+#include "core/shared/viewmodels/FlashcardsViewModel.h"
 #include "core/shared/viewmodels/HighlighterListViewModel.h"
 #include "core/shared/viewmodels/SignInLinkErrorTexts.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
@@ -189,6 +190,7 @@ void UserViewModel::didSignOut()
     libraryViewModel_->unbind();
   libraryViewModel_.reset();
   highlighterListViewModel_.reset();
+  flashcardsViewModel.reset();
 }
 
 std::optional<std::string> UserViewModel::appVersionForUsersFirstSignIn() const

@@ -17,6 +17,7 @@
 
 class ASWebAuthenticationSession;
 class ASWebAuthenticationSessionError;
+class FlashcardsViewModel;
 class HighlighterListViewModel;
 class JQLink;
 class LibraryViewModel_V2;
@@ -105,6 +106,8 @@ public:
   // Created on first use; dropped at sign-out.
   std::shared_ptr<LibraryViewModel_V2> libraryViewModel_V2();
   std::shared_ptr<HighlighterListViewModel> highlighterListViewModel();
+  // The account's flashcard state, when one is given; dropped at sign-out.
+  std::shared_ptr<FlashcardsViewModel> flashcardsViewModel;
 
   ASPresentationAnchor presentationAnchor(const ASWebAuthenticationSession& session) override;
 

@@ -2,11 +2,15 @@
 // the page labels it loads and the places it sends the viewer to.
 #include "ReaderFixtures.h"
 
+#include "core/shared/viewmodels/NewFlashcardImageViewModel.h"
 #include "platform/logging/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -169,4 +173,25 @@ TEST(ReaderViewModel, OnlyLaterPlacesAskedForMoveTheViewer)
                                    line.message == "ReaderViewModel:navigationDestination navigate to " + at(250).getCFI();
                           }),
             1);
+}
+
+TEST(ReaderViewModel, TheFlashcardImageRequestsStayEmptyUntilAnImageIsOffered)
+{
+  AccountStorage storage;
+  ReaderOverMock reader;
+  const auto model = reader.open();
+  EXPECT_FALSE(model->_addImageToFlashcard.value());
+  EXPECT_FALSE(model->_addImageToNewDeck.value());
+  EXPECT_FALSE(model->newFlashcardImage);
+
+  std::vector<std::string> asked;
+  auto watch = model->_addImageToNewDeck.subscribe(
+      [&](const std::shared_ptr<NewFlashcardImageViewModel>& image) { asked.push_back(image ? image->path : "none"); });
+  const auto figure = std::make_shared<NewFlashcardImageViewModel>(
+      std::nullopt, FlashcardImageType::figure, std::nullopt, "images/pool.png", "A rock pool", "Figure 1", "Low tide");
+  model->_addImageToNewDeck.accept(figure);
+  EXPECT_EQ(asked, (std::vector<std::string>{"none", "images/pool.png"}));
+  EXPECT_FALSE(model->_addImageToFlashcard.value()) << "a request for a new deck only";
+  EXPECT_EQ(model->_addImageToNewDeck.value()->imageType, FlashcardImageType::figure);
+  watch.dispose();
 }

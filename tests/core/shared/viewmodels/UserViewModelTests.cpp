@@ -10,6 +10,7 @@
 #include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
 #include "core/shared/dependencies/UserServiceClient.h"
 #include "core/shared/viewmodels/AlertButtonTooltips.h"
+#include "core/shared/viewmodels/FlashcardsViewModel.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
 #include "platform/dependencies/IssueReporting.h"
 #include "platform/dependencies/WithDependencies.h"
@@ -127,6 +128,24 @@ TEST_F(UserViewModelTest, ATokenSignsInOnTheFrameworksEventAndStoresTheFirstVers
   settle();
   EXPECT_EQ(email(), "sam@example.org");
   EXPECT_EQ(user->appVersionForUsersFirstSignIn(), "0.9") << "written once";
+}
+
+TEST_F(UserViewModelTest, TheAccountsFlashcardStateIsLetGoAtSignOut)
+{
+  const auto user = make();
+  EXPECT_FALSE(user->flashcardsViewModel) << "nothing makes one";
+  user->processJWT(token("robin"));
+  settle();
+  auto flashcards = std::make_shared<FlashcardsViewModel>(nullptr, true, std::vector<JQFlashcardDeckRecord>{});
+  const std::weak_ptr<FlashcardsViewModel> held = flashcards;
+  user->flashcardsViewModel = std::move(flashcards);
+  settle();
+  EXPECT_TRUE(held.lock()) << "kept while signed in";
+  awaitTask(user->signOut());
+  settle();
+  EXPECT_FALSE(user->signedIn.value());
+  EXPECT_FALSE(user->flashcardsViewModel);
+  EXPECT_TRUE(held.expired());
 }
 
 TEST_F(UserViewModelTest, EveryFailedSignInButACancellationShowsTheUnknownError)

@@ -18,6 +18,8 @@
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSFontManager.h"
 #include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/text/NSAttributedString.h"
+#include "platform/appkit/text/NSParagraphStyle.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSWindow.h"
@@ -296,7 +298,14 @@ void ReaderOptionsViewController::viewDidLoad()
     page->setImagePosition(NSCellImagePosition::imageLeft);
   }
   minLabel()->setAttributedStringValue(styled(NSLocalizedString("min"), plain, paletteBrighterText()));
-  maxLabel()->setAttributedStringValue(styled(NSLocalizedString("max"), plain, paletteBrighterText()));
+  // "max" keeps to the slider's right end: an attributed value draws by its own alignment.
+  auto alignedRight = std::make_shared<NSMutableParagraphStyle>();
+  alignedRight->setAlignment(NSTextAlignment::right);
+  maxLabel()->setAttributedStringValue(
+      NSAttributedString(NSLocalizedString("max"),
+                         {{NSAttributedString::Key::font, plain},
+                          {NSAttributedString::Key::foregroundColor, paletteBrighterText()},
+                          {NSAttributedString::Key::paragraphStyle, std::shared_ptr<NSParagraphStyle>(alignedRight)}}));
   pageViewBox()->setAcceptsFirst(false);
   readerViewDividerLine()->setAcceptsFirst(false);
   paginatedDividerLine()->setAcceptsFirst(false);

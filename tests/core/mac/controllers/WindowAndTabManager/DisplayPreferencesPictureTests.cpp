@@ -12,7 +12,9 @@
 #include <QImage>
 #include <QProcess>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace {
@@ -37,6 +39,16 @@ std::map<std::string, QRect> placesOf(const std::string& file)
   return placesIn(placesFile.readAll());
 }
 
+// Pixels of an area that stand out from its ground, as text does.
+int inkBetween(const QImage& picture, QColor ground, const QRect& area)
+{
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      count += !near(QColor(picture.pixel(x, y)), ground, 60);
+  return count;
+}
+
 } // namespace
 
 TEST(DisplayPreferencesPictures, SepiaCarriesItsRingAndThePdfItsNoteLightAndDark)
@@ -59,7 +71,8 @@ TEST(DisplayPreferencesPictures, SepiaCarriesItsRingAndThePdfItsNoteLightAndDark
   const auto places = placesOf("display-places.txt");
   ASSERT_TRUE(places.count("sepia") && places.count("light"));
   const auto pdfPlaces = placesOf("display-pdf-places.txt");
-  ASSERT_TRUE(pdfPlaces.count("note") && pdfPlaces.count("zoom"));
+  ASSERT_TRUE(pdfPlaces.count("note") && pdfPlaces.count("zoom") && pdfPlaces.count("zoom-slider") &&
+              pdfPlaces.count("zoom-min") && pdfPlaces.count("zoom-max"));
 
   for (const char* look : {"light", "dark"}) {
     SCOPED_TRACE(look);
@@ -84,5 +97,19 @@ TEST(DisplayPreferencesPictures, SepiaCarriesItsRingAndThePdfItsNoteLightAndDark
     const QColor beside(pdf.pixel(note.right() - 4, note.top() - 6));
     EXPECT_FALSE(near(noteColour, beside, 4)) << "the note stands on its own background: " << noteColour.name().toStdString();
     EXPECT_EQ(noteColour.lightness() > 128, std::string(look) == "light") << noteColour.name().toStdString();
+
+    // "min" and "max" under the zoom slider's two ends: text in the first and last 30
+    // points of the slider's width, nothing in the middle.
+    const QRect slider = pdfPlaces.at("zoom-slider");
+    const QRect min = pdfPlaces.at("zoom-min"), max = pdfPlaces.at("zoom-max");
+    EXPECT_GT(min.top(), slider.bottom() - 2) << "under the slider";
+    const QColor ground(pdf.pixel(slider.center().x(), min.center().y()));
+    const int low = std::max(min.top(), max.top()), high = std::min(min.bottom(), max.bottom());
+    const auto ink = [&](int from, int to) {
+      return inkBetween(pdf, ground, QRect(QPoint(from, low), QPoint(to, high)));
+    };
+    EXPECT_GT(ink(slider.left(), slider.left() + 30), 10) << "min";
+    EXPECT_GT(ink(slider.right() - 30, slider.right()), 10) << "max";
+    EXPECT_EQ(ink(slider.left() + 60, slider.right() - 60), 0) << "nothing between them";
   }
 }

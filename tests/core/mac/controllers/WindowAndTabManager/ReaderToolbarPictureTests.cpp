@@ -58,6 +58,7 @@ TEST(ReaderToolbarPictures, TheHoverCircleTheMenuAndTheOverviewRingLightAndDark)
   ASSERT_TRUE(placesFile.open(QIODevice::ReadOnly));
   const auto places = placesIn(placesFile.readAll());
   ASSERT_TRUE(places.count("menu-button") && places.count("menu-row") && places.count("overview-toc") &&
+              places.count("overview-workbook") && places.count("overview-bookmark") &&
               places.count("reader-content") && places.count("menu-content"));
 
   const struct {
@@ -91,5 +92,14 @@ TEST(ReaderToolbarPictures, TheHoverCircleTheMenuAndTheOverviewRingLightAndDark)
     EXPECT_TRUE(near(ring, QColor(each.ring))) << ring.name().toStdString();
     const QColor disc(overview.pixel(mark.left() + 8, mark.center().y()));
     EXPECT_TRUE(near(disc, QColor("#FFFFFF"))) << disc.name().toStdString();
+    // The untinted icons draw dark on their white discs in either look.
+    for (const char* name : {"overview-toc", "overview-workbook", "overview-bookmark"}) {
+      const QRect icon = inPicture(places.at(name), places.at("reader-content"), overview);
+      int dark = 0;
+      for (int y = icon.center().y() - 8; y <= icon.center().y() + 8; ++y)
+        for (int x = icon.center().x() - 8; x <= icon.center().x() + 8; ++x)
+          dark += QColor(overview.pixel(x, y)).lightness() < 100;
+      EXPECT_GT(dark, 10) << name;
+    }
   }
 }

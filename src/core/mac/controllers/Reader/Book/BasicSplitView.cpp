@@ -498,6 +498,19 @@ void BasicSplitView::runPanelAnimation(const Animation& a, Completion completion
 
 // Layout of the pane contents
 
+// A panel that hides or goes with the keyboard focus in it hands the focus to the book:
+// left with the window, the focus would take the reader's commands out of the responder
+// chain, and its menu items would stay disabled until the page is clicked.
+void BasicSplitView::moveFocusToBookFrom(const std::shared_ptr<NSView>& closing)
+{
+  const auto window = this->window();
+  const auto focused = window ? std::dynamic_pointer_cast<NSView>(window->firstResponder()) : nullptr;
+  if (!closing || !focused || !focused->isDescendant(closing.get()))
+    return;
+  if (const auto delegate = basicSplitViewDelegate())
+    delegate->focusBook();
+}
+
 void BasicSplitView::layoutPanelContents(CGFloat left, CGFloat right)
 {
   const auto& p = panes_;
@@ -533,6 +546,10 @@ void BasicSplitView::layoutPanelContents(CGFloat left, CGFloat right)
         trailing = closedWidth_ - p.rightMovableView->frame().width();
     }
   }
+  if (leftHidden && !p.leftMovableView->isHidden())
+    moveFocusToBookFrom(p.leftMovableView);
+  if (rightHidden && !p.rightMovableView->isHidden())
+    moveFocusToBookFrom(p.rightMovableView);
   p.leftMovableView->setHidden(leftHidden);
   p.rightMovableView->setHidden(rightHidden);
   p.leftMovableLeadingConstraint->setConstant(leading);
@@ -942,6 +959,8 @@ void BasicSplitView::showInDetailsPanel(const std::shared_ptr<NSViewController>&
   if (gutter)
     gutter->marginVisibilityChanged(false);
   std::weak_ptr<NSViewController> closing = currentDetailsPanelViewController();
+  if (const auto closed = closing.lock(); closed && closed != gutter)
+    moveFocusToBookFrom(closed->view());
   setDetailsPanelVisible(false, animate, [weakSelf, closing, request, animate, endResize] {
     auto self = weakSelf.lock();
     if (!self)
@@ -1100,6 +1119,8 @@ void BasicSplitView::toggleIndexPanel(bool open, bool animate)
     changePanelWidths(true, animate, {}, closedWidth_, detailsPanelWidth());
   }
   const bool visible = indexPanelVisible.value().value_or(false);
+  if (index && !visible)
+    moveFocusToBookFrom(index->view());
   if (index)
     index->panelShown(visible);
   // Told what resulted: a panel that could not open is heard as closed.

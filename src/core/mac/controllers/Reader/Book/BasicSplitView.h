@@ -35,6 +35,8 @@ public:
   // Bracket an animated width change of the book.
   virtual void beginAnimatedResize() = 0;
   virtual void endAnimatedResizeSoon() = 0;
+  // A side is about to close with the keyboard focus in it: the book takes the focus.
+  virtual void focusBook() = 0;
 };
 
 // The reader's three panes: the index panel (the table of contents), the book, and
@@ -120,6 +122,8 @@ public:
                                  CGFloat details);
   virtual void closeBothPanels();
   virtual void layoutPanelContents(CGFloat left, CGFloat right);
+  // Hands the keyboard focus to the book when it is inside a panel that is closing.
+  void moveFocusToBookFrom(const std::shared_ptr<NSView>& closing);
   SplitterSizability sizability(CGFloat width, CGFloat center) const;
 
   // Divider positions: the first from the left edge, the second as the right pane's width.

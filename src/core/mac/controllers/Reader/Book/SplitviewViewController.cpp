@@ -4,6 +4,7 @@
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/util/BookState.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
+#include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/lexivane/viewer/ViewerBookViewController.h"
@@ -181,6 +182,15 @@ void SplitviewViewController::beginAnimatedResize()
 {
   if (auto viewer = lexivaneBookVC_.lock())
     viewer->beginAnimatedResize();
+}
+
+// The book's page takes the keyboard, as a click on it does.
+void SplitviewViewController::focusBook()
+{
+  const auto viewer = lexivaneBookVC_.lock();
+  const auto window = view()->window();
+  if (viewer && window && viewer->view()->window() == window)
+    window->makeFirstResponder(viewer->view());
 }
 
 void SplitviewViewController::endAnimatedResizeSoon()

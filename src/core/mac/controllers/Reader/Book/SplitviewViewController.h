@@ -43,6 +43,7 @@ public:
   void addChildPanel(const std::shared_ptr<NSViewController>& viewController) override;
   void beginAnimatedResize() override;
   void endAnimatedResizeSoon() override;
+  void focusBook() override;
 
   Published<BasicSplitView::Sizabilities> splittersState{
       {BasicSplitView::SplitterSizability::none, BasicSplitView::SplitterSizability::none}};

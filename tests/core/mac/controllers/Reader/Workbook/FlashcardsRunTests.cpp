@@ -271,6 +271,33 @@ TEST(FlashcardsKeyboardRun, TabStepsThroughARowsIconsAndLeavesTheListBothWays)
   EXPECT_EQ(place(reader), "outside") << "Shift-Tab on the first item leaves the list";
 }
 
+TEST(FlashcardsKeyboardRun, TabWalksPastTheRenameIconThroughTheRowAndOutOfTheListBothWays)
+{
+  FullKeyboardAccess access;
+  FlashcardsReader reader;
+  reader.openTab();
+  reader.decks().table()->cellView(0, true);
+  ApplicationRun::advance(0.1);
+  std::vector<std::string> forward{place(reader)};
+  for (int step = 0; step < 4; ++step) {
+    TestEvents::pressKey(*reader.window(), NSKeyCode::tab);
+    forward.push_back(place(reader));
+  }
+  EXPECT_EQ(forward, (std::vector<std::string>{"delete 0", "rename 0", "study 0", "cards 0", "outside"}));
+
+  // Back from the row's last item, past the rename icon again and out before the row.
+  reader.decks().table()->cellView(0, true);
+  ApplicationRun::advance(0.1);
+  for (int step = 0; step < 3; ++step)
+    TestEvents::pressKey(*reader.window(), NSKeyCode::tab);
+  std::vector<std::string> backward{place(reader)};
+  for (int step = 0; step < 4; ++step) {
+    TestEvents::pressKey(*reader.window(), NSKeyCode::tab, NSEventModifierFlags::shift);
+    backward.push_back(place(reader));
+  }
+  EXPECT_EQ(backward, (std::vector<std::string>{"cards 0", "study 0", "rename 0", "delete 0", "outside"}));
+}
+
 TEST(FlashcardsKeyboardRun, ReturnAndSpaceOpenTheRow)
 {
   for (const auto key : {NSKeyCode::returnKey, NSKeyCode::space}) {

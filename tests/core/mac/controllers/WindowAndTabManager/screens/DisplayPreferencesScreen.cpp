@@ -13,6 +13,8 @@
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/buttons/TextStateButton.h"
 #include "core/mac/ui/popups/PopupWindows.h"
+#include "platform/appkit/controls/NSSlider.h"
+#include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/ModalScripts.h"
@@ -93,7 +95,9 @@ TEST(DisplayPreferencesScreen, ThePageOptionsOfAPdfLightAndDark)
     const auto window = popup->windowController()->window();
     capture(*window, "pdf-" + look);
     if (!dark)
-      places << place("note", *panel->notAvailableView()) << place("zoom", *panel->zoomButton());
+      places << place("note", *panel->notAvailableView()) << place("zoom", *panel->zoomButton())
+             << place("zoom-slider", *panel->pageZoomSlider()) << place("zoom-min", *panel->minLabel())
+             << place("zoom-max", *panel->maxLabel());
     popup->close();
     DisplayFixture::advance(0.2);
   }

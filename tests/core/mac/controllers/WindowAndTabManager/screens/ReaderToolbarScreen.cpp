@@ -92,6 +92,8 @@ TEST(ReaderToolbarScreen, TheToolbarItsMenuAndTheOverviewLightAndDark)
       places += place("menu-button", *menuButton);
       places += place("reader-content", *window->contentView());
       places += place("overview-toc", *coordinator->featuresOverlayVC()->toc.image.get());
+      places += place("overview-workbook", *coordinator->featuresOverlayVC()->workbook.image.get());
+      places += place("overview-bookmark", *coordinator->featuresOverlayVC()->addBookmark.image.get());
     }
     coordinator->focusMenuButton();
     ApplicationRun::advance(1);

@@ -250,6 +250,39 @@ TEST(BookMenu, KeyEquivalentsActOnTheKeyReaderOnly)
   EXPECT_TRUE(second->tocVisible());
 }
 
+// The contents panel gives its cover the keyboard a second after it is filled; a panel
+// that closes afterwards, animated or not, must leave the keyboard in the reader, or
+// the window alone is first responder and every reader command is disabled.
+TEST(BookMenu, ClosingThePanelThatHoldsTheKeyboardLeavesItWithTheBook)
+{
+  for (const bool animate : {false, true}) {
+    SCOPED_TRACE(animate ? "animated" : "at once");
+    OpenReader app;
+    const auto controller = std::static_pointer_cast<BookViewController>(app.coordinator->bookViewController.lock());
+    const auto panels = app.coordinator->bookPanelsCoordinator;
+    const auto window = controller->view()->window();
+    ASSERT_TRUE(window && panels);
+    window->makeKeyAndOrderFront({});
+    ApplicationRun::advance(1.5);
+    ASSERT_EQ(panels->tocVisible.value(), std::optional(true));
+    const auto focused = std::dynamic_pointer_cast<NSView>(window->firstResponder());
+    ASSERT_TRUE(focused) << "the cover has the keyboard";
+
+    panels->toggleTOCPanel(false, animate);
+    ApplicationRun::advance(2.0);
+    ASSERT_EQ(panels->tocVisible.value(), std::optional(false));
+    EXPECT_NE(window->firstResponder().get(), window.get()) << "not the window itself";
+    EXPECT_EQ(window->firstResponder(), std::static_pointer_cast<NSResponder>(app.viewer->view()));
+    EXPECT_EQ(NSApp->targetForAction("showTOC:", nullptr, {}), std::static_pointer_cast<NSObject>(controller))
+        << "the reader answers its commands";
+
+    constexpr std::uint16_t keyT = 17;
+    TestEvents::keyDown(*window, keyT, NSEventModifierFlags::command, false, "t");
+    ApplicationRun::advance(1.0);
+    EXPECT_EQ(panels->tocVisible.value(), std::optional(true)) << "Ctrl+T reopened the contents";
+  }
+}
+
 TEST(BookMenu, AContentsEntryOfTheMenuTakesTheReaderThere)
 {
   Menu menu;

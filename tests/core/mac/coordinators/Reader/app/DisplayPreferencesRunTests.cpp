@@ -10,6 +10,7 @@
 #include "core/mac/controllers/Reader/ReaderPreferencesViewController.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
 #include "core/mac/coordinators/Reader/PreferencesCoordinator.h"
+#include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/buttons/BasicPopupButton.h"
 #include "core/mac/ui/buttons/TextStateButton.h"
@@ -20,8 +21,10 @@
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/AnnouncementLog.h"
 #include "platform/appkit/testing/ModalScripts.h"
+#include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/detail/EventDispatch.h"
@@ -29,12 +32,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
 bool on(const std::shared_ptr<BasicButton>& button) { return button->state() == NSControlStateValue::on; }
+
+constexpr std::uint16_t tabKey = 48;
+constexpr std::uint16_t spaceKey = 49;
 
 struct Display : OpenReader {
   std::shared_ptr<PreferencesCoordinator> preferences() const { return coordinator->preferencesCoordinator; }
@@ -141,6 +151,87 @@ TEST(DisplayPreferencesRun, ResetIsAnnouncedASecondLaterAndTheSmallestSizeDisabl
   ApplicationRun::advance(1.0);
   const auto said = AnnouncementLog::announcements();
   EXPECT_NE(std::find(said.begin(), said.end(), "Reset to publisher format"), said.end());
+}
+
+TEST(DisplayPreferencesRun, TabWalksThroughEveryGroupAndSpaceChoosesInEach)
+{
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);
+  Display app;
+  AnnouncementLog::clear();
+  const double margin = app.controls().getPageMargin();
+  const double lineHeight = app.controls().getLineHeight();
+  const bool paginated = app.controls().isViewPaginated();
+  std::vector<std::shared_ptr<NSResponder>> loop;
+  app.show([&](NSWindow& window, ContentControlsViewController& panel) {
+    // Round the loop once: Tab comes back to where it began.
+    const auto start = window.firstResponder();
+    for (int step = 0; step < 60; ++step) {
+      loop.push_back(window.firstResponder());
+      TestEvents::pressKey(window, tabKey);
+      if (window.firstResponder() == start)
+        break;
+    }
+    EXPECT_EQ(window.firstResponder(), start) << "Tab goes round and comes back";
+    const auto inLoop = [&](const std::shared_ptr<NSResponder>& responder) {
+      return std::find(loop.begin(), loop.end(), responder) != loop.end();
+    };
+    const std::vector<std::pair<const char*, std::shared_ptr<NSResponder>>> reached{
+        {"double page", panel.doublePageButton()},     {"smaller", panel.textSizeSmallerButton()},
+        {"larger", panel.textSizeLargerButton()},      {"font", panel.fontPopUp()},
+        {"light", panel.modeDefaultButton()},          {"dark", panel.modeNightButton()},
+        {"sepia", panel.modeSepiaButton()},            {"follow appearance", panel.useDisplayModeButton()},
+        {"margin 1", panel.marginButton1()},           {"margin 3", panel.marginButton3()},
+        {"line height 1", panel.lineHeightButton1()}, {"line height 3", panel.lineHeightButton3()},
+        {"reset", panel.resetButton()}};
+    for (const auto& [name, control] : reached)
+      EXPECT_TRUE(inLoop(control)) << name;
+    EXPECT_FALSE(inLoop(panel.doublePageImageButton())) << "the icon beside its choice";
+    EXPECT_FALSE(inLoop(panel.tickMarkLine(1)));
+
+    // Space on each group's control, reached by Tab from wherever the walk stands.
+    const auto spaceOn = [&](const char* name, const std::shared_ptr<NSResponder>& control) {
+      for (int step = 0; step < 60 && window.firstResponder() != control; ++step)
+        TestEvents::pressKey(window, tabKey);
+      ASSERT_EQ(window.firstResponder(), control) << name;
+      TestEvents::pressKey(window, spaceKey);
+      ApplicationRun::advance(0.1);
+    };
+    spaceOn("double page", panel.doublePageButton());
+    spaceOn("larger", panel.textSizeLargerButton());
+    spaceOn("sepia", panel.modeSepiaButton());
+    EXPECT_TRUE(on(panel.modeSepiaButton()));
+    EXPECT_FALSE(on(panel.useDisplayModeButton())) << "a colour chosen stops following the appearance";
+    spaceOn("margin 3", panel.marginButton3());
+    EXPECT_TRUE(on(panel.marginButton3()));
+    spaceOn("line height 3", panel.lineHeightButton3());
+    EXPECT_TRUE(on(panel.lineHeightButton3()));
+  });
+  ApplicationRun::advance(0.1);
+  EXPECT_EQ(app.controls().isViewPaginated(), !paginated);
+  EXPECT_EQ(app.viewer->textSize(), 5);
+  EXPECT_EQ(app.controls().getMode(), 2);
+  EXPECT_NE(app.controls().getPageMargin(), margin);
+  EXPECT_NE(app.controls().getLineHeight(), lineHeight);
+
+  // The switch and the reset, the last two groups.
+  app.show([&](NSWindow& window, ContentControlsViewController& panel) {
+    for (int step = 0; step < 60 && window.firstResponder() != panel.useDisplayModeButton(); ++step)
+      TestEvents::pressKey(window, tabKey);
+    ASSERT_EQ(window.firstResponder(), std::static_pointer_cast<NSResponder>(panel.useDisplayModeButton()));
+    TestEvents::pressKey(window, spaceKey);
+    ApplicationRun::advance(0.1);
+    EXPECT_TRUE(on(panel.useDisplayModeButton()));
+    EXPECT_TRUE(app.coordinator->bookState->getBool("followDisplayForBackgroundColor", false));
+    for (int step = 0; step < 60 && window.firstResponder() != panel.resetButton(); ++step)
+      TestEvents::pressKey(window, tabKey);
+    ASSERT_EQ(window.firstResponder(), std::static_pointer_cast<NSResponder>(panel.resetButton()));
+    TestEvents::pressKey(window, spaceKey);
+  });
+  EXPECT_EQ(app.viewer->textSize(), 4) << "reset to the publisher's size";
+  ApplicationRun::advance(1.0);
+  const auto said = AnnouncementLog::announcements();
+  EXPECT_NE(std::find(said.begin(), said.end(), "Reset to publisher format"), said.end());
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false);
 }
 
 TEST(DisplayPreferencesRun, ClosingThePopupTellsTheReader)

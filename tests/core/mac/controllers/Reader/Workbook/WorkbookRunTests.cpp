@@ -194,12 +194,15 @@ TEST(WorkbookRun, DeletingRowsMovesTheFocusToTheRowThatTookTheirPlace)
   reader.bookmarkPages({1, 2, 3, 4});
   const auto labels = reader.listed();
   ASSERT_EQ(labels.size(), 4u);
+  // Past the panel's own focus steps, which give the close button the focus at 1.0 and 4.0 s.
+  ApplicationRun::advance(4.0);
 
   // A middle row: the next one moves into its place.
   reader.row(1)->deleteButton()->firePressed();
   ApplicationRun::advance(0.5);
   EXPECT_EQ(reader.listed(), (std::vector<std::string>{labels[0], labels[2], labels[3]}));
   EXPECT_EQ(reader.table().selectedRow(), 1);
+  EXPECT_EQ(reader.focusedRow(), 1) << "the keyboard focus is on the row that took its place";
   EXPECT_EQ(reader.tab().rowToSelect(), std::nullopt);
 
   // The last row: the new last row.
@@ -207,6 +210,7 @@ TEST(WorkbookRun, DeletingRowsMovesTheFocusToTheRowThatTookTheirPlace)
   ApplicationRun::advance(0.5);
   EXPECT_EQ(reader.listed(), (std::vector<std::string>{labels[0], labels[2]}));
   EXPECT_EQ(reader.table().selectedRow(), 1);
+  EXPECT_EQ(reader.focusedRow(), 1) << "and on the new last row";
 
   // The marked row loses its mark before the list changes.
   reader.row(0)->titleButton()->firePressed();
@@ -228,6 +232,7 @@ TEST(WorkbookRun, DeletingRowsMovesTheFocusToTheRowThatTookTheirPlace)
   reader.bookmarkPages({5});
   EXPECT_EQ(reader.listed().size(), 1u);
   EXPECT_EQ(reader.table().selectedRow(), 0) << "the next list selects the kept row";
+  EXPECT_EQ(reader.focusedRow(), 0) << "and focuses it";
   EXPECT_EQ(tab.rowToSelect(), std::nullopt);
 }
 

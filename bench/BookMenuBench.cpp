@@ -5,6 +5,7 @@
 // and then already filled ("again"). The baseline walks the same items and looks each
 // action up in a set, building the same submenu items the first time.
 #include "Baseline.h"
+#include "BenchApplication.h"
 
 #include "core/mac/app/PrepareApplication.h"
 #include "core/mac/controllers/Reader/Book/BookViewController.h"
@@ -50,24 +51,12 @@ double since(std::chrono::steady_clock::time_point start)
 struct OpenDeepBook {
   OpenDeepBook()
   {
-    std::filesystem::copy(std::filesystem::path(LEXISHELF_FIXTURES_DIR) / "library",
-                          harness.framework().demoDirectory(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    DemoSignInPage::queueAccount("contents");
-    harness.launch();
-    advance(5);
-    const auto manager = WindowController::shared();
-    const auto library = manager ? manager->libraryCoordinator : nullptr;
-    book = library ? library->findBookViewModel(deepBookId) : nullptr;
+    book = signInWithBookOnDevice(
+        harness, std::filesystem::path(LEXISHELF_FIXTURES_DIR) / "library", "contents", deepBookId);
     if (!book)
       return;
-    (void)spawn([](std::shared_ptr<BookViewModel> model) -> Task<> {
-      auto download = model->downloadAsset();
-      co_await download;
-    }, book);
-    advance(60);
-    manager->internalOpenBook(book, nullptr, std::nullopt, std::nullopt, std::nullopt, false);
-    advance(5);
+    openInReader(book);
+    const auto manager = WindowController::shared();
     controller = manager->bookViewControllerForBookID(deepBookId);
     if (controller && controller->view()->window())
       controller->view()->window()->makeKeyAndOrderFront({});

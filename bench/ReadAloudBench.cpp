@@ -7,6 +7,7 @@
 // activation of the application does, against one walk of the voices filling one menu
 // item per voice, ungrouped and unsorted.
 #include "Baseline.h"
+#include "BenchApplication.h"
 
 #include "core/mac/app/PrepareApplication.h"
 #include "core/mac/controllers/Reader/Book/BookViewController.h"
@@ -52,24 +53,12 @@ void advance(double seconds) { VirtualScheduler::current().advance(seconds); }
 struct OpenBook {
   OpenBook()
   {
-    std::filesystem::copy(std::filesystem::path(LEXISHELF_FIXTURES_DIR) / "library",
-                          harness.framework().demoDirectory(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    DemoSignInPage::queueAccount("contents");
-    harness.launch();
-    advance(5);
-    const auto manager = WindowController::shared();
-    const auto library = manager ? manager->libraryCoordinator : nullptr;
-    book = library ? library->findBookViewModel(bookId) : nullptr;
+    book = signInWithBookOnDevice(
+        harness, std::filesystem::path(LEXISHELF_FIXTURES_DIR) / "library", "contents", bookId);
     if (!book)
       return;
-    (void)spawn([](std::shared_ptr<BookViewModel> model) -> Task<> {
-      auto download = model->downloadAsset();
-      co_await download;
-    }, book);
-    advance(60);
-    manager->internalOpenBook(book, nullptr, std::nullopt, std::nullopt, std::nullopt, false);
-    advance(5);
+    openInReader(book);
+    const auto manager = WindowController::shared();
     controller = manager->bookViewControllerForBookID(bookId);
     advance(1);
   }

@@ -7,6 +7,7 @@
 // popup's size holding as many plain labels as the popup holds views, modally and
 // closed by the same script.
 #include "Baseline.h"
+#include "BenchApplication.h"
 
 #include "core/mac/app/PrepareApplication.h"
 #include "core/mac/controllers/Reader/Book/BookViewController.h"
@@ -54,24 +55,12 @@ int countViews(const NSView& view)
 struct OpenReader {
   OpenReader()
   {
-    std::filesystem::copy(std::filesystem::path(LEXISHELF_RESOURCES_DIR) / "demo-service",
-                          harness.framework().demoDirectory(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    DemoSignInPage::queueAccount("robin");
-    harness.launch();
-    advance(5);
-    const auto manager = WindowController::shared();
-    const auto library = manager ? manager->libraryCoordinator : nullptr;
-    const auto book = library ? library->findBookViewModel(controlledBookId) : nullptr;
+    const auto book = signInWithBookOnDevice(
+        harness, std::filesystem::path(LEXISHELF_RESOURCES_DIR) / "demo-service", "robin", controlledBookId);
     if (!book)
       return;
-    (void)spawn([](std::shared_ptr<BookViewModel> model) -> Task<> {
-      auto download = model->downloadAsset();
-      co_await download;
-    }, book);
-    advance(60);
-    manager->internalOpenBook(book, nullptr, std::nullopt, std::nullopt, std::nullopt, false);
-    advance(5);
+    openInReader(book);
+    const auto manager = WindowController::shared();
     const auto controller = manager->bookViewControllerForBookID(controlledBookId);
     reader = controller ? controller->readerCoordinator : nullptr;
     if (controller && controller->view()->window())

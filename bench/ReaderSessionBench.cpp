@@ -5,6 +5,7 @@
 // reader session adds ("adds_ms"). Each open is cold: the book's content is read again.
 // The reader restores the contents and the workbook it was left with.
 #include "Baseline.h"
+#include "BenchApplication.h"
 
 #include "core/mac/app/PrepareApplication.h"
 #include "core/mac/controllers/Reader/Book/BookViewController.h"
@@ -50,21 +51,10 @@ double since(std::chrono::steady_clock::time_point start)
 struct SignedInApplication {
   SignedInApplication()
   {
-    std::filesystem::copy(std::filesystem::path(LEXISHELF_RESOURCES_DIR) / "demo-service",
-                          harness.framework().demoDirectory(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    DemoSignInPage::queueAccount("robin");
-    harness.launch();
-    advance(5);
-    const auto library = WindowController::shared()->libraryCoordinator;
-    book = library ? library->findBookViewModel(largeBookId) : nullptr;
+    book = signInWithBookOnDevice(
+        harness, std::filesystem::path(LEXISHELF_RESOURCES_DIR) / "demo-service", "robin", largeBookId);
     if (!book)
       return;
-    (void)spawn([](std::shared_ptr<BookViewModel> model) -> Task<> {
-      auto download = model->downloadAsset();
-      co_await download;
-    }, book);
-    advance(60);
   }
   ~SignedInApplication() { harness.quit(); }
 

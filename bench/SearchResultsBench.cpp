@@ -643,7 +643,7 @@ void figuresTabOfFiveHundredFiguresToItsFirstScreen(benchmark::State& state)
 }
 BENCHMARK(figuresTabOfFiveHundredFiguresToItsFirstScreen)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The reader's Search panel over the book of 1,000 headings six deep.
+// The book of 1,000 headings six deep, on the device.
 struct DeepBook : DownloadedBook {
   DeepBook() : DownloadedBook(std::filesystem::path(LEXISHELF_FIXTURES_DIR) / "library", "contents", deepBookId) {}
 };

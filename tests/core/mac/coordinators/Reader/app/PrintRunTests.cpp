@@ -29,7 +29,9 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ScriptedURLSession.h"
 #include "platform/foundation/URLSession.h"
+#include "platform/lexivane/base/JQTaskDelegateForString.h"
 #include "platform/lexivane/remote/NetworkMonitor.h"
+#include "platform/lexivane/viewer/testing/ViewerTestHooks.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,20 @@
 namespace {
 
 std::string text(const std::optional<std::string>& value) { return value.value_or("(none)"); }
+
+// The text the viewer has selected, "" for none.
+struct SelectedText : JQTaskDelegateForString {
+  void onComplete(const std::string& value, const JQTaskError&) override { text = value; }
+  std::string text;
+};
+
+std::string selectedText(ViewerBookViewController& viewer)
+{
+  const auto catcher = std::make_shared<SelectedText>();
+  viewer.getSelectionTextAsync(catcher);
+  ApplicationRun::advance(0);
+  return catcher->text;
+}
 
 std::string run(const std::string& command)
 {
@@ -157,10 +173,14 @@ TEST(Print, ThePrintPageOpensOnThePageBeingRead)
 TEST(Print, OfflineTheSheetSaysSoAndNoPageOpens)
 {
   Printing reader;
+  ViewerTestHooks::drag(*reader.viewer, {120, 140}, {420, 160});
+  ApplicationRun::advance(0);
+  ASSERT_NE(selectedText(*reader.viewer), "") << "a selection to clear";
   NetworkMonitor::shared().setSimulatedOffline(true);
   ErrorSheets sheets;
   sheets.expectOne();
   reader.print->showPrintPage();
+  EXPECT_EQ(selectedText(*reader.viewer), "") << "cleared before the sheet";
   ApplicationRun::advance(1.0);
   EXPECT_EQ(sheets.seen, std::vector<std::string>{
                              "Print | You need to be online to use the Print service. Please connect to a network and "

@@ -47,6 +47,8 @@ void SearchViewController::loadView()
   auto close = make<BasicButton>(NSRect{0, 0, closeSize, closeSize});
   close->setBordered(false);
   auto box = make<BasicBox>(NSRect{0, 0, 312, SearchBoxViewController::collapsedHeight});
+  // A plain frame: a titled box would paint its grey ground and rule below the open list.
+  box->setBoxType(NSBoxType::custom);
   auto boxView = make<FlippedBasicView>(NSRect{0, 0, 312, SearchBoxViewController::collapsedHeight});
   auto content = make<BasicView>(NSRect{0, 0, 344, 500});
   auto progress = make<BasicView>(NSRect{0, 0, 60, 20});

@@ -5,6 +5,10 @@
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/views/LayoutConstraintHelpers.h"
+#include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/controls/NSButtonCell.h"
+#include "platform/appkit/graphics/NSGraphics.h"
+#include "platform/appkit/graphics/NSGraphicsContext.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
@@ -19,6 +23,29 @@ constexpr CGFloat pageLineHeight = 25;
 constexpr CGFloat titleMaxLines = 3;
 constexpr CGFloat rowWidth = 300;
 constexpr CGFloat loadedHeight = 55;
+// The ring's width and a point of the row's ground outside it.
+constexpr CGFloat focusRingInset = 4;
+
+// The rows fill the list from edge to edge and touch each other, so a ring around the
+// outside of a row would lie under its neighbours and past the list's edge: the focused
+// row's ring runs just inside its edge instead, and only with full keyboard access.
+class InsideFocusButtonCell : public NSButtonCell {
+public:
+  using NSButtonCell::NSButtonCell;
+
+  void drawFocusRingMask(NSRect withFrame, NSView&) override
+  {
+    if (!NSApp->isFullKeyboardAccessEnabled())
+      return;
+    const auto context = NSGraphicsContext::current();
+    NSRectFillUsingOperation(withFrame.insetBy(focusRingInset, focusRingInset),
+                             context ? context->compositingOperation() : NSCompositingOperation::sourceOver);
+  }
+  NSRect focusRingMaskBounds(NSRect forBounds, NSView&) override
+  {
+    return NSApp->isFullKeyboardAccessEnabled() ? forBounds.insetBy(focusRingInset, focusRingInset) : NSZeroRect;
+  }
+};
 } // namespace
 
 WorkbookMatchViewController::WorkbookMatchViewController(const NSCoder& coder) : TypeAheadResultViewController(coder) {}
@@ -30,6 +57,7 @@ void WorkbookMatchViewController::loadView()
   auto root = make<BasicView>(NSRect{0, 0, rowWidth, loadedHeight});
   auto inner = make<BasicView>(NSRect{0, 0, rowWidth, loadedHeight});
   auto button = make<SearchTypeAheadButton>(NSRect{0, 0, rowWidth, loadedHeight});
+  button->setCell(std::make_shared<InsideFocusButtonCell>());
   button->setBordered(false);
   inner->setTranslatesAutoresizingMaskIntoConstraints(false);
   root->addSubview(inner);

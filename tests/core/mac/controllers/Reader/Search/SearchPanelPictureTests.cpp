@@ -1,0 +1,168 @@
+// The reader's Search panel as a reader sees it, light and dark, drawn on a virtual
+// display that the test starts itself: the intro, the recent searches, five type-ahead
+// rows under the pointer and from the keyboard, a search running, the result tabs and
+// the library's form of the box. The pictures are kept under the build folder. Checked
+// by pixel: the panel's ground, the open list hiding the intro beneath it, the row under
+// the pointer, the focused row's ring, and the lists' ground. Skipped where Xvfb cannot
+// start. Waits are bounded guards against a hang, never timing.
+#include "support/ScreenPlaces.h"
+#include "support/VirtualDisplay.h"
+
+#include "core/mac/ui/PaletteColors.h"
+#include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/graphics/NSColor.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+const std::filesystem::path folder = LEXISHELF_TEST_OUTPUT_DIR;
+
+bool near(QColor color, QColor wanted, int tolerance = 6)
+{
+  return std::abs(color.red() - wanted.red()) <= tolerance && std::abs(color.green() - wanted.green()) <= tolerance &&
+         std::abs(color.blue() - wanted.blue()) <= tolerance;
+}
+
+QColor resolved(const std::shared_ptr<NSColor>& color, bool dark)
+{
+  NSApp->setAppearance(NSAppearance::named(dark ? NSAppearance::Name::darkAqua : NSAppearance::Name::aqua));
+  const auto value = color->cgColor();
+  NSApp->setAppearance(nullptr);
+  return QColor::fromRgbF(float(value.red), float(value.green), float(value.blue));
+}
+
+// Over a ground, a colour at the given opacity.
+QColor over(QColor ground, QColor color, double alpha)
+{
+  const auto mix = [&](int g, int c) { return int(std::lround(g + (c - g) * alpha)); };
+  return QColor(mix(ground.red(), color.red()), mix(ground.green(), color.green()), mix(ground.blue(), color.blue()));
+}
+
+QImage picture(const std::string& what, bool dark)
+{
+  return QImage(
+      QString::fromStdString((folder / ("search-panel-" + what + (dark ? "-dark.png" : "-light.png"))).string()));
+}
+
+std::string name(const QImage& image, QPoint at) { return QColor(image.pixel(at)).name().toStdString(); }
+
+// The first point of the rectangle whose colour is not near the wanted one.
+std::optional<QPoint> firstOther(const QImage& image, const QRect& area, QColor wanted, int tolerance)
+{
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (!near(QColor(image.pixel(x, y)), wanted, tolerance))
+        return QPoint(x, y);
+  return std::nullopt;
+}
+
+bool marked(const QImage& image, const QRect& area, QColor ground)
+{
+  return firstOther(image, area, ground, 40).has_value();
+}
+
+} // namespace
+
+TEST(SearchPanelPictures, IntroRecentsRowsSearchingTabsAndTheLibraryFormLightAndDark)
+{
+  VirtualDisplay display;
+  if (!display.running())
+    GTEST_SKIP() << "No virtual display: " << display.problem();
+  std::filesystem::remove(folder / "search-panel-places.txt");
+  QProcess screen;
+  auto environment = display.environment();
+  environment.insert("LEXISHELF_TEST_QPA_PLATFORM", "xcb");
+  environment.insert("LSAN_OPTIONS", "detect_leaks=0");
+  screen.setProcessEnvironment(environment);
+  screen.start(LEXISHELF_SEARCH_PANEL_SCREEN, {"--gtest_brief=1"});
+  ASSERT_TRUE(screen.waitForFinished(300000)) << "the screen never finished";
+  ASSERT_EQ(screen.exitCode(), 0) << screen.readAllStandardOutput().toStdString()
+                                  << screen.readAllStandardError().toStdString();
+  QFile placesFile(QString::fromStdString((folder / "search-panel-places.txt").string()));
+  ASSERT_TRUE(placesFile.open(QIODevice::ReadOnly));
+  const auto places = placesIn(placesFile.readAll());
+  for (const char* place : {"recents", "panel", "panel-card", "list", "row-0", "row-1", "row-2", "row-3", "row-4",
+                            "show-all", "intro-workbook", "intro-workbook-image", "searching-text", "tab-bar",
+                            "library-list", "library-show-all-1", "library-show-all-2", "library-row-0"})
+    ASSERT_TRUE(places.count(place)) << place;
+
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const QColor ground = resolved(paletteTOCBackground(), dark);
+    const QColor white = resolved(paletteAllOnes(), dark);
+    const QColor hover = resolved(paletteHoverBackgroundColor(), dark);
+    for (const char* what : {"intro", "recents", "rows", "focused-row", "searching", "tabs", "library"})
+      ASSERT_FALSE(picture(what, dark).isNull()) << what;
+
+    // The panel's own ground shows in the margin around its card.
+    const auto intro = picture("intro", dark);
+    const QRect panel = places.at("panel");
+    const QPoint margin(panel.left() + 1, panel.center().y());
+    EXPECT_TRUE(near(QColor(intro.pixel(margin)), ground, 8)) << "the panel's ground " << name(intro, margin);
+
+    // The intro's last line lies partly under the open list, and the list hides it: the
+    // list's ground is whole from the show-all button down to its rounded bottom.
+    const auto rows = picture("rows", dark);
+    const QRect list = places.at("list");
+    const QRect line = places.at("intro-workbook").united(places.at("intro-workbook-image"));
+    ASSERT_TRUE(line.intersects(list)) << "the line lies under the list";
+    const QRect belowButton(list.left() + 12, places.at("show-all").bottom() + 2, list.width() - 24,
+                            list.bottom() - 8 - places.at("show-all").bottom());
+    const auto through = firstOther(rows, belowButton, white, 3);
+    EXPECT_FALSE(through.has_value()) << "something shows through the list at (" << through->x() << ", "
+                                      << through->y() << "): " << name(rows, *through);
+    EXPECT_TRUE(marked(intro, line.intersected(list), white)) << "the intro's line is drawn where the list opens";
+
+    // The row under the pointer turns the hover colour; the others keep the list's.
+    const QPoint hovered(places.at("row-1").right() - 8, places.at("row-1").center().y());
+    EXPECT_TRUE(near(QColor(rows.pixel(hovered)), hover)) << "the hovered row " << name(rows, hovered);
+    const QPoint plain(places.at("row-3").right() - 8, places.at("row-3").center().y());
+    EXPECT_TRUE(near(QColor(rows.pixel(plain)), white)) << "a row without the pointer " << name(rows, plain);
+
+    // The focused row (the third) carries the focus ring, in the accent colour at half
+    // strength, along its edge inside the list; the rows around it carry none.
+    const auto focused = picture("focused-row", dark);
+    const QColor ring = over(white, resolved(NSColor::controlAccentColor(), dark), 0.5);
+    const QRect third = places.at("row-2");
+    const QPoint edge(third.left() + 2, third.center().y());
+    EXPECT_TRUE(near(QColor(focused.pixel(edge)), ring, 24)) << "the focused row's ring " << name(focused, edge)
+                                                             << " for " << ring.name().toStdString();
+    const QPoint before(third.left() + 2, places.at("row-3").center().y());
+    EXPECT_TRUE(near(QColor(focused.pixel(before)), white)) << "no ring on the next row " << name(focused, before);
+    EXPECT_TRUE(near(QColor(rows.pixel(edge)), white)) << "no ring before the keyboard reached the row "
+                                                       << name(rows, edge);
+
+    // The recent searches lie on the list's ground.
+    const auto recents = picture("recents", dark);
+    const QRect recentList = places.at("recents");
+    const QPoint recentGround(recentList.right() - 12, recentList.bottom() - 6);
+    EXPECT_TRUE(near(QColor(recents.pixel(recentGround)), white)) << "the recents' ground " << name(recents, recentGround);
+    EXPECT_TRUE(marked(recents, recentList.adjusted(8, 8, -8, -8), white)) << "the recent searches are drawn";
+
+    // The search running says so; the tabs are drawn.
+    const auto searching = picture("searching", dark);
+    EXPECT_TRUE(marked(searching, places.at("searching-text"), white)) << "the searching text is drawn";
+    const auto tabs = picture("tabs", dark);
+    EXPECT_TRUE(marked(tabs, places.at("tab-bar"), white)) << "the tab bar is drawn";
+
+    // The library's form: both show-all buttons and a book row, on the list's ground.
+    const auto library = picture("library", dark);
+    const QRect libraryList = places.at("library-list");
+    const QPoint libraryGround(libraryList.center().x(), libraryList.bottom() - 8);
+    EXPECT_TRUE(near(QColor(library.pixel(libraryGround)), white)) << "the list's ground " << name(library, libraryGround);
+    for (const char* button : {"library-show-all-1", "library-show-all-2", "library-row-0"})
+      EXPECT_TRUE(marked(library, places.at(button), white)) << button << " is drawn";
+  }
+}

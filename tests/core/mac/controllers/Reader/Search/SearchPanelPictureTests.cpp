@@ -113,17 +113,22 @@ TEST(SearchPanelPictures, IntroRecentsRowsSearchingTabsAndTheLibraryFormLightAnd
     EXPECT_TRUE(near(QColor(intro.pixel(margin)), ground, 8)) << "the panel's ground " << name(intro, margin);
 
     // The intro's last line lies partly under the open list, and the list hides it: the
-    // list's ground is whole from the show-all button down to its rounded bottom.
+    // list's ground is whole from the show-all button down to its rounded bottom. Below
+    // the list the panel shows as it is, with no grey band or rule of the box around it.
     const auto rows = picture("rows", dark);
     const QRect list = places.at("list");
     const QRect line = places.at("intro-workbook").united(places.at("intro-workbook-image"));
     ASSERT_TRUE(line.intersects(list)) << "the line lies under the list";
+    EXPECT_TRUE(marked(intro, line.intersected(list), white)) << "the intro's line is drawn where the list opens";
     const QRect belowButton(list.left() + 12, places.at("show-all").bottom() + 2, list.width() - 24,
                             list.bottom() - 8 - places.at("show-all").bottom());
     const auto through = firstOther(rows, belowButton, white, 3);
     EXPECT_FALSE(through.has_value()) << "something shows through the list at (" << through->x() << ", "
                                       << through->y() << "): " << name(rows, *through);
-    EXPECT_TRUE(marked(intro, line.intersected(list), white)) << "the intro's line is drawn where the list opens";
+    const QRect belowList(list.center().x() + 60, list.bottom() + 1, list.right() - 4 - list.center().x() - 60, 10);
+    const auto band = firstOther(rows, belowList, white, 3);
+    EXPECT_FALSE(band.has_value()) << "the box paints below the list at (" << band->x() << ", " << band->y()
+                                   << "): " << name(rows, *band);
 
     // The row under the pointer turns the hover colour; the others keep the list's.
     const QPoint hovered(places.at("row-1").right() - 8, places.at("row-1").center().y());

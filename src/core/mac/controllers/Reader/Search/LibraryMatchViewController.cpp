@@ -46,6 +46,7 @@ void LibraryMatchViewController::loadView()
   auto author = make<BasicTextField>(NSRect{0, 0, 220, 17});
   for (const auto& label : {title, author}) {
     label->setEditable(false);
+    label->setBezeled(false);
     label->setBordered(false);
     label->setDrawsBackground(false);
   }

@@ -95,7 +95,8 @@ TEST(SearchPanelPictures, IntroRecentsRowsSearchingTabsAndTheLibraryFormLightAnd
   const auto places = placesIn(placesFile.readAll());
   for (const char* place : {"recents", "panel", "panel-card", "list", "row-0", "row-1", "row-2", "row-3", "row-4",
                             "show-all", "intro-workbook", "intro-workbook-image", "searching-text", "tab-bar",
-                            "library-list", "library-show-all-1", "library-show-all-2", "library-row-0"})
+                            "library-list", "library-show-all-1", "library-show-all-2", "library-row-0",
+                            "library-author"})
     ASSERT_TRUE(places.count(place)) << place;
 
   for (const bool dark : {false, true}) {
@@ -169,5 +170,9 @@ TEST(SearchPanelPictures, IntroRecentsRowsSearchingTabsAndTheLibraryFormLightAnd
     EXPECT_TRUE(near(QColor(library.pixel(libraryGround)), white)) << "the list's ground " << name(library, libraryGround);
     for (const char* button : {"library-show-all-1", "library-show-all-2", "library-row-0"})
       EXPECT_TRUE(marked(library, places.at(button), white)) << button << " is drawn";
+    // A book row's lines are plain labels: no field frame around the author.
+    const QRect author = places.at("library-author");
+    const QPoint frame(author.left(), author.center().y());
+    EXPECT_TRUE(near(QColor(library.pixel(frame)), white)) << "the author's left edge " << name(library, frame);
   }
 }

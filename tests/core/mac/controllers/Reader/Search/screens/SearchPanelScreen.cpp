@@ -10,6 +10,7 @@
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Reader/Book/TabbedViewController.h"
+#include "core/mac/controllers/Reader/Search/LibraryMatchViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchBoxViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchNullScreenViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchViewController.h"
@@ -22,6 +23,7 @@
 #include "core/mac/ui/buttons/SearchTypeAheadButton.h"
 #include "core/mac/ui/controllers/SingleStringViewController.h"
 #include "core/mac/ui/search/BasicSearchField.h"
+#include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/views/FlippedBasicView.h"
 #include "core/mac/util/BookState.h"
@@ -233,6 +235,9 @@ TEST(SearchPanelScreen, TheIntroRecentsRowsSearchingTabsAndTheLibraryFormLightAn
       places += place("library-show-all-1", *libraryBox->showAllType1ResultsButton());
       places += place("library-show-all-2", *libraryBox->showAllType2ResultsButton());
       places += place("library-row-0", *libraryBox->typeAheadViews()[0]);
+      const auto row = std::dynamic_pointer_cast<LibraryMatchViewController>(libraryBox->typeAheadViewControllers()[0]);
+      ASSERT_TRUE(row);
+      places += place("library-author", *row->authorLabel());
     }
     libraryWindow->close();
   }

@@ -169,6 +169,8 @@ void GutterViewController::addButton(const ContentPoi& poi)
     const auto edited = editedNoteText(poi);
     const std::string label = edited ? edited->first : itemText(poi, false);
     card = dequeueNoteCard(note.highlight(), button, note.yLocation());
+    // Tab goes from the button into its card, which stands beside it on either side.
+    button->setNextKeyView(card->view());
     button->setAccessibilityRole(NSAccessibilityDisclosureTriangleRole);
     configureNoteButtonLabels(button, label);
     const std::weak_ptr<BasicButton> weakButton = button;

@@ -22,6 +22,7 @@
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
+#include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -31,6 +32,7 @@
 #include "platform/lexivane/books/JQHighlighter.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -122,6 +124,10 @@ void GutterTextViewController::loadView()
     button->setTranslatesAutoresizingMaskIntoConstraints(false);
     root->addSubview(button);
   }
+  // Takes no focus; marks the card's end for the key-view walk.
+  auto end = make<NSView>(NSRect{0, 0, 1, 1});
+  end->setTranslatesAutoresizingMaskIntoConstraints(false);
+  root->addSubview(end);
 
   auto barTop = bar->topAnchor().constraintEqualTo(root->topAnchor(), 15);
   auto noteTop = noteText->topAnchor().constraintEqualTo(root->topAnchor(), ownNoteTop);
@@ -165,7 +171,19 @@ void GutterTextViewController::loadView()
       save->topAnchor().constraintEqualTo(root->topAnchor(), 4),
       save->widthAnchor().constraintEqualToConstant(20),
       save->heightAnchor().constraintEqualToConstant(20),
+      end->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+      end->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+      end->widthAnchor().constraintEqualToConstant(1),
+      end->heightAnchor().constraintEqualToConstant(1),
   });
+
+  // Save and Cancel stand above the body, so the window's order by place would reach
+  // them before the editor. The card's own order: body, note, toggle, editor, then Save
+  // and Cancel (Tab in the editor goes to the view after the date), then out past the
+  // card's bottom, whichever order the window gives the views around it.
+  const std::vector<std::shared_ptr<NSView>> chain{root, body, noteText, more, editor, date, save, cancel, end};
+  for (std::size_t index = 0; index + 1 < chain.size(); ++index)
+    chain[index]->setNextKeyView(chain[index + 1]);
 
   highlightColorLine_ = bar;
   highlightColorLineTopConstraint_ = barTop;

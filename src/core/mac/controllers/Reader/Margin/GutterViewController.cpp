@@ -293,11 +293,18 @@ void GutterViewController::bindCardFocus()
         const auto self = weak.lock();
         if (!self)
           return;
-        if (self->rightGutterExpanded_) {
-          if (const auto help = std::dynamic_pointer_cast<AskwynGutterCardViewController>(self->cardVC()))
-            animateFocusBorder(help->closeButton()->layer(), focused, 16);
+        const auto help = std::dynamic_pointer_cast<AskwynGutterCardViewController>(self->cardVC());
+        // The margin may have expanded or collapsed since the border was drawn: losing
+        // the focus clears it from both forms, so the other never shows a stale one.
+        if (!focused) {
+          if (help)
+            animateFocusBorder(help->closeButton()->layer(), false, 16);
+          animateFocusBorder(self->cardButton()->layer(), false, 16);
+        } else if (self->rightGutterExpanded_) {
+          if (help)
+            animateFocusBorder(help->closeButton()->layer(), true, 16);
         } else {
-          animateFocusBorder(self->cardButton()->layer(), focused, 16);
+          animateFocusBorder(self->cardButton()->layer(), true, 16);
         }
       })
       .store(subscriptions_);

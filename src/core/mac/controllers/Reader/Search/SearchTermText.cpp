@@ -14,6 +14,9 @@
 
 namespace {
 
+// The tail of the text before a match that is measured first, in bytes.
+constexpr std::size_t tailBytes = 64;
+
 std::vector<std::string> words(const std::string& text)
 {
   std::vector<std::string> list;
@@ -77,7 +80,27 @@ NSAttributedString searchTermExcerpt(const std::string& term, const std::string&
   const std::string before = text.substr(0, found.location);
   const std::string match = text.substr(found.location, found.length);
   const std::string after = text.substr(found.location + found.length);
-  if (plain(before).size().width <= width / 2)
+  // Only whether the text before the match is wider than half the width counts. A tail
+  // of it starting after a space, wider by a margin, settles that without laying out all
+  // of it: the words in front only add width, and the kerning where the tail starts moves
+  // it by far less than the margin.
+  CGFloat beforeWidth = 0;
+  std::size_t measuredBytes = 0;
+  const CGFloat margin = std::max<CGFloat>(font ? font->pointSize() : 0, 13);
+  if (const std::size_t space = before.size() > tailBytes ? before.find(' ', before.size() - tailBytes)
+                                                          : std::string::npos;
+      space != std::string::npos && space + 1 < before.size()) {
+    const std::string tail = before.substr(space + 1);
+    if (const CGFloat tailWidth = plain(tail).size().width; tailWidth > width / 2 + margin) {
+      beforeWidth = tailWidth;
+      measuredBytes = tail.size();
+    }
+  }
+  if (measuredBytes == 0) {
+    beforeWidth = plain(before).size().width;
+    measuredBytes = before.size();
+  }
+  if (beforeWidth <= width / 2)
     return whole();
 
   const auto beforeWords = words(before);
@@ -99,22 +122,63 @@ NSAttributedString searchTermExcerpt(const std::string& term, const std::string&
     const std::string suffix = taken <= afterWords.size() ? "..." : "";
     return lines("..." + grown(taken) + suffix) > maxLines;
   };
+  // Where the lines are likely to run out, from the measured text's width per byte and
+  // the lines' room, a little of which wrapping leaves empty.
+  std::vector<std::size_t> grownBytes{match.size()};
+  for (std::size_t i = 0; i + 2 <= count; ++i) {
+    std::size_t bytes = grownBytes.back() + beforeWords[count - 1 - i].size() + (i == 0 && gluedBefore ? 0 : 1);
+    if (i < afterWords.size())
+      bytes += afterWords[i].size() + (i == 0 && gluedAfter ? 0 : 1);
+    grownBytes.push_back(bytes);
+  }
+  const CGFloat perByte = measuredBytes > 0 ? beforeWidth / CGFloat(measuredBytes) : 0;
+  const auto likelyFirst = [&](std::size_t low, std::size_t high) {
+    const CGFloat room = maxLines * width * 0.92;
+    for (std::size_t taken = low; taken < high; ++taken)
+      if (CGFloat(grownBytes[taken] + (taken <= afterWords.size() ? 6 : 3)) * perByte > room)
+        return taken;
+    return high;
+  };
   // The first widening, from one word up to all but one before the match, that needs
   // more than the lines is kept; with none, the last of them. Each widening only adds
   // words, so it needs at least the lines of the one before, except where the closing
-  // "..." goes: the widenings on either side of that are searched apart, by halving,
-  // since a measurement lays the whole text out.
+  // "..." goes: the widenings on either side of that are searched apart. A measurement
+  // lays the whole text out, so each search starts at the likely widening and gallops
+  // away from it until the answer is bracketed, then halves.
   const auto firstOverflowing = [&](std::size_t low, std::size_t high) -> std::optional<std::size_t> {
-    if (low > high || !overflows(high))
+    if (low > high)
       return std::nullopt;
-    while (low < high) {
-      const std::size_t middle = low + (high - low) / 2;
-      if (overflows(middle))
-        high = middle;
-      else
-        low = middle + 1;
+    const std::size_t guess = likelyFirst(low, high);
+    std::size_t from = low, to = guess;
+    if (overflows(guess)) {
+      for (std::size_t step = 1; to > low; step *= 2) {
+        const std::size_t probe = to - std::min(step, to - low);
+        if (!overflows(probe)) {
+          from = probe + 1;
+          break;
+        }
+        to = probe;
+      }
+    } else {
+      for (std::size_t step = 1;; step *= 2) {
+        if (to == high)
+          return std::nullopt;
+        const std::size_t probe = to + std::min(step, high - to);
+        from = to + 1;
+        to = probe;
+        if (overflows(probe))
+          break;
+      }
     }
-    return low;
+    // overflows(to) holds, and from is low or follows a widening that fits.
+    while (from < to) {
+      const std::size_t middle = from + (to - from) / 2;
+      if (overflows(middle))
+        to = middle;
+      else
+        from = middle + 1;
+    }
+    return from;
   };
   std::size_t keptBefore = 0;
   if (lines(match) <= maxLines && count >= 2) {

@@ -10,9 +10,11 @@
 #include "core/mac/ui/text/TextViews.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/testing/FrameCapture.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -22,6 +24,21 @@ std::string capturePath(const std::string& name)
   const std::filesystem::path folder = std::filesystem::path(LEXISHELF_TEST_OUTPUT_DIR);
   std::filesystem::create_directories(folder);
   return (folder / (name + ".png")).string();
+}
+
+// The window as it shows once a change of look has been painted: a view that takes its
+// layer's colour as it draws shows the new colour from its next paint, as on screen.
+FrameCapture settledPicture(NSWindow& window)
+{
+  VirtualScheduler::current().advance(0);
+  window.layoutIfNeeded();
+  FrameCapture::of(window);
+  return FrameCapture::of(window);
+}
+
+bool near(const CGColor& a, const CGColor& b)
+{
+  return std::abs(a.red - b.red) < 0.02 && std::abs(a.green - b.green) < 0.02 && std::abs(a.blue - b.blue) < 0.02;
 }
 
 TEST_F(MarginTest, PicturesOfTheMarginLightAndDark)
@@ -40,19 +57,20 @@ TEST_F(MarginTest, PicturesOfTheMarginLightAndDark)
             {12, 580, "Crowded three"},
             {13, 700, "", 1}},
            {{0, 0, 600, false}, {1, 600, 1400, true}}, 2000);
-    window->layoutIfNeeded();
-    ASSERT_TRUE(FrameCapture::of(*window).savePNG(capturePath("margin-collapsed-" + look).c_str()));
+    const auto collapsed = settledPicture(*window);
+    ASSERT_TRUE(collapsed.savePNG(capturePath("margin-collapsed-" + look).c_str()));
+    EXPECT_TRUE(near(collapsed.pixel(collapsed.width() - 40, collapsed.height() - 20),
+                     paletteTOCBackground()->cgColor()))
+        << look << ": the margin's ground below its notes";
     expand(434);
-    window->layoutIfNeeded();
-    const auto expanded = FrameCapture::of(*window);
+    const auto expanded = settledPicture(*window);
     ASSERT_TRUE(expanded.savePNG(capturePath("margin-expanded-" + look).c_str()));
     EXPECT_GT(margin->pageSeparators().at(0).gutterHeight, 600) << "the crowded page is stretched";
 
     const auto item = std::make_shared<HighlightItem>(JQHighlightToken(13), book->book(), collection);
     margin->editHighlightNote(item, true, 120);
     cardOf(13)->noteEditTextView()->setString("Writing a new note");
-    window->layoutIfNeeded();
-    ASSERT_TRUE(FrameCapture::of(*window).savePNG(capturePath("margin-editing-" + look).c_str()));
+    ASSERT_TRUE(settledPicture(*window).savePNG(capturePath("margin-editing-" + look).c_str()));
     margin->cancelNoteEditing();
     collapse();
   }

@@ -256,3 +256,55 @@ TEST(SearchTermText, AnExcerptKeepsTheSameWordsAsMeasuringEveryWidening)
   }
   EXPECT_GT(checked, 150) << "the cases reach the shortening";
 }
+
+TEST(SearchTermText, AnExcerptKeepsTheSameWordsWhereNarrowAndWideWordsMeet)
+{
+  // The search starts where the words nearest the match say the lines run out: words
+  // far wider or far narrower further back must still give the same excerpt, as must a
+  // text before the match just about half the width wide.
+  const std::string narrow[] = {"il", "i", "lil", "ill", "if", "it", "li"};
+  const std::string wide[] = {"WWM", "MWW", "WOMB", "MMW", "QWOM"};
+  const auto run = [](const auto& vocabulary, int count, int seed) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+      text += (i ? " " : "") + vocabulary[std::size_t(i * 3 + seed) % std::size(vocabulary)];
+    return text;
+  };
+  int checked = 0;
+  for (int seed = 0; seed < 6; ++seed) {
+    const int front = 20 + seed * 17;
+    const int near = 2 + seed * 5;
+    const std::string leads[] = {run(wide, front, seed) + " " + run(narrow, near, seed),
+                                 run(narrow, front * 3, seed) + " " + run(wide, near, seed)};
+    for (const auto& lead : leads) {
+      const std::string tail = seed % 2 ? " " + run(narrow, seed * 9, seed) : " " + run(wide, seed * 4, seed);
+      const std::string text = lead + " heart" + tail;
+      for (CGFloat width : {40.0, 75.0, 140.0, 260.0, 331.0})
+        for (CGFloat lines : {1.0, 2.0, 4.0, 5.0}) {
+          if (numberOfLines(styled(text, systemFont13(), paletteBrightText()), width) <= lines ||
+              oneLineWidth(lead + " ") <= width / 2)
+            continue;
+          EXPECT_EQ(excerpt("heart", text, lines, width).string(),
+                    excerptByEveryWidening(text, lead.size() + 1, 5, lines, width))
+              << "seed " << seed << ", width " << width << ", lines " << lines << ": " << text;
+          ++checked;
+        }
+    }
+  }
+  EXPECT_GT(checked, 150) << "the cases reach the shortening";
+
+  // Text before the match about half the width wide, its last words a tail that alone
+  // is narrower or wider than that.
+  for (int words = 8; words <= 40; words += 4) {
+    const std::string lead = run(narrow, words, words) + " " + run(wide, 6, words);
+    const std::string text = lead + " heart " + run(narrow, 200, 1);
+    for (CGFloat width : {oneLineWidth(lead + " ") * 2 - 1, oneLineWidth(lead + " ") * 2 + 1}) {
+      if (numberOfLines(styled(text, systemFont13(), paletteBrightText()), width) <= 3)
+        continue;
+      const std::string expected = oneLineWidth(lead + " ") <= width / 2
+                                       ? text
+                                       : excerptByEveryWidening(text, lead.size() + 1, 5, 3, width);
+      EXPECT_EQ(excerpt("heart", text, 3, width).string(), expected) << words << " words, width " << width;
+    }
+  }
+}

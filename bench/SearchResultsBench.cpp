@@ -6,7 +6,8 @@
 // marked in it alone. The Workbook tab with 2,000 matching highlights and bookmarks to
 // its first screen, against sorting their places alone. The Figures tab of the
 // generated 500-figure book (the fixtures' account "figures") to its first screen, the
-// thumbnails coming after, against a plain outline of as many one-line rows.
+// thumbnails coming after (their time is reported apart), against a plain outline of as
+// many one-line rows.
 // The search itself: a keystroke in the field to the five type-ahead rows shown, over the
 // 1,000-entry contents (account "contents"), against a plain lower-cased scan of the
 // titles; Return to every hit of the large book made, split under its chapters, grouped
@@ -609,20 +610,27 @@ void figuresTabOfFiveHundredFiguresToItsFirstScreen(benchmark::State& state)
   auto window = make<NSWindow>(panelFrame);
   window->makeKeyAndOrderFront({});
   std::size_t made = 0;
+  double thumbnailSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto tab = searchTab<FigureResultsViewController>(*window);
     state.ResumeTiming();
     tab->configure(fixture.model, "tide", nullptr, fixture.sections);
-    settle();
+    // The outline opens its chapters a turn later. The thumbnails are worker jobs, which
+    // this offscreen run does on the main queue: they are not let in before the first
+    // screen, as worker threads would not hold it up.
+    const auto outline = tab->outlineView();
+    runUntil([&] { return outline->numberOfRows() > long(fixture.sections.size()); });
     draw(*window);
     state.PauseTiming();
     const auto rows = figureRows(*tab);
     made = rows.size();
     // The thumbnails come after the first screen; they are let in before the next.
+    const auto thumbnailsStart = std::chrono::steady_clock::now();
     const bool thumbnails = runUntil([&] {
       return std::ranges::all_of(rows, [](const auto& row) { return row->figureButton()->figureImage() != nullptr; });
     });
+    thumbnailSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - thumbnailsStart).count();
     if (made == 0 || !thumbnails)
       state.SkipWithError("the first screen's figures or thumbnails did not show");
     tab->view()->removeFromSuperview();
@@ -631,6 +639,8 @@ void figuresTabOfFiveHundredFiguresToItsFirstScreen(benchmark::State& state)
     state.ResumeTiming();
   }
   state.counters["rows_made"] = double(made);
+  // The thumbnails of the first screen, on the main queue after it.
+  state.counters["thumbnails_s"] = benchmark::Counter(thumbnailSeconds, benchmark::Counter::kAvgIterations);
   PlainOutline plain(panelFrame);
   std::vector<std::shared_ptr<PlainRow>> chapters;
   for (const auto& section : fixture.sections) {

@@ -109,13 +109,19 @@ void SearchResultsTextButton::setResult(std::optional<NSAttributedString> result
   assertMainThread("SearchResultsTextButton.setResult");
   resultsTitle_ = std::move(resultsTitle);
   pageLabel_ = std::move(pageLabel);
+  titleHeightAt_.reset();
   setNeedsDisplay(true);
 }
 
 CGFloat SearchResultsTextButton::titleHeight() const
 {
-  const CGFloat h = resultsTitle_ ? height(*resultsTitle_, frame().width(), maxLines) : 0;
-  return std::max<CGFloat>(19, h + titleTopOffset + titleBottomOffset);
+  const CGFloat width = frame().width();
+  if (titleHeightAt_ && titleHeightAt_->first == width)
+    return titleHeightAt_->second;
+  const CGFloat h = resultsTitle_ ? height(*resultsTitle_, width, maxLines) : 0;
+  const CGFloat needed = std::max<CGFloat>(19, h + titleTopOffset + titleBottomOffset);
+  titleHeightAt_ = {width, needed};
+  return needed;
 }
 
 void SearchResultsTextButton::draw(NSRect)

@@ -72,4 +72,6 @@ public:
 private:
   std::optional<NSAttributedString> resultsTitle_;
   std::optional<NSAttributedString> pageLabel_;
+  // The last titleHeight and the width it was measured at; a new result drops it.
+  mutable std::optional<std::pair<CGFloat, CGFloat>> titleHeightAt_;
 };

@@ -138,6 +138,22 @@ TEST_F(SearchResults, ATextResultReservesAtLeast24PointsForItsPageLabel)
   }
 }
 
+TEST_F(SearchResults, ATextResultsTitleHeightFollowsItsWidthAndItsTitle)
+{
+  auto button = kit.add(make<SearchResultsTextButton>(NSRect{10, 10, 300, 60}));
+  const auto words = text("water moves along the shore", blue());
+  const auto word = text("water", blue());
+  button->setResult(words, std::nullopt);
+  EXPECT_NEAR(button->titleHeight(), height(words, 300, 2) + 28, 1e-9);
+  button->setFrameSize({60, 60});
+  ASSERT_GT(height(words, 60, 2), height(words, 300, 2)) << "two lines when narrow";
+  EXPECT_NEAR(button->titleHeight(), height(words, 60, 2) + 28, 1e-9) << "measured again at the new width";
+  button->setResult(word, std::nullopt);
+  EXPECT_NEAR(button->titleHeight(), height(word, 60, 2) + 28, 1e-9) << "measured again for the new title";
+  button->setFrameSize({300, 60});
+  EXPECT_NEAR(button->titleHeight(), height(word, 300, 2) + 28, 1e-9);
+}
+
 TEST_F(SearchResults, ATypeAheadRowStartsBothStringsAfterTheIconColumn)
 {
   auto button = kit.add(make<SearchTypeAheadButton>(NSRect{10, 10, 300, 60}));

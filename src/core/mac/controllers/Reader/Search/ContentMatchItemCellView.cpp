@@ -125,8 +125,10 @@ void ContentMatchItemCellView::configure(const std::shared_ptr<SearchHitViewMode
   button->setBackgroundColor(paletteAllOnes());
   const std::string text = searchHit ? searchHit->text() : "";
   button->setToolTip(String::format(NSLocalizedString("Go to Page %@, %@"), pageLabel, text));
+  titleWidth_.reset();
   if (searchHit) {
-    lastResultTitle_ = makeResultTitle(*searchHit, paletteBrandPrimary(), button->frame().width());
+    titleWidth_ = button->frame().width();
+    lastResultTitle_ = makeResultTitle(*searchHit, paletteBrandPrimary(), *titleWidth_);
     button->setResult(lastResultTitle_, attrPageLabel_);
     button->setAccessibilityLabel(lastResultTitle_->string());
   }
@@ -164,10 +166,13 @@ void ContentMatchItemCellView::layoutTitle()
   if (frame().width() < button->frame().width())
     button->setFrameSize({frame().width() - horizontalRoom, button->frame().height()});
   bool changed = false;
-  if (searchHit_) {
-    auto title = makeResultTitle(*searchHit_, paletteBrandPrimary(), button->frame().width());
+  // The title depends only on the hit and the width: it is made again only for a new width.
+  if (const CGFloat width = button->frame().width(); searchHit_ && titleWidth_ != width) {
+    auto title = makeResultTitle(*searchHit_, paletteBrandPrimary(), width);
+    titleWidth_ = width;
     if (!lastResultTitle_ || !sameStyledText(*lastResultTitle_, title)) {
       button->setAccessibilityLabel(title.string());
+      lastResultTitle_ = title;
       button->setResult(std::move(title), attrPageLabel_);
       changed = true;
     }

@@ -53,4 +53,6 @@ private:
   std::shared_ptr<SearchHitViewModelProtocol> searchHit_;
   std::optional<NSAttributedString> attrPageLabel_;
   std::optional<NSAttributedString> lastResultTitle_;
+  // The title button's width lastResultTitle_ was made for.
+  std::optional<CGFloat> titleWidth_;
 };

@@ -140,7 +140,7 @@ ContentResultsViewController::hitCellView(const std::shared_ptr<ContentResultsHi
   if (!row || !item->hit)
     return nullptr;
   const CGFloat width = outline.frame().width();
-  row->setFrameSize({width, row->frame().height()});
+  row->setFrameSize({rowWidth(outline, item), row->frame().height()});
   const auto book = bookViewModel.lock();
   const std::string pageLabel = book && book->book() ? book->book()->pageLabel(item->hit->location()) : "";
   auto weak = weakSelf();

@@ -97,6 +97,7 @@ void FigureMatchItemCellView::configure(const std::shared_ptr<FigureViewModel>& 
   }
   lastCaptionTitle_ = makeCaption();
   auto button = figureButton();
+  captionWidth_ = textWidth(button ? button->frame().width() : 0);
   button->setResult(nullptr, title, lastCaptionTitle_, styled(pageLabel, systemFont13(), paletteBrightText()),
                     useAltText_ ? 0 : maxLinesForCaption);
   button->setToolTip(String::format(NSLocalizedString("Go to Page %@, %@"), pageLabel, labelText()));
@@ -155,12 +156,17 @@ void FigureMatchItemCellView::layoutCaption()
   auto constraint = figureButtonHeightConstraint();
   if (!button || !constraint)
     return;
-  auto caption = makeCaption();
-  // The caption is only written, and the row told, when the width changes it.
-  const bool changed = !button->caption() || !sameStyledText(*button->caption(), caption);
-  if (changed)
-    button->setResult(button->figureImage(), button->figureTitle(), std::move(caption), button->pageLabel(),
-                      button->maxLinesForCaption());
+  // The caption is only made again for a new width, and only written, and the row
+  // told, when the width changes it.
+  bool changed = false;
+  if (const CGFloat width = textWidth(button->frame().width()); captionWidth_ != width || !button->caption()) {
+    auto caption = makeCaption();
+    captionWidth_ = width;
+    changed = !button->caption() || !sameStyledText(*button->caption(), caption);
+    if (changed)
+      button->setResult(button->figureImage(), button->figureTitle(), std::move(caption), button->pageLabel(),
+                        button->maxLinesForCaption());
+  }
   const CGFloat needed = button->layoutText().first;
   if (needed != constraint->constant()) {
     constraint->setConstant(needed);

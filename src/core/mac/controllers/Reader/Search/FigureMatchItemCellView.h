@@ -61,6 +61,8 @@ private:
   std::string searchTerm_;
   std::string captionText_;
   std::optional<NSAttributedString> lastCaptionTitle_;
+  // The caption's text width the button's caption was made for.
+  std::optional<CGFloat> captionWidth_;
   bool useAltText_ = false;
   std::shared_ptr<NSFont> normalFont_;
   std::shared_ptr<NSFont> termFont_;

@@ -164,7 +164,7 @@ FigureResultsViewController::figureCellView(const std::shared_ptr<FigureResultsF
   if (!row || !item->figure)
     return nullptr;
   const CGFloat width = outline.frame().width();
-  row->setFrameSize({width, row->frame().height()});
+  row->setFrameSize({rowWidth(outline, item), row->frame().height()});
   const auto book = bookViewModel();
   const auto& figure = item->figure;
   const std::string pageLabel = book && book->book() ? book->book()->pageLabel(figure->location) : "";

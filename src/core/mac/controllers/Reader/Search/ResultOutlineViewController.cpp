@@ -189,6 +189,12 @@ ResultOutlineViewController::chapterRow(BasicOutlineView& outline, const char* i
   return row;
 }
 
+CGFloat ResultOutlineViewController::rowWidth(const BasicOutlineView& outline, const NSOutlineItem& item)
+{
+  const long row = outline.row(item);
+  return row >= 0 ? outline.frameOfCell(0, row).width() : outline.frame().width();
+}
+
 bool ResultOutlineViewController::clearCurrentRows(const std::function<bool(const ResultItemCellView&)>& showsCurrent)
 {
   auto outline = outlineView();

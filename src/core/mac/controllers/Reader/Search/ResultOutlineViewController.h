@@ -75,6 +75,10 @@ protected:
   std::shared_ptr<ContentMatchChapterCellView> chapterRow(BasicOutlineView& outline, const char* identifier,
                                                           const NSOutlineItem& chapter, const std::string& title,
                                                           std::size_t count);
+  // The width the outline gives the row of `item` (the outline's width when it has no
+  // row): a row sized to it before it is configured lays its text out once, not again
+  // when the outline places it.
+  static CGFloat rowWidth(const BasicOutlineView& outline, const NSOutlineItem& item);
   // Tab and Shift-Tab out of a row, as a row's callbacks.
   std::function<void()> leaveForward();
   std::function<void()> leaveBackward();

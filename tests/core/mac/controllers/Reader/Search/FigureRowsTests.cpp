@@ -5,6 +5,7 @@
 #include "core/mac/controllers/Reader/ReaderScenes.h"
 #include "core/mac/controllers/Reader/Search/FigureMatchItemCellView.h"
 #include "core/mac/controllers/Reader/Search/FigureResultsViewController.h"
+#include "core/mac/controllers/Reader/Search/SearchTermText.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
 #include "core/mac/ui/UIKitScenes.h"
@@ -128,6 +129,35 @@ TEST_F(FigureRow, TheCaptionShowsTheBodyUnlessOnlyTheAlternativeTextHoldsTheTerm
   const std::string shown = cell->figureButton()->caption()->string();
   EXPECT_EQ(shown.rfind("...", 0), 0u);
   EXPECT_NE(shown.find("heart"), std::string::npos);
+}
+
+TEST_F(FigureRow, ALongCaptionIsMadeForTheRowsWidthAndTheRowToldOnlyWhenItChanges)
+{
+  const std::string body = longText(120) + " heart " + longText(10);
+  Figures longOne({{"Long", body, "", figureAt(1, 0), ""}});
+  int resized = 0;
+  cell->configure(longOne.figure(0), "", false, "heart", 80, nullptr, nullptr, nullptr, [&] { ++resized; });
+  // The text beside the thumbnail in the row's button.
+  const auto excerptAt = [&](CGFloat rowWidth) {
+    const CGFloat textWidth = rowWidth - FigureMatchItemCellView::horizontalRoom -
+                              SearchResultsFigureButton::titleLeadingOffset -
+                              SearchResultsFigureButton::imageFrame.maxX();
+    return searchTermExcerpt("heart", body, FigureMatchItemCellView::maxLinesForCaption, systemFont13(), textWidth,
+                             paletteBrightText(), boldSystemFont13(), paletteBrandPrimary())
+        .string();
+  };
+  const auto button = cell->figureButton();
+  EXPECT_EQ(button->caption()->string(), excerptAt(340));
+  resized = 0;
+  cell->setFrame({0, 0, 220, 104});
+  ASSERT_NE(excerptAt(220), excerptAt(340));
+  EXPECT_EQ(button->caption()->string(), excerptAt(220)) << "made again at the new width";
+  EXPECT_EQ(resized, 1);
+  cell->setFrame({0, 0, 220, 130});
+  EXPECT_EQ(resized, 1) << "the same width changes nothing";
+  cell->setFrame({0, 0, 340, 104});
+  EXPECT_EQ(button->caption()->string(), excerptAt(340));
+  EXPECT_EQ(resized, 2);
 }
 
 TEST_F(FigureRow, MarksLabelsAndToolTip)

@@ -112,9 +112,17 @@ void SearchResultsTextButton::setResult(std::optional<NSAttributedString> result
   setNeedsDisplay(true);
 }
 
+CGFloat SearchResultsTextButton::titleWidth() const
+{
+  const CGFloat labelWidth = pageLabel_ ? std::max<CGFloat>(24, pageLabel_->size().width) : 24;
+  return bounds().width() - labelWidth;
+}
+
+// Measured at the width the title is drawn at: the page label's column wraps it sooner
+// than the whole button would, and a row sized at the whole width cuts its second line.
 CGFloat SearchResultsTextButton::titleHeight() const
 {
-  const CGFloat h = resultsTitle_ ? height(*resultsTitle_, frame().width(), maxLines) : 0;
+  const CGFloat h = resultsTitle_ ? height(*resultsTitle_, titleWidth(), maxLines) : 0;
   return std::max<CGFloat>(19, h + titleTopOffset + titleBottomOffset);
 }
 
@@ -123,9 +131,8 @@ void SearchResultsTextButton::draw(NSRect)
   assertMainThread("SearchResultsTextButton.draw");
   updateLayer();
   const CGFloat width = bounds().width();
-  const CGFloat labelWidth = pageLabel_ ? std::max<CGFloat>(24, pageLabel_->size().width) : 24;
   if (resultsTitle_) {
-    const CGFloat tw = width - labelWidth;
+    const CGFloat tw = titleWidth();
     resultsTitle_->draw(NSRect{0, titleTopOffset, tw, height(*resultsTitle_, tw, maxLines)}, truncatingOptions);
   }
   if (pageLabel_) {

@@ -5,8 +5,11 @@
 #include "platform/appkit/controls/NSTextFieldDelegate.h"
 #include "platform/appkit/controls/detail/FieldEditor.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
+#include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/TestEvents.h"
+#include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/views/NSPasteboard.h"
 #include "platform/foundation/Notification.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -19,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -334,6 +339,39 @@ TEST_F(TextFieldFixture, TheHiddenHookRunsAfterTheFlagChanged)
   field->setHidden(false);
   EXPECT_EQ(field->accessibilityRole(), NSAccessibilityTextFieldRole);
   EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
+}
+
+// The editor's line edit holds resolved colours: the text and the attributed
+// placeholder's colour follow the window's look while it edits, and when it changes.
+TEST_F(TextFieldFixture, TheEditorsTextAndPlaceholderFollowTheLook)
+{
+  const auto dynamic = [](const std::string& name, std::shared_ptr<NSColor> light, std::shared_ptr<NSColor> dark) {
+    return NSColor::colorWithName(name, [light, dark](const NSAppearance& appearance) {
+      return appearance.isDark() ? dark : light;
+    });
+  };
+  field->setTextColor(
+      dynamic("text", NSColor::colorWithSRGBRed(0.2, 0.2, 0.2, 1), NSColor::colorWithSRGBRed(0.8, 0.8, 0.8, 1)));
+  field->setPlaceholderString("Search");
+  field->setPlaceholderAttributedString(NSAttributedString(
+      "Search", {{NSAttributedString::Key::foregroundColor,
+                  dynamic("hint", NSColor::colorWithSRGBRed(0.4, 0, 0, 1), NSColor::colorWithSRGBRed(0, 0, 0.6, 1))}}));
+  window->makeFirstResponder(field);
+  auto editor = std::dynamic_pointer_cast<detail::FieldEditor>(field->currentEditor());
+  ASSERT_TRUE(editor);
+  const auto colours = [&] {
+    const QPalette palette = editor->lineEdit().palette();
+    return std::pair{palette.color(QPalette::Text).name().toStdString(),
+                     palette.color(QPalette::PlaceholderText).name().toStdString()};
+  };
+  for (const auto& [look, text, placeholder] :
+       {std::tuple{NSAppearance::Name::aqua, "#333333", "#660000"},
+        std::tuple{NSAppearance::Name::darkAqua, "#cccccc", "#000099"},
+        std::tuple{NSAppearance::Name::aqua, "#333333", "#660000"}}) {
+    window->setAppearance(NSAppearance::named(look));
+    EXPECT_EQ(colours(), (std::pair{std::string(text), std::string(placeholder)})) << look.rawValue;
+  }
+  window->setAppearance(nullptr);
 }
 
 TEST_F(TextFieldFixture, LiveInputAtTheLineEditTakesTheFieldsPath)

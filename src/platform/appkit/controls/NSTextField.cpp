@@ -17,6 +17,17 @@
 
 namespace {
 
+// The attributed placeholder's colour, for the editor to show the placeholder in.
+std::shared_ptr<NSColor> placeholderColor(const NSTextFieldCell& cell)
+{
+  const auto& styled = cell.placeholderAttributedString();
+  if (!styled || styled->length() == 0)
+    return nullptr;
+  const auto color = styled->attribute(NSAttributedString::Key::foregroundColor, 0);
+  const auto* value = std::any_cast<std::shared_ptr<NSColor>>(&color);
+  return value ? *value : nullptr;
+}
+
 std::function<void(NSTextField&, bool)>& hiddenHook()
 {
   static auto& hook = TestHooks::clearedBeforeEachTest(*new std::function<void(NSTextField&, bool)>);
@@ -94,12 +105,14 @@ void NSTextField::setPlaceholderString(std::optional<std::string> placeholder)
 {
   textCell_->setPlaceholderString(std::move(placeholder));
   if (editor_)
-    editor_->setPlaceholder(textCell_->placeholderString().value_or(""));
+    editor_->setPlaceholder(textCell_->placeholderString().value_or(""), placeholderColor(*textCell_));
 }
 
 void NSTextField::setPlaceholderAttributedString(std::optional<NSAttributedString> placeholder)
 {
   textCell_->setPlaceholderAttributedString(std::move(placeholder));
+  if (editor_)
+    editor_->setPlaceholder(textCell_->placeholderString().value_or(""), placeholderColor(*textCell_));
 }
 
 void NSTextField::setEditable(bool editable)
@@ -204,7 +217,7 @@ void NSTextField::beginEditing(bool selectAll)
   editor_->setFieldEditor(true);
   editor_->setEditable(isEditable());
   editor_->setTextColor(textCell_->textColor());
-  editor_->setPlaceholder(textCell_->placeholderString().value_or(""));
+  editor_->setPlaceholder(textCell_->placeholderString().value_or(""), placeholderColor(*textCell_));
   editor_->setDelegate(std::static_pointer_cast<NSTextDelegate>(self));
   const NSRect frame = textCell_->titleRect(bounds());
   const long length = long(stringValue().size());

@@ -113,9 +113,18 @@ void SearchResultsTextButton::setResult(std::optional<NSAttributedString> result
   setNeedsDisplay(true);
 }
 
+CGFloat SearchResultsTextButton::titleWidth() const
+{
+  const CGFloat labelWidth = pageLabel_ ? std::max<CGFloat>(24, pageLabel_->size().width) : 24;
+  return bounds().width() - labelWidth;
+}
+
+// Measured at the width the title is drawn at: the page label's column wraps it sooner
+// than the whole button would, and a row sized at the whole width cuts its second line.
 CGFloat SearchResultsTextButton::titleHeight() const
 {
-  const CGFloat width = frame().width();
+  // Keyed on the title's own width, which follows both the button's width and its label's.
+  const CGFloat width = titleWidth();
   if (titleHeightAt_ && titleHeightAt_->first == width)
     return titleHeightAt_->second;
   const CGFloat h = resultsTitle_ ? height(*resultsTitle_, width, maxLines) : 0;
@@ -129,9 +138,8 @@ void SearchResultsTextButton::draw(NSRect)
   assertMainThread("SearchResultsTextButton.draw");
   updateLayer();
   const CGFloat width = bounds().width();
-  const CGFloat labelWidth = pageLabel_ ? std::max<CGFloat>(24, pageLabel_->size().width) : 24;
   if (resultsTitle_) {
-    const CGFloat tw = width - labelWidth;
+    const CGFloat tw = titleWidth();
     resultsTitle_->draw(NSRect{0, titleTopOffset, tw, height(*resultsTitle_, tw, maxLines)}, truncatingOptions);
   }
   if (pageLabel_) {

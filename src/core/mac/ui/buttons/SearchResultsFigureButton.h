@@ -61,6 +61,8 @@ public:
   virtual void setResult(std::optional<NSAttributedString> resultsTitle, std::optional<NSAttributedString> pageLabel);
   virtual CGFloat titleHeight() const;
   void draw(NSRect dirtyRect) override;
+  // The button's width less the page label's column (at least 24 points).
+  CGFloat titleWidth() const;
 
   const std::optional<NSAttributedString>& resultsTitle() const { return resultsTitle_; }
   const std::optional<NSAttributedString>& pageLabel() const { return pageLabel_; }

@@ -1,6 +1,7 @@
 #include "platform/appkit/controls/detail/FieldEditor.h"
 
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/controls/detail/ControlLook.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/detail/AppearanceScope.h"
@@ -95,9 +96,11 @@ FieldEditor::~FieldEditor()
   delete lineEdit_;
 }
 
-void FieldEditor::setPlaceholder(const std::string& placeholder)
+void FieldEditor::setPlaceholder(const std::string& placeholder, std::shared_ptr<NSColor> color)
 {
+  placeholderColor_ = std::move(color);
   lineEdit_->setPlaceholderText(QString::fromStdString(placeholder));
+  applyColors();
 }
 
 void FieldEditor::releaseFocusProxy()
@@ -138,7 +141,7 @@ void FieldEditor::setFont(std::shared_ptr<NSFont> font)
 void FieldEditor::setTextColor(std::shared_ptr<NSColor> color)
 {
   NSText::setTextColor(color);
-  viewDidMoveToWindow();
+  applyColors();
 }
 
 void FieldEditor::setAlignment(NSTextAlignment alignment)
@@ -155,13 +158,20 @@ void FieldEditor::setAlignment(NSTextAlignment alignment)
   lineEdit_->setAlignment(horizontal | Qt::AlignVCenter);
 }
 
+void FieldEditor::viewDidMoveToWindow() { applyColors(); }
+
+// The line edit's palette holds resolved colours: a change of look resolves them again.
+void FieldEditor::viewDidChangeEffectiveAppearance() { applyColors(); }
+
 // Colours resolve in the appearance of the window the editor shows in.
-void FieldEditor::viewDidMoveToWindow()
+void FieldEditor::applyColors()
 {
   AppearanceScope scope(effectiveAppearance());
   QPalette palette = lineEdit_->palette();
   palette.setColor(QPalette::Base, Qt::transparent);
   palette.setColor(QPalette::Text, qtColor((textColor() ? textColor() : NSColor::labelColor())->cgColor()));
+  palette.setColor(QPalette::PlaceholderText,
+                   qtColor((placeholderColor_ ? placeholderColor_ : ControlLook::secondaryText())->cgColor()));
   palette.setColor(QPalette::Highlight, qtColor(NSColor::controlAccentColor()->withAlphaComponent(0.35)->cgColor()));
   palette.setColor(QPalette::HighlightedText, qtColor(NSColor::labelColor()->cgColor()));
   lineEdit_->setPalette(palette);

@@ -19,7 +19,9 @@ public:
   explicit FieldEditor(const std::shared_ptr<NSTextField>& field);
   ~FieldEditor() override;
 
-  void setPlaceholder(const std::string& placeholder);
+  // The placeholder the line edit shows while the field is empty, in the given colour
+  // (the secondary text colour when none), resolved like the text in the editor's look.
+  void setPlaceholder(const std::string& placeholder, std::shared_ptr<NSColor> color = nullptr);
   // Qt focus into the line edit, so that a person sees the caret.
   void takeLiveFocus();
 
@@ -29,6 +31,7 @@ public:
   void setAlignment(NSTextAlignment alignment) override;
   void viewWillMove(NSWindow* toWindow) override;
   void viewDidMoveToWindow() override;
+  void viewDidChangeEffectiveAppearance() override;
   void mouseDown(const NSEvent& event) override;
   void mouseDragged(const NSEvent& event) override;
 
@@ -42,9 +45,11 @@ private:
   std::size_t offsetAt(const NSEvent& event) const;
   void copySelectionFromLineEdit();
   void releaseFocusProxy();
+  void applyColors();
 
   std::weak_ptr<NSTextField> field_;
   QLineEdit* lineEdit_; // a child of the view's widget
+  std::shared_ptr<NSColor> placeholderColor_;
   std::size_t anchor_ = 0;
   bool syncing_ = false;
 };

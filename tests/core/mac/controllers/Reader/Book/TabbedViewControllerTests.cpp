@@ -14,6 +14,7 @@
 #include "core/mac/ui/PaletteColors.h"
 #include "platform/appkit/graphics/NSColor.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -212,6 +213,26 @@ TEST(TabbedViewController, PicturesOfTheTabBarWideAndCompact)
     EXPECT_TRUE(near(picture.pixel(x, y), paletteLinkText()->cgColor())) << "the selected tab's underline";
     EXPECT_EQ(t.tabs->tabButton(1)->imagePosition(),
               width > 200 ? NSCellImagePosition::noImage : NSCellImagePosition::imageOnly);
+    if (width < 200) {
+      // Compact: the selected tab's icon in the link colour, and tab 2's icon and count
+      // in the unselected colours beside each other.
+      const auto shows = [&](int tab, const std::shared_ptr<NSColor>& colour) {
+        auto button = t.tabs->tabButton(tab);
+        const NSRect r = button->convertTo(button->bounds(), nullptr);
+        const CGColor wanted = colour->cgColor();
+        for (int y = int(windowContent.height() - r.maxY()); y < int(windowContent.height() - r.minY()); ++y)
+          for (int x = int(r.minX()); x < int(r.maxX()); ++x) {
+            const CGColor c = picture.pixel(x, y);
+            if (std::abs(c.red - wanted.red) < 0.08 && std::abs(c.green - wanted.green) < 0.08 &&
+                std::abs(c.blue - wanted.blue) < 0.08)
+              return true;
+          }
+        return false;
+      };
+      EXPECT_TRUE(shows(1, paletteLinkText())) << "the selected tab's icon";
+      EXPECT_TRUE(shows(2, paletteUnselectedButton())) << "tab 2's icon";
+      EXPECT_TRUE(shows(2, paletteBrightText())) << "tab 2's count";
+    }
   }
 }
 

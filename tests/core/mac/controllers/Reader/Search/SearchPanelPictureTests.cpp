@@ -68,6 +68,24 @@ std::optional<QPoint> firstOther(const QImage& image, const QRect& area, QColor 
   return std::nullopt;
 }
 
+// The point of the rectangle farthest in colour from the ground: the heart of its ink.
+QPoint inkmost(const QImage& image, const QRect& area, QColor ground)
+{
+  QPoint best = area.topLeft();
+  int farthest = -1;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor c(image.pixel(x, y));
+      const int d = std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                    std::abs(c.blue() - ground.blue());
+      if (d > farthest) {
+        farthest = d;
+        best = QPoint(x, y);
+      }
+    }
+  return best;
+}
+
 bool marked(const QImage& image, const QRect& area, QColor ground)
 {
   return firstOther(image, area, ground, 40).has_value();
@@ -93,8 +111,8 @@ TEST(SearchPanelPictures, IntroRecentsRowsSearchingTabsAndTheLibraryFormLightAnd
   QFile placesFile(QString::fromStdString((folder / "search-panel-places.txt").string()));
   ASSERT_TRUE(placesFile.open(QIODevice::ReadOnly));
   const auto places = placesIn(placesFile.readAll());
-  for (const char* place : {"recents", "panel", "panel-card", "list", "row-0", "row-1", "row-2", "row-3", "row-4",
-                            "show-all", "intro-workbook", "intro-workbook-image", "searching-text", "tab-bar",
+  for (const char* place : {"recents", "field", "panel", "panel-card", "list", "row-0", "row-1", "row-2", "row-3", "row-4",
+                            "show-all", "intro-workbook", "intro-workbook-image", "searching-text", "tab-bar", "wrapped-hit",
                             "library-list", "library-show-all-1", "library-show-all-2", "library-row-0",
                             "library-author"})
     ASSERT_TRUE(places.count(place)) << place;
@@ -112,6 +130,17 @@ TEST(SearchPanelPictures, IntroRecentsRowsSearchingTabsAndTheLibraryFormLightAnd
     const QRect panel = places.at("panel");
     const QPoint margin(panel.left() + 1, panel.center().y());
     EXPECT_TRUE(near(QColor(intro.pixel(margin)), ground, 8)) << "the panel's ground " << name(intro, margin);
+
+    // The field's placeholder and typed text take the look's colours while it edits.
+    const QRect field = places.at("field");
+    const QRect fieldText(field.left() + 24, field.top() + 4, field.width() - 60, field.height() - 8);
+    const QColor fieldGround = resolved(paletteAllOnes(), dark);
+    const QPoint placeholder = inkmost(intro, fieldText, fieldGround);
+    EXPECT_TRUE(near(QColor(intro.pixel(placeholder)), resolved(paletteUnselectedButton(), dark), 24))
+        << "the placeholder " << name(intro, placeholder);
+    const QPoint typed = inkmost(picture("rows", dark), fieldText, fieldGround);
+    EXPECT_TRUE(near(QColor(picture("rows", dark).pixel(typed)), resolved(paletteNormalText(), dark), 24))
+        << "the typed text " << name(picture("rows", dark), typed);
 
     // The intro's last line lies partly under the open list, and the list hides it: the
     // list's ground is whole from the show-all button down to its rounded bottom. Below
@@ -162,6 +191,16 @@ TEST(SearchPanelPictures, IntroRecentsRowsSearchingTabsAndTheLibraryFormLightAnd
     EXPECT_TRUE(marked(searching, places.at("searching-text"), white)) << "the searching text is drawn";
     const auto tabs = picture("tabs", dark);
     EXPECT_TRUE(marked(tabs, places.at("tab-bar"), white)) << "the tab bar is drawn";
+
+    // A hit that wraps beside its page label is as tall as its two lines: the second is
+    // drawn and clear of the row's foot (the band above the separator stays blank).
+    const QRect wrapped = places.at("wrapped-hit");
+    const QRect secondLine(wrapped.left() + 24, wrapped.top() + 30, wrapped.width() - 80, 12);
+    EXPECT_TRUE(marked(tabs, secondLine, white)) << "the second line is drawn";
+    const QRect foot(wrapped.left() + 24, wrapped.bottom() - 10, wrapped.width() - 80, 8);
+    const auto cut = firstOther(tabs, foot, white, 40);
+    EXPECT_FALSE(cut.has_value()) << "the text runs into the row's foot at (" << cut->x() << ", " << cut->y()
+                                  << "): " << name(tabs, *cut);
 
     // The library's form: both show-all buttons and a book row, on the list's ground.
     const auto library = picture("library", dark);

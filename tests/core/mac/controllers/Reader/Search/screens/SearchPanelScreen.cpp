@@ -10,6 +10,8 @@
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Reader/Book/TabbedViewController.h"
+#include "core/mac/controllers/Reader/Search/ContentMatchItemCellView.h"
+#include "core/mac/controllers/Reader/Search/ContentResultsViewController.h"
 #include "core/mac/controllers/Reader/Search/LibraryMatchViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchBoxViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchNullScreenViewController.h"
@@ -23,10 +25,12 @@
 #include "core/mac/ui/buttons/SearchTypeAheadButton.h"
 #include "core/mac/ui/controllers/SingleStringViewController.h"
 #include "core/mac/ui/search/BasicSearchField.h"
+#include "core/mac/ui/tables/BasicOutlineView.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/views/FlippedBasicView.h"
 #include "core/mac/util/BookState.h"
+#include "core/shared/viewmodels/SearchHitViewModelProtocol.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/controls/NSBox.h"
 #include "platform/appkit/controls/NSImageView.h"
@@ -166,6 +170,7 @@ TEST(SearchPanelScreen, TheIntroRecentsRowsSearchingTabsAndTheLibraryFormLightAn
       places += place("panel", *panel->theView());
       places += place("panel-card", *panel->borderView());
       places += place("list", *box->typeAheadView());
+      places += place("field", *box->searchField());
       for (std::size_t i = 0; i < 5; ++i)
         places += place("row-" + std::to_string(i), *box->typeAheadViews()[i]);
       places += place("show-all", *box->showAllType1ResultsButton());
@@ -194,8 +199,16 @@ TEST(SearchPanelScreen, TheIntroRecentsRowsSearchingTabsAndTheLibraryFormLightAn
     ASSERT_TRUE(waitFor([&] { return panel->currentPresentedViewController() == search->tabbedViewController(); }));
     ApplicationRun::advance(1);
     capture(*window, "tabs", dark);
-    if (!dark)
+    if (!dark) {
       places += place("tab-bar", *search->tabbedViewController()->tabContainerBox());
+      // The hit whose text wraps beside its page label.
+      auto outline = search->contentResultsVC()->outlineView();
+      for (long row = 0; row < outline->numberOfRows(); ++row) {
+        auto hit = std::dynamic_pointer_cast<ContentMatchItemCellView>(outline->view(0, row, false));
+        if (hit && hit->searchHit() && hit->searchHit()->text().find("twice a day") != std::string::npos)
+          places += place("wrapped-hit", *hit);
+      }
+    }
 
     box->clickCancelButton();
     ApplicationRun::advance(1);

@@ -1,5 +1,8 @@
 #include "KitTestSupport.h"
 
+#include "platform/appkit/controls/NSScrollView.h"
+#include "platform/appkit/controls/NSScroller.h"
+
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSMenuItem.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
@@ -167,6 +170,100 @@ TEST(KeyViewLoop, ExplicitLinksWinAndFullKeyboardAccessDecidesWhoJoins)
   last->setNextKeyView(first);
   window->selectNextKeyView({});
   EXPECT_EQ(window->firstResponder(), first);
+}
+
+TEST(KeyViewLoop, AGroupIsWalkedWholeBeforeTheViewsBesideIt)
+{
+  for (const auto direction : {NSUserInterfaceLayoutDirection::leftToRight, NSUserInterfaceLayoutDirection::rightToLeft}) {
+    const bool rightToLeft = direction == NSUserInterfaceLayoutDirection::rightToLeft;
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    NSPlatformSettings::shared().setUserInterfaceLayoutDirection(direction);
+    auto window = makeTestWindow({300, 300});
+    // Two panels with the same top: a flipped list and a panel of two buttons, whose upper
+    // button lies between the list's first and second rows. Neither panel's views are added
+    // in reading order.
+    auto panel = make<NSView>(NSRect{160, 40, 130, 220});
+    auto list = make<FlippedView>(NSRect{10, 40, 130, 220});
+    window->contentView()->addSubview(panel);
+    window->contentView()->addSubview(list);
+    auto lower = make<FocusView>(NSRect{10, 20, 50, 30});
+    auto upper = make<FocusView>(NSRect{10, 180, 50, 30});
+    panel->addSubview(lower);
+    panel->addSubview(upper);
+    std::vector<std::shared_ptr<NSView>> rows;
+    for (const CGFloat y : {120.0, 60.0, 0.0}) {
+      rows.insert(rows.begin(), make<FocusView>(NSRect{0, y, 130, 40}));
+      list->addSubview(rows.front());
+    }
+
+    window->recalculateKeyViewLoop();
+    std::vector<std::shared_ptr<NSView>> listGroup{list};
+    listGroup.insert(listGroup.end(), rows.begin(), rows.end());
+    const std::vector<std::shared_ptr<NSView>> panelGroup{panel, upper, lower};
+    auto expected = rightToLeft ? panelGroup : listGroup;
+    const auto& second = rightToLeft ? listGroup : panelGroup;
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(window->keyViewLoop(), expected);
+
+    // Across the boundary between the groups, both ways.
+    const auto lastOfFirst = rightToLeft ? lower : rows.back();
+    const auto firstOfSecond = rightToLeft ? rows.front() : upper;
+    window->makeFirstResponder(lastOfFirst);
+    TestEvents::pressKey(*window, NSKeyCode::tab);
+    EXPECT_EQ(window->firstResponder(), firstOfSecond);
+    TestEvents::pressKey(*window, NSKeyCode::tab, NSEventModifierFlags::shift);
+    EXPECT_EQ(window->firstResponder(), lastOfFirst);
+  }
+}
+
+TEST(KeyViewLoop, TheViewFollowingAScrollerIsTheOneAfterItsScrollView)
+{
+  auto window = makeTestWindow({300, 300});
+  auto scroll = make<NSScrollView>(NSRect{10, 60, 200, 200});
+  scroll->setHasVerticalScroller(true);
+  scroll->setAutohidesScrollers(true);
+  auto document = make<FlippedView>(NSRect{0, 0, 200, 200});
+  std::vector<std::shared_ptr<NSView>> rows;
+  for (const CGFloat y : {0.0, 40.0, 80.0, 120.0, 160.0}) {
+    rows.push_back(make<FocusView>(NSRect{0, y, 200, 40}));
+    document->addSubview(rows.back());
+  }
+  scroll->setDocumentView(document);
+  // Beside the list, and higher than its last rows.
+  auto beside = make<FocusView>(NSRect{230, 170, 50, 30});
+  window->contentView()->addSubview(beside);
+  window->contentView()->addSubview(scroll);
+  const auto scroller = scroll->verticalScroller();
+  ASSERT_TRUE(scroller);
+  EXPECT_FALSE(scroller->isEnabled()) << "the rows fit";
+
+  window->makeFirstResponder(rows.back());
+  window->selectKeyViewFollowingView(scroller);
+  EXPECT_EQ(window->firstResponder(), beside);
+  window->selectKeyViewPrecedingView(beside);
+  EXPECT_EQ(window->firstResponder(), rows.back()) << "the disabled scroller is passed over";
+}
+
+TEST(KeyViewLoop, ALinkBackToAViewAlreadyPassedDoesNotTrapTheWalk)
+{
+  auto window = makeTestWindow({300, 300});
+  // A link from a hidden view to one that comes before it in the computed order.
+  auto first = make<FocusView>(NSRect{10, 250, 20, 20});
+  auto taller = make<FocusView>(NSRect{200, 240, 20, 30});
+  auto shorter = make<FocusView>(NSRect{150, 245, 20, 20});
+  auto last = make<FocusView>(NSRect{10, 10, 20, 20});
+  for (auto& v : std::vector<std::shared_ptr<NSView>>{first, taller, shorter, last})
+    window->contentView()->addSubview(v);
+  shorter->setNextKeyView(taller);
+  shorter->setHidden(true);
+
+  window->makeFirstResponder(taller);
+  window->selectNextKeyView({});
+  EXPECT_EQ(window->firstResponder(), last);
+  window->selectNextKeyView({});
+  EXPECT_EQ(window->firstResponder(), first);
+  window->selectNextKeyView({});
+  EXPECT_EQ(window->firstResponder(), taller);
 }
 
 } // namespace

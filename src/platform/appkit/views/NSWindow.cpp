@@ -111,6 +111,35 @@ void collectViews(const std::shared_ptr<NSView>& view, std::vector<std::shared_p
     collectViews(subview, out);
 }
 
+// Appends the view and then each subview's whole subtree, the subviews in reading order
+// within their parent: top to bottom, then leading to trailing, ties by tree order. A
+// group's controls stay together, so a list lying over other views, or a scroll view's
+// rows below its scroller, does not mix with its neighbours.
+void collectInReadingOrder(const std::shared_ptr<NSView>& view, std::vector<std::shared_ptr<NSView>>& out)
+{
+  out.push_back(view);
+  const auto& subviews = view->subviews();
+  if (subviews.empty())
+    return;
+  const bool flipped = view->isFlipped();
+  const bool rightToLeft = view->userInterfaceLayoutDirection() == NSUserInterfaceLayoutDirection::rightToLeft;
+  std::vector<std::pair<NSRect, std::size_t>> placed;
+  placed.reserve(subviews.size());
+  for (std::size_t i = 0; i < subviews.size(); ++i)
+    placed.push_back({subviews[i]->frame(), i});
+  std::stable_sort(placed.begin(), placed.end(), [flipped, rightToLeft](const auto& a, const auto& b) {
+    const CGFloat topA = flipped ? -a.first.minY() : a.first.maxY();
+    const CGFloat topB = flipped ? -b.first.minY() : b.first.maxY();
+    if (topA != topB)
+      return topA > topB;
+    if (rightToLeft ? a.first.maxX() != b.first.maxX() : a.first.minX() != b.first.minX())
+      return rightToLeft ? a.first.maxX() > b.first.maxX() : a.first.minX() < b.first.minX();
+    return a.second < b.second;
+  });
+  for (const auto& [frame, index] : placed)
+    collectInReadingOrder(subviews[index], out);
+}
+
 bool isMouseDown(NSEventType type)
 {
   return type == NSEventType::leftMouseDown || type == NSEventType::rightMouseDown ||
@@ -1396,24 +1425,11 @@ void NSWindow::recalculateKeyViewLoop()
 {
   std::vector<std::shared_ptr<NSView>> views;
   if (impl_->contentView)
-    for (const auto& subview : impl_->contentView->subviews())
-      collectViews(subview, views);
-  std::vector<std::pair<NSRect, std::size_t>> placed;
-  for (std::size_t i = 0; i < views.size(); ++i)
-    placed.push_back({views[i]->convertTo(views[i]->bounds(), nullptr), i});
-  const bool rightToLeft =
-      NSPlatformSettings::shared().userInterfaceLayoutDirection() == NSUserInterfaceLayoutDirection::rightToLeft;
-  // Top to bottom (window y grows up), then leading to trailing, ties by tree order.
-  std::stable_sort(placed.begin(), placed.end(), [rightToLeft](const auto& a, const auto& b) {
-    if (a.first.maxY() != b.first.maxY())
-      return a.first.maxY() > b.first.maxY();
-    if (a.first.minX() != b.first.minX())
-      return rightToLeft ? a.first.maxX() > b.first.maxX() : a.first.minX() < b.first.minX();
-    return a.second < b.second;
-  });
+    collectInReadingOrder(impl_->contentView, views);
   impl_->keyViewLoop.clear();
-  for (const auto& [rect, index] : placed)
-    impl_->keyViewLoop.push_back(views[index]);
+  // The content view itself is not a key view.
+  for (std::size_t i = 1; i < views.size(); ++i)
+    impl_->keyViewLoop.push_back(views[i]);
   impl_->loopBuilt = true;
 }
 
@@ -1439,18 +1455,31 @@ void NSWindow::selectKeyView(const std::shared_ptr<NSView>& from, bool forward, 
   auto loop = keyViewLoop();
   if (loop.empty())
     return;
-  // Explicit links set by code take precedence over the computed order.
-  auto step = [&](const std::shared_ptr<NSView>& view) -> std::shared_ptr<NSView> {
-    if (view) {
-      if (auto linked = forward ? view->nextKeyView() : view->previousKeyView())
-        return linked;
-    }
+  auto computed = [&](const std::shared_ptr<NSView>& view) -> std::shared_ptr<NSView> {
     auto at = std::find(loop.begin(), loop.end(), view);
     if (at == loop.end())
       return forward ? loop.front() : loop.back();
     if (forward)
       return ++at == loop.end() ? loop.front() : *at;
     return at == loop.begin() ? loop.back() : *--at;
+  };
+  std::vector<const NSView*> passed;
+  const auto wasPassed = [&](const std::shared_ptr<NSView>& view) {
+    return std::find(passed.begin(), passed.end(), view.get()) != passed.end();
+  };
+  // Explicit links set by code take precedence over the computed order. A link back to a
+  // view already passed would walk in a circle (links and the computed order can disagree
+  // on which of two views comes first): the walk goes on in the computed order instead.
+  auto step = [&](const std::shared_ptr<NSView>& view) -> std::shared_ptr<NSView> {
+    if (view) {
+      passed.push_back(view.get());
+      if (auto linked = forward ? view->nextKeyView() : view->previousKeyView(); linked && !wasPassed(linked))
+        return linked;
+    }
+    auto next = computed(view);
+    for (std::size_t i = 0; next && next != from && wasPassed(next) && i < loop.size(); ++i)
+      next = computed(next);
+    return next;
   };
   std::shared_ptr<NSView> candidate = includeFrom && from ? from : step(from);
   for (std::size_t tries = 0; candidate && tries <= loop.size() * 2; ++tries) {

@@ -601,8 +601,7 @@ void TOCViewController::leaveListForward()
   if (!scroller || !window)
     return;
   // A scroller that can scroll takes the keyboard next; otherwise the view after the
-  // list does. The window orders its loop by position, which puts the scroller beside
-  // the first row: the view after the list follows the list's last view in the loop.
+  // list does, which follows the list's last view in the loop.
   if (scroller->isEnabled() && window->makeFirstResponder(scroller))
     return;
   window->recalculateKeyViewLoop();

@@ -101,10 +101,8 @@ void WorkbookAnnotationsViewController::loadView()
   auto after = placed(root, NSTextField::labelWithString(""));
   // Out of the list through its scroller, then on to what follows the list.
   scroller->setNextKeyView(after);
-  // The window orders its key views by position, which puts the scroller beside the
-  // first row, before the rows' controls. Going into the list the loop passes from just
-  // before the scroller's place to just after it, so that the keyboard reaches the
-  // scroller only on its way out.
+  // Going into the list the loop passes from just before the scroller's place to just
+  // after it, so that the keyboard reaches the scroller only on its way out.
   auto beforeScroller = placed(root, make<NSView>(NSRect{0, 0, 1, 1}));
   auto afterScroller = placed(root, make<NSView>(NSRect{0, 0, 1, 1}));
   for (const auto& anchor : {beforeScroller, afterScroller})

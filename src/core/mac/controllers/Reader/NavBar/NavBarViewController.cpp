@@ -119,7 +119,7 @@ std::weak_ptr<NavBarViewController> NavBarViewController::weakSelf()
 
 // One row: previous, the field with "/" and the last page, next, the slider taking the
 // rest, the bookmark and "Back to Page". Every control shares one top and height, so
-// the window's key-view loop, which orders by position, walks the row in that order.
+// the window's key-view loop, which orders siblings by position, walks the row in that order.
 void NavBarViewController::loadView()
 {
   theView_ = make<BasicView>(NSRect{0, 0, 800, barHeight});

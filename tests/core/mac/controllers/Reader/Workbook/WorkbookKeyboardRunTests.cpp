@@ -1,8 +1,9 @@
 // The keyboard's way through the workbook panel under full keyboard access: from the
 // close button into the tabs and the bookmark list, through a row's title and delete
-// buttons, and Return on a row.
+// buttons, out of the list both ways, and Return on a row.
 #include "WorkbookFixture.h"
 
+#include "core/mac/controllers/Reader/Book/BookViewController.h"
 #include "platform/appkit/controls/NSScroller.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/TestEvents.h"
@@ -43,6 +44,8 @@ std::string place(const WorkbookReader& reader)
     if (each == workbook.tabbedViewController()->view())
       return "tabs";
   }
+  if (const auto book = reader.coordinator->bookViewController.lock(); book && view == book->bottomBox())
+    return "bottom tools";
   return "other";
 }
 
@@ -83,6 +86,9 @@ TEST(WorkbookKeyboardRun, TabWalksFromTheCloseButtonThroughTheTabsIntoTheList)
   EXPECT_LT(at("tabs"), at("title 0"));
   ASSERT_NE(at("title 0") + 1, forward.end());
   EXPECT_EQ(*(at("title 0") + 1), "delete 0") << "the title, then the delete button";
+  reader.table().cellView(0, true);
+  TestEvents::pressKey(*reader.window(), NSKeyCode::tab);
+  ASSERT_EQ(place(reader), "delete 0");
   EXPECT_EQ(reader.row(0)->deleteButton()->image(), reader.row(0)->deleteImage()) << "its icon shows on focus";
 }
 
@@ -98,4 +104,23 @@ TEST(WorkbookKeyboardRun, ReturnVisitsTheFocusedRow)
   ASSERT_EQ(place(reader), "title 1");
   TestEvents::pressKey(*reader.window(), NSKeyCode::returnKey);
   EXPECT_EQ(reader.tab().currentSelectedRow(), std::optional<long>(1)) << "Return visits the row";
+}
+
+TEST(WorkbookKeyboardRun, TabLeavesTheListPastADisabledScrollerAndShiftTabLeavesBeforeIt)
+{
+  FullKeyboardAccess access;
+  WorkbookReader reader;
+  reader.openPanel();
+  reader.bookmarkPages({1, 2});
+  ApplicationRun::advance(1.0);
+  const auto scroller = reader.tab().scrollView()->verticalScroller();
+  ASSERT_TRUE(scroller);
+  ASSERT_FALSE(scroller->isEnabled()) << "two rows fit";
+
+  // Past the list, the panel and the split view, the reader's bottom tools come next.
+  reader.table().cellView(0, true);
+  EXPECT_EQ(joined(walk(reader, 2)), "title 0, delete 0, bottom tools");
+  // Before the list, the tab's add button.
+  reader.table().cellView(0, true);
+  EXPECT_EQ(joined(walk(reader, 1, NSEventModifierFlags::shift)), "title 0, add");
 }

@@ -339,9 +339,9 @@ std::shared_ptr<NSView> firstFocusable(const std::shared_ptr<NSView>& view)
 
 } // namespace
 
-// A list lies over whatever the host shows below the box, and the window orders key views
-// by their place on screen: linked from the field in the list's own order, Tab and the
-// arrows walk its rows before anything beneath them. No list, no links.
+// A list lies over whatever the host shows below the box: linked from the field in the
+// list's own order, Tab and the arrows walk its rows before anything beneath them, whatever
+// the host's views around the box. No list, no links.
 void SearchBoxViewController::linkListKeyViews(const std::vector<std::shared_ptr<NSView>>& shown)
 {
   for (const auto& linked : linkedKeyViews_)

@@ -172,6 +172,30 @@ TEST(KeyViewLoop, ExplicitLinksWinAndFullKeyboardAccessDecidesWhoJoins)
   EXPECT_EQ(window->firstResponder(), first);
 }
 
+TEST(KeyViewLoop, ALinkUndoneOrMovedTakesItsBackLinkWithIt)
+{
+  auto window = makeTestWindow({300, 300});
+  auto field = make<FocusView>(NSRect{10, 250, 20, 20});
+  auto row = make<FocusView>(NSRect{10, 150, 20, 20});
+  auto other = make<FocusView>(NSRect{10, 50, 20, 20});
+  for (auto& v : std::vector<std::shared_ptr<NSView>>{field, row, other})
+    window->contentView()->addSubview(v);
+
+  field->setNextKeyView(row);
+  EXPECT_EQ(row->previousKeyView(), field);
+  field->setNextKeyView(other);
+  EXPECT_EQ(row->previousKeyView(), nullptr);
+  EXPECT_EQ(other->previousKeyView(), field);
+  field->setNextKeyView(nullptr);
+  EXPECT_EQ(other->previousKeyView(), nullptr);
+
+  // A back-link another view made since stays.
+  field->setNextKeyView(row);
+  other->setNextKeyView(row);
+  field->setNextKeyView(nullptr);
+  EXPECT_EQ(row->previousKeyView(), other);
+}
+
 TEST(KeyViewLoop, AGroupIsWalkedWholeBeforeTheViewsBesideIt)
 {
   for (const auto direction : {NSUserInterfaceLayoutDirection::leftToRight, NSUserInterfaceLayoutDirection::rightToLeft}) {

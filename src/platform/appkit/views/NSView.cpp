@@ -958,6 +958,9 @@ bool NSView::canBecomeKeyView() const
 
 void NSView::setNextKeyView(const std::shared_ptr<NSView>& view)
 {
+  // The view this one linked to before no longer steps back to it.
+  if (auto old = impl_->nextKeyView.lock(); old && old != view && old->impl_->previousKeyView.lock().get() == this)
+    old->impl_->previousKeyView.reset();
   impl_->nextKeyView = view;
   if (view)
     view->impl_->previousKeyView = std::static_pointer_cast<NSView>(shared_from_this());

@@ -55,6 +55,8 @@ void AskwynGutterItemViewController::loadView()
   theView_->addSubview(content);
   auto line = make<BasicBox>(NSRect{10, 12, 4, cardHeight - 24});
   line->setAutoresizingMask(mask(NSAutoresizingMaskOptions::height));
+  // The status colour is the box's background, which only a layer shows.
+  line->setWantsLayer(true);
   theView_->addSubview(line);
   const CGFloat textWidth = cardWidth - textLeading - textTrailing;
   auto status = BasicTextField::label(NSRect{textLeading, cardHeight - 16 - 18, textWidth, 18});
@@ -72,6 +74,9 @@ void AskwynGutterItemViewController::loadView()
   NSLayoutConstraint::activate({top, button->leadingAnchor().constraintEqualTo(theView_->leadingAnchor(), textLeading),
                                 button->trailingAnchor().constraintEqualTo(theView_->trailingAnchor(), -textTrailing),
                                 button->heightAnchor().constraintEqualToConstant(40)});
+  // The texts are only read: the keyboard reaches the set through its margin button.
+  status->setAcceptsFirst(false);
+  textField->setAcceptsFirst(false);
   colorLine_ = line;
   statusLabel_ = status;
   enrichmentTextView_ = textView;

@@ -1,8 +1,10 @@
 // The keyboard's way through the study questions under full keyboard access, in runs of
 // the whole application: the nudge's Open and Close; the help card, which takes no
-// focus; and the preference pane's switches, info button and Learn More.
+// focus; a set's button in the margin; and the preference pane's switches, info button
+// and Learn More.
 #include "AskwynRun.h"
 
+#include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 
 using namespace askwyn_run;
@@ -103,4 +105,46 @@ TEST(AskwynKeyboardRun, ThePanesSwitchesInfoButtonAndLearnMoreAreOnTabsWay)
   advance(0.5);
   ASSERT_TRUE(seen);
   EXPECT_FALSE(BookState(questionsBook).getBool(AskwynCoordinator::showInReaderKey, true));
+}
+
+TEST(AskwynKeyboardRun, TheMarginButtonOfASetTakesTheFocusBringsItsCardIntoViewAndOpensTheSet)
+{
+  FullKeyboardAccess access;
+  Questions app;
+  app.open();
+  app.untilManifest();
+  advance(1.5);
+  app.askwyn()->askwynAAPopoverVC()->hide();
+  app.panels->refreshAskwynMargin();
+  app.panels->toggleGutterExpanded();
+  advance(1.0);
+  app.goTo(practiceAt);
+  advance(1.0);
+  const auto margin = app.margin();
+  const auto entry = margin->buttonMap().find({app.token("set-1").id, GutterViewController::PoiType::askwyn});
+  ASSERT_NE(entry, margin->buttonMap().end());
+  const auto button = entry->second.button;
+  const auto card = app.card("set-1");
+  ASSERT_TRUE(card);
+
+  app.window()->makeFirstResponder(nullptr);
+  const auto round = walk(*app.window(), 120);
+  EXPECT_TRUE(visits(round, button)) << "Tab reaches the set's button in the margin";
+  EXPECT_TRUE(std::none_of(round.begin(), round.end(),
+                           [&](const auto& responder) { return inside(responder, card->view()); }))
+      << "the card itself takes no focus: its button opens the set from the margin's";
+
+  ASSERT_TRUE(app.window()->makeFirstResponder(button));
+  const auto cardVisible = [&] {
+    const NSRect frame = card->view()->frame();
+    const NSRect visible = margin->scrollView()->documentVisibleRect();
+    return frame.minY() >= visible.minY() && frame.maxY() <= visible.maxY();
+  };
+  EXPECT_TRUE(cardVisible());
+  advance(2.0);
+  EXPECT_TRUE(cardVisible()) << "and again two seconds later";
+  TestEvents::pressKey(*app.window(), NSKeyCode::space);
+  advance(1.0);
+  EXPECT_EQ(app.panels->trailingPanelType(), TrailingPanelType::askwyn) << "Space opens the set";
+  EXPECT_TRUE(app.lastLoad().ends_with("/askwyn/978-1/set-1.html")) << app.lastLoad();
 }

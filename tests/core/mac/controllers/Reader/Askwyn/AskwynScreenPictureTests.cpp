@@ -1,7 +1,7 @@
 // The study questions' surfaces in a reader window, light and dark, on a virtual display
 // that the test starts itself: the help card, popover, nudge, tooltip, the practice
 // set's margin card in each state, the panel's notice, both panes and the toast. The
-// pictures are kept under the build folder; the correct set's "#048A04", the help
+// pictures are kept under the build folder; the correct set's "#048A04" line, the help
 // card's "#425BA1" description and the nudge's "PaletteAllOnes" face are checked by
 // pixel. Skipped where Xvfb cannot start. Waits are bounded guards against a hang, never
 // timing.
@@ -67,7 +67,7 @@ TEST(AskwynScreenPictures, TheFeaturesSurfacesLightAndDark)
   QFile placesFile(QString::fromStdString((folder / "askwyn-screen-places.txt").string()));
   ASSERT_TRUE(placesFile.open(QIODevice::ReadOnly));
   const auto places = placesIn(placesFile.readAll());
-  for (const char* name : {"face", "description"})
+  for (const char* name : {"face", "description", "line"})
     ASSERT_TRUE(places.count(name)) << name;
 
   const struct {
@@ -82,9 +82,10 @@ TEST(AskwynScreenPictures, TheFeaturesSurfacesLightAndDark)
 
     // The correct set's status and line are "#048A04"; an incomplete set shows none of it.
     const auto correct = picture("card-3", each.look);
-    EXPECT_GT(shareNear(correct, correct.rect(), QColor("#048A04"), 12), 0.0) << "the correct set's green";
+    EXPECT_GT(shareNear(correct, places.at("line"), QColor("#048A04"), 12), 0.9) << "the correct set's line";
     const auto incomplete = picture("card-0", each.look);
     EXPECT_EQ(shareNear(incomplete, incomplete.rect(), QColor("#048A04"), 12), 0.0) << "no green for an incomplete set";
+    EXPECT_GT(shareNear(incomplete, places.at("line"), QColor("#808080"), 12), 0.9) << "an incomplete set's grey line";
 
     const auto help = picture("help-card", each.look);
     EXPECT_GT(shareNear(help, places.at("description"), QColor("#425BA1"), 12), 0.0) << "the help card's description";

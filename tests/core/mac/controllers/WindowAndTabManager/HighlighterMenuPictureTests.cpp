@@ -1,4 +1,5 @@
-// The selection menu, the add-highlighter popup and the citation popup, light and dark,
+// The selection menu over a selection and over a highlight, the add-highlighter popup and
+// the citation popup, light and dark,
 // on a virtual display that the test starts itself; the pictures are kept under the
 // build folder. Skipped where Xvfb cannot start. Waits are bounded guards against a
 // hang, never timing.
@@ -21,6 +22,16 @@ bool near(QColor color, QColor wanted, int slack = 8)
 {
   return std::abs(color.red() - wanted.red()) <= slack && std::abs(color.green() - wanted.green()) <= slack &&
          std::abs(color.blue() - wanted.blue()) <= slack;
+}
+
+// Whether some pixel of the area stands out from the colour around it: text or a mark drawn.
+bool inked(const QImage& image, const QRect& area, QColor background)
+{
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (!near(QColor(image.pixel(x, y)), background, 60))
+        return true;
+  return false;
 }
 
 QImage picture(const std::string& name)
@@ -50,7 +61,8 @@ TEST(HighlighterMenuPictures, TheMenuShowsTheActiveRingAndThePopupsTheirColoursL
   QFile placesFile(QString::fromStdString((dir / "highlighter-places.txt").string()));
   ASSERT_TRUE(placesFile.open(QIODevice::ReadOnly));
   const auto places = placesIn(placesFile.readAll());
-  ASSERT_TRUE(places.count("swatch") && places.count("menu") && places.count("add-button"));
+  ASSERT_TRUE(places.count("swatch") && places.count("menu") && places.count("add-button") &&
+              places.count("color-label") && places.count("crossed") && places.count("highlight-label"));
 
   for (const char* look : {"light", "dark"}) {
     SCOPED_TRACE(look);
@@ -67,6 +79,17 @@ TEST(HighlighterMenuPictures, TheMenuShowsTheActiveRingAndThePopupsTheirColoursL
     for (int y = swatch.top(); y < swatch.top() + 4; ++y)
       ring = ring || !near(QColor(menu.pixel(swatch.left() + 18, y)), background, 30);
     EXPECT_TRUE(ring) << "the active swatch carries its ring";
+    EXPECT_TRUE(inked(menu, places.at("color-label"), background)) << "the colour label names the active highlighter";
+
+    // Over the highlight: its own swatch first, crossed through its middle, and the
+    // colour label naming its highlighter.
+    const QImage over = picture(std::string("highlight-") + look);
+    ASSERT_FALSE(over.isNull());
+    const QRect crossed = places.at("crossed");
+    const QColor crossedFill(over.pixel(crossed.left() + 8, crossed.center().y()));
+    EXPECT_FALSE(near(crossedFill, background, 30)) << "a coloured fill: " << crossedFill.name().toStdString();
+    EXPECT_FALSE(near(QColor(over.pixel(crossed.center())), crossedFill, 30)) << "the cross in the middle";
+    EXPECT_TRUE(inked(over, places.at("highlight-label"), background)) << "the label names the highlight's highlighter";
 
     const QImage add = picture(std::string("add-") + look);
     ASSERT_FALSE(add.isNull());

@@ -1,8 +1,9 @@
-// The selection menu over a selection in a demo book, the add-highlighter popup and the
-// citation popup, light and dark, on the display the program is given. Writes
+// The selection menu over a selection in a demo book and over the highlight a swatch
+// made of it, the add-highlighter popup and the citation popup, light and dark, on the display the program is given. Writes
 // "highlighter-<what>-<look>.png" into the captures folder, and "highlighter-places.txt"
 // with the places the picture test checks (top-left origin, "name x y width height"),
 // in each window's own picture. Run by the picture test under a virtual display.
+#include "AccountBook.h"
 #include "OpenReader.h"
 
 #include "core/mac/controllers/Reader/AddHighlighterViewController.h"
@@ -23,6 +24,7 @@
 #include "platform/appkit/testing/ModalScripts.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
+#include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSWindow.h"
@@ -54,6 +56,27 @@ std::string place(const std::string& name, const NSView& view)
          ' ' + std::to_string(int(inWindow.width())) + ' ' + std::to_string(int(inWindow.height())) + '\n';
 }
 
+// A reader of a demo book installed for the signed-in account, whose store keeps the
+// highlights made in it.
+struct AccountReader : SignedIn {
+  AccountReader()
+  {
+    library::open(std::make_shared<BookViewModel>(library::accountBook("978-1", "Tides")));
+    ApplicationRun::advance(0);
+    coordinator = library::reader("978-1")->readerCoordinator;
+    viewer = coordinator->lexivaneBookVC.lock();
+  }
+  std::shared_ptr<ReaderCoordinator> coordinator;
+  std::shared_ptr<ViewerBookViewController> viewer;
+};
+
+std::shared_ptr<NSWindow> menuWindowOf(const ContextMenuViewController& menu)
+{
+  const auto popup = menu.highlightPopup();
+  const auto controller = popup ? popup->windowController() : nullptr;
+  return controller ? controller->window() : nullptr;
+}
+
 } // namespace
 
 TEST(HighlighterMenuScreen, TheMenuTheAddPopupAndTheCitationLightAndDark)
@@ -64,7 +87,7 @@ TEST(HighlighterMenuScreen, TheMenuTheAddPopupAndTheCitationLightAndDark)
   for (const bool dark : {false, true}) {
     const std::string look = dark ? "dark" : "light";
     settings.setSystemAppearanceIsDark(false);
-    OpenReader app;
+    AccountReader app;
     settings.setSystemAppearanceIsDark(dark);
     ApplicationRun::advance(0.5);
     ViewerTestHooks::drag(*app.viewer, {120, 140}, {400, 160});
@@ -81,6 +104,23 @@ TEST(HighlighterMenuScreen, TheMenuTheAddPopupAndTheCitationLightAndDark)
     if (!dark) {
       places << place("menu", *menu->view());
       places << place("swatch", *menu->highlightersView()->subviews().front());
+      places << place("color-label", *menu->colorLabel());
+    }
+
+    // The second swatch highlights the selection; a click on the highlight brings its
+    // menu, the highlight's own swatch first, crossed.
+    const auto second = menu->highlightersView()->subviews().at(1);
+    TestEvents::click(*second, {second->bounds().midX(), second->bounds().midY()});
+    ApplicationRun::advance(0.5);
+    ASSERT_FALSE(menuWindow->isVisible());
+    ViewerTestHooks::click(*app.viewer, {200, 150});
+    ApplicationRun::advance(NSEvent::doubleClickInterval() + 0.1);
+    const auto overHighlight = menuWindowOf(*menu);
+    ASSERT_TRUE(overHighlight && overHighlight->isVisible()) << "a highlight was made";
+    capture(*overHighlight, "highlight-" + look);
+    if (!dark) {
+      places << place("crossed", *menu->highlightersView()->subviews().front());
+      places << place("highlight-label", *menu->colorLabel());
     }
     menu->closeHighlightPopup();
     ApplicationRun::advance(0.2);

@@ -1,6 +1,7 @@
 // The selection menu in runs of the whole application over the demo library: a
 // selection's menu, highlighting from it, a highlight's menu, copying, notes, reading
 // aloud and the keyboard.
+#include "WindowAndTabManager/AccountBook.h"
 #include "WindowAndTabManager/OpenReader.h"
 
 #include "core/mac/controllers/Reader/ContextMenuViewController.h"
@@ -39,7 +40,16 @@
 
 namespace {
 
-struct Menu : OpenReader {
+// A reader window of a demo book installed for the signed-in account, whose store keeps
+// the highlights made in it.
+struct Menu : SignedIn {
+  Menu()
+  {
+    library::open(std::make_shared<BookViewModel>(library::accountBook("978-1", "The Book of Tides")));
+    ApplicationRun::advance(0);
+    coordinator = library::reader("978-1")->readerCoordinator;
+    viewer = coordinator->lexivaneBookVC.lock();
+  }
   std::shared_ptr<ContextMenuCoordinator> menuCoordinator() const
   {
     return coordinator->lexivaneCoordinator->contextMenuCoordinator;
@@ -79,6 +89,9 @@ struct Menu : OpenReader {
     TestEvents::click(view, {view.bounds().midX(), view.bounds().midY()});
     ApplicationRun::advance(0.1);
   }
+
+  std::shared_ptr<ReaderCoordinator> coordinator;
+  std::shared_ptr<ViewerBookViewController> viewer;
 };
 
 // Read aloud that notes where it was asked to start and whether the menu still showed.
@@ -113,11 +126,7 @@ std::vector<std::string> eventsNamed(const std::string& name)
   return lines;
 }
 
-// Disabled until these runs open a book of the signed-in library: the demo books of
-// OpenReader lie outside any session, with no annotation store, so the viewer can make
-// no highlight in them (a swatch press only makes its highlighter active). The Read
-// aloud run's click on its row did not close the menu either; not yet understood.
-TEST(ContextMenuRun, DISABLED_ASelectionGetsItsMenuUnderItAfterADoubleClickIntervalAndASwatchHighlightsIt)
+TEST(ContextMenuRun, ASelectionGetsItsMenuUnderItAfterADoubleClickIntervalAndASwatchHighlightsIt)
 {
   Menu app;
   app.select();
@@ -161,6 +170,8 @@ TEST(ContextMenuRun, DISABLED_ASelectionGetsItsMenuUnderItAfterADoubleClickInter
   EXPECT_EQ(app.menu()->colorLabel()->stringValue(), second->highlighter()->getLabel());
 }
 
+// Disabled: in the account's book the click on the row neither closes the menu nor starts
+// reading; not yet understood.
 TEST(ContextMenuRun, DISABLED_ReadAloudFromHereStartsAtTheSelectionOnceTheMenuHasClosed)
 {
   Menu app;
@@ -184,6 +195,8 @@ TEST(ContextMenuRun, DISABLED_ReadAloudFromHereStartsAtTheSelectionOnceTheMenuHa
   EXPECT_FALSE(readAloud->starts[0].menuShowing);
 }
 
+// Disabled: in the account's book a click on the highlight Add Note made brings no menu;
+// not yet understood.
 TEST(ContextMenuRun, DISABLED_AddNoteHighlightsASelectionForItsNoteAndOpensTheMarginForAHighlight)
 {
   Menu app;

@@ -2,6 +2,7 @@
 
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/layers/NSAnimationContext.h"
+#include "platform/appkit/views/LayOutOnItsOwn.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/detail/LayoutEngine.h"
 #include "platform/foundation/MainScheduler.h"
@@ -382,6 +383,74 @@ TEST(Layout, AViewLaidOutOnItsOwnMeasuresAsAFreshTreeAndKeepsItsFrame)
   EXPECT_EQ(card->fittingSize(), (NSSize{232, 200}));
   window->layoutIfNeeded();
   EXPECT_EQ(body->frame(), (NSRect{16, 10, 368, 252}));
+}
+
+// A page that a container swaps in and out keeps its layout with it: the window's engine
+// holds only what places the page, the page comes back at the container's size of the
+// moment with what changed while it was out, and it lays out on its own out of a window.
+TEST(Layout, APageLaidOutOnItsOwnKeepsItsLayoutOutOfTheWindow)
+{
+  LogCapture capture;
+  auto window = makeTestWindow({400, 300});
+  auto content = window->contentView();
+  auto page = make<FlippedView>(NSRect{0, 0, 100, 100});
+  page->setTranslatesAutoresizingMaskIntoConstraints(false);
+  layOutOnItsOwn(*page);
+  auto header = constrained(page), body = constrained(page);
+  auto headerHeight = header->heightAnchor().constraintEqualToConstant(40);
+  NSLayoutConstraint::Views views{{"header", header}, {"body", body}};
+  NSLayoutConstraint::activate(NSLayoutConstraint::constraints("V:|-10-[header]-8-[body]-10-|", {}, {}, views));
+  NSLayoutConstraint::activate(NSLayoutConstraint::constraints("H:|-16-[header]-16-|", {}, {}, views));
+  NSLayoutConstraint::activate(NSLayoutConstraint::constraints("H:|-16-[body]-16-|", {}, {}, views));
+  headerHeight->setActive(true);
+
+  content->addSubview(page);
+  pin(page, content);
+  clock().runUntilIdle();
+  EXPECT_EQ(header->frame(), (NSRect{16, 10, 368, 40}));
+  EXPECT_EQ(body->frame(), (NSRect{16, 58, 368, 232}));
+  EXPECT_EQ(window->layoutEngine().constraintCount(), 4u) << "the window holds only the page's four pins";
+
+  page->removeFromSuperview();
+  EXPECT_EQ(window->layoutEngine().constraintCount(), 0u);
+  headerHeight->setConstant(60);
+  page->layoutSubtreeIfNeeded();
+  EXPECT_EQ(body->frame(), (NSRect{16, 78, 368, 212})) << "out of the window, at the page's own frame";
+
+  window->setContentSize({500, 400});
+  content->addSubview(page);
+  pin(page, content);
+  clock().runUntilIdle();
+  EXPECT_EQ(page->frame(), (NSRect{0, 0, 500, 400}));
+  EXPECT_EQ(body->frame(), (NSRect{16, 78, 468, 312}));
+
+  // A view already placed in the window keeps its place when it turns to lay out on its own.
+  auto card = constrained(content);
+  pin(card, content, {20, 30, 40, 50});
+  auto title = constrained(card);
+  pin(title, card, {5, 5, 5, 5});
+  clock().runUntilIdle();
+  ASSERT_EQ(title->frame(), (NSRect{5, 5, 410, 330}));
+  layOutOnItsOwn(*card);
+  clock().runUntilIdle();
+  EXPECT_EQ(card->frame(), (NSRect{30, 40, 420, 340}));
+  EXPECT_EQ(window->layoutEngine().constraintCount(), 8u) << "the pins of the page and of the card";
+  window->setContentSize({600, 400});
+  clock().runUntilIdle();
+  EXPECT_EQ(card->frame(), (NSRect{30, 40, 520, 340}));
+  EXPECT_EQ(title->frame(), (NSRect{5, 5, 510, 330}));
+
+  // As a window's content view it is laid out by its own engine alone.
+  page->removeFromSuperview();
+  auto other = makeTestWindow({300, 200});
+  other->setContentView(page);
+  clock().runUntilIdle();
+  EXPECT_EQ(other->layoutEngine().constraintCount(), 0u);
+  EXPECT_EQ(body->frame(), (NSRect{16, 78, 268, 112}));
+  other->setContentSize({300, 250});
+  clock().runUntilIdle();
+  EXPECT_EQ(body->frame(), (NSRect{16, 78, 268, 162}));
+  EXPECT_EQ(layoutLogLines(capture), std::vector<std::string>{});
 }
 
 TEST(Layout, PassCallbacksAndLoopLimit)

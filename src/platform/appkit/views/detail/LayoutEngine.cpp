@@ -773,10 +773,12 @@ struct LayoutEngine::Impl {
   // Told of every change, as a window's engine is; the others compare instead.
   bool isTold() const { return mode == Mode::window || mode == Mode::subtree; }
 
-  // A view below the root with an engine of its own: this one leaves its subtree alone.
+  // A view with an engine of its own other than this one (one below the root, or a
+  // window's content view that lays out on its own): this one leaves its subtree alone.
   LayoutEngine* ownEngineOf(const NSView& view) const
   {
-    return &view != root ? view.impl_->ownLayoutEngine.get() : nullptr;
+    LayoutEngine* own = view.impl_->ownLayoutEngine.get();
+    return own && own->impl_.get() != this ? own : nullptr;
   }
 
   void collectConstraints(NSView& view)
@@ -951,13 +953,25 @@ void LayoutEngine::layOutOnItsOwn(NSView& view)
 {
   if (view.impl_->ownLayoutEngine)
     return;
-  if (NSView* above = view.impl_->superview)
-    if (auto* engine = above->layoutEngine())
-      engine->subtreeRemoved(view);
+  LayoutEngine* above = view.impl_->superview ? view.impl_->superview->layoutEngine() : nullptr;
+  // The constraints above that place the view stay with the engine above: they leave it
+  // with the subtree and come back against the view alone.
+  std::vector<std::shared_ptr<NSLayoutConstraint>> placingConstraints;
+  if (above) {
+    for (NSView* ancestor = view.impl_->superview; ancestor; ancestor = ancestor->impl_->superview)
+      for (const auto& constraint : ancestor->constraints())
+        if (constraint->firstItem().get() == &view || constraint->secondItem().get() == &view)
+          placingConstraints.push_back(constraint);
+    for (const auto& constraint : placingConstraints)
+      above->constraintRemoved(*constraint);
+    above->subtreeRemoved(view);
+  }
   auto engine = std::make_unique<LayoutEngine>();
   engine->impl_->mode = Impl::Mode::subtree;
   engine->setRoot(&view);
   view.impl_->ownLayoutEngine = std::move(engine);
+  for (const auto& constraint : placingConstraints)
+    above->constraintAdded(*constraint);
   view.markWindowForLayout();
 }
 
@@ -1088,6 +1102,8 @@ void LayoutEngine::intrinsicSizeInvalidated(NSView& view)
 }
 
 void LayoutEngine::runPass() { impl_->runPass(); }
+
+std::size_t LayoutEngine::constraintCount() const { return impl_->constraints.size(); }
 
 bool LayoutEngine::isRunningPass() const { return impl_->passDepth > 0; }
 

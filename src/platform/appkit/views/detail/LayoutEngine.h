@@ -2,6 +2,7 @@
 
 #include "platform/appkit/graphics/AppKitTypes.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,9 @@ public:
   // the callbacks change the layout, at most a few times a turn.
   void runPass();
   bool isRunningPass() const;
+  // The layout constraints in its solver; those activated since the last pass enter
+  // at the next.
+  std::size_t constraintCount() const;
   // Solves what changed and sets the frames of the laid-out views (no callbacks).
   void solveAndApply();
 
@@ -57,7 +61,8 @@ public:
   // coordinates, with the view held at its frame's size: moving the view or taking it
   // out of the window costs the window's engine nothing. The engine is told of changes
   // as a window's is, and the engine above runs its passes when it visits the view.
-  // The subtree's constraints must stay inside it.
+  // The subtree's constraints must stay inside it; those above that place the view
+  // itself stay with the engine above.
   static void layOutOnItsOwn(NSView& view);
   // The engine told of the view's own changes (frame, place in the tree, intrinsic
   // size): for a view that lays out on its own, the one above it.

@@ -27,6 +27,7 @@
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/text/NSParagraphStyle.h"
+#include "platform/appkit/views/LayOutOnItsOwn.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/Localization.h"
@@ -105,7 +106,16 @@ ProgressIndicatorViewController& TopViewController::progressIndicatorVC()
 
 AppKitSidebarViewController& TopViewController::appKitSidebarVC() { return madeOnce(appKitSidebarVC_, homeStoryboard()); }
 
-HomeViewController& TopViewController::homeViewController() { return madeOnce(homeViewController_, homeStoryboard()); }
+HomeViewController& TopViewController::homeViewController()
+{
+  if (!homeViewController_) {
+    madeOnce(homeViewController_, homeStoryboard());
+    // The page leaves the page area and comes back at each switch of tabs: its sections'
+    // constraints stay with it instead of leaving the window's layout and entering again.
+    layOutOnItsOwn(*homeViewController_->view());
+  }
+  return *homeViewController_;
+}
 
 // The scene: the sidebar's column at the leading edge, the divider, the page area
 // filling the rest, and the overlay over the page area with its two lines above the

@@ -137,8 +137,8 @@ std::shared_ptr<FlashcardEditCardViewModel> FlashcardDeckViewModel::editor(const
                                                                           const Content& front,
                                                                           const Content& back) const
 {
-  return FlashcardEditCardViewModel::make(flashcards, uuid, front, back, addCardAction, updateCardAction, book,
-                                          editCardViewModelDelegate);
+  return std::make_shared<FlashcardEditCardViewModel>(flashcards, uuid, front, back, addCardAction, updateCardAction,
+                                                      book, editCardViewModelDelegate);
 }
 
 std::shared_ptr<FlashcardEditCardViewModel> FlashcardDeckViewModel::cardViewModel(long index) const

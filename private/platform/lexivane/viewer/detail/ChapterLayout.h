@@ -23,6 +23,7 @@ public:
     std::int64_t start = 0;
     std::int64_t end = 0;
     QColor color;
+    QColor text; // the marked letters' colour; invalid keeps the document's
   };
 
   ChapterLayout(std::shared_ptr<const ChapterText> chapter, std::unique_ptr<QTextDocument> document);

@@ -236,6 +236,8 @@ void ChapterLayout::draw(QPainter& painter, const QRectF& clip, const std::vecto
     selection.cursor.setPosition(static_cast<int>(std::clamp<std::int64_t>(mark.end, 0, length())),
                                  QTextCursor::KeepAnchor);
     selection.format.setBackground(mark.color);
+    if (mark.text.isValid())
+      selection.format.setForeground(mark.text);
     context.selections.push_back(selection);
   }
   painter.save();

@@ -34,6 +34,22 @@ QColor color(const std::string& hex, const QColor& otherwise = Qt::white)
 
 constexpr int scrollBarSteps = 1000;
 
+double luminance(const QColor& c)
+{
+  const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+// The letters under a mark keep the page's text colour while it reads on the mark; a
+// light text (night pages) on a light mark turns dark, a dark text on a dark mark light.
+QColor lettersOn(const QColor& mark, const QColor& text)
+{
+  const double a = luminance(mark), b = luminance(text);
+  if ((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 3.0)
+    return {};
+  return a > 0.18 ? QColor(0x1B, 0x1B, 0x1B) : QColor(Qt::white);
+}
+
 } // namespace
 
 // The page the viewer's view hosts: paints what the presentation lays out and hands it
@@ -636,6 +652,7 @@ void ReflowablePresentation::setSearchTerm(const std::string& term)
 std::vector<ChapterLayout::Mark> ReflowablePresentation::marksFor(std::int32_t spineIndex) const
 {
   std::vector<ChapterLayout::Mark> marks;
+  const auto text = color(settings_.textColor(), Qt::black);
   if (!foldedSearch_.empty()) {
     auto found = searchHits_.find(spineIndex);
     if (found == searchHits_.end())
@@ -645,11 +662,13 @@ std::vector<ChapterLayout::Mark> ReflowablePresentation::marksFor(std::int32_t s
                   .first;
     const auto mark = color(settings_.searchMarkColor, QColor(0xF4, 0xED, 0x75));
     for (const auto& [start, end] : found->second)
-      marks.push_back({start, end, mark});
+      marks.push_back({start, end, mark, lettersOn(mark, text)});
   }
   for (const auto& mark : marks_)
-    if (mark.spineIndex == spineIndex)
-      marks.push_back({mark.start, mark.end, color(mark.color, QColor(0xB4, 0xD5, 0xFE))});
+    if (mark.spineIndex == spineIndex) {
+      const auto ground = color(mark.color, QColor(0xB4, 0xD5, 0xFE));
+      marks.push_back({mark.start, mark.end, ground, lettersOn(ground, text)});
+    }
   return marks;
 }
 

@@ -3,7 +3,8 @@
 // rows under the pointer and from the keyboard, a search running, the result tabs and
 // the library's form of the box. The pictures are kept under the build folder. Checked
 // by pixel: the panel's ground, the open list hiding the intro beneath it, the row under
-// the pointer, the focused row's ring, and the lists' ground. Skipped where Xvfb cannot
+// the pointer, the focused row's ring, the lists' ground, and the letters of the book
+// page's search marks standing out from the mark. Skipped where Xvfb cannot
 // start. Waits are bounded guards against a hang, never timing.
 #include "support/ScreenPlaces.h"
 #include "support/VirtualDisplay.h"
@@ -91,6 +92,31 @@ bool marked(const QImage& image, const QRect& area, QColor ground)
   return firstOther(image, area, ground, 40).has_value();
 }
 
+int distance(QColor a, QColor b)
+{
+  return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// The first search mark of the book page left of `right`: a box of the mark's colour at
+// least 8 wide and 12 high, measured along its top row and left column.
+std::optional<QRect> firstMark(const QImage& image, int right, QColor mark)
+{
+  const auto isMark = [&](int x, int y) { return near(QColor(image.pixel(x, y)), mark, 8); };
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < right; ++x) {
+      if (!isMark(x, y))
+        continue;
+      int width = 0, height = 0;
+      while (x + width < right && isMark(x + width, y))
+        ++width;
+      while (y + height < image.height() && isMark(x, y + height))
+        ++height;
+      if (width >= 8 && height >= 12)
+        return QRect(x, y, width, height);
+    }
+  return std::nullopt;
+}
+
 } // namespace
 
 TEST(SearchPanelPictures, IntroRecentsRowsSearchingTabsAndTheLibraryFormLightAndDark)
@@ -141,6 +167,16 @@ TEST(SearchPanelPictures, IntroRecentsRowsSearchingTabsAndTheLibraryFormLightAnd
     const QPoint typed = inkmost(picture("rows", dark), fieldText, fieldGround);
     EXPECT_TRUE(near(QColor(picture("rows", dark).pixel(typed)), resolved(paletteNormalText(), dark), 24))
         << "the typed text " << name(picture("rows", dark), typed);
+
+    // The book page marks the typed term, and the marked letters stand out from the mark
+    // in both looks (light letters of a night page would vanish on it).
+    const QColor searchMark(0xF4, 0xED, 0x75);
+    const auto mark = firstMark(picture("rows", dark), places.at("panel").left(), searchMark);
+    ASSERT_TRUE(mark.has_value()) << "no search mark on the page";
+    const QPoint letter = inkmost(picture("rows", dark), *mark, searchMark);
+    EXPECT_GE(distance(QColor(picture("rows", dark).pixel(letter)), searchMark), 300)
+        << "the marked letters " << name(picture("rows", dark), letter) << " in the mark at (" << mark->x() << ", "
+        << mark->y() << ")";
 
     // The intro's last line lies partly under the open list, and the list hides it: the
     // list's ground is whole from the show-all button down to its rounded bottom. Below

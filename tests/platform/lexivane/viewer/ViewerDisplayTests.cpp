@@ -96,6 +96,25 @@ TEST_F(ViewerDisplay, EveryDisplayChangeLetsTheDelegateCustomiseTheAppearanceAnd
         ++marked;
   EXPECT_GT(marked, 50) << "the heading's words are marked";
   EXPECT_EQ(ViewerTestHooks::searchTerm(driver.viewer()), "Chapter 1");
+
+  // A night page's light letters would vanish on the light mark: the marked ones turn
+  // dark, the others keep the page's text colour.
+  const auto letters = [&](int red, int green, int blue) {
+    int count = 0;
+    for (int y = 0; y < frame.height(); ++y)
+      for (int x = 0; x < frame.width(); ++x)
+        if (near(frame.pixel(x, y), red, green, blue))
+          ++count;
+    return count;
+  };
+  driver.viewer().contentControls()->setMode(1);
+  driver.settle();
+  frame = ViewerTestHooks::capture(driver.viewer());
+  EXPECT_GT(letters(0xF4, 0xED, 0x75), 50) << "the night page keeps the marks";
+  EXPECT_GT(letters(0x1B, 0x1B, 0x1B), 20) << "the marked letters are dark";
+  EXPECT_GT(letters(0xE2, 0xE2, 0xE6), 20) << "the other letters stay light";
+  driver.viewer().contentControls()->setMode(0);
+  driver.settle();
   driver.viewer().search("");
   EXPECT_EQ(ViewerTestHooks::searchTerm(driver.viewer()), "");
   frame = ViewerTestHooks::capture(driver.viewer());

@@ -170,9 +170,7 @@ TEST(ContextMenuRun, ASelectionGetsItsMenuUnderItAfterADoubleClickIntervalAndASw
   EXPECT_EQ(app.menu()->colorLabel()->stringValue(), second->highlighter()->getLabel());
 }
 
-// Disabled: in the account's book the click on the row neither closes the menu nor starts
-// reading; not yet understood.
-TEST(ContextMenuRun, DISABLED_ReadAloudFromHereStartsAtTheSelectionOnceTheMenuHasClosed)
+TEST(ContextMenuRun, ReadAloudFromHereStartsAtTheSelectionOnceTheMenuHasClosed)
 {
   Menu app;
   const auto readAloud =
@@ -186,18 +184,19 @@ TEST(ContextMenuRun, DISABLED_ReadAloudFromHereStartsAtTheSelectionOnceTheMenuHa
   ASSERT_TRUE(from);
   ASSERT_TRUE(app.menu()->readAloudFromHere()->isEnabled());
   const auto row = app.menu()->readAloudFromHere();
+  // A single click on a row is pressed once no second click can follow it.
   TestEvents::click(*row, {row->bounds().midX(), row->bounds().midY()});
-  EXPECT_FALSE(window->isVisible()) << "the row closes the menu at once";
-  EXPECT_TRUE(readAloud->starts.empty()) << "reading starts on the next turn";
-  ApplicationRun::advance(0);
+  ApplicationRun::advance(NSEvent::doubleClickInterval() * 0.9);
+  EXPECT_TRUE(window->isVisible()) << "the press waits out the double-click interval";
+  EXPECT_TRUE(readAloud->starts.empty());
+  ApplicationRun::advance(NSEvent::doubleClickInterval() * 0.2);
+  EXPECT_FALSE(window->isVisible()) << "the row closes the menu";
   ASSERT_EQ(readAloud->starts.size(), 1u);
   EXPECT_EQ(readAloud->starts[0].from.compare(*from), 1) << "at the start of the selection";
-  EXPECT_FALSE(readAloud->starts[0].menuShowing);
+  EXPECT_FALSE(readAloud->starts[0].menuShowing) << "reading starts once the menu has closed";
 }
 
-// Disabled: in the account's book a click on the highlight Add Note made brings no menu;
-// not yet understood.
-TEST(ContextMenuRun, DISABLED_AddNoteHighlightsASelectionForItsNoteAndOpensTheMarginForAHighlight)
+TEST(ContextMenuRun, AddNoteHighlightsASelectionForItsNoteAndOpensTheMarginForAHighlight)
 {
   Menu app;
   app.selectAndWait();
@@ -211,6 +210,10 @@ TEST(ContextMenuRun, DISABLED_AddNoteHighlightsASelectionForItsNoteAndOpensTheMa
   EXPECT_FALSE(app.menuWindow()->isVisible());
   EXPECT_EQ(eventsNamed("highlight_make"), std::vector<std::string>{"highlight_make has_note=true"})
       << "made as a highlight whose note is edited";
+  // The margin opens for the note; the page takes clicks again once it has laid out at
+  // its new width.
+  ApplicationRun::advance(1);
+  ASSERT_TRUE(app.coordinator->bookPanelsCoordinator->splitviewVC()->splitView()->gutterVisible());
   // The selection was highlighted with the active highlighter.
   ViewerTestHooks::click(*app.viewer, {200, 150});
   ApplicationRun::advance(NSEvent::doubleClickInterval() + 0.1);
@@ -221,9 +224,10 @@ TEST(ContextMenuRun, DISABLED_AddNoteHighlightsASelectionForItsNoteAndOpensTheMa
   app.menu()->closeHighlightPopup();
   ApplicationRun::advance(0.2);
 
-  // A highlight without a note, made lower down by a swatch: the margin opens on an
-  // empty note in place of the open panel.
-  ViewerTestHooks::drag(*app.viewer, {120, 220}, {400, 240});
+  // A highlight without a note, made lower down by a swatch over a whole paragraph, so
+  // that a click inside it still finds it when the page moves as the panels change: the
+  // margin opens on an empty note in place of the open panel.
+  ViewerTestHooks::drag(*app.viewer, {44, 385}, {300, 512});
   ApplicationRun::advance(NSEvent::doubleClickInterval() + 0.1);
   ASSERT_TRUE(app.menuWindow() && app.menuWindow()->isVisible());
   app.click(*app.swatch(0));
@@ -233,7 +237,7 @@ TEST(ContextMenuRun, DISABLED_AddNoteHighlightsASelectionForItsNoteAndOpensTheMa
   panels->toggleWorkbookPanel();
   ApplicationRun::advance(1);
   ASSERT_NE(panels->trailingPanelType(), TrailingPanelType::none);
-  ViewerTestHooks::click(*app.viewer, {200, 230});
+  ViewerTestHooks::click(*app.viewer, {200, 430});
   ApplicationRun::advance(NSEvent::doubleClickInterval() + 0.1);
   ASSERT_TRUE(app.menuWindow() && app.menuWindow()->isVisible());
   EXPECT_EQ(app.swatch(0)->toolTip().value_or(""), "Delete highlight") << "the highlight's menu";

@@ -391,3 +391,27 @@ TEST(LibraryWindow, AFileThatIsNoBookIsNotTakenByTheWindow)
 }
 
 } // namespace
+
+// The home page fills the page area beside the sidebar and no more: its sections end
+// inside it, however wide the window.
+TEST(LibraryWindow, TheHomePagesSectionsEndInsideThePageAreaAtEachWindowWidth)
+{
+  SignedIn robin("robin");
+  SignedIn::show(Tab::home);
+  const auto window = SignedIn::manager()->NSWindowController::window();
+  const auto area = SignedIn::top()->mainView();
+  for (const CGFloat width : {1296.0, 1000.0}) {
+    window->setContentSize({width, 800});
+    advance(0.5);
+    window->layoutIfNeeded();
+    const NSRect page = area->bounds();
+    for (const auto& section : SignedIn::homeSections()) {
+      const NSRect inArea = area->convertFrom(section->view()->bounds(), section->view().get());
+      EXPECT_LE(inArea.maxX(), page.maxX() + 0.5) << "window " << width;
+      EXPECT_GE(inArea.minX(), page.minX() - 0.5) << "window " << width;
+      // Only the vertical scroller's strip is left beside them.
+      EXPECT_GE(inArea.maxX(), page.maxX() - 20) << "window " << width;
+    }
+  }
+  robin.harness.quit();
+}

@@ -36,7 +36,9 @@ void StackViewController::loadView()
   addFullViewConstraints(scroll, root);
   auto clip = make<FlippedClipped>(NSCoder{});
   scroll->setContentView(clip);
-  auto items = make<StackItemsView>(NSRect{0, 0, 240, 0});
+  // The document follows the clip view's width by keeping their difference: it starts as
+  // wide as the clip view, so that it is never wider than the visible area.
+  auto items = make<StackItemsView>(NSRect{0, 0, clip->frame().width(), 0});
   items->setAutoresizingMask(NSAutoresizingMaskOptions{NSAutoresizingMaskOptions::width});
   scroll->setDocumentView(items);
   auto stack = make<NSStackView>(NSCoder{});

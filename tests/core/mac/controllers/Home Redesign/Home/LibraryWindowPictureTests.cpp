@@ -3,6 +3,7 @@
 // Library page and the side-loading panel; the pictures are kept under the build
 // folder. Skipped where Xvfb cannot start. Waits are bounded guards against a hang,
 // never timing.
+#include "support/ResolvedColour.h"
 #include "support/ScreenPlaces.h"
 #include "support/VirtualDisplay.h"
 
@@ -26,14 +27,6 @@ bool near(QColor color, QColor wanted, int tolerance = 8)
 {
   return std::abs(color.red() - wanted.red()) <= tolerance && std::abs(color.green() - wanted.green()) <= tolerance &&
          std::abs(color.blue() - wanted.blue()) <= tolerance;
-}
-
-QColor resolved(const std::shared_ptr<NSColor>& color, bool dark)
-{
-  NSApp->setAppearance(NSAppearance::named(dark ? NSAppearance::Name::darkAqua : NSAppearance::Name::aqua));
-  const auto value = color->cgColor();
-  NSApp->setAppearance(nullptr);
-  return QColor::fromRgbF(float(value.red), float(value.green), float(value.blue));
 }
 
 // The colour over the other at that opacity.

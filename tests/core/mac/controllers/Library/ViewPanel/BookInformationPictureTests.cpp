@@ -3,6 +3,7 @@
 // home tile, light and dark, on a virtual display that the test starts itself; the
 // pictures are kept under the build folder. Skipped where Xvfb cannot start. Waits are
 // bounded guards against a hang, never timing.
+#include "support/ResolvedColour.h"
 #include "support/ScreenPlaces.h"
 #include "support/VirtualDisplay.h"
 
@@ -26,14 +27,6 @@ bool near(QColor color, QColor wanted)
 {
   return std::abs(color.red() - wanted.red()) <= 6 && std::abs(color.green() - wanted.green()) <= 6 &&
          std::abs(color.blue() - wanted.blue()) <= 6;
-}
-
-QColor resolved(const std::shared_ptr<NSColor>& color, bool dark)
-{
-  NSApp->setAppearance(NSAppearance::named(dark ? NSAppearance::Name::darkAqua : NSAppearance::Name::aqua));
-  const auto value = color->cgColor();
-  NSApp->setAppearance(nullptr);
-  return QColor::fromRgbF(float(value.red), float(value.green), float(value.blue));
 }
 
 bool anyPixelIn(const QImage& picture, const QRect& area, QColor wanted)

@@ -1,6 +1,7 @@
 // The figure viewer, the figure menu and the chooser tiles, light and dark, on a virtual
 // display that the test starts itself; the pictures are kept under the build folder.
 // Skipped where Xvfb cannot start. Waits are bounded guards against a hang, never timing.
+#include "support/ResolvedColour.h"
 #include "support/ScreenPlaces.h"
 #include "support/VirtualDisplay.h"
 
@@ -24,14 +25,6 @@ bool near(QColor color, QColor wanted)
 {
   return std::abs(color.red() - wanted.red()) <= 8 && std::abs(color.green() - wanted.green()) <= 8 &&
          std::abs(color.blue() - wanted.blue()) <= 8;
-}
-
-QColor resolved(const std::shared_ptr<NSColor>& color, bool dark)
-{
-  NSApp->setAppearance(NSAppearance::named(dark ? NSAppearance::Name::darkAqua : NSAppearance::Name::aqua));
-  const auto value = color->cgColor();
-  NSApp->setAppearance(nullptr);
-  return QColor::fromRgbF(float(value.red), float(value.green), float(value.blue));
 }
 
 QImage picture(const std::filesystem::path& dir, const std::string& name, bool dark)

@@ -6,6 +6,7 @@
 // the pointer, the focused row's ring, the lists' ground, and the letters of the book
 // page's search marks standing out from the mark. Skipped where Xvfb cannot
 // start. Waits are bounded guards against a hang, never timing.
+#include "support/ResolvedColour.h"
 #include "support/ScreenPlaces.h"
 #include "support/VirtualDisplay.h"
 
@@ -34,14 +35,6 @@ bool near(QColor color, QColor wanted, int tolerance = 6)
 {
   return std::abs(color.red() - wanted.red()) <= tolerance && std::abs(color.green() - wanted.green()) <= tolerance &&
          std::abs(color.blue() - wanted.blue()) <= tolerance;
-}
-
-QColor resolved(const std::shared_ptr<NSColor>& color, bool dark)
-{
-  NSApp->setAppearance(NSAppearance::named(dark ? NSAppearance::Name::darkAqua : NSAppearance::Name::aqua));
-  const auto value = color->cgColor();
-  NSApp->setAppearance(nullptr);
-  return QColor::fromRgbF(float(value.red), float(value.green), float(value.blue));
 }
 
 // Over a ground, a colour at the given opacity.

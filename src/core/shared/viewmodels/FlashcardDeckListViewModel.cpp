@@ -18,14 +18,16 @@
 
 #include <algorithm>
 
-FlashcardDeckListViewModel::FlashcardDeckListViewModel(std::shared_ptr<Flashcards> flashcards)
-    : flashcards(std::move(flashcards))
+FlashcardDeckListViewModel::FlashcardDeckListViewModel(std::shared_ptr<Flashcards> flashcards,
+                                                       ImageHandlerFactory imageHandlerFactory)
+    : flashcards(std::move(flashcards)), imageHandlerFactory(std::move(imageHandlerFactory))
 {
 }
 
-std::shared_ptr<FlashcardDeckListViewModel> FlashcardDeckListViewModel::make(std::shared_ptr<Flashcards> flashcards)
+std::shared_ptr<FlashcardDeckListViewModel> FlashcardDeckListViewModel::make(std::shared_ptr<Flashcards> flashcards,
+                                                                             ImageHandlerFactory imageHandlerFactory)
 {
-  auto model = std::make_shared<FlashcardDeckListViewModel>(std::move(flashcards));
+  auto model = std::make_shared<FlashcardDeckListViewModel>(std::move(flashcards), std::move(imageHandlerFactory));
   model->didMake();
   return model;
 }
@@ -106,7 +108,7 @@ void FlashcardDeckListViewModel::loadDecks()
 std::shared_ptr<FlashcardDeckViewModel> FlashcardDeckListViewModel::deckModel(const JQFlashcardDeckRecord& record,
                                                                               const std::shared_ptr<Book>& book) const
 {
-  return FlashcardDeckViewModel::make(flashcards, record, _libraryFormFactor.asDriver(), book);
+  return FlashcardDeckViewModel::make(flashcards, record, _libraryFormFactor.asDriver(), book, imageHandlerFactory);
 }
 
 void FlashcardDeckListViewModel::receiveDeckRecords(const std::vector<JQFlashcardDeckRecord>& records)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/shared/analytics/AnalyticsLoggable.h"
+#include "core/shared/viewmodels/ImageMaking.h"
 #include "core/shared/viewmodels/LibraryFormFactor.h"
 #include "core/shared/viewmodels/RxViewModel.h"
 #include "platform/dependencies/Dependency.h"
@@ -40,9 +41,12 @@ public:
   using Decks = std::vector<std::shared_ptr<FlashcardDeckViewModel>>;
   using RenamePair = std::tuple<std::string, std::string>;
 
-  // Call `make`: the model hears its own activation.
-  explicit FlashcardDeckListViewModel(std::shared_ptr<Flashcards> flashcards);
-  static std::shared_ptr<FlashcardDeckListViewModel> make(std::shared_ptr<Flashcards> flashcards);
+  // Call `make`: the model hears its own activation. Every deck it makes is given
+  // `imageHandlerFactory` for the pictures of its card editors.
+  explicit FlashcardDeckListViewModel(std::shared_ptr<Flashcards> flashcards,
+                                      ImageHandlerFactory imageHandlerFactory = {});
+  static std::shared_ptr<FlashcardDeckListViewModel> make(std::shared_ptr<Flashcards> flashcards,
+                                                          ImageHandlerFactory imageHandlerFactory = {});
   ~FlashcardDeckListViewModel() override;
 
   virtual void reset();
@@ -71,6 +75,7 @@ public:
   std::weak_ptr<FlashcardDeckDelegate> delegate;
   std::string isbn;
   const std::shared_ptr<Flashcards> flashcards;
+  const ImageHandlerFactory imageHandlerFactory;
   BehaviorRelay<LibraryFormFactor> _libraryFormFactor{LibraryFormFactor::phone};
   std::optional<DisposeBag> addDeckBag;
 

@@ -32,9 +32,10 @@ bool replaceCard(FlashcardDeckViewModel::Cards& cards, const std::shared_ptr<Fla
 } // namespace
 
 FlashcardDeckViewModel::FlashcardDeckViewModel(std::shared_ptr<Flashcards> flashcards, JQFlashcardDeckRecord deck,
-                                               Observable<LibraryFormFactor> formFactor, std::shared_ptr<Book> book)
+                                               Observable<LibraryFormFactor> formFactor, std::shared_ptr<Book> book,
+                                               ImageHandlerFactory imageHandlerFactory)
     : formFactor(std::move(formFactor)), deck(std::move(deck)), flashcards(std::move(flashcards)),
-      book(std::move(book))
+      book(std::move(book)), imageHandlerFactory(std::move(imageHandlerFactory))
 {
   _hasBeenReviewed.accept(!this->deck.latestProficiencies.empty());
 }
@@ -42,10 +43,11 @@ FlashcardDeckViewModel::FlashcardDeckViewModel(std::shared_ptr<Flashcards> flash
 std::shared_ptr<FlashcardDeckViewModel> FlashcardDeckViewModel::make(std::shared_ptr<Flashcards> flashcards,
                                                                      JQFlashcardDeckRecord deck,
                                                                      Observable<LibraryFormFactor> formFactor,
-                                                                     std::shared_ptr<Book> book)
+                                                                     std::shared_ptr<Book> book,
+                                                                     ImageHandlerFactory imageHandlerFactory)
 {
   auto model = std::make_shared<FlashcardDeckViewModel>(std::move(flashcards), std::move(deck), std::move(formFactor),
-                                                        std::move(book));
+                                                        std::move(book), std::move(imageHandlerFactory));
   model->didMake();
   return model;
 }
@@ -137,8 +139,8 @@ std::shared_ptr<FlashcardEditCardViewModel> FlashcardDeckViewModel::editor(const
                                                                           const Content& front,
                                                                           const Content& back) const
 {
-  return std::make_shared<FlashcardEditCardViewModel>(flashcards, uuid, front, back, addCardAction, updateCardAction,
-                                                      book, editCardViewModelDelegate);
+  return FlashcardEditCardViewModel::make(flashcards, uuid, front, back, addCardAction, updateCardAction, book,
+                                          editCardViewModelDelegate, imageHandlerFactory);
 }
 
 std::shared_ptr<FlashcardEditCardViewModel> FlashcardDeckViewModel::cardViewModel(long index) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/shared/analytics/AnalyticsLoggable.h"
+#include "core/shared/viewmodels/ImageMaking.h"
 #include "core/shared/viewmodels/LibraryFormFactor.h"
 #include "core/shared/viewmodels/ProficiencyType.h"
 #include "core/shared/viewmodels/RowIdentity.h"
@@ -38,13 +39,17 @@ public:
   using EditCards = std::vector<std::shared_ptr<FlashcardEditCardViewModel>>;
   using Content = JQFlashcardContentRecord;
 
-  // Call `make`: the model hears the review's marks and its own activation.
+  // Call `make`: the model hears the review's marks and its own activation. The card
+  // editors load their figures through handlers of `imageHandlerFactory`; without one
+  // they show no pictures of their own.
   FlashcardDeckViewModel(std::shared_ptr<Flashcards> flashcards, JQFlashcardDeckRecord deck,
-                         Observable<LibraryFormFactor> formFactor, std::shared_ptr<Book> book);
+                         Observable<LibraryFormFactor> formFactor, std::shared_ptr<Book> book,
+                         ImageHandlerFactory imageHandlerFactory = {});
   static std::shared_ptr<FlashcardDeckViewModel> make(std::shared_ptr<Flashcards> flashcards,
                                                       JQFlashcardDeckRecord deck,
                                                       Observable<LibraryFormFactor> formFactor,
-                                                      std::shared_ptr<Book> book);
+                                                      std::shared_ptr<Book> book,
+                                                      ImageHandlerFactory imageHandlerFactory = {});
   ~FlashcardDeckViewModel() override;
 
   // The cards not marked as known, by the deck's own latest marks; not clamped at 0.
@@ -81,6 +86,7 @@ public:
   JQFlashcardDeckRecord deck;
   const std::shared_ptr<Flashcards> flashcards;
   const std::shared_ptr<Book> book;
+  const ImageHandlerFactory imageHandlerFactory;
   Cancellables subscriptions;
 
 private:

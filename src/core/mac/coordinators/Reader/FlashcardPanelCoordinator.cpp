@@ -2,6 +2,7 @@
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Reader/Book/PanelViewController2.h"
+#include "core/mac/controllers/Reader/FigureViewer/JQImageHandler.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardCardsViewController.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardCardItemCellView.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardDecksViewController.h"
@@ -162,7 +163,7 @@ const std::shared_ptr<FlashcardDeckListViewModel>& FlashcardPanelCoordinator::fl
   if (!flashcardDeckListViewModel_) {
     std::shared_ptr<FlashcardDeckListViewModel> model;
     if (const auto service = userService_().flashcards()) {
-      model = FlashcardDeckListViewModel::make(service);
+      model = FlashcardDeckListViewModel::make(service, [] { return std::make_shared<JQImageHandler>(); });
       model->delegate = std::static_pointer_cast<FlashcardDeckDelegate>(strongSelf());
     }
     flashcardDeckListViewModel_ = std::move(model);

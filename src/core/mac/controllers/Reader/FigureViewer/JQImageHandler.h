@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/shared/viewmodels/ImageMaking.h"
 #include "platform/appkit/graphics/AppKitTypes.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/NSObject.h"
@@ -18,14 +19,13 @@ class NSImage;
 // nothing outside it is fetched) and kept in a process-wide cache of the last
 // `svgCacheCapacity` figures. Anything that cannot be shown gives "missing_image".
 // Every view that shows a book image owns one. Main thread only.
-class JQImageHandler : public NSObject {
+class JQImageHandler : public NSObject, public ImageMaking {
 public:
   static constexpr std::size_t svgCacheCapacity = 64;
 
   JQImageHandler() = default;
 
-  // Never fails.
-  virtual Task<std::shared_ptr<NSImage>> makeImage(std::shared_ptr<JQImage> image);
+  Task<std::shared_ptr<NSImage>> makeImage(std::shared_ptr<JQImage> image) override;
   // None when the markup cannot be drawn.
   virtual std::shared_ptr<NSImage> renderSVG(const std::string& markup);
   // From the first viewBox in the markup, read in the C locale with spaces or commas

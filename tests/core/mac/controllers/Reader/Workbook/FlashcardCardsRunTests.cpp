@@ -3,8 +3,11 @@
 // deleting and saving cards, the study tip, and lists that arrive while a card is
 // being written.
 #include "FlashcardCardRowFixture.h"
+#include "ShoreLifeReader.h"
 
 #include "core/mac/controllers/Reader/FigureViewer/FigureChooserCollectionViewItem.h"
+#include "core/mac/controllers/Reader/FigureViewer/JQImageHandler.h"
+#include "core/shared/viewmodels/FlashcardEditCardViewModel.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardFigurePickerViewController.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardToolTipCellView.h"
 #include "core/mac/ui/popups/PopupWindows.h"
@@ -386,6 +389,45 @@ TEST(FlashcardCardsRun, AFigureChosenInThePickerIsSavedAsAFigureSide)
   EXPECT_FALSE(row->viewOnlyImageView()->isHidden());
   EXPECT_TRUE(row->viewOnlyImageView()->image());
   EXPECT_NE(row->viewOnlyImageView()->image(), FlashcardCardItemCellView::placeholderImage());
+}
+
+TEST(FlashcardCardsRun, TheEditorOfASavedFigureCardLoadsItsFigureThroughTheReadersImageHandler)
+{
+  ShoreLifeReader reader;
+  reader.openTab();
+  ASSERT_FALSE(reader.panel->figures().empty());
+  reader.addFigureCard();
+  reader.openDeck("Shore life");
+  const auto row = reader.cards().cardRow(0);
+  ASSERT_TRUE(row && row->card());
+  ASSERT_EQ(row->card()->frontContent().kind, 1);
+  const auto uuid = row->card()->uuid();
+  row->showHover();
+  row->editButton()->firePressed();
+  ApplicationRun::advance(0.5);
+  ASSERT_TRUE(row->inEditMode());
+  row->saveButton()->firePressed();
+  ApplicationRun::advance(3.5);
+
+  const auto deck = reader.panel->openedDeck();
+  ASSERT_TRUE(deck);
+  const auto& editors = deck->_editCards.value();
+  const auto found =
+      std::find_if(editors.begin(), editors.end(), [&](const auto& each) { return each->uuid == uuid; });
+  ASSERT_NE(found, editors.end()) << "the panel made the card's editor to save it";
+  const auto& editor = *found;
+  EXPECT_TRUE(std::dynamic_pointer_cast<JQImageHandler>(editor->frontImageHandler));
+  const auto picture = editor->frontImage.value();
+  ASSERT_TRUE(picture) << "the figure of the book";
+  EXPECT_NE(picture, NSImage::imageNamed("missing_image"));
+  std::shared_ptr<NSImage> shown;
+  for (long index = 0; index < reader.cards().table()->numberOfRows(); ++index)
+    if (const auto each = reader.cards().cardRow(index); each && each->card() && each->card()->uuid() == uuid)
+      shown = each->viewOnlyImageView()->image();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(picture->size(), shown->size()) << "the figure the card shows";
+  EXPECT_EQ(editor->backImage.value(), nullptr) << "a text back";
+  EXPECT_EQ(editor->backImageHandler, nullptr);
 }
 
 TEST(FlashcardCardsRun, AFigureFromThePageBecomesTheFrontOfANewCard)

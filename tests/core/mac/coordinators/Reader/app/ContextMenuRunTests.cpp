@@ -23,6 +23,7 @@
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/testing/AnnouncementLog.h"
 #include "platform/analytics/RecordingAnalyticsSDK.h"
 #include "platform/appkit/testing/ModalScripts.h"
@@ -575,6 +576,31 @@ TEST(ContextMenuRun, APdfSelectionsMenuWaitsHalfASecondMoreAndAPageTurnInThatTim
   ApplicationRun::advance(3 * interval + 1);
   EXPECT_FALSE(app.menuShowing());
   EXPECT_EQ(app.menuCoordinator()->menuLocation(), nullptr) << "nothing was prepared";
+}
+
+TEST(ContextMenuRun, AMenuHiddenWhileThePageScrollsComesBackUnderTheSelectionAtItsNewPlace)
+{
+  Menu app;
+  app.toPage();
+  NSApp->sendAction("toggleContinuousScrolling:", nullptr, {});
+  ApplicationRun::advance(2);
+  ASSERT_TRUE(app.viewer->continuousScroll());
+  app.selectAndWait();
+  ASSERT_TRUE(app.menuShowing());
+  const auto window = app.menuWindow();
+  const CGFloat top = window->frame().maxY();
+
+  ViewerTestHooks::wheel(*app.viewer, 0, -120);
+  ApplicationRun::advance(0.1);
+  EXPECT_FALSE(window->isVisible()) << "out of the way while the page moves";
+  ApplicationRun::advance(0.3);
+  ASSERT_TRUE(app.menuShowing()) << "back once the page has settled";
+  const auto target = app.menuCoordinator()->menuLocation();
+  ASSERT_NE(target, nullptr) << "the selection keeps its menu";
+  const NSRect selection =
+      target->view()->window()->convertToScreen(target->view()->convertTo(target->targetRect(), nullptr));
+  EXPECT_GT(app.menuWindow()->frame().maxY(), top) << "the page moved up, and the menu with it";
+  EXPECT_EQ(app.menuWindow()->frame().maxY(), selection.minY()) << "still under the selection";
 }
 
 } // namespace

@@ -415,3 +415,33 @@ TEST(LibraryWindow, TheHomePagesSectionsEndInsideThePageAreaAtEachWindowWidth)
   }
   robin.harness.quit();
 }
+
+// The welcome banner is as tall as its texts at the width they get in the window, right
+// after a resize and also when the page comes back from another tab.
+TEST(LibraryWindow, TheWelcomeBannerFitsItsTextsAfterAResizeAndAnotherPage)
+{
+  SignedIn robin("robin");
+  SignedIn::show(Tab::home);
+  const auto window = SignedIn::manager()->NSWindowController::window();
+  auto& banner = SignedIn::top()->homeViewController().onBoardingVC();
+  const auto area = SignedIn::top()->mainView();
+  auto card = [&] { return area->convertFrom(banner.innerView()->bounds(), banner.innerView().get()); };
+  auto texts = [&] {
+    return banner.welcomeLabel()->frame().height() + banner.detailsLabel()->frame().height() +
+           OnBoardingViewController::textTop + OnBoardingViewController::textGap +
+           OnBoardingViewController::textBottom;
+  };
+  for (const CGFloat width : {1000.0, 1296.0}) {
+    window->setContentSize({width, 800});
+    advance(0.5);
+    const NSRect before = card();
+    EXPECT_EQ(before.height(), texts()) << "window " << width;
+    for (const auto tab : {Tab::myLibrary, Tab::home})
+      SignedIn::show(tab);
+    const NSRect after = card();
+    EXPECT_EQ(after.minY(), before.minY()) << "window " << width;
+    EXPECT_EQ(after.height(), before.height()) << "window " << width;
+    EXPECT_EQ(after.width(), before.width()) << "window " << width;
+  }
+  robin.harness.quit();
+}

@@ -3,6 +3,7 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TestHooks.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -63,6 +64,11 @@ void NotificationCenter::post(const std::string& name, const NotificationObject&
                               Notification::UserInfo userInfo)
 {
   assertMainThread("NotificationCenter::post");
+  // Views post at every frame change: a post nobody hears copies nothing.
+  const Notification probe{name, {}, object.identity(), {}};
+  if (std::none_of(impl_->registrations.begin(), impl_->registrations.end(),
+                   [&](const auto& registration) { return registration->matches(probe); }))
+    return;
   const Notification notification{name, object.value(), object.identity(), std::move(userInfo)};
   const auto snapshot = impl_->registrations;
   for (const auto& registration : snapshot)

@@ -6,6 +6,7 @@
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/detail/LayoutEngine.h"
 #include "platform/foundation/MainScheduler.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/logging/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -772,6 +773,32 @@ TEST(StackView, GravityAreasAndAlignment)
   clock().runUntilIdle();
   EXPECT_EQ(lead->frame(), (NSRect{0, 80, 40, 20}));
   EXPECT_EQ(trail->frame(), (NSRect{250, 90, 50, 10}));
+}
+
+// A view tells of each change of its frame, also when a pass places it, once per change
+// and only while it posts them.
+TEST(Layout, FrameChangesArePostedAsTheyHappen)
+{
+  auto window = makeTestWindow({400, 300});
+  auto content = window->contentView();
+  auto filling = constrained(content);
+  pin(filling, content, {10, 10, 10, 10});
+  clock().runUntilIdle();
+  std::vector<NSRect> frames;
+  const auto token = NotificationCenter::defaultCenter().addObserver(
+      std::string(NSView::frameDidChangeNotification), filling,
+      [&](const Notification&) { frames.push_back(filling->frame()); });
+  window->setContentSize({500, 300});
+  clock().runUntilIdle();
+  EXPECT_EQ(frames, (std::vector<NSRect>{{10, 10, 480, 280}})) << "inside the pass, with the new frame";
+  filling->setFrame(filling->frame());
+  EXPECT_EQ(frames.size(), 1u) << "the same frame is no change";
+  filling->setPostsFrameChangedNotifications(false);
+  window->setContentSize({450, 300});
+  clock().runUntilIdle();
+  EXPECT_EQ(frames.size(), 1u);
+  EXPECT_EQ(filling->frame(), (NSRect{10, 10, 430, 280}));
+  NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 } // namespace

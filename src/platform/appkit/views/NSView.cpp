@@ -248,6 +248,9 @@ void NSView::setFrame(NSRect frame)
   markWindowForLayout();
   if (impl_->superview)
     impl_->superview->subviewFrameDidChange(*this);
+  if (impl_->postsFrameChanged)
+    NotificationCenter::defaultCenter().post(frameDidChangeNotification,
+                                             NotificationObject(std::any(weak_from_this().lock()), dynamic_cast<const void*>(this)));
 }
 
 void NSView::setFrameOrigin(NSPoint origin) { setFrame({origin, impl_->frame.size}); }
@@ -1056,6 +1059,16 @@ bool NSView::postsBoundsChangedNotifications() const
 void NSView::setPostsBoundsChangedNotifications(bool posts)
 {
   impl_->postsBoundsChanged = posts;
+}
+
+bool NSView::postsFrameChangedNotifications() const
+{
+  return impl_->postsFrameChanged;
+}
+
+void NSView::setPostsFrameChangedNotifications(bool posts)
+{
+  impl_->postsFrameChanged = posts;
 }
 
 NSAutoresizingMaskOptions NSView::autoresizingMask() const

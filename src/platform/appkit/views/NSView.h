@@ -93,6 +93,11 @@ public:
   static constexpr const char* boundsDidChangeNotification = "NSViewBoundsDidChangeNotification";
   bool postsBoundsChangedNotifications() const;
   void setPostsBoundsChangedNotifications(bool posts);
+  // Posted by a view whose frame changed, inside the call that changed it (a layout
+  // pass placing it among them), while postsFrameChangedNotifications is on (the default).
+  static constexpr const char* frameDidChangeNotification = "NSViewFrameDidChangeNotification";
+  bool postsFrameChangedNotifications() const;
+  void setPostsFrameChangedNotifications(bool posts);
   virtual bool isFlipped() const { return false; }
   NSRect visibleRect() const;
   // A none view means window coordinates.

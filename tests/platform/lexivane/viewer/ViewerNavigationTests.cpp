@@ -3,6 +3,7 @@
 #include "platform/lexivane/books/JQBook.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/viewer/BookOpenError.h"
+#include "platform/lexivane/viewer/testing/ViewerTestHooks.h"
 #include "support/lexivane/ViewerDriver.h"
 
 #include "ViewerEpub.h"
@@ -179,6 +180,39 @@ TEST_F(ViewerNavigation, AnAnimatedResizeScalesThePageAndLaysOutOnceAtTheEnd)
   EXPECT_GT(driver.pageCount(), pages) << "a narrower page holds less";
   EXPECT_TRUE(driver.shows(target));
   EXPECT_EQ(driver.delegate().only("currentPageSizeUpdated"), std::vector<std::string>{"currentPageSizeUpdated 600x600"});
+}
+
+// How many points of the view drawn now are dark: the letters shown.
+int inked(const ViewerBookViewController& viewer)
+{
+  const auto picture = ViewerTestHooks::capture(viewer);
+  int count = 0;
+  for (int y = 0; y < picture.height(); y += 2)
+    for (int x = 0; x < picture.width(); x += 2) {
+      const auto point = picture.pixel(x, y);
+      if (point.red + point.green + point.blue < 1.5)
+        ++count;
+    }
+  return count;
+}
+
+TEST_F(ViewerNavigation, AnAnimatedResizeBegunBeforeTheFirstPageShowsThatPageWhileItRuns)
+{
+  ViewerDriver settled(standardBook(), 800, 600);
+  settled.show();
+  const int letters = inked(settled.viewer());
+  ASSERT_GT(letters, 1000);
+
+  // A panel slides in as the reader opens.
+  ViewerDriver opening(standardBook(), 800, 600);
+  opening.viewer().beginAnimatedResize();
+  opening.show();
+  opening.resize(700, 600);
+  ASSERT_TRUE(ViewerTestHooks::savePNG(opening.viewer(), LEXISHELF_TEST_OUTPUT_DIR "/opening-resize.png"));
+  EXPECT_GT(inked(opening.viewer()), letters / 2) << "the first page, not the blank placeholder";
+  opening.viewer().endAnimatedResize();
+  opening.settle();
+  EXPECT_GT(inked(opening.viewer()), letters / 2);
 }
 
 // Every page of every chapter, in order, exactly once; and back again the same way.

@@ -907,6 +907,11 @@ void ContextMenuViewController::showHighlightPopup(NSPoint point)
   highlightPopupShowing_ = true;
   highlightPopup_->willCloseDelegate =
       std::static_pointer_cast<PopupsWillCloseProtocol>(std::static_pointer_cast<ContextMenuViewController>(shared_from_this()));
+  // The presenter keeps its window from one showing to the next; it takes the rows of
+  // this menu, or a shorter menu would hang a blank band over the text it points at.
+  if (const auto controller = highlightPopup_->windowController())
+    if (const auto window = controller->window())
+      window->setContentSize(view()->frame().size);
   highlightPopup_->showAt(point);
   focusFirstHighlighterButton();
 }

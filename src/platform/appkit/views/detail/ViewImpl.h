@@ -20,6 +20,7 @@ struct NSView::Impl {
   NSPoint boundsOrigin;
   CGFloat boundsScale = 1;
   bool postsBoundsChanged = true;
+  bool postsFrameChanged = true;
   NSAutoresizingMaskOptions autoresizingMask;
   bool translatesMask = true;
   bool needsLayout = false;

@@ -285,6 +285,12 @@ void ReflowablePresentation::start(const JQBookLocation& location)
   place(anchor_);
   reportPageSize();
   arrive(Arrival::open);
+  // A resize that began before this first page holds a picture of the placeholder, which
+  // would leave the page blank until the resize ends.
+  if (animatedResize_) {
+    resizeSnapshot_ = QImage();
+    resizeSnapshot_ = render(laidOutFor_.toSize());
+  }
 }
 
 void ReflowablePresentation::reportPageSize()

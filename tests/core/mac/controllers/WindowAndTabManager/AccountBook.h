@@ -17,10 +17,10 @@
 
 namespace library {
 
-// A demo EPUB with a page list installed on the device for the signed-in session, in
-// that session's own store: unlike the books outside any session, the account keeps its
-// bookmarks and highlights in it. Opened afresh after every launch (the book keeps the
-// session's store weakly).
+// A demo EPUB with a page list, or the demo PDF, installed on the device for the
+// signed-in session, in that session's own store: unlike the books outside any session,
+// the account keeps its bookmarks and highlights in it. Opened afresh after every launch
+// (the book keeps the session's store weakly).
 inline std::shared_ptr<Book> accountBook(const std::string& id, const std::string& title,
                                          const std::string& file = "9780000000019.epub")
 {
@@ -39,9 +39,12 @@ inline std::shared_ptr<Book> accountBook(const std::string& id, const std::strin
   remote.version = "1";
   remote.filePath = epub.string();
   remote.title = title;
+  remote.isPdf = epub.extension() == ".pdf";
   source->remote = remote;
-  source->package = std::make_shared<const PackageInfo>(PackageReader::read(epub.string()));
-  source->packageFile = epub.string();
+  if (!remote.isPdf) {
+    source->package = std::make_shared<const PackageInfo>(PackageReader::read(epub.string()));
+    source->packageFile = epub.string();
+  }
   source->stamp = id + "@" + title;
   return std::make_shared<JQBook>(source, session->library());
 }

@@ -7,12 +7,18 @@
 #include "platform/lexivane/viewer/ViewerBookViewController.h"
 #include "platform/lexivane/viewer/JQPopupMenuLocation.h"
 
+#include <functional>
 #include <memory>
 
-// The signed-in application, for runs that open readers.
+// The signed-in application, for runs that open readers. `prepare` changes the demo
+// service or the framework's settings before the first launch.
 struct SignedIn {
-  SignedIn()
+  explicit SignedIn(const std::function<void(DemoServiceFixture&)>& prepare = {})
   {
+    if (prepare) {
+      prepare(run.harness.framework());
+      run.harness.framework().writeService();
+    }
     run.launch();
     library::start(run);
   }

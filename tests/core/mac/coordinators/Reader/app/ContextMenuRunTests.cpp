@@ -1,6 +1,7 @@
 // The selection menu in runs of the whole application over the demo library: a
 // selection's menu, highlighting from it, a highlight's menu, copying, notes, reading
-// aloud and the keyboard.
+// aloud and the keyboard; bursts of requests, a followed highlight, a side-loaded book
+// and a PDF.
 #include "WindowAndTabManager/AccountBook.h"
 #include "WindowAndTabManager/OpenReader.h"
 
@@ -12,17 +13,23 @@
 #include "core/mac/coordinators/Reader/LexivaneCoordinator.h"
 #include "core/mac/coordinators/Reader/ReadAloudCoordinator.h"
 #include "core/mac/ui/buttons/ButtonWithImageSpace.h"
+#include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/buttons/BorderedBasicButton.h"
 #include "core/mac/ui/buttons/HighlighterButton.h"
+#include "core/mac/ui/images/BasicImageView.h"
 #include "core/mac/ui/popups/PopupWindows.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/HighlightEventsObserver.h"
+#include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
+#include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/testing/AnnouncementLog.h"
 #include "platform/analytics/RecordingAnalyticsSDK.h"
 #include "platform/appkit/testing/ModalScripts.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSPasteboard.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/NSWindowController.h"
@@ -30,25 +37,39 @@
 #include "platform/lexivane/books/Book.h"
 #include "platform/lexivane/books/JQHighlightCollection.h"
 #include "platform/lexivane/books/JQHighlighter.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/URL.h"
+#include "support/TemporaryDirectory.h"
 #include "platform/lexivane/viewer/testing/ViewerTestHooks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 #include <variant>
 
 namespace {
 
 // A reader window of a demo book installed for the signed-in account, whose store keeps
-// the highlights made in it.
+// the highlights made in it, once the service is as `prepare` leaves it; or of the book
+// that `open` opens, named by its id.
 struct Menu : SignedIn {
-  Menu()
+  explicit Menu(const std::function<void(DemoServiceFixture&)>& prepare = {},
+                const std::function<std::string()>& open = {})
+      : SignedIn(prepare)
   {
-    library::open(std::make_shared<BookViewModel>(library::accountBook("978-1", "The Book of Tides")));
-    ApplicationRun::advance(0);
-    coordinator = library::reader("978-1")->readerCoordinator;
+    const auto id = open ? open() : openBook(library::accountBook("978-1", "The Book of Tides"));
+    coordinator = library::reader(id)->readerCoordinator;
     viewer = coordinator->lexivaneBookVC.lock();
+  }
+  static std::string openBook(const std::shared_ptr<Book>& book)
+  {
+    library::open(std::make_shared<BookViewModel>(book));
+    ApplicationRun::advance(0);
+    return book->id();
   }
   std::shared_ptr<ContextMenuCoordinator> menuCoordinator() const
   {
@@ -78,6 +99,43 @@ struct Menu : SignedIn {
     select();
     ApplicationRun::advance(NSEvent::doubleClickInterval() + 0.1);
   }
+  // Where the page shows a range, in the viewer's view; empty when it does not show it.
+  NSRect onPage(const JQBookTextRange& range) const
+  {
+    const auto rects = viewer->rectsForRange(range);
+    return rects.empty() ? NSRect{} : rects.front();
+  }
+  // Input on the page comes with its window taking the keyboard, as a press in it gives.
+  void toPage() const
+  {
+    viewer->view()->window()->makeKeyAndOrderFront({});
+    ApplicationRun::advance(0);
+  }
+  void clickPage(NSPoint at)
+  {
+    toPage();
+    ViewerTestHooks::click(*viewer, at);
+    ApplicationRun::advance(0);
+  }
+  void clickOn(NSRect rect) { clickPage({rect.midX(), rect.midY()}); }
+  // Pages on with the arrow key to the first chapter, which holds the followed highlight
+  // and its margin, and waits for the page to settle.
+  void toChapterOne()
+  {
+    for (int turns = 0; turns < 5 && ViewerTestHooks::spineIndex(*viewer) < 3; ++turns) {
+      ViewerTestHooks::press(*viewer, ViewerTestHooks::Key::right);
+      ApplicationRun::advance(0.5);
+    }
+    ApplicationRun::advance(2);
+  }
+  // A drag along a line of the page.
+  void selectLine(CGFloat y)
+  {
+    toPage();
+    ViewerTestHooks::drag(*viewer, {82, y}, {400, y});
+    ApplicationRun::advance(0);
+  }
+  bool menuShowing() const { return menuWindow() && menuWindow()->isVisible(); }
   std::shared_ptr<HighlighterButton> swatch(std::size_t index) const
   {
     const auto swatches = menu()->highlightersView()->subviews();
@@ -93,6 +151,24 @@ struct Menu : SignedIn {
   std::shared_ptr<ReaderCoordinator> coordinator;
   std::shared_ptr<ViewerBookViewController> viewer;
 };
+
+// A highlight of the shared highlighter that the account follows, in the first chapter,
+// without a note.
+const std::string sharedStart = "epubcfi(/6/8[ch01]!/4:349)";
+const std::string sharedEnd = "epubcfi(/6/8[ch01]!/4:406)";
+
+void withSharedHighlight(DemoServiceFixture& demo)
+{
+  demo.service["highlighters"][0]["highlights"] = nlohmann::json::array(
+      {{{"book", "978-1"}, {"start", sharedStart}, {"end", sharedEnd},
+        {"text", "The pull of the moon draws the oceans into a gentle bulge"}, {"note", ""}}});
+}
+
+JQBookTextRange sharedRange()
+{
+  return JQBookTextRange(*JQBookLocation::fromCFI("978-1", sharedStart), *JQBookLocation::fromCFI("978-1", sharedEnd),
+                         0);
+}
 
 // Read aloud that notes where it was asked to start and whether the menu still showed.
 class RecordingReadAloud : public ReadAloudCoordinator {
@@ -283,6 +359,248 @@ TEST(ContextMenuRun, TabWalksTheSwatchesThenTheRowsAndShiftTabWalksBack)
   std::vector<std::shared_ptr<NSResponder>> reversed(stops.rbegin(), stops.rend());
   EXPECT_EQ(back, reversed);
   EXPECT_TRUE(window->isVisible()) << "walking never closes the menu";
+}
+
+TEST(ContextMenuRun, ABurstOfRequestsGetsOneMenuForItsLastSelectionAndTwoHighlightClicksOneForTheFirst)
+{
+  Menu app(withSharedHighlight);
+  app.toChapterOne();
+  const NSRect shared = app.onPage(sharedRange());
+  ASSERT_GT(shared.width(), 0) << "the shared highlight is on the page";
+  // An own highlight on the line under the shared one.
+  const NSPoint own{200, shared.maxY() + 20};
+  app.selectLine(own.y);
+  ApplicationRun::advance(NSEvent::doubleClickInterval() + 0.1);
+  ASSERT_TRUE(app.menuShowing());
+  EXPECT_FALSE(app.menu()->createFlashcardButton()->isHidden()) << "a book of the account makes flashcards";
+  app.click(*app.swatch(0));
+  ApplicationRun::advance(0.5);
+
+  // A click on a highlight, then three selections of the lines below, each within a
+  // double-click interval of the one before: one menu, for the last selection.
+  const double interval = NSEvent::doubleClickInterval();
+  app.clickPage(own);
+  ApplicationRun::advance(interval * 0.5);
+  app.selectLine(own.y + 30);
+  ApplicationRun::advance(interval * 0.5);
+  app.selectLine(own.y + 60);
+  ApplicationRun::advance(interval * 0.5);
+  const NSPoint last{82, own.y + 90};
+  app.selectLine(last.y);
+  int showings = 0;
+  double shownAfter = 0;
+  bool was = false;
+  for (double waited = 0.05; waited < 3 * interval; waited += 0.05) {
+    ApplicationRun::advance(0.05);
+    const bool now = app.menuShowing();
+    if (now && !was && ++showings == 1)
+      shownAfter = waited;
+    was = now;
+  }
+  EXPECT_EQ(showings, 1);
+  EXPECT_GT(shownAfter, interval - 0.01) << "the last request restarted the wait";
+  ASSERT_TRUE(app.menuShowing());
+  // The target is in the view's own coordinates, y up.
+  const NSRect target = app.menuCoordinator()->menuLocation()->targetRect();
+  const CGFloat height = app.viewer->view()->bounds().height();
+  EXPECT_LE(height - target.maxY(), last.y) << "the menu is the last selection's";
+  EXPECT_GE(height - target.minY(), last.y);
+  EXPECT_EQ(app.swatch(0)->toolTip().value_or(""), "Create " + app.swatch(0)->highlighter()->getLabel() + " highlight")
+      << "a selection's menu, not the highlight's";
+
+  // A click on the page lets the selection go; then two highlights clicked in quick
+  // succession: the menu is the first one's.
+  app.clickPage({700, shared.minY() - 30});
+  ApplicationRun::advance(interval + 0.1);
+  ASSERT_FALSE(app.menuShowing());
+  app.clickPage(own);
+  ApplicationRun::advance(interval * 0.5);
+  app.clickOn(shared);
+  ApplicationRun::advance(interval + 0.1);
+  ASSERT_TRUE(app.menuShowing());
+  EXPECT_TRUE(app.menu()->sharedByLabel()->isHidden()) << "not the shared highlight's menu";
+  ASSERT_NE(app.swatch(0), nullptr);
+  EXPECT_EQ(app.swatch(0)->toolTip().value_or(""), "Delete highlight") << "the own highlight's menu";
+  EXPECT_TRUE(app.menuCoordinator()->pendingShowContextMenu().empty()) << "the second click was dropped";
+}
+
+TEST(ContextMenuRun, ASharedHighlightsMenuNamesItsSharerWithoutSwatchesOrNoteAndTheNextOwnHighlightHasItsNoteRow)
+{
+  Menu app(withSharedHighlight);
+  app.toChapterOne();
+  const NSRect shared = app.onPage(sharedRange());
+  ASSERT_GT(shared.width(), 0) << "the shared highlight is on the page";
+  // An own highlight without a note, as the shared one is, on the line under it.
+  const NSPoint own{200, shared.maxY() + 20};
+  app.selectLine(own.y);
+  ApplicationRun::advance(NSEvent::doubleClickInterval() + 0.1);
+  ASSERT_TRUE(app.menuShowing());
+  app.click(*app.swatch(0));
+  ApplicationRun::advance(0.5);
+
+  app.clickOn(shared);
+  ApplicationRun::advance(NSEvent::doubleClickInterval() + 0.1);
+  ASSERT_TRUE(app.menuShowing());
+  const auto menu = app.menu();
+  EXPECT_FALSE(menu->sharedByLabel()->isHidden());
+  EXPECT_FALSE(menu->sharedByImageView()->isHidden());
+  EXPECT_EQ(menu->sharedByLabel()->stringValue(), "Shared by: Ana");
+  EXPECT_TRUE(menu->colorLabel()->isHidden());
+  EXPECT_TRUE(menu->highlightersScrollView()->isHidden()) << "a followed highlight cannot be changed";
+  EXPECT_TRUE(menu->addViewNoteButton()->isHidden());
+  EXPECT_FALSE(menu->copyButton()->isHidden());
+  EXPECT_EQ(menu->bookText(), "The pull of the moon draws the oceans into a gentle bulge");
+  EXPECT_EQ(app.menuWindow()->frame().height(), menu->totalSize()) << "no room for the hidden rows";
+
+  // Straight from the shared highlight's menu to the own one's: the note row is back.
+  app.clickPage(own);
+  ApplicationRun::advance(NSEvent::doubleClickInterval() + 0.1);
+  ASSERT_TRUE(app.menuShowing());
+  EXPECT_TRUE(menu->sharedByLabel()->isHidden());
+  EXPECT_FALSE(menu->highlightersScrollView()->isHidden());
+  EXPECT_FALSE(menu->addViewNoteButton()->isHidden());
+  EXPECT_EQ(menu->addViewNoteButton()->attributedTitle().string(), "Add Note");
+  ASSERT_NE(app.swatch(0), nullptr);
+  EXPECT_EQ(app.swatch(0)->toolTip().value_or(""), "Delete highlight");
+  EXPECT_EQ(app.menuWindow()->frame().height(), menu->totalSize());
+}
+
+// The user's data folder, where the side-loaded books live, for one test only.
+class DataHome {
+public:
+  explicit DataHome(const std::filesystem::path& path)
+      : saved_(std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "")
+  {
+    setenv("XDG_DATA_HOME", path.c_str(), 1);
+  }
+  ~DataHome() { setenv("XDG_DATA_HOME", saved_.c_str(), 1); }
+  DataHome(const DataHome&) = delete;
+  DataHome& operator=(const DataHome&) = delete;
+
+private:
+  std::string saved_;
+};
+
+TEST(ContextMenuRun, ASideLoadedBooksMenuStartsAtCopyWithoutHighlightersNoteOrFlashcards)
+{
+  TemporaryDirectory home{"side-loaded-menu"};
+  DataHome data{home.path() / "data"};
+  const auto file = home.path() / "tidepools.epub";
+  std::filesystem::copy_file(std::filesystem::path(Bundle::defaultResourcePath()) / "demo-service" / "books" /
+                                 "9780000000019.epub",
+                             file);
+  // The file opened with the application, which copies it into its side-loaded books and
+  // opens the one new book once the library lists it (the run's service lists nothing, so
+  // the list arrives as the library's update would bring it).
+  Menu app({}, [&] {
+    const auto manager = ApplicationRun::manager();
+    manager->openFiles({URL::fileURL(file.string())});
+    ApplicationRun::advance(0.1);
+    const auto library = manager->libraryViewModel.lock();
+    const auto book = library->libraryService().getBook("tidepools.epub");
+    if (book)
+      library->_booksInLicense.onNext(library->makeBookViewModels({book}));
+    // The first side-loaded book opens with a note on side-loading, which Escape closes.
+    ModalScripts::push([](NSWindow& window) { TestEvents::pressKey(window, NSKeyCode::escape); });
+    ApplicationRun::advance(3);
+    return std::string("tidepools.epub");
+  });
+  ASSERT_TRUE(app.viewer && app.viewer->book()->isSideLoaded());
+  // The page settles once the reader's panels have slid into place.
+  ApplicationRun::advance(2);
+  app.selectAndWait();
+  ASSERT_TRUE(app.menuShowing()) << "a selection still has its menu";
+  const auto menu = app.menu();
+  for (const auto& [name, view] : std::vector<std::pair<std::string, std::shared_ptr<NSView>>>{
+           {"shared by", menu->sharedByLabel()},
+           {"colour label", menu->colorLabel()},
+           {"swatches", menu->highlightersScrollView()},
+           {"note", menu->addViewNoteButton()},
+           {"top line", menu->topLine()},
+           {"flashcard", menu->createFlashcardButton()}})
+    EXPECT_TRUE(view->isHidden()) << name;
+  EXPECT_FALSE(menu->copyButton()->isHidden());
+  EXPECT_EQ(menu->copyButtonTopConstraint()->constant(), 0) << "the rows start at Copy";
+  EXPECT_TRUE(menu->readAloudFromHere()->isEnabled());
+  EXPECT_EQ(app.menuWindow()->frame().height(), menu->totalSize());
+
+  // Copy still copies the selection.
+  NSPasteboard::general()->clearContents();
+  const auto text = menu->bookText();
+  ASSERT_TRUE(text && !text->empty());
+  app.click(*menu->copyButton());
+  ApplicationRun::advance(NSEvent::doubleClickInterval() + 0.1);
+  EXPECT_FALSE(app.menuShowing());
+  EXPECT_EQ(NSPasteboard::general()->string(NSPasteboardType::string), text);
+}
+
+TEST(ContextMenuRun, APdfSelectionsMenuWaitsHalfASecondMoreAndAPageTurnInThatTimeCancelsIt)
+{
+  Menu app({}, [] {
+    return Menu::openBook(library::accountBook("978-9", "Star Charts for Beginners", "9780000000064.pdf"));
+  });
+  ASSERT_EQ(app.viewer->book()->contentKind(), JQContentKindEnum::pdf);
+  const auto window = library::reader("978-9")->view()->window();
+  const auto page = app.viewer->currentLocation();
+  ASSERT_TRUE(page && window);
+  // The framework's PDF pages take no text selection of their own, so the run reports a
+  // selection as the viewer does, over a location without a rectangle, whose menu needs
+  // no text.
+  const auto delegate = app.coordinator->bookReaderDelegate.lock();
+  const JQBookTextRange range(*page, JQBookLocation(page->bookId(), page->spineIndex(), page->idref(), 5), 0);
+  const auto select = [&] {
+    delegate->selectionChanged(true, true, std::make_shared<JQPopupMenuLocation>(app.viewer->view(), NSRect{}), range);
+  };
+  const double interval = NSEvent::doubleClickInterval();
+  select();
+  ApplicationRun::advance(interval + 0.45);
+  EXPECT_FALSE(app.menuShowing()) << "half a second more after the double-click interval";
+  ApplicationRun::advance(interval);
+  EXPECT_FALSE(app.menuShowing()) << "then collected again";
+  ApplicationRun::advance(0.1);
+  ASSERT_TRUE(app.menuShowing());
+  EXPECT_EQ(app.menu()->menuLocation(), range.startLocation()) << "read aloud starts at the selection";
+  // Back to the reader's window: the menu closes.
+  window->makeKeyAndOrderFront({});
+  ApplicationRun::advance(0.1);
+  ASSERT_FALSE(app.menuShowing());
+
+  // The next page, turned with the arrow key during the half second: no menu.
+  select();
+  ApplicationRun::advance(interval + 0.2);
+  const auto pages = app.viewer->view();
+  TestEvents::click(*pages, {pages->bounds().midX(), pages->bounds().midY()});
+  TestEvents::pressKey(*window, NSKeyCode::rightArrow);
+  ApplicationRun::advance(0);
+  ASSERT_NE(app.viewer->currentLocation()->spineIndex(), page->spineIndex()) << "the page turned";
+  ApplicationRun::advance(3 * interval + 1);
+  EXPECT_FALSE(app.menuShowing());
+  EXPECT_EQ(app.menuCoordinator()->menuLocation(), nullptr) << "nothing was prepared";
+}
+
+TEST(ContextMenuRun, AMenuHiddenWhileThePageScrollsComesBackUnderTheSelectionAtItsNewPlace)
+{
+  Menu app;
+  app.toPage();
+  NSApp->sendAction("toggleContinuousScrolling:", nullptr, {});
+  ApplicationRun::advance(2);
+  ASSERT_TRUE(app.viewer->continuousScroll());
+  app.selectAndWait();
+  ASSERT_TRUE(app.menuShowing());
+  const auto window = app.menuWindow();
+  const CGFloat top = window->frame().maxY();
+
+  ViewerTestHooks::wheel(*app.viewer, 0, -120);
+  ApplicationRun::advance(0.1);
+  EXPECT_FALSE(window->isVisible()) << "out of the way while the page moves";
+  ApplicationRun::advance(0.3);
+  ASSERT_TRUE(app.menuShowing()) << "back once the page has settled";
+  const auto target = app.menuCoordinator()->menuLocation();
+  ASSERT_NE(target, nullptr) << "the selection keeps its menu";
+  const NSRect selection =
+      target->view()->window()->convertToScreen(target->view()->convertTo(target->targetRect(), nullptr));
+  EXPECT_GT(app.menuWindow()->frame().maxY(), top) << "the page moved up, and the menu with it";
+  EXPECT_EQ(app.menuWindow()->frame().maxY(), selection.minY()) << "still under the selection";
 }
 
 } // namespace

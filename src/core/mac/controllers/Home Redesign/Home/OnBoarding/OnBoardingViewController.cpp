@@ -20,6 +20,8 @@
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/reactive/NotificationCenterPublisher.h"
 #include "platform/reactive/operators/Merge.h"
 
 namespace {
@@ -182,6 +184,18 @@ void OnBoardingViewController::bindControls()
   theView_->didChangeEffectiveAppearance()
       .sink(weakSelf, [](OnBoardingViewController& self) { self.showIcon(); })
       .store(subscriptions_);
+  // The labels get their widths after the card is told it will lay out, so a pass that
+  // re-wraps them measured the widths before it: one more pass measures what it gave.
+  for (const auto& label : {welcomeLabel(), detailsLabel()})
+    publisher(NotificationCenter::defaultCenter(), NSView::frameDidChangeNotification,
+              dynamic_cast<const void*>(label.get()))
+        .sink(weakSelf,
+              [](OnBoardingViewController& self, const Notification&) {
+                if (self.welcomeLabel()->frame().width() != self.measuredWelcomeWidth_ ||
+                    self.detailsLabel()->frame().width() != self.measuredDetailsWidth_)
+                  self.theView_->setNeedsLayout(true);
+              })
+        .store(subscriptions_);
 }
 
 // Circle and symbol swap their two brand colours between light and dark.
@@ -206,6 +220,8 @@ void OnBoardingViewController::updateCalculatedHeight()
 {
   const auto welcome = welcomeLabel();
   const auto details = detailsLabel();
+  measuredWelcomeWidth_ = welcome->frame().width();
+  measuredDetailsWidth_ = details->frame().width();
   const CGFloat texts = height(welcome->attributedStringValue(), welcome->frame().width(), 0) +
                         height(details->attributedStringValue(), details->frame().width(), 0);
   calculatedHeight_.onNext(2 * borderSize_ + texts + textTop + textGap + textBottom);

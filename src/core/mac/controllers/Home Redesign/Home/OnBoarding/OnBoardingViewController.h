@@ -93,5 +93,8 @@ private:
   const std::shared_ptr<NSMutableParagraphStyle> naturalParagraphStyle_;
   std::string buttonTitle_;
   CGFloat borderSize_ = 0;
+  // The widths of heading and details at the last measure.
+  CGFloat measuredWelcomeWidth_ = -1;
+  CGFloat measuredDetailsWidth_ = -1;
   std::shared_ptr<NSImage> icon_;
 };

@@ -16,8 +16,6 @@ using C = NSLayoutConstraint;
 using A = NSLayoutAttribute;
 using R = NSLayoutRelation;
 
-VirtualScheduler& clock() { return VirtualScheduler::current(); }
-
 std::shared_ptr<NSView> constrained(const std::shared_ptr<NSView>& superview)
 {
   auto view = make<NSView>(NSRect{0, 0, 10, 10});
@@ -678,6 +676,7 @@ TEST(Layout, UnconstrainedPositionKeepsTheFrameOrigin)
 } // namespace
 
 #include "platform/appkit/views/NSStackView.h"
+#include "support/VirtualClock.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 namespace {
 
 template <class View>
-std::shared_ptr<View> find(const std::shared_ptr<NSView>& view)
+std::shared_ptr<View> findView(const std::shared_ptr<NSView>& view)
 {
   if (auto found = std::dynamic_pointer_cast<View>(view))
     return found;
@@ -40,7 +40,7 @@ std::vector<std::shared_ptr<NSTextField>> fields(const std::shared_ptr<NSView>& 
   return found;
 }
 
-std::shared_ptr<BookViewModel> book(const std::string& title, int edition)
+std::shared_ptr<BookViewModel> cardBook(const std::string& title, int edition)
 {
   JQBookMetadata::Fields fields;
   fields.bookIdentifier = "978-1";
@@ -57,7 +57,7 @@ std::shared_ptr<BookViewModel> book(const std::string& title, int edition)
 TEST(LibraryBookCardView, KindsAndOptionsShareARowUnderTheCoverAndTheTitleKeepsToTwoLines)
 {
   KitWindow kit({400, 600});
-  const auto model = book(std::string(40, 'w') + " " + std::string(40, 'w') + " " + std::string(40, 'w'), 2);
+  const auto model = cardBook(std::string(40, 'w') + " " + std::string(40, 'w') + " " + std::string(40, 'w'), 2);
   const auto host = make<NSHostingView>(std::make_shared<LibraryBookCardView>(model, nullptr, nullptr));
   host->setFrame({0, 0, 220, 600});
   EXPECT_FALSE(model->active());
@@ -98,7 +98,7 @@ TEST(LibraryBookCardView, KindsAndOptionsShareARowUnderTheCoverAndTheTitleKeepsT
 TEST(LibraryBookCardView, ALargerTextSizeGrowsTheCoverNotTheCard)
 {
   NSPlatformSettings::shared().setTextSizeFactor(1.5);
-  const auto host = make<NSHostingView>(std::make_shared<LibraryBookCardView>(book("Tides", 0), nullptr, nullptr));
+  const auto host = make<NSHostingView>(std::make_shared<LibraryBookCardView>(cardBook("Tides", 0), nullptr, nullptr));
   host->setFrame({0, 0, LibraryBookCardView::width, 800});
   const auto card = host->hostedView();
   EXPECT_EQ(card->frame().width(), LibraryBookCardView::width);

@@ -71,7 +71,10 @@ public:
   {
     return accessibleOf(item)[std::size_t(index)];
   }
-  bool outlineViewIsItemExpandable(NSOutlineView&, const NSOutlineItem& item) override { return !accessibleOf(item).empty(); }
+  bool outlineViewIsItemExpandable(NSOutlineView&, const NSOutlineItem& item) override
+  {
+    return !accessibleOf(item).empty();
+  }
   std::shared_ptr<NSView> outlineView(NSOutlineView&, NSTableColumn*, const NSOutlineItem& item) override
   {
     return textCell(std::dynamic_pointer_cast<Entry>(item)->title);
@@ -224,7 +227,14 @@ TEST_F(Controls, EachSaysItsRoleNameDescriptionStatesValueAndActions)
       {"button", accessibleOf(*open), QAccessible::Button, "Open", "Opens the selected book", "", {}, {press, focus}},
       {"check box", accessibleOf(*covers), QAccessible::CheckBox, "Show covers", "", "checkable", {}, {press, focus}},
       {"radio", accessibleOf(*grid), QAccessible::RadioButton, "Grid", "", "checkable", {}, {press, focus}},
-      {"disclosure", accessibleOf(*details), QAccessible::Button, "Details", "", "expandable expanded", {}, {press, focus}},
+      {"disclosure",
+       accessibleOf(*details),
+       QAccessible::Button,
+       "Details",
+       "",
+       "expandable expanded",
+       {},
+       {press, focus}},
       {"pop-up", accessibleOf(*font), QAccessible::ComboBox, "Font", "", "", {}, {press, focus}},
       {"field", accessibleOf(*title), QAccessible::EditableText, "Title", "Book title", "editable", {}, {focus}},
       {"slider", accessibleOf(*size), QAccessible::Slider, "Text size", "", "", 16.0, {focus}},
@@ -232,7 +242,13 @@ TEST_F(Controls, EachSaysItsRoleNameDescriptionStatesValueAndActions)
       {"table", accessibleOf(*table), QAccessible::Table, "Books", "", "", {}, {focus}},
       {"row", row(*table, 1), QAccessible::Row, "Persuasion", "", "selectable", {}, {}},
       {"outline", accessibleOf(*outline), QAccessible::Tree, "Contents", "", "", {}, {focus}},
-      {"outline row", row(*outline, 0), QAccessible::TreeItem, "Book One", "level 1", "expandable selectable", {},
+      {"outline row",
+       row(*outline, 0),
+       QAccessible::TreeItem,
+       "Book One",
+       "level 1",
+       "expandable selectable",
+       {},
        {toggle}},
   };
   for (const auto& c : cases) {
@@ -341,7 +357,8 @@ TEST_F(Controls, AssistiveTechnologiesPressToggleFocusAndSetValues)
 TEST_F(Controls, AnEditingFieldIsTheFocusedObjectWithTheFieldsNameAndText)
 {
   window->makeFirstResponder(title);
-  auto* editing = accessibleOf(*window)->child(accessibleOf(*window)->indexOfChild(detail::AccessibleBridge::interfaceFor(title.get())));
+  auto* editing = accessibleOf(*window)->child(
+      accessibleOf(*window)->indexOfChild(detail::AccessibleBridge::interfaceFor(title.get())));
   ASSERT_NE(editing, nullptr);
   EXPECT_NE(editing, accessibleOf(*title)) << "the editor stands in the field's place";
   EXPECT_TRUE(qobject_cast<QLineEdit*>(editing->object()));

@@ -182,7 +182,8 @@ TEST(Painting, ShapeLayerStrokesTheSpanBetweenStrokeStartAndStrokeEnd)
     auto frame = FrameCapture::of(*window);
     const double angles[] = {45, 135, 225, 315};
     for (int i = 0; i < 4; ++i)
-      EXPECT_TRUE(paintedNear(ringPixel(frame, angles[i], c.flipped), c.covered[i] ? red : white)) << angles[i] << " degrees";
+      EXPECT_TRUE(paintedNear(ringPixel(frame, angles[i], c.flipped), c.covered[i] ? red : white))
+          << angles[i] << " degrees";
     EXPECT_TRUE(paintedNear(frame.pixel(50, 50), white)) << "no fill";
   }
 }

@@ -77,8 +77,8 @@ TEST(Search, HitsShowTheirSentenceCutAroundThem)
       filler += "filler" + std::to_string(i) + " ";
     return filler;
   }() + "target " + "and then some more words after the target to make it long indeed.";
-  const auto book = searchBookOf({"<h1>Heading</h1><p>First sentence here. The tide turns at noon! Another one.</p><p>" +
-                            longSentence + "</p>"});
+  const auto book = searchBookOf(
+      {"<h1>Heading</h1><p>First sentence here. The tide turns at noon! Another one.</p><p>" + longSentence + "</p>"});
   const auto hits = BookSearch::find(*book, "tide");
   ASSERT_EQ(hits.size(), 1u);
   const JQBookTextCollection collection(book, hits, "tide");

@@ -334,8 +334,8 @@ void readNavigation(ZipContainer& container, const PackageDocument& package, Pac
       readNcx(container, ncx->second.path, info);
   info.coverSpineIndex = coverPage.empty() ? -1 : spineIndexOf(info, coverPage);
   const auto& first = info.spine.front();
-  if (info.coverSpineIndex < 0 &&
-      (String::asciiLowercased(first.idref).find("cover") != std::string::npos || String::asciiLowercased(first.path).find("cover") != std::string::npos))
+  if (info.coverSpineIndex < 0 && (String::asciiLowercased(first.idref).find("cover") != std::string::npos ||
+                                   String::asciiLowercased(first.path).find("cover") != std::string::npos))
     info.coverSpineIndex = 0;
 }
 

@@ -50,8 +50,8 @@ DependencyValues withFavorites(std::shared_ptr<std::vector<std::string>> favorit
   return values;
 }
 
-std::shared_ptr<BookViewModel> optionsBook(const std::string& id, std::optional<DownloadState> state, bool sideLoaded = false,
-                                    bool eBook = true)
+std::shared_ptr<BookViewModel> optionsBook(const std::string& id, std::optional<DownloadState> state,
+                                           bool sideLoaded = false, bool eBook = true)
 {
   JQBookMetadata::Fields fields;
   fields.bookIdentifier = id;

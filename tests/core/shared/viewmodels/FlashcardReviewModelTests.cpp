@@ -67,8 +67,8 @@ struct ReviewTest : testing::Test {
   {
     deckRecord.uuid = "deck-1";
     deckRecord.title = "Tides";
-    deckRecord.cards = {reviewCard("known", {100, 0}), reviewCard("unsure", {0, 100}), reviewCard("fresh"), reviewCard("odd", {-1}),
-                        reviewCard("half", {50})};
+    deckRecord.cards = {reviewCard("known", {100, 0}), reviewCard("unsure", {0, 100}), reviewCard("fresh"),
+                        reviewCard("odd", {-1}), reviewCard("half", {50})};
     deckRecord.cardCount = 9;
     posts = notificationCenter(DependencyValues::current())
                 .publisher(FlashcardCardReviewViewModel::proficiencyAddedNotification)

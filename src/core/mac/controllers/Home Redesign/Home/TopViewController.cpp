@@ -104,7 +104,10 @@ ProgressIndicatorViewController& TopViewController::progressIndicatorVC()
   return childMadeOnce(progressIndicatorVC_, commonStoryboard());
 }
 
-AppKitSidebarViewController& TopViewController::appKitSidebarVC() { return childMadeOnce(appKitSidebarVC_, homeStoryboard()); }
+AppKitSidebarViewController& TopViewController::appKitSidebarVC()
+{
+  return childMadeOnce(appKitSidebarVC_, homeStoryboard());
+}
 
 HomeViewController& TopViewController::homeViewController()
 {

@@ -169,7 +169,8 @@ void AskwynGutterCardViewController::layout(CGFloat forWidth)
   CGFloat top = total - cardPadding;
   headerTextField()->setFrame({textLeading, top - headerHeight, forWidth - headerInset, headerHeight});
   starImageView()->setFrame({cardPadding, top - 16, 16, 16});
-  closeButton()->setFrame({forWidth - cardPadding / 2 - cardCloseSide, top - cardCloseSide + 4, cardCloseSide, cardCloseSide});
+  closeButton()->setFrame(
+      {forWidth - cardPadding / 2 - cardCloseSide, top - cardCloseSide + 4, cardCloseSide, cardCloseSide});
   top -= headerHeight + 8;
   descriptionTextField()->setFrame({textLeading, top - descriptionHeight, forWidth - descriptionInset,
                                     descriptionHeight});

@@ -71,7 +71,8 @@ void AskwynGutterItemViewController::loadView()
   button->setTranslatesAutoresizingMaskIntoConstraints(false);
   theView_->addSubview(button);
   auto top = button->topAnchor().constraintEqualTo(theView_->topAnchor(), buttonTopWithStatus);
-  NSLayoutConstraint::activate({top, button->leadingAnchor().constraintEqualTo(theView_->leadingAnchor(), itemTextLeading),
+  NSLayoutConstraint::activate({top,
+                                button->leadingAnchor().constraintEqualTo(theView_->leadingAnchor(), itemTextLeading),
                                 button->trailingAnchor().constraintEqualTo(theView_->trailingAnchor(), -textTrailing),
                                 button->heightAnchor().constraintEqualToConstant(40)});
   // The texts are only read: the keyboard reaches the set through its margin button.

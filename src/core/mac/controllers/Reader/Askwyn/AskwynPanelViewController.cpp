@@ -79,7 +79,8 @@ void AskwynPanelViewController::loadView()
   auto border = make<BasicView>(NSRect{panelInset, panelInset, borderWidth, borderHeight});
   border->setAutoresizingMask(panelMask(NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height));
   theView_->addSubview(border);
-  auto content = make<NSView>(NSRect{panelInset, panelInset, borderWidth - 2 * panelInset, borderHeight - contentTop - panelInset});
+  auto content = make<NSView>(
+      NSRect{panelInset, panelInset, borderWidth - 2 * panelInset, borderHeight - contentTop - panelInset});
   content->setAutoresizingMask(panelMask(NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height));
   border->addSubview(content);
   const unsigned centred = NSAutoresizingMaskOptions::minXMargin | NSAutoresizingMaskOptions::maxXMargin |
@@ -95,8 +96,8 @@ void AskwynPanelViewController::loadView()
   border->addSubview(image);
   border->addSubview(title);
   border->addSubview(description);
-  auto close = make<BasicButton>(NSRect{borderWidth - panelInset - panelCloseSide, borderHeight - panelInset - panelCloseSide, panelCloseSide,
-                                        panelCloseSide});
+  auto close = make<BasicButton>(NSRect{borderWidth - panelInset - panelCloseSide,
+                                        borderHeight - panelInset - panelCloseSide, panelCloseSide, panelCloseSide});
   close->setAutoresizingMask(panelMask(NSAutoresizingMaskOptions::minXMargin | NSAutoresizingMaskOptions::minYMargin));
   border->addSubview(close);
   auto progress = make<BasicView>(NSRect{borderWidth / 2 - 40, borderHeight / 2 - 10, 80, 20});

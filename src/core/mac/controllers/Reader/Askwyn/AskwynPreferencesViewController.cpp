@@ -69,12 +69,16 @@ void AskwynPreferencesViewController::loadView()
 {
   auto root = make<BasicView>(NSRect{0, 0, paneWidth, preferencesPaneHeight});
   const CGFloat width = paneWidth - 2 * preferencesInset;
-  auto description = BasicTextField::label(NSRect{preferencesInset, preferencesPaneHeight - preferencesInset - 64, width, 64});
-  auto learnMore = make<BasicButton>(NSRect{preferencesInset, preferencesPaneHeight - preferencesInset - 64 - 22, 100, 20});
-  auto show = make<BasicButton>(NSRect{preferencesInset, preferencesPaneHeight - preferencesInset - 64 - 22 - 40, width, 30});
+  auto description =
+      BasicTextField::label(NSRect{preferencesInset, preferencesPaneHeight - preferencesInset - 64, width, 64});
+  auto learnMore =
+      make<BasicButton>(NSRect{preferencesInset, preferencesPaneHeight - preferencesInset - 64 - 22, 100, 20});
+  auto show =
+      make<BasicButton>(NSRect{preferencesInset, preferencesPaneHeight - preferencesInset - 64 - 22 - 40, width, 30});
   auto divider = make<BasicBox>(NSRect{preferencesInset, 96, width, 1});
   auto title = BasicTextField::label(NSRect{preferencesInset, 68, width, 18});
-  auto nudge = make<BasicButton>(NSRect{preferencesInset, 36, paneWidth - 96 + titleStart - preferencesInset, switchHeight});
+  auto nudge =
+      make<BasicButton>(NSRect{preferencesInset, 36, paneWidth - 96 + titleStart - preferencesInset, switchHeight});
   auto info = make<TintedImageButton>(NSRect{titleStart, 39, infoSide, infoSide});
   for (const std::shared_ptr<NSView>& view :
        {std::shared_ptr<NSView>(description), std::shared_ptr<NSView>(learnMore), std::shared_ptr<NSView>(show),

@@ -52,8 +52,10 @@ void AskwynUnavilableToastViewController::loadView()
   auto inner = make<BasicView>(NSRect{0, 0, toastWidth, toastHeight});
   theView_->addSubview(inner);
   auto image = make<BasicImageView>(NSRect{toastPadding, toastHeight - toastPadding - 22, 22, 22});
-  auto header = BasicTextField::label(NSRect{toastPadding + 30, toastHeight - toastPadding - 22, toastWidth - 2 * toastPadding - 62, 22});
-  auto close = make<TintedImageButton>(NSRect{toastWidth - toastPadding / 2 - 24, toastHeight - toastPadding / 2 - 24, 24, 24});
+  auto header = BasicTextField::label(
+      NSRect{toastPadding + 30, toastHeight - toastPadding - 22, toastWidth - 2 * toastPadding - 62, 22});
+  auto close =
+      make<TintedImageButton>(NSRect{toastWidth - toastPadding / 2 - 24, toastHeight - toastPadding / 2 - 24, 24, 24});
   auto description = BasicTextField::label(NSRect{toastPadding + 30, 40, toastWidth - 2 * toastPadding - 30, 40});
   auto moreInfo = make<BasicButton>(NSRect{toastPadding + 30, 12, 100, 22});
   for (const std::shared_ptr<NSView>& view :

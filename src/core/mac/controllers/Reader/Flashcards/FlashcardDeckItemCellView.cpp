@@ -468,7 +468,8 @@ void FlashcardDeckItemCellView::bindControls()
         control->backTabPressed().sink(on([](FlashcardDeckItemCellView& self) { callIfSet(self.backtabMethod_); })));
   }
   inner->setOverrideTabHandling(true);
-  subscriptions_.push_back(inner->tabPressed().sink(on([](FlashcardDeckItemCellView& self) { callIfSet(self.tabMethod_); })));
+  subscriptions_.push_back(
+      inner->tabPressed().sink(on([](FlashcardDeckItemCellView& self) { callIfSet(self.tabMethod_); })));
   subscriptions_.push_back(
       inner->backTabPressed().sink(on([](FlashcardDeckItemCellView& self) { callIfSet(self.backtabMethod_); })));
 }

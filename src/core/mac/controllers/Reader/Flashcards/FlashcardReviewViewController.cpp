@@ -191,10 +191,11 @@ void FlashcardReviewViewController::loadView()
   shuffleButton = make<ButtonWithImageSpace>(NSRect{0, 0, 220, 32});
   resetButton = make<ButtonWithImageSpace>(NSRect{0, 0, 220, 32});
   doneButton = make<BasicButton>(NSRect{0, 0, 220, 44});
-  for (const auto& view : {reviewView(repeatButton), reviewView(shuffleButton), reviewView(resetButton), reviewView(doneButton)})
+  for (const auto& view :
+       {reviewView(repeatButton), reviewView(shuffleButton), reviewView(resetButton), reviewView(doneButton)})
     restartView->addSubview(view);
-  for (const auto& view : {reviewView(textScrollView), reviewView(imageButton), reviewView(progressView), reviewWeakOrAllView,
-                           restartView, reviewView(flipButton)})
+  for (const auto& view : {reviewView(textScrollView), reviewView(imageButton), reviewView(progressView),
+                           reviewWeakOrAllView, restartView, reviewView(flipButton)})
     flashcardView->addSubview(view);
 
   bottomBarView = make<FlippedBasicView>(NSRect{});
@@ -239,9 +240,10 @@ void FlashcardReviewViewController::loadView()
     summaryInnerView->addSubview(view);
   summaryView->addSubview(summaryInnerView);
 
-  for (const auto& view : {reviewView(flashcardView), reviewView(bottomBarView), reviewView(previousButton), reviewView(nextButton),
-                           reviewView(dontKnowButton), reviewView(knowButton), reviewView(percentCircle),
-                           reviewView(percentCircleImage), reviewView(xOfXLabel), reviewView(summaryView)})
+  for (const auto& view :
+       {reviewView(flashcardView), reviewView(bottomBarView), reviewView(previousButton), reviewView(nextButton),
+        reviewView(dontKnowButton), reviewView(knowButton), reviewView(percentCircle), reviewView(percentCircleImage),
+        reviewView(xOfXLabel), reviewView(summaryView)})
     theView->addSubview(view);
   for (int index = 0; index < 20; ++index) {
     auto star = make<NSImageView>(NSRect{0, 0, starSize, starSize});
@@ -1080,27 +1082,27 @@ void FlashcardReviewViewController::updateMarkButtons(ProficiencyType mark)
 
 void FlashcardReviewViewController::showIntro(bool visible)
 {
-  setAllHidden({reviewView(flashcardView), reviewView(reviewAllButton), reviewView(reviewWeakButton), reviewWeakOrAllView,
-             reviewView(bottomBarView), reviewView(deckTitleLabel)},
-            !visible);
+  setAllHidden({reviewView(flashcardView), reviewView(reviewAllButton), reviewView(reviewWeakButton),
+                reviewWeakOrAllView, reviewView(bottomBarView), reviewView(deckTitleLabel)},
+               !visible);
 }
 
 void FlashcardReviewViewController::showCardScreen(bool visible)
 {
   setAllHidden({reviewView(flashcardView), reviewView(textView), reviewView(textScrollView), reviewView(imageButton),
-             reviewView(bottomBarView), reviewView(deckTitleLabel), reviewView(previousButton), reviewView(nextButton),
-             reviewView(dontKnowButton), reviewView(knowButton), reviewView(flipButton), reviewView(bottomShuffleButton),
-             reviewView(bottomRepeatButton)},
-            !visible);
+                reviewView(bottomBarView), reviewView(deckTitleLabel), reviewView(previousButton),
+                reviewView(nextButton), reviewView(dontKnowButton), reviewView(knowButton), reviewView(flipButton),
+                reviewView(bottomShuffleButton), reviewView(bottomRepeatButton)},
+               !visible);
   updateProgress(visible, false);
 }
 
 void FlashcardReviewViewController::showRestartMenu(bool visible)
 {
-  setAllHidden({reviewView(flashcardView), reviewView(bottomBarView), reviewView(deckTitleLabel), restartView, reviewView(repeatButton),
-             reviewView(shuffleButton), reviewView(resetButton), reviewView(doneButton), reviewView(bottomShuffleButton),
-             reviewView(bottomRepeatButton)},
-            !visible);
+  setAllHidden({reviewView(flashcardView), reviewView(bottomBarView), reviewView(deckTitleLabel), restartView,
+                reviewView(repeatButton), reviewView(shuffleButton), reviewView(resetButton), reviewView(doneButton),
+                reviewView(bottomShuffleButton), reviewView(bottomRepeatButton)},
+               !visible);
   updateProgress(visible, true);
   if (!visible)
     return;
@@ -1175,10 +1177,11 @@ void FlashcardReviewViewController::fillSummaryCounts()
 
 void FlashcardReviewViewController::showSummary(bool visible)
 {
-  setAllHidden({reviewView(summaryView), reviewView(summaryInnerView), reviewView(summaryTitle), reviewView(summaryDescription),
-             reviewView(dontKnowImage), reviewView(unmarkedImage), reviewView(knowImage), reviewView(dontKnowCount),
-             reviewView(unmarkedCount), reviewView(knowCount), reviewView(closeButton)},
-            !visible);
+  setAllHidden({reviewView(summaryView), reviewView(summaryInnerView), reviewView(summaryTitle),
+                reviewView(summaryDescription), reviewView(dontKnowImage), reviewView(unmarkedImage),
+                reviewView(knowImage), reviewView(dontKnowCount), reviewView(unmarkedCount), reviewView(knowCount),
+                reviewView(closeButton)},
+               !visible);
   summaryReload_ = AnyCancellable();
   if (flashcardDeckViewModel) {
     flashcardDeckViewModel->reloadDeck();

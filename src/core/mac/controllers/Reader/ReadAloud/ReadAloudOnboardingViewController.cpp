@@ -46,7 +46,8 @@ void ReadAloudOnboardingViewController::loadView()
 {
   auto root = make<BasicView>(NSRect{0, 0, pageWidth, pageHeight});
   titleLabel_ = wrappingLabel(root, {onboardingImageSide, pageHeight - 56, pageWidth - 2 * onboardingImageSide, 20});
-  descriptionLabel_ = wrappingLabel(root, {onboardingImageSide, pageHeight - 84, pageWidth - 2 * onboardingImageSide, 18});
+  descriptionLabel_ =
+      wrappingLabel(root, {onboardingImageSide, pageHeight - 84, pageWidth - 2 * onboardingImageSide, 18});
   const std::pair<weak<BasicImageView>*, weak<BasicTextField>*> points[] = {
       {&settingsImageView_, &settingsLabel_}, {&voiceImageView_, &voiceLabel_}, {&moveImageView_, &moveLabel_}};
   CGFloat y = pageHeight - 150;

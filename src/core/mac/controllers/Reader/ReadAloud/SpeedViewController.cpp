@@ -72,7 +72,8 @@ void SpeedViewController::loadView()
   root->addSubview(slider);
   readingSpeedSlider_ = slider;
   for (std::size_t i = 0; i < tickSpeeds.size(); ++i) {
-    const CGFloat x = speedIconSide + 4 + (sliderWidth - 8) * (tickSpeeds[i] - trackMinimum) / (trackMaximum - trackMinimum);
+    const CGFloat x =
+        speedIconSide + 4 + (sliderWidth - 8) * (tickSpeeds[i] - trackMinimum) / (trackMaximum - trackMinimum);
     auto tick = make<BasicBox>(NSRect{x - 1.5, sliderY - sliderHeight - 16, 3, 14});
     root->addSubview(tick);
     tickMarkLines_[i] = tick;

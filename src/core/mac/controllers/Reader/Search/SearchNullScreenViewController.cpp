@@ -48,15 +48,16 @@ void SearchNullScreenViewController::loadView()
       view->setTranslatesAutoresizingMaskIntoConstraints(false);
       root->addSubview(view);
     }
-    constraints.insert(constraints.end(), {
-                                              image->topAnchor().constraintEqualTo(above->bottomAnchor(), 20),
-                                              image->leadingAnchor().constraintEqualTo(root->leadingAnchor(), nullIconSide),
-                                              image->widthAnchor().constraintEqualToConstant(nullIllustration),
-                                              image->heightAnchor().constraintEqualToConstant(nullIllustration),
-                                              text->centerYAnchor().constraintEqualTo(image->centerYAnchor()),
-                                              text->leadingAnchor().constraintEqualTo(image->trailingAnchor(), 16),
-                                              text->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -nullIconSide),
-                                          });
+    constraints.insert(constraints.end(),
+                       {
+                           image->topAnchor().constraintEqualTo(above->bottomAnchor(), 20),
+                           image->leadingAnchor().constraintEqualTo(root->leadingAnchor(), nullIconSide),
+                           image->widthAnchor().constraintEqualToConstant(nullIllustration),
+                           image->heightAnchor().constraintEqualToConstant(nullIllustration),
+                           text->centerYAnchor().constraintEqualTo(image->centerYAnchor()),
+                           text->leadingAnchor().constraintEqualTo(image->trailingAnchor(), 16),
+                           text->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -nullIconSide),
+                       });
     above = image;
   }
   NSLayoutConstraint::activate(constraints);

@@ -85,7 +85,8 @@ public:
 std::shared_ptr<BookViewModel> shownBook(const std::string& id, const std::string& title, bool downloaded,
                                          int coverWidth = 30, double delay = 0.1)
 {
-  auto book = std::make_shared<BookViewModel>(std::make_shared<CardCoverBook>(id, title, downloaded, coverWidth, delay));
+  auto book =
+      std::make_shared<BookViewModel>(std::make_shared<CardCoverBook>(id, title, downloaded, coverWidth, delay));
   book->setActive(true);
   return book;
 }

@@ -109,7 +109,10 @@ protected:
   std::shared_ptr<NSWindow> window = make<NSWindow>(NSRect{50, 50, 300, 200});
 };
 
-bool sameCardColor(const std::shared_ptr<NSColor>& a, const std::shared_ptr<NSColor>& b) { return a && b && a->isEqual(*b); }
+bool sameCardColor(const std::shared_ptr<NSColor>& a, const std::shared_ptr<NSColor>& b)
+{
+  return a && b && a->isEqual(*b);
+}
 
 } // namespace
 

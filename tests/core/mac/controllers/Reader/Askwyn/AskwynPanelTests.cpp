@@ -33,7 +33,8 @@ const std::string page = "file:///demo/askwyn/978-1/set-1.html";
 // A coordinator that notes what the panel asks of it.
 class ScriptedPanelCoordinator : public AskwynCoordinator {
 public:
-  ScriptedPanelCoordinator() : AskwynCoordinator(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, std::nullopt)
+  ScriptedPanelCoordinator()
+      : AskwynCoordinator(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, std::nullopt)
   {
   }
   bool getContentURL(JQAskwynEnrichmentToken token, const std::shared_ptr<JQTaskDelegateForString>&) override

@@ -42,7 +42,10 @@ void settleItem() { VirtualScheduler::current().runUntilIdle(); }
 
 class ItemHighlighter : public JQHighlighter {
 public:
-  explicit ItemHighlighter(std::string label) : JQHighlighter(Fields{"guid-" + label, label, {}, false, false, false}, {}) {}
+  explicit ItemHighlighter(std::string label)
+      : JQHighlighter(Fields{"guid-" + label, label, {}, false, false, false}, {})
+  {
+  }
 };
 
 struct ItemMark {

@@ -7,6 +7,7 @@
 #include "platform/appkit/views/detail/LayoutEngine.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/logging/LogCapture.h"
+#include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -676,7 +677,6 @@ TEST(Layout, UnconstrainedPositionKeepsTheFrameOrigin)
 } // namespace
 
 #include "platform/appkit/views/NSStackView.h"
-#include "support/VirtualClock.h"
 
 namespace {
 

@@ -43,7 +43,7 @@ std::vector<std::shared_ptr<View>> allViews(const std::shared_ptr<NSView>& view)
 std::vector<std::string> shownTexts(const std::shared_ptr<NSView>& view)
 {
   std::vector<std::string> strings;
-  for (const auto& field : all<NSTextField>(view))
+  for (const auto& field : allViews<NSTextField>(view))
     strings.push_back(field->stringValue());
   return strings;
 }
@@ -72,7 +72,7 @@ TEST(ResourceKindView, AnEBookShowsOneOutlinedCapsuleAndAnOnlineResourceNone)
       continue;
     const auto chip = row->arrangedSubviews().front();
     EXPECT_EQ(chip->frame().height(), ResourceKindView::frameHeight);
-    const auto shapes = all<ShapeView>(chip);
+    const auto shapes = allViews<ShapeView>(chip);
     ASSERT_EQ(shapes.size(), 1u);
     EXPECT_EQ(shapes[0]->kind(), ShapeView::Kind::capsule);
     EXPECT_EQ(shapes[0]->lineWidth(), 1);
@@ -109,7 +109,7 @@ TEST(NullLibraryView, MyLibraryHasTheHintAndTwoButtonsFavoritesOneAndItsName)
                            return text.find("e-mail address") != std::string::npos;
                          }) != shown.end();
     EXPECT_EQ(hasHint, c.hint);
-    const auto buttons = all<PlainButton>(host->hostedView());
+    const auto buttons = allViews<PlainButton>(host->hostedView());
     ASSERT_EQ(buttons.size(), c.buttons);
     for (const auto& button : buttons) {
       TestEvents::resetClickCounter();

@@ -24,7 +24,7 @@ std::shared_ptr<View> findView(const std::shared_ptr<NSView>& view)
   if (auto found = std::dynamic_pointer_cast<View>(view))
     return found;
   for (const auto& subview : view->subviews())
-    if (auto found = find<View>(subview))
+    if (auto found = findView<View>(subview))
       return found;
   return nullptr;
 }
@@ -66,13 +66,13 @@ TEST(LibraryBookCardView, KindsAndOptionsShareARowUnderTheCoverAndTheTitleKeepsT
   const auto card = host->hostedView();
   EXPECT_EQ(card->frame().width(), LibraryBookCardView::width);
 
-  const auto cover = find<ScaledToFillImageView>(card);
+  const auto cover = findView<ScaledToFillImageView>(card);
   ASSERT_TRUE(cover);
   EXPECT_EQ(cover->frame().size, (NSSize{220, 292}));
   const NSRect coverFrame = card->subviews().front()->frame();
   EXPECT_EQ(coverFrame, (NSRect{0, 0, 220, 292})) << "the cover box first, at the top";
-  const auto menu = find<BookMenuButton>(card);
-  const auto kinds = find<NSStackView>(card);
+  const auto menu = findView<BookMenuButton>(card);
+  const auto kinds = findView<NSStackView>(card);
   ASSERT_TRUE(menu && kinds);
   EXPECT_EQ(menu->frame().maxX(), 220 - LibraryBookCardView::inset) << "at the trailing edge";
   EXPECT_EQ(kinds->frame().minX(), LibraryBookCardView::inset) << "at the leading edge";
@@ -102,7 +102,7 @@ TEST(LibraryBookCardView, ALargerTextSizeGrowsTheCoverNotTheCard)
   host->setFrame({0, 0, LibraryBookCardView::width, 800});
   const auto card = host->hostedView();
   EXPECT_EQ(card->frame().width(), LibraryBookCardView::width);
-  const auto cover = find<ScaledToFillImageView>(card);
+  const auto cover = findView<ScaledToFillImageView>(card);
   EXPECT_EQ(cover->frame().size, (NSSize{330, 438}));
   for (const auto& field : fields(card))
     EXPECT_NE(field->stringValue(), "") << "no edition line without an edition";

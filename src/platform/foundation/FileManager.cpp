@@ -138,7 +138,7 @@ int renameNoReplace(const fs::path& from, const fs::path& to)
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-bool isInside(const fs::path& path, const fs::path& folder)
+bool isAtOrBelow(const fs::path& path, const fs::path& folder)
 {
   const auto [end, ignored] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
   return end == folder.end();
@@ -241,7 +241,7 @@ void FileManager::copyItem(const URL& source, const URL& destination) const
     std::error_code ignored;
     const fs::path realParent = fs::weakly_canonical(target.parent_path(), ignored);
     const fs::path realSource = fs::canonical(from, ignored);
-    if (!realParent.empty() && !realSource.empty() && isInside(realParent, realSource))
+    if (!realParent.empty() && !realSource.empty() && isAtOrBelow(realParent, realSource))
       throw fileError(Operation::copy, EINVAL, from, to);
   }
   const fs::path partial = temporarySibling(target);

@@ -30,7 +30,7 @@ std::vector<fs::path>& allowedFolders()
   return folders;
 }
 
-bool isInside(const fs::path& file, const fs::path& folder)
+bool isBelow(const fs::path& file, const fs::path& folder)
 {
   const auto [end, ignored] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
   return end == folder.end() && file != folder;
@@ -51,7 +51,7 @@ std::variant<fs::path, NSError> checkedFile(const URL& url)
   const fs::path real = fs::canonical(path, error);
   std::lock_guard lock(foldersMutex);
   const bool allowed = !error && std::any_of(allowedFolders().begin(), allowedFolders().end(),
-                                             [&](const fs::path& folder) { return isInside(real, folder); });
+                                             [&](const fs::path& folder) { return isBelow(real, folder); });
   if (!allowed)
     return urlError(NSURLErrorNoPermissionsToReadFile, "The file is outside the folders the application may read.");
   return real;

@@ -131,7 +131,7 @@ struct FileContents {
   }
 };
 
-FileContents readFile(const fs::path& file)
+FileContents readDefaultsFile(const fs::path& file)
 {
   FileContents contents;
   std::error_code error;
@@ -282,7 +282,7 @@ std::optional<DefaultsValue> storable(const DefaultsValue& value, int nesting = 
 void UserDefaults::Impl::load()
 {
   PrivateStorage::restrictFile(*file);
-  auto contents = readFile(*file);
+  auto contents = readDefaultsFile(*file);
   values = std::move(contents.values);
   if (!contents.damaged())
     return;
@@ -309,7 +309,7 @@ bool UserDefaults::Impl::writeMerged()
   std::error_code error;
   PrivateStorage::makeFolder(file->parent_path(), error);
   FileLock lock(*file);
-  auto contents = readFile(*file);
+  auto contents = readDefaultsFile(*file);
   if (contents.damaged() && !damageKept && backUp(*file).empty())
     return false; // never overwrite damage without a copy
   DefaultsValue::Dictionary merged = contents.isObject ? std::move(contents.values) : values;

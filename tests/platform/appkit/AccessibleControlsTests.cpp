@@ -30,8 +30,8 @@
 
 namespace {
 
-QAccessibleInterface* of(NSView& view) { return QAccessible::queryAccessibleInterface(&view.widget()); }
-QAccessibleInterface* of(NSWindow& window) { return QAccessible::queryAccessibleInterface(&window.host()); }
+QAccessibleInterface* accessibleOf(NSView& view) { return QAccessible::queryAccessibleInterface(&view.widget()); }
+QAccessibleInterface* accessibleOf(NSWindow& window) { return QAccessible::queryAccessibleInterface(&window.host()); }
 
 std::shared_ptr<NSTableCellView> textCell(const std::string& text)
 {
@@ -65,18 +65,21 @@ class Contents : public NSOutlineViewDataSource, public NSOutlineViewDelegate, p
 public:
   long outlineViewNumberOfChildrenOfItem(NSOutlineView&, const NSOutlineItem& item) override
   {
-    return long(of(item).size());
+    return long(accessibleOf(item).size());
   }
   NSOutlineItem outlineViewChild(NSOutlineView&, long index, const NSOutlineItem& item) override
   {
-    return of(item)[std::size_t(index)];
+    return accessibleOf(item)[std::size_t(index)];
   }
-  bool outlineViewIsItemExpandable(NSOutlineView&, const NSOutlineItem& item) override { return !of(item).empty(); }
+  bool outlineViewIsItemExpandable(NSOutlineView&, const NSOutlineItem& item) override
+  {
+    return !accessibleOf(item).empty();
+  }
   std::shared_ptr<NSView> outlineView(NSOutlineView&, NSTableColumn*, const NSOutlineItem& item) override
   {
     return textCell(std::dynamic_pointer_cast<Entry>(item)->title);
   }
-  const std::vector<std::shared_ptr<Entry>>& of(const NSOutlineItem& item) const
+  const std::vector<std::shared_ptr<Entry>>& accessibleOf(const NSOutlineItem& item) const
   {
     auto entry = std::dynamic_pointer_cast<Entry>(item);
     return entry ? entry->children : roots;
@@ -189,7 +192,7 @@ struct Controls : ::testing::Test {
     window->makeKeyAndOrderFront({});
   }
 
-  QAccessibleInterface* row(NSTableView& in, long index) { return of(*in.rowView(index, true)); }
+  QAccessibleInterface* row(NSTableView& in, long index) { return accessibleOf(*in.rowView(index, true)); }
 
   std::shared_ptr<NSWindow> window;
   std::shared_ptr<NSTextField> heading;
@@ -220,19 +223,32 @@ TEST_F(Controls, EachSaysItsRoleNameDescriptionStatesValueAndActions)
     QStringList actions;
   };
   const Case cases[] = {
-      {"heading", of(*heading), QAccessible::Heading, "Library", "heading level 1", "", {}, {}},
-      {"button", of(*open), QAccessible::Button, "Open", "Opens the selected book", "", {}, {press, focus}},
-      {"check box", of(*covers), QAccessible::CheckBox, "Show covers", "", "checkable", {}, {press, focus}},
-      {"radio", of(*grid), QAccessible::RadioButton, "Grid", "", "checkable", {}, {press, focus}},
-      {"disclosure", of(*details), QAccessible::Button, "Details", "", "expandable expanded", {}, {press, focus}},
-      {"pop-up", of(*font), QAccessible::ComboBox, "Font", "", "", {}, {press, focus}},
-      {"field", of(*title), QAccessible::EditableText, "Title", "Book title", "editable", {}, {focus}},
-      {"slider", of(*size), QAccessible::Slider, "Text size", "", "", 16.0, {focus}},
-      {"progress", of(*download), QAccessible::ProgressBar, "Download", "", "", 40.0, {}},
-      {"table", of(*table), QAccessible::Table, "Books", "", "", {}, {focus}},
+      {"heading", accessibleOf(*heading), QAccessible::Heading, "Library", "heading level 1", "", {}, {}},
+      {"button", accessibleOf(*open), QAccessible::Button, "Open", "Opens the selected book", "", {}, {press, focus}},
+      {"check box", accessibleOf(*covers), QAccessible::CheckBox, "Show covers", "", "checkable", {}, {press, focus}},
+      {"radio", accessibleOf(*grid), QAccessible::RadioButton, "Grid", "", "checkable", {}, {press, focus}},
+      {"disclosure",
+       accessibleOf(*details),
+       QAccessible::Button,
+       "Details",
+       "",
+       "expandable expanded",
+       {},
+       {press, focus}},
+      {"pop-up", accessibleOf(*font), QAccessible::ComboBox, "Font", "", "", {}, {press, focus}},
+      {"field", accessibleOf(*title), QAccessible::EditableText, "Title", "Book title", "editable", {}, {focus}},
+      {"slider", accessibleOf(*size), QAccessible::Slider, "Text size", "", "", 16.0, {focus}},
+      {"progress", accessibleOf(*download), QAccessible::ProgressBar, "Download", "", "", 40.0, {}},
+      {"table", accessibleOf(*table), QAccessible::Table, "Books", "", "", {}, {focus}},
       {"row", row(*table, 1), QAccessible::Row, "Persuasion", "", "selectable", {}, {}},
-      {"outline", of(*outline), QAccessible::Tree, "Contents", "", "", {}, {focus}},
-      {"outline row", row(*outline, 0), QAccessible::TreeItem, "Book One", "level 1", "expandable selectable", {},
+      {"outline", accessibleOf(*outline), QAccessible::Tree, "Contents", "", "", {}, {focus}},
+      {"outline row",
+       row(*outline, 0),
+       QAccessible::TreeItem,
+       "Book One",
+       "level 1",
+       "expandable selectable",
+       {},
        {toggle}},
   };
   for (const auto& c : cases) {
@@ -247,24 +263,24 @@ TEST_F(Controls, EachSaysItsRoleNameDescriptionStatesValueAndActions)
     auto* actions = c.element->actionInterface();
     EXPECT_EQ(actions ? actions->actionNames() : QStringList(), c.actions);
   }
-  ASSERT_NE(of(*size)->valueInterface(), nullptr);
-  ASSERT_NE(of(*download)->valueInterface(), nullptr);
-  for (auto* text : {of(*font), of(*title), of(*heading)})
+  ASSERT_NE(accessibleOf(*size)->valueInterface(), nullptr);
+  ASSERT_NE(accessibleOf(*download)->valueInterface(), nullptr);
+  for (auto* text : {accessibleOf(*font), accessibleOf(*title), accessibleOf(*heading)})
     ASSERT_NE(text->textInterface(), nullptr) << text->text(QAccessible::Name).toStdString();
-  EXPECT_EQ(of(*size)->valueInterface()->minimumValue(), 10.0);
-  EXPECT_EQ(of(*size)->valueInterface()->maximumValue(), 30.0);
-  EXPECT_EQ(of(*download)->valueInterface()->maximumValue(), 100.0);
-  EXPECT_EQ(of(*font)->textInterface()->text(0, -1), "Palatino") << "the current choice";
-  EXPECT_EQ(of(*title)->textInterface()->text(0, -1), "Middlemarch");
-  EXPECT_EQ(of(*heading)->textInterface()->text(0, -1), "Library");
+  EXPECT_EQ(accessibleOf(*size)->valueInterface()->minimumValue(), 10.0);
+  EXPECT_EQ(accessibleOf(*size)->valueInterface()->maximumValue(), 30.0);
+  EXPECT_EQ(accessibleOf(*download)->valueInterface()->maximumValue(), 100.0);
+  EXPECT_EQ(accessibleOf(*font)->textInterface()->text(0, -1), "Palatino") << "the current choice";
+  EXPECT_EQ(accessibleOf(*title)->textInterface()->text(0, -1), "Middlemarch");
+  EXPECT_EQ(accessibleOf(*heading)->textInterface()->text(0, -1), "Library");
 
-  auto* rows = of(*table)->tableInterface();
+  auto* rows = accessibleOf(*table)->tableInterface();
   ASSERT_NE(rows, nullptr);
   EXPECT_EQ(rows->rowCount(), 3);
   EXPECT_EQ(rows->cellAt(2, 0), row(*table, 2));
   ASSERT_NE(row(*table, 2)->tableCellInterface(), nullptr);
   EXPECT_EQ(row(*table, 2)->tableCellInterface()->rowIndex(), 2);
-  EXPECT_EQ(row(*table, 2)->tableCellInterface()->table(), of(*table));
+  EXPECT_EQ(row(*table, 2)->tableCellInterface()->table(), accessibleOf(*table));
 }
 
 TEST_F(Controls, ChangesMadeWithKeysAreHeard)
@@ -277,13 +293,13 @@ TEST_F(Controls, ChangesMadeWithKeysAreHeard)
   TestEvents::keyUp(*window, NSKeyCode::space);
   EXPECT_EQ(covers->state(), NSControlStateValue::on);
   EXPECT_EQ(heard.events, (std::vector<E>{{QAccessible::StateChanged, "Show covers"}}));
-  EXPECT_TRUE(of(*covers)->state().checked);
+  EXPECT_TRUE(accessibleOf(*covers)->state().checked);
 
   window->makeFirstResponder(size);
   heard.events.clear();
   TestEvents::pressKey(*window, NSKeyCode::rightArrow);
   EXPECT_EQ(heard.events, (std::vector<E>{{QAccessible::ValueChanged, "Text size"}}));
-  EXPECT_EQ(of(*size)->valueInterface()->currentValue(), 17.0);
+  EXPECT_EQ(accessibleOf(*size)->valueInterface()->currentValue(), 17.0);
 
   window->makeFirstResponder(table);
   heard.events.clear();
@@ -318,37 +334,38 @@ TEST_F(Controls, AssistiveTechnologiesPressToggleFocusAndSetValues)
   target->addAction("open:", [&](const std::any&) { ++pressed; });
   open->setTarget(target);
   open->setAction("open:");
-  of(*open)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  accessibleOf(*open)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_EQ(pressed, 1);
 
   Heard heard;
-  of(*covers)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  accessibleOf(*covers)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_EQ(covers->state(), NSControlStateValue::on);
   EXPECT_EQ(heard.events, (std::vector<Heard::Event>{{QAccessible::StateChanged, "Show covers"}}));
 
-  of(*size)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+  accessibleOf(*size)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
   EXPECT_EQ(window->firstResponder(), size) << "the keyboard goes there too";
-  of(*size)->valueInterface()->setCurrentValue(24.0);
+  accessibleOf(*size)->valueInterface()->setCurrentValue(24.0);
   EXPECT_EQ(size->doubleValue(), 24);
 
   row(*outline, 0)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
   EXPECT_TRUE(outline->isItemExpanded(contents->roots[0]));
 
   open->setEnabled(false);
-  EXPECT_TRUE(of(*open)->actionInterface()->actionNames().isEmpty()) << "a disabled control offers nothing";
+  EXPECT_TRUE(accessibleOf(*open)->actionInterface()->actionNames().isEmpty()) << "a disabled control offers nothing";
 }
 
 TEST_F(Controls, AnEditingFieldIsTheFocusedObjectWithTheFieldsNameAndText)
 {
   window->makeFirstResponder(title);
-  auto* editing = of(*window)->child(of(*window)->indexOfChild(detail::AccessibleBridge::interfaceFor(title.get())));
+  auto* editing = accessibleOf(*window)->child(
+      accessibleOf(*window)->indexOfChild(detail::AccessibleBridge::interfaceFor(title.get())));
   ASSERT_NE(editing, nullptr);
-  EXPECT_NE(editing, of(*title)) << "the editor stands in the field's place";
+  EXPECT_NE(editing, accessibleOf(*title)) << "the editor stands in the field's place";
   EXPECT_TRUE(qobject_cast<QLineEdit*>(editing->object()));
   EXPECT_TRUE(editing->state().focused);
   EXPECT_EQ(editing->role(), QAccessible::EditableText);
   EXPECT_EQ(editing->text(QAccessible::Name), "Title");
-  EXPECT_EQ(editing->parent(), of(*window));
+  EXPECT_EQ(editing->parent(), accessibleOf(*window));
   ASSERT_NE(editing->textInterface(), nullptr);
   EXPECT_EQ(editing->textInterface()->text(0, -1), "Middlemarch");
 
@@ -382,7 +399,7 @@ TEST_F(Controls, SheetsAndAlertsAreDialogsNamedByTheirTitleWithTheMessageAsDescr
   window->setContentViewController(root);
   auto question = make<Question>();
   root->presentAsSheet(question);
-  auto* sheet = of(*question->view()->window());
+  auto* sheet = accessibleOf(*question->view()->window());
   EXPECT_EQ(sheet->role(), QAccessible::Dialog);
   EXPECT_EQ(sheet->text(QAccessible::Name), "Remove this book?");
   EXPECT_EQ(sheet->text(QAccessible::Description), "Its notes stay in your library.");
@@ -391,7 +408,7 @@ TEST_F(Controls, SheetsAndAlertsAreDialogsNamedByTheirTitleWithTheMessageAsDescr
   auto alert = make<NSAlert>();
   alert->setMessageText("The book could not be opened");
   alert->setInformativeText("The file is damaged.");
-  auto* panel = of(*alert->window());
+  auto* panel = accessibleOf(*alert->window());
   EXPECT_EQ(panel->role(), QAccessible::Dialog);
   EXPECT_EQ(panel->text(QAccessible::Name), "The book could not be opened");
   EXPECT_EQ(panel->text(QAccessible::Description), "The file is damaged.");

@@ -155,7 +155,7 @@ TEST(EnvironmentValues, TheNearestTextSizeStepIsTheCategory)
   EXPECT_EQ(EnvironmentValues::category(3), ContentSizeCategory::extraExtraExtraLarge);
 }
 
-bool near(const CGColor& a, const CGColor& b)
+bool nearColor(const CGColor& a, const CGColor& b)
 {
   return std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue) < 0.12;
 }
@@ -168,8 +168,8 @@ TEST(ShapeView, DrawsRoundedRectanglesRingsAndCapsules)
   card->setStrokeColor(NSColor::colorWithSRGBRed(0, 0, 1, 1));
   card->setLineWidth(2);
   auto frame = FrameCapture::of(*card);
-  EXPECT_TRUE(near(frame.pixel(50, 20), red));
-  EXPECT_TRUE(near(frame.pixel(50, 0), blue)) << "the outline on the edge";
+  EXPECT_TRUE(nearColor(frame.pixel(50, 20), red));
+  EXPECT_TRUE(nearColor(frame.pixel(50, 0), blue)) << "the outline on the edge";
   EXPECT_EQ(frame.pixel(1, 1).alpha, 0) << "the corner is round";
 
   auto ring = make<ShapeView>(NSRect{0, 0, 24, 24}, ShapeView::Kind::circle);
@@ -177,14 +177,14 @@ TEST(ShapeView, DrawsRoundedRectanglesRingsAndCapsules)
   ring->setLineWidth(3);
   ring->setStrokesInside(true);
   frame = FrameCapture::of(*ring);
-  EXPECT_TRUE(near(frame.pixel(12, 1), blue)) << "the whole line inside the bounds";
+  EXPECT_TRUE(nearColor(frame.pixel(12, 1), blue)) << "the whole line inside the bounds";
   EXPECT_EQ(frame.pixel(12, 12).alpha, 0) << "a ring is hollow";
 
   auto pill = make<ShapeView>(NSRect{0, 0, 80, 20}, ShapeView::Kind::capsule);
   pill->setFillColor(NSColor::colorWithSRGBRed(1, 0, 0, 1));
   frame = FrameCapture::of(*pill);
-  EXPECT_TRUE(near(frame.pixel(40, 10), red));
-  EXPECT_TRUE(near(frame.pixel(10, 10), red));
+  EXPECT_TRUE(nearColor(frame.pixel(40, 10), red));
+  EXPECT_TRUE(nearColor(frame.pixel(10, 10), red));
   EXPECT_EQ(frame.pixel(1, 1).alpha, 0) << "the ends are half circles";
 }
 
@@ -230,13 +230,13 @@ TEST(ScaledToFillImageView, CutsOffWhatOverflowsAndRoundsItsCorners)
   cover->setCornerRadius(10);
   const CGColor red{1, 0, 0, 1}, blue{0, 0, 1, 1};
   auto frame = FrameCapture::of(*cover);
-  EXPECT_TRUE(near(frame.pixel(12, 25), red)) << "the middle of the picture fills the frame";
-  EXPECT_TRUE(near(frame.pixel(38, 25), blue));
-  EXPECT_TRUE(near(frame.pixel(12, 2), red)) << "the full height shows";
+  EXPECT_TRUE(nearColor(frame.pixel(12, 25), red)) << "the middle of the picture fills the frame";
+  EXPECT_TRUE(nearColor(frame.pixel(38, 25), blue));
+  EXPECT_TRUE(nearColor(frame.pixel(12, 2), red)) << "the full height shows";
   EXPECT_EQ(frame.pixel(1, 1).alpha, 0) << "the corner is cut round";
   frame = FrameCapture::of(*window);
-  EXPECT_FALSE(near(frame.pixel(15, 50), red)) << "nothing is drawn left of the frame";
-  EXPECT_FALSE(near(frame.pixel(75, 50), blue)) << "nor right of it";
+  EXPECT_FALSE(nearColor(frame.pixel(15, 50), red)) << "nothing is drawn left of the frame";
+  EXPECT_FALSE(nearColor(frame.pixel(75, 50), blue)) << "nor right of it";
 }
 
 TEST(Declarative, HoverHelpAndHidingFromAssistiveTechnologies)

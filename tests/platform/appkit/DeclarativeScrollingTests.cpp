@@ -12,6 +12,7 @@
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/UUID.h"
+#include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace {
-
-VirtualScheduler& clock() { return VirtualScheduler::current(); }
 
 class Flipped : public NSView {
 public:

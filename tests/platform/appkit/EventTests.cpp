@@ -5,6 +5,7 @@
 #include "platform/appkit/views/detail/EventTranslation.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/foundation/MainScheduler.h"
+#include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@
 namespace {
 
 using detail::EventTranslation;
-
-VirtualScheduler& clock() { return VirtualScheduler::current(); }
 
 TEST(EventTranslation, KeyCodesTable)
 {

@@ -7,12 +7,11 @@
 #include "platform/appkit/layers/NSAnimationContext.h"
 #include "platform/appkit/views/NSViewAnimator.h"
 #include "platform/foundation/MainScheduler.h"
+#include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-VirtualScheduler& clock() { return VirtualScheduler::current(); }
 
 std::shared_ptr<CABasicAnimation> basic(const std::string& path, double from, double to, double duration)
 {

@@ -8,6 +8,7 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/logging/LogCapture.h"
+#include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@ namespace {
 using C = NSLayoutConstraint;
 using A = NSLayoutAttribute;
 using R = NSLayoutRelation;
-
-VirtualScheduler& clock() { return VirtualScheduler::current(); }
 
 std::shared_ptr<NSView> constrained(const std::shared_ptr<NSView>& superview)
 {

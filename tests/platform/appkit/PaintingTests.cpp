@@ -20,7 +20,7 @@ const CGColor blue{0, 0, 1, 1};
 const CGColor white{1, 1, 1, 1};
 const CGColor black{0, 0, 0, 1};
 
-::testing::AssertionResult near(const CGColor& actual, const CGColor& expected)
+::testing::AssertionResult paintedNear(const CGColor& actual, const CGColor& expected)
 {
   auto close = [](double a, double b) { return std::abs(a - b) < 0.02; };
   if (close(actual.red, expected.red) && close(actual.green, expected.green) && close(actual.blue, expected.blue) &&
@@ -51,11 +51,11 @@ TEST(Painting, BackgroundBorderAndCornerRadius)
 
   auto frame = FrameCapture::of(*window);
   ASSERT_EQ(frame.width(), 100);
-  EXPECT_TRUE(near(frame.pixel(50, 50), red)) << "background";
-  EXPECT_TRUE(near(frame.pixel(50, 11), blue)) << "border on the top edge, inside the bounds";
-  EXPECT_TRUE(near(frame.pixel(50, 88), blue)) << "border on the bottom edge";
-  EXPECT_TRUE(near(frame.pixel(11, 11), white)) << "rounded corner leaves the parent showing";
-  EXPECT_TRUE(near(frame.pixel(5, 50), white)) << "outside the view";
+  EXPECT_TRUE(paintedNear(frame.pixel(50, 50), red)) << "background";
+  EXPECT_TRUE(paintedNear(frame.pixel(50, 11), blue)) << "border on the top edge, inside the bounds";
+  EXPECT_TRUE(paintedNear(frame.pixel(50, 88), blue)) << "border on the bottom edge";
+  EXPECT_TRUE(paintedNear(frame.pixel(11, 11), white)) << "rounded corner leaves the parent showing";
+  EXPECT_TRUE(paintedNear(frame.pixel(5, 50), white)) << "outside the view";
 }
 
 TEST(Painting, FlippedAndUnflippedPlacement)
@@ -76,8 +76,8 @@ TEST(Painting, FlippedAndUnflippedPlacement)
     window->setContentView(root);
     root->addSubview(backedView({10, 10, 20, 10}, red));
     auto frame = FrameCapture::of(*window);
-    EXPECT_TRUE(near(frame.pixel(20, c.redRow), red));
-    EXPECT_TRUE(near(frame.pixel(20, 100 - c.redRow), white));
+    EXPECT_TRUE(paintedNear(frame.pixel(20, c.redRow), red));
+    EXPECT_TRUE(paintedNear(frame.pixel(20, 100 - c.redRow), white));
   }
 }
 
@@ -125,7 +125,7 @@ TEST(Painting, HiddenViewsPaintNothing)
   auto box = backedView({0, 0, 100, 100}, red);
   root->addSubview(box);
   box->setHidden(true);
-  EXPECT_TRUE(near(FrameCapture::of(*window).pixel(50, 50), white));
+  EXPECT_TRUE(paintedNear(FrameCapture::of(*window).pixel(50, 50), white));
 }
 
 std::shared_ptr<NSView> whiteRoot(std::shared_ptr<NSWindow> window, bool flipped)
@@ -182,8 +182,9 @@ TEST(Painting, ShapeLayerStrokesTheSpanBetweenStrokeStartAndStrokeEnd)
     auto frame = FrameCapture::of(*window);
     const double angles[] = {45, 135, 225, 315};
     for (int i = 0; i < 4; ++i)
-      EXPECT_TRUE(near(ringPixel(frame, angles[i], c.flipped), c.covered[i] ? red : white)) << angles[i] << " degrees";
-    EXPECT_TRUE(near(frame.pixel(50, 50), white)) << "no fill";
+      EXPECT_TRUE(paintedNear(ringPixel(frame, angles[i], c.flipped), c.covered[i] ? red : white))
+          << angles[i] << " degrees";
+    EXPECT_TRUE(paintedNear(frame.pixel(50, 50), white)) << "no fill";
   }
 }
 
@@ -200,8 +201,8 @@ TEST(Painting, AnimatedStrokeEndPaintsItsPresentationValue)
 
   VirtualScheduler::current().advance(0.5);
   auto frame = FrameCapture::of(*window);
-  EXPECT_TRUE(near(ringPixel(frame, 135, false), red));
-  EXPECT_TRUE(near(ringPixel(frame, 225, false), white));
+  EXPECT_TRUE(paintedNear(ringPixel(frame, 135, false), red));
+  EXPECT_TRUE(paintedNear(ringPixel(frame, 225, false), white));
 }
 
 TEST(Painting, LayerShadowFallsOutsideTheViewInTheUnflippedSenseOfItsOffset)
@@ -226,9 +227,9 @@ TEST(Painting, LayerShadowFallsOutsideTheViewInTheUnflippedSenseOfItsOffset)
     card->layer()->setShadowOffset({0, c.offsetHeight});
     root->addSubview(card);
     auto frame = FrameCapture::of(*window);
-    EXPECT_TRUE(near(frame.pixel(50, c.shadowRow), black));
-    EXPECT_TRUE(near(frame.pixel(50, c.clearRow), white));
-    EXPECT_TRUE(near(frame.pixel(50, 50), blue)) << "the view paints over its shadow";
+    EXPECT_TRUE(paintedNear(frame.pixel(50, c.shadowRow), black));
+    EXPECT_TRUE(paintedNear(frame.pixel(50, c.clearRow), white));
+    EXPECT_TRUE(paintedNear(frame.pixel(50, 50), blue)) << "the view paints over its shadow";
   }
 }
 
@@ -295,9 +296,9 @@ TEST(Painting, AViewsOwnShadowFallsOutsideItInTheUnflippedSenseOfItsOffset)
     card->setShadow(shadow);
     root->addSubview(card);
     auto frame = FrameCapture::of(*window);
-    EXPECT_TRUE(near(frame.pixel(50, c.shadowRow), black));
-    EXPECT_TRUE(near(frame.pixel(50, c.clearRow), white));
-    EXPECT_TRUE(near(frame.pixel(50, 50), blue)) << "the view paints over its shadow";
+    EXPECT_TRUE(paintedNear(frame.pixel(50, c.shadowRow), black));
+    EXPECT_TRUE(paintedNear(frame.pixel(50, c.clearRow), white));
+    EXPECT_TRUE(paintedNear(frame.pixel(50, 50), blue)) << "the view paints over its shadow";
   }
 }
 
@@ -329,9 +330,9 @@ TEST(Painting, SublayersReachingPastTheBoundsShowOutsideAndPaintOnceInside)
     button->layer()->addSublayer(band);
     root->addSubview(button);
     auto frame = FrameCapture::of(*window);
-    EXPECT_TRUE(near(frame.pixel(50, c.outsideRow), c.masksToBounds ? white : redOverWhite));
-    EXPECT_TRUE(near(frame.pixel(50, c.insideRow), redOverWhite));
-    EXPECT_TRUE(near(frame.pixel(50, c.otherSideRow), white));
+    EXPECT_TRUE(paintedNear(frame.pixel(50, c.outsideRow), c.masksToBounds ? white : redOverWhite));
+    EXPECT_TRUE(paintedNear(frame.pixel(50, c.insideRow), redOverWhite));
+    EXPECT_TRUE(paintedNear(frame.pixel(50, c.otherSideRow), white));
   }
 }
 
@@ -349,12 +350,12 @@ TEST(Painting, ARingStrokedAlongAButtonsEdgeShowsItsOuterHalfAllAround)
   root->addSubview(button);
   auto frame = FrameCapture::of(*window);
   for (auto [x, y] : {std::pair{50, 27}, {50, 73}, {27, 50}, {73, 50}})
-    EXPECT_TRUE(near(frame.pixel(x, y), red)) << x << ", " << y;
-  EXPECT_TRUE(near(frame.pixel(50, 50), blue));
-  EXPECT_TRUE(near(frame.pixel(50, 22), white));
+    EXPECT_TRUE(paintedNear(frame.pixel(x, y), red)) << x << ", " << y;
+  EXPECT_TRUE(paintedNear(frame.pixel(50, 50), blue));
+  EXPECT_TRUE(paintedNear(frame.pixel(50, 22), white));
 
   button->setHidden(true);
-  EXPECT_TRUE(near(FrameCapture::of(*window).pixel(50, 27), white)) << "a hidden view's ring is gone too";
+  EXPECT_TRUE(paintedNear(FrameCapture::of(*window).pixel(50, 27), white)) << "a hidden view's ring is gone too";
 }
 
 TEST(Painting, RoundedBackgroundsOfEqualLayersPaintAlikeWhereverTheyAre)
@@ -371,11 +372,11 @@ TEST(Painting, RoundedBackgroundsOfEqualLayersPaintAlikeWhereverTheyAre)
     root->addSubview(view);
   }
   auto frame = FrameCapture::of(*window);
-  EXPECT_TRUE(near(frame.pixel(20, 80), red));
-  EXPECT_TRUE(near(frame.pixel(70, 30), red));
-  EXPECT_TRUE(near(frame.pixel(70, 80), blue));
-  EXPECT_TRUE(near(frame.pixel(51, 51), white)) << "corner of the second stays round";
-  EXPECT_TRUE(near(frame.pixel(1, 61), white)) << "corner of the first stays round";
+  EXPECT_TRUE(paintedNear(frame.pixel(20, 80), red));
+  EXPECT_TRUE(paintedNear(frame.pixel(70, 30), red));
+  EXPECT_TRUE(paintedNear(frame.pixel(70, 80), blue));
+  EXPECT_TRUE(paintedNear(frame.pixel(51, 51), white)) << "corner of the second stays round";
+  EXPECT_TRUE(paintedNear(frame.pixel(1, 61), white)) << "corner of the first stays round";
 }
 
 TEST(Painting, ATransformAnimationMovesTheWholeSubtreeAndLeavesTheLiveChildrenAfterwards)
@@ -395,14 +396,14 @@ TEST(Painting, ATransformAnimationMovesTheWholeSubtreeAndLeavesTheLiveChildrenAf
 
   VirtualScheduler::current().advance(0.5);
   auto moving = FrameCapture::of(*window);
-  EXPECT_TRUE(near(moving.pixel(25, 50), white)) << "nothing left where the child was";
-  EXPECT_TRUE(near(moving.pixel(45, 50), blue)) << "the child moved with its parent";
-  EXPECT_TRUE(near(moving.pixel(75, 50), red));
+  EXPECT_TRUE(paintedNear(moving.pixel(25, 50), white)) << "nothing left where the child was";
+  EXPECT_TRUE(paintedNear(moving.pixel(45, 50), blue)) << "the child moved with its parent";
+  EXPECT_TRUE(paintedNear(moving.pixel(75, 50), red));
 
   VirtualScheduler::current().advance(1);
   auto still = FrameCapture::of(*window);
-  EXPECT_TRUE(near(still.pixel(25, 50), blue)) << "the live child is back in place";
-  EXPECT_TRUE(near(still.pixel(65, 50), red));
+  EXPECT_TRUE(paintedNear(still.pixel(25, 50), blue)) << "the live child is back in place";
+  EXPECT_TRUE(paintedNear(still.pixel(65, 50), red));
 }
 
 // A layer scaled up about its corner and moved back by half its size swells around its
@@ -431,15 +432,15 @@ TEST(Painting, AScaleAnimationPaintsTheViewBeyondItsRectangle)
 
   VirtualScheduler::current().advance(0.5);
   auto swollen = FrameCapture::of(*window);
-  EXPECT_TRUE(near(swollen.pixel(50, 50), red)) << "the centre";
-  EXPECT_TRUE(near(swollen.pixel(33, 50), red)) << "left of the view's own rectangle";
-  EXPECT_TRUE(near(swollen.pixel(66, 33), red)) << "right of and above it";
-  EXPECT_TRUE(near(swollen.pixel(25, 50), white)) << "beyond the swollen size";
+  EXPECT_TRUE(paintedNear(swollen.pixel(50, 50), red)) << "the centre";
+  EXPECT_TRUE(paintedNear(swollen.pixel(33, 50), red)) << "left of the view's own rectangle";
+  EXPECT_TRUE(paintedNear(swollen.pixel(66, 33), red)) << "right of and above it";
+  EXPECT_TRUE(paintedNear(swollen.pixel(25, 50), white)) << "beyond the swollen size";
 
   VirtualScheduler::current().advance(1);
   auto still = FrameCapture::of(*window);
-  EXPECT_TRUE(near(still.pixel(33, 50), white)) << "back to its own size";
-  EXPECT_TRUE(near(still.pixel(50, 50), red));
+  EXPECT_TRUE(paintedNear(still.pixel(33, 50), white)) << "back to its own size";
+  EXPECT_TRUE(paintedNear(still.pixel(50, 50), red));
 }
 
 } // namespace
@@ -457,9 +458,9 @@ TEST(Painting, LayerOpacityVeilsTheViewAndItsSubviews)
   root->addSubview(veil);
   veil->layer()->setOpacity(0.3f);
   auto frame = FrameCapture::of(*window);
-  EXPECT_TRUE(near(frame.pixel(40, 50), CGColor{1, 0.7, 0.7, 1}));
-  EXPECT_TRUE(near(frame.pixel(20, 80), CGColor{0.7, 0.7, 1, 1})) << "the subview under the same veil";
-  EXPECT_TRUE(near(frame.pixel(75, 50), white));
+  EXPECT_TRUE(paintedNear(frame.pixel(40, 50), CGColor{1, 0.7, 0.7, 1}));
+  EXPECT_TRUE(paintedNear(frame.pixel(20, 80), CGColor{0.7, 0.7, 1, 1})) << "the subview under the same veil";
+  EXPECT_TRUE(paintedNear(frame.pixel(75, 50), white));
 
   // An animated opacity paints its presentation value: halfway from 1 to 0.3 is 0.65.
   auto fade = std::make_shared<CABasicAnimation>("opacity");
@@ -468,13 +469,13 @@ TEST(Painting, LayerOpacityVeilsTheViewAndItsSubviews)
   fade->setDuration(1);
   veil->layer()->add(fade, "fade");
   VirtualScheduler::current().advance(0.5);
-  EXPECT_TRUE(near(FrameCapture::of(*window).pixel(40, 50), CGColor{1, 0.35, 0.35, 1}));
+  EXPECT_TRUE(paintedNear(FrameCapture::of(*window).pixel(40, 50), CGColor{1, 0.35, 0.35, 1}));
   VirtualScheduler::current().advance(0.6);
-  EXPECT_TRUE(near(FrameCapture::of(*window).pixel(40, 50), CGColor{1, 0.7, 0.7, 1})) << "the model value after";
+  EXPECT_TRUE(paintedNear(FrameCapture::of(*window).pixel(40, 50), CGColor{1, 0.7, 0.7, 1})) << "the model value after";
 
   // The view's alpha multiplies with its layer's opacity.
   veil->setAlphaValue(0.5);
-  EXPECT_TRUE(near(FrameCapture::of(*window).pixel(40, 50), CGColor{1, 0.85, 0.85, 1}));
+  EXPECT_TRUE(paintedNear(FrameCapture::of(*window).pixel(40, 50), CGColor{1, 0.85, 0.85, 1}));
 }
 
 TEST(Painting, MasksToBoundsClipsSubviewsAndDrawingToTheRoundedCorners)
@@ -495,10 +496,10 @@ TEST(Painting, MasksToBoundsClipsSubviewsAndDrawingToTheRoundedCorners)
     card->layer()->setMasksToBounds(true);
     root->addSubview(card);
     auto frame = FrameCapture::of(*window);
-    EXPECT_TRUE(near(frame.pixel(50, 50), blue));
-    EXPECT_TRUE(near(frame.pixel(50, 21), blue)) << "the straight part of the top edge";
+    EXPECT_TRUE(paintedNear(frame.pixel(50, 50), blue));
+    EXPECT_TRUE(paintedNear(frame.pixel(50, 21), blue)) << "the straight part of the top edge";
     for (auto [x, y] : {std::pair{21, 21}, {78, 21}, {21, 78}, {78, 78}})
-      EXPECT_TRUE(near(frame.pixel(x, y), white)) << "corner at " << x << ", " << y;
+      EXPECT_TRUE(paintedNear(frame.pixel(x, y), white)) << "corner at " << x << ", " << y;
   }
 }
 
@@ -537,12 +538,12 @@ TEST(Painting, AShadowFallsOverTheSiblingsBelowTheViewNativeWidgetsIncluded)
     card->layer()->setShadowOffset({0, -10});
     root->addSubview(card);
     auto frame = FrameCapture::of(*window);
-    EXPECT_TRUE(near(frame.pixel(50, 55), black)) << "the shadow over the view below";
-    EXPECT_TRUE(near(frame.pixel(50, 65), blue)) << "beyond the shadow";
-    EXPECT_TRUE(near(frame.pixel(50, 35), red)) << "the card over its own shadow";
+    EXPECT_TRUE(paintedNear(frame.pixel(50, 55), black)) << "the shadow over the view below";
+    EXPECT_TRUE(paintedNear(frame.pixel(50, 65), blue)) << "beyond the shadow";
+    EXPECT_TRUE(paintedNear(frame.pixel(50, 35), red)) << "the card over its own shadow";
     // A view above the card covers the card's shadow.
     root->addSubview(backedView({0, 0, 100, 48}, white));
-    EXPECT_TRUE(near(FrameCapture::of(*window).pixel(50, 55), white));
+    EXPECT_TRUE(paintedNear(FrameCapture::of(*window).pixel(50, 55), white));
   }
 }
 

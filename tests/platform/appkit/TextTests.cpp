@@ -255,14 +255,14 @@ namespace {
 
 // The rows and columns a colour covers on a surface, in view coordinates (y as the
 // view counts it).
-struct Ink {
+struct TextInk {
   double minX = 1e9, maxX = -1, minY = 1e9, maxY = -1;
   bool empty() const { return maxX < 0; }
 };
 
-Ink inkOf(const DrawingFixture& surface, int width, int height, bool flipped)
+TextInk textInkOf(const DrawingFixture& surface, int width, int height, bool flipped)
 {
-  Ink ink;
+  TextInk ink;
   for (int row = 0; row < height; ++row)
     for (int x = 0; x < width; ++x)
       if (surface.image().pixelColor(x, row).alpha() > 100) {
@@ -298,7 +298,7 @@ TEST_F(TextTest, TheTruncatingOptionsKeepTheTextInsideItsBoxInEitherKindOfView)
   for (bool flipped : {false, true}) {
     DrawingFixture surface(120, 80, flipped);
     surface.draw([&] { NSStringDrawing::draw(longText, box, 41, attributes); });
-    const Ink ink = inkOf(surface, 120, 80, flipped);
+    const TextInk ink = textInkOf(surface, 120, 80, flipped);
     ASSERT_FALSE(ink.empty()) << flipped;
     EXPECT_GE(ink.minX, box.minX()) << flipped;
     EXPECT_LE(ink.maxX, box.maxX()) << flipped;
@@ -326,7 +326,7 @@ TEST_F(TextTest, WithoutTheLineFragmentOriginTheRectangleOriginIsTheBaseline)
   for (bool flipped : {false, true}) {
     DrawingFixture surface(120, 80, flipped);
     surface.draw([&] { NSAttributedString("HH\nHH", attributes).draw(NSRect{10, 40, 100, 30}, 0); });
-    const Ink ink = inkOf(surface, 120, 80, flipped);
+    const TextInk ink = textInkOf(surface, 120, 80, flipped);
     ASSERT_FALSE(ink.empty());
     // Capitals sit on the baseline and rise from it: above it on screen.
     if (flipped) {

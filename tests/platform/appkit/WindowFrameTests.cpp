@@ -33,9 +33,9 @@ std::shared_ptr<NSWindow> named(const std::string& title, NSWindowStyleMask styl
   return window;
 }
 
-class Recorder : public NSObject, public NSWindowDelegate {
+class FrameRecorder : public NSObject, public NSWindowDelegate {
 public:
-  explicit Recorder(std::vector<std::string>& log) : log_(log) {}
+  explicit FrameRecorder(std::vector<std::string>& log) : log_(log) {}
   bool windowShouldClose(NSWindow& window) override
   {
     const NSEvent* event = NSEvent::currentEvent();
@@ -119,7 +119,7 @@ TEST(WindowButtons, AShownWindowStaysShownWhenItsStyleChanges)
 TEST(WindowButtons, TheFramesCloseRequestClicksTheCloseButton)
 {
   std::vector<std::string> log;
-  auto recorder = make<Recorder>(log);
+  auto recorder = make<FrameRecorder>(log);
   auto window = named("W");
   window->setDelegate(recorder);
   window->makeKeyAndOrderFront({});
@@ -182,7 +182,7 @@ TEST(WindowButtons, TheFramesMinimiseAndMaximiseRequestsClickTheirButtons)
 TEST(WindowMiniaturize, TheWindowLeavesTheScreenWithItsChildrenAndKeyMovesOn)
 {
   std::vector<std::string> log;
-  auto recorder = make<Recorder>(log);
+  auto recorder = make<FrameRecorder>(log);
   auto back = named("Back");
   auto front = named("Front");
   auto child = make<NSWindow>(NSRect{120, 120, 40, 40}, NSWindowStyleMask::borderless);
@@ -256,7 +256,7 @@ TEST(WindowFullScreen, EnteringFillsTheScreenAndLeavingRestoresTheFrame)
 {
   NSPlatformSettings::shared().setScreens({{{0, 0, 1440, 900}, {0, 40, 1440, 835}, 1}});
   std::vector<std::string> log;
-  auto recorder = make<Recorder>(log);
+  auto recorder = make<FrameRecorder>(log);
   auto window = named("W");
   window->setDelegate(recorder);
   window->makeKeyAndOrderFront({});

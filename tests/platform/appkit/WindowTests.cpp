@@ -51,7 +51,7 @@ private:
   std::vector<std::string>& log_;
 };
 
-std::shared_ptr<NSWindow> named(const std::string& title, NSWindowStyleMask style = NSWindowStyleMask::titled |
+std::shared_ptr<NSWindow> namedWindow(const std::string& title, NSWindowStyleMask style = NSWindowStyleMask::titled |
                                                                                       NSWindowStyleMask::closable |
                                                                                       NSWindowStyleMask::resizable)
 {
@@ -64,8 +64,8 @@ TEST(WindowKeyAndMain, MovesSynchronouslyWithTheDelegateCallsInOrder)
 {
   std::vector<std::string> log;
   auto delegate = std::make_shared<RecordingDelegate>(log);
-  auto a = named("A");
-  auto b = named("B");
+  auto a = namedWindow("A");
+  auto b = namedWindow("B");
   a->setDelegate(delegate);
   b->setDelegate(delegate);
   int keyNotes = 0;
@@ -123,8 +123,8 @@ TEST(WindowKeyAndMain, BorderlessWindowsNeedTheirClassToAgree)
 
 TEST(WindowKeyAndMain, AClickInAnotherWindowMakesItKey)
 {
-  auto a = named("A");
-  auto b = named("B");
+  auto a = namedWindow("A");
+  auto b = namedWindow("B");
   a->makeKeyAndOrderFront({});
   b->makeKeyAndOrderFront({});
   auto target = make<NSView>(NSRect{10, 10, 50, 50});
@@ -137,8 +137,8 @@ TEST(WindowKeyAndMain, AClickInAnotherWindowMakesItKey)
 TEST(WindowKeyAndMain, BothWindowsRedrawWhenKeyStatusMoves)
 {
   // Focus rings and selection colours depend on it.
-  auto a = named("A");
-  auto b = named("B");
+  auto a = namedWindow("A");
+  auto b = namedWindow("B");
   auto inA = make<NSView>(NSRect{10, 10, 50, 50});
   auto inB = make<NSView>(NSRect{10, 10, 50, 50});
   a->contentView()->addSubview(inA);
@@ -153,8 +153,8 @@ TEST(WindowKeyAndMain, BothWindowsRedrawWhenKeyStatusMoves)
 
 TEST(WindowFirstResponder, EachWindowKeepsItsOwnAndTabStaysInTheKeyWindow)
 {
-  auto a = named("A");
-  auto b = named("B");
+  auto a = namedWindow("A");
+  auto b = namedWindow("B");
   // A form: two fields in a row, a group below holding two more, in tree order
   // different from the visual order.
   auto group = make<NSView>(NSRect{0, 0, 300, 100});
@@ -221,7 +221,7 @@ TEST(WindowClosing, PerformCloseAsksAndCloseNeverDoes)
     auto style = NSWindowStyleMask::titled;
     if (c.closable)
       style.insert(NSWindowStyleMask::closable);
-    auto window = named(c.name, style);
+    auto window = namedWindow(c.name, style);
     window->makeKeyAndOrderFront({});
     window->setDelegate(delegate);
     delegate->allowClose = c.allow;
@@ -236,7 +236,7 @@ TEST(WindowClosing, PerformCloseAsksAndCloseNeverDoes)
 
   // close() skips the question, and a second close() does nothing.
   log.clear();
-  auto window = named("direct");
+  auto window = namedWindow("direct");
   window->makeKeyAndOrderFront({});
   window->setDelegate(delegate);
   delegate->allowClose = false;
@@ -251,8 +251,8 @@ TEST(WindowClosing, PerformCloseAsksAndCloseNeverDoes)
 
 TEST(WindowClosing, ClosingStopsTheWindowsModalSessionAndOrdersItsChildrenOut)
 {
-  auto parent = named("parent");
-  auto child = named("child", NSWindowStyleMask::borderless);
+  auto parent = namedWindow("parent");
+  auto child = namedWindow("child", NSWindowStyleMask::borderless);
   parent->makeKeyAndOrderFront({});
   parent->addChildWindow(child, NSWindowOrderingMode::above);
   EXPECT_TRUE(child->isVisible()) << "a child of a window on screen is ordered in with it";
@@ -267,8 +267,8 @@ TEST(WindowClosing, ClosingStopsTheWindowsModalSessionAndOrdersItsChildrenOut)
 
 TEST(WindowChildren, FollowTheirParentsMovesAndOrder)
 {
-  auto parent = named("parent");
-  auto child = named("child", NSWindowStyleMask::borderless);
+  auto parent = namedWindow("parent");
+  auto child = namedWindow("child", NSWindowStyleMask::borderless);
   child->setFrame({150, 120, 40, 40});
   parent->addChildWindow(child, NSWindowOrderingMode::above);
   EXPECT_FALSE(child->isVisible()) << "the parent is not on screen yet";
@@ -285,7 +285,7 @@ TEST(WindowChildren, FollowTheirParentsMovesAndOrder)
 
 TEST(WindowContent, TheContentViewSitsInTheFrameViewAndTheChainGoesToTheController)
 {
-  auto window = named("W");
+  auto window = namedWindow("W");
   auto content = window->contentView();
   auto frameView = content->superview();
   ASSERT_NE(frameView, nullptr);
@@ -351,7 +351,7 @@ TEST(WindowGeometry, UserResizesAskTheDelegateAndEndAfterAQuietMoment)
 {
   std::vector<std::string> log;
   auto delegate = std::make_shared<RecordingDelegate>(log);
-  auto window = named("W");
+  auto window = namedWindow("W");
   window->setDelegate(delegate);
   window->hostGeometryChanged({100, 100, 700, 150});
   EXPECT_EQ(window->frame(), (NSRect{100, 50, 500, 200})) << "the delegate's size, top edge kept";
@@ -429,7 +429,7 @@ TEST(WindowLook, StylesMapToTheDesktopsFrame)
 
 TEST(WindowLook, AlphaFadesThroughTheAnimator)
 {
-  auto window = named("W");
+  auto window = namedWindow("W");
   window->setAlphaValue(0);
   bool done = false;
   NSAnimationContext::runAnimationGroup(

@@ -26,7 +26,7 @@ ProbeClient probe(const char* origin)
   return client;
 }
 
-struct Holder {
+struct RegistryHolder {
   DEPENDENCY(ProbeClient, probe);
   DEPENDENCY(OtherClient, other);
 };
@@ -95,9 +95,9 @@ TEST(WithDependencies, ScopeIsThisThreadsOnly)
 TEST(DependencyField, KeepsTheScopeItsHolderWasMadeIn)
 {
   auto holder = withDependencies([](DependencyValues& values) { values.set(probe("captured")); },
-                                 [] { return std::make_unique<Holder>(); });
+                                 [] { return std::make_unique<RegistryHolder>(); });
   EXPECT_EQ(holder->probe().origin, "captured");
-  EXPECT_EQ(Holder().probe().origin, "test");
+  EXPECT_EQ(RegistryHolder().probe().origin, "test");
 }
 
 TEST(DependencyField, ReadTimeOverridesWinForTheKeysTheySet)
@@ -105,7 +105,7 @@ TEST(DependencyField, ReadTimeOverridesWinForTheKeysTheySet)
   auto holder = withDependencies([](DependencyValues& values) {
     values.set(probe("captured"));
     values.set(OtherClient{"captured"});
-  }, [] { return std::make_unique<Holder>(); });
+  }, [] { return std::make_unique<RegistryHolder>(); });
 
   withDependencies([](DependencyValues& values) { values.set(OtherClient{"read time"}); }, [&] {
     EXPECT_EQ(holder->other().origin, "read time");

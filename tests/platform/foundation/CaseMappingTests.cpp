@@ -9,3 +9,11 @@ TEST(CaseMapping, LowersEveryScriptAndLeavesTheRest)
   EXPECT_EQ(String::lowercased(""), "");
   EXPECT_EQ(String::lowercased("already lower 123 — ok"), "already lower 123 — ok");
 }
+
+TEST(CaseMapping, AsciiLoweringKeepsEveryOtherByte)
+{
+  EXPECT_EQ(String::asciiLowercased("Image/SVG+XML"), "image/svg+xml");
+  EXPECT_EQ(String::asciiLowercased("ÄRGER"), "Ärger");
+  EXPECT_EQ(String::asciiLowercased("@[`{"), "@[`{");
+  EXPECT_EQ(String::asciiLowercased(""), "");
+}

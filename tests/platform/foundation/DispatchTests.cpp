@@ -2,6 +2,7 @@
 #include "platform/foundation/DispatchWorkItem.h"
 #include "platform/foundation/FatalError.h"
 #include "platform/foundation/MainScheduler.h"
+#include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-VirtualScheduler& clock() { return VirtualScheduler::current(); }
 
 TEST(DispatchQueue, BlocksAndWorkItemsRunOnLaterTurnsInDueOrder)
 {

@@ -1,4 +1,5 @@
 #include "platform/foundation/MainScheduler.h"
+#include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace {
-
-VirtualScheduler& clock() { return VirtualScheduler::current(); }
 
 TEST(MainScheduler, PostedWorkNeverRunsInsideThePostingCall)
 {

@@ -5,6 +5,7 @@
 #include "platform/foundation/detail/MemoryPressureReading.h"
 
 #include "support/TemporaryDirectory.h"
+#include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@ using Event = DispatchSource::MemoryPressureEvent;
 const Event warning = Event::warning;
 const Event critical = Event::critical;
 const Event normal = Event::normal;
-
-VirtualScheduler& clock() { return VirtualScheduler::current(); }
 
 // A resumed source whose handler records data() at each call.
 struct Recorder {

@@ -1,6 +1,7 @@
 #include "platform/foundation/NSObject.h"
 
 #include "platform/foundation/MainScheduler.h"
+#include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace {
-
-VirtualScheduler& clock() { return VirtualScheduler::current(); }
 
 class Counter : public NSObject {
 public:

@@ -2,6 +2,7 @@
 #include "platform/foundation/FatalError.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/TaskHandle.h"
+#include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-VirtualScheduler& clock() { return VirtualScheduler::current(); }
 
 // Records what happened, with "|" at the end of every main-queue turn, so a test can
 // tell work that continued inline from work that waited for a turn of its own.

@@ -1,6 +1,7 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
+#include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace {
-
-VirtualScheduler& clock() { return VirtualScheduler::current(); }
 
 // Stands for the object whose method a timer calls.
 struct Target {

@@ -4,6 +4,7 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TaskHandle.h"
 #include "platform/foundation/WorkerPool.h"
+#include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-VirtualScheduler& clock() { return VirtualScheduler::current(); }
 
 TEST(Worker, JobRunsOnItsOwnTurnAfterTheCallerAndResultsArriveInOrder)
 {

@@ -54,7 +54,7 @@ std::vector<std::string> fronts(const JQFlashcardDeckRecord& deck)
   return result;
 }
 
-std::vector<std::int32_t> levels(const std::vector<JQFlashcardProficiencyRecord>& marks)
+std::vector<std::int32_t> levelsOf(const std::vector<JQFlashcardProficiencyRecord>& marks)
 {
   std::vector<std::int32_t> result;
   for (const auto& mark : marks)
@@ -178,8 +178,8 @@ TEST_F(FlashcardTest, ADecksWholeLifeSurvivesAReopenedSession)
   EXPECT_EQ(deck.cardCount, 3);
   EXPECT_EQ(deck.cards[2].back, figure);
   EXPECT_EQ(deck.cards[1].back.value, "Filters the blood");
-  EXPECT_EQ(levels(deck.cards[2].proficiencies), (std::vector<std::int32_t>{100, 0})) << "newest first";
-  EXPECT_EQ(levels(deck.latestProficiencies), (std::vector<std::int32_t>{50, 100}));
+  EXPECT_EQ(levelsOf(deck.cards[2].proficiencies), (std::vector<std::int32_t>{100, 0})) << "newest first";
+  EXPECT_EQ(levelsOf(deck.latestProficiencies), (std::vector<std::int32_t>{50, 100}));
   EXPECT_EQ(deck.latestProficiencies[0].cardUuid, kidney.uuid);
   EXPECT_EQ(deck.cards[2].proficiencies[0].deckUuid, deck.uuid);
 

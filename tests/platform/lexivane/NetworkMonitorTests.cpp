@@ -1,4 +1,5 @@
 #include "platform/lexivane/remote/NetworkMonitor.h"
+#include "platform/reactive/DisposeBag.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@ TEST(NetworkMonitorTest, OnlineUnlessSimulatedAndChangesAreNotRepeated)
   EXPECT_TRUE(monitor.isOnline());
   EXPECT_FALSE(monitor.isExpensive());
   std::vector<bool> seen;
-  auto subscription = monitor.onlineStatus().subscribe([&](bool online) { seen.push_back(online); });
+  // The monitor outlives the test: the subscription must end with it.
+  DisposeBag bag;
+  monitor.onlineStatus().subscribe([&](bool online) { seen.push_back(online); }).disposed(bag);
   monitor.setSimulatedOffline(true);
   monitor.setSimulatedOffline(true);
   monitor.setSimulatedOffline(false);

@@ -25,7 +25,7 @@
 
 namespace {
 
-std::shared_ptr<BookText> bookOf(const std::vector<std::string>& bodies)
+std::shared_ptr<BookText> searchBookOf(const std::vector<std::string>& bodies)
 {
   auto book = std::make_shared<BookText>();
   book->bookId = "b";
@@ -47,7 +47,7 @@ std::vector<std::string> found(const BookText& book, const std::string& query)
 
 TEST(Search, LetterCaseAndDiacriticsAsideAsAReaderExpects)
 {
-  const auto book = bookOf({"<p>Un café au lait, CAFÉ noir, cafe\u0301 cr\u00E8me.</p><p>L'été; ÉTÉ; ete.</p>",
+  const auto book = searchBookOf({"<p>Un café au lait, CAFÉ noir, cafe\u0301 cr\u00E8me.</p><p>L'été; ÉTÉ; ete.</p>",
                             "<p>Die Straße, the STRASSE.</p><p>A na\u00EFve reader, naive ones.</p>"});
   struct Case {
     const char* query;
@@ -77,8 +77,8 @@ TEST(Search, HitsShowTheirSentenceCutAroundThem)
       filler += "filler" + std::to_string(i) + " ";
     return filler;
   }() + "target " + "and then some more words after the target to make it long indeed.";
-  const auto book = bookOf({"<h1>Heading</h1><p>First sentence here. The tide turns at noon! Another one.</p><p>" +
-                            longSentence + "</p>"});
+  const auto book = searchBookOf(
+      {"<h1>Heading</h1><p>First sentence here. The tide turns at noon! Another one.</p><p>" + longSentence + "</p>"});
   const auto hits = BookSearch::find(*book, "tide");
   ASSERT_EQ(hits.size(), 1u);
   const JQBookTextCollection collection(book, hits, "tide");
@@ -165,7 +165,7 @@ std::vector<std::string> describe(const JQCombinedSortResults& results)
 
 TEST(CollectionUtil, ContentMergesInReadingOrderTextFirstAtOnePlace)
 {
-  const auto book = bookOf({"<p>alpha beta</p>", "<p>beta gamma beta</p>"});
+  const auto book = searchBookOf({"<p>alpha beta</p>", "<p>beta gamma beta</p>"});
   const auto text = std::make_shared<JQBookTextCollection>(book, BookSearch::find(*book, "beta"), "beta");
   ASSERT_EQ(text->count(), 3);
   const auto second = text->getBookLocation(JQBookTextToken(1));

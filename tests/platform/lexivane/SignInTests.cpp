@@ -22,7 +22,7 @@
 
 namespace {
 
-using Kind = DemoTokenStore::Kind;
+using SignInTokenKind = DemoTokenStore::Kind;
 
 std::vector<std::string> labels(const std::vector<std::shared_ptr<JQHighlighter>>& list)
 {

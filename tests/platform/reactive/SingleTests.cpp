@@ -4,14 +4,13 @@
 #include "platform/reactive/PublishRelay.h"
 #include "platform/reactive/Single.h"
 #include "platform/reactive/operators/FlatMapLatest.h"
+#include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
-
-VirtualScheduler& clock() { return VirtualScheduler::current(); }
 
 // What a fetch task did: how far it got.
 struct FetchLog {

@@ -7,6 +7,7 @@
 #include "platform/reactive/operators/Delay.h"
 #include "platform/reactive/operators/ReceiveOnMain.h"
 #include "platform/reactive/operators/Throttle.h"
+#include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-VirtualScheduler& clock() { return VirtualScheduler::current(); }
 
 // A step of a script, its time in units of the operator's interval. A value of -1
 // disposes the subscription instead of sending.

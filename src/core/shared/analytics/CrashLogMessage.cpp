@@ -6,25 +6,25 @@
 namespace {
 
 #define LEXISHELF_CRASH_LOG_NAME(message) std::string_view(#message),
-constexpr std::array names{LEXISHELF_CRASH_LOG_MESSAGES(LEXISHELF_CRASH_LOG_NAME)};
+constexpr std::array messageNames{LEXISHELF_CRASH_LOG_MESSAGES(LEXISHELF_CRASH_LOG_NAME)};
 #undef LEXISHELF_CRASH_LOG_NAME
 
 #define LEXISHELF_CRASH_LOG_VALUE(message) CrashLogMessage::message,
 constexpr std::array messages{LEXISHELF_CRASH_LOG_MESSAGES(LEXISHELF_CRASH_LOG_VALUE)};
 #undef LEXISHELF_CRASH_LOG_VALUE
 
-static_assert(names.size() == messages.size());
+static_assert(messageNames.size() == messages.size());
 
 } // namespace
 
-std::string_view name(CrashLogMessage message) { return names.at(static_cast<std::size_t>(message)); }
+std::string_view name(CrashLogMessage message) { return messageNames.at(static_cast<std::size_t>(message)); }
 
 std::optional<CrashLogMessage> crashLogMessage(std::string_view name)
 {
   static const auto byName = [] {
     std::unordered_map<std::string_view, CrashLogMessage> map;
-    for (std::size_t i = 0; i < names.size(); ++i)
-      map.emplace(names[i], messages[i]);
+    for (std::size_t i = 0; i < messageNames.size(); ++i)
+      map.emplace(messageNames[i], messages[i]);
     return map;
   }();
   const auto found = byName.find(name);

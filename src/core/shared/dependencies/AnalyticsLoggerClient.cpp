@@ -8,7 +8,7 @@
 
 namespace {
 
-AnalyticsLoggerType* activeLogger(const char* endpoint)
+AnalyticsLoggerType* clientLogger(const char* endpoint)
 {
   assertMainThread(endpoint);
   return AnalyticsLogger::shared().activeLogger().get();
@@ -21,17 +21,17 @@ AnalyticsClient DependencyKey<AnalyticsClient>::liveValue()
   static const AnalyticsClient shared{
       .log =
           [](AnalyticsEvent event, const AnalyticsParameters& parameters) {
-            if (auto* logger = activeLogger("AnalyticsClient.log"))
+            if (auto* logger = clientLogger("AnalyticsClient.log"))
               logger->logEvent(event, parameters);
           },
       .logNonFatalException =
           [](const NSError& error) {
-            if (auto* logger = activeLogger("AnalyticsClient.logNonFatalException"))
+            if (auto* logger = clientLogger("AnalyticsClient.logNonFatalException"))
               logger->logNonFatalException(error);
           },
       .setUser =
           [](const std::string& userID) {
-            if (auto* logger = activeLogger("AnalyticsClient.setUser"))
+            if (auto* logger = clientLogger("AnalyticsClient.setUser"))
               logger->setUserID(userID);
           },
   };

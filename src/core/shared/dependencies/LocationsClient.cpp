@@ -157,7 +157,7 @@ LocationsClient::Endpoint plain(std::string (JQNetworkLocations::*getter)() cons
   return [getter] { return readLocation(getter); };
 }
 
-LocationsClient makeLiveValue()
+LocationsClient makeLiveLocationsClient()
 {
   using L = JQNetworkLocations;
   return {
@@ -207,7 +207,7 @@ LocationsClient::Endpoint LocationsClient::unimplementedEndpoint(Declaration end
 
 LocationsClient DependencyKey<LocationsClient>::liveValue()
 {
-  static const LocationsClient shared = makeLiveValue();
+  static const LocationsClient shared = makeLiveLocationsClient();
   return shared;
 }
 

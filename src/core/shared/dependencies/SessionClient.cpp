@@ -55,7 +55,7 @@ Task<std::shared_ptr<JQNetworkLocations>> locations()
   co_return co_await request;
 }
 
-SessionClient makeLiveValue()
+SessionClient makeLiveSessionClient()
 {
   return {
       .getAppConfig = &appConfig,
@@ -119,7 +119,7 @@ SessionClient makeLiveValue()
 
 SessionClient DependencyKey<SessionClient>::liveValue()
 {
-  static const SessionClient shared = makeLiveValue();
+  static const SessionClient shared = makeLiveSessionClient();
   return shared;
 }
 

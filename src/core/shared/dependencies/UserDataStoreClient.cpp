@@ -21,7 +21,7 @@ std::shared_ptr<UserDataStore> currentStore(const char* endpoint)
   return user ? user->dataStore() : nullptr;
 }
 
-UserDataStoreClient makeLiveValue()
+UserDataStoreClient makeLiveStoreClient()
 {
   return {
       .recentTocSearches =
@@ -61,7 +61,7 @@ UserDataStoreClient makeLiveValue()
 
 UserDataStoreClient DependencyKey<UserDataStoreClient>::liveValue()
 {
-  static const UserDataStoreClient shared = makeLiveValue();
+  static const UserDataStoreClient shared = makeLiveStoreClient();
   return shared;
 }
 

@@ -84,7 +84,7 @@ Task<> validateSSO(std::shared_ptr<JQLink> link)
   co_await service.validateSSO(std::move(link));
 }
 
-UserServiceClient makeLiveValue()
+UserServiceClient makeLiveUserServiceClient()
 {
   return {
       .getEmail = [] { return withUserService("UserServiceClient.getEmail", [](auto& s) { return s.email(); }); },
@@ -152,7 +152,7 @@ UserServiceClient makeLiveValue()
 
 UserServiceClient DependencyKey<UserServiceClient>::liveValue()
 {
-  static const UserServiceClient shared = makeLiveValue();
+  static const UserServiceClient shared = makeLiveUserServiceClient();
   return shared;
 }
 

@@ -1,6 +1,5 @@
 #include "core/shared/viewmodels/AskwynViewModel.h"
 
-#include "core/mac/ui/NSColorFromHex.h"
 #include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
 #include "core/shared/dependencies/UserServiceClient.h"
 #include "core/shared/viewmodels/ReaderViewModel.h"
@@ -234,9 +233,9 @@ std::shared_ptr<NSColor> AskwynViewModel::statusColor(JQAskwynEnrichmentToken to
     return NSColor::gray();
   switch (state(token)) {
   case 3:
-    return fromHex("048A04");
+    return NSColor::colorWithRed(0x04 / 255.0, 0x8A / 255.0, 0x04 / 255.0, 1);
   case 1:
-    return fromHex("007FAD");
+    return NSColor::colorWithRed(0x00 / 255.0, 0x7F / 255.0, 0xAD / 255.0, 1);
   case 2:
     return NSColor::systemRed();
   default:

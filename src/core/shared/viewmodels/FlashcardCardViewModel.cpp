@@ -5,7 +5,7 @@
 
 namespace {
 
-std::shared_ptr<ImageLoadable> loaderOf(const JQFlashcardContentRecord& side, const std::shared_ptr<Book>& book)
+std::shared_ptr<ImageLoadable> imageLoaderOf(const JQFlashcardContentRecord& side, const std::shared_ptr<Book>& book)
 {
   // Without a book there is nothing to load a picture from.
   if (side.kind != JQFlashcardContentRecord::imageKind || !book)
@@ -18,8 +18,8 @@ std::shared_ptr<ImageLoadable> loaderOf(const JQFlashcardContentRecord& side, co
 FlashcardCardViewModel::FlashcardCardViewModel(std::shared_ptr<Flashcards> flashcards, JQFlashcardCardRecord card,
                                                std::shared_ptr<Book> book, std::string zpid)
     : proficiencies(card.proficiencies), frontDisplay(card.front), backDisplay(card.back), card(card),
-      flashcards(std::move(flashcards)), zpid(std::move(zpid)), frontImageLoader(loaderOf(card.front, book)),
-      backImageLoader(loaderOf(card.back, book))
+      flashcards(std::move(flashcards)), zpid(std::move(zpid)), frontImageLoader(imageLoaderOf(card.front, book)),
+      backImageLoader(imageLoaderOf(card.back, book))
 {
   if (!card.proficiencies.empty())
     currentProficiency = proficiencyType(card.proficiencies.front().level).value_or(ProficiencyType::unknown);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::int32_t flatListLevel = 3;
+constexpr std::int32_t flatTokenLevel = 3;
 
 std::string descriptionOf(std::exception_ptr error)
 {
@@ -72,7 +72,7 @@ Task<> TableOfContentsViewModel2::loadTOC(std::shared_ptr<TableOfContentsViewMod
     os_log(OSLogType::error, Log::general(), "Unable to load table of contents");
     model->state = TOCState::error;
   } else {
-    auto tokens = collection->tokensForLevel(flatListLevel);
+    auto tokens = collection->tokensForLevel(flatTokenLevel);
     if (tokens.empty())
       tokens = collection->tokens(1);
     model->_flattenedTOC = FlattenedTOC{collection, std::move(tokens)};

@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::int32_t kindWithNote = 1;
 
-std::string descriptionOf(std::exception_ptr error)
+std::string failureDescription(std::exception_ptr error)
 {
   try {
     std::rethrow_exception(error);
@@ -145,7 +145,7 @@ WorkbookAnnotationsViewModel_V2::groupedByTOC(std::shared_ptr<WorkbookAnnotation
     failure = std::current_exception();
   }
   if (failure) {
-    os_log(OSLogType::error, Log::general(), "Unable to group highlights with TOC: %s", descriptionOf(failure));
+    os_log(OSLogType::error, Log::general(), "Unable to group highlights with TOC: %s", failureDescription(failure));
     co_return std::nullopt;
   }
   if (Task<>::isCancelled())

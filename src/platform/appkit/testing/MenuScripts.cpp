@@ -9,9 +9,9 @@
 
 namespace {
 
-using Answer = detail::MenuTracking::Answer;
+using MenuAnswer = detail::MenuTracking::Answer;
 
-using State = ScriptQueue<Answer, MenuScripts::Record>;
+using MenuScriptQueue = ScriptQueue<MenuAnswer, MenuScripts::Record>;
 
 MenuScripts::Record record(const detail::MenuTracking::Request& request)
 {
@@ -26,10 +26,10 @@ MenuScripts::Record record(const detail::MenuTracking::Request& request)
   return result;
 }
 
-State& state()
+MenuScriptQueue& queuedMenuScripts()
 {
-  static State& value = []() -> State& {
-    auto& created = State::make("menu script(s) queued but never used by a menu");
+  static MenuScriptQueue& value = []() -> MenuScriptQueue& {
+    auto& created = MenuScriptQueue::make("menu script(s) queued but never used by a menu");
     detail::MenuTracking::installAnswers(
         [&created](const detail::MenuTracking::Request& request) { return created.answer(record(request)); });
     return created;
@@ -43,7 +43,7 @@ void MenuScripts::choose(std::string title) { choose(std::vector<std::string>{st
 
 void MenuScripts::choose(std::vector<std::string> path)
 {
-  state().scripts.push_back([path](NSMenu& menu) -> std::shared_ptr<NSMenuItem> {
+  queuedMenuScripts().scripts.push_back([path](NSMenu& menu) -> std::shared_ptr<NSMenuItem> {
     NSMenu* current = &menu;
     for (std::size_t step = 0; step < path.size(); ++step) {
       auto item = current->item(path[step]);
@@ -68,10 +68,10 @@ void MenuScripts::choose(std::vector<std::string> path)
 
 void MenuScripts::dismiss()
 {
-  state().scripts.push_back([](NSMenu&) -> std::shared_ptr<NSMenuItem> { return nullptr; });
+  queuedMenuScripts().scripts.push_back([](NSMenu&) -> std::shared_ptr<NSMenuItem> { return nullptr; });
 }
 
-const std::vector<MenuScripts::Record>& MenuScripts::records() { return state().records; }
+const std::vector<MenuScripts::Record>& MenuScripts::records() { return queuedMenuScripts().records; }
 
 std::vector<std::string> MenuScripts::lastTitles()
 {
@@ -87,5 +87,5 @@ std::vector<std::string> MenuScripts::lastTitles()
 
 namespace {
 // Menus shown before a test first queues a script are recorded too.
-[[maybe_unused]] const bool installedAtStart = (state(), true);
+[[maybe_unused]] const bool installedAtStart = (queuedMenuScripts(), true);
 } // namespace

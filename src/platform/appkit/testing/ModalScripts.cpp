@@ -14,12 +14,12 @@
 
 namespace {
 
-using State = ScriptQueue<ModalScripts::Script, NSModalSession::Record>;
+using ModalScriptQueue = ScriptQueue<ModalScripts::Script, NSModalSession::Record>;
 
-State& state()
+ModalScriptQueue& queuedModalScripts()
 {
-  static State& value = []() -> State& {
-    auto& created = State::make("modal script(s) queued but never used by a modal session");
+  static ModalScriptQueue& value = []() -> ModalScriptQueue& {
+    auto& created = ModalScriptQueue::make("modal script(s) queued but never used by a modal session");
     ModalAnswers::install([&created](const NSModalSession::Record& asked) { return created.answer(asked); });
     return created;
   }();
@@ -34,7 +34,7 @@ std::function<void(const std::string&)>& reporter()
 
 } // namespace
 
-void ModalScripts::push(Script script) { state().scripts.push_back(std::move(script)); }
+void ModalScripts::push(Script script) { queuedModalScripts().scripts.push_back(std::move(script)); }
 
 void ModalScripts::answer(NSModalResponse code)
 {
@@ -84,7 +84,7 @@ void ModalScripts::closeWindow()
   push([](NSWindow& window) { window.close(); });
 }
 
-const std::vector<NSModalSession::Record>& ModalScripts::records() { return state().records; }
+const std::vector<NSModalSession::Record>& ModalScripts::records() { return queuedModalScripts().records; }
 
 void ModalScripts::setFailureReporter(std::function<void(const std::string&)> reporter)
 {

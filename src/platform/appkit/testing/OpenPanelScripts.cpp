@@ -6,16 +6,16 @@
 
 namespace {
 
-using detail::OpenPanelAnswers::Answer;
+using OpenPanelAnswer = detail::OpenPanelAnswers::Answer;
 
-using State = ScriptQueue<Answer, OpenPanelScripts::Record>;
+using OpenPanelScriptQueue = ScriptQueue<OpenPanelAnswer, OpenPanelScripts::Record>;
 
-State& state()
+OpenPanelScriptQueue& queuedOpenPanelScripts()
 {
-  static State& value = []() -> State& {
-    auto& created = State::make("open panel script(s) queued but never used by an open panel");
+  static OpenPanelScriptQueue& value = []() -> OpenPanelScriptQueue& {
+    auto& created = OpenPanelScriptQueue::make("open panel script(s) queued but never used by an open panel");
     detail::OpenPanelAnswers::install(
-        [&created](const detail::OpenPanelAnswers::Request& asked) -> std::optional<Answer> {
+        [&created](const detail::OpenPanelAnswers::Request& asked) -> std::optional<OpenPanelAnswer> {
           auto answer = created.answer({asked.allowsMultipleSelection, asked.canChooseFiles,
                                         asked.canChooseDirectories, asked.allowedContentTypes, asked.hasDelegate,
                                         asked.modal});
@@ -31,8 +31,8 @@ State& state()
 
 } // namespace
 
-void OpenPanelScripts::choose(std::vector<URL> urls) { state().scripts.push_back(std::move(urls)); }
+void OpenPanelScripts::choose(std::vector<URL> urls) { queuedOpenPanelScripts().scripts.push_back(std::move(urls)); }
 
-void OpenPanelScripts::cancel() { state().scripts.push_back(std::nullopt); }
+void OpenPanelScripts::cancel() { queuedOpenPanelScripts().scripts.push_back(std::nullopt); }
 
-const std::vector<OpenPanelScripts::Record>& OpenPanelScripts::records() { return state().records; }
+const std::vector<OpenPanelScripts::Record>& OpenPanelScripts::records() { return queuedOpenPanelScripts().records; }

@@ -19,7 +19,7 @@
 
 namespace {
 
-struct State {
+struct PrintTargetState {
   std::optional<std::string> pdfPath;
   double pixelsPerPoint = 1;
   NSEdgeInsets unprintable{18, 18, 18, 18};
@@ -28,7 +28,7 @@ struct State {
   std::vector<PrintTarget::Job> jobs;
 };
 
-State& state();
+PrintTargetState& printTargetState();
 
 // Pages painted into images of the paper, white like paper.
 class ImageDevice : public detail::PrintDevice {
@@ -129,25 +129,25 @@ public:
   {
     auto& job = startJob(jobTitle);
     job.printPanelShown = true;
-    if (state().panelAnswers.empty())
+    if (printTargetState().panelAnswers.empty())
       fatalError("print panel without an answer: \"" + jobTitle + "\"");
-    auto answer = std::move(state().panelAnswers.front());
-    state().panelAnswers.pop_front();
+    auto answer = std::move(printTargetState().panelAnswers.front());
+    printTargetState().panelAnswers.pop_front();
     describePrinter(info);
     return answer(info);
   }
 
   void describePrinter(NSPrintInfo& info) override
   {
-    detail::PrintSession::setUnprintableEdges(info, state().unprintable);
+    detail::PrintSession::setUnprintableEdges(info, printTargetState().unprintable);
   }
 
   std::unique_ptr<detail::PrintDevice> open(const NSPrintInfo& info, const std::string& jobTitle) override
   {
-    auto& job = jobIndex_ ? state().jobs[*jobIndex_] : startJob(jobTitle);
-    if (!state().pdfPath)
-      return std::make_unique<ImageDevice>(info.paperSize(), state().pixelsPerPoint, job);
-    auto device = std::make_unique<PDFDevice>(info, *state().pdfPath, jobTitle, job);
+    auto& job = jobIndex_ ? printTargetState().jobs[*jobIndex_] : startJob(jobTitle);
+    if (!printTargetState().pdfPath)
+      return std::make_unique<ImageDevice>(info.paperSize(), printTargetState().pixelsPerPoint, job);
+    auto device = std::make_unique<PDFDevice>(info, *printTargetState().pdfPath, jobTitle, job);
     if (!device->begin())
       return nullptr;
     return device;
@@ -161,7 +161,7 @@ public:
 
   bool pageDone(long done, long pageCount) override
   {
-    if (state().cancelAfter == done)
+    if (printTargetState().cancelAfter == done)
       return false;
     if (done < pageCount)
       job().progressTexts.push_back(detail::PrintSession::progressText(done + 1, pageCount));
@@ -173,20 +173,20 @@ public:
 private:
   PrintTarget::Job& startJob(const std::string& title)
   {
-    state().jobs.push_back({});
-    state().jobs.back().title = title;
-    jobIndex_ = state().jobs.size() - 1;
-    return state().jobs.back();
+    printTargetState().jobs.push_back({});
+    printTargetState().jobs.back().title = title;
+    jobIndex_ = printTargetState().jobs.size() - 1;
+    return printTargetState().jobs.back();
   }
-  PrintTarget::Job& job() { return state().jobs[*jobIndex_]; }
+  PrintTarget::Job& job() { return printTargetState().jobs[*jobIndex_]; }
 
   std::optional<std::size_t> jobIndex_;
 };
 
-State& state()
+PrintTargetState& printTargetState()
 {
-  static State& value = []() -> State& {
-    auto& created = TestHooks::clearedBeforeEachTest(*new State);
+  static PrintTargetState& value = []() -> PrintTargetState& {
+    auto& created = TestHooks::clearedBeforeEachTest(*new PrintTargetState);
     TestHooks::afterEachTest([&created] {
       if (!created.panelAnswers.empty())
         ModalScripts::reportFailure(std::to_string(created.panelAnswers.size()) +
@@ -203,17 +203,17 @@ State& state()
 
 void PrintTarget::printToImages(double pixelsPerPoint)
 {
-  state().pdfPath.reset();
-  state().pixelsPerPoint = pixelsPerPoint;
+  printTargetState().pdfPath.reset();
+  printTargetState().pixelsPerPoint = pixelsPerPoint;
 }
 
-void PrintTarget::printToPDF(std::string path) { state().pdfPath = std::move(path); }
+void PrintTarget::printToPDF(std::string path) { printTargetState().pdfPath = std::move(path); }
 
-void PrintTarget::setUnprintableEdges(NSEdgeInsets edges) { state().unprintable = edges; }
+void PrintTarget::setUnprintableEdges(NSEdgeInsets edges) { printTargetState().unprintable = edges; }
 
 void PrintTarget::answerPrintPanel(std::function<bool(NSPrintInfo& info)> script)
 {
-  state().panelAnswers.push_back(std::move(script));
+  printTargetState().panelAnswers.push_back(std::move(script));
 }
 
 void PrintTarget::pressPrint()
@@ -226,6 +226,6 @@ void PrintTarget::pressCancel()
   answerPrintPanel([](NSPrintInfo&) { return false; });
 }
 
-void PrintTarget::cancelAfterPage(long page) { state().cancelAfter = page; }
+void PrintTarget::cancelAfterPage(long page) { printTargetState().cancelAfter = page; }
 
-const std::vector<PrintTarget::Job>& PrintTarget::jobs() { return state().jobs; }
+const std::vector<PrintTarget::Job>& PrintTarget::jobs() { return printTargetState().jobs; }

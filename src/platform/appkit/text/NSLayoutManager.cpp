@@ -13,12 +13,6 @@ namespace {
 
 constexpr CGFloat unlimited = 1e7;
 
-bool truncates(NSLineBreakMode mode)
-{
-  return mode == NSLineBreakMode::byTruncatingHead || mode == NSLineBreakMode::byTruncatingTail ||
-         mode == NSLineBreakMode::byTruncatingMiddle;
-}
-
 // Grows a rectangle without dropping zero-wide parts, which NSRect::unionWith skips.
 void extend(std::optional<NSRect>& total, const NSRect& rect)
 {
@@ -78,7 +72,7 @@ void NSLayoutManager::layOut()
       // sliver instead.
       const NSSize limit{size.width >= unlimited ? 0 : std::max<CGFloat>(size.width - 2 * padding, 1e-3),
                          size.height >= unlimited ? 0 : std::max<CGFloat>(size.height, 1e-3)};
-      const bool truncating = truncates(container->lineBreakMode());
+      const bool truncating = detail::truncates(container->lineBreakMode());
       const unsigned options =
           NSStringDrawingUsesLineFragmentOrigin | (truncating ? NSStringDrawingTruncatesLastVisibleLine : 0u);
       share.engine = std::make_unique<detail::TextEngine>(

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string text(const LexivaneDatabase::Value& value)
+std::string textOf(const LexivaneDatabase::Value& value)
 {
   const auto* stored = std::get_if<std::string>(&value);
   return stored ? *stored : std::string();
@@ -30,7 +30,7 @@ bool flag(const LexivaneDatabase::Value& value)
 // Colours are kept as their decimal text.
 JQHighlighterColorEnum color(const LexivaneDatabase::Value& value)
 {
-  const auto digits = text(value);
+  const auto digits = textOf(value);
   int number = 0;
   std::from_chars(digits.data(), digits.data() + digits.size(), number);
   return JQHighlighterColorEnum{number};
@@ -229,13 +229,13 @@ HighlighterStore::List HighlighterStore::load(LexivaneDatabase& database, const 
                                         "WHERE account_id = ? AND is_subscribed = 0 ORDER BY rowid",
                                         {accountId}))
     list.push_back(std::make_shared<JQHighlighter>(
-        JQHighlighter::Fields{text(row[0]), text(row[1]), color(row[2]), flag(row[3]), flag(row[4]), false}, self));
+        JQHighlighter::Fields{textOf(row[0]), textOf(row[1]), color(row[2]), flag(row[3]), flag(row[4]), false}, self));
   const auto account = remote_->account(accountId);
   for (const auto& guid : account ? account->subscribedHighlighters : std::vector<std::string>{})
     for (const auto& row : database.query(
              "SELECT guid, label, color FROM highlighter WHERE guid = ? AND is_subscribed = 1", {guid}))
       list.push_back(std::make_shared<JQHighlighter>(
-          JQHighlighter::Fields{text(row[0]), text(row[1]), color(row[2]), false, true, true}, self));
+          JQHighlighter::Fields{textOf(row[0]), textOf(row[1]), color(row[2]), false, true, true}, self));
   return list;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/lexivane/content/ChapterBuilder.h"
 
+#include "platform/foundation/CaseMapping.h"
 #include "platform/lexivane/content/PackageReader.h"
 #include "platform/lexivane/content/MarkupReader.h"
 #include "platform/lexivane/content/TextCoding.h"
@@ -28,12 +29,6 @@ using MarkupReader::isNameStart;
 using MarkupReader::isSpace;
 using MarkupReader::localName;
 using MarkupReader::lowerName;
-
-std::string lowered(std::string text)
-{
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 template <std::size_t N>
 bool among(std::string_view name, const std::array<std::string_view, N>& names)
@@ -815,7 +810,7 @@ private:
     const View src(source_);
     auto markup = TextCoding::utf8(src.substr(svgStart_, std::min(tagEnd_, src.size()) - svgStart_));
     const auto closing = "</" + svgQualified_ + ">";
-    if (!markup.ends_with(">") || lowered(markup).rfind("</" + svgQualified_) == std::string::npos)
+    if (!markup.ends_with(">") || String::asciiLowercased(markup).rfind("</" + svgQualified_) == std::string::npos)
       markup += closing;
     markup = withNamespaces(std::move(markup));
     out_.inlineSvgs.push_back(std::move(markup));

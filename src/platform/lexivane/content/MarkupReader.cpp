@@ -1,5 +1,6 @@
 #include "platform/lexivane/content/MarkupReader.h"
 
+#include "platform/foundation/CaseMapping.h"
 #include "platform/lexivane/content/TextCoding.h"
 
 #include <algorithm>
@@ -28,16 +29,10 @@ std::u16string fromUtf16(const std::string& bytes, bool bigEndian)
   return text;
 }
 
-std::string lowered(std::string text)
-{
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 // The encoding label of the XML declaration, lower case; "" without one.
 std::string declaredEncoding(const std::string& bytes)
 {
-  const auto head = lowered(bytes.substr(0, std::min<std::size_t>(bytes.size(), 256)));
+  const auto head = String::asciiLowercased(bytes.substr(0, std::min<std::size_t>(bytes.size(), 256)));
   if (!head.starts_with("<?xml"))
     return "";
   const auto end = head.find("?>");

@@ -1,5 +1,6 @@
 #include "platform/lexivane/content/PackageReader.h"
 
+#include "platform/foundation/CaseMapping.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/lexivane/content/ZipContainer.h"
 
@@ -14,12 +15,6 @@
 namespace {
 
 using Damaged = ZipContainer::Damaged;
-
-std::string lowered(std::string text)
-{
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 std::string trimmed(const QString& text)
 {
@@ -212,7 +207,7 @@ PackageDocument readPackageDocument(ZipContainer& container, const std::string& 
                                                       attribute(reader, u"properties")};
     } else if (is(reader, u"itemref")) {
       package.spine.emplace_back(attribute(reader, u"idref"), attribute(reader, u"linear") != "no");
-    } else if (is(reader, u"reference") && lowered(attribute(reader, u"type")) == "cover") {
+    } else if (is(reader, u"reference") && String::asciiLowercased(attribute(reader, u"type")) == "cover") {
       package.guideCoverPath = PackageReader::resolve(path, attribute(reader, u"href")).value_or("");
     }
   }
@@ -271,7 +266,7 @@ void findCoverImage(const PackageDocument& package, PackageInfo& info)
   if (const auto found = package.manifest.find(package.coverMetaId); found != package.manifest.end())
     return void(info.coverImagePath = found->second.path);
   for (const auto& [id, item] : package.manifest)
-    if (isImage(item) && lowered(id).find("cover") != std::string::npos)
+    if (isImage(item) && String::asciiLowercased(id).find("cover") != std::string::npos)
       return void(info.coverImagePath = item.path);
 }
 
@@ -283,7 +278,7 @@ std::int32_t spineIndexOf(const PackageInfo& info, const std::string& path)
   return -1;
 }
 
-bool hasWord(const std::string& list, std::string_view word)
+bool listHasWord(const std::string& list, std::string_view word)
 {
   std::size_t start = 0;
   while (start < list.size()) {
@@ -306,14 +301,14 @@ void readNavigationDocument(ZipContainer& container, const std::string& path, Pa
     const auto& reader = *document;
     if (is(reader, u"nav")) {
       const auto type = attribute(reader, u"type");
-      nav = hasWord(type, "page-list") ? "page-list" : hasWord(type, "landmarks") ? "landmarks" : "";
+      nav = listHasWord(type, "page-list") ? "page-list" : listHasWord(type, "landmarks") ? "landmarks" : "";
       depth = 0;
       continue;
     }
     ++depth;
     if (nav == "page-list" && is(reader, u"a"))
       ++info.pageListEntries;
-    else if (nav == "landmarks" && is(reader, u"a") && hasWord(attribute(reader, u"type"), "cover"))
+    else if (nav == "landmarks" && is(reader, u"a") && listHasWord(attribute(reader, u"type"), "cover"))
       coverPage = PackageReader::resolve(path, attribute(reader, u"href")).value_or("");
   }
 }
@@ -331,7 +326,7 @@ void readNavigation(ZipContainer& container, const PackageDocument& package, Pac
 {
   std::string coverPage = package.guideCoverPath;
   for (const auto& [id, item] : package.manifest)
-    if (hasWord(item.properties, "nav") && container.contains(item.path))
+    if (listHasWord(item.properties, "nav") && container.contains(item.path))
       readNavigationDocument(container, item.path, info, coverPage);
   if (info.pageListEntries == 0)
     if (const auto ncx = package.manifest.find(package.ncxId);
@@ -339,8 +334,8 @@ void readNavigation(ZipContainer& container, const PackageDocument& package, Pac
       readNcx(container, ncx->second.path, info);
   info.coverSpineIndex = coverPage.empty() ? -1 : spineIndexOf(info, coverPage);
   const auto& first = info.spine.front();
-  if (info.coverSpineIndex < 0 &&
-      (lowered(first.idref).find("cover") != std::string::npos || lowered(first.path).find("cover") != std::string::npos))
+  if (info.coverSpineIndex < 0 && (String::asciiLowercased(first.idref).find("cover") != std::string::npos ||
+                                   String::asciiLowercased(first.path).find("cover") != std::string::npos))
     info.coverSpineIndex = 0;
 }
 
@@ -450,7 +445,7 @@ NavigationFiles navigationFiles(ZipContainer& container)
   const auto package = readPackageDocument(container, rootfilePath(container), ignored);
   NavigationFiles files;
   for (const auto& [id, item] : package.manifest)
-    if (files.document.empty() && hasWord(item.properties, "nav") && container.contains(item.path))
+    if (files.document.empty() && listHasWord(item.properties, "nav") && container.contains(item.path))
       files.document = item.path;
   if (const auto ncx = package.manifest.find(package.ncxId);
       ncx != package.manifest.end() && container.contains(ncx->second.path))

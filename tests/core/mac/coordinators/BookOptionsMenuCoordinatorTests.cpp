@@ -50,8 +50,8 @@ DependencyValues withFavorites(std::shared_ptr<std::vector<std::string>> favorit
   return values;
 }
 
-std::shared_ptr<BookViewModel> book(const std::string& id, std::optional<DownloadState> state, bool sideLoaded = false,
-                                    bool eBook = true)
+std::shared_ptr<BookViewModel> optionsBook(const std::string& id, std::optional<DownloadState> state,
+                                           bool sideLoaded = false, bool eBook = true)
 {
   JQBookMetadata::Fields fields;
   fields.bookIdentifier = id;
@@ -141,7 +141,7 @@ TEST(BookOptionsMenuCoordinator, TheRowsFollowTheBooksKindStateFavouriteAndOrigi
   };
   for (const auto& k : cases) {
     Menu m;
-    const auto model = book("b1", k.state, k.sideLoaded, k.eBook);
+    const auto model = optionsBook("b1", k.state, k.sideLoaded, k.eBook);
     if (k.favorite)
       m.favorites->push_back("b1");
     m.show(model);
@@ -165,7 +165,7 @@ TEST(BookOptionsMenuCoordinator, TheRowsFollowTheBooksKindStateFavouriteAndOrigi
 TEST(BookOptionsMenuCoordinator, ADownloadCompletingWhileOpenRebuildsTheRowsAndKeepsTheHeight)
 {
   Menu m;
-  const auto model = book("b1", DownloadState::downloading(0.2f));
+  const auto model = optionsBook("b1", DownloadState::downloading(0.2f));
   m.show(model);
   ASSERT_TRUE(m.isOpen());
   const auto firstRow = m.row("Cancel Download");
@@ -186,7 +186,7 @@ TEST(BookOptionsMenuCoordinator, ADownloadCompletingWhileOpenRebuildsTheRowsAndK
 TEST(BookOptionsMenuCoordinator, TheMenuOpensBesideTheButtonOrAtAFixedPointWithoutAWindow)
 {
   Menu m;
-  m.show(book("b1", DownloadState::bookInCloud()));
+  m.show(optionsBook("b1", DownloadState::bookInCloud()));
   ASSERT_TRUE(m.isOpen());
   const NSRect button = m.host.kit.window->convertToScreen(m.button->convertTo(m.button->bounds(), nullptr));
   const NSRect frame = m.window()->frame();
@@ -195,7 +195,7 @@ TEST(BookOptionsMenuCoordinator, TheMenuOpensBesideTheButtonOrAtAFixedPointWitho
   m.menu->closeMenu();
   settle();
   const auto loose = make<BasicButton>(NSRect{0, 0, 32, 32});
-  m.show(book("b2", DownloadState::bookInCloud()), loose);
+  m.show(optionsBook("b2", DownloadState::bookInCloud()), loose);
   ASSERT_TRUE(m.isOpen());
   EXPECT_NEAR(m.window()->frame().minX(), 500, 1);
 }
@@ -203,22 +203,22 @@ TEST(BookOptionsMenuCoordinator, TheMenuOpensBesideTheButtonOrAtAFixedPointWitho
 TEST(BookOptionsMenuCoordinator, EscapeAClickElsewhereAndAnotherBooksMenuCloseIt)
 {
   Menu m;
-  m.show(book("b1", DownloadState::bookInCloud()));
+  m.show(optionsBook("b1", DownloadState::bookInCloud()));
   ASSERT_TRUE(m.isOpen());
   TestEvents::pressKey(*m.window(), NSKeyCode::escape);
   settle();
   EXPECT_FALSE(m.isOpen()) << "Escape";
   EXPECT_EQ(m.closes->count, 1) << "the card hears of it";
 
-  m.show(book("b1", DownloadState::bookInCloud()));
+  m.show(optionsBook("b1", DownloadState::bookInCloud()));
   ASSERT_TRUE(m.isOpen());
   m.host.kit.window->makeKeyAndOrderFront({});
   settle();
   EXPECT_FALSE(m.isOpen()) << "the window stopped being key";
 
-  m.show(book("b1", DownloadState::bookInCloud()));
+  m.show(optionsBook("b1", DownloadState::bookInCloud()));
   const auto first = m.menu->currentPopup();
-  m.show(book("b2", DownloadState::bookOnDevice()));
+  m.show(optionsBook("b2", DownloadState::bookOnDevice()));
   EXPECT_NE(m.menu->currentPopup(), first);
   EXPECT_TRUE(m.isOpen());
   EXPECT_EQ(m.menu->rowTitles().front(), "Open book") << "the second book's menu";
@@ -227,7 +227,7 @@ TEST(BookOptionsMenuCoordinator, EscapeAClickElsewhereAndAnotherBooksMenuCloseIt
 TEST(BookOptionsMenuCoordinator, RowsCloseTheMenuBeforeTheyAct)
 {
   Menu m;
-  const auto model = book("b1", DownloadState::bookInCloud());
+  const auto model = optionsBook("b1", DownloadState::bookInCloud());
   m.show(model);
   m.click("Add to Favorites");
   EXPECT_FALSE(m.isOpen());
@@ -239,7 +239,7 @@ TEST(BookOptionsMenuCoordinator, RowsCloseTheMenuBeforeTheyAct)
 TEST(BookOptionsMenuCoordinator, WithTheCoordinatorGoneRowsOnlyClose)
 {
   Menu m;
-  const auto model = book("b1", DownloadState::bookInCloud());
+  const auto model = optionsBook("b1", DownloadState::bookInCloud());
   m.show(model);
   m.host.library.reset();
   m.click("Download Book");
@@ -250,7 +250,7 @@ TEST(BookOptionsMenuCoordinator, WithTheCoordinatorGoneRowsOnlyClose)
 TEST(BookOptionsMenuCoordinator, NoBookShowsNothingAndClosesNothing)
 {
   Menu m;
-  m.show(book("b1", DownloadState::bookInCloud()));
+  m.show(optionsBook("b1", DownloadState::bookInCloud()));
   ASSERT_TRUE(m.isOpen());
   m.menu->presentMenu(m.button, m.closes, nullptr);
   EXPECT_TRUE(m.isOpen());
@@ -265,7 +265,7 @@ TEST(BookOptionsMenuCoordinator, AddingAFavouriteRefreshesTheFavouritesFiveSecon
   Menu m;
   int refreshes = 0;
   const auto watch = m.host.model->_refreshFavorites.asObservable().subscribe([&] { ++refreshes; });
-  m.show(book("b1", DownloadState::bookInCloud()));
+  m.show(optionsBook("b1", DownloadState::bookInCloud()));
   m.click("Add to Favorites");
   EXPECT_FALSE(m.isOpen());
   settle(4.0);
@@ -282,7 +282,7 @@ namespace {
 TEST(BookOptionsMenuCoordinator, TheKeyboardWalksTheRowsFromTheFirst)
 {
   Menu m;
-  m.show(book("b1", DownloadState::bookOnDevice()));
+  m.show(optionsBook("b1", DownloadState::bookOnDevice()));
   ASSERT_TRUE(m.isOpen());
   const auto titles = m.menu->rowTitles();
   ASSERT_EQ(m.window()->firstResponder(), m.row(titles.front()));

@@ -28,7 +28,7 @@ namespace {
 
 using BookList = LibraryCoordinator::BookList;
 
-void advance(double seconds) { VirtualScheduler::current().advance(seconds); }
+void advanceDownloads(double seconds) { VirtualScheduler::current().advance(seconds); }
 
 DependencyValues liveNotificationCenter()
 {
@@ -42,7 +42,7 @@ protected:
   LibraryCoordinatorDownloads() : scope_(liveNotificationCenter())
   {
     library->start();
-    advance(0.1);
+    advanceDownloads(0.1);
     AnnouncementLog::clear();
     RecordingNotificationCenter::shared().reset();
   }
@@ -52,7 +52,7 @@ protected:
   void publish(const BookList& books)
   {
     libraryViewModel->_booksInLicense.onNext(books);
-    advance(0.1);
+    advanceDownloads(0.1);
   }
   static void post(const char* name, const NotificationObject& object)
   {
@@ -85,7 +85,7 @@ TEST_F(LibraryCoordinatorDownloads, ARequestedDownloadOfAListedBookReachesTheStr
   publish({tides, harbour});
 
   post(BookViewModel::bookDownloadWasRequestedNotification, tides->book());
-  advance(0.1);
+  advanceDownloads(0.1);
   const auto& strip = library->downloadsViewController();
   EXPECT_EQ(strip->view()->superview(), main->view()) << "the strip stands in the library window";
   EXPECT_EQ(strip->downloadDetailsButton()->title(), "1 download in progress...");
@@ -93,7 +93,7 @@ TEST_F(LibraryCoordinatorDownloads, ARequestedDownloadOfAListedBookReachesTheStr
   EXPECT_EQ(AnnouncementLog::announcements(), (std::vector<std::string>{"Downloading, Title of 978-1"}));
 
   post(BookViewModel::bookDownloadWasRequestedNotification, harbour->book());
-  advance(0.1);
+  advanceDownloads(0.1);
   EXPECT_EQ(strip->downloadDetailsButton()->title(), "2 downloads in progress...");
 
   AnnouncementLog::clear();
@@ -112,7 +112,7 @@ TEST_F(LibraryCoordinatorDownloads, NotificationsTheLibraryCannotPlaceChangeNoth
   post(BookViewModel::bookDownloadWasRequestedNotification, std::shared_ptr<Book>(withoutMetadata));
   post(BookViewModel::bookDownloadWasRequestedNotification, std::string("978-1"));
   post(BookViewModel::bookDownloadCanceledNotification, std::string("978-1"));
-  advance(0.1);
+  advanceDownloads(0.1);
   EXPECT_TRUE(AnnouncementLog::announcements().empty());
   EXPECT_FALSE(library->downloadsViewController()->currentDownloadsVC()->activelyDownloadingViewModel());
 
@@ -121,7 +121,7 @@ TEST_F(LibraryCoordinatorDownloads, NotificationsTheLibraryCannotPlaceChangeNoth
   AnnouncementLog::clear();
   library->stop();
   post(BookViewModel::bookDownloadWasRequestedNotification, listed->book());
-  advance(0.1);
+  advanceDownloads(0.1);
   EXPECT_TRUE(AnnouncementLog::announcements().empty()) << "a stopped library hears nothing";
 }
 
@@ -129,7 +129,7 @@ TEST_F(LibraryCoordinatorDownloads, ACompletedDownloadIsNotifiedWithTheTitleInQu
 {
   library->notifyDownloadCompleted(bookViewModelOf("978-1"));
   library->notifyDownloadCompleted(nullptr);
-  advance(0.1);
+  advanceDownloads(0.1);
   EXPECT_EQ(notificationTitles(), (std::vector<std::string>{
                                       "Book download completed | “Title of 978-1” was successfully downloaded. | "
                                       "OpenBookCategory"}));
@@ -173,7 +173,7 @@ TEST_F(LibraryCoordinatorDownloads, TheSameBooksAgainAreNotDeliveredAndNoListIsA
   publish({bookViewModelOf("a")});
   EXPECT_EQ(completions, 0) << "same books by id";
   libraryViewModel->_booksInLicense.onNext(std::nullopt);
-  advance(0.1);
+  advanceDownloads(0.1);
   EXPECT_EQ(completions, 1);
   ASSERT_TRUE(library->unfilteredBooklist.value());
   EXPECT_TRUE(library->unfilteredBooklist.value()->empty());
@@ -191,7 +191,7 @@ TEST_F(LibraryCoordinatorDownloads, TheFocusReturnsAfterARefreshAndOnceMoreASeco
   EXPECT_EQ(window->firstResponder(), first);
   EXPECT_FALSE(library->focusAfterLibraryRefresh);
   window->makeFirstResponder(other);
-  advance(1.0);
+  advanceDownloads(1.0);
   EXPECT_EQ(window->firstResponder(), first) << "the second attempt";
 }
 

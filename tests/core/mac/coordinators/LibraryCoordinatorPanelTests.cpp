@@ -27,7 +27,7 @@
 
 namespace {
 
-void advance(double seconds) { VirtualScheduler::current().advance(seconds); }
+void advancePanels(double seconds) { VirtualScheduler::current().advance(seconds); }
 
 class LibraryPanel : public testing::Test {
 protected:
@@ -68,7 +68,7 @@ TEST_F(LibraryPanel, OpeningPushesOneRotorGroupAndClosingGivesTheFocusBackTwice)
   EXPECT_EQ(rotorDepth(), depth);
   EXPECT_EQ(window->firstResponder(), button);
   window->makeFirstResponder(other);
-  advance(1.0);
+  advancePanels(1.0);
   EXPECT_EQ(window->firstResponder(), button) << "once more a second later";
   EXPECT_FALSE(library->panelLaunchButton) << "then forgotten";
 
@@ -87,17 +87,17 @@ TEST_F(LibraryPanel, APanelOpenedSoonAfterACloseKeepsItsOpener)
   for (const auto& opener : {button, other}) {
     library->toggleBookDetails(bookViewModelOf("a"), button, false);
     library->closeInfoPanel(true, true);
-    advance(0.5);
+    advancePanels(0.5);
     library->toggleBookDetails(bookViewModelOf("b"), opener, false);
     window->makeFirstResponder(inside);
-    advance(1.0);
+    advancePanels(1.0);
     EXPECT_EQ(window->firstResponder(), inside) << "the open panel keeps the focus";
     EXPECT_EQ(library->panelLaunchButton, opener);
 
     library->closeInfoPanel(true, true);
     EXPECT_EQ(window->firstResponder(), opener);
     window->makeFirstResponder(inside);
-    advance(1.0);
+    advancePanels(1.0);
     EXPECT_EQ(window->firstResponder(), opener) << "and again a second later";
     EXPECT_FALSE(library->panelLaunchButton);
   }

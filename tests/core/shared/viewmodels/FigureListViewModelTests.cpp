@@ -17,7 +17,7 @@
 
 namespace {
 
-void settle() { VirtualScheduler::current().runUntilIdle(); }
+void settleFigures() { VirtualScheduler::current().runUntilIdle(); }
 
 std::vector<std::string> errors(const LogCapture& capture)
 {
@@ -79,7 +79,7 @@ TEST(FigureViewModel, FetchesTheImageOfItsKindWhileActive)
     SCOPED_TRACE(c.token);
     auto figure = std::make_shared<FigureViewModel>(collection, JQFigureToken{c.token});
     figure->setActive(true);
-    settle();
+    settleFigures();
     EXPECT_EQ(figure->figureImageData.value().has_value(), c.raster);
     EXPECT_EQ(figure->figureSvgData.value().has_value(), !c.raster);
     if (c.raster)
@@ -95,16 +95,16 @@ TEST(FigureViewModel, FetchesOnlyWhenNoBytesAreHeldAndDropsThemWhenInactive)
   collection->images[0] = raster();
   auto figure = std::make_shared<FigureViewModel>(collection, JQFigureToken{0});
   figure->setActive(true);
-  settle();
+  settleFigures();
   ASSERT_EQ(collection->imageLoads, 1);
   figure->loadImageIfNeeded();
-  settle();
+  settleFigures();
   EXPECT_EQ(collection->imageLoads, 1) << "bytes present: no fetch";
   figure->setActive(false);
   EXPECT_FALSE(figure->figureImageData.value());
   EXPECT_FALSE(figure->figureSvgData.value());
   figure->setActive(true);
-  settle();
+  settleFigures();
   EXPECT_EQ(collection->imageLoads, 2);
   EXPECT_TRUE(figure->figureImageData.value());
 }
@@ -122,7 +122,7 @@ TEST(FigureViewModel, LogsAFailedOrMissingImageAndKeepsItsBytes)
     LogCapture capture;
     auto figure = std::make_shared<FigureViewModel>(collection, JQFigureToken{c.token});
     figure->setActive(true);
-    settle();
+    settleFigures();
     EXPECT_EQ(errors(capture), c.logged);
     EXPECT_FALSE(figure->figureImageData.value());
     EXPECT_FALSE(figure->figureSvgData.value());
@@ -151,7 +151,7 @@ TEST(FigureListViewModel, LoadsFiguresAndChaptersWhenActivatedAndGroupsThem)
   book->toc = tableOfContents({"One", "Two", "Three"}, {1, 2, 3});
   book->tocDelay = 0.5;
   auto list = std::make_shared<FigureListViewModel>(book);
-  settle();
+  settleFigures();
   EXPECT_EQ(book->figureLoads, 0) << "nothing before it is active";
   std::vector<bool> loading;
   auto watch = list->isLoading.publisher().sink([&](bool value) { loading.push_back(value); });
@@ -164,7 +164,7 @@ TEST(FigureListViewModel, LoadsFiguresAndChaptersWhenActivatedAndGroupsThem)
   EXPECT_TRUE(list->isLoadingTOC.value());
   EXPECT_TRUE(list->isLoading.value()) << "while the chapters load";
   EXPECT_TRUE(list->figuresByChapter.value().empty()) << "no grouping without chapters";
-  settle();
+  settleFigures();
   EXPECT_FALSE(list->isLoading.value());
   EXPECT_EQ(loading.front(), false);
   EXPECT_EQ(loading.back(), false);
@@ -185,7 +185,7 @@ TEST(FigureListViewModel, RegroupsWhenEitherPartArrivesAndReloadsOnEachActivatio
   book->toc = tableOfContents({"One", "Two"}, {1, 2});
   auto list = std::make_shared<FigureListViewModel>(book);
   list->setActive(true);
-  settle();
+  settleFigures();
   const auto firstItems = list->items.value();
   std::vector<std::size_t> groupings;
   auto count = list->figuresByChapter.publisher().dropFirst().sink(
@@ -194,7 +194,7 @@ TEST(FigureListViewModel, RegroupsWhenEitherPartArrivesAndReloadsOnEachActivatio
   book->figuresDelay = 1.0;
   book->toc = tableOfContents({"Only"}, {1});
   list->setActive(true);
-  settle();
+  settleFigures();
   EXPECT_EQ(book->tocLoads, 2);
   EXPECT_EQ(book->figureLoads, 2);
   ASSERT_EQ(list->items.value().size(), 3u);
@@ -210,7 +210,7 @@ TEST(FigureListViewModel, KeepsWhatItHadWhenALoadFailsOrGivesNothing)
   book->toc = tableOfContents({"One", "Two"}, {1, 2});
   auto list = std::make_shared<FigureListViewModel>(book);
   list->setActive(true);
-  settle();
+  settleFigures();
   ASSERT_EQ(list->figuresByChapter.value().size(), 2u);
   const auto collection = list->figureCollection.value();
 
@@ -220,7 +220,7 @@ TEST(FigureListViewModel, KeepsWhatItHadWhenALoadFailsOrGivesNothing)
   {
     LogCapture capture;
     list->setActive(true);
-    settle();
+    settleFigures();
     auto logged = errors(capture);
     std::sort(logged.begin(), logged.end());
     EXPECT_EQ(logged, (std::vector<std::string>{"Load book figures failed", "Load book table of contents failed"}));
@@ -235,7 +235,7 @@ TEST(FigureListViewModel, KeepsWhatItHadWhenALoadFailsOrGivesNothing)
   book->figures = nullptr;
   book->toc = nullptr;
   list->setActive(true);
-  settle();
+  settleFigures();
   EXPECT_TRUE(list->items.value().empty());
   EXPECT_EQ(list->figureCollection.value(), nullptr);
   EXPECT_TRUE(list->tocItems.value()) << "a missing table of contents keeps the last one";
@@ -248,7 +248,7 @@ TEST(FigureListViewModel, ABookWithoutChaptersListsItsFiguresUngrouped)
   book->figures = threeFigures();
   auto list = std::make_shared<FigureListViewModel>(book);
   list->setActive(true);
-  settle();
+  settleFigures();
   EXPECT_EQ(list->items.value().size(), 3u);
   EXPECT_TRUE(list->figuresByChapter.value().empty());
 }

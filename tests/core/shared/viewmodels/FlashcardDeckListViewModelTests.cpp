@@ -22,7 +22,7 @@ namespace {
 using Decks = FlashcardDeckListViewModel::Decks;
 using Status = JQTaskCallbackForFlashcardDeckList::Status;
 
-void settle() { VirtualScheduler::current().runUntilIdle(); }
+void settleDeckList() { VirtualScheduler::current().runUntilIdle(); }
 
 JQFlashcardDeckRecord deckRecord(const std::string& uuid, const char* created)
 {
@@ -61,7 +61,7 @@ struct DeckListTest : testing::Test {
   void load(std::vector<JQFlashcardDeckRecord> records)
   {
     model->setActive(true);
-    settle();
+    settleDeckList();
     service->deliver(std::move(records));
   }
 
@@ -80,7 +80,7 @@ TEST_F(DeckListTest, ActivationClearsAndLoadsNewestFirstKeepingTheServicesOrderF
   EXPECT_FALSE(model->_lastSynced.value().empty()) << "the creation time";
   model->setActive(true);
   model->setActive(true);
-  settle();
+  settleDeckList();
   EXPECT_EQ(service->calls, (std::vector<std::string>{"getDeckList 978-1"}));
   EXPECT_TRUE(model->_isLoading.value());
   model->loadDecks();
@@ -93,7 +93,7 @@ TEST_F(DeckListTest, ActivationClearsAndLoadsNewestFirstKeepingTheServicesOrderF
 
   model->setActive(false);
   model->setActive(true);
-  settle();
+  settleDeckList();
   EXPECT_EQ(titlesOf(model->_decks.value()), "not loaded") << "a new activation clears the list";
   EXPECT_EQ(model->_isNullAndOrEmpty.value(), std::nullopt);
   EXPECT_EQ(model->_lastSynced.value(), "");
@@ -152,7 +152,7 @@ TEST_F(DeckListTest, AnAddedDeckComesFirstAndTheListIsAskedForAgain)
   titles.accept("");
   titles.accept("  ");
   titles.accept("Anatomy");
-  settle();
+  settleDeckList();
   EXPECT_EQ(service->calls, (std::vector<std::string>{"addDeck    978-1", "addDeck Anatomy 978-1"}))
       << "an empty title is ignored, spaces are kept";
   EXPECT_EQ(titlesOf(model->_decks.value()), "not loaded") << "an add leaves an unloaded list alone";
@@ -161,7 +161,7 @@ TEST_F(DeckListTest, AnAddedDeckComesFirstAndTheListIsAskedForAgain)
   load({deckRecord("a", "2024-03-01T10:00:00Z")});
   service->addedDeckMetadata = std::map<std::string, std::string>{};
   titles.accept("Botany");
-  settle();
+  settleDeckList();
   EXPECT_EQ(titlesOf(model->_decks.value()), "new-deck, a");
   EXPECT_EQ(analytics.events, (std::vector<std::string>{"flashcards_deck_create zpid=978-1",
                                                         "flashcards_deck_create zpid=978-1"}))
@@ -175,7 +175,7 @@ TEST_F(DeckListTest, AnAddedDeckComesFirstAndTheListIsAskedForAgain)
   model->bindAddDeck(second.asDriver());
   titles.accept("Ignored");
   second.accept("Chemistry");
-  settle();
+  settleDeckList();
   EXPECT_EQ(service->calls.back(), "addDeck Chemistry 978-1") << "a new input ends the old one";
   EXPECT_EQ(std::count(service->calls.begin(), service->calls.end(), "addDeck Ignored 978-1"), 0);
 }
@@ -189,7 +189,7 @@ TEST_F(DeckListTest, RenamesNeedBothPartsAndChangeNoList)
   pairs.accept({"a", ""});
   pairs.accept({"", "Title"});
   pairs.accept({"a", "Renamed"});
-  settle();
+  settleDeckList();
   EXPECT_EQ(service->calls.back(), "updateDeck a Renamed");
   EXPECT_EQ(std::count_if(service->calls.begin(), service->calls.end(),
                           [](const std::string& call) { return call.starts_with("updateDeck"); }),
@@ -211,13 +211,13 @@ TEST_F(DeckListTest, DeletingTakesTheRowOutAtOnceAndAFailurePutsItBack)
   EXPECT_EQ(titlesOf(model->_decks.value()), "a, b, c");
   indexes.accept(1L);
   EXPECT_EQ(titlesOf(model->_decks.value()), "a, c") << "at once";
-  settle();
+  settleDeckList();
   EXPECT_EQ(service->calls.back(), "removeDeck b");
 
   service->failNext = "offline";
   indexes.accept(1L);
   EXPECT_EQ(titlesOf(model->_decks.value()), "a");
-  settle();
+  settleDeckList();
   EXPECT_EQ(titlesOf(model->_decks.value()), "a, c") << "back in its place";
   bool logged = false;
   for (const auto& line : capture.lines())

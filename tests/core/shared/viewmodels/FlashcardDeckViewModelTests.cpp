@@ -23,7 +23,7 @@ namespace {
 
 using Content = JQFlashcardContentRecord;
 
-void settle() { VirtualScheduler::current().runUntilIdle(); }
+void settleDeck() { VirtualScheduler::current().runUntilIdle(); }
 
 Content text(const std::string& value) { return Content(Content::textKind, value); }
 
@@ -123,7 +123,7 @@ TEST(FlashcardCardViewModel, LoadsPicturesOnlyForFigureSides)
   spawn([](FlashcardCardViewModel* card, std::optional<std::shared_ptr<JQImage>>* out) -> Task<> {
     *out = co_await card->frontImage();
   }, &model, &front);
-  settle();
+  settleDeck();
   ASSERT_TRUE(front.has_value());
   EXPECT_EQ(*front, nullptr);
   EXPECT_EQ(model.frontDisplay.value(), record.front);
@@ -136,7 +136,7 @@ TEST(FlashcardCardViewModel, LoadsPicturesOnlyForFigureSides)
   spawn([](FlashcardCardViewModel* card, std::optional<std::shared_ptr<JQImage>>* out) -> Task<> {
     *out = co_await card->backImage();
   }, &bookless, &back);
-  settle();
+  settleDeck();
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(*back, nullptr);
 }
@@ -173,7 +173,7 @@ TEST_F(DeckTest, ActivationLoadsTheCardsOnceAndTheFilterFollowsEachLoad)
   deck->setActive(true);
   deck->reloadDeck();
   EXPECT_TRUE(deck->_isLoading.value());
-  settle();
+  settleDeck();
   EXPECT_EQ(service->calls, (std::vector<std::string>{"getDeck deck-1"})) << "a reload under way drops another";
   EXPECT_FALSE(deck->_isLoading.value());
   ASSERT_TRUE(deck->_cards.value());
@@ -200,7 +200,7 @@ TEST_F(DeckTest, CountsMarksFromTheDecksOwnLatestMarks)
   EXPECT_EQ(deck->weakCardCount(), 3) << "no latest marks before a load";
   EXPECT_FALSE(deck->_hasBeenReviewed.value());
   deck->reloadDeck();
-  settle();
+  settleDeck();
   EXPECT_EQ(deck->countLatestMarks(ProficiencyType::iKnowIt), 1);
   EXPECT_EQ(deck->countLatestMarks(ProficiencyType::iDontKnowIt), 1);
   EXPECT_EQ(deck->countLatestMarks(ProficiencyType::unknown), 0) << "a level of 50 is no mark";
@@ -214,7 +214,7 @@ TEST_F(DeckTest, AnAddedCardComesFirstAndItsEditorTakesItsUuid)
   auto& analytics = RecordingAnalyticsLogger::installed();
   const auto deck = makeDeck();
   deck->reloadDeck();
-  settle();
+  settleDeck();
   deck->filterCards(ViewByConfidenceOptions::iKnowIt);
   deck->enterEditMode("");
   const auto blank = deck->cardViewModel(0);
@@ -228,7 +228,7 @@ TEST_F(DeckTest, AnAddedCardComesFirstAndItsEditorTakesItsUuid)
   }
   second->isEdited = true;
   second->saveCard();
-  settle();
+  settleDeck();
   EXPECT_EQ(service->calls.back(), "addCard deck-1 Ebb/Falling");
   EXPECT_EQ(uuids(*deck->_cards.value()), "card-1 known unsure fresh odd");
   EXPECT_EQ(uuids(deck->_filteredCards.value()), "card-1 known") << "first whatever the filter";
@@ -238,7 +238,7 @@ TEST_F(DeckTest, AnAddedCardComesFirstAndItsEditorTakesItsUuid)
 
   deck->deck.metadata.clear();
   deck->addCard(text("x"), text("y"));
-  settle();
+  settleDeck();
   EXPECT_EQ(analytics.events.size(), 1u) << "no event without the deck's isbn";
   EXPECT_EQ(deck->cardViewModel(-1), nullptr);
   EXPECT_EQ(deck->cardViewModel(99), nullptr);
@@ -248,12 +248,12 @@ TEST_F(DeckTest, UpdatesReplaceInPlaceAndRemovalsLeaveBothLists)
 {
   const auto deck = makeDeck();
   deck->reloadDeck();
-  settle();
+  settleDeck();
   deck->filterCards(ViewByConfidenceOptions::iDontKnowIt);
   const auto before = deck->_filteredCards.value();
   auto updating = deck->updateCard("fresh", text("Fresh"), text("New"));
   auto hidden = deck->updateCard("known", text("Known"), text("Again"));
-  settle();
+  settleDeck();
   EXPECT_TRUE(updating.result());
   EXPECT_EQ(uuids(*deck->_cards.value()), "known unsure fresh odd");
   EXPECT_EQ((*deck->_cards.value())[2]->frontDisplay.value().value, "Fresh");
@@ -262,13 +262,13 @@ TEST_F(DeckTest, UpdatesReplaceInPlaceAndRemovalsLeaveBothLists)
   EXPECT_NE(deck->_filteredCards.value()[1], before[1]) << "a new model in the old one's place";
 
   deck->removeCard("unsure");
-  settle();
+  settleDeck();
   EXPECT_EQ(uuids(*deck->_cards.value()), "known fresh odd");
   EXPECT_EQ(uuids(deck->_filteredCards.value()), "fresh odd");
 
   const auto fresh = makeDeck();
   fresh->removeCard("x");
-  settle();
+  settleDeck();
   EXPECT_EQ(fresh->_cards.value(), std::optional<FlashcardDeckViewModel::Cards>(FlashcardDeckViewModel::Cards{}))
       << "a removal before the first load leaves an empty list";
 }
@@ -278,7 +278,7 @@ TEST_F(DeckTest, AFailedCallIsLoggedReportedAndChangesNothing)
   LogCapture capture;
   const auto deck = makeDeck();
   deck->reloadDeck();
-  settle();
+  settleDeck();
   const auto cards = *deck->_cards.value();
   const struct {
     std::function<TaskHandle<bool>()> call;
@@ -291,14 +291,14 @@ TEST_F(DeckTest, AFailedCallIsLoggedReportedAndChangesNothing)
   for (const auto& each : cases) {
     service->failNext = "offline";
     const auto handle = each.call();
-    settle();
+    settleDeck();
     EXPECT_FALSE(handle.result()) << each.line;
     EXPECT_TRUE(logged(capture, each.line)) << each.line;
     EXPECT_EQ(*deck->_cards.value(), cards) << each.line;
   }
   service->failNext = "offline";
   deck->reloadDeck();
-  settle();
+  settleDeck();
   EXPECT_TRUE(logged(capture, "error loading deck: offline"));
   EXPECT_FALSE(deck->_isLoading.value());
   EXPECT_EQ(*deck->_cards.value(), cards);
@@ -311,7 +311,7 @@ TEST_F(DeckTest, AReviewedMarkReachesTheShownCardsOfThatUuidOnly)
                      const auto deck = makeDeck();
                      const auto other = makeDeck();
                      deck->reloadDeck();
-                     settle();
+                     settleDeck();
                      deck->filterCards(ViewByConfidenceOptions::iDontKnowIt);
                      const auto cards = *deck->_cards.value();
                      const auto review = std::make_shared<FlashcardCardReviewViewModel>(nullptr, card("fresh", {100}), nullptr, "978-1");
@@ -334,7 +334,7 @@ TEST(FlashcardDeckViewModel, WithoutAServiceNothingIsReadAndNothingWaits)
   const auto deck = FlashcardDeckViewModel::make(nullptr, record, {}, nullptr);
   deck->setActive(true);
   deck->reloadDeck();
-  settle();
+  settleDeck();
   EXPECT_FALSE(deck->_isLoading.value());
   EXPECT_EQ(deck->_cards.value(), std::nullopt);
 }

@@ -23,16 +23,16 @@ using Content = JQFlashcardContentRecord;
 using DeckStatus = JQTaskCallbackForFlashcardDeck::Status;
 using MarkStatus = JQTaskCallbackForFlashcardProficiency::Status;
 
-void settle() { VirtualScheduler::current().runUntilIdle(); }
+void settleReview() { VirtualScheduler::current().runUntilIdle(); }
 
-JQFlashcardProficiencyRecord mark(std::int32_t level) { return {"m", "deck-1", "c", level, Date()}; }
+JQFlashcardProficiencyRecord reviewMark(std::int32_t level) { return {"m", "deck-1", "c", level, Date()}; }
 
-JQFlashcardCardRecord card(const std::string& uuid, std::vector<std::int32_t> levels = {})
+JQFlashcardCardRecord reviewCard(const std::string& uuid, std::vector<std::int32_t> levels = {})
 {
   JQFlashcardCardRecord record{uuid, "deck-1", Content(Content::textKind, uuid + " front"),
                                Content(Content::textKind, uuid + " back"), {}};
   for (const auto level : levels)
-    record.proficiencies.push_back(mark(level));
+    record.proficiencies.push_back(reviewMark(level));
   return record;
 }
 
@@ -44,7 +44,7 @@ std::vector<std::int32_t> levels(const FlashcardCardReviewViewModel& model)
   return result;
 }
 
-std::string uuids(const FlashcardDeckReviewViewModel::Cards& cards)
+std::string reviewUuids(const FlashcardDeckReviewViewModel::Cards& cards)
 {
   std::string text;
   for (const auto& each : cards)
@@ -52,7 +52,7 @@ std::string uuids(const FlashcardDeckReviewViewModel::Cards& cards)
   return text;
 }
 
-bool logged(const LogCapture& capture, const std::string& level, const std::string& message)
+bool loggedAt(const LogCapture& capture, const std::string& level, const std::string& message)
 {
   for (const auto& line : capture.lines())
     if (line.message == message && line.level == level)
@@ -67,8 +67,8 @@ struct ReviewTest : testing::Test {
   {
     deckRecord.uuid = "deck-1";
     deckRecord.title = "Tides";
-    deckRecord.cards = {card("known", {100, 0}), card("unsure", {0, 100}), card("fresh"), card("odd", {-1}),
-                        card("half", {50})};
+    deckRecord.cards = {reviewCard("known", {100, 0}), reviewCard("unsure", {0, 100}), reviewCard("fresh"),
+                        reviewCard("odd", {-1}), reviewCard("half", {50})};
     deckRecord.cardCount = 9;
     posts = notificationCenter(DependencyValues::current())
                 .publisher(FlashcardCardReviewViewModel::proficiencyAddedNotification)
@@ -91,9 +91,9 @@ struct ReviewTest : testing::Test {
   {
     auto review = makeReview(type);
     review->setActive(true);
-    settle();
+    settleReview();
     service->answerDeck({DeckStatus::Result{deckRecord}});
-    settle();
+    settleReview();
     return review;
   }
 
@@ -127,7 +127,7 @@ TEST_F(ReviewTest, ACardTellsItsMarkFromTheFirstOfItsMarks)
                {{0, 100}, ProficiencyType::iDontKnowIt}, {{-1}, ProficiencyType::unknown},
                {{50}, ProficiencyType::unknown}};
   for (const auto& each : cases) {
-    const FlashcardCardReviewViewModel model(service, card("c", each.levels), book, "978-1");
+    const FlashcardCardReviewViewModel model(service, reviewCard("c", each.levels), book, "978-1");
     EXPECT_EQ(model.currentProficiency(), each.mark) << each.levels.size();
   }
 }
@@ -135,18 +135,18 @@ TEST_F(ReviewTest, ACardTellsItsMarkFromTheFirstOfItsMarks)
 TEST_F(ReviewTest, AStoredMarkGoesFirstAndIsAnnouncedWithTheCard)
 {
   LogCapture capture;
-  const auto model = std::make_shared<FlashcardCardReviewViewModel>(service, card("c"), book, "978-1");
+  const auto model = std::make_shared<FlashcardCardReviewViewModel>(service, reviewCard("c"), book, "978-1");
   model->markProficiency(100);
   EXPECT_EQ(service->calls.back(), "addProficiency c 100");
   EXPECT_EQ(model->currentProficiency(), ProficiencyType::unknown) << "nothing changes before the service answers";
-  service->answerMark({MarkStatus::Result{mark(100)}});
+  service->answerMark({MarkStatus::Result{reviewMark(100)}});
   EXPECT_EQ(model->currentProficiency(), ProficiencyType::iKnowIt);
   ASSERT_EQ(posted_.size(), 1u);
   EXPECT_EQ(posted_[0], model);
-  EXPECT_TRUE(logged(capture, "default", "=== Add Proficiency success"));
+  EXPECT_TRUE(loggedAt(capture, "default", "=== Add Proficiency success"));
 
   model->markProficiency(0);
-  service->answerMark({MarkStatus::Result{mark(0)}});
+  service->answerMark({MarkStatus::Result{reviewMark(0)}});
   EXPECT_EQ(model->currentProficiency(), ProficiencyType::iDontKnowIt);
   EXPECT_EQ(levels(*model), (std::vector<std::int32_t>{0, 100}));
   const auto& newest = model->proficiencies.value().front();
@@ -160,7 +160,7 @@ TEST_F(ReviewTest, AStoredMarkGoesFirstAndIsAnnouncedWithTheCard)
 TEST_F(ReviewTest, AMarkTheServiceRefusesOrCancelsChangesNothingAndIsLogged)
 {
   LogCapture capture;
-  auto model = std::make_shared<FlashcardCardReviewViewModel>(service, card("c", {0}), book, "978-1");
+  auto model = std::make_shared<FlashcardCardReviewViewModel>(service, reviewCard("c", {0}), book, "978-1");
   int refusals = 0;
   auto refused = model->markRefused.sink([&] { ++refusals; });
   model->markProficiency(100);
@@ -169,19 +169,19 @@ TEST_F(ReviewTest, AMarkTheServiceRefusesOrCancelsChangesNothingAndIsLogged)
   service->answerMark({MarkStatus::Cancelled{}});
   EXPECT_EQ(levels(*model), (std::vector<std::int32_t>{0}));
   EXPECT_TRUE(posted_.empty());
-  EXPECT_TRUE(logged(capture, "error", "=== Unexpected error status: offline"));
-  EXPECT_TRUE(logged(capture, "default", "=== Unexpected cancel status"));
+  EXPECT_TRUE(loggedAt(capture, "error", "=== Unexpected error status: offline"));
+  EXPECT_TRUE(loggedAt(capture, "default", "=== Unexpected cancel status"));
   EXPECT_EQ(refusals, 2);
 
   model->markProficiency(100);
   model.reset();
-  service->answerMark({MarkStatus::Result{mark(100)}});
+  service->answerMark({MarkStatus::Result{reviewMark(100)}});
   EXPECT_TRUE(posted_.empty()) << "an answer for a model that is gone is dropped";
 }
 
 TEST_F(ReviewTest, OnlyFigureSidesLoadPictures)
 {
-  auto record = card("c");
+  auto record = reviewCard("c");
   record.back = Content(Content::imageKind, "OEBPS/images/missing.png");
   FlashcardCardReviewViewModel model(service, record, book, "978-1");
   EXPECT_EQ(model.frontImageLoader, nullptr);
@@ -192,7 +192,7 @@ TEST_F(ReviewTest, OnlyFigureSidesLoadPictures)
     *front = co_await card->frontImage();
     *back = co_await card->backImage();
   }, &model, &front, &back);
-  settle();
+  settleReview();
   ASSERT_TRUE(front && back);
   EXPECT_EQ(*front, nullptr);
   EXPECT_EQ(*back, nullptr) << "a picture the book does not have reads as none";
@@ -210,11 +210,11 @@ TEST_F(ReviewTest, AllOrWeakCardsInDeckOrder)
     auto subscription = review->reviewCount().sink([&](long count) { counts.push_back(count); });
     review->setActive(true);
     EXPECT_TRUE(review->_isLoading.value());
-    settle();
+    settleReview();
     service->answerDeck({DeckStatus::Result{deckRecord}});
     EXPECT_EQ(review->_filteredReviewCards.value().size(), 0u) << "the answer is handled on a later turn";
-    settle();
-    EXPECT_EQ(uuids(review->_filteredReviewCards.value()), each.cards);
+    settleReview();
+    EXPECT_EQ(reviewUuids(review->_filteredReviewCards.value()), each.cards);
     EXPECT_EQ(counts.back(), static_cast<long>(review->_filteredReviewCards.value().size()))
         << "the count is the list's, not the record's cardCount";
     EXPECT_EQ(review->_currentReviewedFlashcard.value(), review->_filteredReviewCards.value().front());
@@ -230,35 +230,35 @@ TEST_F(ReviewTest, FetchOutcomes)
   auto review = makeReview(ReviewType::all);
   review->setActive(true);
   review->loadDeck();
-  settle();
+  settleReview();
   EXPECT_EQ(service->deckCallbacks.size(), 1u);
 
   // A cancelled fetch and an error without a record change only the loading flag.
   service->answerDeck({DeckStatus::Cancelled{}});
-  settle();
+  settleReview();
   EXPECT_FALSE(review->_isLoading.value());
   EXPECT_TRUE(review->_filteredReviewCards.value().empty());
   review->loadDeck();
-  settle();
+  settleReview();
   service->answerDeck({DeckStatus::Error{"no such deck", 4, std::nullopt}});
-  settle();
+  settleReview();
   EXPECT_FALSE(review->_isLoading.value());
   EXPECT_TRUE(review->_filteredReviewCards.value().empty());
   EXPECT_EQ(review->_currentReviewedFlashcard.value(), nullptr);
 
   // An error that carries a record builds the review from it.
   review->loadDeck();
-  settle();
+  settleReview();
   service->answerDeck({DeckStatus::Error{"stale", 2, deckRecord}});
-  settle();
-  EXPECT_EQ(uuids(review->_filteredReviewCards.value()), "known unsure fresh odd half");
+  settleReview();
+  EXPECT_EQ(reviewUuids(review->_filteredReviewCards.value()), "known unsure fresh odd half");
 
   // A late answer for a model that is gone is dropped.
   review->loadDeck();
-  settle();
+  settleReview();
   review.reset();
   service->answerDeck({DeckStatus::Result{deckRecord}});
-  settle();
+  settleReview();
 }
 
 TEST_F(ReviewTest, WithoutAServiceNothingIsFetched)
@@ -267,7 +267,7 @@ TEST_F(ReviewTest, WithoutAServiceNothingIsFetched)
   auto review = makeReview(ReviewType::all);
   review->setActive(true);
   review->refreshDeck();
-  settle();
+  settleReview();
   EXPECT_FALSE(review->_isLoading.value());
   EXPECT_TRUE(review->_filteredReviewCards.value().empty());
 }
@@ -293,7 +293,7 @@ TEST_F(ReviewTest, ShuffleDrawsAForwardFisherYatesOrder)
   review->shuffleCards();
   // i = 0 draws 2: swap 0 and 2 (2 1 0); i = 1 draws 0: stays.
   EXPECT_EQ(bounds, (std::vector<std::uint32_t>{3, 2}));
-  EXPECT_EQ(uuids(review->_filteredReviewCards.value()), "fresh unsure known");
+  EXPECT_EQ(reviewUuids(review->_filteredReviewCards.value()), "fresh unsure known");
   EXPECT_EQ(review->_filteredReviewCards.value()[0], before[2]) << "the same models, none made anew";
   EXPECT_EQ(review->_currentReviewedFlashcard.value(), before[2]);
   EXPECT_EQ(pages.back(), std::optional<long>(0));
@@ -335,7 +335,7 @@ TEST_F(ReviewTest, RestartReturnsToTheFirstCardInTheSameOrder)
 TEST_F(ReviewTest, AnEmptyReviewStaysEmpty)
 {
   for (auto& each : deckRecord.cards)
-    each.proficiencies = {mark(100)};
+    each.proficiencies = {reviewMark(100)};
   auto review = loadedReview(ReviewType::weak);
   EXPECT_EQ(review->_reviewCount.value(), 0);
   int repeats = 0;

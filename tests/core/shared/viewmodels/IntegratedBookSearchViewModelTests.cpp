@@ -16,7 +16,7 @@
 
 namespace {
 
-void settle() { VirtualScheduler::current().runUntilIdle(); }
+void settleSearch() { VirtualScheduler::current().runUntilIdle(); }
 
 // A book whose search answers what the test sets, after `delay` seconds.
 class AnsweringBook final : public MockBook {
@@ -64,14 +64,14 @@ protected:
   std::shared_ptr<IntegratedBookSearchViewModel> model = [this] {
     const auto made = book->integratedBookSearchViewModel();
     made->setActive(true);
-    settle();
+    settleSearch();
     return made;
   }();
 
   Outcome search(const std::string& term, std::optional<SearchResultsTab> preferred = std::nullopt)
   {
     model->startContentSearch(term, preferred);
-    settle();
+    settleSearch();
     return outcome(*model);
   }
 };
@@ -132,7 +132,7 @@ TEST_F(InBookSearch, OnlyTheLatestOfTwoQuickSearchesPublishes)
   model->startContentSearch("anemone", std::nullopt);
   EXPECT_FALSE(model->_currentTab.value()) << "a new search clears the tab at once";
   EXPECT_FALSE(model->_totalContentResults.value());
-  settle();
+  settleSearch();
   const auto latest = outcome(*model);
   EXPECT_EQ(latest.content, alone.content);
   for (const auto& hit : model->_searchHits.value())
@@ -150,7 +150,7 @@ TEST(InBookSearchRun, ASearchWithoutAnswerEndsWithoutTotals)
     const auto watching = model->bookSearchCompleted().subscribe([&](bool done) { completions.push_back(done); });
     model->startContentSearch("tide", std::nullopt);
     EXPECT_EQ(model->_bookSearchState.value(), BookSearchState::searching);
-    settle();
+    settleSearch();
     EXPECT_EQ(completions, (std::vector<bool>{false, false, true})) << fails;
     EXPECT_EQ(model->_bookSearchState.value(), BookSearchState::finishedSearching);
     EXPECT_FALSE(model->_totalContentResults.value());
@@ -171,9 +171,9 @@ TEST(InBookSearchRun, FiguresWithoutTableOfContentsStandInOneUntitledChapter)
   book->answer = std::make_shared<JQBookSearchResults>(fields);
   const auto model =
       IntegratedBookSearchViewModel::make(book, Driver<IntegratedBookSearchViewModel::TocItems>::just(), "b");
-  settle();
+  settleSearch();
   model->startContentSearch("tide", std::nullopt);
-  settle();
+  settleSearch();
   const auto found = outcome(*model);
   EXPECT_EQ(found.content, 0);
   EXPECT_EQ(found.figures, 2);
@@ -200,12 +200,12 @@ TEST(InBookSearchRun, EachActivationLoadsTheTableOfContentsOnce)
       IntegratedBookSearchViewModel::make(book, Driver<IntegratedBookSearchViewModel::TocItems>::just(), "b");
   EXPECT_TRUE(model->_recentSearches.value().empty());
   EXPECT_TRUE(model->_shouldHideRecentSearches.value());
-  settle();
+  settleSearch();
   EXPECT_EQ(book->tocLoads, 1);
   const std::pair<bool, int> steps[] = {{true, 2}, {true, 2}, {false, 2}, {true, 3}};
   for (const auto& [active, loads] : steps) {
     model->setActive(active);
-    settle();
+    settleSearch();
     EXPECT_EQ(book->tocLoads, loads) << active;
   }
 }

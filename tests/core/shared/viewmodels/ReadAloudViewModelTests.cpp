@@ -65,7 +65,7 @@ std::string rateCall(double speed)
   return controller.calls.back();
 }
 
-JQBookLocation at(std::int64_t offset) { return JQBookLocation("978-1", 0, "c1", offset); }
+JQBookLocation locationAt(std::int64_t offset) { return JQBookLocation("978-1", 0, "c1", offset); }
 
 std::vector<std::string> codes(const std::vector<LanguageItem>& items)
 {
@@ -118,7 +118,7 @@ TEST(ReadAloudViewModel, WithoutAControllerCommandsDoNothingAndTheSpeedCannotSte
   const auto model = ReadAloudViewModel::make(readAloudBook("978-1"), std::shared_ptr<SpeechControllerProtocol>());
   model->startSpeaking();
   model->playPauseButtonTapHandler();
-  model->readAloud(at(4));
+  model->readAloud(locationAt(4));
   model->recenter();
   model->stopReadAloud();
   EXPECT_FALSE(model->initialBehavior.value()) << "reading from a place still ends the first-start state";
@@ -249,8 +249,8 @@ TEST(ReadAloudViewModel, ReadingFromAPlaceStartsThereAndFollowsOnlyTheFirstTime)
   ReadAloud readAloud;
   const auto model = readAloud.make();
   readAloud.heard();
-  model->readAloud(at(40));
-  model->readAloud(at(80));
+  model->readAloud(locationAt(40));
+  model->readAloud(locationAt(80));
   EXPECT_EQ(readAloud.heard(), (Strings{"autoScroll on", "initiallyPaused false", "playFromLocation 40",
                                         "initiallyPaused false", "playFromLocation 80"}));
   EXPECT_TRUE(RecordingAnalyticsLogger::installed().events.empty());
@@ -323,17 +323,17 @@ TEST(ReadAloudViewModel, BeforeTheFirstStartPageMovesRepositionThePausedSpeechAt
   const auto model = readAloud.make();
   readAloud.bindEvents();
   readAloud.heard();
-  readAloud.location.send(at(1));
+  readAloud.location.send(locationAt(1));
   readAloud.location.send(std::nullopt);
-  readAloud.location.send(at(2));
-  readAloud.location.send(at(3));
+  readAloud.location.send(locationAt(2));
+  readAloud.location.send(locationAt(3));
   EXPECT_EQ(readAloud.heard(), (Strings{"playFromLocation 1", "autoScroll off"}));
   virtualClock().advance(1.0);
   EXPECT_EQ(readAloud.heard(), (Strings{"playFromLocation 3", "autoScroll off"})) << "the latest of the burst";
 
   virtualClock().advance(1.0);
   readAloud.controller->reportSpeaking();
-  readAloud.location.send(at(4));
+  readAloud.location.send(locationAt(4));
   virtualClock().advance(1.0);
   EXPECT_TRUE(readAloud.heard().empty()) << "nothing moves while reading";
 
@@ -342,7 +342,7 @@ TEST(ReadAloudViewModel, BeforeTheFirstStartPageMovesRepositionThePausedSpeechAt
   readAloud.heard();
   readAloud.controller->reportSpeaking(true);
   virtualClock().advance(2.0);
-  readAloud.location.send(at(5));
+  readAloud.location.send(locationAt(5));
   virtualClock().advance(2.0);
   EXPECT_TRUE(readAloud.heard().empty()) << "nor after the first start";
 }
@@ -455,7 +455,7 @@ TEST(ReadAloudViewModel, ChapterTitlesArePublishedOnTheNextTurn)
 {
   ReadAloud readAloud;
   const auto model = readAloud.make();
-  const JQBookTextRange range(at(1), at(9), 0);
+  const JQBookTextRange range(locationAt(1), locationAt(9), 0);
   readAloud.controller->speaking = true;
   readAloud.controller->paused = false;
   readAloud.controller->callback->willSpeakTextRangeOfBlock(range, range);

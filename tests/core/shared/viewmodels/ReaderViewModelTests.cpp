@@ -25,7 +25,7 @@ void storeViewerSettings(AccountStorage& storage, const std::string& id, bool on
   storage.child("ContentTextSizeEntity")->setInt(textSize, "BookContentTextSize" + id);
 }
 
-std::vector<std::string> labels(const ReaderViewModel& model)
+std::vector<std::string> readerLabels(const ReaderViewModel& model)
 {
   std::vector<std::string> texts;
   if (model.pageLabels())
@@ -127,7 +127,7 @@ TEST(ReaderViewModel, PageLabelsArriveLaterWithTheLastWholeNumberAmongThem)
         [&](const ReaderViewModel::PageLabelList& items) { sent.push_back(items); });
     EXPECT_FALSE(model->flattenedTOCItems.has_value());
     settle();
-    EXPECT_EQ(labels(*model), each.labels);
+    EXPECT_EQ(readerLabels(*model), each.labels);
     EXPECT_EQ(model->largestIntegerLabel, each.largest) << testing::PrintToString(each.labels);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], nullptr);

@@ -15,7 +15,7 @@ using namespace highlights;
 
 namespace {
 
-void settle() { VirtualScheduler::current().runUntilIdle(); }
+void settleAnnotations() { VirtualScheduler::current().runUntilIdle(); }
 
 using Ids = std::vector<std::string>;
 
@@ -113,7 +113,7 @@ TEST(WorkbookAnnotationsViewModel, RowsUnderTheirChaptersWithAPlaceholderForEach
     list.activate();
     if (c.filter)
       c.filter(*list.model->filterViewModel);
-    settle();
+    settleAnnotations();
     EXPECT_EQ(list.rows(), c.rows) << c.name;
   }
 }
@@ -125,7 +125,7 @@ TEST(WorkbookAnnotationsViewModel, SectionTitlesItemsAndLookupFollowTheLatestCol
   list.make();
   EXPECT_EQ(list.model->findHighlightItem(JQHighlightToken(7))->id, 7) << "items come with the collection";
   list.activate();
-  settle();
+  settleAnnotations();
   const auto& rows = list.model->sortedAndFilteredItemsForDisplay2.value();
   ASSERT_EQ(idsOf(rows), (Ids{"toc_1", "highlight_7", "toc_2", "highlight_8"}));
   EXPECT_EQ(rows[0].sectionItem()->title, "One");
@@ -133,14 +133,14 @@ TEST(WorkbookAnnotationsViewModel, SectionTitlesItemsAndLookupFollowTheLatestCol
   EXPECT_EQ((*rows[1].highlightItem())->selectionText(), "highlight 7");
 
   list.book->highlights.send(collection({{8, 2}}));
-  settle();
+  settleAnnotations();
   EXPECT_EQ(list.rows(), (Ids{"toc_2", "highlight_8"}));
   EXPECT_EQ(list.model->findHighlightItem(JQHighlightToken(7)), nullptr) << "deleted";
   EXPECT_EQ(list.model->findHighlightItem(JQHighlightToken(8)), list.model->allHighlights()[0]);
 
   // A collection of none is kept and changes nothing.
   list.book->highlights.send(nullptr);
-  settle();
+  settleAnnotations();
   EXPECT_EQ(list.rows(), (Ids{"toc_2", "highlight_8"}));
 }
 
@@ -150,7 +150,7 @@ TEST(WorkbookAnnotationsViewModel, NothingIsListedBeforeTheFirstGroupingEvenAfte
   list.make();
   list.activate();
   list.model->filterViewModel->filterByNotes();
-  settle();
+  settleAnnotations();
   EXPECT_EQ(list.rows(), Ids{});
   EXPECT_EQ(list.model->findHighlightItem(JQHighlightToken(7)), nullptr);
   // A filter change before the grouping's result is in: the rows come filtered.
@@ -158,7 +158,7 @@ TEST(WorkbookAnnotationsViewModel, NothingIsListedBeforeTheFirstGroupingEvenAfte
   list.book->highlights.send(collection(marks));
   list.model->filterViewModel->clearFilter();
   list.model->filterViewModel->filterByNotes();
-  settle();
+  settleAnnotations();
   EXPECT_EQ(list.rows(), (Ids{"toc_1", "highlight_7", "toc_3", "highlight_9"}));
 }
 
@@ -178,7 +178,7 @@ TEST(WorkbookAnnotationsViewModel, ANewerCollectionCancelsTheGroupingStillRunnin
   EXPECT_FALSE(list.model->tocHighlightGroups());
   // A third one still cancels the second.
   list.book->highlights.send(collection({{9, 3}}));
-  settle();
+  settleAnnotations();
   EXPECT_EQ(list.rows(), (Ids{"toc_3", "highlight_9"}));
   EXPECT_EQ(list.published.size(), 2u) << "the first list and the one grouping that ended";
   EXPECT_FALSE(list.model->isGrouping());
@@ -189,15 +189,15 @@ TEST(WorkbookAnnotationsViewModel, WhileInactiveOnlyTheLatestCollectionIsGrouped
   ListModel list;
   list.book->highlights.send(collection({{7, 1}}));
   list.make(); // the collection delivered at subscription is grouped at once
-  settle();
+  settleAnnotations();
   EXPECT_EQ(list.rows(), (Ids{"toc_1", "highlight_7"}));
   list.book->highlights.send(collection({{8, 2}}));
   list.book->highlights.send(collection({{9, 3}}));
-  settle();
+  settleAnnotations();
   EXPECT_EQ(list.rows(), (Ids{"toc_1", "highlight_7"})) << "waits for the tab";
   EXPECT_EQ(list.model->findHighlightItem(JQHighlightToken(9))->id, 9);
   list.activate();
-  settle();
+  settleAnnotations();
   EXPECT_EQ(list.published, (std::vector<Ids>{{"toc_1", "highlight_7"}, {"toc_3", "highlight_9"}}));
 }
 
@@ -209,10 +209,10 @@ TEST(WorkbookAnnotationsViewModel, AChapterFirstHighlightedLaterOpensExpanded)
   list.book->highlights.send(collection({{7, 1}}));
   list.make();
   list.activate();
-  settle();
+  settleAnnotations();
   EXPECT_EQ(list.rows(), (Ids{"toc_1", "highlight_7"}));
   list.book->highlights.send(collection({{7, 1}, {8, 3}}));
-  settle();
+  settleAnnotations();
   EXPECT_EQ(list.rows(), (Ids{"toc_1", "highlight_7", "toc_3", "highlight_8"}));
   ASSERT_TRUE(list.model->tocExpandedStates().find(3));
   EXPECT_TRUE(list.model->tocExpandedStates().find(3)->isExpanded);
@@ -224,11 +224,11 @@ TEST(WorkbookAnnotationsViewModel, AFailedGroupingIsLoggedAndKeepsTheRows)
   list.book->highlights.send(collection({{7, 1}}));
   list.make();
   list.activate();
-  settle();
+  settleAnnotations();
   LogCapture log;
   JQHighlightCollectionSorter::setFailureForTesting("the sorter broke");
   list.book->highlights.send(collection({{7, 1}, {8, 2}}));
-  settle();
+  settleAnnotations();
   EXPECT_EQ(list.rows(), (Ids{"toc_1", "highlight_7"}));
   bool logged = false;
   for (const auto& line : log.lines())
@@ -237,7 +237,7 @@ TEST(WorkbookAnnotationsViewModel, AFailedGroupingIsLoggedAndKeepsTheRows)
   EXPECT_TRUE(logged);
   JQHighlightCollectionSorter::setFailureForTesting(std::nullopt);
   list.book->highlights.send(collection({{7, 1}, {8, 2}}));
-  settle();
+  settleAnnotations();
   EXPECT_EQ(list.rows(), (Ids{"toc_1", "highlight_7", "toc_2", "highlight_8"}));
 }
 
@@ -248,7 +248,7 @@ TEST(WorkbookAnnotationsViewModel, WithoutATableOfContentsNothingIsEverListed)
   list.book->highlights.send(collection({{7, 1}}));
   list.make();
   list.activate();
-  settle();
+  settleAnnotations();
   EXPECT_EQ(list.rows(), Ids{});
   EXPECT_EQ(list.published, std::vector<Ids>{Ids{}});
 }

@@ -20,6 +20,13 @@ namespace detail {
 
 class TextEngineElision;
 
+// Whether the mode keeps a paragraph on one line, cut with "…" where it does not fit.
+inline bool truncates(NSLineBreakMode mode)
+{
+  return mode == NSLineBreakMode::byTruncatingHead || mode == NSLineBreakMode::byTruncatingTail ||
+         mode == NSLineBreakMode::byTruncatingMiddle;
+}
+
 // Lays an attributed string out the way the kit measures and draws text: one
 // QTextLayout per paragraph, each line ascent + descent + leading high.
 //   - size: width 0 means no wrapping limit, height 0 means no height limit;

@@ -31,7 +31,7 @@ namespace {
 constexpr CGFloat panelWidth = 520;
 constexpr CGFloat panelHeight = 470;
 
-NSRect fromTop(CGFloat x, CGFloat top, CGFloat width, CGFloat height)
+NSRect developerFromTop(CGFloat x, CGFloat top, CGFloat width, CGFloat height)
 {
   return {x, panelHeight - top - height, width, height};
 }
@@ -43,7 +43,7 @@ bool isOn(const std::shared_ptr<BasicButton>& button)
 
 std::shared_ptr<NSBox> box(NSView& in, CGFloat top)
 {
-  auto group = make<NSBox>(fromTop(20, top, panelWidth - 40, 76));
+  auto group = make<NSBox>(developerFromTop(20, top, panelWidth - 40, 76));
   in.addSubview(group);
   return group;
 }
@@ -75,10 +75,10 @@ void DeveloperOptionsViewController::loadView()
   theView_ = make<BasicView>(NSRect{0, 0, panelWidth, panelHeight});
   auto& root = *theView_;
   auto version = NSTextField::labelWithString("");
-  version->setFrame(fromTop(20, 16, panelWidth - 40, 20));
+  version->setFrame(developerFromTop(20, 16, panelWidth - 40, 20));
   root.addSubview(version);
   auto lexivane = NSTextField::labelWithString("");
-  lexivane->setFrame(fromTop(20, 38, panelWidth - 40, 20));
+  lexivane->setFrame(developerFromTop(20, 38, panelWidth - 40, 20));
   root.addSubview(lexivane);
   auto server = box(root, 70);
   auto production = radio(*server, 16, 150);
@@ -94,10 +94,10 @@ void DeveloperOptionsViewController::loadView()
   // As the panel opens: the single sign-on method and the released MathJax.
   sso->setState(NSControlStateValue::on);
   mathJaxProduction->setState(NSControlStateValue::on);
-  auto update = make<BasicButton>(fromTop(20, 336, 240, 32));
+  auto update = make<BasicButton>(developerFromTop(20, 336, 240, 32));
   root.addSubview(update);
-  auto cancel = make<BasicButton>(fromTop(panelWidth - 20 - 150 - 12 - 150, panelHeight - 52, 150, 32));
-  auto apply = make<BasicButton>(fromTop(panelWidth - 20 - 150, panelHeight - 52, 150, 32));
+  auto cancel = make<BasicButton>(developerFromTop(panelWidth - 20 - 150 - 12 - 150, panelHeight - 52, 150, 32));
+  auto apply = make<BasicButton>(developerFromTop(panelWidth - 20 - 150, panelHeight - 52, 150, 32));
   root.addSubview(cancel);
   root.addSubview(apply);
   setView(theView_);

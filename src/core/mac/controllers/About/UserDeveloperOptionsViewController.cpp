@@ -16,15 +16,15 @@
 
 namespace {
 
-constexpr CGFloat panelWidth = 480;
-constexpr CGFloat panelHeight = 520;
+constexpr CGFloat userPanelWidth = 480;
+constexpr CGFloat userPanelHeight = 520;
 
-NSRect fromTop(CGFloat x, CGFloat top, CGFloat width, CGFloat height)
+NSRect userOptionsFromTop(CGFloat x, CGFloat top, CGFloat width, CGFloat height)
 {
-  return {x, panelHeight - top - height, width, height};
+  return {x, userPanelHeight - top - height, width, height};
 }
 
-std::shared_ptr<NSTextField> label(NSView& in, NSRect frame, const std::string& text = {})
+std::shared_ptr<NSTextField> optionLabel(NSView& in, NSRect frame, const std::string& text = {})
 {
   auto field = NSTextField::labelWithString(text);
   field->setFrame(frame);
@@ -42,23 +42,23 @@ UserDeveloperOptionsViewController::~UserDeveloperOptionsViewController() = defa
 
 void UserDeveloperOptionsViewController::loadView()
 {
-  theView_ = make<BasicView>(NSRect{0, 0, panelWidth, panelHeight});
+  theView_ = make<BasicView>(NSRect{0, 0, userPanelWidth, userPanelHeight});
   auto& root = *theView_;
-  const CGFloat width = panelWidth - 40;
-  appVersionLabel_ = label(root, fromTop(20, 16, width, 20));
-  lexivaneVersionLabel_ = label(root, fromTop(20, 38, width, 20), "Lexivane");
-  serverLabel_ = label(root, fromTop(20, 60, width, 20), "Server");
-  auto user = make<BasicBox>(fromTop(20, 92, width, 64));
+  const CGFloat width = userPanelWidth - 40;
+  appVersionLabel_ = optionLabel(root, userOptionsFromTop(20, 16, width, 20));
+  lexivaneVersionLabel_ = optionLabel(root, userOptionsFromTop(20, 38, width, 20), "Lexivane");
+  serverLabel_ = optionLabel(root, userOptionsFromTop(20, 60, width, 20), "Server");
+  auto user = make<BasicBox>(userOptionsFromTop(20, 92, width, 64));
   user->setTitlePosition(NSTitlePosition::noTitle);
   root.addSubview(user);
-  userLabel_ = label(*user->contentView(), NSRect{12, 18, width - 160, 20}, "User");
+  userLabel_ = optionLabel(*user->contentView(), NSRect{12, 18, width - 160, 20}, "User");
   auto signOut = make<BasicButton>(NSRect{width - 136, 12, 112, 32});
   signOut->setTitle("Sign Out");
   user->contentView()->addSubview(signOut);
   userBox_ = user;
   signOutButton_ = signOut;
-  auto store = make<CheckmarkButton>(fromTop(20, 172, 200, 22));
-  auto askwyn = make<CheckmarkButton>(fromTop(240, 172, 200, 22));
+  auto store = make<CheckmarkButton>(userOptionsFromTop(20, 172, 200, 22));
+  auto askwyn = make<CheckmarkButton>(userOptionsFromTop(240, 172, 200, 22));
   root.addSubview(store);
   root.addSubview(askwyn);
   storeEnabledButton_ = store;
@@ -67,7 +67,7 @@ void UserDeveloperOptionsViewController::loadView()
                                   &clearAskwynOnBoardingButton_, &swUpgradeButton_};
   CGFloat top = 214;
   for (auto* slot : buttons) {
-    auto button = make<BasicButton>(fromTop(20, top, width, 32));
+    auto button = make<BasicButton>(userOptionsFromTop(20, top, width, 32));
     root.addSubview(button);
     *slot = button;
     top += 44;

@@ -14,6 +14,7 @@
 #include "core/mac/ui/text/NoBorderVerticallyCenteredTextFieldCell.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/views/FlippedBasicView.h"
+#include "core/mac/ui/views/Placed.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSImage.h"
@@ -30,22 +31,14 @@
 namespace {
 
 constexpr CGFloat width = 220;
-constexpr CGFloat height = 720;
-constexpr CGFloat headerHeight = 64;
+constexpr CGFloat sidebarHeight = 720;
+constexpr CGFloat sidebarHeaderHeight = 64;
 constexpr CGFloat logoSide = 32;
 constexpr CGFloat inset = 12;
 constexpr CGFloat rowHeight = 32;
 constexpr CGFloat rowGap = 4;
 
 std::shared_ptr<NSColor> sidebarBackground() { return paletteDeleteBackground(); }
-
-template <class View>
-std::shared_ptr<View> placed(const std::shared_ptr<NSView>& parent, std::shared_ptr<View> view)
-{
-  view->setTranslatesAutoresizingMaskIntoConstraints(false);
-  parent->addSubview(view);
-  return view;
-}
 
 void setUpDivider(BasicBox& line)
 {
@@ -68,9 +61,9 @@ std::weak_ptr<AppKitSidebarViewController> AppKitSidebarViewController::weakSelf
 // their rows.
 void AppKitSidebarViewController::loadView()
 {
-  auto root = make<BasicView>(NSRect{0, 0, width, height});
+  auto root = make<BasicView>(NSRect{0, 0, width, sidebarHeight});
   auto icon = placed(root, make<BasicImageView>(NSRect{0, 0, logoSide, logoSide}));
-  auto title = placed(root, BasicTextField::label({0, 0, width - 2 * inset - logoSide - 8, headerHeight}));
+  auto title = placed(root, BasicTextField::label({0, 0, width - 2 * inset - logoSide - 8, sidebarHeaderHeight}));
   // The brand name stands level with the logo, in the middle of the header.
   auto centred = std::make_shared<NoBorderVerticallyCenteredTextFieldCell>(std::string());
   centred->setMaxRows(1);
@@ -121,7 +114,7 @@ void AppKitSidebarViewController::loadView()
       title->topAnchor().constraintEqualTo(root->topAnchor()),
       title->leadingAnchor().constraintEqualTo(icon->trailingAnchor(), 8),
       title->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -inset),
-      title->heightAnchor().constraintEqualToConstant(headerHeight),
+      title->heightAnchor().constraintEqualToConstant(sidebarHeaderHeight),
       scroll->topAnchor().constraintEqualTo(title->bottomAnchor(), 24),
       scroll->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
       scroll->trailingAnchor().constraintEqualTo(root->trailingAnchor()),

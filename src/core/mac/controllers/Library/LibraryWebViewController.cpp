@@ -1,5 +1,6 @@
 #include "core/mac/controllers/Library/LibraryWebViewController.h"
 
+#include "platform/foundation/CaseMapping.h"
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Library/SameOrigin.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
@@ -55,13 +56,6 @@ bool isBookIdentifier(const std::string& text)
     if (!std::isalnum(c) && c != '.' && c != '_' && c != '-')
       return false;
   return true;
-}
-
-std::string lowered(std::string text)
-{
-  for (auto& c : text)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 } // namespace
@@ -385,7 +379,7 @@ void LibraryWebViewController::decidePolicyFor(WKWebView&, const WKNavigationAct
 {
   const auto& url = action.request.url;
   const bool mainFrame = !action.targetFrame || action.targetFrame->isMainFrame;
-  if (lowered(url.scheme()) == messageScheme) {
+  if (String::asciiLowercased(url.scheme()) == messageScheme) {
     // Messages count only from the page itself; anything else carrying the scheme goes
     // nowhere.
     if (!mainFrame || !showsOwnPage()) {

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr CGFloat height = 36;
+constexpr CGFloat tabHeight = 36;
 constexpr CGFloat lineHeight = 3;
 constexpr CGFloat tagHeight = 16;
 
@@ -39,8 +39,8 @@ PreferencesTabViewController::~PreferencesTabViewController() = default;
 // trailing end.
 void PreferencesTabViewController::loadView()
 {
-  auto root = make<BasicView>(NSRect{0, 0, 80, height});
-  auto button = make<BasicButton>(NSRect{0, 0, 80, height});
+  auto root = make<BasicView>(NSRect{0, 0, 80, tabHeight});
+  auto button = make<BasicButton>(NSRect{0, 0, 80, tabHeight});
   button->setBordered(false);
   button->setTranslatesAutoresizingMaskIntoConstraints(false);
   root->addSubview(button);

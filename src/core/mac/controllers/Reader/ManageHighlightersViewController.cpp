@@ -29,7 +29,7 @@
 namespace {
 constexpr CGFloat tabWidth = 420;
 constexpr CGFloat rowPitch = 36;
-constexpr CGFloat rowInset = 26;
+constexpr CGFloat highlighterRowInset = 26;
 } // namespace
 
 ManageHighlightersViewController::ManageHighlightersViewController(const NSCoder& coder) : NSViewController(coder) {}
@@ -37,22 +37,22 @@ ManageHighlightersViewController::ManageHighlightersViewController(const NSCoder
 void ManageHighlightersViewController::loadView()
 {
   auto root = make<BasicView>(NSRect{0, 0, tabWidth, 360});
-  auto fast = make<BasicButton>(NSRect{rowInset, 316, 200, 28});
+  auto fast = make<BasicButton>(NSRect{highlighterRowInset, 316, 200, 28});
   auto heading = NSTextField::labelWithString("");
-  heading->setFrame({rowInset, 284, 300, 18});
+  heading->setFrame({highlighterRowInset, 284, 300, 18});
   // The rows stand inset like the switch and the heading.
-  auto scroll = make<BasicScrollView>(NSRect{rowInset, 64, tabWidth - 2 * rowInset, 212});
-  auto clip = make<FlippedClipped>(NSRect{0, 0, tabWidth - 2 * rowInset, 212});
+  auto scroll = make<BasicScrollView>(NSRect{highlighterRowInset, 64, tabWidth - 2 * highlighterRowInset, 212});
+  auto clip = make<FlippedClipped>(NSRect{0, 0, tabWidth - 2 * highlighterRowInset, 212});
   scroll->setContentView(clip);
   auto items = make<BasicView>(NSRect{0, 0, tabWidth, 212});
-  auto stack = make<NSStackView>(NSRect{0, 0, tabWidth - 2 * rowInset, 212});
+  auto stack = make<NSStackView>(NSRect{0, 0, tabWidth - 2 * highlighterRowInset, 212});
   // However wide the tab is made, the rows keep their inset.
   scroll->setAutoresizingMask({NSAutoresizingMaskOptions::width});
   stack->setAutoresizingMask({NSAutoresizingMaskOptions::width});
   stack->setOrientation(NSUserInterfaceLayoutOrientation::vertical);
   stack->setSpacing(0);
   scroll->setDocumentView(stack);
-  auto add = make<BasicButton>(NSRect{rowInset, 18, 180, 30});
+  auto add = make<BasicButton>(NSRect{highlighterRowInset, 18, 180, 30});
   for (const auto& view : std::vector<std::shared_ptr<NSView>>{fast, heading, scroll, add, items})
     root->addSubview(view);
   items->setHidden(true);

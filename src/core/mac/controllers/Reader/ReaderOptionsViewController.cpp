@@ -10,6 +10,7 @@
 #include "core/mac/ui/images/BasicImageView.h"
 #include "core/mac/ui/images/NSImageHelpers.h"
 #include "core/mac/ui/text/BasicTextField.h"
+#include "core/mac/ui/text/StyledText.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/ReaderViewModel.h"
 #include "platform/appkit/accessibility/NSAccessibilityConstants.h"
@@ -38,12 +39,6 @@ constexpr const char* pageZoomSliderSelector = "pageZoomSliderAction:";
 constexpr const char* fontSizeSliderSelector = "fontSizeSliderAction:";
 constexpr CGFloat initialHeight = 420;
 constexpr CGFloat noteHeight = 44;
-
-NSAttributedString styled(const std::string& text, std::shared_ptr<NSFont> font, std::shared_ptr<NSColor> color)
-{
-  return NSAttributedString(text, {{NSAttributedString::Key::font, std::move(font)},
-                                   {NSAttributedString::Key::foregroundColor, std::move(color)}});
-}
 
 // A text field that only shows its text.
 template <class Field> void makeLabel(Field& field)

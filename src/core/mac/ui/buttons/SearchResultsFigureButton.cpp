@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr unsigned truncatingOptions =
+constexpr unsigned figureTitleOptions =
     NSStringDrawingUsesLineFragmentOrigin | NSStringDrawingUsesDeviceMetrics | NSStringDrawingTruncatesLastVisibleLine;
 
 bool hasText(const std::optional<NSAttributedString>& text) { return text && !text->string().empty(); }
@@ -84,7 +84,7 @@ void SearchResultsFigureButton::draw(NSRect)
   }
   if (caption_) {
     const CGFloat ch = height(*caption_, width, maxLinesForCaption_);
-    caption_->draw(NSRect{x, y, width, ch}, truncatingOptions);
+    caption_->draw(NSRect{x, y, width, ch}, figureTitleOptions);
   }
   if (pageLabel_) {
     const CGFloat pw = pageLabel_->size().width;
@@ -140,7 +140,7 @@ void SearchResultsTextButton::draw(NSRect)
   const CGFloat width = bounds().width();
   if (resultsTitle_) {
     const CGFloat tw = titleWidth();
-    resultsTitle_->draw(NSRect{0, titleTopOffset, tw, height(*resultsTitle_, tw, maxLines)}, truncatingOptions);
+    resultsTitle_->draw(NSRect{0, titleTopOffset, tw, height(*resultsTitle_, tw, maxLines)}, figureTitleOptions);
   }
   if (pageLabel_) {
     const CGFloat pw = pageLabel_->size().width;

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr CGFloat buttonHeight = 32;
-constexpr CGFloat buttonSpacing = 8;
+constexpr CGFloat verticalButtonHeight = 32;
+constexpr CGFloat verticalButtonSpacing = 8;
 
 } // namespace
 
@@ -43,12 +43,12 @@ void AskQuestionVerticalViewController::loadView()
   NSLayoutConstraint::activate({
       okWidth,
       cancel->widthAnchor().constraintEqualTo(ok->widthAnchor()),
-      ok->heightAnchor().constraintEqualToConstant(buttonHeight),
-      cancel->heightAnchor().constraintEqualToConstant(buttonHeight),
+      ok->heightAnchor().constraintEqualToConstant(verticalButtonHeight),
+      cancel->heightAnchor().constraintEqualToConstant(verticalButtonHeight),
       ok->centerXAnchor().constraintEqualTo(sheet->centerXAnchor()),
       cancel->centerXAnchor().constraintEqualTo(sheet->centerXAnchor()),
       sheet->bottomAnchor().constraintEqualTo(cancel->bottomAnchor(), QuestionSheet::bottomMargin),
-      cancel->topAnchor().constraintEqualTo(ok->bottomAnchor(), buttonSpacing),
+      cancel->topAnchor().constraintEqualTo(ok->bottomAnchor(), verticalButtonSpacing),
   });
   setView(root);
   theView_ = sheet;
@@ -87,7 +87,7 @@ void AskQuestionVerticalViewController::configure(const std::string& title, cons
   okButtonWidthConstraint()->setConstant(x <= 300 ? x + 32 : 332);
   const CGFloat sheetWidth = std::max<CGFloat>(okButtonWidthConstraint()->constant() + 80, 300);
   QuestionSheet::fitSheet(*view(), *theView_, nullptr, *headerLabel(), *questionLabel(), sheetWidth,
-                          2 * buttonHeight + buttonSpacing);
+                          2 * verticalButtonHeight + verticalButtonSpacing);
   bindButtons();
 }
 

@@ -22,7 +22,7 @@ namespace {
 constexpr CGFloat inset = 40;
 
 // The banner's text colour and tint colour, made once.
-const std::shared_ptr<NSColor>& bannerWhite()
+const std::shared_ptr<NSColor>& bannerTextWhite()
 {
   static const auto color = fromHex("#FFFFFF");
   return color;
@@ -157,7 +157,7 @@ void BannerViewController::configure(const std::string& header, const std::optio
   const auto text = [this](const std::string& value, CGFloat size) {
     return NSAttributedString(value, {{NSAttributedString::Key::paragraphStyle,
                                        std::shared_ptr<NSParagraphStyle>(naturalParagraphStyle_)},
-                                      {NSAttributedString::Key::foregroundColor, bannerWhite()},
+                                      {NSAttributedString::Key::foregroundColor, bannerTextWhite()},
                                       {NSAttributedString::Key::font, systemFontStatic(size)}});
   };
   const bool withDescription = descriptionString.has_value();

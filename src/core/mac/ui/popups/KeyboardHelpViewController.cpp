@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr CGFloat margin = 12;
+constexpr CGFloat helpMargin = 12;
 constexpr CGFloat width = 300;
 
 } // namespace
@@ -23,7 +23,7 @@ KeyboardHelpViewController::~KeyboardHelpViewController() = default;
 
 void KeyboardHelpViewController::loadView()
 {
-  auto root = make<NSView>(NSRect{0, 0, width + 2 * margin, 120});
+  auto root = make<NSView>(NSRect{0, 0, width + 2 * helpMargin, 120});
   auto header = NSTextField::labelWithString("");
   auto description = NSTextField::wrappingLabelWithString("");
   description->setSelectable(false);
@@ -59,10 +59,10 @@ void KeyboardHelpViewController::viewDidLoad()
   // The panel takes the height of its texts.
   const CGFloat headerHeight = 17;
   const CGFloat descriptionHeight = std::ceil(height(description, width, 0));
-  const CGFloat total = margin + headerHeight + 8 + descriptionHeight + margin;
-  view()->setFrameSize({width + 2 * margin, total});
-  header->setFrame({margin, total - margin - headerHeight, width, headerHeight});
-  field->setFrame({margin, margin, width, descriptionHeight});
+  const CGFloat total = helpMargin + headerHeight + 8 + descriptionHeight + helpMargin;
+  view()->setFrameSize({width + 2 * helpMargin, total});
+  header->setFrame({helpMargin, total - helpMargin - headerHeight, width, headerHeight});
+  field->setFrame({helpMargin, helpMargin, width, descriptionHeight});
 }
 
 void KeyboardHelpViewController::boldFirstOccurrence(const std::string& text, NSMutableAttributedString& description)

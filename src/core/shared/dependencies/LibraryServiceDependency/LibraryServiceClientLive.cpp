@@ -79,7 +79,7 @@ Task<LibraryServiceClient::SearchResults> search(std::string query, Books books,
   co_return co_await results;
 }
 
-LibraryServiceClient makeLiveValue()
+LibraryServiceClient makeLiveLibraryServiceClient()
 {
   return {
       .isValid = [] { return withLibraryService("LibraryServiceClient.isValid", [](auto& s) { return s.isValid(); }); },
@@ -123,6 +123,6 @@ LibraryServiceClient makeLiveValue()
 
 LibraryServiceClient DependencyKey<LibraryServiceClient>::liveValue()
 {
-  static const LibraryServiceClient shared = makeLiveValue();
+  static const LibraryServiceClient shared = makeLiveLibraryServiceClient();
   return shared;
 }

@@ -16,7 +16,7 @@ std::shared_ptr<StorageEntity> entity(const char* endpoint)
   return userStorageEntity(UserStorageOwner::anonymousUser, endpoint);
 }
 
-AnonymousUserStorageEntityClient makeLiveValue()
+AnonymousUserStorageEntityClient makeLiveAnonymousClient()
 {
   return {
       .getBool =
@@ -120,7 +120,7 @@ void store(Store& store, T value, const std::string& key, const char* endpoint)
 
 AnonymousUserStorageEntityClient DependencyKey<AnonymousUserStorageEntityClient>::liveValue()
 {
-  static const AnonymousUserStorageEntityClient shared = makeLiveValue();
+  static const AnonymousUserStorageEntityClient shared = makeLiveAnonymousClient();
   return shared;
 }
 

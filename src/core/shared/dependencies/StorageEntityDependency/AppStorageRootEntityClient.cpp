@@ -14,7 +14,7 @@ std::shared_ptr<StorageEntity> root(const char* endpoint)
   return session ? session->appStorage() : nullptr;
 }
 
-AppStorageRootEntityClient makeLiveValue()
+AppStorageRootEntityClient makeLiveRootClient()
 {
   using Bytes = AppStorageRootEntityClient::Bytes;
   return {
@@ -65,6 +65,6 @@ AppStorageRootEntityClient makeLiveValue()
 
 AppStorageRootEntityClient DependencyKey<AppStorageRootEntityClient>::liveValue()
 {
-  static const AppStorageRootEntityClient shared = makeLiveValue();
+  static const AppStorageRootEntityClient shared = makeLiveRootClient();
   return shared;
 }

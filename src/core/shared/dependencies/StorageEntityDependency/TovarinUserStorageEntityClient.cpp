@@ -6,72 +6,72 @@
 
 namespace {
 
-std::shared_ptr<StorageEntity> entity(const char* endpoint)
+std::shared_ptr<StorageEntity> tovarinEntity(const char* endpoint)
 {
   return userStorageEntity(UserStorageOwner::tovarinUser, endpoint);
 }
 
-TovarinUserStorageEntityClient makeLiveValue()
+TovarinUserStorageEntityClient makeLiveTovarinClient()
 {
   return {
       .getBool =
           [](const std::string& key) {
-            const auto e = entity("TovarinUserStorageEntityClient.getBool");
+            const auto e = tovarinEntity("TovarinUserStorageEntityClient.getBool");
             return e ? e->getBool(key) : false;
           },
       .setBool =
           [](bool value, const std::string& key) {
-            if (const auto e = entity("TovarinUserStorageEntityClient.setBool"))
+            if (const auto e = tovarinEntity("TovarinUserStorageEntityClient.setBool"))
               e->setBool(value, key);
           },
       .getFloat =
           [](const std::string& key) {
-            const auto e = entity("TovarinUserStorageEntityClient.getFloat");
+            const auto e = tovarinEntity("TovarinUserStorageEntityClient.getFloat");
             return e ? e->getFloat(key) : 0.0;
           },
       .setFloat =
           [](double value, const std::string& key) {
-            if (const auto e = entity("TovarinUserStorageEntityClient.setFloat"))
+            if (const auto e = tovarinEntity("TovarinUserStorageEntityClient.setFloat"))
               e->setFloat(value, key);
           },
       .getText =
           [](const std::string& key) {
-            const auto e = entity("TovarinUserStorageEntityClient.getText");
+            const auto e = tovarinEntity("TovarinUserStorageEntityClient.getText");
             return e ? e->getText(key) : std::string();
           },
       .setText =
           [](const std::string& value, const std::string& key) {
-            if (const auto e = entity("TovarinUserStorageEntityClient.setText"))
+            if (const auto e = tovarinEntity("TovarinUserStorageEntityClient.setText"))
               e->setText(value, key);
           },
       .setInt =
           [](std::int64_t value, const std::string& key) {
-            if (const auto e = entity("TovarinUserStorageEntityClient.setInt"))
+            if (const auto e = tovarinEntity("TovarinUserStorageEntityClient.setInt"))
               e->setInt(value, key);
           },
       .getInt =
           [](const std::string& key) {
-            const auto e = entity("TovarinUserStorageEntityClient.getInt");
+            const auto e = tovarinEntity("TovarinUserStorageEntityClient.getInt");
             return e ? e->getInt(key) : std::int64_t{0};
           },
       .getOrCreateChild =
           [](const std::string& name) {
-            const auto e = entity("TovarinUserStorageEntityClient.getOrCreateChild");
+            const auto e = tovarinEntity("TovarinUserStorageEntityClient.getOrCreateChild");
             return e ? e->getOrCreateChild(name) : nullptr;
           },
       .hasAttribute =
           [](const std::string& key) {
-            const auto e = entity("TovarinUserStorageEntityClient.hasAttribute");
+            const auto e = tovarinEntity("TovarinUserStorageEntityClient.hasAttribute");
             return e ? e->hasAttribute(key) : false;
           },
       .find =
           [](const std::string& path) {
-            const auto e = entity("TovarinUserStorageEntityClient.find");
+            const auto e = tovarinEntity("TovarinUserStorageEntityClient.find");
             return e ? e->find(path) : nullptr;
           },
       .removeChild =
           [](const std::string& name) {
-            if (const auto e = entity("TovarinUserStorageEntityClient.removeChild"))
+            if (const auto e = tovarinEntity("TovarinUserStorageEntityClient.removeChild"))
               e->removeChild(name);
           },
   };
@@ -81,7 +81,7 @@ TovarinUserStorageEntityClient makeLiveValue()
 
 TovarinUserStorageEntityClient DependencyKey<TovarinUserStorageEntityClient>::liveValue()
 {
-  static const TovarinUserStorageEntityClient shared = makeLiveValue();
+  static const TovarinUserStorageEntityClient shared = makeLiveTovarinClient();
   return shared;
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr const char* placeholderAddress = "https://books.example.org/blob/page";
+constexpr const char* placeholderPageAddress = "https://books.example.org/blob/page";
 
 // The answer on a later turn of the main queue.
 template <class T>
@@ -59,7 +59,7 @@ std::string MockBook::urlString() const
 
 std::string MockBook::url(const std::optional<JQBookLocation>&) const
 {
-  return placeholderAddress;
+  return placeholderPageAddress;
 }
 
 std::shared_ptr<JQObserverConnection> MockBook::observeHighlights(const TextRanges&,

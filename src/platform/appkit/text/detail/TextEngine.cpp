@@ -116,12 +116,6 @@ Qt::LayoutDirection baseDirection(const QString& text)
   return rightToLeftLayout() ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
-bool truncates(NSLineBreakMode mode)
-{
-  return mode == NSLineBreakMode::byTruncatingHead || mode == NSLineBreakMode::byTruncatingTail ||
-         mode == NSLineBreakMode::byTruncatingMiddle;
-}
-
 QTextCharFormat attachmentFormat(const NSAttributedString::Attributes& attributes, const NSRect& bounds)
 {
   QTextCharFormat format = charFormat(attributes);

@@ -18,8 +18,8 @@ namespace {
 constexpr const char* onDevice = "9780000000019";
 constexpr const char* inTheCloud = "9780000000026";
 
-struct Library {
-  Library()
+struct NotifiedLibrary {
+  NotifiedLibrary()
   {
     run.launch();
     library::start(run);
@@ -36,7 +36,7 @@ struct Library {
         LibraryViewModel_V2::BookList{library::book(onDevice, "Tides"), cloudBook});
     ApplicationRun::advance(0);
   }
-  ~Library() { run.harness.quit(); }
+  ~NotifiedLibrary() { run.harness.quit(); }
 
   library::Run run;
   int downloads = 0;
@@ -69,7 +69,7 @@ TEST(NotificationActions, EachActionActsOnItsBookAndTheCompletionComesOnce)
       {"nosuchaction", {{"openbook", DefaultsValue(std::string(onDevice))}}, nullptr, 0, false},
   };
   for (const auto& item : cases) {
-    Library library;
+    NotifiedLibrary library;
     int completions = 0;
     AppDelegate::shared()->didReceive(RecordingNotificationCenter::shared(), response(item.action, item.userInfo),
                                       [&completions] { ++completions; });
@@ -87,7 +87,7 @@ TEST(NotificationActions, EachActionActsOnItsBookAndTheCompletionComesOnce)
 
 TEST(NotificationActions, ChoosingOpenBookInAPostedNotificationOpensTheBook)
 {
-  Library library;
+  NotifiedLibrary library;
   const auto& books = *ApplicationRun::manager()->libraryViewModel.lock()->_booksInLicense.value();
   showNotification(MyNotificationCategories::openBook, "Download complete", std::nullopt, books.front());
   ApplicationRun::advance(1.5);

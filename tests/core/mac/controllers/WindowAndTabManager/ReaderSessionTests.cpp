@@ -52,7 +52,7 @@ int updateChecks(const LogCapture& log, const std::string& id)
   }));
 }
 
-bool logged(const LogCapture& log, const std::string& function, const std::string& message)
+bool loggedBy(const LogCapture& log, const std::string& function, const std::string& message)
 {
   const auto lines = log.lines();
   return std::any_of(lines.begin(), lines.end(), [&](const CapturedLogLine& line) {
@@ -102,9 +102,9 @@ TEST(ReaderSession, ABookOpensInTheViewerAndIsWiredAfterItsLocations)
             std::static_pointer_cast<JQBookReaderDelegate>(coordinator->bookReaderDelegate.lock()));
   ASSERT_TRUE(coordinator->bookPanelsCoordinator) << "wired although a help address is missing";
   EXPECT_TRUE(coordinator->lexivaneCoordinator->contextMenuCoordinator);
-  EXPECT_TRUE(logged(log, "createLexivaneBookVC()", "Attempting to open EPUB Book 978-1 'Tides'"));
-  EXPECT_TRUE(logged(log, "start()", "End of Init of LexivaneCoordinator for EPUB 978-1 'Tides'"));
-  EXPECT_TRUE(logged(log, "initSuccess()", "...created book window for EPUB 978-1 'Tides'"));
+  EXPECT_TRUE(loggedBy(log, "createLexivaneBookVC()", "Attempting to open EPUB Book 978-1 'Tides'"));
+  EXPECT_TRUE(loggedBy(log, "start()", "End of Init of LexivaneCoordinator for EPUB 978-1 'Tides'"));
+  EXPECT_TRUE(loggedBy(log, "initSuccess()", "...created book window for EPUB 978-1 'Tides'"));
 }
 
 TEST(ReaderSession, AnOpenBookIsCheckedForUpdatesTenSecondsInThenEveryFortyEightHours)

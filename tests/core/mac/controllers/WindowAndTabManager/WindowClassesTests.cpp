@@ -24,7 +24,7 @@ std::shared_ptr<MyWindow> documentWindow(NSRect frame = {200, 200, 500, 400})
   return window;
 }
 
-bool logged(const LogCapture& capture, const std::string& message)
+bool loggedMessage(const LogCapture& capture, const std::string& message)
 {
   const auto lines = capture.lines();
   return std::any_of(lines.begin(), lines.end(), [&](const auto& line) { return line.message == message; });
@@ -77,8 +77,8 @@ TEST(MyWindow, FullScreenChangesAreLoggedBeforeAndAfter)
   auto window = documentWindow();
   window->toggleFullScreen({});
   EXPECT_TRUE(window->styleMask().contains(NSWindowStyleMask::fullScreen));
-  EXPECT_TRUE(logged(capture, "toggleFullScreen before: false"));
-  EXPECT_TRUE(logged(capture, "toggleFullScreen after: true"));
+  EXPECT_TRUE(loggedMessage(capture, "toggleFullScreen before: false"));
+  EXPECT_TRUE(loggedMessage(capture, "toggleFullScreen after: true"));
 }
 
 TEST(CanBecomeKeyEscapableWindow, ABorderlessChildPopupTakesTheKeyboard)
@@ -122,7 +122,7 @@ TEST(SetWindowSizeCentered, LeavesFullScreenFirst)
   setWindowSizeCentered(400, 300);
   EXPECT_FALSE(window->styleMask().contains(NSWindowStyleMask::fullScreen));
   EXPECT_EQ(window->frame(), (NSRect{520, 300, 400, 300}));
-  EXPECT_TRUE(logged(capture, "left full screen to center window"));
+  EXPECT_TRUE(loggedMessage(capture, "left full screen to center window"));
 }
 
 TEST(SetWindowSizeCentered, AWindowOnNoScreenKeepsItsFrame)

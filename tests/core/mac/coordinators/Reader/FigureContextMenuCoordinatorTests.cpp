@@ -36,7 +36,7 @@
 
 namespace {
 
-void settle() { VirtualScheduler::current().runUntilIdle(); }
+void settleMenu() { VirtualScheduler::current().runUntilIdle(); }
 
 std::vector<std::shared_ptr<FlashcardDeckViewModel>> decks(int count)
 {
@@ -135,7 +135,7 @@ TEST(FigureContextMenu, ListsTheDecksOrSaysHowToMakeOneAndGoesBack)
   run.menu->presentMenu(location, {});
   const auto rootDepth = run.menu->panelViewController()->panelStack->depth();
   run.menu->showDeckMenu();
-  settle();
+  settleMenu();
   EXPECT_EQ(run.menu->panelViewController()->panelStack->depth(), rootDepth + 1);
   auto pane = run.menu->panelPaneViewController();
   EXPECT_EQ(pane->theView()->frame().size.height, 96);
@@ -147,7 +147,7 @@ TEST(FigureContextMenu, ListsTheDecksOrSaysHowToMakeOneAndGoesBack)
   run.menu->presentMenu(location, decks(5));
   EXPECT_EQ(run.menu->panelViewController()->panelStack->depth(), rootDepth) << "always opens on the first panel";
   run.menu->showDeckMenu();
-  settle();
+  settleMenu();
   EXPECT_EQ(pane->theView()->frame().size.height, 186);
   auto list = run.menu->deckList();
   ASSERT_TRUE(list);
@@ -161,7 +161,7 @@ TEST(FigureContextMenu, ListsTheDecksOrSaysHowToMakeOneAndGoesBack)
   auto header = run.menu->deckHeader();
   ASSERT_TRUE(header);
   header->headerLeadingButton()->performClick({});
-  settle();
+  settleMenu();
   EXPECT_EQ(run.menu->panelViewController()->panelStack->depth(), rootDepth);
   EXPECT_EQ(AnnouncementLog::announcements().back(), "Showing Figure Menu");
   EXPECT_EQ(run.popupWindow()->firstResponder(), run.viewImageRow()->theButton());
@@ -183,7 +183,7 @@ TEST(FigureContextMenu, TabWalksTheRowsOfEachPanelAndADeckTakingTheFocusScrollsI
   Menu run;
   run.menu->presentMenu(run.figureOnScreen({400, 400, 100, 50}), decks(5));
   const auto popup = run.popupWindow();
-  settle(); // shown and laid out before a key is pressed
+  settleMenu(); // shown and laid out before a key is pressed
   const std::shared_ptr<NSResponder> viewImage = run.viewImageRow()->theButton();
   const std::shared_ptr<NSResponder> addToFlashcard = run.menu->addToFlashcardVC()->menuButton();
   ASSERT_EQ(popup->firstResponder(), viewImage);
@@ -194,7 +194,7 @@ TEST(FigureContextMenu, TabWalksTheRowsOfEachPanelAndADeckTakingTheFocusScrollsI
   // The deck panel: the back button, then the five decks; a deck below the fold
   // scrolls into view when it takes the focus.
   run.menu->showDeckMenu();
-  settle();
+  settleMenu();
   VirtualScheduler::current().advance(1.0);
   const auto header = run.menu->deckHeader();
   const auto list = run.menu->deckList();
@@ -226,14 +226,14 @@ TEST(FigureContextMenu, EachPopupReportsItsOwnDismissal)
   run.menu->presentMenu(first, {});
   const auto second = run.figureOnScreen({100, 100, 50, 50});
   run.menu->presentMenu(second, {});
-  settle();
+  settleMenu();
   EXPECT_TRUE(first->wasDismissed()) << "the earlier menu is closed first";
   EXPECT_FALSE(second->wasDismissed());
   EXPECT_TRUE(run.popupWindow()->isVisible());
 
   // A click elsewhere takes the key status away and the menu closes.
   run.window->makeKeyAndOrderFront({});
-  settle();
+  settleMenu();
   EXPECT_TRUE(second->wasDismissed());
   EXPECT_FALSE(run.menu->menuLocation());
 }
@@ -244,7 +244,7 @@ TEST(FigureContextMenu, ViewingTheImageClosesTheMenuAndForgetsTheFigure)
   run.flashcards->pendingImagePath = "images/f1.png";
   run.menu->presentMenu(run.figureOnScreen({400, 400, 100, 50}), {});
   run.viewImageRow()->theButton()->performClick({});
-  settle();
+  settleMenu();
   EXPECT_FALSE(run.popupWindow()->isVisible());
   EXPECT_FALSE(run.flashcards->pendingImagePath);
 }

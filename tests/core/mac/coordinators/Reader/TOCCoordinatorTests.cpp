@@ -152,7 +152,7 @@ struct Reader {
     panels->start({1000, 700}, "Lexishelf 1.0", false);
     viewer->viewWillAppear();
     viewer->viewDidAppear();
-    settle();
+    settleToc();
   }
 
   std::shared_ptr<TOCCoordinator> toc() const { return panels->tocCoordinator; }
@@ -216,7 +216,7 @@ protected:
     registerTOCScenes();
     registerReaderScenes();
   }
-  ~TOCInTheReader() override { settle(); }
+  ~TOCInTheReader() override { settleToc(); }
 
   DependencyScope scope{withDeviceStorage()};
   ViewerBookFixture framework;
@@ -248,7 +248,7 @@ TEST_F(TOCInTheReader, ThePanelIsInstalledOpenOrClosedAsTheBooksStateSays)
     int ready = 0;
     reader.panels->start({1000, 700}, "Lexishelf 1.0", false);
     auto subscription = reader.toc()->tocReady.sink([&ready] { ++ready; });
-    settle();
+    settleToc();
     EXPECT_EQ(reader.panels->calls, std::vector{c.expected}) << c.what;
     EXPECT_EQ(ready, 1) << c.what;
     EXPECT_EQ(reader.panels->panel, reader.panel()) << c.what;
@@ -270,7 +270,7 @@ TEST_F(TOCInTheReader, TheSplitViewTakesThePanelOnItsLeadingSideAndTheMenuOpensI
   window->makeKeyAndOrderFront({});
   host->configure(panels, reader.viewer, reader.bookState, NSColor::black(), NSColor::white(), 1200, 800);
   panels->start({1200, 800}, "Lexishelf 1.0", false);
-  settle();
+  settleToc();
 
   auto panel = panels->tocCoordinator->tocViewController();
   auto split = host->splitView();
@@ -307,7 +307,7 @@ TEST_F(TOCInTheReader, TheReadingPositionsEntryIsBoldWithItsChapterOpen)
   const auto rowsBefore = reader.rows().size();
   VirtualScheduler::current().advance(1.1);
   reader.viewer->navigate(reader.bookLocationOf("A Short Checklist"));
-  settle();
+  settleToc();
   EXPECT_EQ(reader.panel()->markedCurrentPage(), reader.entry("Part Three: Leaving It as You Found It"));
   EXPECT_EQ(reader.rows().size(), rowsBefore) << "the part stays closed";
 }
@@ -352,7 +352,7 @@ TEST_F(TOCInTheReader, TheMainMenuListsTheEntriesOfTheWindowThatValidatesIt)
   tides.panels->start({1000, 700}, "Lexishelf 1.0", false);
   EXPECT_EQ(tides.menuTarget->validateMenuItem(*contents), false) << "not loaded yet";
   EXPECT_TRUE(titles().empty());
-  settle();
+  settleToc();
   ports.open();
 
   ASSERT_EQ(tides.menuTarget->validateMenuItem(*contents), true);
@@ -380,7 +380,7 @@ TEST_F(TOCInTheReader, TheMainMenuListsTheEntriesOfTheWindowThatValidatesIt)
   // Choosing a row moves that window's viewer.
   auto chapter2 = part1->submenu()->item(std::string("Chapter 2: Zones of Life"));
   tides.menuTarget->perform(TOCCoordinator::tocSubLevelAction, std::any(std::shared_ptr<NSObject>(chapter2)));
-  settle();
+  settleToc();
   EXPECT_EQ(tides.viewer->currentLocation(),
             std::any_cast<std::shared_ptr<TableOfContentsItemViewModel>>(chapter2->representedObject())->location());
 
@@ -421,7 +421,7 @@ TEST_F(TOCInTheReader, CitationAndCopyLinkOpenForTheLastPlaceEachClosingTheOther
     reader.toc()->showCitations();
   });
   reader.toc()->showCopyURL();
-  settle();
+  settleToc();
   EXPECT_TRUE(copyShownFirst);
   EXPECT_TRUE(copyClosedBeforeCitation);
   EXPECT_EQ(reader.toc()->copyURLVC()->url(), reader.bookViewModel->url(place));
@@ -440,7 +440,7 @@ TEST_F(TOCInTheReader, TheBookOptionsMenuOpensAboveItsButtonWithTheFocusOnCitati
 
   for (int showing = 0; showing < 2; ++showing) {
     button->performClick({});
-    settle();
+    settleToc();
     auto menu = reader.panel()->tocMenuCoordinator()->currentPopup();
     ASSERT_TRUE(menu);
     auto window = menu->windowController()->window();
@@ -462,7 +462,7 @@ TEST_F(TOCInTheReader, TheBookOptionsMenuOpensAboveItsButtonWithTheFocusOnCitati
   auto copyRow = std::dynamic_pointer_cast<SingleButtonViewController>(
       reader.panel()->tocMenuCoordinator()->stackViewController()->itemVCs()[1]);
   copyRow->theButton()->performClick({});
-  settle();
+  settleToc();
   EXPECT_TRUE(menuClosedFirst);
   EXPECT_EQ(reader.toc()->currentPopup()->viewController(), nullptr) << "closed by Escape";
   EXPECT_EQ(reader.toc()->copyURLVC()->url(), reader.bookViewModel->url(reader.toc()->lastLocation.value()));

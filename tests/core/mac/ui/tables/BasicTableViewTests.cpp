@@ -22,7 +22,7 @@
 
 namespace {
 
-class Item : public NSView {
+class TableItem : public NSView {
 public:
   using NSView::NSView;
   bool acceptsFirstResponder() const override { return true; }
@@ -53,7 +53,7 @@ public:
     std::vector<std::shared_ptr<NSView>> items;
     const int count = std::any_cast<int>(&item) ? std::any_cast<int>(item) : 0;
     for (int i = 0; i < count; ++i) {
-      items.push_back(make<Item>(NSRect{10.0 + 30 * i, 2, 20, 20}));
+      items.push_back(make<TableItem>(NSRect{10.0 + 30 * i, 2, 20, 20}));
       cell->addSubview(items.back());
     }
     cell->setItemResponders(items);
@@ -332,7 +332,7 @@ TEST(BasicTableView, TabIntoTheTableFocusesTheRowsItemUntilAClickElsewhere)
   TestEvents::pressKey(*t.kit.window, NSKeyCode::tab);
   ASSERT_EQ(t.focusedItem(0), 0) << "the first row's first item, not the table";
   EXPECT_TRUE(t.cell(0).isSelected().value());
-  auto item = std::static_pointer_cast<Item>(t.cell(0).itemsResponders()->front());
+  auto item = std::static_pointer_cast<TableItem>(t.cell(0).itemsResponders()->front());
   EXPECT_EQ(item->resigned, 0);
 
   TestEvents::click(*field, {5, 5});

@@ -19,7 +19,7 @@
 namespace {
 
 // Writes down its focus calls and its actions.
-class Item : public JQCollectionViewItem {
+class CollectionItem : public JQCollectionViewItem {
 public:
   void loadView() override { setView(make<NSView>(NSRect{0, 0, 50, 50})); }
   void showFocus(bool focused) override
@@ -76,7 +76,7 @@ struct Grid {
     layout->setMinimumInteritemSpacing(10);
     layout->setMinimumLineSpacing(10);
     view->setCollectionViewLayout(layout);
-    view->register_([] { return make<Item>(); }, "Item");
+    view->register_([] { return make<CollectionItem>(); }, "Item");
     view->register_([] { return make<PlainItem>(); }, "PlainItem");
     source = std::make_shared<Sections>(std::move(counts));
     source->plain = plain;
@@ -93,9 +93,9 @@ struct Grid {
     view->deselectAllItems();
     view->selectAndScroll({from});
   }
-  std::shared_ptr<Item> at(long item, long section) const
+  std::shared_ptr<CollectionItem> at(long item, long section) const
   {
-    return std::dynamic_pointer_cast<Item>(view->item(IndexPath(std::size_t(item), std::size_t(section))));
+    return std::dynamic_pointer_cast<CollectionItem>(view->item(IndexPath(std::size_t(item), std::size_t(section))));
   }
   std::optional<IndexPath> current() const
   {
@@ -311,7 +311,7 @@ TEST(JQCollectionView, HasItemBringsTheFocusedItemIntoTheSelection)
       << "added without clearing the selection first";
   EXPECT_TRUE(grid.at(2, 0)->focused);
 
-  auto stranger = make<Item>();
+  auto stranger = make<CollectionItem>();
   EXPECT_FALSE(grid.view->hasItem(*stranger));
 }
 
@@ -408,7 +408,7 @@ TEST(JQCollectionView, ItemsPerRowIsAtLeastOne)
 
   KitWindow kit({400, 900});
   auto view = kit.add(make<JQCollectionView>(NSRect{0, 0, 300, 900}));
-  view->register_([] { return make<Item>(); }, "Item");
+  view->register_([] { return make<CollectionItem>(); }, "Item");
   view->setCollectionViewLayout(std::make_shared<RowsOfThree>());
   auto source = std::make_shared<Sections>(std::vector<long>{0});
   view->setDataSource(source);
@@ -433,7 +433,7 @@ struct Scrolled {
     layout->setItemSize({50, 50});
     layout->setSectionInset({0, 0, 350, 0});
     this->view->setCollectionViewLayout(layout);
-    this->view->register_([] { return make<Item>(); }, "Item");
+    this->view->register_([] { return make<CollectionItem>(); }, "Item");
     this->view->setDataSource(source);
     scroll->setDocumentView(this->view);
     this->view->reloadData();

@@ -11,7 +11,7 @@
 
 namespace {
 
-NSAttributedString text(const std::string& string, CGFloat size)
+NSAttributedString measuredText(const std::string& string, CGFloat size)
 {
   return NSAttributedString(string, {{NSAttributedString::Key::font, NSFont::systemFont(size)}});
 }
@@ -23,7 +23,7 @@ CGFloat box(CGFloat size) { return NSFont::systemFont(size)->boundingRectForFont
 
 TEST(AttributedStringMeasuring, UncappedHeightIsThePlatformsAndLinesCountByTheLastFont)
 {
-  const auto string = text(longText, 13);
+  const auto string = measuredText(longText, 13);
   const CGFloat platform = string.boundingRect({120, 0}, NSStringDrawingUsesLineFragmentOrigin).height();
   EXPECT_DOUBLE_EQ(height(string, 120, 0), platform);
   EXPECT_DOUBLE_EQ(height(string, 120, -3), platform) << "a negative cap is no cap";
@@ -31,8 +31,8 @@ TEST(AttributedStringMeasuring, UncappedHeightIsThePlatformsAndLinesCountByTheLa
   EXPECT_GT(numberOfLines(string, 120), 3);
 
   // A 12-point run then a 20-point run: L is the 20-point box.
-  NSMutableAttributedString mixed(text("Small ", 12));
-  mixed.append(text("Large", 20));
+  NSMutableAttributedString mixed(measuredText("Small ", 12));
+  mixed.append(measuredText("Large", 20));
   const CGFloat oneLine = height(mixed, 400, 0);
   EXPECT_EQ(numberOfLines(mixed, 400), static_cast<long>(oneLine / box(20)));
   EXPECT_EQ(numberOfLines(mixed, 400), 1);
@@ -44,7 +44,7 @@ TEST(AttributedStringMeasuring, UncappedHeightIsThePlatformsAndLinesCountByTheLa
 
 TEST(AttributedStringMeasuring, EmptyTextHasNoHeightAndNoLines)
 {
-  for (const auto& empty : {NSAttributedString(), text("", 20)}) {
+  for (const auto& empty : {NSAttributedString(), measuredText("", 20)}) {
     for (CGFloat cap : {0.0, 1.0, 3.0}) {
       EXPECT_EQ(height(empty, 100, cap), 0) << cap;
       EXPECT_EQ(height(empty, 0, cap), 0) << cap;
@@ -55,7 +55,7 @@ TEST(AttributedStringMeasuring, EmptyTextHasNoHeightAndNoLines)
 
 TEST(AttributedStringMeasuring, ACapMeasuresTheLinesThatFitWithinItsLimit)
 {
-  const auto string = text(longText, 13);
+  const auto string = measuredText(longText, 13);
   const CGFloat limitPerLine = std::round(box(13)) + 1;
   for (CGFloat cap : {1.0, 1.5, 2.0, 3.0}) {
     const CGFloat capped = height(string, 120, cap);
@@ -66,7 +66,7 @@ TEST(AttributedStringMeasuring, ACapMeasuresTheLinesThatFitWithinItsLimit)
     EXPECT_GT(capped, 0) << cap;
   }
   EXPECT_LT(height(string, 120, 2), height(string, 120, 3));
-  const auto shortText = text("Short", 13);
+  const auto shortText = measuredText("Short", 13);
   EXPECT_DOUBLE_EQ(height(shortText, 400, 5), height(shortText, 400, 0)) << "shorter than the cap: its own height";
 }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-class Item : public NSView {
+class TextItem : public NSView {
 public:
   using NSView::NSView;
   bool acceptsFirstResponder() const override { return true; }
@@ -73,9 +73,9 @@ TEST(TextViewWithPlaceholder, TabIsPublishedAtKeyUpAndMovesTheFocusOnlyUnderTheO
   };
   for (const auto& c : cases) {
     KitWindow kit;
-    auto previous = kit.add(make<Item>(NSRect{10, 10, 20, 20}));
+    auto previous = kit.add(make<TextItem>(NSRect{10, 10, 20, 20}));
     auto view = kit.add(make<TextViewWithPlaceholder>(NSRect{40, 10, 200, 80}));
-    auto next = kit.add(make<Item>(NSRect{250, 10, 20, 20}));
+    auto next = kit.add(make<TextItem>(NSRect{250, 10, 20, 20}));
     previous->setNextKeyView(view);
     view->setNextKeyView(next);
     view->setOverrideTabHandling(c.override);

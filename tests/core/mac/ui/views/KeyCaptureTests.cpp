@@ -24,7 +24,7 @@ struct Outcome {
   Log passed;
 };
 
-struct KeyCase {
+struct CaptureCase {
   const char* what;
   std::uint16_t key;
   int repeats;
@@ -43,7 +43,7 @@ Log passedKey(std::uint16_t key, int downs)
   return passed;
 }
 
-const KeyCase keyCases[] = {
+const CaptureCase keyCases[] = {
     {"Return held", NSKeyCode::returnKey, 2, false, false, false, false, {{"|up", "pressed"}, {}},
      {{"|up", "pressed"}, {}}},
     {"Space", NSKeyCode::space, 0, false, false, false, false, {{"|up", "pressed"}, {}}, {{"|up", "pressed"}, {}}},
@@ -82,7 +82,7 @@ public:
   bool acceptsFirstResponder() const override { return true; }
 };
 
-Outcome press(KitWindow& kit, const KeyCase& c, Log& log)
+Outcome press(KitWindow& kit, const CaptureCase& c, Log& log)
 {
   const NSEventModifierFlags modifiers = c.shift ? NSEventModifierFlags::shift : NSEventModifierFlags{};
   TestEvents::keyDown(*kit.window, c.key, modifiers);
@@ -93,7 +93,7 @@ Outcome press(KitWindow& kit, const KeyCase& c, Log& log)
   return {log, kit.content->passed};
 }
 
-std::shared_ptr<BasicView> basicViewIn(KitWindow& kit, const KeyCase& c, Log& log)
+std::shared_ptr<BasicView> basicViewIn(KitWindow& kit, const CaptureCase& c, Log& log)
 {
   auto view = kit.add(make<BasicView>(NSRect{10, 10, 100, 40}));
   view->setAcceptsFirst(true);

@@ -30,7 +30,7 @@ using BookList = LibraryViewModel_V2::BookList;
 std::shared_ptr<JQLink> linkTo(const std::string& text) { return JQLink::create(text, {}); }
 std::shared_ptr<JQLink> bookLink(const std::string& id) { return linkTo("zpx://book/" + id); }
 
-std::vector<std::string> idsOf(const std::optional<BookList>& books)
+std::vector<std::string> bookIdsOf(const std::optional<BookList>& books)
 {
   std::vector<std::string> ids;
   if (books)
@@ -76,11 +76,11 @@ protected:
     };
     subscriptions.push_back(model->_myLibraryBooks.sink([this](const std::optional<BookList>& books) {
       if (books)
-        published.push_back(idsOf(books));
+        published.push_back(bookIdsOf(books));
     }));
     subscriptions.push_back(model->_favoriteBooks.sink([this](const std::optional<BookList>& books) {
       if (books)
-        favoritesPublished.push_back(idsOf(books));
+        favoritesPublished.push_back(bookIdsOf(books));
     }));
     subscriptions.push_back(model->_favoritesNotifications.sink([this](const LibraryViewModel_V2::FavoritesNotification& message) {
       messages.push_back((message.category == MyNotificationCategories::favoriteAdded ? "added: " : "removed: ") +
@@ -183,8 +183,8 @@ TEST_F(Library, AFailedFetchPublishesNothingAndTheLastListStays)
   model->_refreshFavorites.accept();
   settle();
   EXPECT_EQ(published.size(), before);
-  EXPECT_EQ(idsOf(model->_myLibraryBooks.value()), (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_EQ(idsOf(model->_favoriteBooks.value()), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(bookIdsOf(model->_myLibraryBooks.value()), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(bookIdsOf(model->_favoriteBooks.value()), (std::vector<std::string>{"b"}));
 }
 
 TEST_F(Library, EveryBookEventRebuildsTheListWithOneSharedViewModelPerBook)
@@ -321,7 +321,7 @@ TEST_F(Library, ChoosingAShelfsPageMakesItsShelfOnceFedByTheLibrary)
   const auto shelf = model->favoritesShelfViewModel();
   model->selectedTab = Tab::favorites;
   EXPECT_EQ(model->favoritesShelfViewModel(), shelf);
-  EXPECT_EQ(idsOf(shelf->books.value()), std::vector<std::string>{"b"});
+  EXPECT_EQ(bookIdsOf(shelf->books.value()), std::vector<std::string>{"b"});
   EXPECT_EQ(shelf->config.shelfType, ShelfType::favorites);
   EXPECT_EQ(shelf->userMenuViewModel, model->myLibraryShelfViewModel()->userMenuViewModel) << "one menu";
   model->updateAction.execute();
@@ -372,10 +372,10 @@ TEST_F(Library, SearchesResolveResultsToTheSharedViewModelsInTheirOwnOrder)
   subscriptions.push_back(AnyCancellable(model->searchActionWithQuery.elements().subscribe(
       [&](const LibraryViewModel_V2::QueryResults& results) {
         query = results.query;
-        withQuery = idsOf(results.books);
+        withQuery = bookIdsOf(results.books);
       })));
   subscriptions.push_back(AnyCancellable(model->searchAndExecuteAction.elements().subscribe(
-      [&](const BookList& books) { executed = idsOf(books); })));
+      [&](const BookList& books) { executed = bookIdsOf(books); })));
   subscriptions.push_back(AnyCancellable(model->contentSearchAction.elements().subscribe(
       [&](const LibraryViewModel_V2::ContentResults& results) {
         for (const auto& each : results)

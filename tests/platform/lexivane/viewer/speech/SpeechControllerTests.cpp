@@ -87,9 +87,9 @@ private:
   std::shared_ptr<const BookText> text_;
 };
 
-class Recorder : public JQBookSpeechControllerDelegate {
+class SpeechRecorder : public JQBookSpeechControllerDelegate {
 public:
-  explicit Recorder(std::shared_ptr<const BookText> text) : text_(std::move(text)) {}
+  explicit SpeechRecorder(std::shared_ptr<const BookText> text) : text_(std::move(text)) {}
   std::vector<std::string> events;
 
   void beginSpeakingTextBlock(const JQBookTextRange& block) override { events.push_back("begin " + described(*text_, block)); }
@@ -112,7 +112,7 @@ private:
 struct SpeechControllerTest : testing::Test {
   std::shared_ptr<const BookText> text = twoChapters();
   std::shared_ptr<FakeViewer> viewer = std::make_shared<FakeViewer>(text);
-  std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>(text);
+  std::shared_ptr<SpeechRecorder> recorder = std::make_shared<SpeechRecorder>(text);
   std::unique_ptr<JQBookSpeechController> controller;
 
   void make(const std::string& language = "en-US")
@@ -368,12 +368,12 @@ TEST_F(SpeechControllerTest, VoiceIsKeptAsChosenAndFallsBackToTheContentLanguage
 // A delegate may drive the controller from inside a report.
 TEST_F(SpeechControllerTest, ADelegateMayStopOrSkipFromInsideAReport)
 {
-  struct Driving : Recorder {
-    using Recorder::Recorder;
+  struct Driving : SpeechRecorder {
+    using SpeechRecorder::SpeechRecorder;
     JQBookSpeechController* controller = nullptr;
     void beginSpeakingTextBlock(const JQBookTextRange& block) override
     {
-      Recorder::beginSpeakingTextBlock(block);
+      SpeechRecorder::beginSpeakingTextBlock(block);
       if (block.startLocation().spineIndex() == 0 && block.startLocation().offset() == 0)
         controller->skipForward(); // past "One" at once
       else if (block.startLocation().spineIndex() == 1)
@@ -438,7 +438,7 @@ TEST_F(SpeechControllerTest, ReportsStopWithTheDelegateAndItsCallbackHoldsItWeak
   clock().runUntilIdle();
   EXPECT_TRUE(recorder->events.empty()) << "reports under way are dropped too";
 
-  auto gone = std::make_shared<Recorder>(text);
+  auto gone = std::make_shared<SpeechRecorder>(text);
   auto callback = std::make_shared<JQBookSpeechControllerCallback>(gone);
   controller->setDelegate(callback);
   gone.reset();
@@ -460,7 +460,7 @@ TEST_F(SpeechControllerTest, FiltersApplyFromTheNextBlockAndSkipBlocksLeftEmpty)
 {
   text = book({"<p>First.</p><table><tr><td>cell one</td></tr></table><p>See <a href='#x'>there</a> now.</p>"});
   viewer = std::make_shared<FakeViewer>(text);
-  recorder = std::make_shared<Recorder>(text);
+  recorder = std::make_shared<SpeechRecorder>(text);
   make();
   controller->playFromLocation(at(0, 0));
   clock().advance(0.01);

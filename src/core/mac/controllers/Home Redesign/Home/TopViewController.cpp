@@ -41,7 +41,7 @@ const NSRect initialFrame{0, 0, 1024, 720};
 constexpr CGFloat progressSide = 60;
 
 template <class Controller>
-Controller& madeOnce(std::shared_ptr<Controller>& slot, NSStoryboard& storyboard)
+Controller& childMadeOnce(std::shared_ptr<Controller>& slot, NSStoryboard& storyboard)
 {
   if (!slot) {
     slot = instantiateControllerOrFail<Controller>(storyboard);
@@ -101,15 +101,18 @@ NSStoryboard& TopViewController::commonStoryboard()
 
 ProgressIndicatorViewController& TopViewController::progressIndicatorVC()
 {
-  return madeOnce(progressIndicatorVC_, commonStoryboard());
+  return childMadeOnce(progressIndicatorVC_, commonStoryboard());
 }
 
-AppKitSidebarViewController& TopViewController::appKitSidebarVC() { return madeOnce(appKitSidebarVC_, homeStoryboard()); }
+AppKitSidebarViewController& TopViewController::appKitSidebarVC()
+{
+  return childMadeOnce(appKitSidebarVC_, homeStoryboard());
+}
 
 HomeViewController& TopViewController::homeViewController()
 {
   if (!homeViewController_) {
-    madeOnce(homeViewController_, homeStoryboard());
+    childMadeOnce(homeViewController_, homeStoryboard());
     // The page leaves the page area and comes back at each switch of tabs: its sections'
     // constraints stay with it instead of leaving the window's layout and entering again.
     layOutOnItsOwn(*homeViewController_->view());
@@ -307,7 +310,7 @@ void TopViewController::showShelf(bool favorites)
   }
   auto& shelf = favorites ? favoritesVC : libraryVC;
   if (!shelf) {
-    madeOnce(shelf, homeStoryboard());
+    childMadeOnce(shelf, homeStoryboard());
     shelf->setUpHeader(favorites ? std::optional<std::string>(NSLocalizedString("Favorites")) : std::nullopt, library,
                        userState_.lock(), bookOptionsMenuCoordinator_.lock());
   }

@@ -33,32 +33,32 @@ namespace {
 using Mask = NSAutoresizingMaskOptions;
 
 constexpr CGFloat width = 420;
-constexpr CGFloat height = ContentMatchHeaderCellView::rowHeight;
+constexpr CGFloat headerRowHeight = ContentMatchHeaderCellView::rowHeight;
 
 } // namespace
 
 ContentMatchHeaderCellView::ContentMatchHeaderCellView(const NSCoder& coder) : BasicTableCellView(coder)
 {
-  setFrame(NSRect{0, 0, width, height});
-  auto root = make<BasicView>(NSRect{0, 0, width, height});
+  setFrame(NSRect{0, 0, width, headerRowHeight});
+  auto root = make<BasicView>(NSRect{0, 0, width, headerRowHeight});
   root->setAutoresizingMask(Mask{Mask::width | Mask::height});
-  auto line = make<BasicBox>(NSRect{0, height - 1, width, 1});
+  auto line = make<BasicBox>(NSRect{0, headerRowHeight - 1, width, 1});
   line->setAutoresizingMask(Mask{Mask::width | Mask::minYMargin});
   auto coverFrame = make<BasicView>(NSRect{16, 20, 100, 140});
   auto cover = make<BasicImageView>(NSRect{3, 3, 94, 134});
   cover->setImageScaling(NSImageScaling::scaleProportionallyUpOrDown);
   cover->setAcceptsFirst(true);
   coverFrame->addSubview(cover);
-  auto kinds = make<BasicView>(NSRect{132, height - 52, 120, 24});
+  auto kinds = make<BasicView>(NSRect{132, headerRowHeight - 52, 120, 24});
   kinds->setAutoresizingMask(Mask{Mask::minYMargin});
   auto kindsWidth = kinds->widthAnchor().constraintEqualToConstant(120);
   auto kindsHeight = kinds->heightAnchor().constraintEqualToConstant(24);
-  auto title = BasicTextField::label({132, height - 110, width - 190, 52});
+  auto title = BasicTextField::label({132, headerRowHeight - 110, width - 190, 52});
   title->textFieldCell()->setWraps(true);
   title->setAutoresizingMask(Mask{Mask::width | Mask::minYMargin});
-  auto edition = BasicTextField::label({132, height - 134, width - 190, 20});
+  auto edition = BasicTextField::label({132, headerRowHeight - 134, width - 190, 20});
   edition->setAutoresizingMask(Mask{Mask::width | Mask::minYMargin});
-  auto close = make<TintedImageButton>(NSRect{width - 44, height - 44, 28, 28});
+  auto close = make<TintedImageButton>(NSRect{width - 44, headerRowHeight - 44, 28, 28});
   close->setBordered(false);
   close->setAutoresizingMask(Mask{Mask::minXMargin | Mask::minYMargin});
   for (const std::shared_ptr<NSView>& view : {std::shared_ptr<NSView>(line), std::shared_ptr<NSView>(coverFrame),

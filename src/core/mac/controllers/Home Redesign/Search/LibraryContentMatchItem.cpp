@@ -35,7 +35,7 @@ namespace {
 using Mask = NSAutoresizingMaskOptions;
 
 constexpr CGFloat rowWidth = 900;
-constexpr CGFloat height = LibraryContentMatchItem::rowHeight;
+constexpr CGFloat itemHeight = LibraryContentMatchItem::rowHeight;
 
 std::shared_ptr<NSImage> drawnAt(const std::shared_ptr<NSImage>& image, NSSize size)
 {
@@ -49,21 +49,21 @@ LibraryContentMatchItem::LibraryContentMatchItem(const NSCoder& coder)
       paragraphStyle_(std::make_shared<NSMutableParagraphStyle>()),
       defaultCover_(roundedCorners(NSImage::imageNamed("default-cover"), 8))
 {
-  setFrame(NSRect{0, 0, rowWidth, height});
-  auto inner = make<BasicView>(NSRect{0, 0, rowWidth, height});
+  setFrame(NSRect{0, 0, rowWidth, itemHeight});
+  auto inner = make<BasicView>(NSRect{0, 0, rowWidth, itemHeight});
   inner->setAutoresizingMask(Mask{Mask::width | Mask::height});
-  auto line = make<BasicBox>(NSRect{0, height - 1, rowWidth, 1});
+  auto line = make<BasicBox>(NSRect{0, itemHeight - 1, rowWidth, 1});
   line->setBoxType(NSBoxType::custom);
   line->setAutoresizingMask(Mask{Mask::width | Mask::minYMargin});
-  auto cover = make<BasicButton>(NSRect{20, 12, 72, height - 24});
+  auto cover = make<BasicButton>(NSRect{20, 12, 72, itemHeight - 24});
   cover->setBordered(false);
   cover->setImagePosition(NSCellImagePosition::imageOnly);
   cover->setImageScaling(NSImageScaling::scaleProportionallyUpOrDown);
-  auto title = BasicTextField::label({108, height - 48, rowWidth - 330, 26});
+  auto title = BasicTextField::label({108, itemHeight - 48, rowWidth - 330, 26});
   title->setAutoresizingMask(Mask{Mask::width | Mask::minYMargin});
-  auto author = BasicTextField::label({108, height - 72, rowWidth - 330, 20});
+  auto author = BasicTextField::label({108, itemHeight - 72, rowWidth - 330, 20});
   author->setAutoresizingMask(Mask{Mask::width | Mask::minYMargin});
-  auto count = make<ButtonWithTwoImages>(NSRect{rowWidth - 200, (height - 32) / 2, 180, 32});
+  auto count = make<ButtonWithTwoImages>(NSRect{rowWidth - 200, (itemHeight - 32) / 2, 180, 32});
   count->setAutoresizingMask(Mask{Mask::minXMargin | Mask::minYMargin | Mask::maxYMargin});
   addSubview(inner);
   addSubview(line);

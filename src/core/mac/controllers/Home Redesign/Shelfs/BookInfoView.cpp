@@ -33,7 +33,7 @@ using Declarative::defaultPadding;
 using Declarative::defaultSpacing;
 
 constexpr CGFloat topSpacer = 5;
-constexpr CGFloat coverCornerRadius = 6;
+constexpr CGFloat infoCoverCornerRadius = 6;
 constexpr CGFloat buttonHeight = 24;
 
 // What decides which parts the view has and what their texts say; the rest (the
@@ -175,7 +175,7 @@ std::shared_ptr<NSView> BookInfoView::makeView(HostingContext& context)
   coverShadow->setShadow(shadow);
   auto coverClip = make<NSView>(NSRect{0, 0, coverWidth, coverHeight});
   coverClip->setWantsLayer(true);
-  coverClip->layer()->setCornerRadius(coverCornerRadius);
+  coverClip->layer()->setCornerRadius(infoCoverCornerRadius);
   coverClip->layer()->setMasksToBounds(true);
   BookCoverView cover(book, coverWidth, coverHeight, iconSize);
   auto coverView = cover.makeView(context);

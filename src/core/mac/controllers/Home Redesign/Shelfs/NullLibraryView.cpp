@@ -18,7 +18,7 @@
 
 namespace {
 
-std::shared_ptr<NSFont> scaled(const std::string& name, CGFloat size, const EnvironmentValues& environment)
+std::shared_ptr<NSFont> scaledFont(const std::string& name, CGFloat size, const EnvironmentValues& environment)
 {
   const CGFloat points = ScaledMetric(size).value(environment);
   const auto font = NSFont::fontWithName(name, points);
@@ -73,7 +73,7 @@ std::shared_ptr<NSView> NullLibraryView::makeView(HostingContext& context)
   page->setAlignment(NSLayoutAttribute::centerX);
   page->setSpacing(0);
 
-  auto header = text(groupName.value_or(NSLocalizedString("My Library")), scaled("Roboto-Medium", 32, environment),
+  auto header = text(groupName.value_or(NSLocalizedString("My Library")), scaledFont("Roboto-Medium", 32, environment),
                      NSTextAlignment::left);
   page->addArrangedSubview(header);
 
@@ -88,18 +88,18 @@ std::shared_ptr<NSView> NullLibraryView::makeView(HostingContext& context)
   page->addArrangedSubview(spacer(20));
   page->addArrangedSubview(padded(text(NSLocalizedString(myLibrary ? EmptyShelfTexts::libraryTitle
                                                                    : EmptyShelfTexts::favoritesTitle),
-                                       scaled("Roboto-Medium", 20, environment), NSTextAlignment::center),
+                                       scaledFont("Roboto-Medium", 20, environment), NSTextAlignment::center),
                                   18));
   page->addArrangedSubview(spacer(15));
   page->addArrangedSubview(padded(
       text(NSLocalizedString(myLibrary ? EmptyShelfTexts::libraryDescription
                                        : EmptyShelfTexts::favoritesDescription),
-           scaled("Roboto", 14, environment), NSTextAlignment::center),
+           scaledFont("Roboto", 14, environment), NSTextAlignment::center),
       18));
   page->addArrangedSubview(spacer(15));
   if (myLibrary) {
     page->addArrangedSubview(padded(text(NSLocalizedString(EmptyShelfTexts::accountHint),
-                                         scaled("Roboto", 14, environment), NSTextAlignment::natural),
+                                         scaledFont("Roboto", 14, environment), NSTextAlignment::natural),
                                     18));
     page->addArrangedSubview(spacer(20));
   }

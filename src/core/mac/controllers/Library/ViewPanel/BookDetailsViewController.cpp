@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr CGFloat width = 420;
+constexpr CGFloat detailsWidth = 420;
 constexpr CGFloat inset = 20;
 constexpr CGFloat initialHeaderWidth = 80;
 constexpr CGFloat columnGap = 8;
@@ -90,18 +90,18 @@ std::weak_ptr<BookDetailsViewController> BookDetailsViewController::weakSelf()
 // the divider and the action buttons in the space kept below the rows.
 void BookDetailsViewController::loadView()
 {
-  auto root = make<BasicView>(NSRect{0, 0, width, 400});
-  auto box = make<BasicBox>(NSRect{0, 0, width, 400});
+  auto root = make<BasicView>(NSRect{0, 0, detailsWidth, 400});
+  auto box = make<BasicBox>(NSRect{0, 0, detailsWidth, 400});
   box->setBoxType(NSBoxType::custom);
   box->setBorderWidth(0);
   box->setContentViewMargins({0, 0});
   box->setAccessibilityLabel(NSLocalizedString("Details"));
   box->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
-  auto panel = make<BasicView>(NSRect{0, 0, width, 400});
+  auto panel = make<BasicView>(NSRect{0, 0, detailsWidth, 400});
   box->setContentView(panel);
   root->addSubview(box);
 
-  auto details = make<BasicView>(NSRect{inset, 0, width - 2 * inset, 200});
+  auto details = make<BasicView>(NSRect{inset, 0, detailsWidth - 2 * inset, 200});
   details->setTranslatesAutoresizingMaskIntoConstraints(false);
   panel->addSubview(details);
   auto detailsHeight = details->heightAnchor().constraintEqualToConstant(200);
@@ -121,7 +121,7 @@ void BookDetailsViewController::loadView()
   details->addSubview(authorHeader);
   auto headerWidth = authorHeader->widthAnchor().constraintEqualToConstant(initialHeaderWidth);
   constraints.push_back(headerWidth);
-  const CGFloat valueWidth = width - 2 * inset - initialHeaderWidth - columnGap - iconButtonSize - columnGap;
+  const CGFloat valueWidth = detailsWidth - 2 * inset - initialHeaderWidth - columnGap - iconButtonSize - columnGap;
   // One row: the value's top is the row's offset; the header stands beside it.
   auto row = [&](const std::shared_ptr<BasicTextField>& header, const std::shared_ptr<BasicTextField>& value) {
     value->setFrame({initialHeaderWidth + columnGap, 0, valueWidth, 17});
@@ -181,7 +181,7 @@ void BookDetailsViewController::loadView()
   auto urlTop = row(urlHeader, urlLabel);
   auto copy = trailingButton(urlLabel);
 
-  auto divider = make<BasicBox>(NSRect{inset, 0, width - 2 * inset, 1});
+  auto divider = make<BasicBox>(NSRect{inset, 0, detailsWidth - 2 * inset, 1});
   divider->setTranslatesAutoresizingMaskIntoConstraints(false);
   panel->addSubview(divider);
   auto check = make<ButtonWithImageSpace>(NSRect{inset, 0, 220, buttonHeight});

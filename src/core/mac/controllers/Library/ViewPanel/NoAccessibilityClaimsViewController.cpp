@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr CGFloat tabWidth = 420;
+constexpr CGFloat noClaimsTabWidth = 420;
 constexpr CGFloat textWidth = 340;
 
 NSAttributedString centred(const std::string& text, const std::shared_ptr<NSFont>& font,
@@ -37,7 +37,7 @@ NoAccessibilityClaimsViewController::NoAccessibilityClaimsViewController(const N
 // The scene: the heading near the top of the tab, the sentence wrapping under it.
 void NoAccessibilityClaimsViewController::loadView()
 {
-  auto root = make<BasicView>(NSRect{0, 0, tabWidth, 200});
+  auto root = make<BasicView>(NSRect{0, 0, noClaimsTabWidth, 200});
   auto header = BasicTextField::label();
   auto description = BasicTextField::label();
   description->cell()->setWraps(true);

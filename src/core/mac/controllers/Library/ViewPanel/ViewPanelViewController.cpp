@@ -53,7 +53,7 @@
 
 namespace {
 
-constexpr CGFloat panelWidth = 420;
+constexpr CGFloat viewPanelWidth = 420;
 constexpr CGFloat margin = 20;
 constexpr CGFloat coverTop = 16;
 constexpr CGFloat closeButtonSize = 24;
@@ -105,24 +105,24 @@ std::weak_ptr<ViewPanelViewController> ViewPanelViewController::weakSelf()
 // close button stays at the frame's top trailing corner.
 void ViewPanelViewController::loadView()
 {
-  const auto [root, closeArea, box, boxView] = makePanelFrame(panelWidth);
-  auto body = make<BasicView>(NSRect{0, 0, panelWidth, 700});
+  const auto [root, closeArea, box, boxView] = makePanelFrame(viewPanelWidth);
+  auto body = make<BasicView>(NSRect{0, 0, viewPanelWidth, 700});
   body->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
   boxView->addSubview(body);
 
-  auto scroll = make<ForwardingScrollView>(NSRect{0, 0, panelWidth, 700});
+  auto scroll = make<ForwardingScrollView>(NSRect{0, 0, viewPanelWidth, 700});
   scroll->setHasVerticalScroller(true);
   scroll->setDrawsBackground(false);
   scroll->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
   body->addSubview(scroll);
-  auto clip = make<FlippedClipped>(NSRect{0, 0, panelWidth, 700});
+  auto clip = make<FlippedClipped>(NSRect{0, 0, viewPanelWidth, 700});
   scroll->setContentView(clip);
-  auto doc = make<BasicView>(NSRect{0, 0, panelWidth, 700});
+  auto doc = make<BasicView>(NSRect{0, 0, viewPanelWidth, 700});
   doc->setTranslatesAutoresizingMaskIntoConstraints(false);
   scroll->setDocumentView(doc);
   auto docHeight = doc->heightAnchor().constraintEqualToConstant(700);
 
-  auto close = make<TintedImageButton>(NSRect{panelWidth - 36, 700 - 36, closeButtonSize, closeButtonSize});
+  auto close = make<TintedImageButton>(NSRect{viewPanelWidth - 36, 700 - 36, closeButtonSize, closeButtonSize});
   close->setBordered(false);
   close->setTranslatesAutoresizingMaskIntoConstraints(false);
   body->addSubview(close);
@@ -155,16 +155,16 @@ void ViewPanelViewController::loadView()
   auto titleHeight = title->heightAnchor().constraintEqualToConstant(20);
   auto edition = makeLabel();
   doc->addSubview(edition);
-  auto divider = make<BasicBox>(NSRect{0, 0, panelWidth, 1});
+  auto divider = make<BasicBox>(NSRect{0, 0, viewPanelWidth, 1});
   divider->setTranslatesAutoresizingMaskIntoConstraints(false);
   doc->addSubview(divider);
-  auto tabBar = make<BasicBox>(NSRect{0, 0, panelWidth, tabBarHeight});
+  auto tabBar = make<BasicBox>(NSRect{0, 0, viewPanelWidth, tabBarHeight});
   tabBar->setTranslatesAutoresizingMaskIntoConstraints(false);
   tabBar->setContentViewMargins({0, 0});
   doc->addSubview(tabBar);
-  auto tabBarView = make<BasicView>(NSRect{0, 0, panelWidth, tabBarHeight});
+  auto tabBarView = make<BasicView>(NSRect{0, 0, viewPanelWidth, tabBarHeight});
   tabBar->setContentView(tabBarView);
-  auto content = make<BasicView>(NSRect{0, 0, panelWidth, 300});
+  auto content = make<BasicView>(NSRect{0, 0, viewPanelWidth, 300});
   content->setTranslatesAutoresizingMaskIntoConstraints(false);
   doc->addSubview(content);
   auto contentTop = content->topAnchor().constraintEqualTo(tabBar->topAnchor(), 0);

@@ -26,10 +26,10 @@
 namespace {
 
 constexpr CGFloat defaultWidth = 260;
-constexpr CGFloat padding = 16;
+constexpr CGFloat cardPadding = 16;
 constexpr CGFloat textLeading = 40;
 constexpr CGFloat hintLeading = 52;
-constexpr CGFloat closeSide = 24;
+constexpr CGFloat cardCloseSide = 24;
 // Layout widths are the card area's width less these.
 constexpr CGFloat headerInset = 77;
 constexpr CGFloat descriptionInset = 106;
@@ -62,9 +62,9 @@ void AskwynGutterCardViewController::loadView()
   auto inner = make<BasicView>(NSRect{0, 0, defaultWidth, 240});
   theView_->addSubview(box);
   theView_->addSubview(inner);
-  auto star = make<BasicImageView>(NSRect{padding, 0, 16, 16});
+  auto star = make<BasicImageView>(NSRect{cardPadding, 0, 16, 16});
   auto header = BasicTextField::label();
-  auto close = make<TintedImageButton>(NSRect{0, 0, closeSide, closeSide});
+  auto close = make<TintedImageButton>(NSRect{0, 0, cardCloseSide, cardCloseSide});
   auto description = BasicTextField::label();
   for (const std::shared_ptr<NSView>& view : {std::shared_ptr<NSView>(star), std::shared_ptr<NSView>(header),
                                              std::shared_ptr<NSView>(close), std::shared_ptr<NSView>(description)})
@@ -159,17 +159,18 @@ void AskwynGutterCardViewController::layout(CGFloat forWidth)
 
   const CGFloat headerHeight = headerTextFieldHeightConstraint_->constant();
   const CGFloat descriptionHeight = descriptionTextFieldHeightConstraint_->constant();
-  CGFloat total = padding + headerHeight + 8 + descriptionHeight + 12 + padding;
+  CGFloat total = cardPadding + headerHeight + 8 + descriptionHeight + 12 + cardPadding;
   for (int index = 0; index < 3; ++index)
     total += hintHeights_[index]->constant() + (index < 2 ? 8 : 0);
   theView_->setFrameSize({forWidth, total});
   innerBox()->setFrame({0, 0, forWidth, total});
   innerView_.get()->setFrame({0, 0, forWidth, total});
 
-  CGFloat top = total - padding;
+  CGFloat top = total - cardPadding;
   headerTextField()->setFrame({textLeading, top - headerHeight, forWidth - headerInset, headerHeight});
-  starImageView()->setFrame({padding, top - 16, 16, 16});
-  closeButton()->setFrame({forWidth - padding / 2 - closeSide, top - closeSide + 4, closeSide, closeSide});
+  starImageView()->setFrame({cardPadding, top - 16, 16, 16});
+  closeButton()->setFrame(
+      {forWidth - cardPadding / 2 - cardCloseSide, top - cardCloseSide + 4, cardCloseSide, cardCloseSide});
   top -= headerHeight + 8;
   descriptionTextField()->setFrame({textLeading, top - descriptionHeight, forWidth - descriptionInset,
                                     descriptionHeight});

@@ -22,7 +22,7 @@ namespace {
 
 constexpr CGFloat cardWidth = 206;
 constexpr CGFloat cardHeight = 96;
-constexpr CGFloat textLeading = 24;
+constexpr CGFloat itemTextLeading = 24;
 constexpr CGFloat textTrailing = 12;
 
 NSAutoresizingMaskOptions mask(unsigned flags) { return NSAutoresizingMaskOptions{flags}; }
@@ -58,20 +58,21 @@ void AskwynGutterItemViewController::loadView()
   // The status colour is the box's background, which only a layer shows.
   line->setWantsLayer(true);
   theView_->addSubview(line);
-  const CGFloat textWidth = cardWidth - textLeading - textTrailing;
-  auto status = BasicTextField::label(NSRect{textLeading, cardHeight - 16 - 18, textWidth, 18});
+  const CGFloat textWidth = cardWidth - itemTextLeading - textTrailing;
+  auto status = BasicTextField::label(NSRect{itemTextLeading, cardHeight - 16 - 18, textWidth, 18});
   status->setAutoresizingMask(mask(wide | NSAutoresizingMaskOptions::minYMargin));
   theView_->addSubview(status);
-  auto textView = make<BasicView>(NSRect{textLeading, 12, textWidth, 20});
+  auto textView = make<BasicView>(NSRect{itemTextLeading, 12, textWidth, 20});
   textView->setAutoresizingMask(mask(wide));
   auto textField = BasicTextField::label(NSRect{4, 2, textWidth - 8, 16});
   textView->addSubview(textField);
   theView_->addSubview(textView);
-  auto button = make<BasicButton>(NSRect{textLeading, 12, textWidth, 40});
+  auto button = make<BasicButton>(NSRect{itemTextLeading, 12, textWidth, 40});
   button->setTranslatesAutoresizingMaskIntoConstraints(false);
   theView_->addSubview(button);
   auto top = button->topAnchor().constraintEqualTo(theView_->topAnchor(), buttonTopWithStatus);
-  NSLayoutConstraint::activate({top, button->leadingAnchor().constraintEqualTo(theView_->leadingAnchor(), textLeading),
+  NSLayoutConstraint::activate({top,
+                                button->leadingAnchor().constraintEqualTo(theView_->leadingAnchor(), itemTextLeading),
                                 button->trailingAnchor().constraintEqualTo(theView_->trailingAnchor(), -textTrailing),
                                 button->heightAnchor().constraintEqualToConstant(40)});
   // The texts are only read: the keyboard reaches the set through its margin button.

@@ -31,7 +31,7 @@ constexpr CGFloat nudgeWidth = 420;
 constexpr CGFloat nudgeHeight = 64;
 constexpr CGFloat buttonSide = 32;
 
-NSAutoresizingMaskOptions mask(unsigned flags) { return NSAutoresizingMaskOptions{flags}; }
+NSAutoresizingMaskOptions nudgeMask(unsigned flags) { return NSAutoresizingMaskOptions{flags}; }
 
 // The two top corners of an unflipped view.
 CACornerMask topCorners() { return {CACornerMask::layerMinXMaxYCorner | CACornerMask::layerMaxXMaxYCorner}; }
@@ -56,24 +56,24 @@ void AskwynNudgeViewController::loadView()
   const unsigned wide = NSAutoresizingMaskOptions::width;
   const unsigned trailing = NSAutoresizingMaskOptions::minXMargin;
   auto box = make<BasicBox>(NSRect{0, 0, nudgeWidth, nudgeHeight});
-  box->setAutoresizingMask(mask(wide | NSAutoresizingMaskOptions::height));
+  box->setAutoresizingMask(nudgeMask(wide | NSAutoresizingMaskOptions::height));
   auto frame = make<BasicView>(NSRect{0, 0, nudgeWidth, nudgeHeight});
-  frame->setAutoresizingMask(mask(wide | NSAutoresizingMaskOptions::height));
+  frame->setAutoresizingMask(nudgeMask(wide | NSAutoresizingMaskOptions::height));
   auto inner = make<BasicView>(NSRect{12, 0, nudgeWidth - 24, nudgeHeight - 6});
-  inner->setAutoresizingMask(mask(wide));
+  inner->setAutoresizingMask(nudgeMask(wide));
   auto anchor = make<BasicView>(NSRect{nudgeWidth / 2 - 1, nudgeHeight - 6, 2, 2});
   anchor->setAutoresizingMask(
-      mask(NSAutoresizingMaskOptions::minXMargin | NSAutoresizingMaskOptions::maxXMargin));
+      nudgeMask(NSAutoresizingMaskOptions::minXMargin | NSAutoresizingMaskOptions::maxXMargin));
   auto image = make<NSImageView>(NSRect{16, 13, buttonSide, buttonSide});
   auto title = BasicTextField::label(NSRect{60, 29, nudgeWidth - 24 - 60 - 2 * buttonSide - 24, 22});
   auto status = BasicTextField::label(NSRect{60, 9, nudgeWidth - 24 - 60 - 2 * buttonSide - 24, 18});
-  title->setAutoresizingMask(mask(wide));
-  status->setAutoresizingMask(mask(wide));
+  title->setAutoresizingMask(nudgeMask(wide));
+  status->setAutoresizingMask(nudgeMask(wide));
   const CGFloat innerWidth = nudgeWidth - 24;
   auto open = make<TintedImageButton>(NSRect{innerWidth - 2 * buttonSide - 16, 13, buttonSide, buttonSide});
   auto close = make<TintedImageButton>(NSRect{innerWidth - buttonSide - 8, 13, buttonSide, buttonSide});
-  open->setAutoresizingMask(mask(trailing));
-  close->setAutoresizingMask(mask(trailing));
+  open->setAutoresizingMask(nudgeMask(trailing));
+  close->setAutoresizingMask(nudgeMask(trailing));
   theView_->addSubview(box);
   theView_->addSubview(frame);
   frame->addSubview(inner);

@@ -41,12 +41,12 @@ namespace {
 
 constexpr CGFloat panelWidth = 340;
 constexpr CGFloat panelHeight = 600;
-constexpr CGFloat inset = 8;
-constexpr CGFloat closeSide = 28;
+constexpr CGFloat panelInset = 8;
+constexpr CGFloat panelCloseSide = 28;
 constexpr CGFloat contentTop = 44;
 const char* const handlerNames[] = {"done", "showFlashcards", "goToCFI"};
 
-NSAutoresizingMaskOptions mask(unsigned flags) { return NSAutoresizingMaskOptions{flags}; }
+NSAutoresizingMaskOptions panelMask(unsigned flags) { return NSAutoresizingMaskOptions{flags}; }
 
 // The folder of a file: page; pages of one service folder may lead to each other.
 std::string folderOf(const URL& url)
@@ -74,33 +74,34 @@ std::weak_ptr<AskwynPanelViewController> AskwynPanelViewController::weakSelf()
 void AskwynPanelViewController::loadView()
 {
   theView_ = make<BasicView>(NSRect{0, 0, panelWidth, panelHeight});
-  const CGFloat borderWidth = panelWidth - 2 * inset;
-  const CGFloat borderHeight = panelHeight - 2 * inset;
-  auto border = make<BasicView>(NSRect{inset, inset, borderWidth, borderHeight});
-  border->setAutoresizingMask(mask(NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height));
+  const CGFloat borderWidth = panelWidth - 2 * panelInset;
+  const CGFloat borderHeight = panelHeight - 2 * panelInset;
+  auto border = make<BasicView>(NSRect{panelInset, panelInset, borderWidth, borderHeight});
+  border->setAutoresizingMask(panelMask(NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height));
   theView_->addSubview(border);
-  auto content = make<NSView>(NSRect{inset, inset, borderWidth - 2 * inset, borderHeight - contentTop - inset});
-  content->setAutoresizingMask(mask(NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height));
+  auto content = make<NSView>(
+      NSRect{panelInset, panelInset, borderWidth - 2 * panelInset, borderHeight - contentTop - panelInset});
+  content->setAutoresizingMask(panelMask(NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height));
   border->addSubview(content);
   const unsigned centred = NSAutoresizingMaskOptions::minXMargin | NSAutoresizingMaskOptions::maxXMargin |
                            NSAutoresizingMaskOptions::minYMargin | NSAutoresizingMaskOptions::maxYMargin;
   auto image = make<NSImageView>(NSRect{borderWidth / 2 - 24, borderHeight / 2 + 40, 48, 48});
-  image->setAutoresizingMask(mask(centred));
+  image->setAutoresizingMask(panelMask(centred));
   auto title = NSTextField::labelWithString("");
   title->setFrame({16, borderHeight / 2 + 6, borderWidth - 32, 24});
   auto description = NSTextField::wrappingLabelWithString("");
   description->setFrame({16, borderHeight / 2 - 50, borderWidth - 32, 50});
   for (const auto& label : {title, description})
-    label->setAutoresizingMask(mask(centred | NSAutoresizingMaskOptions::width));
+    label->setAutoresizingMask(panelMask(centred | NSAutoresizingMaskOptions::width));
   border->addSubview(image);
   border->addSubview(title);
   border->addSubview(description);
-  auto close = make<BasicButton>(NSRect{borderWidth - inset - closeSide, borderHeight - inset - closeSide, closeSide,
-                                        closeSide});
-  close->setAutoresizingMask(mask(NSAutoresizingMaskOptions::minXMargin | NSAutoresizingMaskOptions::minYMargin));
+  auto close = make<BasicButton>(NSRect{borderWidth - panelInset - panelCloseSide,
+                                        borderHeight - panelInset - panelCloseSide, panelCloseSide, panelCloseSide});
+  close->setAutoresizingMask(panelMask(NSAutoresizingMaskOptions::minXMargin | NSAutoresizingMaskOptions::minYMargin));
   border->addSubview(close);
   auto progress = make<BasicView>(NSRect{borderWidth / 2 - 40, borderHeight / 2 - 10, 80, 20});
-  progress->setAutoresizingMask(mask(centred));
+  progress->setAutoresizingMask(panelMask(centred));
   border->addSubview(progress);
   borderView_ = border;
   contentView_ = content;

@@ -11,6 +11,7 @@
 #include "core/mac/ui/popups/NoArrowTooltipViewController.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
+#include "core/mac/ui/text/StyledText.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "platform/appkit/accessibility/NSAccessibilityConstants.h"
 #include "platform/appkit/app/NSApplication.h"
@@ -32,20 +33,13 @@
 
 namespace {
 
-constexpr CGFloat paneHeight = 250;
-constexpr CGFloat inset = 16;
+constexpr CGFloat preferencesPaneHeight = 250;
+constexpr CGFloat preferencesInset = 16;
 constexpr CGFloat switchWidth = 34;
 constexpr CGFloat switchHeight = 22;
 // The nudge switch's title starts after its image.
-constexpr CGFloat titleStart = inset + switchWidth + 4;
+constexpr CGFloat titleStart = preferencesInset + switchWidth + 4;
 constexpr CGFloat infoSide = 16;
-
-NSAttributedString styled(const std::string& text, const std::shared_ptr<NSFont>& font,
-                          const std::shared_ptr<NSColor>& color)
-{
-  return NSAttributedString(text, {{NSAttributedString::Key::font, font},
-                                   {NSAttributedString::Key::foregroundColor, color}});
-}
 
 NSAttributedString linkTitle(const std::string& text)
 {
@@ -73,14 +67,18 @@ std::weak_ptr<AskwynPreferencesViewController> AskwynPreferencesViewController::
 
 void AskwynPreferencesViewController::loadView()
 {
-  auto root = make<BasicView>(NSRect{0, 0, paneWidth, paneHeight});
-  const CGFloat width = paneWidth - 2 * inset;
-  auto description = BasicTextField::label(NSRect{inset, paneHeight - inset - 64, width, 64});
-  auto learnMore = make<BasicButton>(NSRect{inset, paneHeight - inset - 64 - 22, 100, 20});
-  auto show = make<BasicButton>(NSRect{inset, paneHeight - inset - 64 - 22 - 40, width, 30});
-  auto divider = make<BasicBox>(NSRect{inset, 96, width, 1});
-  auto title = BasicTextField::label(NSRect{inset, 68, width, 18});
-  auto nudge = make<BasicButton>(NSRect{inset, 36, paneWidth - 96 + titleStart - inset, switchHeight});
+  auto root = make<BasicView>(NSRect{0, 0, paneWidth, preferencesPaneHeight});
+  const CGFloat width = paneWidth - 2 * preferencesInset;
+  auto description =
+      BasicTextField::label(NSRect{preferencesInset, preferencesPaneHeight - preferencesInset - 64, width, 64});
+  auto learnMore =
+      make<BasicButton>(NSRect{preferencesInset, preferencesPaneHeight - preferencesInset - 64 - 22, 100, 20});
+  auto show =
+      make<BasicButton>(NSRect{preferencesInset, preferencesPaneHeight - preferencesInset - 64 - 22 - 40, width, 30});
+  auto divider = make<BasicBox>(NSRect{preferencesInset, 96, width, 1});
+  auto title = BasicTextField::label(NSRect{preferencesInset, 68, width, 18});
+  auto nudge =
+      make<BasicButton>(NSRect{preferencesInset, 36, paneWidth - 96 + titleStart - preferencesInset, switchHeight});
   auto info = make<TintedImageButton>(NSRect{titleStart, 39, infoSide, infoSide});
   for (const std::shared_ptr<NSView>& view :
        {std::shared_ptr<NSView>(description), std::shared_ptr<NSView>(learnMore), std::shared_ptr<NSView>(show),

@@ -16,7 +16,7 @@
 #include "platform/foundation/URL.h"
 
 namespace {
-constexpr CGFloat closeSide = 24;
+constexpr CGFloat tooltipCloseSide = 24;
 constexpr CGFloat tryItRow = 28;
 } // namespace
 
@@ -27,7 +27,7 @@ AskwynTooltipViewController::AskwynTooltipViewController(const NSCoder& coder)
 
 void AskwynTooltipViewController::loadView()
 {
-  auto close = make<BasicButton>(NSRect{0, 0, closeSide, closeSide});
+  auto close = make<BasicButton>(NSRect{0, 0, tooltipCloseSide, tooltipCloseSide});
   buildView(close, tryItRow);
   closeButton_ = close;
   auto tryIt = make<BasicButton>(NSRect{16, 12, 120, 20});

@@ -24,9 +24,9 @@ namespace {
 
 constexpr CGFloat toastWidth = 340;
 constexpr CGFloat toastHeight = 118;
-constexpr CGFloat padding = 16;
+constexpr CGFloat toastPadding = 16;
 
-NSAttributedString styled(const std::string& text, const std::shared_ptr<NSFont>& font)
+NSAttributedString toastStyled(const std::string& text, const std::shared_ptr<NSFont>& font)
 {
   return NSAttributedString(text, {{NSAttributedString::Key::font, font},
                                    {NSAttributedString::Key::foregroundColor, paletteBrightText()}});
@@ -51,11 +51,13 @@ void AskwynUnavilableToastViewController::loadView()
   theView_ = make<BasicView>(NSRect{0, 0, toastWidth, toastHeight});
   auto inner = make<BasicView>(NSRect{0, 0, toastWidth, toastHeight});
   theView_->addSubview(inner);
-  auto image = make<BasicImageView>(NSRect{padding, toastHeight - padding - 22, 22, 22});
-  auto header = BasicTextField::label(NSRect{padding + 30, toastHeight - padding - 22, toastWidth - 2 * padding - 62, 22});
-  auto close = make<TintedImageButton>(NSRect{toastWidth - padding / 2 - 24, toastHeight - padding / 2 - 24, 24, 24});
-  auto description = BasicTextField::label(NSRect{padding + 30, 40, toastWidth - 2 * padding - 30, 40});
-  auto moreInfo = make<BasicButton>(NSRect{padding + 30, 12, 100, 22});
+  auto image = make<BasicImageView>(NSRect{toastPadding, toastHeight - toastPadding - 22, 22, 22});
+  auto header = BasicTextField::label(
+      NSRect{toastPadding + 30, toastHeight - toastPadding - 22, toastWidth - 2 * toastPadding - 62, 22});
+  auto close =
+      make<TintedImageButton>(NSRect{toastWidth - toastPadding / 2 - 24, toastHeight - toastPadding / 2 - 24, 24, 24});
+  auto description = BasicTextField::label(NSRect{toastPadding + 30, 40, toastWidth - 2 * toastPadding - 30, 40});
+  auto moreInfo = make<BasicButton>(NSRect{toastPadding + 30, 12, 100, 22});
   for (const std::shared_ptr<NSView>& view :
        {std::shared_ptr<NSView>(image), std::shared_ptr<NSView>(header), std::shared_ptr<NSView>(close),
         std::shared_ptr<NSView>(description), std::shared_ptr<NSView>(moreInfo)})
@@ -86,12 +88,12 @@ void AskwynUnavilableToastViewController::viewDidLoad()
   const auto header = NSLocalizedString("Askwyn Update");
   headerTextField()->setFont(systemFont16Medium());
   headerTextField()->setTextColor(paletteBrightText());
-  headerTextField()->setAttributedStringValue(styled(header, systemFont16Medium()));
+  headerTextField()->setAttributedStringValue(toastStyled(header, systemFont16Medium()));
   headerTextField()->setToolTip(header);
   const auto description = NSLocalizedString("Askwyn practice questions have been disabled for this book.");
   descriptionTextField()->setFont(systemFont16());
   descriptionTextField()->setTextColor(paletteBrightText());
-  descriptionTextField()->setAttributedStringValue(styled(description, systemFont16()));
+  descriptionTextField()->setAttributedStringValue(toastStyled(description, systemFont16()));
   descriptionTextField()->setToolTip(description);
   const auto close = closeButton();
   close->setBaseImage({NSImage::imageNamed("x"), paletteBrighterText(), std::nullopt});

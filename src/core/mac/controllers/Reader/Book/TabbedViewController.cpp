@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr CGFloat rowHeight = 40;
+constexpr CGFloat tabRowHeight = 40;
 constexpr CGFloat underlineHeight = 3;
 constexpr CGFloat compactCountExtra = 31;
 constexpr CGFloat compactIconWidth = 21;
@@ -59,11 +59,11 @@ void TabbedViewController::loadView()
   box->setTranslatesAutoresizingMaskIntoConstraints(false);
   box->setBoxType(NSBoxType::custom);
   box->setContentViewMargins({0, 0});
-  auto scroll = make<NSScrollView>(NSRect{0, 0, 400, rowHeight});
+  auto scroll = make<NSScrollView>(NSRect{0, 0, 400, tabRowHeight});
   scroll->setHasHorizontalScroller(false);
   scroll->setDrawsBackground(false);
   scroll->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
-  auto row = make<NSView>(NSRect{0, 0, 400, rowHeight});
+  auto row = make<NSView>(NSRect{0, 0, 400, tabRowHeight});
   row->setTranslatesAutoresizingMaskIntoConstraints(false);
   scroll->setDocumentView(row);
   box->setContentView(scroll);
@@ -78,7 +78,7 @@ void TabbedViewController::loadView()
       box->topAnchor().constraintEqualTo(theView_->topAnchor()),
       box->leadingAnchor().constraintEqualTo(theView_->leadingAnchor()),
       box->trailingAnchor().constraintEqualTo(theView_->trailingAnchor()),
-      box->heightAnchor().constraintEqualToConstant(rowHeight),
+      box->heightAnchor().constraintEqualToConstant(tabRowHeight),
       rule->topAnchor().constraintEqualTo(box->bottomAnchor()),
       rule->leadingAnchor().constraintEqualTo(theView_->leadingAnchor()),
       rule->trailingAnchor().constraintEqualTo(theView_->trailingAnchor()),
@@ -89,7 +89,7 @@ void TabbedViewController::loadView()
       content->bottomAnchor().constraintEqualTo(theView_->bottomAnchor()),
       row->topAnchor().constraintEqualTo(scroll->contentView()->topAnchor()),
       row->leadingAnchor().constraintEqualTo(scroll->contentView()->leadingAnchor()),
-      row->heightAnchor().constraintEqualToConstant(rowHeight),
+      row->heightAnchor().constraintEqualToConstant(tabRowHeight),
   };
   std::shared_ptr<NSBox> previousLine;
   for (std::size_t i = 0; i < tabs_.size(); ++i) {

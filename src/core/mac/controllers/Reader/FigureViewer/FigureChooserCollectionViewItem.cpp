@@ -20,7 +20,7 @@
 namespace {
 
 constexpr CGFloat focusWidth = 3;
-constexpr CGFloat inset = 6;
+constexpr CGFloat itemInset = 6;
 constexpr CGFloat checkmarkSide = 18;
 
 } // namespace
@@ -42,7 +42,7 @@ void FigureChooserCollectionViewItem::loadView()
   auto button = make<BasicButton>(NSCoder{});
   button->setBordered(false);
   button->setImageScaling(NSImageScaling::scaleProportionallyDown);
-  button->setFrame({inset, inset, side - 2 * (inset + focusWidth), side - 2 * (inset + focusWidth)});
+  button->setFrame({itemInset, itemInset, side - 2 * (itemInset + focusWidth), side - 2 * (itemInset + focusWidth)});
   button->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
   auto checkmark = make<NSImageView>(
       NSRect{side - 2 * focusWidth - checkmarkSide - 2, side - 2 * focusWidth - checkmarkSide - 2, checkmarkSide,

@@ -32,12 +32,12 @@
 
 namespace {
 
-constexpr CGFloat iconSize = 24;
+constexpr CGFloat deckIconSize = 24;
 constexpr CGFloat insetBeforeEditing = 8;
 constexpr CGFloat minimumNameHeight = 21;
 constexpr CGFloat minimumNameTop = 35;
 
-void call(const FlashcardDeckItemCellView::Callback& callback)
+void callIfSet(const FlashcardDeckItemCellView::Callback& callback)
 {
   if (callback)
     callback();
@@ -52,7 +52,7 @@ std::string trimmed(const std::string& text)
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool lit(const BasicButton& icon) { return icon.image() != nullptr; }
+bool showsIcon(const BasicButton& icon) { return icon.image() != nullptr; }
 
 std::shared_ptr<NSParagraphStyle> nameParagraph()
 {
@@ -82,9 +82,9 @@ std::shared_ptr<FlashcardDeckItemCellView> FlashcardDeckItemCellView::makeWithVi
   addFullViewConstraints(root, cell);
 
   auto inner = make<BasicView>(NSRect{0, 0, 304, rowHeight - 12});
-  auto remove = make<BasicButton>(NSRect{0, 0, iconSize, iconSize});
-  auto edit = make<BasicButton>(NSRect{0, 0, iconSize, iconSize});
-  auto play = make<BasicButton>(NSRect{0, 0, iconSize, iconSize});
+  auto remove = make<BasicButton>(NSRect{0, 0, deckIconSize, deckIconSize});
+  auto edit = make<BasicButton>(NSRect{0, 0, deckIconSize, deckIconSize});
+  auto play = make<BasicButton>(NSRect{0, 0, deckIconSize, deckIconSize});
   for (const auto& icon : {remove, edit, play})
     icon->setBordered(false);
   auto caption = NSTextField::labelWithString("");
@@ -146,8 +146,8 @@ std::shared_ptr<FlashcardDeckItemCellView> FlashcardDeckItemCellView::makeWithVi
   };
   for (const auto& icon : {remove, edit, play}) {
     constraints.push_back(icon->topAnchor().constraintEqualTo(inner->topAnchor(), 8));
-    constraints.push_back(icon->widthAnchor().constraintEqualToConstant(iconSize));
-    constraints.push_back(icon->heightAnchor().constraintEqualToConstant(iconSize));
+    constraints.push_back(icon->widthAnchor().constraintEqualToConstant(deckIconSize));
+    constraints.push_back(icon->heightAnchor().constraintEqualToConstant(deckIconSize));
   }
   NSLayoutConstraint::activate(constraints);
 
@@ -391,13 +391,13 @@ void FlashcardDeckItemCellView::bindControls()
 
   subscriptions_.push_back(remove->pressed().sink(on([](FlashcardDeckItemCellView& self) {
     const auto button = self.deleteButton();
-    if (lit(*button) && button->isEnabled())
-      call(self.deleteDeckMethod_);
+    if (showsIcon(*button) && button->isEnabled())
+      callIfSet(self.deleteDeckMethod_);
   })));
   subscriptions_.push_back(play->pressed().sink(on([](FlashcardDeckItemCellView& self) {
     const auto button = self.playButton();
-    if (lit(*button) && button->isEnabled() && self.haveCards_)
-      call(self.playDeckMethod_);
+    if (showsIcon(*button) && button->isEnabled() && self.haveCards_)
+      callIfSet(self.playDeckMethod_);
   })));
   subscriptions_.push_back(cards->pressed().sink(on([](FlashcardDeckItemCellView& self) {
     if (self.openDeckMethod_)
@@ -409,7 +409,7 @@ void FlashcardDeckItemCellView::bindControls()
       cancelButton()->pressed().sink(on([](FlashcardDeckItemCellView& self) { self.endEditingName(false); })));
   subscriptions_.push_back(edit->pressed().sink(on([](FlashcardDeckItemCellView& self) {
     const auto button = self.editButton();
-    if (lit(*button) && button->isEnabled())
+    if (showsIcon(*button) && button->isEnabled())
       self.beginEditingName();
   })));
   name->setOverrideEscapeHandling(true);
@@ -463,14 +463,15 @@ void FlashcardDeckItemCellView::bindControls()
   for (const auto& control : {remove, edit, play, cards}) {
     control->setOverrideTabHandling(true);
     subscriptions_.push_back(
-        control->tabPressed().sink(on([](FlashcardDeckItemCellView& self) { call(self.tabMethod_); })));
+        control->tabPressed().sink(on([](FlashcardDeckItemCellView& self) { callIfSet(self.tabMethod_); })));
     subscriptions_.push_back(
-        control->backTabPressed().sink(on([](FlashcardDeckItemCellView& self) { call(self.backtabMethod_); })));
+        control->backTabPressed().sink(on([](FlashcardDeckItemCellView& self) { callIfSet(self.backtabMethod_); })));
   }
   inner->setOverrideTabHandling(true);
-  subscriptions_.push_back(inner->tabPressed().sink(on([](FlashcardDeckItemCellView& self) { call(self.tabMethod_); })));
   subscriptions_.push_back(
-      inner->backTabPressed().sink(on([](FlashcardDeckItemCellView& self) { call(self.backtabMethod_); })));
+      inner->tabPressed().sink(on([](FlashcardDeckItemCellView& self) { callIfSet(self.tabMethod_); })));
+  subscriptions_.push_back(
+      inner->backTabPressed().sink(on([](FlashcardDeckItemCellView& self) { callIfSet(self.backtabMethod_); })));
 }
 
 bool FlashcardDeckItemCellView::becomeFirstResponder()

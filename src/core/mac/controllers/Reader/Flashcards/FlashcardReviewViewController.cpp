@@ -67,7 +67,7 @@ constexpr CGFloat cardSide = 96;
 constexpr CGFloat markRoom = 110;
 constexpr CGFloat starSize = 11;
 
-void setHidden(std::initializer_list<std::shared_ptr<NSView>> views, bool hidden)
+void setAllHidden(std::initializer_list<std::shared_ptr<NSView>> views, bool hidden)
 {
   for (const auto& view : views)
     if (view)
@@ -75,7 +75,7 @@ void setHidden(std::initializer_list<std::shared_ptr<NSView>> views, bool hidden
 }
 
 template <class View>
-std::shared_ptr<NSView> asView(const std::shared_ptr<View>& view)
+std::shared_ptr<NSView> reviewView(const std::shared_ptr<View>& view)
 {
   return std::static_pointer_cast<NSView>(view);
 }
@@ -191,10 +191,11 @@ void FlashcardReviewViewController::loadView()
   shuffleButton = make<ButtonWithImageSpace>(NSRect{0, 0, 220, 32});
   resetButton = make<ButtonWithImageSpace>(NSRect{0, 0, 220, 32});
   doneButton = make<BasicButton>(NSRect{0, 0, 220, 44});
-  for (const auto& view : {asView(repeatButton), asView(shuffleButton), asView(resetButton), asView(doneButton)})
+  for (const auto& view :
+       {reviewView(repeatButton), reviewView(shuffleButton), reviewView(resetButton), reviewView(doneButton)})
     restartView->addSubview(view);
-  for (const auto& view : {asView(textScrollView), asView(imageButton), asView(progressView), reviewWeakOrAllView,
-                           restartView, asView(flipButton)})
+  for (const auto& view : {reviewView(textScrollView), reviewView(imageButton), reviewView(progressView),
+                           reviewWeakOrAllView, restartView, reviewView(flipButton)})
     flashcardView->addSubview(view);
 
   bottomBarView = make<FlippedBasicView>(NSRect{});
@@ -205,7 +206,7 @@ void FlashcardReviewViewController::loadView()
   xOfXLabel = makeLabel({0, 0, 80, 28}, 18, NSTextAlignment::center);
   bottomShuffleButton = make<BasicButton>(NSRect{0, 0, 40, 40});
   bottomRepeatButton = make<BasicButton>(NSRect{0, 0, 40, 40});
-  for (const auto& view : {asView(deckTitleLabel), asView(bottomShuffleButton), asView(bottomRepeatButton)})
+  for (const auto& view : {reviewView(deckTitleLabel), reviewView(bottomShuffleButton), reviewView(bottomRepeatButton)})
     bottomBarView->addSubview(view);
 
   previousButton = make<BasicButton>(NSRect{0, 0, 44, 44});
@@ -235,13 +236,14 @@ void FlashcardReviewViewController::loadView()
   dontKnowImage->setImage(NSImage::imageNamed("red-selected"));
   unmarkedImage->setImage(NSImage::imageNamed("flashcards_icon"));
   knowImage->setImage(NSImage::imageNamed("green-selected"));
-  for (const auto& view : {asView(summaryTitle), asView(summaryDescription), asView(closeButton)})
+  for (const auto& view : {reviewView(summaryTitle), reviewView(summaryDescription), reviewView(closeButton)})
     summaryInnerView->addSubview(view);
   summaryView->addSubview(summaryInnerView);
 
-  for (const auto& view : {asView(flashcardView), asView(bottomBarView), asView(previousButton), asView(nextButton),
-                           asView(dontKnowButton), asView(knowButton), asView(percentCircle),
-                           asView(percentCircleImage), asView(xOfXLabel), asView(summaryView)})
+  for (const auto& view :
+       {reviewView(flashcardView), reviewView(bottomBarView), reviewView(previousButton), reviewView(nextButton),
+        reviewView(dontKnowButton), reviewView(knowButton), reviewView(percentCircle), reviewView(percentCircleImage),
+        reviewView(xOfXLabel), reviewView(summaryView)})
     theView->addSubview(view);
   for (int index = 0; index < 20; ++index) {
     auto star = make<NSImageView>(NSRect{0, 0, starSize, starSize});
@@ -338,8 +340,8 @@ void FlashcardReviewViewController::viewDidLoad()
   if (timer)
     timer->invalidate();
   scatterStars();
-  for (const auto& view : {asView(percentCircle), asView(percentCircleImage), asView(dontKnowImage),
-                           asView(unmarkedImage), asView(knowImage)})
+  for (const auto& view : {reviewView(percentCircle), reviewView(percentCircleImage), reviewView(dontKnowImage),
+                           reviewView(unmarkedImage), reviewView(knowImage)})
     view->setAccessibilityRole("");
 
   doneButton->setToolTip(NSLocalizedString("Proceed to summary"));
@@ -350,8 +352,8 @@ void FlashcardReviewViewController::viewDidLoad()
   nextButton->setToolTip(NSLocalizedString("Show next card"));
   knowButton->setToolTip(NSLocalizedString("Mark card as I know it"));
   dontKnowButton->setToolTip(NSLocalizedString("Mark card as I don't know it"));
-  for (const auto& view : {asView(bottomRepeatButton), asView(bottomShuffleButton), asView(previousButton),
-                           asView(nextButton), asView(knowButton), asView(dontKnowButton)})
+  for (const auto& view : {reviewView(bottomRepeatButton), reviewView(bottomShuffleButton), reviewView(previousButton),
+                           reviewView(nextButton), reviewView(knowButton), reviewView(dontKnowButton)})
     labelFromToolTip(*view);
   bottomShuffleButton->setImage(NSImage::imageNamed("shuffle blue"));
   bottomRepeatButton->setImage(NSImage::imageNamed("repeat blue"));
@@ -557,7 +559,7 @@ void FlashcardReviewViewController::startReview()
   } else {
     previousButton->setHidden(true);
     nextButton->setHidden(true);
-    setHidden({asView(textScrollView), asView(textView), asView(imageButton)}, true);
+    setAllHidden({reviewView(textScrollView), reviewView(textView), reviewView(imageButton)}, true);
     if (progressIndicatorVC()->parentView())
       progressIndicatorVC()->showProgress(false);
   }
@@ -698,7 +700,7 @@ void FlashcardReviewViewController::bindDeckReview()
         // The count arrives after the review has started: "Show summary menu" only on the last card.
         self->updateNextButtonToolTip();
         if (count == 0)
-          setHidden({asView(self->previousButton), asView(self->nextButton)}, true);
+          setAllHidden({reviewView(self->previousButton), reviewView(self->nextButton)}, true);
       })
       .disposed(flashcardDeckReviewDisposeBag);
   review->currentReviewedFlashcard()
@@ -946,7 +948,7 @@ void FlashcardReviewViewController::showFace(bool front)
       progress->showProgress(false);
   };
   if (side.kind != JQFlashcardContentRecord::textKind) {
-    setHidden({asView(textView), asView(textScrollView)}, true);
+    setAllHidden({reviewView(textView), reviewView(textScrollView)}, true);
     const auto altText = side.metadata.find(JQFlashcardContentRecord::altTextKey);
     imageButton->setToolTip(altText == side.metadata.end() ? figureLabel : altText->second);
     const auto& cached = front ? cachedFrontImage : cachedBackImage;
@@ -997,7 +999,7 @@ void FlashcardReviewViewController::showFace(bool front)
     textView->setToolTip(side.value);
     textView->setFont(front ? NSFont::systemFont(30, NSFont::Weight::medium)
                             : NSFont::systemFont(22, NSFont::Weight::light));
-    setHidden({asView(textView), asView(textScrollView)}, false);
+    setAllHidden({reviewView(textView), reviewView(textScrollView)}, false);
     imageButton->setHidden(true);
     hideProgress();
     textView->setAccessibilityLabel(std::string());
@@ -1015,7 +1017,7 @@ void FlashcardReviewViewController::showFace(bool front)
   const auto message = front ? NSLocalizedString("Front of card shown") : NSLocalizedString("Back of card shown");
   DispatchQueue::main().asyncAfter(1.0, [self, message] {
     const auto target =
-        self->imageButton->isHidden() ? asView(self->textScrollView) : asView(self->imageButton);
+        self->imageButton->isHidden() ? reviewView(self->textScrollView) : reviewView(self->imageButton);
     self->focusAndAnnounce(target, message);
   });
   if (front)
@@ -1080,27 +1082,27 @@ void FlashcardReviewViewController::updateMarkButtons(ProficiencyType mark)
 
 void FlashcardReviewViewController::showIntro(bool visible)
 {
-  setHidden({asView(flashcardView), asView(reviewAllButton), asView(reviewWeakButton), reviewWeakOrAllView,
-             asView(bottomBarView), asView(deckTitleLabel)},
-            !visible);
+  setAllHidden({reviewView(flashcardView), reviewView(reviewAllButton), reviewView(reviewWeakButton),
+                reviewWeakOrAllView, reviewView(bottomBarView), reviewView(deckTitleLabel)},
+               !visible);
 }
 
 void FlashcardReviewViewController::showCardScreen(bool visible)
 {
-  setHidden({asView(flashcardView), asView(textView), asView(textScrollView), asView(imageButton),
-             asView(bottomBarView), asView(deckTitleLabel), asView(previousButton), asView(nextButton),
-             asView(dontKnowButton), asView(knowButton), asView(flipButton), asView(bottomShuffleButton),
-             asView(bottomRepeatButton)},
-            !visible);
+  setAllHidden({reviewView(flashcardView), reviewView(textView), reviewView(textScrollView), reviewView(imageButton),
+                reviewView(bottomBarView), reviewView(deckTitleLabel), reviewView(previousButton),
+                reviewView(nextButton), reviewView(dontKnowButton), reviewView(knowButton), reviewView(flipButton),
+                reviewView(bottomShuffleButton), reviewView(bottomRepeatButton)},
+               !visible);
   updateProgress(visible, false);
 }
 
 void FlashcardReviewViewController::showRestartMenu(bool visible)
 {
-  setHidden({asView(flashcardView), asView(bottomBarView), asView(deckTitleLabel), restartView, asView(repeatButton),
-             asView(shuffleButton), asView(resetButton), asView(doneButton), asView(bottomShuffleButton),
-             asView(bottomRepeatButton)},
-            !visible);
+  setAllHidden({reviewView(flashcardView), reviewView(bottomBarView), reviewView(deckTitleLabel), restartView,
+                reviewView(repeatButton), reviewView(shuffleButton), reviewView(resetButton), reviewView(doneButton),
+                reviewView(bottomShuffleButton), reviewView(bottomRepeatButton)},
+               !visible);
   updateProgress(visible, true);
   if (!visible)
     return;
@@ -1112,7 +1114,7 @@ void FlashcardReviewViewController::showRestartMenu(bool visible)
 void FlashcardReviewViewController::updateProgress(bool visible, bool complete)
 {
   if (!visible) {
-    setHidden({asView(xOfXLabel), asView(percentCircle), asView(percentCircleImage)}, true);
+    setAllHidden({reviewView(xOfXLabel), reviewView(percentCircle), reviewView(percentCircleImage)}, true);
     return;
   }
   percentCircle->setHidden(false);
@@ -1123,7 +1125,7 @@ void FlashcardReviewViewController::updateProgress(bool visible, bool complete)
     return;
   }
   if (reviewCount == 0) {
-    setHidden({asView(xOfXLabel), asView(percentCircle), asView(percentCircleImage)}, true);
+    setAllHidden({reviewView(xOfXLabel), reviewView(percentCircle), reviewView(percentCircleImage)}, true);
     return;
   }
   xOfXLabel->setHidden(false);
@@ -1175,10 +1177,11 @@ void FlashcardReviewViewController::fillSummaryCounts()
 
 void FlashcardReviewViewController::showSummary(bool visible)
 {
-  setHidden({asView(summaryView), asView(summaryInnerView), asView(summaryTitle), asView(summaryDescription),
-             asView(dontKnowImage), asView(unmarkedImage), asView(knowImage), asView(dontKnowCount),
-             asView(unmarkedCount), asView(knowCount), asView(closeButton)},
-            !visible);
+  setAllHidden({reviewView(summaryView), reviewView(summaryInnerView), reviewView(summaryTitle),
+                reviewView(summaryDescription), reviewView(dontKnowImage), reviewView(unmarkedImage),
+                reviewView(knowImage), reviewView(dontKnowCount), reviewView(unmarkedCount), reviewView(knowCount),
+                reviewView(closeButton)},
+               !visible);
   summaryReload_ = AnyCancellable();
   if (flashcardDeckViewModel) {
     flashcardDeckViewModel->reloadDeck();

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr CGFloat boxInset = 8;
+constexpr CGFloat toolTipBoxInset = 8;
 constexpr CGFloat iconBackground = 56;
 constexpr CGFloat textsLeading = 12 + iconBackground + 12;
 constexpr CGFloat textsTrailing = 12;
@@ -62,8 +62,8 @@ std::shared_ptr<FlashcardToolTipCellView> FlashcardToolTipCellView::makeWithView
   auto headerHeight = header->heightAnchor().constraintEqualToConstant(16);
   auto instructionsHeight = instructions->heightAnchor().constraintEqualToConstant(40);
   NSLayoutConstraint::activate({
-      inner->leadingAnchor().constraintEqualTo(root->leadingAnchor(), boxInset),
-      root->trailingAnchor().constraintEqualTo(inner->trailingAnchor(), boxInset),
+      inner->leadingAnchor().constraintEqualTo(root->leadingAnchor(), toolTipBoxInset),
+      root->trailingAnchor().constraintEqualTo(inner->trailingAnchor(), toolTipBoxInset),
       inner->topAnchor().constraintEqualTo(root->topAnchor(), rowMargin),
       root->bottomAnchor().constraintEqualTo(inner->bottomAnchor(), rowMargin),
       background->leadingAnchor().constraintEqualTo(inner->leadingAnchor(), 12),
@@ -130,7 +130,7 @@ void FlashcardToolTipCellView::bindInputs()
 
 CGFloat FlashcardToolTipCellView::textWidth() const
 {
-  return std::max<CGFloat>(0, frame().width() - 2 * boxInset - textsLeading - textsTrailing);
+  return std::max<CGFloat>(0, frame().width() - 2 * toolTipBoxInset - textsLeading - textsTrailing);
 }
 
 void FlashcardToolTipCellView::updateHeights()

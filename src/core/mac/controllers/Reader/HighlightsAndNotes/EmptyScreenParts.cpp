@@ -15,7 +15,7 @@
 namespace emptyscreen {
 
 namespace {
-constexpr CGFloat side = 28;
+constexpr CGFloat illustrationSide = 28;
 constexpr CGFloat stepPicture = 25;
 // Text fields and borderless buttons draw their text this far in from each side: a
 // measured view stands out by it so that its text gets the width it is measured at.
@@ -69,12 +69,12 @@ std::shared_ptr<NSLayoutConstraint> placeStep(NSView& inner, const std::shared_p
                                               const std::shared_ptr<NSTextField>& text,
                                               const std::shared_ptr<NSView>& above)
 {
-  auto height = place(inner, text, above, 16, side + stepPicture + 12, side, 17);
+  auto height = place(inner, text, above, 16, illustrationSide + stepPicture + 12, illustrationSide, 17);
   image->setTranslatesAutoresizingMaskIntoConstraints(false);
   inner.addSubview(image);
   NSLayoutConstraint::activate({
       image->topAnchor().constraintEqualTo(text->topAnchor()),
-      image->leadingAnchor().constraintEqualTo(inner.leadingAnchor(), side),
+      image->leadingAnchor().constraintEqualTo(inner.leadingAnchor(), illustrationSide),
       image->widthAnchor().constraintEqualToConstant(stepPicture),
       image->heightAnchor().constraintEqualToConstant(stepPicture),
   });
@@ -105,8 +105,8 @@ StudyTip placeStudyTip(NSView& inner, const std::shared_ptr<NSView>& above)
   tip.buttonHeight = tip.button->heightAnchor().constraintEqualToConstant(40);
   NSLayoutConstraint::activate({
       tip.box->topAnchor().constraintEqualTo(above->bottomAnchor(), 24),
-      tip.box->leadingAnchor().constraintEqualTo(inner.leadingAnchor(), side),
-      inner.trailingAnchor().constraintEqualTo(tip.box->trailingAnchor(), side),
+      tip.box->leadingAnchor().constraintEqualTo(inner.leadingAnchor(), illustrationSide),
+      inner.trailingAnchor().constraintEqualTo(tip.box->trailingAnchor(), illustrationSide),
       tip.box->bottomAnchor().constraintEqualTo(tip.button->bottomAnchor(), 8),
       tip.imageBackground->leadingAnchor().constraintEqualTo(tip.box->leadingAnchor()),
       tip.imageBackground->topAnchor().constraintEqualTo(tip.box->topAnchor()),
@@ -118,11 +118,11 @@ StudyTip placeStudyTip(NSView& inner, const std::shared_ptr<NSView>& above)
       tip.image->heightAnchor().constraintEqualToConstant(28),
       tip.header->topAnchor().constraintEqualTo(tip.box->topAnchor(), 10),
       tip.header->leadingAnchor().constraintEqualTo(inner.leadingAnchor(), 102 - textInset),
-      inner.trailingAnchor().constraintEqualTo(tip.header->trailingAnchor(), side - textInset),
+      inner.trailingAnchor().constraintEqualTo(tip.header->trailingAnchor(), illustrationSide - textInset),
       tip.headerHeight,
       tip.button->topAnchor().constraintEqualTo(tip.header->bottomAnchor(), 4),
       tip.button->leadingAnchor().constraintEqualTo(inner.leadingAnchor(), 102 - textInset),
-      inner.trailingAnchor().constraintEqualTo(tip.button->trailingAnchor(), side - textInset),
+      inner.trailingAnchor().constraintEqualTo(tip.button->trailingAnchor(), illustrationSide - textInset),
       tip.buttonHeight,
   });
   return tip;

@@ -21,6 +21,7 @@
 #include "core/mac/ui/text/StyledText.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/views/LayoutConstraintHelpers.h"
+#include "core/mac/ui/views/Placed.h"
 #include "core/shared/viewmodels/AnnotationRowType.h"
 #include "core/shared/viewmodels/AnnotationsFilterViewModel.h"
 #include "core/shared/viewmodels/BookViewModel.h"
@@ -53,14 +54,6 @@
 namespace {
 
 constexpr CGFloat rowInset = 32;
-
-template <class T>
-std::shared_ptr<T> placed(const std::shared_ptr<NSView>& in, std::shared_ptr<T> view)
-{
-  view->setTranslatesAutoresizingMaskIntoConstraints(false);
-  in->addSubview(view);
-  return view;
-}
 
 } // namespace
 

@@ -32,7 +32,7 @@ namespace {
 
 constexpr CGFloat pageWidth = 320;
 constexpr CGFloat pageHeight = 180;
-constexpr CGFloat margin = 16;
+constexpr CGFloat panelMargin = 16;
 
 std::shared_ptr<NSColor> fieldTextColor() { return paletteBrighterText(); }
 
@@ -114,11 +114,11 @@ void PercentBasedPrintViewController::loadView()
   auto progressHeight = progress->heightAnchor().constraintEqualToConstant(10);
   NSLayoutConstraint::activate({
       enterPagesTop, enterPagesHeight, separatorTop, progressWidth, progressHeight,
-      instructionLabel->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
-      instructionLabel->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -margin),
+      instructionLabel->leadingAnchor().constraintEqualTo(root->leadingAnchor(), panelMargin),
+      instructionLabel->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -panelMargin),
       progress->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
       progress->topAnchor().constraintEqualTo(root->topAnchor(), 40),
-      from->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
+      from->leadingAnchor().constraintEqualTo(root->leadingAnchor(), panelMargin),
       from->topAnchor().constraintEqualTo(instructionLabel->bottomAnchor(), 8),
       from->widthAnchor().constraintEqualToConstant(64),
       from->heightAnchor().constraintEqualToConstant(22),
@@ -132,13 +132,13 @@ void PercentBasedPrintViewController::loadView()
       last->heightAnchor().constraintEqualToConstant(22),
       lastArrows->leadingAnchor().constraintEqualTo(last->trailingAnchor(), 2),
       lastArrows->centerYAnchor().constraintEqualTo(from->centerYAnchor()),
-      error->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
-      error->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -margin),
+      error->leadingAnchor().constraintEqualTo(root->leadingAnchor(), panelMargin),
+      error->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -panelMargin),
       error->topAnchor().constraintEqualTo(from->bottomAnchor(), 4),
       separator->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
       separator->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
       separator->heightAnchor().constraintEqualToConstant(1),
-      print->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -margin),
+      print->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -panelMargin),
       print->topAnchor().constraintEqualTo(separator->bottomAnchor(), 12),
       print->widthAnchor().constraintEqualToConstant(80),
       print->heightAnchor().constraintEqualToConstant(28),
@@ -429,7 +429,7 @@ void PercentBasedPrintViewController::updateLayoutConstants()
 {
   const auto label = enterPagesLabel();
   // Before the first layout the label has no width yet: it will span the page's inner width.
-  const CGFloat width = label->frame().width() > 0 ? label->frame().width() : pageWidth - 2 * margin;
+  const CGFloat width = label->frame().width() > 0 ? label->frame().width() : pageWidth - 2 * panelMargin;
   const CGFloat textHeight = height(label->attributedStringValue(), width, 2);
   enterPagesLabelHeightConstraint()->setConstant(textHeight);
   separatorLineTopConstraint()->setConstant(topConstraintJustInputsSize + textHeight);

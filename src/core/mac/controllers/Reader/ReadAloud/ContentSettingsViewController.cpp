@@ -6,6 +6,7 @@
 #include "core/mac/ui/buttons/BasicRadioButton.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
+#include "core/mac/ui/text/StyledText.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/ReadAloudViewModel.h"
 #include "core/shared/viewmodels/ReaderViewModel.h"
@@ -25,12 +26,6 @@ namespace {
 
 constexpr CGFloat side = 16;
 constexpr CGFloat indent = 56;
-
-NSAttributedString styled(const std::string& text, std::shared_ptr<NSFont> font, std::shared_ptr<NSColor> color)
-{
-  return NSAttributedString(text, {{NSAttributedString::Key::font, std::move(font)},
-                                   {NSAttributedString::Key::foregroundColor, std::move(color)}});
-}
 
 } // namespace
 

@@ -21,7 +21,7 @@ namespace {
 
 constexpr CGFloat pageWidth = 420;
 constexpr CGFloat pageHeight = 360;
-constexpr CGFloat side = 32;
+constexpr CGFloat onboardingImageSide = 32;
 
 std::shared_ptr<BasicTextField> wrappingLabel(const std::shared_ptr<NSView>& parent, NSRect frame)
 {
@@ -45,16 +45,17 @@ ReadAloudOnboardingViewController::~ReadAloudOnboardingViewController() = defaul
 void ReadAloudOnboardingViewController::loadView()
 {
   auto root = make<BasicView>(NSRect{0, 0, pageWidth, pageHeight});
-  titleLabel_ = wrappingLabel(root, {side, pageHeight - 56, pageWidth - 2 * side, 20});
-  descriptionLabel_ = wrappingLabel(root, {side, pageHeight - 84, pageWidth - 2 * side, 18});
+  titleLabel_ = wrappingLabel(root, {onboardingImageSide, pageHeight - 56, pageWidth - 2 * onboardingImageSide, 20});
+  descriptionLabel_ =
+      wrappingLabel(root, {onboardingImageSide, pageHeight - 84, pageWidth - 2 * onboardingImageSide, 18});
   const std::pair<weak<BasicImageView>*, weak<BasicTextField>*> points[] = {
       {&settingsImageView_, &settingsLabel_}, {&voiceImageView_, &voiceLabel_}, {&moveImageView_, &moveLabel_}};
   CGFloat y = pageHeight - 150;
   for (const auto& [image, text] : points) {
-    auto view = make<BasicImageView>(NSRect{side, y + 4, 36, 36});
+    auto view = make<BasicImageView>(NSRect{onboardingImageSide, y + 4, 36, 36});
     root->addSubview(view);
     *image = view;
-    *text = wrappingLabel(root, {side + 52, y, pageWidth - 2 * side - 52, 44});
+    *text = wrappingLabel(root, {onboardingImageSide + 52, y, pageWidth - 2 * onboardingImageSide - 52, 44});
     y -= 64;
   }
   auto ok = make<BasicButton>(NSRect{(pageWidth - 120) * 0.5, 24, 120, 32});

@@ -11,6 +11,7 @@
 #include "core/mac/ui/images/NSImageHelpers.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
+#include "core/mac/ui/text/StyledText.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/ReadAloudViewModel.h"
 #include "core/shared/viewmodels/ReaderViewModel.h"
@@ -30,18 +31,12 @@
 namespace {
 
 constexpr const char* sliderChangedSelector = "sliderChanged:";
-constexpr CGFloat side = 24;
+constexpr CGFloat speedIconSide = 24;
 constexpr CGFloat sliderY = 150;
 constexpr CGFloat sliderHeight = 30;
 // The ticks' speeds along the track, and their labels.
 constexpr std::array<double, 5> tickSpeeds{0.5, 1.0, 2.0, 3.0, 4.0};
 constexpr std::array<const char*, 5> tickTexts{"0.5x", "1x", "2x", "3x", "4x"};
-
-NSAttributedString styled(const std::string& text, std::shared_ptr<NSFont> font, std::shared_ptr<NSColor> color)
-{
-  return NSAttributedString(text, {{NSAttributedString::Key::font, std::move(font)},
-                                   {NSAttributedString::Key::foregroundColor, std::move(color)}});
-}
 
 std::shared_ptr<BasicTextField> label(const std::shared_ptr<NSView>& parent, NSRect frame)
 {
@@ -69,15 +64,16 @@ std::weak_ptr<SpeedViewController> SpeedViewController::weakSelf()
 void SpeedViewController::loadView()
 {
   auto root = make<BasicView>(NSRect{0, 0, pageWidth, pageHeight});
-  speedTitleLabel_ = label(root, {side, pageHeight - 40, 200, 18});
-  const CGFloat sliderWidth = pageWidth - 2 * side;
-  auto slider = make<ReadAloudSlider>(NSRect{side, sliderY - sliderHeight, sliderWidth, sliderHeight});
+  speedTitleLabel_ = label(root, {speedIconSide, pageHeight - 40, 200, 18});
+  const CGFloat sliderWidth = pageWidth - 2 * speedIconSide;
+  auto slider = make<ReadAloudSlider>(NSRect{speedIconSide, sliderY - sliderHeight, sliderWidth, sliderHeight});
   slider->setTarget(shared_from_this());
   slider->setAction(std::string(sliderChangedSelector));
   root->addSubview(slider);
   readingSpeedSlider_ = slider;
   for (std::size_t i = 0; i < tickSpeeds.size(); ++i) {
-    const CGFloat x = side + 4 + (sliderWidth - 8) * (tickSpeeds[i] - trackMinimum) / (trackMaximum - trackMinimum);
+    const CGFloat x =
+        speedIconSide + 4 + (sliderWidth - 8) * (tickSpeeds[i] - trackMinimum) / (trackMaximum - trackMinimum);
     auto tick = make<BasicBox>(NSRect{x - 1.5, sliderY - sliderHeight - 16, 3, 14});
     root->addSubview(tick);
     tickMarkLines_[i] = tick;
@@ -86,23 +82,23 @@ void SpeedViewController::loadView()
     text->setStringValue(tickTexts[i]);
     tickMarkLabels_[i] = text;
   }
-  slowerLabel_ = label(root, {side, sliderY + 2, 100, 14});
-  auto faster = label(root, {pageWidth - side - 100, sliderY + 2, 100, 14});
+  slowerLabel_ = label(root, {speedIconSide, sliderY + 2, 100, 14});
+  auto faster = label(root, {pageWidth - speedIconSide - 100, sliderY + 2, 100, 14});
   faster->setAlignment(NSTextAlignment::right);
   fasterLabel_ = faster;
-  auto line = make<NSBox>(NSRect{side, 78, sliderWidth, 1});
+  auto line = make<NSBox>(NSRect{speedIconSide, 78, sliderWidth, 1});
   line->setBoxType(NSBoxType::separator);
   root->addSubview(line);
   dividingLine_ = line;
-  auto icon = make<BasicImageView>(NSRect{side, 24, 38, 38});
+  auto icon = make<BasicImageView>(NSRect{speedIconSide, 24, 38, 38});
   root->addSubview(icon);
   tipImageView_ = icon;
-  auto tip = BasicTextField::label(NSRect{side + 48, 24, sliderWidth - 48, 38});
+  auto tip = BasicTextField::label(NSRect{speedIconSide + 48, 24, sliderWidth - 48, 38});
   tip->setTranslatesAutoresizingMaskIntoConstraints(false);
   root->addSubview(tip);
   auto tipHeight = tip->heightAnchor().constraintEqualToConstant(38);
   NSLayoutConstraint::activate({
-      tip->leadingAnchor().constraintEqualTo(root->leadingAnchor(), side + 48),
+      tip->leadingAnchor().constraintEqualTo(root->leadingAnchor(), speedIconSide + 48),
       tip->topAnchor().constraintEqualTo(root->topAnchor(), pageHeight - 62),
       tip->widthAnchor().constraintEqualToConstant(sliderWidth - 48),
       tipHeight,

@@ -6,6 +6,7 @@
 #include "core/mac/ui/buttons/BasicPopupButton.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
+#include "core/mac/ui/text/StyledText.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/ReadAloudViewModel.h"
 #include "core/shared/viewmodels/ReaderViewModel.h"
@@ -28,13 +29,7 @@ namespace {
 
 constexpr const char* languageSelectedSelector = "languageSelected:";
 constexpr const char* voiceSelectedSelector = "voiceSelected:";
-constexpr CGFloat side = 24;
-
-NSAttributedString styled(const std::string& text, std::shared_ptr<NSFont> font, std::shared_ptr<NSColor> color)
-{
-  return NSAttributedString(text, {{NSAttributedString::Key::font, std::move(font)},
-                                   {NSAttributedString::Key::foregroundColor, std::move(color)}});
-}
+constexpr CGFloat voiceIconSide = 24;
 
 std::shared_ptr<NSMenuItem> selectedItem(const std::any& sender)
 {
@@ -76,14 +71,14 @@ std::weak_ptr<VoiceViewController> VoiceViewController::weakSelf()
 void VoiceViewController::loadView()
 {
   auto root = make<BasicView>(NSRect{0, 0, pageWidth, pageHeight});
-  const CGFloat width = pageWidth - 2 * side;
+  const CGFloat width = pageWidth - 2 * voiceIconSide;
   auto caption = [&](CGFloat y) {
-    auto field = BasicTextField::label(NSRect{side, y, width, 18});
+    auto field = BasicTextField::label(NSRect{voiceIconSide, y, width, 18});
     root->addSubview(field);
     return field;
   };
   auto popup = [&](CGFloat y, const char* action) {
-    auto button = make<BasicPopupButton>(NSRect{side, y, width, 26});
+    auto button = make<BasicPopupButton>(NSRect{voiceIconSide, y, width, 26});
     button->setTarget(shared_from_this());
     button->setAction(std::string(action));
     root->addSubview(button);
@@ -93,16 +88,16 @@ void VoiceViewController::loadView()
   languagePopup_ = popup(pageHeight - 72, languageSelectedSelector);
   voiceLabel_ = caption(pageHeight - 104);
   voicePopup_ = popup(pageHeight - 136, voiceSelectedSelector);
-  auto settings = make<BasicButton>(NSRect{side, pageHeight - 176, 200, 28});
+  auto settings = make<BasicButton>(NSRect{voiceIconSide, pageHeight - 176, 200, 28});
   settings->setBezelStyle(NSBezelStyle::rounded);
   root->addSubview(settings);
   allVoiceSettingsButton_ = settings;
-  auto tip = BasicTextField::label(NSRect{side, 12, width, 40});
+  auto tip = BasicTextField::label(NSRect{voiceIconSide, 12, width, 40});
   tip->setTranslatesAutoresizingMaskIntoConstraints(false);
   root->addSubview(tip);
   auto tipHeight = tip->heightAnchor().constraintEqualToConstant(40);
   NSLayoutConstraint::activate({
-      tip->leadingAnchor().constraintEqualTo(root->leadingAnchor(), side),
+      tip->leadingAnchor().constraintEqualTo(root->leadingAnchor(), voiceIconSide),
       tip->topAnchor().constraintEqualTo(root->topAnchor(), 188),
       tip->widthAnchor().constraintEqualToConstant(width),
       tipHeight,

@@ -7,6 +7,7 @@
 #include "core/mac/ui/images/NSImageHelpers.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/views/BasicView.h"
+#include "core/mac/ui/views/Placed.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/text/NSParagraphStyle.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
@@ -21,14 +22,6 @@
 namespace {
 
 constexpr CGFloat margin = 12;
-
-template <class T>
-std::shared_ptr<T> placed(const std::shared_ptr<NSView>& in, std::shared_ptr<T> view)
-{
-  view->setTranslatesAutoresizingMaskIntoConstraints(false);
-  in->addSubview(view);
-  return view;
-}
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/views/LayoutConstraintHelpers.h"
+#include "core/mac/ui/views/Placed.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/text/NSParagraphStyle.h"
@@ -25,14 +26,6 @@ constexpr CGFloat chevronSize = 26;
 constexpr CGFloat chevronLeading = 6;
 constexpr CGFloat resultsWidth = 74;
 constexpr CGFloat titleMargin = 14;
-
-template <class T>
-std::shared_ptr<T> placed(const std::shared_ptr<NSView>& in, std::shared_ptr<T> view)
-{
-  view->setTranslatesAutoresizingMaskIntoConstraints(false);
-  in->addSubview(view);
-  return view;
-}
 
 } // namespace
 

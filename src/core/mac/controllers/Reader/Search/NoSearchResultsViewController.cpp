@@ -9,6 +9,7 @@
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
 #include "core/mac/ui/text/StyledText.h"
 #include "core/mac/ui/views/FlippedBasicView.h"
+#include "core/mac/ui/views/Placed.h"
 #include "platform/appkit/controls/NSImageView.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSFont.h"
@@ -27,14 +28,6 @@ namespace {
 // points in and end 40 in (the box 20 in, the text 76 into the box, 20 from its end).
 constexpr CGFloat side = 20;
 constexpr CGFloat tipTextLeading = 76;
-
-template <class T>
-std::shared_ptr<T> placed(const std::shared_ptr<NSView>& in, std::shared_ptr<T> view)
-{
-  view->setTranslatesAutoresizingMaskIntoConstraints(false);
-  in->addSubview(view);
-  return view;
-}
 
 void setConstant(NSLayoutConstraint& constraint, CGFloat value)
 {

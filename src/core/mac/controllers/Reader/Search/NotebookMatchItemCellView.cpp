@@ -10,6 +10,7 @@
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/views/LayoutConstraintHelpers.h"
+#include "core/mac/ui/views/Placed.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "core/shared/viewmodels/HighlightItem.h"
 #include "platform/appkit/accessibility/NSAccessibilityConstants.h"
@@ -34,14 +35,6 @@ namespace {
 constexpr CGFloat textLeading = 36;
 constexpr CGFloat barTop = 15;
 constexpr CGFloat sharedBarTop = 42;
-
-template <class T>
-std::shared_ptr<T> placed(const std::shared_ptr<NSView>& in, std::shared_ptr<T> view)
-{
-  view->setTranslatesAutoresizingMaskIntoConstraints(false);
-  in->addSubview(view);
-  return view;
-}
 
 std::shared_ptr<BasicTextField> label()
 {

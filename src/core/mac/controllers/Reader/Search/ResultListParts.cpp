@@ -8,6 +8,7 @@
 #include "core/mac/ui/tables/BasicOutlineView.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/views/LayoutConstraintHelpers.h"
+#include "core/mac/ui/views/Placed.h"
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSScroller.h"
 #include "platform/appkit/controls/NSTableColumn.h"
@@ -24,14 +25,6 @@
 #include <vector>
 
 namespace {
-
-template <class T>
-std::shared_ptr<T> placed(const std::shared_ptr<NSView>& in, std::shared_ptr<T> view)
-{
-  view->setTranslatesAutoresizingMaskIntoConstraints(false);
-  in->addSubview(view);
-  return view;
-}
 
 } // namespace
 

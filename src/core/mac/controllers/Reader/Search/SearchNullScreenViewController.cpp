@@ -18,8 +18,8 @@
 #include <vector>
 
 namespace {
-constexpr CGFloat side = 24;
-constexpr CGFloat illustration = 40;
+constexpr CGFloat nullIconSide = 24;
+constexpr CGFloat nullIllustration = 40;
 } // namespace
 
 SearchNullScreenViewController::SearchNullScreenViewController(const NSCoder& coder) : NSViewController(coder) {}
@@ -31,14 +31,14 @@ void SearchNullScreenViewController::loadView()
   auto instructions = NSTextField::wrappingLabelWithString("");
   std::vector<std::pair<std::shared_ptr<NSImageView>, std::shared_ptr<NSTextField>>> lines;
   for (int i = 0; i < 3; ++i)
-    lines.emplace_back(make<NSImageView>(NSRect{0, 0, illustration, illustration}),
+    lines.emplace_back(make<NSImageView>(NSRect{0, 0, nullIllustration, nullIllustration}),
                        NSTextField::wrappingLabelWithString(""));
   std::vector<std::shared_ptr<NSLayoutConstraint>> constraints;
   for (const std::shared_ptr<NSView>& field : {std::shared_ptr<NSView>(header), std::shared_ptr<NSView>(instructions)}) {
     field->setTranslatesAutoresizingMaskIntoConstraints(false);
     root->addSubview(field);
-    constraints.push_back(field->leadingAnchor().constraintEqualTo(root->leadingAnchor(), side));
-    constraints.push_back(field->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -side));
+    constraints.push_back(field->leadingAnchor().constraintEqualTo(root->leadingAnchor(), nullIconSide));
+    constraints.push_back(field->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -nullIconSide));
   }
   constraints.push_back(header->topAnchor().constraintEqualTo(root->topAnchor(), 28));
   constraints.push_back(instructions->topAnchor().constraintEqualTo(header->bottomAnchor(), 16));
@@ -48,15 +48,16 @@ void SearchNullScreenViewController::loadView()
       view->setTranslatesAutoresizingMaskIntoConstraints(false);
       root->addSubview(view);
     }
-    constraints.insert(constraints.end(), {
-                                              image->topAnchor().constraintEqualTo(above->bottomAnchor(), 20),
-                                              image->leadingAnchor().constraintEqualTo(root->leadingAnchor(), side),
-                                              image->widthAnchor().constraintEqualToConstant(illustration),
-                                              image->heightAnchor().constraintEqualToConstant(illustration),
-                                              text->centerYAnchor().constraintEqualTo(image->centerYAnchor()),
-                                              text->leadingAnchor().constraintEqualTo(image->trailingAnchor(), 16),
-                                              text->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -side),
-                                          });
+    constraints.insert(constraints.end(),
+                       {
+                           image->topAnchor().constraintEqualTo(above->bottomAnchor(), 20),
+                           image->leadingAnchor().constraintEqualTo(root->leadingAnchor(), nullIconSide),
+                           image->widthAnchor().constraintEqualToConstant(nullIllustration),
+                           image->heightAnchor().constraintEqualToConstant(nullIllustration),
+                           text->centerYAnchor().constraintEqualTo(image->centerYAnchor()),
+                           text->leadingAnchor().constraintEqualTo(image->trailingAnchor(), 16),
+                           text->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -nullIconSide),
+                       });
     above = image;
   }
   NSLayoutConstraint::activate(constraints);

@@ -10,6 +10,7 @@
 #include "core/mac/ui/scroll/BasicScroller.h"
 #include "core/mac/ui/text/StyledText.h"
 #include "core/mac/ui/views/BasicView.h"
+#include "core/mac/ui/views/Placed.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "core/shared/viewmodels/BookmarkViewModel.h"
 #include "core/shared/viewmodels/HighlightItem.h"
@@ -29,14 +30,6 @@
 #include <algorithm>
 
 namespace {
-
-template <class T>
-std::shared_ptr<T> placed(const std::shared_ptr<NSView>& in, std::shared_ptr<T> view)
-{
-  view->setTranslatesAutoresizingMaskIntoConstraints(false);
-  in->addSubview(view);
-  return view;
-}
 
 } // namespace
 

@@ -22,7 +22,7 @@
 
 namespace {
 constexpr CGFloat cardInset = 8;
-constexpr CGFloat headerHeight = 56;
+constexpr CGFloat workbookHeaderHeight = 56;
 constexpr CGFloat closeSize = 24;
 } // namespace
 
@@ -68,7 +68,7 @@ void WorkbookViewController::loadView()
       close->trailingAnchor().constraintEqualTo(inner->trailingAnchor(), -14),
       close->widthAnchor().constraintEqualToConstant(closeSize),
       close->heightAnchor().constraintEqualToConstant(closeSize),
-      content->topAnchor().constraintEqualTo(inner->topAnchor(), headerHeight),
+      content->topAnchor().constraintEqualTo(inner->topAnchor(), workbookHeaderHeight),
       content->leadingAnchor().constraintEqualTo(inner->leadingAnchor()),
       content->trailingAnchor().constraintEqualTo(inner->trailingAnchor()),
       content->bottomAnchor().constraintEqualTo(inner->bottomAnchor(), -8),

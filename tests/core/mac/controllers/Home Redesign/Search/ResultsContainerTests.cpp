@@ -17,7 +17,7 @@
 
 namespace {
 
-void settle() { VirtualScheduler::current().runUntilIdle(); }
+void settleResults() { VirtualScheduler::current().runUntilIdle(); }
 
 std::shared_ptr<NSViewController> plainScreen()
 {
@@ -52,7 +52,7 @@ TEST(ResultsContainer, OpensOnBookContentWhenAskedAndSaysWhichTabIsSelected)
   const auto titles = plainScreen();
   const auto content = plainScreen();
   c.container->populate({"Titles", "Book Content"}, {titles, content}, true, c.page);
-  settle();
+  settleResults();
   EXPECT_EQ(c.container->currentPresentedViewController(), content);
   EXPECT_EQ(c.container->tabContainerBox()->accessibilityLabel(), "Tab bar, 2 tabs");
   const auto& tabs = c.container->tabs();
@@ -64,11 +64,11 @@ TEST(ResultsContainer, OpensOnBookContentWhenAskedAndSaysWhichTabIsSelected)
   EXPECT_EQ(tabs[0]->button()->accessibilityLabel(), "Titles");
 
   tabs[0]->button()->performClick({});
-  settle();
+  settleResults();
   EXPECT_EQ(c.container->currentPresentedViewController(), titles);
   EXPECT_EQ(tabs[0]->button()->toolTip(), "Tab 1 of 2, selected");
   tabs[0]->button()->performClick({});
-  settle();
+  settleResults();
   EXPECT_EQ(c.container->currentPresentedViewController(), titles) << "the presented tab again stays";
   EXPECT_FALSE(tabs[0]->bottomLine()->isHidden());
 }
@@ -78,7 +78,7 @@ TEST(ResultsContainer, OneTabOpensOnItAndIgnoresTheMissingSecond)
   Container c;
   const auto only = plainScreen();
   c.container->populate({"Titles"}, {only}, true, c.page);
-  settle();
+  settleResults();
   EXPECT_EQ(c.container->currentPresentedViewController(), only);
   c.container->selectTab(ResultsTabs::Content);
   EXPECT_EQ(c.container->currentPresentedViewController(), only);
@@ -95,10 +95,10 @@ TEST(ResultsContainer, AnEmptyTabScreenSetsThePageHeightAndAListLeavesIt)
   const auto list = plainScreen();
   c.page->contentViewHeightConstraint()->setConstant(1000);
   c.container->populate({"Titles", "Book Content"}, {empty, list}, true, c.page);
-  settle();
+  settleResults();
   EXPECT_EQ(c.page->contentViewHeightConstraint()->constant(), 1000) << "the list sets its own height";
   c.container->selectTab(ResultsTabs::Titles);
-  settle();
+  settleResults();
   EXPECT_EQ(c.page->contentViewHeightConstraint()->constant(), 278);
 }
 
@@ -112,7 +112,7 @@ TEST(ResultsContainer, RightToLeftTabsStartAtTheRightEdge)
   container->theView()->setUserInterfaceLayoutDirection(NSUserInterfaceLayoutDirection::rightToLeft);
   container->tabContainerBoxView()->setFrame({0, 0, 400, 40});
   container->populate({"Titles", "Book Content"}, {plainScreen(), plainScreen()}, false, nullptr);
-  settle();
+  settleResults();
   container->tabContainerBoxView()->setFrame({0, 0, 400, 40});
   container->layoutTabs();
   const auto& tabs = container->tabs();

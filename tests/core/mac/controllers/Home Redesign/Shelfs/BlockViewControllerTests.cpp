@@ -27,9 +27,9 @@
 
 namespace {
 
-class Tile : public testing::Test {
+class BlockTile : public testing::Test {
 protected:
-  Tile()
+  BlockTile()
   {
     registerLibraryPageScenes();
     const auto storyboard = make<NSStoryboard>("Home");
@@ -47,7 +47,7 @@ protected:
   Cancellables kept;
 };
 
-TEST_F(Tile, EveryPartOfTheTileReportsItsBlockOnce)
+TEST_F(BlockTile, EveryPartOfTheTileReportsItsBlockOnce)
 {
   clickButton(*tile->imageButton());
   advance(NSEvent::doubleClickInterval());
@@ -70,7 +70,7 @@ TEST_F(Tile, EveryPartOfTheTileReportsItsBlockOnce)
   EXPECT_EQ(presses.size(), 1u) << "a double click counts once, at once";
 }
 
-TEST_F(Tile, TheIconFollowsTheAppearanceAndTheBlockKeepsItsCircleOrNot)
+TEST_F(BlockTile, TheIconFollowsTheAppearanceAndTheBlockKeepsItsCircleOrNot)
 {
   // The circle shows 5 points in from the left edge, the glyph covers the middle.
   auto circle = [&] { return pixelsOf(*tile->imageButton()->image()).pixel(5, 20); };
@@ -89,7 +89,7 @@ TEST_F(Tile, TheIconFollowsTheAppearanceAndTheBlockKeepsItsCircleOrNot)
   NSApp->setAppearance(nullptr);
 }
 
-TEST_F(Tile, TextsLabelsAndTheWholeTileForAssistiveTechnologies)
+TEST_F(BlockTile, TextsLabelsAndTheWholeTileForAssistiveTechnologies)
 {
   tile->configure(FeatureBlocks::search);
   const auto button = tile->imageButton();
@@ -111,7 +111,7 @@ TEST_F(Tile, TextsLabelsAndTheWholeTileForAssistiveTechnologies)
   EXPECT_EQ(button->accessibilityFrame(), whole) << "out of a window nothing changes";
 }
 
-TEST_F(Tile, FocusChangesOfTheButtonAndTheTileArePassedOn)
+TEST_F(BlockTile, FocusChangesOfTheButtonAndTheTileArePassedOn)
 {
   std::vector<bool> changes;
   tile->focusChange().sink([&changes](bool focused) { changes.push_back(focused); }).store(kept);

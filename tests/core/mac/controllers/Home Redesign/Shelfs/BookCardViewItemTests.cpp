@@ -36,9 +36,9 @@
 namespace {
 
 // A book whose cover, a picture of that width, arrives after a delay on the virtual clock.
-class CoverBook : public MockBook {
+class CardCoverBook : public MockBook {
 public:
-  CoverBook(const std::string& id, std::string title, bool downloaded, int coverWidth, double delay)
+  CardCoverBook(const std::string& id, std::string title, bool downloaded, int coverWidth, double delay)
       : MockBook(downloaded, metadata(id, std::move(title))), coverWidth_(coverWidth), delay_(delay)
   {
     _edition = 0;
@@ -85,12 +85,13 @@ public:
 std::shared_ptr<BookViewModel> shownBook(const std::string& id, const std::string& title, bool downloaded,
                                          int coverWidth = 30, double delay = 0.1)
 {
-  auto book = std::make_shared<BookViewModel>(std::make_shared<CoverBook>(id, title, downloaded, coverWidth, delay));
+  auto book =
+      std::make_shared<BookViewModel>(std::make_shared<CardCoverBook>(id, title, downloaded, coverWidth, delay));
   book->setActive(true);
   return book;
 }
 
-void settle(double seconds = 1) { VirtualScheduler::current().advance(seconds); }
+void settleFor(double seconds = 1) { VirtualScheduler::current().advance(seconds); }
 
 struct Shelf {
   Shelf() : kit({300, 450})
@@ -164,7 +165,7 @@ TEST(BookCardViewItem, ACoverThatFailsOrIsNoPictureShowsTheRoundedDefaultCover)
 {
   Shelf shelf;
   shelf.configure(shownBook("b1", "Tides", false, /*coverWidth=*/0));
-  settle();
+  settleFor();
   EXPECT_EQ(shelf.card->coverImageView()->image(), shelf.card->defaultCover());
   shelf.card->showCover(std::vector<std::uint8_t>{'n', 'o', 't'});
   EXPECT_EQ(shelf.card->coverImageView()->image(), shelf.card->defaultCover());
@@ -179,7 +180,7 @@ TEST(BookCardViewItem, AReusedCardNeverShowsTheFirstBooksCover)
   const auto second = shownBook("fast", "Fast", false, /*coverWidth=*/24, /*delay=*/0.2);
   shelf.configure(second);
   EXPECT_EQ(shelf.card->coverImageView()->image(), shelf.card->defaultCover()) << "until the cover arrives";
-  settle(2);
+  settleFor(2);
   const auto image = shelf.card->coverImageView()->image();
   ASSERT_TRUE(image);
   EXPECT_EQ(image->size().width, 24);
@@ -222,7 +223,7 @@ TEST(BookCardViewItem, ACoverPressInTheCloudShowsTheRingAtOnceAndARefusedDownloa
   EXPECT_FALSE(indicator->isHidden()) << "the ring, before any progress";
   EXPECT_EQ(indicator->endAngle(), 360);
   EXPECT_FALSE(shelf.card->coverBlurFilterView()->isHidden());
-  settle(1);
+  settleFor(1);
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(indicator->isHidden()) << "the undecided metered download started nothing";
   EXPECT_TRUE(shelf.card->coverBlurFilterView()->isHidden());
@@ -237,7 +238,7 @@ TEST(BookCardViewItem, ADoubleClickOnTheCoverActsOnceAtOnce)
     return values;
   }());
   Shelf shelf;
-  const auto mock = std::make_shared<CoverBook>("b1", "Tides", false, 30, 0.1);
+  const auto mock = std::make_shared<CardCoverBook>("b1", "Tides", false, 30, 0.1);
   int downloads = 0;
   mock->asyncDownload = [&downloads]() -> Task<> {
     ++downloads;
@@ -246,7 +247,7 @@ TEST(BookCardViewItem, ADoubleClickOnTheCoverActsOnceAtOnce)
   const auto book = std::make_shared<BookViewModel>(mock);
   book->setActive(true);
   shelf.configure(book);
-  settle();
+  settleFor();
   int cancels = 0;
   const auto token = NotificationCenter::defaultCenter().addObserver(
       BookViewModel::bookDownloadCanceledNotification, {}, [&cancels](const Notification&) { ++cancels; });
@@ -259,13 +260,13 @@ TEST(BookCardViewItem, ADoubleClickOnTheCoverActsOnceAtOnce)
   VirtualScheduler::current().advance(0);
   EXPECT_EQ(downloads, 1) << "the download starts with the second click";
   EXPECT_FALSE(shelf.card->downloadedImage()->isHidden());
-  settle(); // past the double-click interval
+  settleFor(); // past the double-click interval
   EXPECT_EQ(downloads, 1);
   EXPECT_EQ(cancels, 0) << "nothing stops what the double click started";
   NotificationCenter::defaultCenter().removeObserver(token);
   book->onSuccessfulDownload = [](const std::shared_ptr<BookViewModel>&) {};
   mock->_isDownloaded = true;
-  settle(60); // the download ends with the book on the device
+  settleFor(60); // the download ends with the book on the device
 }
 
 TEST(BookCardViewItem, KeyboardSelectionShowsTheFocusAndReportsTheBook)
@@ -314,17 +315,17 @@ TEST(BookCardViewItem, TheCoverGrowsUnderThePointerUnlessThePanelShows)
   const auto width = shelf.card->coverImageViewWidthConstraint();
   const auto height = shelf.card->coverImageViewHeightConstraint();
   shelf.card->coverContainerView()->enteredTrackingArea().send();
-  settle(0.3);
+  settleFor(0.3);
   EXPECT_EQ(width->constant(), 230);
   EXPECT_EQ(height->constant(), 302);
   shelf.library->infoPanelShowing = true;
   EXPECT_FALSE(shelf.card->titleLabel()->toolTip()) << "no tool tips beside the panel";
   EXPECT_FALSE(shelf.card->coverImageView()->toolTip());
   shelf.card->coverContainerView()->leftTrackingArea().send();
-  settle(0.3);
+  settleFor(0.3);
   EXPECT_EQ(width->constant(), 220) << "leaving still shrinks it";
   shelf.card->coverContainerView()->enteredTrackingArea().send();
-  settle(0.3);
+  settleFor(0.3);
   EXPECT_EQ(width->constant(), 220);
   shelf.library->infoPanelShowing = false;
   EXPECT_EQ(shelf.card->titleLabel()->toolTip(), "Book Title: Tides");

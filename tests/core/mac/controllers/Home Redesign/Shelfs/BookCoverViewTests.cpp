@@ -35,7 +35,7 @@ std::shared_ptr<T> find(const std::shared_ptr<NSView>& view)
   return nullptr;
 }
 
-std::shared_ptr<BookViewModel> book(bool onDevice, std::optional<std::pair<int, int>> cover = std::nullopt)
+std::shared_ptr<BookViewModel> coverBook(bool onDevice, std::optional<std::pair<int, int>> cover = std::nullopt)
 {
   JQBookMetadata::Fields fields;
   fields.bookIdentifier = "978-1";
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(BookCover, ShowsTheBadgeAndSpokenLabelOfEachDownloadState)
 {
-  const auto model = book(false);
+  const auto model = coverBook(false);
   const auto cover = host(model);
   const auto shown = cover->hostedView();
   EXPECT_EQ(find<PlainButton>(shown)->accessibilityLabel(), "Book card for Tides");
@@ -101,7 +101,7 @@ TEST_F(BookCover, ShowsTheBadgeAndSpokenLabelOfEachDownloadState)
 
 TEST_F(BookCover, OneBookLoadsItsCoverOnceForAllItsViews)
 {
-  const auto model = book(true, std::pair{300, 400});
+  const auto model = coverBook(true, std::pair{300, 400});
   const auto card = host(model);
   const auto info = host(model, {300, 0, 120, 160});
   EXPECT_TRUE(model->active()) << "on screen";
@@ -117,7 +117,7 @@ TEST_F(BookCover, OneBookLoadsItsCoverOnceForAllItsViews)
 
 TEST_F(BookCover, BytesThatAreNoPictureShowTheDefaultCover)
 {
-  const auto model = book(false);
+  const auto model = coverBook(false);
   model->coverItem() = BookCoverItem{{1, 2, 3}, true};
   const auto cover = host(model);
   EXPECT_EQ(find<ScaledToFillImageView>(cover->hostedView())->image(), NSImage::imageNamed("default-cover"));
@@ -125,7 +125,7 @@ TEST_F(BookCover, BytesThatAreNoPictureShowTheDefaultCover)
 
 TEST_F(BookCover, APressOpensABookOnTheDevice)
 {
-  const auto model = book(true);
+  const auto model = coverBook(true);
   std::vector<std::shared_ptr<BookViewModel>> opened;
   model->onOpenBookRequest = [&opened](const std::shared_ptr<BookViewModel>& book) { opened.push_back(book); };
   const auto cover = host(model);
@@ -137,7 +137,7 @@ TEST_F(BookCover, APressOpensABookOnTheDevice)
 TEST_F(BookCover, TheCoverAndBadgeGrowWithTheTextSizeButNotThePaddings)
 {
   NSPlatformSettings::shared().setTextSizeFactor(1.5);
-  const auto model = book(true);
+  const auto model = coverBook(true);
   const auto cover = host(model);
   EXPECT_EQ(cover->intrinsicContentSize(), (NSSize{330, 438}));
   cover->setFrame({0, 0, 330, 438});
@@ -149,7 +149,7 @@ TEST_F(BookCover, TheCoverAndBadgeGrowWithTheTextSizeButNotThePaddings)
 
 TEST_F(BookCover, ADownloadsProgressKeepsTheDecodedPictureANewCoverReplacesIt)
 {
-  const auto model = book(false, std::pair{300, 400});
+  const auto model = coverBook(false, std::pair{300, 400});
   const auto cover = host(model);
   settle();
   const auto picture = find<ScaledToFillImageView>(cover->hostedView());

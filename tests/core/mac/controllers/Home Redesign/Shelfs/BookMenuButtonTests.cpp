@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::uint16_t returnKey = 36;
 
-std::shared_ptr<BookViewModel> book(const std::string& identifier)
+std::shared_ptr<BookViewModel> menuBook(const std::string& identifier)
 {
   JQBookMetadata::Fields fields;
   fields.bookIdentifier = identifier;
@@ -40,8 +40,8 @@ void clickMiddle(BookMenuButton& menu)
 TEST(BookMenuButton, EachCardsButtonTogglesItsOwnBooksOptions)
 {
   KitWindow kit;
-  const auto first = kit.add(make<BookMenuButton>(book("a"), nullptr, false, nullptr));
-  const auto second = kit.add(make<BookMenuButton>(book("b"), nullptr, false, nullptr));
+  const auto first = kit.add(make<BookMenuButton>(menuBook("a"), nullptr, false, nullptr));
+  const auto second = kit.add(make<BookMenuButton>(menuBook("b"), nullptr, false, nullptr));
   second->setFrameOrigin({100, 0});
   EXPECT_EQ(first->frame().size, (NSSize{32, 32}));
   EXPECT_EQ(first->circle()->frame(), NSMakeRect(4, 4, 24, 24)) << "the circle sits centred";
@@ -63,7 +63,7 @@ TEST(BookMenuButton, EachCardsButtonTogglesItsOwnBooksOptions)
 TEST(BookMenuButton, ReturnPressesItWhenItHoldsTheFocus)
 {
   KitWindow kit;
-  const auto menu = kit.add(make<BookMenuButton>(book("a"), nullptr, false, nullptr));
+  const auto menu = kit.add(make<BookMenuButton>(menuBook("a"), nullptr, false, nullptr));
   kit.window->makeFirstResponder(menu->circle()->focusBridge());
   TestEvents::pressKey(*kit.window, returnKey);
   EXPECT_TRUE(menu->showingPopover());
@@ -75,7 +75,7 @@ TEST(BookMenuButton, ReturnPressesItWhenItHoldsTheFocus)
 TEST(BookMenuButton, ThePopoverHoldsTheBooksOptionsAndARowClosesItBeforeItActs)
 {
   KitWindow kit({600, 400});
-  const auto model = book("a");
+  const auto model = menuBook("a");
   model->downloadState() = DownloadState::bookOnDevice();
   const auto menu = kit.add(make<BookMenuButton>(model, nullptr, false, nullptr));
   menu->setFrameOrigin({200, 300});

@@ -24,26 +24,26 @@ namespace {
 
 // Every view of a kind below the view, depth first.
 template <class View>
-void collect(const std::shared_ptr<NSView>& view, std::vector<std::shared_ptr<View>>& found)
+void collectViews(const std::shared_ptr<NSView>& view, std::vector<std::shared_ptr<View>>& found)
 {
   if (auto match = std::dynamic_pointer_cast<View>(view))
     found.push_back(match);
   for (const auto& child : view->subviews())
-    collect(child, found);
+    collectViews(child, found);
 }
 
 template <class View>
-std::vector<std::shared_ptr<View>> all(const std::shared_ptr<NSView>& view)
+std::vector<std::shared_ptr<View>> allViews(const std::shared_ptr<NSView>& view)
 {
   std::vector<std::shared_ptr<View>> found;
-  collect(view, found);
+  collectViews(view, found);
   return found;
 }
 
-std::vector<std::string> texts(const std::shared_ptr<NSView>& view)
+std::vector<std::string> shownTexts(const std::shared_ptr<NSView>& view)
 {
   std::vector<std::string> strings;
-  for (const auto& field : all<NSTextField>(view))
+  for (const auto& field : allViews<NSTextField>(view))
     strings.push_back(field->stringValue());
   return strings;
 }
@@ -72,11 +72,11 @@ TEST(ResourceKindView, AnEBookShowsOneOutlinedCapsuleAndAnOnlineResourceNone)
       continue;
     const auto chip = row->arrangedSubviews().front();
     EXPECT_EQ(chip->frame().height(), ResourceKindView::frameHeight);
-    const auto shapes = all<ShapeView>(chip);
+    const auto shapes = allViews<ShapeView>(chip);
     ASSERT_EQ(shapes.size(), 1u);
     EXPECT_EQ(shapes[0]->kind(), ShapeView::Kind::capsule);
     EXPECT_EQ(shapes[0]->lineWidth(), 1);
-    EXPECT_EQ(texts(chip), std::vector<std::string>{"eBook"});
+    EXPECT_EQ(shownTexts(chip), std::vector<std::string>{"eBook"});
   }
 }
 
@@ -102,14 +102,14 @@ TEST(NullLibraryView, MyLibraryHasTheHintAndTwoButtonsFavoritesOneAndItsName)
     host->setFrame({0, 0, 900, 1100});
     kit.add(host);
     kit.window->contentView()->layoutSubtreeIfNeeded();
-    const auto shown = texts(host->hostedView());
+    const auto shown = shownTexts(host->hostedView());
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), c.header);
     const bool hasHint = std::find_if(shown.begin(), shown.end(), [](const std::string& text) {
                            return text.find("e-mail address") != std::string::npos;
                          }) != shown.end();
     EXPECT_EQ(hasHint, c.hint);
-    const auto buttons = all<PlainButton>(host->hostedView());
+    const auto buttons = allViews<PlainButton>(host->hostedView());
     ASSERT_EQ(buttons.size(), c.buttons);
     for (const auto& button : buttons) {
       TestEvents::resetClickCounter();

@@ -19,12 +19,12 @@
 namespace {
 
 template <class View>
-std::shared_ptr<View> find(const std::shared_ptr<NSView>& view)
+std::shared_ptr<View> findView(const std::shared_ptr<NSView>& view)
 {
   if (auto found = std::dynamic_pointer_cast<View>(view))
     return found;
   for (const auto& subview : view->subviews())
-    if (auto found = find<View>(subview))
+    if (auto found = findView<View>(subview))
       return found;
   return nullptr;
 }
@@ -40,7 +40,7 @@ std::vector<std::shared_ptr<NSTextField>> fields(const std::shared_ptr<NSView>& 
   return found;
 }
 
-std::shared_ptr<BookViewModel> book(const std::string& title, int edition)
+std::shared_ptr<BookViewModel> cardBook(const std::string& title, int edition)
 {
   JQBookMetadata::Fields fields;
   fields.bookIdentifier = "978-1";
@@ -57,7 +57,7 @@ std::shared_ptr<BookViewModel> book(const std::string& title, int edition)
 TEST(LibraryBookCardView, KindsAndOptionsShareARowUnderTheCoverAndTheTitleKeepsToTwoLines)
 {
   KitWindow kit({400, 600});
-  const auto model = book(std::string(40, 'w') + " " + std::string(40, 'w') + " " + std::string(40, 'w'), 2);
+  const auto model = cardBook(std::string(40, 'w') + " " + std::string(40, 'w') + " " + std::string(40, 'w'), 2);
   const auto host = make<NSHostingView>(std::make_shared<LibraryBookCardView>(model, nullptr, nullptr));
   host->setFrame({0, 0, 220, 600});
   EXPECT_FALSE(model->active());
@@ -66,13 +66,13 @@ TEST(LibraryBookCardView, KindsAndOptionsShareARowUnderTheCoverAndTheTitleKeepsT
   const auto card = host->hostedView();
   EXPECT_EQ(card->frame().width(), LibraryBookCardView::width);
 
-  const auto cover = find<ScaledToFillImageView>(card);
+  const auto cover = findView<ScaledToFillImageView>(card);
   ASSERT_TRUE(cover);
   EXPECT_EQ(cover->frame().size, (NSSize{220, 292}));
   const NSRect coverFrame = card->subviews().front()->frame();
   EXPECT_EQ(coverFrame, (NSRect{0, 0, 220, 292})) << "the cover box first, at the top";
-  const auto menu = find<BookMenuButton>(card);
-  const auto kinds = find<NSStackView>(card);
+  const auto menu = findView<BookMenuButton>(card);
+  const auto kinds = findView<NSStackView>(card);
   ASSERT_TRUE(menu && kinds);
   EXPECT_EQ(menu->frame().maxX(), 220 - LibraryBookCardView::inset) << "at the trailing edge";
   EXPECT_EQ(kinds->frame().minX(), LibraryBookCardView::inset) << "at the leading edge";
@@ -98,11 +98,11 @@ TEST(LibraryBookCardView, KindsAndOptionsShareARowUnderTheCoverAndTheTitleKeepsT
 TEST(LibraryBookCardView, ALargerTextSizeGrowsTheCoverNotTheCard)
 {
   NSPlatformSettings::shared().setTextSizeFactor(1.5);
-  const auto host = make<NSHostingView>(std::make_shared<LibraryBookCardView>(book("Tides", 0), nullptr, nullptr));
+  const auto host = make<NSHostingView>(std::make_shared<LibraryBookCardView>(cardBook("Tides", 0), nullptr, nullptr));
   host->setFrame({0, 0, LibraryBookCardView::width, 800});
   const auto card = host->hostedView();
   EXPECT_EQ(card->frame().width(), LibraryBookCardView::width);
-  const auto cover = find<ScaledToFillImageView>(card);
+  const auto cover = findView<ScaledToFillImageView>(card);
   EXPECT_EQ(cover->frame().size, (NSSize{330, 438}));
   for (const auto& field : fields(card))
     EXPECT_NE(field->stringValue(), "") << "no edition line without an edition";

@@ -46,7 +46,7 @@ struct Metadata {
   std::string url = "https://books.example/978-1";
 };
 
-std::shared_ptr<BookViewModel> book(const std::string& id, const Metadata& metadata, bool onDevice,
+std::shared_ptr<BookViewModel> detailsBook(const std::string& id, const Metadata& metadata, bool onDevice,
                                     bool sideLoaded = false)
 {
   JQBookMetadata::Fields fields;
@@ -106,7 +106,7 @@ TEST_F(BookDetails, RowsStackByTheirTextHeightsAndMissingOnesAreLeftOut)
   ASSERT_GT(url, line * 1.5) << "the address wraps";
   const CGFloat pitch = line + BookDetailsViewController::rowGap;
 
-  details->configure(book("978-1", all, true), shown.library);
+  details->configure(detailsBook("978-1", all, true), shown.library);
   EXPECT_EQ(top(details->publisherLabelTopConstraint()), pitch);
   EXPECT_EQ(top(details->copyrightLabelTopConstraint()), 2 * pitch);
   EXPECT_EQ(top(details->formatLabelTopConstraint()), 3 * pitch);
@@ -121,7 +121,7 @@ TEST_F(BookDetails, RowsStackByTheirTextHeightsAndMissingOnesAreLeftOut)
 
   Metadata noAuthor = all;
   noAuthor.author = "";
-  details->configure(book("978-2", noAuthor, true), shown.library);
+  details->configure(detailsBook("978-2", noAuthor, true), shown.library);
   EXPECT_TRUE(details->authorHeader()->isHidden());
   EXPECT_TRUE(details->authorLabel()->isHidden());
   EXPECT_EQ(top(details->publisherLabelTopConstraint()), 0);
@@ -143,7 +143,7 @@ TEST_F(BookDetails, TheHeaderColumnIsAsWideAsTheWidestHeaderShownOrNot)
 {
   EXPECT_EQ(details->urlHeader()->stringValue(), "URL") << "the headers are set when the tab loads";
   const auto measured = details->authorHeaderWidthConstraint()->constant();
-  details->configure(book("978-1", {}, true, true), shown.library);
+  details->configure(detailsBook("978-1", {}, true, true), shown.library);
   EXPECT_EQ(details->authorHeaderWidthConstraint()->constant(), measured);
   CGFloat widest = 0;
   for (const auto& header : {details->authorHeader(), details->publisherHeader(), details->copyrightHeader(),
@@ -169,7 +169,7 @@ TEST_F(BookDetails, TheActionButtonsAndTheSpaceBelowFollowTheBook)
       {"in the cloud", false, false, false, false, false, true, 12},
   };
   for (const auto& c : cases) {
-    details->configure(book("978-1", {}, c.onDevice, c.sideLoaded), shown.library);
+    details->configure(detailsBook("978-1", {}, c.onDevice, c.sideLoaded), shown.library);
     EXPECT_EQ(!details->checkForUpdatesButton()->isHidden(), c.check) << c.name;
     EXPECT_EQ(!details->removeButton()->isHidden(), c.remove) << c.name;
     EXPECT_EQ(!details->bottomDividerLine()->isHidden(), c.remove) << c.name;
@@ -191,7 +191,7 @@ TEST_F(BookDetails, TheActionButtonsAndTheSpaceBelowFollowTheBook)
 
 TEST_F(BookDetails, AFinishedDownloadAddsTheButtonsOnlyForTheBookShown)
 {
-  const auto first = book("978-1", {}, false);
+  const auto first = detailsBook("978-1", {}, false);
   details->configure(first, shown.library);
   first->downloadState() = DownloadState::downloading(0.5f);
   EXPECT_TRUE(details->removeButton()->isHidden()) << "progress changes nothing";
@@ -202,7 +202,7 @@ TEST_F(BookDetails, AFinishedDownloadAddsTheButtonsOnlyForTheBookShown)
   first->downloadState() = DownloadState::bookInCloud();
   EXPECT_TRUE(details->removeButton()->isHidden()) << "a removal takes them away";
 
-  details->configure(book("978-2", {}, false), shown.library);
+  details->configure(detailsBook("978-2", {}, false), shown.library);
   first->downloadState() = DownloadState::bookOnDevice();
   EXPECT_TRUE(details->removeButton()->isHidden()) << "the first book no longer reaches the tab";
 }
@@ -211,7 +211,7 @@ TEST_F(BookDetails, CopyUrlPutsTheAddressOnThePasteboard)
 {
   RecordingNotificationCenter::shared().reset();
   NSPasteboard::general()->clearContents();
-  const auto shownBook = book("978-1", {}, false);
+  const auto shownBook = detailsBook("978-1", {}, false);
   details->configure(shownBook, shown.library);
   press(*details->copyButton());
   EXPECT_EQ(NSPasteboard::general()->string(NSPasteboardType::string), "https://books.example/978-1");
@@ -232,7 +232,7 @@ TEST_F(BookDetails, RemoveClosesThePanelGivesTheFocusBackThenAsks)
   values.set(NotificationCenterClient{
       .post = [&posts](const std::string& name, const NotificationObject&) { posts.push_back(name); }});
   DependencyScope scope(values);
-  const auto onDevice = book("978-1", {}, true);
+  const auto onDevice = detailsBook("978-1", {}, true);
   shown.library->toggleBookDetails(onDevice, opener, false);
   details->configure(onDevice, shown.library);
   bool panelShowingWhenAsked = true;
@@ -261,7 +261,7 @@ TEST_F(BookDetails, TheLastButtonKeepsTabAndShiftTabGoesBack)
     std::shared_ptr<ButtonWithImageSpace> (BookDetailsViewController::*last)() const;
   } cases[] = {{true, &BookDetailsViewController::removeButton}, {false, &BookDetailsViewController::copyButton}};
   for (const auto& c : cases) {
-    details->configure(book("978-1", {}, c.onDevice), shown.library);
+    details->configure(detailsBook("978-1", {}, c.onDevice), shown.library);
     shown.window->layoutIfNeeded();
     const auto last = ((*details).*c.last)();
     shown.window->makeFirstResponder(last);
@@ -274,7 +274,7 @@ TEST_F(BookDetails, TheLastButtonKeepsTabAndShiftTabGoesBack)
 
 TEST_F(BookDetails, TheSideLoadedNoteOpensOnePopoverAtATime)
 {
-  details->configure(book("978-1", {}, true, true), shown.library);
+  details->configure(detailsBook("978-1", {}, true, true), shown.library);
   shown.window->layoutIfNeeded();
   press(*details->sideLoadedButton());
   const auto first = details->tooltipPopup();

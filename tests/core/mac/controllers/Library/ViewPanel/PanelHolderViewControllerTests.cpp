@@ -27,9 +27,9 @@ namespace {
 
 constexpr std::uint16_t escapeKey = 53;
 
-void advance(double seconds) { VirtualScheduler::current().advance(seconds); }
+void advanceHolder(double seconds) { VirtualScheduler::current().advance(seconds); }
 
-std::shared_ptr<BookViewModel> book(const std::string& title)
+std::shared_ptr<BookViewModel> holderBook(const std::string& title)
 {
   JQBookMetadata::Fields fields;
   fields.bookIdentifier = "id-" + title;
@@ -75,8 +75,8 @@ public:
 
 TEST_F(PanelHolder, EachBookReplacesTheHostedViewAndItsTwoSubscriptions)
 {
-  const auto first = book("Tides");
-  const auto second = book("Harbour");
+  const auto first = holderBook("Tides");
+  const auto second = holderBook("Harbour");
   show(first);
   show(second);
   ASSERT_EQ(holder->panelInfoView()->subviews().size(), 1u);
@@ -95,12 +95,12 @@ TEST_F(PanelHolder, EachBookReplacesTheHostedViewAndItsTwoSubscriptions)
 
 TEST_F(PanelHolder, WithoutTheLibraryModelTheShownViewStays)
 {
-  show(book("Tides"));
+  show(holderBook("Tides"));
   const auto host = holder->detailsViewHost();
   auto gone = std::make_shared<LibraryViewModel_V2>(Observable<bool>::just(false), Observable<std::shared_ptr<JQLink>>());
   holder->populate(shown.library, nullptr, gone);
   gone.reset();
-  show(book("Harbour"));
+  show(holderBook("Harbour"));
   EXPECT_EQ(holder->detailsViewHost(), host);
   EXPECT_EQ(holder->subscriptionCount(), 2u);
 }
@@ -128,23 +128,23 @@ TEST_F(PanelHolder, EscapeAndClicksOutsideTheControlsCloseAndGiveTheFocusBack)
        [](PanelHolder& t) {
          TestEvents::resetClickCounter();
          TestEvents::click(*t.holder->closeViewView(), {300, 300});
-         advance(NSEvent::doubleClickInterval());
+         advanceHolder(NSEvent::doubleClickInterval());
        }},
       {"a click on the panel beside its controls",
        [](PanelHolder& t) {
          TestEvents::resetClickCounter();
          TestEvents::click(*t.holder->panelInfoView(), {200, 10});
-         advance(NSEvent::doubleClickInterval());
+         advanceHolder(NSEvent::doubleClickInterval());
        }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    show(book("Tides"));
+    show(holderBook("Tides"));
     holder->panelDidAppear();
     c.act(*this);
     EXPECT_FALSE(shown.library->infoPanelShowing.value());
     EXPECT_EQ(focus(), opener);
-    advance(1.0);
+    advanceHolder(1.0);
   }
 }
 
@@ -159,15 +159,15 @@ TEST_F(PanelHolder, OnceInTheFocusGoesInsideTheLabelIsSetAndTheBookIsAnnouncedAS
   EXPECT_TRUE(group->textFieldItems().empty());
 
   AnnouncementLog::clear();
-  show(book("Tides"));
+  show(holderBook("Tides"));
   holder->panelDidAppear();
   const auto focused = std::dynamic_pointer_cast<NSView>(focus());
   ASSERT_TRUE(focused);
   EXPECT_TRUE(focused->isDescendant(holder->detailsViewHost()->view().get()));
   EXPECT_EQ(holder->outerBox()->accessibilityLabel(), "Book Information");
-  advance(0.9);
+  advanceHolder(0.9);
   EXPECT_TRUE(AnnouncementLog::announcements().empty());
-  advance(0.1);
+  advanceHolder(0.1);
   EXPECT_EQ(AnnouncementLog::announcements(), std::vector<std::string>{"Showing book information for Tides"});
 }
 

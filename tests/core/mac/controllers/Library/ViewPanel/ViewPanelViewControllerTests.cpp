@@ -38,12 +38,12 @@
 
 namespace {
 
-constexpr std::uint16_t tabKey = 48;
-constexpr std::uint16_t escapeKey = 53;
+constexpr std::uint16_t panelTabKey = 48;
+constexpr std::uint16_t panelEscapeKey = 53;
 
-void advance(double seconds) { VirtualScheduler::current().advance(seconds); }
+void advancePanel(double seconds) { VirtualScheduler::current().advance(seconds); }
 
-std::shared_ptr<BookViewModel> book(const std::string& id, bool onDevice,
+std::shared_ptr<BookViewModel> panelBook(const std::string& id, bool onDevice,
                                     std::optional<std::pair<int, int>> cover = std::nullopt, double delay = 0.1,
                                     int edition = 0, bool sideLoaded = false)
 {
@@ -104,18 +104,18 @@ protected:
 
 TEST_F(InformationPanel, DetailsAndAccessibilityTabsOfALibraryAndASideLoadedBook)
 {
-  show(book("a", true));
+  show(panelBook("a", true));
   ASSERT_EQ(panel->tabs().size(), 2u);
   EXPECT_EQ(panel->tabs()[0]->button()->accessibilityLabel(), "Details");
   EXPECT_EQ(panel->tabs()[1]->button()->accessibilityLabel(), "Accessibility");
   EXPECT_EQ(panel->tabContainerBox()->accessibilityLabel(), "Tab bar, 2 tabs");
   EXPECT_EQ(panel->selectedTab(), 0);
   EXPECT_EQ(panel->currentPresentedViewController(), panel->bookDetailsViewController());
-  advance(0.5);
+  advancePanel(0.5);
   EXPECT_EQ(panel->accessibilityClaimsViewController()->zpid(), "a");
   EXPECT_EQ(panel->accessibilityClaimsViewController()->baseURL(), "https://a11y.example/panel");
 
-  show(book("b", true, std::nullopt, 0.1, 0, true), BookDetailTabType::other);
+  show(panelBook("b", true, std::nullopt, 0.1, 0, true), BookDetailTabType::other);
   EXPECT_EQ(panel->selectedTab(), 1);
   EXPECT_EQ(panel->currentPresentedViewController(), panel->noAccessibilityClaimsViewController());
   EXPECT_EQ(panel->docViewHeightConstraint()->constant(), 710) << "a tab without a height fills the panel";
@@ -138,7 +138,7 @@ TEST_F(InformationPanel, DetailsAndAccessibilityTabsOfALibraryAndASideLoadedBook
 
 TEST_F(InformationPanel, TheBooksResourceKindsShowAsChipsUnderTheTitle)
 {
-  show(book("a", true));
+  show(panelBook("a", true));
   const auto chips = panel->resourceKindViewController();
   EXPECT_FALSE(panel->resourceKindView()->isHidden());
   EXPECT_FALSE(chips->button1()->isHidden());
@@ -175,24 +175,24 @@ TEST_F(InformationPanel, TheCoverShowsAtMostItsLargestSizeAndGrowsUnderThePointe
     NSSize shown;
   } cases[] = {{{300, 400}, {109.5, 146}}, {{220, 100}, {110, 50}}, {{80, 100}, {80, 100}}};
   for (const auto& c : cases) {
-    show(book("a", false, c.picture));
-    advance(0.5);
+    show(panelBook("a", false, c.picture));
+    advancePanel(0.5);
     EXPECT_EQ(panel->bookCoverButtonWidthConstraint()->constant(), c.shown.width);
     EXPECT_EQ(panel->bookCoverButtonHeightConstraint()->constant(), c.shown.height);
   }
   shown.window->layoutIfNeeded();
   TestEvents::moveMouse(*panel->bookCoverView(), {20, 20});
-  advance(0.3);
+  advancePanel(0.3);
   EXPECT_EQ(panel->bookCoverButtonWidthConstraint()->constant(), 86);
   EXPECT_EQ(panel->bookCoverButtonHeightConstraint()->constant(), 106);
   TestEvents::moveMouse(*shown.window, {5, 5});
-  advance(0.3);
+  advancePanel(0.3);
   EXPECT_EQ(panel->bookCoverButtonWidthConstraint()->constant(), 80);
 
-  const auto noPicture = book("b", false);
+  const auto noPicture = panelBook("b", false);
   noPicture->coverItem() = BookCoverItem{{1, 2, 3}, true};
   show(noPicture);
-  advance(0.5);
+  advancePanel(0.5);
   EXPECT_EQ(panel->bookCoverButton()->image(), NSImage::imageNamed("default-cover"));
   EXPECT_EQ(panel->bookCoverButtonWidthConstraint()->constant(), 80) << "the previous size stays";
 }
@@ -210,18 +210,18 @@ TEST_F(InformationPanel, ABookAskedForLaterNeverShowsTheFirstBooksAnswers)
     panel = instantiateControllerOrFail<ViewPanelViewController>(*storyboard);
     panel->loadViewIfNeeded();
     shown.main->view()->addSubview(panel->view());
-    const auto first = book("a", false, std::pair{300, 400}, c.firstDelay);
+    const auto first = panelBook("a", false, std::pair{300, 400}, c.firstDelay);
     show(first, BookDetailTabType::info, "https://a11y.example/panel", c.firstDelay);
-    advance(c.waitBetween);
-    show(book("b", false, std::nullopt, 0.1), BookDetailTabType::info, std::nullopt, 0);
-    advance(2);
+    advancePanel(c.waitBetween);
+    show(panelBook("b", false, std::nullopt, 0.1), BookDetailTabType::info, std::nullopt, 0);
+    advancePanel(2);
     EXPECT_EQ(panel->bookCoverButton()->image(), NSImage::imageNamed("default-cover")) << c.when;
     EXPECT_EQ(panel->bookTitle()->stringValue(), "Title of b") << c.when;
     // The second book's address never comes: whatever the first book's answer did,
     // the tab holds no book, so the first book's page does not show for the second.
     EXPECT_FALSE(panel->accessibilityClaimsViewController()->zpid()) << c.when;
   }
-  advance(1000); // the answers that never came end, and let go of what they hold
+  advancePanel(1000); // the answers that never came end, and let go of what they hold
 }
 
 TEST_F(InformationPanel, FocusLabelAnnouncementAndTheRotorGroup)
@@ -229,7 +229,7 @@ TEST_F(InformationPanel, FocusLabelAnnouncementAndTheRotorGroup)
   shown.main->rotorHandler->pushItemGroup();
   panel->rotorHandlerDelegate = shown.main->rotorHandler;
   AnnouncementLog::clear();
-  show(book("a", true, std::nullopt, 0.1, 2));
+  show(panelBook("a", true, std::nullopt, 0.1, 2));
   panel->collectRotorItems();
   const auto group = shown.main->rotorHandler->rotorItemsStack().top().value();
   ASSERT_TRUE(group);
@@ -245,11 +245,11 @@ TEST_F(InformationPanel, FocusLabelAnnouncementAndTheRotorGroup)
   EXPECT_EQ(panel->outerBox()->accessibilityLabel(), "Book Information");
   EXPECT_TRUE(AnnouncementLog::announcements().empty());
   shown.window->makeFirstResponder(opener);
-  advance(1.0);
+  advancePanel(1.0);
   EXPECT_EQ(focus(), panel->bookCoverButton()) << "again a second later";
   EXPECT_EQ(AnnouncementLog::announcements(), std::vector<std::string>{"Showing book information for Title of a"});
 
-  show(book("b", false));
+  show(panelBook("b", false));
   panel->collectRotorItems();
   EXPECT_EQ(shown.main->rotorHandler->rotorItemsStack().top().value()->textFieldItems(),
             std::vector<std::shared_ptr<NSTextField>>{panel->bookTitle()})
@@ -260,25 +260,25 @@ TEST_F(InformationPanel, FocusLabelAnnouncementAndTheRotorGroup)
 
 TEST_F(InformationPanel, TheKeyboardWalksBetweenCoverAndCloseAndEscapeCloses)
 {
-  show(book("a", true));
+  show(panelBook("a", true));
   const auto cover = panel->bookCoverButton();
   const auto close = panel->closeViewButton();
   shown.window->makeFirstResponder(cover);
-  TestEvents::pressKey(*shown.window, tabKey);
+  TestEvents::pressKey(*shown.window, panelTabKey);
   EXPECT_EQ(focus(), close) << "Tab on the cover";
-  TestEvents::pressKey(*shown.window, tabKey, NSEventModifierFlags::shift);
+  TestEvents::pressKey(*shown.window, panelTabKey, NSEventModifierFlags::shift);
   EXPECT_EQ(focus(), cover) << "Shift-Tab on the close button";
-  TestEvents::pressKey(*shown.window, tabKey, NSEventModifierFlags::shift);
+  TestEvents::pressKey(*shown.window, panelTabKey, NSEventModifierFlags::shift);
   EXPECT_EQ(focus(), cover) << "Shift-Tab on the cover stays";
   shown.window->makeFirstResponder(close);
-  TestEvents::pressKey(*shown.window, tabKey);
+  TestEvents::pressKey(*shown.window, panelTabKey);
   EXPECT_NE(focus(), close) << "Tab on the close button goes on to the next key view";
 
   for (const auto& from : {panel->theView(), panel->panelInfoView(), panel->outerBoxView()}) {
-    show(book("a", true));
+    show(panelBook("a", true));
     from->setAcceptsFirst(true);
     shown.window->makeFirstResponder(from);
-    TestEvents::pressKey(*shown.window, escapeKey);
+    TestEvents::pressKey(*shown.window, panelEscapeKey);
     EXPECT_FALSE(shown.library->infoPanelShowing.value());
     EXPECT_EQ(focus(), opener) << "the focus goes back to the control that opened the panel";
   }
@@ -287,7 +287,7 @@ TEST_F(InformationPanel, TheKeyboardWalksBetweenCoverAndCloseAndEscapeCloses)
 TEST_F(InformationPanel, RightToLeftTabsStartAtTheRightEdge)
 {
   panel->theView()->setUserInterfaceLayoutDirection(NSUserInterfaceLayoutDirection::rightToLeft);
-  show(book("a", true));
+  show(panelBook("a", true));
   const CGFloat bar = panel->tabContainerBoxView()->frame().width();
   const auto& tabs = panel->tabs();
   ASSERT_EQ(tabs.size(), 2u);
@@ -300,11 +300,11 @@ TEST_F(InformationPanel, TheCoverOpensABookOnTheDeviceOrShowsTheRingForOneInTheC
 {
   // A double click acts at once.
   auto press = [this] { TestEvents::click(*panel->bookCoverButton(), {20, 20}, 2); };
-  show(book("a", true));
+  show(panelBook("a", true));
   press();
   EXPECT_FALSE(shown.library->infoPanelShowing.value()) << "a book on the device opens and the panel closes";
 
-  const auto inCloud = book("b", false);
+  const auto inCloud = panelBook("b", false);
   inCloud->onDownloadFailure = [] {};
   show(inCloud);
   EXPECT_TRUE(panel->downloadedImage()->isHidden());

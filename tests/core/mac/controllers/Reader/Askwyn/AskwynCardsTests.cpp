@@ -109,7 +109,10 @@ protected:
   std::shared_ptr<NSWindow> window = make<NSWindow>(NSRect{50, 50, 300, 200});
 };
 
-bool sameColor(const std::shared_ptr<NSColor>& a, const std::shared_ptr<NSColor>& b) { return a && b && a->isEqual(*b); }
+bool sameCardColor(const std::shared_ptr<NSColor>& a, const std::shared_ptr<NSColor>& b)
+{
+  return a && b && a->isEqual(*b);
+}
 
 } // namespace
 
@@ -136,7 +139,7 @@ TEST_F(AskwynCardsTest, TheMarginCardShowsItsSetsStatusColourAndActionAndMovesIt
       coordinator->askwynViewModel()->askwynStatusCollection = nullptr;
     card->configure(coordinator, practice, [&](auto) { ++actions; }, [] {});
     const auto where = each.state ? std::to_string(*each.state) : std::string("unknown");
-    EXPECT_TRUE(sameColor(card->colorLine()->backgroundColor(), each.color)) << where;
+    EXPECT_TRUE(sameCardColor(card->colorLine()->backgroundColor(), each.color)) << where;
     EXPECT_EQ(card->statusLabel()->isHidden(), !each.status) << where;
     if (each.status) {
       EXPECT_EQ(card->statusLabel()->stringValue(), *each.status) << where;
@@ -164,7 +167,7 @@ TEST_F(AskwynCardsTest, TheMarginCardShowsItsSetsStatusColourAndActionAndMovesIt
   card->viewInPanelButton()->takeAction();
   EXPECT_EQ(pressed, std::optional(check));
   EXPECT_EQ(card->viewInPanelButton()->title(), "Knowledge Check");
-  EXPECT_TRUE(sameColor(card->colorLine()->backgroundColor(), fromHex("007FAD")));
+  EXPECT_TRUE(sameCardColor(card->colorLine()->backgroundColor(), fromHex("007FAD")));
 
   // Hover swaps the shadows; the height stays when the width changes.
   card->theView()->enteredTrackingArea().send();
@@ -221,7 +224,7 @@ TEST_F(AskwynCardsTest, TheHelpCardMeasuresItsTextsForItsWidthTakesNoFocusAndClo
   const auto card = scene<AskwynGutterCardViewController>("AskwynGutterCardViewController");
   EXPECT_EQ(card->headerTextField()->stringValue(), "POWER FEATURE");
   EXPECT_EQ(card->descriptionTextField()->stringValue(), "Prep and practice with Libravo Askwyn!");
-  EXPECT_TRUE(sameColor(card->descriptionTextField()->textColor(), fromHex("#425BA1")));
+  EXPECT_TRUE(sameCardColor(card->descriptionTextField()->textColor(), fromHex("#425BA1")));
   EXPECT_EQ(card->hintTextField(1)->stringValue(),
             "Practice questions\u2014generated right from your textbook\u2014appear as icons in the margin as you read");
   EXPECT_EQ(card->hintTextField(2)->toolTip(), card->hintTextField(2)->stringValue());

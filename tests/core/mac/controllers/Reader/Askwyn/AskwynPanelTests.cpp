@@ -31,9 +31,10 @@ namespace {
 const std::string page = "file:///demo/askwyn/978-1/set-1.html";
 
 // A coordinator that notes what the panel asks of it.
-class ScriptedCoordinator : public AskwynCoordinator {
+class ScriptedPanelCoordinator : public AskwynCoordinator {
 public:
-  ScriptedCoordinator() : AskwynCoordinator(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, std::nullopt)
+  ScriptedPanelCoordinator()
+      : AskwynCoordinator(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, std::nullopt)
   {
   }
   bool getContentURL(JQAskwynEnrichmentToken token, const std::shared_ptr<JQTaskDelegateForString>&) override
@@ -81,7 +82,7 @@ protected:
     web().simulateFinish();
   }
 
-  std::shared_ptr<ScriptedCoordinator> coordinator = std::make_shared<ScriptedCoordinator>();
+  std::shared_ptr<ScriptedPanelCoordinator> coordinator = std::make_shared<ScriptedPanelCoordinator>();
   std::shared_ptr<AskwynPanelViewController> panel;
 };
 

@@ -58,7 +58,7 @@ struct RowFixture : ::testing::Test {
   {
     ASSERT_TRUE(window->makeFirstResponder(on));
     TestEvents::pressKey(*window, code, modifiers);
-    settle();
+    settleToc();
   }
   std::vector<std::string> take() { return std::exchange(calls, {}); }
 
@@ -158,7 +158,7 @@ TEST_F(RowFixture, AReconfiguredRowAnswersOnlyItsNewCallbacks)
   configure(false);
   configure(false);
   cell->titleButton()->performClick({});
-  settle();
+  settleToc();
   EXPECT_EQ(take(), Calls{"action"}) << "once, not once per configuration";
 }
 
@@ -180,16 +180,16 @@ TEST_F(RowFixture, WithAScreenReaderOnTheChevronActivatingTheRowToggles)
   NSPlatformSettings::shared().setScreenReaderRunning(true);
   window->makeFirstResponder(cell->disclosureButton());
   cell->titleButton()->performClick({});
-  settle();
+  settleToc();
   EXPECT_EQ(take(), Calls{"toggle"});
   window->makeFirstResponder(cell->titleButton());
   cell->titleButton()->performClick({});
-  settle();
+  settleToc();
   EXPECT_EQ(take(), Calls{"action"});
   NSPlatformSettings::shared().setScreenReaderRunning(false);
   window->makeFirstResponder(cell->disclosureButton());
   cell->titleButton()->performClick({});
-  settle();
+  settleToc();
   EXPECT_EQ(take(), Calls{"action"}) << "without a screen reader the row navigates";
 }
 

@@ -38,7 +38,7 @@ std::string picturePath(const std::string& file)
 void useAppearance(const NSAppearance::Name& appearance)
 {
   NSApp->setAppearance(NSAppearance::named(appearance));
-  settle();
+  settleToc();
 }
 
 // Views take their layer colours as they draw: what that changed shows at the next.
@@ -104,7 +104,7 @@ TEST_P(TOCPictures, ThePanelWithAnOpenChapterItsCurrentEntryAndAHoveredRow)
 {
   TOCPanel panel;
   panel.deliver(tocRoot(anatomy()));
-  panel.controller->sync(at(130), true);
+  panel.controller->sync(tocAt(130), true);
   panel.layout();
   auto hovered = panel.cellOf("Bones");
   auto title = hovered->titleButton();
@@ -149,7 +149,7 @@ TEST_P(TOCPictures, TheBookOptionsMenu)
   TOCPanel panel;
   panel.deliver(tocRoot(anatomy()));
   panel.controller->popupMenuButton()->performClick({});
-  settle();
+  settleToc();
   auto menu = panel.controller->tocMenuCoordinator()->currentPopup();
   ASSERT_TRUE(menu);
   auto window = menu->windowController()->window();

@@ -33,7 +33,7 @@ struct TocNode {
 
 inline const std::string tocBookId = "9780000000019";
 
-inline JQBookLocation at(std::int64_t offset) { return JQBookLocation(tocBookId, 0, "chapter", offset); }
+inline JQBookLocation tocAt(std::int64_t offset) { return JQBookLocation(tocBookId, 0, "chapter", offset); }
 
 // The root item of a table of contents of the tree.
 inline std::shared_ptr<TableOfContentsItemViewModel> tocRoot(const std::vector<TocNode>& top)
@@ -47,14 +47,14 @@ inline std::shared_ptr<TableOfContentsItemViewModel> tocRoot(const std::vector<T
       BookNavigation::Entry entry;
       entry.title = node.title;
       if (node.offset)
-        entry.location = at(*node.offset);
+        entry.location = tocAt(*node.offset);
       entry.depth = depth;
       entry.parent = parent;
       entry.kind = node.kind;
       into.entries.push_back(entry);
       const auto id = std::int32_t(into.entries.size());
       if (node.offset && !node.page.empty())
-        into.pages.push_back({node.page, at(*node.offset)});
+        into.pages.push_back({node.page, tocAt(*node.offset)});
       for (const auto& child : node.children) {
         const auto childId = add(child, depth + 1, id);
         into.entries[std::size_t(id - 1)].children.push_back(childId);
@@ -69,7 +69,7 @@ inline std::shared_ptr<TableOfContentsItemViewModel> tocRoot(const std::vector<T
   return std::make_shared<TableOfContentsItemViewModel>(collection, JQTableOfContentsToken::initWithId(0));
 }
 
-inline void settle() { VirtualScheduler::current().runUntilIdle(); }
+inline void settleToc() { VirtualScheduler::current().runUntilIdle(); }
 
 // The index panel in a window of its own, configured for a book whose table of
 // contents a test hands over; every jump the panel asks for is written down.
@@ -84,7 +84,7 @@ struct TOCPanel {
     window->makeKeyAndOrderFront({});
     book = bookViewModelOf(bookId, true);
     controller->populate(book, nullptr, [this](const JQBookLocation& location) { jumps.push_back(location); });
-    settle();
+    settleToc();
   }
 
   // The book's table of contents arrives.
@@ -97,7 +97,7 @@ struct TOCPanel {
   void layout()
   {
     window->contentView()->layoutSubtreeIfNeeded();
-    settle();
+    settleToc();
   }
 
   std::shared_ptr<BasicOutlineView> outline() const { return controller->outlineView(); }

@@ -79,7 +79,7 @@ TEST(TOCPanelBuilding, TheTitleEntryAndTheShownEntriesOfEachKindOfTable)
     TOCPanel panel;
     panel.deliver(tocRoot(c.top));
     EXPECT_EQ(panel.rows(), c.rows) << c.what;
-    EXPECT_EQ(panel.controller->titleLocation(), c.titleAt ? std::optional(at(*c.titleAt)) : std::nullopt) << c.what;
+    EXPECT_EQ(panel.controller->titleLocation(), c.titleAt ? std::optional(tocAt(*c.titleAt)) : std::nullopt) << c.what;
     EXPECT_EQ(panel.controller->noTOCLabel()->isHidden(), !c.noTOC) << c.what;
     EXPECT_EQ(panel.controller->scrollView()->isHidden(), c.noTOC) << c.what;
   }
@@ -91,13 +91,13 @@ TEST(TOCPanelBuilding, PressingTheCoverOrTheTitleGoesToTheTitleEntryWhenThereIsO
   single.deliver(tocRoot({{"Title Page", 5, {}, "", BookNavigation::frontMatter}}));
   single.controller->bookCover()->performClick({});
   single.controller->bookTitle()->takeAction();
-  settle();
-  EXPECT_EQ(single.jumps, (std::vector{at(5), at(5)}));
+  settleToc();
+  EXPECT_EQ(single.jumps, (std::vector{tocAt(5), tocAt(5)}));
 
   TOCPanel parts;
   parts.deliver(tocRoot({{"Part", 0, {{"One", 10}}}}));
   parts.controller->bookCover()->performClick({});
-  settle();
+  settleToc();
   EXPECT_TRUE(parts.jumps.empty());
 }
 
@@ -107,7 +107,7 @@ TEST(TOCPanelBuilding, SixLevelsKeepFourAndListTheRestAsLeavesOfTheFourth)
   panel.deliver(
       tocRoot({{"L1", 0, {{"L2", 10, {{"L3", 20, {{"L4", 30, {{"L5a", 40, {{"L6", 50}}}, {"L5b", 60}}}}}}}}}}));
   panel.controller->outlineView()->expandItem(nullptr, true);
-  settle();
+  settleToc();
   EXPECT_EQ(panel.rows(), (Rows{"L1@1", "L2@2", "L3@3", "L4@4", "L5a@5", "L6@5", "L5b@5"}));
   std::vector<CGFloat> indents;
   for (long row = 0; row < panel.outline()->numberOfRows(); ++row)
@@ -136,8 +136,8 @@ TEST(TOCPanelMarking, TheReadersEntryIsMarkedAtTheDepthTheOutlineShows)
   for (const auto& c : cases) {
     TOCPanel panel;
     panel.deliver(tocRoot(anatomy()));
-    panel.controller->sync(at(c.location), c.expand);
-    settle();
+    panel.controller->sync(tocAt(c.location), c.expand);
+    settleToc();
     EXPECT_EQ(panel.rows(), c.rows) << c.what;
   }
 }
@@ -145,18 +145,18 @@ TEST(TOCPanelMarking, TheReadersEntryIsMarkedAtTheDepthTheOutlineShows)
 TEST(TOCPanelMarking, ALocationBeforeTheEntriesArriveIsMarkedWithExpansionWhenTheyDo)
 {
   TOCPanel panel;
-  panel.controller->sync(at(130), false);
-  EXPECT_EQ(panel.controller->maybeLocation(), at(130));
+  panel.controller->sync(tocAt(130), false);
+  EXPECT_EQ(panel.controller->maybeLocation(), tocAt(130));
   panel.deliver(tocRoot(anatomy()));
   EXPECT_EQ(panel.rows(), (Rows{"Muscles@1", "Fibres@2*", "Tendons@2", "Bones@1", "Index@1"}));
 
   // A second table of contents is ignored.
   panel.book->tableOfContentsViewModel()->_rootItem.accept(tocRoot({{"Other", 0, {{"A", 1}}}}));
-  settle();
+  settleToc();
   EXPECT_EQ(panel.rows(), (Rows{"Muscles@1", "Fibres@2*", "Tendons@2", "Bones@1", "Index@1"}));
 
   // Leaving the book's entries behind removes the mark.
-  panel.controller->sync(at(10), true);
+  panel.controller->sync(tocAt(10), true);
   EXPECT_EQ(panel.controller->markedCurrentPage(), nullptr);
   panel.controller->sync(std::nullopt, true);
   EXPECT_EQ(panel.controller->markedCurrentPage(), nullptr);
@@ -170,8 +170,8 @@ TEST(TOCPanelMarking, OnlyTheMarkedEntryIsBoldWithItsBar)
     EXPECT_TRUE(panel.cellAt(row)->currentPageLine()->isHidden())
         << panel.entryAt(row)->title << ": nothing is marked, entries without a place included";
 
-  panel.controller->sync(at(150), true);
-  settle();
+  panel.controller->sync(tocAt(150), true);
+  settleToc();
   for (long row = 0; row < panel.outline()->numberOfRows(); ++row) {
     const bool current = panel.entryAt(row)->title == "Muscles";
     auto cell = panel.cellAt(row);
@@ -205,14 +205,14 @@ TEST(TOCPanelButtons, ExpandAndCollapseFollowWhatTheOutlineShows)
 
   panel.window->makeFirstResponder(expand);
   TestEvents::pressKey(*panel.window, NSKeyCode::space);
-  settle();
+  settleToc();
   EXPECT_EQ(panel.rows().size(), 8u);
   EXPECT_EQ(state(), std::pair(false, true)) << "all open";
   EXPECT_EQ(panel.window->firstResponder(), expand) << "the focus stays on Expand";
 
   panel.window->makeFirstResponder(collapse);
   TestEvents::pressKey(*panel.window, NSKeyCode::space);
-  settle();
+  settleToc();
   EXPECT_EQ(panel.rows().size(), 3u);
   EXPECT_EQ(state(), std::pair(true, false));
   EXPECT_EQ(panel.window->firstResponder(), collapse) << "the focus stays on Collapse";
@@ -225,10 +225,10 @@ TEST(TOCPanelButtons, TogglingAnEntryLogsWhichWayWithTheBooksIdentifier)
   TOCPanel panel;
   panel.deliver(tocRoot(anatomy()));
   panel.cellOf("Muscles")->disclosureButton()->performClick({});
-  settle();
+  settleToc();
   EXPECT_EQ(panel.rows(), (Rows{"Muscles@1", "Fibres@2", "Tendons@2", "Bones@1", "Index@1"}));
   panel.cellOf("Muscles")->disclosureButton()->performClick({});
-  settle();
+  settleToc();
   EXPECT_EQ(panel.rows(), (Rows{"Muscles@1", "Bones@1", "Index@1"}));
   EXPECT_EQ(analytics.events,
             (std::vector<std::string>{"toc_expand zpid=" + tocBookId, "toc_collapse zpid=" + tocBookId}));
@@ -276,7 +276,7 @@ TEST(TOCPanelHeader, ALayoutPassThatChangesNothingSchedulesNoRelayout)
   // A narrower panel lays the header out again a second later, and then rests.
   panel.window->setContentSize({300, 700});
   EXPECT_EQ(pass(), 1u);
-  settle();
+  settleToc();
   EXPECT_EQ(pass(), 0u);
 }
 
@@ -306,8 +306,8 @@ TEST(TOCPanelRows, ClickingAnEntryGoesToItAndEntriesWithoutAPlaceGoNowhere)
   panel.deliver(tocRoot({{"Muscles", 100}, {"Notes", std::nullopt}}));
   panel.cellOf("Muscles")->titleButton()->performClick({});
   panel.cellOf("Notes")->titleButton()->performClick({});
-  settle();
-  EXPECT_EQ(panel.jumps, std::vector{at(100)});
+  settleToc();
+  EXPECT_EQ(panel.jumps, std::vector{tocAt(100)});
 }
 
 TEST(TOCPanelRows, RowHeightsGrowWithTheTitlesLines)
@@ -357,7 +357,7 @@ TEST(TOCPanelKeyboard, TabIntoTheListWalkItAndLeaveItAtBothEnds)
                          {"Bones", 300}}));
   auto press = [&](std::uint16_t key, NSEventModifierFlags modifiers = {}) {
     TestEvents::pressKey(*panel.window, key, modifiers);
-    settle();
+    settleToc();
     return focusOf(panel);
   };
   panel.window->makeFirstResponder(panel.controller->collapseButton());

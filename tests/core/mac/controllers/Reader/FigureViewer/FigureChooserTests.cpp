@@ -23,7 +23,7 @@
 
 namespace {
 
-void settle() { VirtualScheduler::current().runUntilIdle(); }
+void settleChooser() { VirtualScheduler::current().runUntilIdle(); }
 
 std::shared_ptr<JQImage> thumbnail(int width)
 {
@@ -71,7 +71,7 @@ TEST(FigureChooserTile, NamesTheFigureAndWhetherItIsChosen)
 {
   Tiles run;
   run.configure(0);
-  settle();
+  settleChooser();
   EXPECT_EQ(run.tile->figureButton()->toolTip(), "Figure: Tide table, not selected");
   EXPECT_EQ(run.tile->figureButton()->accessibilityLabel(), "Figure: Tide table, not selected");
   EXPECT_TRUE(run.tile->checkmarkImageView()->isHidden());
@@ -92,20 +92,20 @@ TEST(FigureChooserTile, ChoosingByClickOrKeyCallsTheParentOnce)
 {
   Tiles run;
   run.configure(1);
-  settle();
+  settleChooser();
   const auto button = run.tile->figureButton();
   TestEvents::click(*button, {10, 10});
-  settle();
+  settleChooser();
   EXPECT_EQ(run.chosen, std::vector<IndexPath>{IndexPath(1, 3)}) << "the thumbnail";
   run.tile->theView()->takeAction();
-  settle();
+  settleChooser();
   EXPECT_EQ(run.chosen.size(), 2u) << "anywhere on the tile";
   EXPECT_TRUE(run.tile->performAction()) << "Return or Space while focused";
   EXPECT_EQ(run.chosen.size(), 3u);
   run.configure(0, false);
   EXPECT_FALSE(run.tile->performAction());
   run.tile->theView()->takeAction();
-  settle();
+  settleChooser();
   EXPECT_EQ(run.chosen.size(), 3u) << "without a callback presses are ignored";
 }
 
@@ -126,7 +126,7 @@ TEST(FigureChooserTile, ReuseClearsTheImageAndALateThumbnailIsDropped)
 {
   Tiles run;
   run.configure(0);
-  settle();
+  settleChooser();
   ASSERT_EQ(run.imageWidth(), 30);
   run.tile->prepareForReuse();
   EXPECT_EQ(run.imageWidth(), 0) << "at once";
@@ -134,13 +134,13 @@ TEST(FigureChooserTile, ReuseClearsTheImageAndALateThumbnailIsDropped)
   run.collection->delays = {{0, 1.0}, {1, 0.1}};
   run.configure(0);
   run.configure(1);
-  settle();
+  settleChooser();
   EXPECT_EQ(run.imageWidth(), 40) << "the first figure's thumbnail came last and was dropped";
 
   LogCapture capture;
   run.collection->failing = {0};
   run.configure(0);
-  settle();
+  settleChooser();
   EXPECT_EQ(run.imageWidth(), 0);
   bool logged = false;
   for (const auto& line : capture.lines())

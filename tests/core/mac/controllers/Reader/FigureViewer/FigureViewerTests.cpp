@@ -37,8 +37,8 @@
 
 namespace {
 
-void settle() { VirtualScheduler::current().runUntilIdle(); }
-void advance(double seconds) { VirtualScheduler::current().advance(seconds); }
+void settleViewer() { VirtualScheduler::current().runUntilIdle(); }
+void advanceViewer(double seconds) { VirtualScheduler::current().advance(seconds); }
 
 // A picture whose width tells which figure it is.
 std::shared_ptr<JQImage> pictureOf(int figure)
@@ -115,7 +115,7 @@ TEST(FigureViewer, OpensAtTheFigureAndStepsThroughTheBooksFiguresWithoutWrapping
 {
   Viewer run(numberedFigures(3));
   run.openAt(1);
-  settle();
+  settleViewer();
   EXPECT_EQ(run.shownFigure(), 1);
   EXPECT_EQ(run.viewer->figureIndex, 1u);
   EXPECT_EQ(run.window->title(), "Figure 2");
@@ -126,25 +126,25 @@ TEST(FigureViewer, OpensAtTheFigureAndStepsThroughTheBooksFiguresWithoutWrapping
   EXPECT_TRUE(run.figureArea()->previousFigure()->isEnabled());
 
   run.viewer->showNextFigure();
-  settle();
+  settleViewer();
   EXPECT_EQ(run.shownFigure(), 2);
   EXPECT_EQ(run.window->title(), "Figure 3");
   EXPECT_FALSE(run.figureArea()->nextFigure()->isEnabled());
   EXPECT_FALSE(run.validates("nextFigureWithSender:"));
   run.viewer->showNextFigure();
-  settle();
+  settleViewer();
   EXPECT_EQ(run.viewer->figureIndex, 2u) << "no wrap at the end";
 
   run.viewer->showPreviousFigure();
   run.viewer->showPreviousFigure();
-  settle();
+  settleViewer();
   EXPECT_EQ(run.shownFigure(), 0);
   EXPECT_EQ(run.window->title(), "Figure 1");
   EXPECT_FALSE(run.figureArea()->previousFigure()->isEnabled());
   EXPECT_FALSE(run.validates("previousFigureWithSender:"));
   EXPECT_TRUE(run.validates("nextFigureWithSender:"));
   run.viewer->showPreviousFigure();
-  settle();
+  settleViewer();
   EXPECT_EQ(run.viewer->figureIndex, 0u) << "no wrap at the start";
 }
 
@@ -172,7 +172,7 @@ TEST(FigureViewer, TitlesAFigureFromItsCaptionElseItsTextElseTheBook)
     SCOPED_TRACE(c.window);
     Viewer run({{c.captionTitle, c.captionBody, c.altText, figureAt(1, 0), "images/f1.png"}});
     run.openAt(0);
-    settle();
+    settleViewer();
     EXPECT_EQ(run.window->title(), c.window);
     EXPECT_EQ(run.viewer->titleLabel()->stringValue(), c.window);
     EXPECT_EQ(run.figureArea()->imageView()->toolTip(), c.window);
@@ -186,7 +186,7 @@ TEST(FigureViewer, AFigureOutsideTheListIsTitledByItsTextAndCannotStep)
   Viewer run(numberedFigures(2));
   run.book->imagesByPath["images/other.png"] = pictureOf(7);
   run.open(figureAt(9, 0), "images/other.png", "A tide table");
-  settle();
+  settleViewer();
   EXPECT_EQ(run.shownFigure(), 7);
   EXPECT_FALSE(run.viewer->figureIndex);
   EXPECT_EQ(run.window->title(), "A tide table");
@@ -196,7 +196,7 @@ TEST(FigureViewer, AFigureOutsideTheListIsTitledByItsTextAndCannotStep)
 
   Viewer missing(numberedFigures(1));
   missing.open(figureAt(9, 0), "images/nowhere.png", "A tide table");
-  settle();
+  settleViewer();
   EXPECT_EQ(missing.figureArea()->imageView()->image(), NSImage::imageNamed("missing_image"));
   EXPECT_EQ(missing.window->title(), "Figure in book: Tides");
   EXPECT_FALSE(missing.progressShows());
@@ -204,7 +204,7 @@ TEST(FigureViewer, AFigureOutsideTheListIsTitledByItsTextAndCannotStep)
   Viewer empty({});
   empty.book->imagesByPath["images/only.png"] = pictureOf(3);
   empty.open(std::nullopt, "images/only.png", "");
-  settle();
+  settleViewer();
   EXPECT_EQ(empty.shownFigure(), 3) << "a figure known by its path alone is still shown";
   EXPECT_TRUE(empty.pane()->viewInBookButton()->isHidden()) << "no place to go back to";
   EXPECT_FALSE(empty.validates("viewInBookWithSender:"));
@@ -215,11 +215,11 @@ TEST(FigureViewer, AViewerOpenedBeforeTheListArrivesFindsItsFigureThen)
   Viewer run(numberedFigures(3));
   run.book->figuresDelay = 2.0;
   run.openAt(2);
-  advance(0.5);
+  advanceViewer(0.5);
   EXPECT_EQ(run.shownFigure(), 2);
   EXPECT_FALSE(run.viewer->figureIndex);
   EXPECT_FALSE(run.figureArea()->previousFigure()->isEnabled());
-  settle();
+  settleViewer();
   EXPECT_EQ(run.viewer->figureIndex, 2u);
   EXPECT_EQ(run.window->title(), "Figure 3");
   EXPECT_TRUE(run.figureArea()->previousFigure()->isEnabled());
@@ -229,12 +229,12 @@ TEST(FigureViewer, NextPressedQuicklyEndsOnTheLastFiguresImageAndTitle)
 {
   Viewer run(numberedFigures(4));
   run.openAt(0);
-  settle();
+  settleViewer();
   run.collection->delays = {{1, 0.9}, {2, 0.6}, {3, 0.3}};
   run.viewer->showNextFigure();
   run.viewer->showNextFigure();
   run.viewer->showNextFigure();
-  settle();
+  settleViewer();
   EXPECT_EQ(run.shownFigure(), 3) << "slower, older loads are dropped";
   EXPECT_EQ(run.window->title(), "Figure 4");
   EXPECT_EQ(run.pane()->titleText(), "Figure 4");
@@ -245,19 +245,19 @@ TEST(FigureViewer, ShowsProgressOnlyForALoadLongerThanASecond)
 {
   Viewer run(numberedFigures(3));
   run.openAt(0);
-  settle();
+  settleViewer();
   run.collection->delays = {{1, 0.5}, {2, 2.0}};
   run.viewer->showNextFigure();
-  advance(0.4);
+  advanceViewer(0.4);
   EXPECT_FALSE(run.progressShows());
-  advance(0.7);
+  advanceViewer(0.7);
   EXPECT_FALSE(run.progressShows()) << "arrived at 0.5 s";
   run.viewer->showNextFigure();
-  advance(0.9);
+  advanceViewer(0.9);
   EXPECT_FALSE(run.progressShows());
-  advance(0.2);
+  advanceViewer(0.2);
   EXPECT_TRUE(run.progressShows());
-  settle();
+  settleViewer();
   EXPECT_FALSE(run.progressShows());
   EXPECT_EQ(run.shownFigure(), 2);
 }
@@ -266,7 +266,7 @@ TEST(FigureViewer, ZoomsInQuarterStepsBetweenAQuarterAndEight)
 {
   Viewer run(numberedFigures(2));
   run.openAt(0);
-  settle();
+  settleViewer();
   auto area = run.figureArea();
   // Keys reach the figure from the arrow button that has the focus.
   ASSERT_TRUE(run.window->makeFirstResponder(area->nextFigure()));
@@ -297,7 +297,7 @@ TEST(FigureViewer, ZoomsInQuarterStepsBetweenAQuarterAndEight)
   area->zoomIn();
   EXPECT_DOUBLE_EQ(run.magnification(), 1.35) << "steps add to a pinched value";
   run.viewer->showNextFigure();
-  settle();
+  settleViewer();
   EXPECT_EQ(run.magnification(), 1.0) << "every new image starts at 1.0";
 }
 
@@ -305,7 +305,7 @@ TEST(FigureViewer, ArrowKeysScrollOnlyAMagnifiedFigure)
 {
   Viewer run(numberedFigures(1));
   run.openAt(0);
-  settle();
+  settleViewer();
   auto scroll = run.figureArea()->figureScrollView();
   const NSRect before = scroll->documentVisibleRect();
   TestEvents::pressKey(*run.window, NSKeyCode::rightArrow);
@@ -322,7 +322,7 @@ TEST(FigureViewer, ValidatesItsMenuItemsAlikeInEveryPane)
 {
   Viewer run(numberedFigures(2));
   run.openAt(0);
-  settle();
+  settleViewer();
   const std::vector<std::pair<std::string, bool>> expected = {
       {"nextFigureWithSender:", true},  {"previousFigureWithSender:", false}, {"zoomInSender:", true},
       {"zoomOutWithSender:", true},     {"viewInBookWithSender:", true},      {"close:", true},
@@ -352,7 +352,7 @@ TEST(FigureViewer, EscapeOrTheCloseCommandClosesTheWindow)
       {"Escape in the figure", [](Viewer& run) {
          if (run.viewer->currentPopup()) // the keyboard help takes Escape first
            run.viewer->helpButton()->performClick({});
-         settle();
+         settleViewer();
          ASSERT_FALSE(run.viewer->currentPopup());
          ASSERT_TRUE(run.window->makeFirstResponder(run.figureArea()->previousFigure()));
          TestEvents::pressKey(*run.window, NSKeyCode::escape);
@@ -364,10 +364,10 @@ TEST(FigureViewer, EscapeOrTheCloseCommandClosesTheWindow)
     SCOPED_TRACE(c.how);
     Viewer run(numberedFigures(1));
     run.openAt(0);
-    settle();
+    settleViewer();
     ASSERT_TRUE(run.window->isVisible());
     c.act(run);
-    settle();
+    settleViewer();
     EXPECT_FALSE(run.window->isVisible());
   }
 }
@@ -376,7 +376,7 @@ TEST(FigureViewer, TheDescriptionKeepsItsHeightWhenTheWindowResizes)
 {
   Viewer run(numberedFigures(1));
   run.openAt(0);
-  settle();
+  settleViewer();
   auto split = run.viewer->horizontalSplitView();
   const CGFloat description = split->subviews()[1]->frame().size.height;
   EXPECT_NEAR(description, FigureViewerViewController::descriptionStartHeight, split->dividerThickness());
@@ -424,7 +424,7 @@ TEST(FigureViewer, ArrowsShowWhileAButtonHasFocusMirroredRightToLeftAndStayForVo
 {
   Viewer run(numberedFigures(3));
   run.openAt(1);
-  settle();
+  settleViewer();
   auto area = run.figureArea();
   const auto arrowR = NSImage::imageNamed("arrow_r");
   const auto arrowL = NSImage::imageNamed("arrow_l");
@@ -453,7 +453,7 @@ TEST(FigureViewer, TheEndOfAnyPinchRefreshesTheZoomButtons)
 {
   auto run = std::make_unique<Viewer>(numberedFigures(1));
   run->openAt(0);
-  settle();
+  settleViewer();
   run->figureArea()->figureScrollView()->setMagnification(8.0);
   EXPECT_TRUE(run->viewer->zoomLargerButton()->isEnabled()) << "not refreshed yet";
   auto elsewhere = make<NSScrollView>(NSRect{0, 0, 10, 10});
@@ -471,9 +471,9 @@ TEST(FigureViewer, UnderVoiceOverTheWindowIsAnnouncedASecondAfterItShows)
   };
   Viewer run(numberedFigures(1));
   run.openAt(0);
-  advance(0.9);
+  advanceViewer(0.9);
   EXPECT_FALSE(announced());
-  advance(0.2);
+  advanceViewer(0.2);
   EXPECT_TRUE(announced());
   NSPlatformSettings::shared().setScreenReaderRunning(false);
 }

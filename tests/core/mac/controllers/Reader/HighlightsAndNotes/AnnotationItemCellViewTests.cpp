@@ -38,14 +38,17 @@
 
 namespace {
 
-void settle() { VirtualScheduler::current().runUntilIdle(); }
+void settleItem() { VirtualScheduler::current().runUntilIdle(); }
 
-class Highlighter : public JQHighlighter {
+class ItemHighlighter : public JQHighlighter {
 public:
-  explicit Highlighter(std::string label) : JQHighlighter(Fields{"guid-" + label, label, {}, false, false, false}, {}) {}
+  explicit ItemHighlighter(std::string label)
+      : JQHighlighter(Fields{"guid-" + label, label, {}, false, false, false}, {})
+  {
+  }
 };
 
-struct Mark {
+struct ItemMark {
   std::string text = "the tide comes in";
   std::optional<std::string> note = std::nullopt;
   bool shared = false;
@@ -54,7 +57,7 @@ struct Mark {
   std::string highlighter = "Yellow";
 };
 
-std::shared_ptr<HighlightItem> itemFor(const Mark& mark)
+std::shared_ptr<HighlightItem> itemFor(const ItemMark& mark)
 {
   JQHighlightCollection::Record record;
   record.id = 7;
@@ -62,7 +65,7 @@ std::shared_ptr<HighlightItem> itemFor(const Mark& mark)
   record.text = mark.text;
   record.note = mark.note;
   if (!mark.highlighter.empty())
-    record.highlighter = std::make_shared<Highlighter>(mark.highlighter);
+    record.highlighter = std::make_shared<ItemHighlighter>(mark.highlighter);
   record.hexColor = mark.hex;
   record.subscribed = mark.shared;
   record.publishedBy = mark.publishedBy;
@@ -70,7 +73,7 @@ std::shared_ptr<HighlightItem> itemFor(const Mark& mark)
   return std::make_shared<HighlightItem>(JQHighlightToken(7), nullptr, collection);
 }
 
-using Calls = std::vector<std::string>;
+using ItemCalls = std::vector<std::string>;
 
 struct HighlightRow : ::testing::Test {
   HighlightRow()
@@ -89,7 +92,7 @@ struct HighlightRow : ::testing::Test {
     NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false);
   }
 
-  void configure(const Mark& mark, bool current = false, std::shared_ptr<BookViewModel> book = nullptr)
+  void configure(const ItemMark& mark, bool current = false, std::shared_ptr<BookViewModel> book = nullptr)
   {
     item = itemFor(mark);
     const std::string note = mark.note.value_or("");
@@ -112,12 +115,12 @@ struct HighlightRow : ::testing::Test {
     window->contentView()->layoutSubtreeIfNeeded();
   }
   void type(const std::string& text) { cell->noteEditTextView()->setString(text); }
-  Calls take() { return std::exchange(calls, {}); }
+  ItemCalls take() { return std::exchange(calls, {}); }
 
   std::shared_ptr<NSWindow> window;
   std::shared_ptr<AnnotationItemCellView> cell;
   std::shared_ptr<HighlightItem> item;
-  Calls calls;
+  ItemCalls calls;
   int focusCalls = 0;
 };
 
@@ -153,7 +156,7 @@ TEST_F(HighlightRow, HeightsCountThePassageUpToSixLinesAndTheWholeNote)
 TEST_F(HighlightRow, TheAccessibilitySentenceNamesWhatTheRowShows)
 {
   struct Case {
-    Mark mark;
+    ItemMark mark;
     bool page;
     bool current;
     std::string label;
@@ -217,7 +220,7 @@ TEST_F(HighlightRow, NotesAreWrittenSavedAndCancelledInPlace)
   EXPECT_EQ(window->firstResponder(), cell->noteEditTextView());
   type("new");
   cell->saveButton()->performClick({});
-  EXPECT_EQ(take(), Calls{"save 'new' 7"});
+  EXPECT_EQ(take(), ItemCalls{"save 'new' 7"});
   EXPECT_FALSE(cell->inEditMode());
   EXPECT_EQ(cell->noteTextField()->stringValue(), "new");
   EXPECT_EQ(cell->noteTextField()->toolTip(), "Note text: new");
@@ -226,12 +229,12 @@ TEST_F(HighlightRow, NotesAreWrittenSavedAndCancelledInPlace)
   cell->setEditMode(true);
   type("");
   cell->saveNote();
-  EXPECT_EQ(take(), Calls{"save '' 7"});
+  EXPECT_EQ(take(), ItemCalls{"save '' 7"});
   EXPECT_TRUE(cell->noteImageView()->isHidden());
   cell->setEditMode(true);
   type("draft");
   cell->cancelButton()->performClick({});
-  EXPECT_EQ(take(), Calls{"cancel"});
+  EXPECT_EQ(take(), ItemCalls{"cancel"});
   EXPECT_FALSE(cell->inEditMode());
 
   // An empty new note is a cancel, not a save.
@@ -239,7 +242,7 @@ TEST_F(HighlightRow, NotesAreWrittenSavedAndCancelledInPlace)
   cell->addNote();
   ASSERT_TRUE(cell->inEditMode());
   cell->saveNote();
-  EXPECT_EQ(take(), Calls{"cancel"});
+  EXPECT_EQ(take(), ItemCalls{"cancel"});
 }
 
 TEST_F(HighlightRow, ReturnSavesShiftReturnBreaksTheLineAndEscapeCancels)
@@ -249,18 +252,18 @@ TEST_F(HighlightRow, ReturnSavesShiftReturnBreaksTheLineAndEscapeCancels)
   type("typed");
   TestEvents::pressKey(*window, NSKeyCode::returnKey, NSEventModifierFlags::shift);
   EXPECT_TRUE(cell->inEditMode()) << "a line break";
-  EXPECT_EQ(take(), Calls{});
+  EXPECT_EQ(take(), ItemCalls{});
   type("typed");
   TestEvents::pressKey(*window, NSKeyCode::returnKey);
-  EXPECT_EQ(take(), Calls{"save 'typed' 7"});
+  EXPECT_EQ(take(), ItemCalls{"save 'typed' 7"});
   EXPECT_FALSE(cell->inEditMode());
 
   cell->setEditMode(true);
   type("thrown away");
   TestEvents::pressKey(*window, NSKeyCode::escape);
-  settle();
+  settleItem();
   EXPECT_FALSE(cell->inEditMode());
-  EXPECT_EQ(take(), Calls{"cancel"});
+  EXPECT_EQ(take(), ItemCalls{"cancel"});
   EXPECT_EQ(cell->noteTextField()->stringValue(), "typed");
 }
 
@@ -280,8 +283,8 @@ TEST_F(HighlightRow, LeavingTheEditorSavesOnlyWhenTheKeyboardCannotReachSaveAndC
     cell->setEditMode(true);
     type("changed");
     window->makeFirstResponder(cell->contentView());
-    settle();
-    EXPECT_EQ(take(), c.saves ? Calls{"save 'changed' 7"} : Calls{}) << c.voiceOver << c.fullKeyboardAccess;
+    settleItem();
+    EXPECT_EQ(take(), c.saves ? ItemCalls{"save 'changed' 7"} : ItemCalls{}) << c.voiceOver << c.fullKeyboardAccess;
     EXPECT_EQ(cell->inEditMode(), !c.saves);
   }
 }
@@ -293,10 +296,10 @@ TEST_F(HighlightRow, AReloadWhileTypingSavesTheTypedNoteFirst)
   cell->setEditMode(true);
   type("half a thought");
   configure({.note = "old"}); // the list reloads: the row is configured again
-  EXPECT_EQ(take(), Calls{"save 'half a thought' 7"});
+  EXPECT_EQ(take(), ItemCalls{"save 'half a thought' 7"});
   cell->setEditMode(true);
   configure({.note = "old"}); // nothing typed: nothing saved
-  EXPECT_EQ(take(), Calls{});
+  EXPECT_EQ(take(), ItemCalls{});
 }
 
 TEST_F(HighlightRow, KeysOfTheRowBodyAndClicksReachTheirCallbacks)
@@ -305,7 +308,7 @@ TEST_F(HighlightRow, KeysOfTheRowBodyAndClicksReachTheirCallbacks)
   struct Case {
     std::uint16_t key;
     NSEventModifierFlags modifiers;
-    Calls expected;
+    ItemCalls expected;
   };
   for (const auto& c : std::vector<Case>{{NSKeyCode::tab, {}, {"tab"}},
                                          {NSKeyCode::tab, NSEventModifierFlags::shift, {"backtab"}},
@@ -315,14 +318,14 @@ TEST_F(HighlightRow, KeysOfTheRowBodyAndClicksReachTheirCallbacks)
                                          {NSKeyCode::leftArrow, {}, {}}}) {
     ASSERT_TRUE(window->makeFirstResponder(cell->contentView()));
     TestEvents::pressKey(*window, c.key, c.modifiers);
-    settle();
+    settleItem();
     EXPECT_EQ(take(), c.expected) << c.key;
   }
   cell->contentView()->pressed().send();
-  EXPECT_EQ(take(), Calls{"action"});
+  EXPECT_EQ(take(), ItemCalls{"action"});
   EXPECT_FALSE(cell->currentPageLine()->isHidden()) << "marked current before the callback";
   cell->deleteHighlight();
-  EXPECT_EQ(take(), Calls{"delete"});
+  EXPECT_EQ(take(), ItemCalls{"delete"});
 }
 
 namespace {
@@ -340,7 +343,7 @@ void press(AnnotationMenuCoordinator& menu, std::size_t index)
   std::dynamic_pointer_cast<SingleButtonViewController>(menu.stackViewController()->itemVCs()[index])
       ->theButton()
       ->performClick({});
-  settle();
+  settleItem();
 }
 
 } // namespace
@@ -348,7 +351,7 @@ void press(AnnotationMenuCoordinator& menu, std::size_t index)
 TEST_F(HighlightRow, TheOptionsMenuOffersWhatTheHighlightAllows)
 {
   struct Case {
-    Mark mark;
+    ItemMark mark;
     std::vector<std::string> titles;
     CGFloat height;
   };
@@ -368,7 +371,7 @@ TEST_F(HighlightRow, TheOptionsMenuOffersWhatTheHighlightAllows)
     EXPECT_EQ(menu->panelViewController()->view()->frame().size, (NSSize{260, c.height}));
     EXPECT_EQ(cell->optionsButton()->image(), cell->selectedThreeDotImage());
     menu->currentPopup()->close();
-    settle();
+    settleItem();
     EXPECT_FALSE(menu->popupShowing());
   }
 }
@@ -380,7 +383,7 @@ TEST_F(HighlightRow, AMenuItemClosesThePopupThenActsOnTheRow)
   const auto menu = cell->annotationMenuCoordinator();
   press(*menu, 1);
   EXPECT_FALSE(menu->popupShowing());
-  EXPECT_EQ(take(), Calls{"delete"});
+  EXPECT_EQ(take(), ItemCalls{"delete"});
   EXPECT_EQ(window->firstResponder(), cell->optionsButton()) << "the focus is back on the options button";
 
   cell->optionsButton()->performClick({});
@@ -394,7 +397,7 @@ TEST_F(HighlightRow, AMenuItemClosesThePopupThenActsOnTheRow)
   cell->optionsButton()->performClick({}); // a second opening closes the first popup
   EXPECT_NE(menu->currentPopup(), first);
   press(*menu, 0);
-  EXPECT_EQ(take(), Calls{"action"});
+  EXPECT_EQ(take(), ItemCalls{"action"});
   EXPECT_FALSE(cell->currentPageLine()->isHidden());
 }
 
@@ -405,7 +408,7 @@ TEST_F(HighlightRow, AMenuOpenWhenTheRowShowsAnotherHighlightCloses)
   const auto menu = cell->annotationMenuCoordinator();
   ASSERT_TRUE(menu->popupShowing());
   configure({.text = "another passage"}); // the list reloaded after a delete: the row is reused
-  settle();
+  settleItem();
   EXPECT_FALSE(menu->popupShowing());
-  EXPECT_EQ(take(), Calls{});
+  EXPECT_EQ(take(), ItemCalls{});
 }

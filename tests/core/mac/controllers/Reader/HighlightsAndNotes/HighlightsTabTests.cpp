@@ -41,7 +41,7 @@ using namespace highlights;
 
 namespace {
 
-void settle() { VirtualScheduler::current().runUntilIdle(); }
+void settleTab() { VirtualScheduler::current().runUntilIdle(); }
 
 struct Tab {
   explicit Tab(std::vector<Mark> marks, bool sideLoaded = false)
@@ -92,7 +92,7 @@ TEST(HighlightsTab, LoadsThenOpensEveryChapterWithExpandDisabled)
   EXPECT_EQ(tab.tab->headerLabel()->stringValue(), "Highlights & Notes");
   EXPECT_EQ(tab.tab->headerLabel()->accessibilityRole(), "heading level 2");
   tab.populate();
-  settle();
+  settleTab();
   EXPECT_TRUE(tab.tab->progressView()->isHidden());
   EXPECT_EQ(tab.sectionIds(), (std::vector<std::int32_t>{1, 3}));
   EXPECT_TRUE(tab.expanded(0));
@@ -110,28 +110,28 @@ TEST(HighlightsTab, AChapterTheUserCollapsedStaysCollapsedWhenTheListChanges)
 {
   Tab tab(threeChapters);
   tab.populate();
-  settle();
+  settleTab();
   auto chapter = std::dynamic_pointer_cast<AnnotationChapterCellView>(tab.tab->outlineView()->view(0, 0, true));
   chapter->disclosureButton()->performClick({});
-  settle();
+  settleTab();
   EXPECT_FALSE(tab.expanded(0));
   EXPECT_EQ(tab.tab->itemsExpandedState().at(1), false);
   EXPECT_TRUE(tab.tab->expandButton()->isEnabled());
   EXPECT_TRUE(tab.tab->collapseButton()->isEnabled());
 
   tab.book->highlights.send(collection({{7, 1}, {8, 1}, {9, 3}, {10, 2}}));
-  settle();
+  settleTab();
   EXPECT_EQ(tab.sectionIds(), (std::vector<std::int32_t>{1, 2, 3}));
   EXPECT_FALSE(tab.expanded(0)) << "still collapsed";
   EXPECT_TRUE(tab.expanded(1)) << "a new chapter opens expanded";
   EXPECT_TRUE(tab.expanded(2));
 
   tab.tab->collapseAll();
-  settle();
+  settleTab();
   EXPECT_FALSE(tab.tab->collapseButton()->isEnabled());
   EXPECT_EQ(tab.window->firstResponder(), tab.tab->collapseButton());
   tab.tab->expandButton()->performClick({});
-  settle();
+  settleTab();
   EXPECT_TRUE(tab.expanded(0));
   EXPECT_FALSE(tab.tab->expandButton()->isEnabled());
   EXPECT_EQ(tab.window->firstResponder(), tab.tab->expandButton());
@@ -155,10 +155,10 @@ TEST(HighlightsTab, EachEmptyListShowsTheScreenOfItsFilter)
   for (const auto& c : cases) {
     Tab tab(c.marks);
     tab.populate();
-    settle();
+    settleTab();
     if (c.filter)
       c.filter(*tab.tab);
-    settle();
+    settleTab();
     EXPECT_TRUE(tab.tab->contentData().empty()) << c.name;
     EXPECT_EQ(tab.tab->filteredNullView()->isHidden(), !c.filteredScreen) << c.name;
     EXPECT_EQ(tab.tab->nullView()->isHidden(), c.filteredScreen) << c.name;
@@ -167,7 +167,7 @@ TEST(HighlightsTab, EachEmptyListShowsTheScreenOfItsFilter)
     EXPECT_TRUE(tab.tab->expandCollapseView()->isHidden()) << c.name;
     if (c.filter) {
       tab.tab->clearFilters(); // "Clear filter": the whole list again
-      settle();
+      settleTab();
       EXPECT_EQ(tab.sectionIds(), std::vector<std::int32_t>{1}) << c.name;
     }
   }
@@ -177,7 +177,7 @@ TEST(HighlightsTab, ASideLoadedBookIsUnavailableAndTheModelStaysInactive)
 {
   Tab tab(threeChapters, true);
   tab.populate();
-  settle();
+  settleTab();
   EXPECT_FALSE(tab.tab->nullView()->isHidden());
   EXPECT_TRUE(tab.tab->scrollView()->isHidden());
   EXPECT_TRUE(tab.tab->filtersView()->isHidden());
@@ -190,7 +190,7 @@ TEST(HighlightsTab, OpeningAHighlightShowsTheIndicatorUntilThePageLoadsOrThreeSe
 {
   Tab tab(threeChapters);
   tab.populate();
-  settle();
+  settleTab();
   auto& clock = VirtualScheduler::current();
   const auto first = tab.model->findHighlightItem(JQHighlightToken(7));
   tab.tab->openHighlight(first);
@@ -211,7 +211,7 @@ TEST(HighlightsTab, DeletingAHighlightSelectsTheRowAtItsPlaceOrTheLast)
 {
   Tab tab(threeChapters);
   tab.populate();
-  settle();
+  settleTab();
   auto outline = tab.tab->outlineView();
   const long last = outline->numberOfRows() - 1;
   auto row = std::dynamic_pointer_cast<AnnotationItemCellView>(outline->view(0, last, true));
@@ -219,14 +219,14 @@ TEST(HighlightsTab, DeletingAHighlightSelectsTheRowAtItsPlaceOrTheLast)
   row->deleteHighlight(); // no coordinator here: only the row to select is kept
   EXPECT_EQ(tab.tab->rowToSelect(), last);
   tab.book->highlights.send(collection({{7, 1}, {8, 1}, {10, 3}, {11, 3}}));
-  settle();
+  settleTab();
   EXPECT_EQ(outline->selectedRow(), last);
   EXPECT_EQ(tab.tab->rowToSelect(), std::nullopt);
   // Out of range: the last row.
   row = std::dynamic_pointer_cast<AnnotationItemCellView>(outline->view(0, outline->numberOfRows() - 1, true));
   row->deleteHighlight();
   tab.book->highlights.send(collection({{7, 1}, {8, 1}, {10, 3}}));
-  settle();
+  settleTab();
   EXPECT_EQ(outline->selectedRow(), outline->numberOfRows() - 1);
 }
 
@@ -235,7 +235,7 @@ TEST(HighlightsTab, EachCollectionWritesTheHighlightCountLine)
   LogCapture log;
   Tab tab(threeChapters);
   tab.populate();
-  settle();
+  settleTab();
   bool found = false;
   for (const auto& line : log.lines())
     found |= line.message == "3 Highlights, fast highlights: false" && line.function == "bindHighlightCount()";
@@ -265,7 +265,7 @@ TEST(HighlightsTab, TheTopRowStaysOnTopWhenAHighlightIsMadeElsewhere)
     many.push_back({i, 1 + (i - 1) / 10});
   Tab tab(many);
   tab.populate();
-  settle();
+  settleTab();
   auto outline = tab.tab->outlineView();
   auto clip = tab.tab->scrollView()->contentView();
   const long top = 12;
@@ -279,7 +279,7 @@ TEST(HighlightsTab, TheTopRowStaysOnTopWhenAHighlightIsMadeElsewhere)
   // A highlight made in the page, in the last chapter: the list is rebuilt.
   many.push_back({31, 3});
   tab.book->highlights.send(collection(many));
-  settle();
+  settleTab();
   tab.window->layoutIfNeeded();
   const long row = outline->row(topItem);
   ASSERT_GE(row, 0);
@@ -291,7 +291,7 @@ TEST(HighlightsTab, ArrowsMoveBetweenRowsAndReturnOpensTheHighlight)
 {
   Tab tab(threeChapters);
   tab.populate();
-  settle();
+  settleTab();
   auto outline = tab.tab->outlineView();
   const long last = outline->numberOfRows() - 1;
   struct Case {
@@ -311,19 +311,19 @@ TEST(HighlightsTab, ArrowsMoveBetweenRowsAndReturnOpensTheHighlight)
       tab.window->makeFirstResponder(row->contentView());
     } else {
       outline->selectRow(c.from);
-      settle();
+      settleTab();
     }
     TestEvents::pressKey(*tab.window, c.key);
-    settle();
+    settleTab();
     EXPECT_EQ(outline->selectedRow(), c.to) << c.from << " key " << c.key;
   }
 
   outline->selectRow(1);
-  settle();
+  settleTab();
   auto row = std::dynamic_pointer_cast<AnnotationItemCellView>(outline->view(0, 1, true));
   ASSERT_TRUE(tab.window->makeFirstResponder(row->contentView()));
   TestEvents::pressKey(*tab.window, NSKeyCode::returnKey);
-  settle();
+  settleTab();
   EXPECT_EQ(tab.tab->currentSelectedItem()->id, 7) << "Return opens the highlight";
   EXPECT_FALSE(row->currentPageLine()->isHidden());
 }
@@ -332,16 +332,16 @@ TEST(HighlightsTab, TabOnAFocusedRowBodyGoesToItsOptionsButton)
 {
   Tab tab(threeChapters);
   tab.populate();
-  settle();
+  settleTab();
   tab.window->layoutIfNeeded();
   auto outline = tab.tab->outlineView();
   outline->selectRow(1);
-  settle();
+  settleTab();
   auto row = std::dynamic_pointer_cast<AnnotationItemCellView>(outline->view(0, 1, true));
   ASSERT_TRUE(row);
   ASSERT_TRUE(tab.window->makeFirstResponder(row->contentView()));
   TestEvents::pressKey(*tab.window, NSKeyCode::tab);
-  settle();
+  settleTab();
   EXPECT_EQ(tab.window->firstResponder(), row->optionsButton());
   EXPECT_EQ(outline->selectedRow(), 1) << "the row stays selected";
 }
@@ -361,24 +361,24 @@ TEST(HighlightsTab, TabLeavesTheListThroughTheScrollerWhenItScrollsAndShiftTabGo
     auto below = make<BasicButton>(NSRect{10, 5, 80, 30});
     tab.window->contentView()->addSubview(below);
     tab.populate();
-    settle();
+    settleTab();
     tab.window->layoutIfNeeded();
     auto outline = tab.tab->outlineView();
     ASSERT_EQ(tab.tab->verticalScroller()->isEnabled(), scrolls);
     outline->selectRow(1);
-    settle();
+    settleTab();
     auto row = std::dynamic_pointer_cast<AnnotationItemCellView>(outline->view(0, 1, true));
     ASSERT_TRUE(row);
     ASSERT_TRUE(tab.window->makeFirstResponder(row->contentView()));
     TestEvents::pressKey(*tab.window, NSKeyCode::tab);
-    settle();
+    settleTab();
     ASSERT_EQ(tab.window->firstResponder(), row->optionsButton());
     TestEvents::pressKey(*tab.window, NSKeyCode::tab); // past the row's last item
-    settle();
+    settleTab();
     if (scrolls) {
       EXPECT_EQ(tab.window->firstResponder(), tab.tab->verticalScroller());
       TestEvents::pressKey(*tab.window, NSKeyCode::tab);
-      settle();
+      settleTab();
     }
     EXPECT_EQ(tab.window->firstResponder(), below) << "out of the list to what follows it";
 
@@ -387,7 +387,7 @@ TEST(HighlightsTab, TabLeavesTheListThroughTheScrollerWhenItScrollsAndShiftTabGo
     ASSERT_TRUE(chapter);
     ASSERT_TRUE(tab.window->makeFirstResponder(chapter->disclosureButton()));
     TestEvents::pressKey(*tab.window, NSKeyCode::tab, NSEventModifierFlags::shift);
-    settle();
+    settleTab();
     EXPECT_EQ(tab.window->firstResponder(), tab.tab->collapseButton());
   }
 }
@@ -407,7 +407,7 @@ struct TabAboveAButton : Tab {
     below = make<BasicButton>(NSRect{10, 5, 80, 30});
     window->contentView()->addSubview(below);
     populate();
-    settle();
+    settleTab();
     window->layoutIfNeeded();
   }
   std::shared_ptr<BasicButton> below;
@@ -457,7 +457,7 @@ std::string walk(const TabAboveAButton& tab, int steps, NSEventModifierFlags mod
   std::string places = place(tab);
   for (int i = 0; i < steps; ++i) {
     TestEvents::pressKey(*tab.window, NSKeyCode::tab, modifiers);
-    settle();
+    settleTab();
     places += ", " + place(tab);
   }
   return places;
@@ -473,11 +473,11 @@ TEST(HighlightsTabKeyboard, TabWalksARowsBodyOptionsEditorSaveAndCancelBothWays)
   auto row = std::dynamic_pointer_cast<AnnotationItemCellView>(outline->view(0, 2, true));
   ASSERT_TRUE(row);
   row->noteTextField()->pressed().send(); // a click on the note opens the editor
-  settle();
+  settleTab();
   ASSERT_TRUE(row->inEditMode());
   ASSERT_EQ(place(tab), "editor 2");
   outline->selectRow(2); // back to the row: its body takes the focus
-  settle();
+  settleTab();
   ASSERT_EQ(place(tab), "body 2");
 
   EXPECT_EQ(walk(tab, 5), "body 2, options 2, editor 2, save 2, cancel 2, below");
@@ -494,13 +494,13 @@ TEST(HighlightsTabKeyboard, CollapseAndExpandByTheKeyboardKeepTheFocusOnTheirBut
   TabAboveAButton tab(threeChapters);
   ASSERT_TRUE(tab.window->makeFirstResponder(tab.tab->collapseButton()));
   TestEvents::pressKey(*tab.window, NSKeyCode::space);
-  settle();
+  settleTab();
   EXPECT_FALSE(tab.expanded(0));
   EXPECT_FALSE(tab.expanded(1));
   EXPECT_EQ(walk(tab, 1, NSEventModifierFlags::shift), "collapse, expand") << "Collapse all keeps the focus";
 
   TestEvents::pressKey(*tab.window, NSKeyCode::space);
-  settle();
+  settleTab();
   EXPECT_TRUE(tab.expanded(0));
   EXPECT_TRUE(tab.expanded(1));
   EXPECT_EQ(walk(tab, 1), "expand, collapse") << "Expand all keeps the focus";

@@ -60,10 +60,10 @@ TEST(PageLabelsCoordinator, BothSourcesGiveOneMergedListByLocationWhicheverArriv
       labels.coordinator->updatePageLabels(labelledContents());
       EXPECT_EQ(labels.last(), (std::vector<std::string>{"ch-1@100", "ch-2@250"}));
       VirtualScheduler::current().advance(1.0);
-      settle();
+      settleToc();
     } else {
       VirtualScheduler::current().advance(1.0);
-      settle();
+      settleToc();
       EXPECT_EQ(labels.last(), (std::vector<std::string>{"1@0", "2@100", "3@200", "4@300"}));
       labels.coordinator->updatePageLabels(labelledContents());
     }
@@ -81,7 +81,7 @@ TEST(PageLabelsCoordinator, AFailedOrEmptyLoadLeavesTheContentsList)
     labels.coordinator->start();
     labels.coordinator->updatePageLabels(labelledContents());
     VirtualScheduler::current().advance(1.0);
-    settle();
+    settleToc();
     EXPECT_EQ(labels.last(), (std::vector<std::string>{"ch-1@100", "ch-2@250"}));
   }
 }
@@ -90,7 +90,7 @@ TEST(PageLabelsCoordinator, WithoutPageLabelsTheContentsAreNeverReadAndTheLoaded
 {
   Labels labels({{"b", place(200)}, {"a", place(100)}}, false);
   labels.coordinator->start();
-  settle();
+  settleToc();
   labels.coordinator->updatePageLabels(labelledContents());
   EXPECT_EQ(labels.sent, (std::vector<std::vector<std::string>>{{}, {"b@200", "a@100"}, {"b@200", "a@100"}}));
 }
@@ -99,7 +99,7 @@ TEST(PageLabelsCoordinator, ContentsWithoutLabelsSendTheLoadedListUnsorted)
 {
   Labels labels({{"x", place(300)}, {"", place(100)}});
   labels.coordinator->start();
-  settle();
+  settleToc();
   labels.coordinator->updatePageLabels(tocRoot({{"Front", 10}}));
   EXPECT_EQ(labels.last(), (std::vector<std::string>{"x@300", "@100"}));
 }
@@ -109,7 +109,7 @@ TEST(PageLabelsCoordinator, AGoneBookSendsNothing)
   Labels labels(fourPages());
   labels.coordinator->start();
   labels.model.reset();
-  settle();
+  settleToc();
   labels.coordinator->updatePageLabels(labelledContents());
   EXPECT_EQ(labels.sent.size(), 1u);
 }

@@ -34,10 +34,10 @@
 
 namespace {
 
-void settle() { VirtualScheduler::current().runUntilIdle(); }
+void settleContentTab() { VirtualScheduler::current().runUntilIdle(); }
 
-struct Hit : SearchHitViewModelProtocol {
-  Hit(std::string words, std::optional<JQBookLocation> at) : words(std::move(words)), at(std::move(at))
+struct TabHit : SearchHitViewModelProtocol {
+  TabHit(std::string words, std::optional<JQBookLocation> at) : words(std::move(words)), at(std::move(at))
   {
     pairs = {{this->words + " ", "tide"}};
   }
@@ -49,13 +49,13 @@ struct Hit : SearchHitViewModelProtocol {
   LocatedTerms pairs;
 };
 
-std::shared_ptr<Hit> hit(const std::string& words, std::optional<std::int64_t> offset)
+std::shared_ptr<TabHit> hit(const std::string& words, std::optional<std::int64_t> offset)
 {
-  return std::make_shared<Hit>(words, offset ? std::optional(JQBookLocation("b", 1, "c1", *offset)) : std::nullopt);
+  return std::make_shared<TabHit>(words, offset ? std::optional(JQBookLocation("b", 1, "c1", *offset)) : std::nullopt);
 }
 
-struct RecordingSearch : SearchCoordinator {
-  RecordingSearch() : SearchCoordinator(nullptr, nullptr, nullptr, nullptr, nullptr) {}
+struct RecordingContentSearch : SearchCoordinator {
+  RecordingContentSearch() : SearchCoordinator(nullptr, nullptr, nullptr, nullptr, nullptr) {}
   void navigate(const JQBookLocation& location) override { visited.push_back(location.offset()); }
   std::vector<std::int64_t> visited;
 };
@@ -79,7 +79,7 @@ struct ContentTab {
     tab->updateExpandCollapseButtons();
     tab->showResults(rows);
     tab->bindExpandCollapse();
-    settle();
+    settleContentTab();
   }
   std::shared_ptr<NSView> row(long index) { return tab->outlineView()->view(0, index, false); }
   std::shared_ptr<ContentMatchItemCellView> hitRow(long index)
@@ -96,11 +96,11 @@ struct ContentTab {
   }
   std::shared_ptr<ContentResultsViewController> tab;
   std::shared_ptr<NSWindow> window;
-  std::shared_ptr<RecordingSearch> search = std::make_shared<RecordingSearch>();
+  std::shared_ptr<RecordingContentSearch> search = std::make_shared<RecordingContentSearch>();
 };
 
 SearchResultRow heading(const std::string& title) { return ChapterHeadingRow{title, 0}; }
-SearchResultRow of(const std::shared_ptr<Hit>& h) { return SearchHitRow{h, 0}; }
+SearchResultRow of(const std::shared_ptr<TabHit>& h) { return SearchHitRow{h, 0}; }
 
 // Counts how often the bar's state is worked out.
 struct CountingContentTab : ContentResultsViewController {
@@ -135,11 +135,11 @@ TEST(ContentTab, ChaptersComeFromTheHeadingsAndAllOpen)
 
   // Collapsing one enables both; collapsing all the reverse of the start.
   std::dynamic_pointer_cast<ContentMatchChapterCellView>(t.row(0))->disclosureButton()->performClick({});
-  settle();
+  settleContentTab();
   EXPECT_TRUE(t.tab->expandButton()->isEnabled());
   EXPECT_TRUE(t.tab->collapseButton()->isEnabled());
   t.tab->collapseButton()->performClick({});
-  settle();
+  settleContentTab();
   EXPECT_TRUE(t.tab->expandButton()->isEnabled());
   EXPECT_FALSE(t.tab->collapseButton()->isEnabled());
   EXPECT_EQ(t.tab->outlineView()->numberOfRows(), 3);
@@ -174,7 +174,7 @@ TEST(ContentTab, ExpandAllAndCollapseAllWorkTheBarOutOnceNotOnceAChapter)
     SCOPED_TRACE(collapsing ? "Collapse all" : "Expand all");
     counting->worked = 0;
     (collapsing ? t.tab->collapseButton() : t.tab->expandButton())->performClick({});
-    settle();
+    settleContentTab();
     EXPECT_EQ(t.tab->outlineView()->numberOfRows(), collapsing ? 40 : 120);
     EXPECT_EQ(t.tab->expandButton()->isEnabled(), collapsing);
     EXPECT_EQ(t.tab->collapseButton()->isEnabled(), !collapsing);
@@ -183,7 +183,7 @@ TEST(ContentTab, ExpandAllAndCollapseAllWorkTheBarOutOnceNotOnceAChapter)
 
   // One chapter toggled still brings the bar up to date.
   std::dynamic_pointer_cast<ContentMatchChapterCellView>(t.row(0))->disclosureButton()->performClick({});
-  settle();
+  settleContentTab();
   EXPECT_TRUE(t.tab->expandButton()->isEnabled());
   EXPECT_TRUE(t.tab->collapseButton()->isEnabled());
 }
@@ -194,25 +194,25 @@ TEST(ContentTab, TheChosenHitIsMarkedAndFollowedByItsPlace)
   const auto lost = hit("nowhere", std::nullopt);
   t.show({heading("One"), of(hit("a", 2)), of(hit("b", 3)), of(lost)});
   t.hitRow(1)->pressed().send();
-  settle();
+  settleContentTab();
   EXPECT_EQ(t.search->visited, std::vector<std::int64_t>{2});
   EXPECT_EQ(t.marks(), (std::vector<bool>{true, false, false}));
   t.hitRow(2)->titleButton()->performClick({});
-  settle();
+  settleContentTab();
   EXPECT_EQ(t.marks(), (std::vector<bool>{false, true, false}));
   t.hitRow(3)->pressed().send();
-  settle();
+  settleContentTab();
   EXPECT_EQ(t.search->visited.size(), 2u) << "a hit without a place is marked, not visited";
   EXPECT_EQ(t.marks(), (std::vector<bool>{false, false, true}));
 
   // A new search finding a hit at the chosen place shows it current.
   t.hitRow(2)->pressed().send();
-  settle();
+  settleContentTab();
   t.show({heading("Two"), of(hit("x", 9)), of(hit("again", 3))});
   EXPECT_EQ(t.marks(), (std::vector<bool>{false, true}));
   EXPECT_EQ(t.hitRow(2)->accessibilityLabel(), "again tide - Current Page");
   t.hitRow(1)->pressed().send();
-  settle();
+  settleContentTab();
   EXPECT_EQ(t.marks(), (std::vector<bool>{true, false})) << "the earlier mark goes too";
 }
 

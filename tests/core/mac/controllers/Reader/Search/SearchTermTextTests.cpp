@@ -47,7 +47,7 @@ NSAttributedString excerpt(const std::string& term, const std::string& text, CGF
 
 CGFloat oneLineWidth(const std::string& text) { return styled(text, systemFont13(), paletteBrightText()).size().width; }
 
-std::string longText(int words)
+std::string wordsOfText(int words)
 {
   std::string text;
   for (int i = 0; i < words; ++i)
@@ -164,7 +164,7 @@ TEST(SearchTermText, MarksEveryOccurrenceWithoutRegardToCase)
 
 TEST(SearchTermText, AnExcerptKeepsTheFirstOccurrenceInViewAndRunsToTheEnd)
 {
-  const std::string far = longText(60) + " heart " + longText(5);
+  const std::string far = wordsOfText(60) + " heart " + wordsOfText(5);
   const CGFloat width = 200;
   ASSERT_GT(numberOfLines(styled(far, systemFont13(), paletteBrightText()), width), 5);
 
@@ -178,8 +178,8 @@ TEST(SearchTermText, AnExcerptKeepsTheFirstOccurrenceInViewAndRunsToTheEnd)
   }
 
   // Whole: it fits, the occurrence is early, or there is none.
-  const std::string early = "heart " + longText(80);
-  const std::string nearStart = "a b heart " + longText(80);
+  const std::string early = "heart " + wordsOfText(80);
+  const std::string nearStart = "a b heart " + wordsOfText(80);
   ASSERT_LE(oneLineWidth("a b "), width / 2);
   for (const auto& [term, text, lines] : {std::tuple{"heart", far, 100.0}, std::tuple{"heart", early, 5.0},
                                           std::tuple{"heart", nearStart, 5.0}, std::tuple{"lung", far, 5.0}}) {
@@ -220,7 +220,7 @@ TEST(SearchTermText, AnExcerptKeepsTheJoiningOfAnOccurrenceInsideAWord)
     EXPECT_EQ(excerpt("heart", c.text, 1, 6).string(), c.shown) << c.text;
 
   // Wide enough to widen: the word before keeps its joining with the term.
-  const std::string glued = longText(60) + " xxheartyy " + longText(5);
+  const std::string glued = wordsOfText(60) + " xxheartyy " + wordsOfText(5);
   const std::string shown = excerpt("heart", glued, 5, 200).string();
   EXPECT_NE(shown.find("xxheartyy word0"), std::string::npos) << shown;
 }

@@ -38,10 +38,10 @@ using namespace highlights;
 
 namespace {
 
-void settle() { VirtualScheduler::current().runUntilIdle(); }
+void settleWorkbookTab() { VirtualScheduler::current().runUntilIdle(); }
 
-struct RecordingSearch : SearchCoordinator {
-  RecordingSearch() : SearchCoordinator(nullptr, nullptr, nullptr, nullptr, nullptr) {}
+struct RecordingWorkbookSearch : SearchCoordinator {
+  RecordingWorkbookSearch() : SearchCoordinator(nullptr, nullptr, nullptr, nullptr, nullptr) {}
   void navigate(const JQBookLocation& location) override { visited.push_back(location.spineIndex()); }
   std::vector<std::int32_t> visited;
 };
@@ -123,7 +123,7 @@ struct Workbook {
   std::shared_ptr<JQBookmarkCollection> bookmarks;
   std::shared_ptr<WorkbookResultsViewController> tab;
   std::shared_ptr<NSWindow> window;
-  std::shared_ptr<RecordingSearch> search = std::make_shared<RecordingSearch>();
+  std::shared_ptr<RecordingWorkbookSearch> search = std::make_shared<RecordingWorkbookSearch>();
 };
 
 } // namespace
@@ -195,7 +195,7 @@ TEST(WorkbookTab, ChoosingMarksTheRowAndANewSearchMarksNothingUnrelated)
   auto press = [&](long index) {
     if (auto cell = std::dynamic_pointer_cast<BasicTableCellView>(w.row(index)))
       cell->pressed().send();
-    settle();
+    settleWorkbookTab();
   };
   press(0);
   EXPECT_EQ(w.search->visited, std::vector<std::int32_t>{0}) << "highlight 2 is in chapter 1";

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr const char* fieldGuide = "9780000000019";
+constexpr const char* reviewedFieldGuide = "9780000000019";
 
 const std::vector<std::string> terms{"Spring tide", "Neap tide",  "Splash zone", "Tube feet", "Holdfast",
                                      "Sea stack",   "Wrack line", "Tombolo",     "Swash",     "Littoral"};
@@ -35,11 +35,11 @@ std::string backOf(const std::string& term) { return "The meaning of " + term + 
 
 // The account's deck "Tidepool terms" of the field guide with the first `count` terms in
 // that order, and the marks of `levels` given to its first cards in turn (-1: none).
-void seedTidepoolTerms(std::size_t count, std::vector<std::int32_t> levels)
+void seedReviewTerms(std::size_t count, std::vector<std::int32_t> levels)
 {
   spawn(
       [](std::shared_ptr<Flashcards> service, std::size_t count, std::vector<std::int32_t> levels) -> Task<> {
-        const auto deck = co_await service->addDeck("Tidepool terms", fieldGuide);
+        const auto deck = co_await service->addDeck("Tidepool terms", reviewedFieldGuide);
         std::vector<std::string> uuids(count);
         // Each card added goes first: the last term goes in first.
         for (std::size_t index = count; index-- > 0;) {
@@ -66,7 +66,7 @@ std::vector<std::shared_ptr<FlashcardReviewViewController>> reviews()
 
 struct ReviewReader : FlashcardsReader {
   explicit ReviewReader(std::size_t count = 4, std::vector<std::int32_t> levels = {})
-      : FlashcardsReader(fieldGuide, [count, levels] { seedTidepoolTerms(count, levels); })
+      : FlashcardsReader(reviewedFieldGuide, [count, levels] { seedReviewTerms(count, levels); })
   {
     AnnouncementLog::clear();
   }
@@ -204,7 +204,7 @@ TEST(FlashcardReviewRun, WeakCardsAreThoseNotKnownInDeckOrder)
   ReviewReader::press(*review.reviewWeakButton);
   ApplicationRun::advance(1.0);
   EXPECT_EQ(FlashcardsReader::events("flashcards_filter"),
-            std::vector<std::string>{"flashcards_filter_weak zpid=" + std::string(fieldGuide)});
+            std::vector<std::string>{"flashcards_filter_weak zpid=" + std::string(reviewedFieldGuide)});
   EXPECT_EQ(review.reviewType, ReviewType::weak);
   EXPECT_EQ(reader.deck()->_filterByConfidence.value(), ViewByConfidenceOptions::iDontKnowIt);
   std::vector<std::string> weak;
@@ -466,7 +466,7 @@ TEST(FlashcardReviewRun, AFigureFrontLoadsBehindTheIndicator)
                             JQFlashcardContentRecord(2, "unknown kind"), {}};
   const auto oddCard = std::make_shared<FlashcardCardReviewViewModel>(reader.service(), odd,
                                                                       review.bookViewModel->book(),
-                                                                      fieldGuide);
+                                                                      reviewedFieldGuide);
   review.flashcardDeckReviewViewModel->_currentReviewedFlashcard.accept(oddCard);
   ApplicationRun::advance(0.5);
   EXPECT_FALSE(review.imageButton->isHidden());

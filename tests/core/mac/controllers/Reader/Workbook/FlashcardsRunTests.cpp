@@ -221,9 +221,9 @@ TEST(FlashcardsRun, ASideLoadedBookHasNoFlashcardsAndAsksTheServiceNothing)
 
 namespace {
 
-struct FullKeyboardAccess {
-  FullKeyboardAccess() { NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true); }
-  ~FullKeyboardAccess() { NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false); }
+struct DeckKeyboardAccess {
+  DeckKeyboardAccess() { NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true); }
+  ~DeckKeyboardAccess() { NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false); }
 };
 
 // Where the keyboard focus is, in the deck list's terms.
@@ -252,7 +252,7 @@ std::string place(const FlashcardsReader& reader)
 
 TEST(FlashcardsKeyboardRun, TabStepsThroughARowsIconsAndLeavesTheListBothWays)
 {
-  FullKeyboardAccess access;
+  DeckKeyboardAccess access;
   FlashcardsReader reader;
   reader.openTab();
   reader.decks().table()->cellView(0, true);
@@ -273,7 +273,7 @@ TEST(FlashcardsKeyboardRun, TabStepsThroughARowsIconsAndLeavesTheListBothWays)
 
 TEST(FlashcardsKeyboardRun, TabWalksPastTheRenameIconThroughTheRowAndOutOfTheListBothWays)
 {
-  FullKeyboardAccess access;
+  DeckKeyboardAccess access;
   FlashcardsReader reader;
   reader.openTab();
   reader.decks().table()->cellView(0, true);
@@ -301,7 +301,7 @@ TEST(FlashcardsKeyboardRun, TabWalksPastTheRenameIconThroughTheRowAndOutOfTheLis
 TEST(FlashcardsKeyboardRun, ReturnAndSpaceOpenTheRow)
 {
   for (const auto key : {NSKeyCode::returnKey, NSKeyCode::space}) {
-    FullKeyboardAccess access;
+    DeckKeyboardAccess access;
     FlashcardsReader reader;
     reader.openTab();
     reader.decks().table()->cellView(0, true);

@@ -11,13 +11,13 @@
 
 namespace {
 
-struct FullKeyboardAccess {
-  FullKeyboardAccess() { NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true); }
-  ~FullKeyboardAccess() { NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false); }
+struct WorkbookKeyboardAccess {
+  WorkbookKeyboardAccess() { NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true); }
+  ~WorkbookKeyboardAccess() { NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false); }
 };
 
 // Where the keyboard focus is, in the workbook's terms.
-std::string place(const WorkbookReader& reader)
+std::string workbookPlace(const WorkbookReader& reader)
 {
   auto& workbook = reader.workbook();
   auto view = std::dynamic_pointer_cast<NSView>(reader.window()->firstResponder());
@@ -51,10 +51,10 @@ std::string place(const WorkbookReader& reader)
 
 std::vector<std::string> walk(const WorkbookReader& reader, int steps, NSEventModifierFlags modifiers = {})
 {
-  std::vector<std::string> places{place(reader)};
+  std::vector<std::string> places{workbookPlace(reader)};
   for (int i = 0; i < steps; ++i) {
     TestEvents::pressKey(*reader.window(), NSKeyCode::tab, modifiers);
-    places.push_back(place(reader));
+    places.push_back(workbookPlace(reader));
   }
   return places;
 }
@@ -71,13 +71,13 @@ std::string joined(const std::vector<std::string>& places)
 
 TEST(WorkbookKeyboardRun, TabWalksFromTheCloseButtonThroughTheTabsIntoTheList)
 {
-  FullKeyboardAccess access;
+  WorkbookKeyboardAccess access;
   WorkbookReader reader;
   reader.openPanel();
   reader.workbook().tabbedViewController()->selectTab(2);
   reader.bookmarkPages({1, 2});
   ApplicationRun::advance(1.0);
-  ASSERT_EQ(place(reader), "close");
+  ASSERT_EQ(workbookPlace(reader), "close");
   const auto forward = walk(reader, 12);
   SCOPED_TRACE(joined(forward));
   const auto at = [&](const std::string& name) { return std::find(forward.begin(), forward.end(), name); };
@@ -88,27 +88,27 @@ TEST(WorkbookKeyboardRun, TabWalksFromTheCloseButtonThroughTheTabsIntoTheList)
   EXPECT_EQ(*(at("title 0") + 1), "delete 0") << "the title, then the delete button";
   reader.table().cellView(0, true);
   TestEvents::pressKey(*reader.window(), NSKeyCode::tab);
-  ASSERT_EQ(place(reader), "delete 0");
+  ASSERT_EQ(workbookPlace(reader), "delete 0");
   EXPECT_EQ(reader.row(0)->deleteButton()->image(), reader.row(0)->deleteImage()) << "its icon shows on focus";
 }
 
 TEST(WorkbookKeyboardRun, ReturnVisitsTheFocusedRow)
 {
-  FullKeyboardAccess access;
+  WorkbookKeyboardAccess access;
   WorkbookReader reader;
   reader.openPanel();
   reader.workbook().tabbedViewController()->selectTab(2);
   reader.bookmarkPages({1, 2});
   ApplicationRun::advance(1.0);
   reader.table().cellView(1, true);
-  ASSERT_EQ(place(reader), "title 1");
+  ASSERT_EQ(workbookPlace(reader), "title 1");
   TestEvents::pressKey(*reader.window(), NSKeyCode::returnKey);
   EXPECT_EQ(reader.tab().currentSelectedRow(), std::optional<long>(1)) << "Return visits the row";
 }
 
 TEST(WorkbookKeyboardRun, TabLeavesTheListPastADisabledScrollerAndShiftTabLeavesBeforeIt)
 {
-  FullKeyboardAccess access;
+  WorkbookKeyboardAccess access;
   WorkbookReader reader;
   reader.openPanel();
   reader.bookmarkPages({1, 2});

@@ -29,7 +29,7 @@
 
 namespace {
 
-void collect(const std::shared_ptr<NSView>& view, std::vector<std::string>& texts,
+void collectShown(const std::shared_ptr<NSView>& view, std::vector<std::string>& texts,
              std::vector<std::shared_ptr<NSButton>>& buttons)
 {
   if (const auto field = std::dynamic_pointer_cast<NSTextField>(view); field && !field->stringValue().empty())
@@ -37,7 +37,7 @@ void collect(const std::shared_ptr<NSView>& view, std::vector<std::string>& text
   if (const auto button = std::dynamic_pointer_cast<NSButton>(view))
     buttons.push_back(button);
   for (const auto& subview : view->subviews())
-    collect(subview, texts, buttons);
+    collectShown(subview, texts, buttons);
 }
 
 // Answers the next question with the button of that title, writing down the texts and
@@ -46,7 +46,7 @@ void answer(const std::string& title, std::vector<std::string>& shown)
 {
   ModalScripts::push([title, &shown](NSWindow& window) {
     std::vector<std::shared_ptr<NSButton>> buttons;
-    collect(window.contentView(), shown, buttons);
+    collectShown(window.contentView(), shown, buttons);
     for (const auto& button : buttons)
       if (button->title() == title) {
         TestEvents::click(*button, {button->bounds().midX(), button->bounds().midY()}, 1);

@@ -77,8 +77,8 @@ const Shown disabled{false};
 
 Shown titled(bool on, std::string title) { return {on, std::move(title)}; }
 
-struct Menu : OpenReader {
-  Menu()
+struct BookMenu : OpenReader {
+  BookMenu()
   {
     controller = std::static_pointer_cast<BookViewController>(coordinator->bookViewController.lock());
     panels = coordinator->bookPanelsCoordinator;
@@ -121,7 +121,7 @@ TEST(BookMenu, AMenuWithoutItsReaderDisablesEveryItemAndLeavesItsLooks)
   for (const auto& action : allActions)
     EXPECT_EQ(validate(*menu, action), disabled) << action << " unpopulated";
 
-  Menu reader;
+  BookMenu reader;
   auto collaborators = reader.controller->collaborators();
   collaborators.bookNavBarCoordinator.reset();
   menu->populate(collaborators);
@@ -131,7 +131,7 @@ TEST(BookMenu, AMenuWithoutItsReaderDisablesEveryItemAndLeavesItsLooks)
 
 TEST(BookMenu, TheItemsFollowTheOpenReadersPanelsAndBook)
 {
-  Menu menu;
+  BookMenu menu;
   ASSERT_TRUE(menu.controller && menu.panels);
   menu.expect({{"printBookWithSender:", enabled},
                {"showHelp:", enabled},
@@ -189,7 +189,7 @@ TEST(BookMenu, TheItemsFollowTheOpenReadersPanelsAndBook)
 
 TEST(BookMenu, ASideLoadedBookKeepsSearchAndContentsButNotItsAccountFeatures)
 {
-  Menu reader;
+  BookMenu reader;
   ReaderCoordinator::Arguments arguments;
   const auto book = sideLoadedBook();
   arguments.bookViewModel = book;
@@ -211,7 +211,7 @@ TEST(BookMenu, ASideLoadedBookKeepsSearchAndContentsButNotItsAccountFeatures)
 
 TEST(BookMenu, ReadAloudItemsGoToTheReadAloudCoordinatorByTheirTags)
 {
-  Menu menu;
+  BookMenu menu;
   const auto readAloud = menu.coordinator->readAloudCoordinator;
   ASSERT_TRUE(readAloud);
   EXPECT_TRUE(menu("handleReadAloudMenu:", 0).enabled);
@@ -229,7 +229,7 @@ TEST(BookMenu, ReadAloudItemsGoToTheReadAloudCoordinatorByTheirTags)
 
 TEST(BookMenu, KeyEquivalentsActOnTheKeyReaderOnly)
 {
-  Menu first;
+  BookMenu first;
   library::open(library::book("978-2", "Currents"));
   ApplicationRun::advance(1.0);
   const auto second = library::reader("978-2");
@@ -285,7 +285,7 @@ TEST(BookMenu, ClosingThePanelThatHoldsTheKeyboardLeavesItWithTheBook)
 
 TEST(BookMenu, AContentsEntryOfTheMenuTakesTheReaderThere)
 {
-  Menu menu;
+  BookMenu menu;
   const auto top = std::make_shared<NSMenuItem>("Table of Contents", "handleTOCTopLevel:", "");
   top->setSubmenu(std::make_shared<NSMenu>("Table of Contents"));
   ASSERT_TRUE(menu.controller->validateMenuItem(*top).value_or(false));
@@ -308,7 +308,7 @@ TEST(BookMenu, AContentsEntryOfTheMenuTakesTheReaderThere)
 
 TEST(BookMenu, FavouritesAreAddedThroughTheBookAndRemovedThroughTheLibrary)
 {
-  Menu menu;
+  BookMenu menu;
   const auto book = menu.coordinator->currentBookViewModel();
   ASSERT_TRUE(book);
   std::vector<std::string> asked;

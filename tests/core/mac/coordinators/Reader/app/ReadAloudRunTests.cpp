@@ -57,8 +57,8 @@
 
 namespace {
 
-constexpr std::uint16_t tabKey = 48;
-constexpr std::uint16_t spaceKey = 49;
+constexpr std::uint16_t readAloudTabKey = 48;
+constexpr std::uint16_t readAloudSpaceKey = 49;
 
 std::shared_ptr<ReadAloudPopupWindow> player() { return ReadAloudCoordinator::ttsPopupWindow; }
 
@@ -380,7 +380,7 @@ TEST(ReadAloudRun, ThePlayersTabLoopSkipsTheStripAndSpacePressesEachButton)
   std::vector<std::shared_ptr<NSResponder>> seen;
   for (int step = 0; step < 6; ++step) {
     seen.push_back(window->firstResponder());
-    TestEvents::pressKey(*window, tabKey);
+    TestEvents::pressKey(*window, readAloudTabKey);
   }
   EXPECT_EQ(seen.front(), std::static_pointer_cast<NSResponder>(bar->playPauseButton()));
   EXPECT_EQ(seen.back(), seen.front()) << "Tab goes round the five buttons";
@@ -394,11 +394,11 @@ TEST(ReadAloudRun, ThePlayersTabLoopSkipsTheStripAndSpacePressesEachButton)
   EXPECT_FALSE(bar->dividerLine()->acceptsFirst());
 
   window->makeFirstResponder(bar->playPauseButton());
-  TestEvents::pressKey(*window, spaceKey);
+  TestEvents::pressKey(*window, readAloudSpaceKey);
   ApplicationRun::advance(0.5);
   EXPECT_TRUE(app.model()->isReading.value()) << "Space on play/pause";
   window->makeFirstResponder(bar->playPauseButton());
-  TestEvents::pressKey(*window, spaceKey);
+  TestEvents::pressKey(*window, readAloudSpaceKey);
   ApplicationRun::advance(0.5);
   EXPECT_FALSE(app.model()->isReading.value());
   NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false);

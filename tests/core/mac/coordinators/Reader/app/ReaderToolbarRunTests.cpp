@@ -47,7 +47,7 @@ void click(BasicButton& button)
   ApplicationRun::advance(1.0);
 }
 
-std::string text(const std::optional<std::string>& value) { return value.value_or("(none)"); }
+std::string shownText(const std::optional<std::string>& value) { return value.value_or("(none)"); }
 
 int accessibilityNumber(const NSView& view)
 {
@@ -93,7 +93,7 @@ struct Toolbar : OpenReader {
   {
     std::vector<std::string> titles;
     for (const auto& row : rows())
-      titles.push_back(text(row->theButton()->accessibilityLabel()));
+      titles.push_back(shownText(row->theButton()->accessibilityLabel()));
     return titles;
   }
 
@@ -126,9 +126,9 @@ TEST(ReaderToolbar, EachButtonIsLabelledAndCircledUnderThePointer)
   for (const auto& each : buttons) {
     ASSERT_TRUE(each.button) << each.label;
     EXPECT_EQ(each.button->accessibilityRole(), each.role) << each.label;
-    EXPECT_EQ(text(each.button->toolTip()), each.toolTip);
-    EXPECT_EQ(text(each.button->accessibilityLabel()), each.label);
-    EXPECT_EQ(text(each.button->accessibilityHelp()), "(none)") << each.label;
+    EXPECT_EQ(shownText(each.button->toolTip()), each.toolTip);
+    EXPECT_EQ(shownText(each.button->accessibilityLabel()), each.label);
+    EXPECT_EQ(shownText(each.button->accessibilityHelp()), "(none)") << each.label;
     EXPECT_FALSE(each.button->usingBaseImage()) << each.label << " starts in its normal look";
     EXPECT_EQ(each.button->altImage().image, NSImage::imageNamed(each.image)) << each.label;
     EXPECT_EQ(each.button->altImage().tint, paletteBrightText()) << each.label;
@@ -165,12 +165,12 @@ TEST(ReaderToolbar, TheButtonsFollowThePanelsTheyOpenAndClose)
   click(*contents);
   EXPECT_EQ(reader.panels->tocVisible.value(), std::optional(true));
   EXPECT_TRUE(contents->usingBaseImage());
-  EXPECT_EQ(text(contents->toolTip()), "Close Table of Contents Panel");
+  EXPECT_EQ(shownText(contents->toolTip()), "Close Table of Contents Panel");
   EXPECT_EQ(accessibilityNumber(*contents), 1);
   click(*contents);
   EXPECT_EQ(reader.panels->tocVisible.value(), std::optional(false));
   EXPECT_FALSE(contents->usingBaseImage());
-  EXPECT_EQ(text(contents->toolTip()), "Open Table of Contents Panel");
+  EXPECT_EQ(shownText(contents->toolTip()), "Open Table of Contents Panel");
   EXPECT_EQ(accessibilityNumber(*contents), 0);
 
   click(*search);
@@ -212,8 +212,8 @@ TEST(ReaderToolbar, TheStudyQuestionButtonFollowsTheNextFlagsAndMakesRoomBesideT
   reader.panels->hasAskwyn = true;
   EXPECT_FALSE(askwyn->isHidden());
   EXPECT_EQ(room->constant(), 86);
-  EXPECT_EQ(text(askwyn->toolTip()), "Askwyn");
-  EXPECT_EQ(text(askwyn->accessibilityLabel()), "Askwyn");
+  EXPECT_EQ(shownText(askwyn->toolTip()), "Askwyn");
+  EXPECT_EQ(shownText(askwyn->accessibilityLabel()), "Askwyn");
   EXPECT_EQ(askwyn->altImage().image, NSImage::imageNamed("askwyn-icon"));
   EXPECT_EQ(hover(*askwyn), "circle 641;");
   click(*askwyn);
@@ -284,9 +284,9 @@ TEST(ReaderToolbar, TheMoreOptionsMenuIsOneSizeWithThreeOrFourRowsAndBuiltAfresh
                first->windowController()->window()->isVisible())
       << "the earlier popup was closed";
   const auto rows = reader.rows();
-  EXPECT_EQ(text(rows[0]->theButton()->accessibilityHelp()), "(none)") << "its tool tip is its title";
-  EXPECT_EQ(text(rows[2]->theButton()->accessibilityHelp()), "Open the help window");
-  EXPECT_EQ(text(rows[3]->theButton()->accessibilityHelp()), "Go to your account page in your browser");
+  EXPECT_EQ(shownText(rows[0]->theButton()->accessibilityHelp()), "(none)") << "its tool tip is its title";
+  EXPECT_EQ(shownText(rows[2]->theButton()->accessibilityHelp()), "Open the help window");
+  EXPECT_EQ(shownText(rows[3]->theButton()->accessibilityHelp()), "Go to your account page in your browser");
 }
 
 TEST(ReaderToolbar, EachMoreOptionsRowClosesTheMenuThenAsksForItsPage)

@@ -32,11 +32,11 @@
 
 namespace {
 
-constexpr CGFloat margin = 33;
-constexpr CGFloat tileHeight = 150;
-constexpr CGFloat panelWidth = 340;
+constexpr CGFloat sideBlockMargin = 33;
+constexpr CGFloat sideTileHeight = 150;
+constexpr CGFloat sideBlockWidth = 340;
 
-constexpr FeatureBlocks readerHelp[] = {FeatureBlocks::learnWhileYouListen, FeatureBlocks::studyYourWay,
+constexpr FeatureBlocks readerHelpBlocks[] = {FeatureBlocks::learnWhileYouListen, FeatureBlocks::studyYourWay,
                                         FeatureBlocks::customizeExperience};
 
 std::shared_ptr<BasicTextField> label() { return BasicTextField::label({0, 0, 300, 24}); }
@@ -70,19 +70,19 @@ void FeatureSideBlockViewController::loadView()
   auto sideHeader = placed(panel, label());
   auto sideDescription = placed(panel, label());
   auto button = placed(panel, make<BigButton>(NSRect{0, 0, 160, 44}));
-  sideDescription->setPreferredMaxLayoutWidth(panelWidth - 48);
+  sideDescription->setPreferredMaxLayoutWidth(sideBlockWidth - 48);
   const auto buttonWidth = button->widthAnchor().constraintGreaterThanOrEqualToConstant(160);
   const auto buttonHeight = button->heightAnchor().constraintEqualToConstant(44);
   std::vector<std::shared_ptr<NSLayoutConstraint>> constraints{
       buttonWidth, buttonHeight,
-      header->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
-      header->topAnchor().constraintEqualTo(root->topAnchor(), margin),
+      header->leadingAnchor().constraintEqualTo(root->leadingAnchor(), sideBlockMargin),
+      header->topAnchor().constraintEqualTo(root->topAnchor(), sideBlockMargin),
       description->leadingAnchor().constraintEqualTo(header->leadingAnchor()),
       description->topAnchor().constraintEqualTo(header->bottomAnchor(), 8),
-      panel->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -margin),
+      panel->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -sideBlockMargin),
       panel->topAnchor().constraintEqualTo(description->bottomAnchor(), 20),
-      panel->bottomAnchor().constraintEqualTo(root->bottomAnchor(), -margin),
-      panel->widthAnchor().constraintEqualToConstant(panelWidth),
+      panel->bottomAnchor().constraintEqualTo(root->bottomAnchor(), -sideBlockMargin),
+      panel->widthAnchor().constraintEqualToConstant(sideBlockWidth),
       logo->leadingAnchor().constraintEqualTo(panel->leadingAnchor(), 24),
       logo->topAnchor().constraintEqualTo(panel->topAnchor(), 24),
       logo->widthAnchor().constraintEqualToConstant(40),
@@ -106,7 +106,7 @@ void FeatureSideBlockViewController::loadView()
     auto block = placed(root, make<BasicView>(NSRect{}));
     constraints.push_back(block->leadingAnchor().constraintEqualTo(header->leadingAnchor()));
     constraints.push_back(block->trailingAnchor().constraintEqualTo(panel->leadingAnchor(), -20));
-    constraints.push_back(block->heightAnchor().constraintEqualToConstant(tileHeight));
+    constraints.push_back(block->heightAnchor().constraintEqualToConstant(sideTileHeight));
     constraints.push_back(previous ? block->topAnchor().constraintEqualTo(previous->bottomAnchor(), 16)
                                    : block->topAnchor().constraintEqualTo(panel->topAnchor()));
     blockViews_[i] = block;
@@ -168,7 +168,7 @@ void FeatureSideBlockViewController::viewDidLoad()
   description->setAcceptsFirst(false);
   for (std::size_t i = 0; i < 3; ++i) {
     auto& tile = blockVC(i);
-    tile.configure(readerHelp[i]);
+    tile.configure(readerHelpBlocks[i]);
     const auto container = blockViews_[i].get();
     container->addSubview(tile.view());
     addFullViewConstraints(tile.view(), container);

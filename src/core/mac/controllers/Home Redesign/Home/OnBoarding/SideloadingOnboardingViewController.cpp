@@ -28,7 +28,7 @@ constexpr CGFloat cardTop = 32, headerHeight = 28, noteGap = 8, noteHeight = 22,
 constexpr CGFloat cardHeight = cardTop + headerHeight + noteGap + noteHeight + imageGap + imageHeight +
                                descriptionGap + buttonGap + buttonHeight + cardBottom;
 
-std::shared_ptr<BasicTextField> label()
+std::shared_ptr<BasicTextField> newNoteLabel()
 {
   auto field = BasicTextField::label({0, 0, SideloadingOnboardingViewController::descriptionWidth, 22});
   field->setMaximumNumberOfLines(0);
@@ -53,10 +53,10 @@ void SideloadingOnboardingViewController::loadView()
   inner->setAutoresizingMask(NSAutoresizingMaskOptions{NSAutoresizingMaskOptions::width |
                                                        NSAutoresizingMaskOptions::height});
   root->addSubview(inner);
-  auto header = placed(inner, label());
-  auto note = placed(inner, label());
+  auto header = placed(inner, newNoteLabel());
+  auto note = placed(inner, newNoteLabel());
   auto image = placed(inner, make<BasicImageView>(NSRect{0, 0, imageWidth, imageHeight}));
-  auto description = placed(inner, label());
+  auto description = placed(inner, newNoteLabel());
   auto button = placed(inner, make<BigButton>(NSRect{0, 0, buttonWidth, buttonHeight}));
   const auto descriptionHeight = description->heightAnchor().constraintEqualToConstant(0);
   const auto buttonWidthConstraint = button->widthAnchor().constraintGreaterThanOrEqualToConstant(buttonWidth);

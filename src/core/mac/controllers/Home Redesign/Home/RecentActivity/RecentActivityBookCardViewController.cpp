@@ -36,8 +36,8 @@
 
 namespace {
 
-constexpr CGFloat cardWidth = 440;
-constexpr CGFloat cardHeight = 176;
+constexpr CGFloat bookCardWidth = 440;
+constexpr CGFloat bookCardHeight = 176;
 constexpr CGFloat coverArea = RecentActivityBookCardViewController::maxImageWidth + 12;
 constexpr CGFloat ringSide = 40;
 
@@ -75,7 +75,7 @@ std::weak_ptr<RecentActivityBookCardViewController> RecentActivityBookCardViewCo
 // options button in the top trailing corner.
 void RecentActivityBookCardViewController::loadView()
 {
-  auto root = make<BasicView>(NSRect{0, 0, cardWidth, cardHeight});
+  auto root = make<BasicView>(NSRect{0, 0, bookCardWidth, bookCardHeight});
   auto coverView = placed(root, make<BasicView>(NSRect{}));
   auto cover = placed(coverView, make<BasicButton>(NSRect{0, 0, maxImageWidth, maxImageHeight}));
   cover->setBordered(false);

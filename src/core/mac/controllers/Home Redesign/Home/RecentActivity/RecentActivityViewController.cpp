@@ -29,7 +29,7 @@ namespace {
 constexpr CGFloat rowWidth = 960;
 constexpr CGFloat rowHeight = 300;
 constexpr CGFloat cardWidth = 440;
-constexpr CGFloat cardHeight = 176;
+constexpr CGFloat activityCardHeight = 176;
 constexpr CGFloat margin = 33;
 
 } // namespace
@@ -55,8 +55,8 @@ void RecentActivityViewController::loadView()
   auto header = placed(root, BasicTextField::label({0, 0, 400, 40}));
   auto viewAll = placed(root, make<BasicButton>(NSRect{0, 0, 130, 26}));
   viewAll->setBordered(false);
-  auto first = placed(root, make<BasicView>(NSRect{0, 0, cardWidth, cardHeight}));
-  auto second = placed(root, make<BasicView>(NSRect{0, 0, cardWidth, cardHeight}));
+  auto first = placed(root, make<BasicView>(NSRect{0, 0, cardWidth, activityCardHeight}));
+  auto second = placed(root, make<BasicView>(NSRect{0, 0, cardWidth, activityCardHeight}));
   const auto viewAllWidth = viewAll->widthAnchor().constraintEqualToConstant(130);
   NSLayoutConstraint::activate({
       viewAllWidth,
@@ -68,11 +68,11 @@ void RecentActivityViewController::loadView()
       first->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
       first->topAnchor().constraintEqualTo(header->bottomAnchor(), 20),
       first->widthAnchor().constraintEqualToConstant(cardWidth),
-      first->heightAnchor().constraintEqualToConstant(cardHeight),
+      first->heightAnchor().constraintEqualToConstant(activityCardHeight),
       second->leadingAnchor().constraintEqualTo(first->trailingAnchor(), 16),
       second->topAnchor().constraintEqualTo(first->topAnchor()),
       second->widthAnchor().constraintEqualToConstant(cardWidth),
-      second->heightAnchor().constraintEqualToConstant(cardHeight),
+      second->heightAnchor().constraintEqualToConstant(activityCardHeight),
   });
   setView(root);
   theView_ = root;

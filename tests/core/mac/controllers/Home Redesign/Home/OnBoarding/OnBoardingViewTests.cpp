@@ -17,8 +17,8 @@ namespace {
 
 using namespace HomeSections;
 
-struct Card {
-  explicit Card(LocationsClient client = helpPages()) : host(std::move(client))
+struct OnboardingCard {
+  explicit OnboardingCard(LocationsClient client = helpPages()) : host(std::move(client))
   {
     hosting->setFrame({0, 0, 1000, 300});
     host.kit.add(hosting);
@@ -38,7 +38,7 @@ struct Card {
 
 TEST(OnBoardingView, ShowsTheHomeTextsWithTheBrand)
 {
-  Card card;
+  OnboardingCard card;
   std::vector<std::string> texts;
   for (const auto& field : viewsOf<NSTextField>(card.hosting))
     texts.push_back(field->stringValue());
@@ -51,7 +51,7 @@ TEST(OnBoardingView, ShowsTheHomeTextsWithTheBrand)
 
 TEST(OnBoardingView, ClosingSetsTheHomeFlagAtOnceAndTheDeviceKeepsIt)
 {
-  Card card;
+  OnboardingCard card;
   ASSERT_FALSE(card.userState->hasUserSeen11_0_HomeOnBoarding.value());
   const auto close = viewsOf<MouseCircleButton>(card.hosting).at(0);
   EXPECT_EQ(close->button()->toolTip(), "dismiss banner");
@@ -76,7 +76,7 @@ TEST(OnBoardingView, TheButtonOpensTheFeaturesHelpOrElseTheFallbackPage)
     SCOPED_TRACE(c.address.value_or("none"));
     auto client = helpPages();
     client.getLibravoFeaturesSupportUrl = answering(c.address);
-    Card card(client);
+    OnboardingCard card(client);
     card.press(viewsOf<BorderedButton>(card.hosting).at(0)->button());
     EXPECT_EQ(opened(), std::vector<std::string>{c.opens});
     EXPECT_FALSE(card.userState->hasUserSeen11_0_HomeOnBoarding.value());

@@ -24,7 +24,7 @@ namespace {
 
 using namespace HomeSections;
 
-LibraryCoordinator::BookList books(int count)
+LibraryCoordinator::BookList activityBooks(int count)
 {
   LibraryCoordinator::BookList list;
   for (int i = 0; i < count; ++i)
@@ -68,12 +68,12 @@ TEST(RecentActivityView, TheListDecidesTheCardsAndTheLinkAndANewListAloneRedraws
   } cases[] = {{1, 1, false}, {2, 2, false}, {3, 2, true}, {0, 0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count);
-    row.host.library->unfilteredBooklist.onNext(books(c.count));
+    row.host.library->unfilteredBooklist.onNext(activityBooks(c.count));
     settle();
     EXPECT_EQ(row.all<BookMenuButton>().size(), c.cards) << "one card a book, two at most";
     EXPECT_EQ(row.all<TextButton>().size(), c.link ? 1u : 0u);
   }
-  row.host.library->unfilteredBooklist.onNext(books(3));
+  row.host.library->unfilteredBooklist.onNext(activityBooks(3));
   settle();
   const auto link = row.all<TextButton>().at(0);
   EXPECT_EQ(link->title(), "View All Books");

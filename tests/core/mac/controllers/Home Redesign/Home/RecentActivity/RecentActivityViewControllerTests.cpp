@@ -26,7 +26,7 @@ namespace {
 
 using namespace HomeSections;
 
-LibraryCoordinator::BookList books(int count)
+LibraryCoordinator::BookList recentBooks(int count)
 {
   LibraryCoordinator::BookList list;
   for (int i = 0; i < count; ++i)
@@ -87,7 +87,7 @@ TEST(RecentActivityViewController, TheListDecidesTheCardsAndTheLink)
     SCOPED_TRACE(c.count ? std::to_string(*c.count) : "none");
     std::optional<LibraryCoordinator::BookList> list;
     if (c.count)
-      list = books(*c.count);
+      list = recentBooks(*c.count);
     row.host.library->unfilteredBooklist.onNext(list);
     EXPECT_EQ(row.shown(), c.shown);
     if (c.count >= 1) {
@@ -102,7 +102,7 @@ TEST(RecentActivityViewController, ViewAllBooksLeadsToMyLibraryAndConfiguringTwi
 {
   Row row;
   row.row->configure(row.host.model, row.host.library, row.menu);
-  row.host.library->unfilteredBooklist.onNext(books(3));
+  row.host.library->unfilteredBooklist.onNext(recentBooks(3));
   int tabs = 0;
   Cancellables kept;
   row.host.model->selectedTab.publisher().sink([&](Tab) { ++tabs; }).store(kept);
@@ -116,7 +116,7 @@ TEST(RecentActivityViewController, WithoutACoordinatorNoListIsFollowed)
 {
   Row row;
   row.row->configure(row.host.model, nullptr, row.menu);
-  row.host.library->unfilteredBooklist.onNext(books(2));
+  row.host.library->unfilteredBooklist.onNext(recentBooks(2));
   EXPECT_EQ(row.shown(), (std::vector<bool>{false, false, false}));
   clickButton(*row.row->viewAllButton());
   settle(1);
@@ -126,7 +126,7 @@ TEST(RecentActivityViewController, WithoutACoordinatorNoListIsFollowed)
 TEST(RecentActivityViewController, FocusInACardReportsItsBookAndLeavingReportsNone)
 {
   Row row;
-  const auto list = books(2);
+  const auto list = recentBooks(2);
   row.host.library->unfilteredBooklist.onNext(list);
   std::vector<bool> focus;
   std::vector<std::shared_ptr<BookViewModel>> focused;

@@ -27,11 +27,11 @@ namespace {
 
 using Content = JQFlashcardContentRecord;
 
-void advance(double seconds) { VirtualScheduler::current().advance(seconds); }
-void settle() { VirtualScheduler::current().runUntilIdle(); }
+void advancePictures(double seconds) { VirtualScheduler::current().advance(seconds); }
+void settlePictures() { VirtualScheduler::current().runUntilIdle(); }
 
-Content text(const std::string& value) { return Content(Content::textKind, value); }
-Content figure(const std::string& path) { return Content(Content::imageKind, path, {{Content::altTextKey, "A pool"}}); }
+Content textSide(const std::string& value) { return Content(Content::textKind, value); }
+Content figureSide(const std::string& path) { return Content(Content::imageKind, path, {{Content::altTextKey, "A pool"}}); }
 
 std::shared_ptr<JQImage> pictureOf(int width, int height)
 {
@@ -100,9 +100,9 @@ struct EditorPictures : testing::Test {
 
 TEST_F(EditorPictures, EachNewFigureOfASideLoadsThroughThatSidesOwnHandler)
 {
-  const auto card = editor(figure("images/pool.png"), text("Where the tide leaves water"));
+  const auto card = editor(figureSide("images/pool.png"), textSide("Where the tide leaves water"));
   EXPECT_TRUE(book->asked.empty()) << "the load starts on a later turn";
-  settle();
+  settlePictures();
   EXPECT_EQ(book->asked, std::vector<std::string>{"images/pool.png"}) << "the figure given at creation; no text";
   EXPECT_EQ(sizeOf(card->frontImage.value()), (NSSize{30, 20}));
   EXPECT_EQ(card->backImage.value(), nullptr);
@@ -111,25 +111,25 @@ TEST_F(EditorPictures, EachNewFigureOfASideLoadsThroughThatSidesOwnHandler)
   EXPECT_EQ(card->backImageHandler, nullptr) << "made on a side's first load only";
   EXPECT_EQ(handlersMade, 1);
 
-  card->frontInput.accept(figure("images/pool.png"));
-  settle();
+  card->frontInput.accept(figureSide("images/pool.png"));
+  settlePictures();
   EXPECT_EQ(book->asked.size(), 1u) << "the same figure again loads nothing";
-  card->frontInput.accept(text("Pool"));
-  settle();
+  card->frontInput.accept(textSide("Pool"));
+  settlePictures();
   EXPECT_EQ(book->asked.size(), 1u) << "a text side loads nothing";
   EXPECT_EQ(sizeOf(card->frontImage.value()), (NSSize{30, 20}));
-  card->frontInput.accept(figure("images/pool.png"));
-  settle();
-  card->frontInput.accept(figure("images/crab.png"));
-  settle();
+  card->frontInput.accept(figureSide("images/pool.png"));
+  settlePictures();
+  card->frontInput.accept(figureSide("images/crab.png"));
+  settlePictures();
   EXPECT_EQ(book->asked, (std::vector<std::string>{"images/pool.png", "images/pool.png", "images/crab.png"}))
       << "a figure after a text side loads again";
   EXPECT_EQ(sizeOf(card->frontImage.value()), (NSSize{40, 10}));
   EXPECT_EQ(card->frontImageHandler, frontHandler) << "one handler for every load of the side";
   EXPECT_EQ(handlersMade, 1);
 
-  card->backInput.accept(figure("images/kelp.png"));
-  settle();
+  card->backInput.accept(figureSide("images/kelp.png"));
+  settlePictures();
   EXPECT_EQ(sizeOf(card->backImage.value()), (NSSize{12, 50}));
   EXPECT_EQ(sizeOf(card->frontImage.value()), (NSSize{40, 10})) << "the sides load apart";
   ASSERT_NE(card->backImageHandler, nullptr);
@@ -142,22 +142,22 @@ TEST_F(EditorPictures, AMissingOrDamagedPictureLosesNothing)
   book->failing.insert("images/gone.png");
   Data damaged{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
   book->pictures["images/torn.png"] = std::make_shared<JQImage>(false, damaged, Data(), 0, 0);
-  const auto card = editor(figure("images/pool.png"), text("back"));
-  settle();
+  const auto card = editor(figureSide("images/pool.png"), textSide("back"));
+  settlePictures();
   const auto shown = card->frontImage.value();
   ASSERT_NE(shown, nullptr);
 
   LogCapture log;
   for (const char* path : {"images/unknown.png", "images/gone.png"}) {
-    card->frontInput.accept(figure(path));
-    settle();
+    card->frontInput.accept(figureSide(path));
+    settlePictures();
     EXPECT_EQ(card->frontImage.value(), shown) << path << ": the side keeps its picture";
   }
   EXPECT_TRUE(log.lines().empty()) << "a figure the book does not give is no error of the editor";
 
   // Bytes that do not decode show the placeholder, never an empty side.
-  card->frontInput.accept(figure("images/torn.png"));
-  settle();
+  card->frontInput.accept(figureSide("images/torn.png"));
+  settlePictures();
   const auto missing = NSImage::imageNamed("missing_image");
   ASSERT_NE(missing, nullptr);
   EXPECT_EQ(card->frontImage.value(), missing);
@@ -166,36 +166,36 @@ TEST_F(EditorPictures, AMissingOrDamagedPictureLosesNothing)
   card->isEdited = true;
   card->saveCard();
   EXPECT_EQ(sent, std::vector<std::string>{"images/torn.png/back"});
-  EXPECT_EQ(card->frontInput.value(), figure("images/torn.png"));
+  EXPECT_EQ(card->frontInput.value(), figureSide("images/torn.png"));
 }
 
 TEST_F(EditorPictures, ALoadOvertakenByALaterFigureOfTheSideIsDropped)
 {
   book->delays["images/crab.png"] = 2;
-  const auto card = editor(text("front"), text("back"));
-  card->frontInput.accept(figure("images/crab.png"));
-  advance(0.5);
-  card->frontInput.accept(figure("images/kelp.png"));
-  advance(0.5);
+  const auto card = editor(textSide("front"), textSide("back"));
+  card->frontInput.accept(figureSide("images/crab.png"));
+  advancePictures(0.5);
+  card->frontInput.accept(figureSide("images/kelp.png"));
+  advancePictures(0.5);
   EXPECT_EQ(sizeOf(card->frontImage.value()), (NSSize{12, 50}));
-  advance(3);
+  advancePictures(3);
   EXPECT_EQ(book->asked, (std::vector<std::string>{"images/crab.png", "images/kelp.png"}));
   EXPECT_EQ(sizeOf(card->frontImage.value()), (NSSize{12, 50})) << "the earlier figure arrived late and was dropped";
 }
 
 TEST_F(EditorPictures, WithoutABookOrAFactoryOrOnceTheEditorIsGoneNothingLoads)
 {
-  auto card = editor(figure("images/pool.png"), figure("images/crab.png"));
+  auto card = editor(figureSide("images/pool.png"), figureSide("images/crab.png"));
   card.reset();
-  settle();
+  settlePictures();
   EXPECT_TRUE(book->asked.empty()) << "an editor gone before its load began";
   EXPECT_EQ(handlersMade, 0);
 
-  const auto bookless = FlashcardEditCardViewModel::make(nullptr, "", figure("images/pool.png"), text("b"), nullptr,
+  const auto bookless = FlashcardEditCardViewModel::make(nullptr, "", figureSide("images/pool.png"), textSide("b"), nullptr,
                                                          nullptr, nullptr, {}, handlers());
-  const auto handlerless = FlashcardEditCardViewModel::make(nullptr, "", figure("images/pool.png"), text("b"),
+  const auto handlerless = FlashcardEditCardViewModel::make(nullptr, "", figureSide("images/pool.png"), textSide("b"),
                                                             nullptr, nullptr, book, {});
-  settle();
+  settlePictures();
   for (const auto& each : {bookless, handlerless}) {
     EXPECT_EQ(each->frontImage.value(), nullptr);
     EXPECT_EQ(each->frontImageHandler, nullptr);
@@ -204,9 +204,9 @@ TEST_F(EditorPictures, WithoutABookOrAFactoryOrOnceTheEditorIsGoneNothingLoads)
   EXPECT_EQ(handlersMade, 0);
 
   // A factory that gives no handler loads nothing either, rather than failing.
-  const auto empty = FlashcardEditCardViewModel::make(nullptr, "", figure("images/pool.png"), text("b"), nullptr,
+  const auto empty = FlashcardEditCardViewModel::make(nullptr, "", figureSide("images/pool.png"), textSide("b"), nullptr,
                                                       nullptr, book, {}, [] { return std::shared_ptr<ImageMaking>(); });
-  settle();
+  settlePictures();
   EXPECT_EQ(empty->frontImage.value(), nullptr);
 }
 
@@ -217,14 +217,14 @@ TEST_F(EditorPictures, TheDecksEditorsLoadTheFiguresOfTheirCards)
   record.uuid = "deck-1";
   record.title = "Tides";
   auto loaded = record;
-  loaded.cards = {{"figured", "deck-1", figure("images/pool.png"), text("A pool"), {}},
-                  {"plain", "deck-1", text("Ebb"), text("Falling"), {}}};
+  loaded.cards = {{"figured", "deck-1", figureSide("images/pool.png"), textSide("A pool"), {}},
+                  {"plain", "deck-1", textSide("Ebb"), textSide("Falling"), {}}};
   service->decks["deck-1"] = loaded;
   const auto deck = FlashcardDeckViewModel::make(service, record, {}, book, handlers());
   deck->reloadDeck();
-  settle();
+  settlePictures();
   deck->enterEditMode("figured");
-  settle();
+  settlePictures();
   ASSERT_EQ(deck->_editCards.value().size(), 2u);
   const auto figured = deck->cardViewModel(0);
   ASSERT_EQ(figured->uuid, "figured");
@@ -234,7 +234,7 @@ TEST_F(EditorPictures, TheDecksEditorsLoadTheFiguresOfTheirCards)
 
   // A new card's editor given a figure side loads it too.
   const auto blank = deck->makeEditCardViewModels();
-  blank->backInput.accept(figure("images/kelp.png"));
-  settle();
+  blank->backInput.accept(figureSide("images/kelp.png"));
+  settlePictures();
   EXPECT_EQ(sizeOf(blank->backImage.value()), (NSSize{12, 50}));
 }

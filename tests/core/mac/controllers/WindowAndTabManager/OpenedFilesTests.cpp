@@ -16,6 +16,7 @@
 #include "platform/lexivane/accounts/LexivaneUserService.h"
 #include "platform/lexivane/demo/DemoTokenStore.h"
 #include "platform/logging/LogCapture.h"
+#include "support/DataHome.h"
 #include "support/TemporaryDirectory.h"
 #include "support/app/LiveClients.h"
 #include "support/lexivane/AwaitTask.h"
@@ -33,21 +34,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The user's data folder, where the side-loaded books live, for one test only.
-class DataHome {
-public:
-  explicit DataHome(const fs::path& path) : saved_(std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "")
-  {
-    setenv("XDG_DATA_HOME", path.c_str(), 1);
-  }
-  ~DataHome() { setenv("XDG_DATA_HOME", saved_.c_str(), 1); }
-  DataHome(const DataHome&) = delete;
-  DataHome& operator=(const DataHome&) = delete;
-
-private:
-  std::string saved_;
-};
 
 std::string contents(const fs::path& path)
 {

@@ -39,6 +39,7 @@
 #include "platform/lexivane/books/JQHighlighter.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/URL.h"
+#include "support/DataHome.h"
 #include "support/TemporaryDirectory.h"
 #include "platform/lexivane/viewer/testing/ViewerTestHooks.h"
 
@@ -361,20 +362,29 @@ TEST(ContextMenuRun, TabWalksTheSwatchesThenTheRowsAndShiftTabWalksBack)
   EXPECT_TRUE(window->isVisible()) << "walking never closes the menu";
 }
 
-TEST(ContextMenuRun, ABurstOfRequestsGetsOneMenuForItsLastSelectionAndTwoHighlightClicksOneForTheFirst)
+// In the first chapter, where the shared highlight is on the page: an own highlight
+// without a note, as the shared one is, made from the menu on the line under it. Gives
+// the shared one's place and a point on the own one.
+void highlightUnderTheSharedOne(Menu& app, NSRect& shared, NSPoint& own)
 {
-  Menu app(withSharedHighlight);
   app.toChapterOne();
-  const NSRect shared = app.onPage(sharedRange());
+  shared = app.onPage(sharedRange());
   ASSERT_GT(shared.width(), 0) << "the shared highlight is on the page";
-  // An own highlight on the line under the shared one.
-  const NSPoint own{200, shared.maxY() + 20};
+  own = {200, shared.maxY() + 20};
   app.selectLine(own.y);
   ApplicationRun::advance(NSEvent::doubleClickInterval() + 0.1);
   ASSERT_TRUE(app.menuShowing());
   EXPECT_FALSE(app.menu()->createFlashcardButton()->isHidden()) << "a book of the account makes flashcards";
   app.click(*app.swatch(0));
   ApplicationRun::advance(0.5);
+}
+
+TEST(ContextMenuRun, ABurstOfRequestsGetsOneMenuForItsLastSelectionAndTwoHighlightClicksOneForTheFirst)
+{
+  Menu app(withSharedHighlight);
+  NSRect shared;
+  NSPoint own;
+  ASSERT_NO_FATAL_FAILURE(highlightUnderTheSharedOne(app, shared, own));
 
   // A click on a highlight, then three selections of the lines below, each within a
   // double-click interval of the one before: one menu, for the last selection.
@@ -427,16 +437,9 @@ TEST(ContextMenuRun, ABurstOfRequestsGetsOneMenuForItsLastSelectionAndTwoHighlig
 TEST(ContextMenuRun, ASharedHighlightsMenuNamesItsSharerWithoutSwatchesOrNoteAndTheNextOwnHighlightHasItsNoteRow)
 {
   Menu app(withSharedHighlight);
-  app.toChapterOne();
-  const NSRect shared = app.onPage(sharedRange());
-  ASSERT_GT(shared.width(), 0) << "the shared highlight is on the page";
-  // An own highlight without a note, as the shared one is, on the line under it.
-  const NSPoint own{200, shared.maxY() + 20};
-  app.selectLine(own.y);
-  ApplicationRun::advance(NSEvent::doubleClickInterval() + 0.1);
-  ASSERT_TRUE(app.menuShowing());
-  app.click(*app.swatch(0));
-  ApplicationRun::advance(0.5);
+  NSRect shared;
+  NSPoint own;
+  ASSERT_NO_FATAL_FAILURE(highlightUnderTheSharedOne(app, shared, own));
 
   app.clickOn(shared);
   ApplicationRun::advance(NSEvent::doubleClickInterval() + 0.1);
@@ -464,22 +467,6 @@ TEST(ContextMenuRun, ASharedHighlightsMenuNamesItsSharerWithoutSwatchesOrNoteAnd
   EXPECT_EQ(app.swatch(0)->toolTip().value_or(""), "Delete highlight");
   EXPECT_EQ(app.menuWindow()->frame().height(), menu->totalSize());
 }
-
-// The user's data folder, where the side-loaded books live, for one test only.
-class DataHome {
-public:
-  explicit DataHome(const std::filesystem::path& path)
-      : saved_(std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "")
-  {
-    setenv("XDG_DATA_HOME", path.c_str(), 1);
-  }
-  ~DataHome() { setenv("XDG_DATA_HOME", saved_.c_str(), 1); }
-  DataHome(const DataHome&) = delete;
-  DataHome& operator=(const DataHome&) = delete;
-
-private:
-  std::string saved_;
-};
 
 TEST(ContextMenuRun, ASideLoadedBooksMenuStartsAtCopyWithoutHighlightersNoteOrFlashcards)
 {

@@ -13,6 +13,7 @@
 #include "core/mac/controllers/Home Redesign/Home/FeatureBlocks/FeatureSideBlockViewController.h"
 #include "core/mac/controllers/Home Redesign/Home/HomeViewController.h"
 #include "core/mac/controllers/Home Redesign/Home/OnBoarding/OnBoardingViewController.h"
+#include "core/mac/controllers/Home Redesign/Home/RecentActivity/RecentActivityBookCardViewController.h"
 #include "core/mac/controllers/Home Redesign/Home/RecentActivity/RecentActivityViewController.h"
 #include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
 #include "core/mac/controllers/Home Redesign/Search/LibrarySearchCoordinator.h"
@@ -29,6 +30,7 @@
 #include "core/mac/ui/controllers/StackViewController.h"
 #include "core/mac/ui/popups/BannerViewController.h"
 #include "core/mac/ui/text/BasicTextField.h"
+#include "core/mac/ui/text/NoGrowWrappingTextField.h"
 #include "core/mac/ui/views/DragAndDropView.h"
 #include "core/mac/util/UserState.h"
 #include "core/shared/viewmodels/BookViewModel.h"
@@ -413,6 +415,69 @@ TEST(LibraryWindow, TheHomePagesSectionsEndInsideThePageAreaAtEachWindowWidth)
       EXPECT_GE(inArea.maxX(), page.maxX() - 20) << "window " << width;
     }
   }
+  robin.harness.quit();
+}
+
+// Both recent-activity cards stay whole at every width the window allows: side by side
+// while the row holds two (1050 narrows them, so their titles wrap), the second under
+// the first below that, and no title cut.
+TEST(LibraryWindow, TheRecentActivityCardsLieWholeInsideTheirRowAtEachWindowWidth)
+{
+  SignedIn robin("robin");
+  SignedIn::show(Tab::home);
+  const auto window = SignedIn::manager()->NSWindowController::window();
+  auto& row = SignedIn::top()->homeViewController().recentActivityVC();
+  const auto area = SignedIn::top()->mainView();
+  auto inArea = [&](const std::shared_ptr<NSView>& view) { return area->convertFrom(view->bounds(), view.get()); };
+  auto inside = [](const NSRect& inner, const NSRect& outer) {
+    return inner.minX() >= outer.minX() - 0.5 && inner.maxX() <= outer.maxX() + 0.5 &&
+           inner.minY() >= outer.minY() - 0.5 && inner.maxY() <= outer.maxY() + 0.5;
+  };
+  bool sawStacked = false;
+  for (const CGFloat width : {850.0, 1000.0, 1050.0, 1296.0}) {
+    window->setContentSize({width, 800});
+    advance(0.5);
+    window->layoutIfNeeded();
+    const NSRect page = area->bounds();
+    const NSRect section = inArea(row.view());
+    ASSERT_FALSE(row.secondCardView()->isHidden());
+    const NSRect first = inArea(row.firstCardView());
+    const NSRect second = inArea(row.secondCardView());
+    for (const NSRect& card : {first, second}) {
+      EXPECT_TRUE(inside(card, section)) << "window " << width;
+      EXPECT_GE(card.minX(), page.minX() - 0.5) << "window " << width;
+      EXPECT_LE(card.maxX(), page.maxX() + 0.5) << "window " << width;
+      EXPECT_GE(card.width(), RecentActivityBookCardViewController::leastWidth) << "window " << width;
+    }
+    EXPECT_FALSE(first.intersects(second)) << "window " << width;
+    const bool sideBySide = first.minY() == second.minY();
+    sawStacked = sawStacked || !sideBySide;
+    // The next section moves down with a taller row.
+    const auto sections = SignedIn::homeSections();
+    const auto at = std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.get() == &row; });
+    ASSERT_TRUE(at != sections.end() && at + 1 != sections.end());
+    EXPECT_FALSE(inArea((*(at + 1))->view()).intersects(section)) << "window " << width;
+    // Back to one line, the row is as short as before.
+    if (sideBySide) {
+      EXPECT_EQ(section.height(), RecentActivityViewController::rowHeight) << "window " << width;
+    }
+    for (auto* card : {&row.firstCardVC(), &row.secondCardVC()}) {
+      const NSRect frame = inArea(card->view());
+      const std::vector<std::shared_ptr<NSView>> parts{card->bookTitleLabel(), card->continueReadingButton(),
+                                                       card->menuButton(), card->bookCoverView()};
+      for (const auto& part : parts)
+        EXPECT_TRUE(inside(inArea(part), frame)) << "window " << width;
+      // A two-line title pushes the lines under it down, but never onto the button.
+      const NSRect action = inArea(card->continueReadingButton());
+      const std::vector<std::shared_ptr<NSView>> lines{card->bookTitleLabel(), card->resourceKindView()};
+      for (const auto& line : lines)
+        EXPECT_FALSE(inArea(line).intersects(action)) << "window " << width;
+      const auto title = card->bookTitleLabel();
+      EXPECT_GE(title->frame().height(), title->heightForWidth(title->frame().width()) - 0.5)
+          << "window " << width << ": " << title->realAttributedString().string();
+    }
+  }
+  EXPECT_TRUE(sawStacked);
   robin.harness.quit();
 }
 

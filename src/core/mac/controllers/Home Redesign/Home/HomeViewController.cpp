@@ -72,6 +72,19 @@ Controller& madeOnce(std::shared_ptr<Controller>& slot, NSStoryboard& storyboard
   return *slot;
 }
 
+// The height constraint madeOnce gave the section, for sections whose height follows
+// their width.
+std::shared_ptr<NSLayoutConstraint> sectionHeight(NSViewController& section)
+{
+  const auto view = section.view();
+  std::shared_ptr<NSLayoutConstraint> found;
+  for (const auto& constraint : view->constraints())
+    if (constraint->firstItem() == view && constraint->firstAttribute() == NSLayoutAttribute::height &&
+        !constraint->secondItem())
+      found = constraint;
+  return found;
+}
+
 } // namespace
 
 OnBoardingViewController& HomeViewController::onBoardingVC()
@@ -79,17 +92,13 @@ OnBoardingViewController& HomeViewController::onBoardingVC()
   if (!onBoardingVC_) {
     madeOnce(onBoardingVC_, homeStoryboard());
     // The banner's height follows its texts at its width.
-    const auto view = onBoardingVC_->view();
-    for (const auto& constraint : view->constraints())
-      if (constraint->firstItem() == view && constraint->firstAttribute() == NSLayoutAttribute::height &&
-          !constraint->secondItem())
-        onBoardingHeight_ = constraint;
+    onBoardingHeight_ = sectionHeight(*onBoardingVC_);
     onBoardingVC_->calculatedHeight()
         .sink([weak = std::weak_ptr<NSLayoutConstraint>(onBoardingHeight_)](CGFloat height) {
           if (const auto constraint = weak.lock())
             constraint->setConstant(height);
         })
-        .store(bannerHeightSubscriptions_);
+        .store(sectionHeightSubscriptions_);
     onBoardingVC_->configure(
         NSImage::imageNamed("home_icon"), String::format(NSLocalizedString("Welcome to %@!"), appBrand_),
         NSLocalizedString("Use your dashboard to quickly access your content, add new items to your library, jump "
@@ -100,7 +109,20 @@ OnBoardingViewController& HomeViewController::onBoardingVC()
   return *onBoardingVC_;
 }
 
-RecentActivityViewController& HomeViewController::recentActivityVC() { return madeOnce(recentActivityVC_, homeStoryboard()); }
+RecentActivityViewController& HomeViewController::recentActivityVC()
+{
+  if (!recentActivityVC_) {
+    madeOnce(recentActivityVC_, homeStoryboard());
+    // The row grows when its second card goes under the first.
+    recentActivityVC_->calculatedHeight()
+        .sink([weak = std::weak_ptr<NSLayoutConstraint>(sectionHeight(*recentActivityVC_))](CGFloat height) {
+          if (const auto constraint = weak.lock())
+            constraint->setConstant(height);
+        })
+        .store(sectionHeightSubscriptions_);
+  }
+  return *recentActivityVC_;
+}
 FeatureBlocksViewController& HomeViewController::featureBlocksVC() { return madeOnce(featureBlocksVC_, homeStoryboard()); }
 FeatureBlocksViewController& HomeViewController::featureBlocksVC2() { return madeOnce(featureBlocksVC2_, homeStoryboard()); }
 FeatureSideBlockViewController& HomeViewController::featureSideBlockVC()

@@ -113,5 +113,5 @@ private:
   int builds_ = 0;
   bool configuring_ = false;
   std::shared_ptr<NSLayoutConstraint> onBoardingHeight_;
-  Cancellables bannerHeightSubscriptions_;
+  Cancellables sectionHeightSubscriptions_;
 };

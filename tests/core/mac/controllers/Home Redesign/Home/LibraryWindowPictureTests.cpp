@@ -58,7 +58,8 @@ TEST(LibraryWindowPictures, HomeOverlayShelfAndSideLoadingPanelLightAndDark)
   ASSERT_TRUE(screen.waitForFinished(90000)) << "the screen never finished";
   ASSERT_EQ(screen.exitCode(), 0) << screen.readAllStandardError().toStdString();
   const auto places = placesIn(screen.readAllStandardOutput());
-  for (const char* place : {"divider", "side", "page", "overlay", "sideload-card", "sideload-size", "sidebar-home",
+  for (const char* place : {"divider", "side", "page", "page-850", "card1-850", "card2-850", "page-1050", "card1-1050",
+                            "card2-1050", "overlay", "sideload-card", "sideload-size", "sidebar-home",
                             "sidebar-store", "sidebar-bottom", "menu-size", "declarative-home", "explore-header",
                             "popover-size"})
     ASSERT_TRUE(places.count(place)) << place << " was not reported";
@@ -85,6 +86,23 @@ TEST(LibraryWindowPictures, HomeOverlayShelfAndSideLoadingPanelLightAndDark)
     const QRect store = places.at("sidebar-store");
     const QColor storeColour(home.pixel(store.left() + 3, store.center().y()));
     EXPECT_TRUE(near(storeColour, resolved(paletteAllOnes(), dark))) << "the store " << storeColour.name().toStdString();
+
+    // The recent-activity cards at a narrow window, one under the other, and at one that
+    // narrows them side by side: each whole in the page, its trailing corner the card's
+    // own colour.
+    for (const char* width : {"850", "1050"}) {
+      const QImage narrow = picture(dir, std::string("home-") + width, dark);
+      ASSERT_FALSE(narrow.isNull()) << width;
+      const QRect page = places.at(std::string("page-") + width);
+      const QRect first = places.at(std::string("card1-") + width);
+      const QRect second = places.at(std::string("card2-") + width);
+      EXPECT_EQ(second.top() > first.bottom(), std::string(width) == "850") << width;
+      for (const QRect& card : {first, second}) {
+        EXPECT_LE(card.right(), page.right()) << width;
+        const QColor corner(narrow.pixel(card.right() - 3, card.bottom() - 3));
+        EXPECT_TRUE(near(corner, resolved(paletteAllOnes(), dark))) << width << " " << corner.name().toStdString();
+      }
+    }
 
     // The declarative sidebar on the shelf page: its list on "PaletteTOCBackground", Home
     // (the model's page) lit.

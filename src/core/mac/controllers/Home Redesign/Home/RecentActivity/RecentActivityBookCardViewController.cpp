@@ -31,7 +31,9 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/StringFormat.h"
+#include "platform/reactive/NotificationCenterPublisher.h"
 #include "platform/reactive/operators/Merge.h"
 
 namespace {
@@ -120,7 +122,9 @@ void RecentActivityBookCardViewController::loadView()
       menu->heightAnchor().constraintEqualToConstant(24),
       title->leadingAnchor().constraintEqualTo(coverView->trailingAnchor(), 16),
       title->trailingAnchor().constraintEqualTo(menu->leadingAnchor(), -8),
-      title->topAnchor().constraintEqualTo(root->topAnchor(), 28),
+      // Level with the cover's top, so a two-line title, the edition and the kinds
+      // still end above the action button.
+      title->topAnchor().constraintEqualTo(root->topAnchor(), 14),
       edition->leadingAnchor().constraintEqualTo(title->leadingAnchor()),
       edition->trailingAnchor().constraintEqualTo(title->trailingAnchor()),
       edition->topAnchor().constraintEqualTo(title->bottomAnchor(), 4),
@@ -175,6 +179,30 @@ void RecentActivityBookCardViewController::viewDidLoad()
   menu->image()->setAccessibilityDescription(NSLocalizedString("More Options"));
   menu->removeMouseTracking();
   menu->trackCircleOnMouseOver();
+  // The title gets its width after the card is told it will lay out; a new width
+  // has the card lay out again, and it measures its title then.
+  publisher(NotificationCenter::defaultCenter(), NSView::frameDidChangeNotification,
+            dynamic_cast<const void*>(bookTitleLabel().get()))
+      .sink(weakSelf(),
+            [](RecentActivityBookCardViewController& self, const Notification&) {
+              if (self.bookTitleLabel()->frame().width() != self.measuredTitleWidth_)
+                self.theView_->setNeedsLayout(true);
+            })
+      .store(titleWidthSubscription_);
+}
+
+void RecentActivityBookCardViewController::viewDidLayout()
+{
+  NSViewController::viewDidLayout();
+  if (bookViewModel_ && bookTitleLabel()->frame().width() != measuredTitleWidth_)
+    fitTitleHeight();
+}
+
+void RecentActivityBookCardViewController::fitTitleHeight()
+{
+  const auto title = bookTitleLabel();
+  measuredTitleWidth_ = title->frame().width();
+  titleHeight_->setConstant(height(title->realAttributedString(), measuredTitleWidth_, 2));
 }
 
 ResourceKindViewController& RecentActivityBookCardViewController::resourceKindViewController()
@@ -310,7 +338,7 @@ void RecentActivityBookCardViewController::updateContent()
     edition->setHidden(true);
   }
   edition->setAcceptsFirst(false);
-  titleHeight_->setConstant(height(drawn, title->frame().width(), 2));
+  fitTitleHeight();
   loadCover();
   continueReadingButton()->setup(actionTitle(bookViewModel_->downloadState().value()), true, nullptr,
                                  continueReadingWidth_.get(), continueReadingHeight_.get());

@@ -42,6 +42,8 @@ public:
   static constexpr CGFloat maxImageHeight = 146;
   static constexpr double animationDuration = 0.2;
   static constexpr CGFloat hoverGrowth = 6;
+  // Cover area, gap and the narrowest action button, with its margin.
+  static constexpr CGFloat leastWidth = 12 + maxImageWidth + 12 + 16 + 181 + 12;
 
   explicit RecentActivityBookCardViewController(const NSCoder& coder);
   ~RecentActivityBookCardViewController() override;
@@ -49,6 +51,7 @@ public:
   void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear() override;
+  void viewDidLayout() override;
   void viewDidDisappear() override;
 
   virtual void configure(const std::shared_ptr<BookViewModel>& bookViewModel,
@@ -90,6 +93,7 @@ public:
 
 private:
   std::weak_ptr<RecentActivityBookCardViewController> weakSelf();
+  void fitTitleHeight();
   ResourceKindViewController& resourceKindViewController();
   void cardPressed();
   void showMenuImage();
@@ -115,6 +119,8 @@ private:
   PassthroughSubject<bool> focusChange_;
   std::shared_ptr<BookViewModel> bookViewModel_;
   Cancellables subscriptions_;
+  Cancellables titleWidthSubscription_;
+  CGFloat measuredTitleWidth_ = 0;
   const std::shared_ptr<NSMutableParagraphStyle> naturalParagraphStyle_;
   std::weak_ptr<BookOptionsMenuCoordinator> bookOptionsMenuCoordinator_;
   std::weak_ptr<LibraryCoordinator> libraryCoordinator_;

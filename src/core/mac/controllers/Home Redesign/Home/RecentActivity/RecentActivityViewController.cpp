@@ -24,13 +24,20 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr CGFloat rowWidth = 960;
-constexpr CGFloat rowHeight = 300;
+constexpr CGFloat rowHeight = RecentActivityViewController::rowHeight;
 constexpr CGFloat cardWidth = 440;
 constexpr CGFloat activityCardHeight = 176;
 constexpr CGFloat margin = 33;
+constexpr CGFloat cardSpacing = 16;
+// Side by side below this row width the cards would be narrower than their contents.
+constexpr CGFloat sideBySideWidth =
+    2 * RecentActivityBookCardViewController::leastWidth + cardSpacing + 2 * margin;
 
 } // namespace
 
@@ -48,7 +55,8 @@ std::weak_ptr<RecentActivityViewController> RecentActivityViewController::weakSe
 }
 
 // The scene: the heading and the link in one line at the top, the two card places
-// side by side below.
+// below, side by side sharing the width, or the second under the first when the row is
+// too narrow for two.
 void RecentActivityViewController::loadView()
 {
   auto root = make<BasicView>(NSRect{0, 0, rowWidth, rowHeight});
@@ -67,13 +75,17 @@ void RecentActivityViewController::loadView()
       viewAll->heightAnchor().constraintEqualToConstant(26),
       first->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
       first->topAnchor().constraintEqualTo(header->bottomAnchor(), 20),
-      first->widthAnchor().constraintEqualToConstant(cardWidth),
       first->heightAnchor().constraintEqualToConstant(activityCardHeight),
-      second->leadingAnchor().constraintEqualTo(first->trailingAnchor(), 16),
-      second->topAnchor().constraintEqualTo(first->topAnchor()),
-      second->widthAnchor().constraintEqualToConstant(cardWidth),
+      second->widthAnchor().constraintEqualTo(first->widthAnchor()),
       second->heightAnchor().constraintEqualToConstant(activityCardHeight),
   });
+  cardWidth_ = first->widthAnchor().constraintEqualToConstant(cardWidth);
+  cardWidth_->setActive(true);
+  sideBySide_ = {second->leadingAnchor().constraintEqualTo(first->trailingAnchor(), cardSpacing),
+                 second->topAnchor().constraintEqualTo(first->topAnchor())};
+  underneath_ = {second->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
+                 second->topAnchor().constraintEqualTo(first->bottomAnchor(), cardSpacing)};
+  NSLayoutConstraint::activate(sideBySide_);
   setView(root);
   theView_ = root;
   headerLabel_ = header;
@@ -81,6 +93,30 @@ void RecentActivityViewController::loadView()
   viewAllWidthConstraint_ = viewAllWidth;
   firstCardView_ = first;
   secondCardView_ = second;
+}
+
+void RecentActivityViewController::viewWillLayout()
+{
+  NSViewController::viewWillLayout();
+  updateArrangement();
+}
+
+// The row's frame is already the stack's when it is told it will lay out. The cards'
+// width is set here rather than solved from inequalities: the home page's solver stays
+// as light as with fixed cards.
+void RecentActivityViewController::updateArrangement()
+{
+  const CGFloat width = theView_->frame().width();
+  const bool stack = width < sideBySideWidth;
+  if (stack != stacked_) {
+    stacked_ = stack;
+    NSLayoutConstraint::deactivate(stack ? sideBySide_ : underneath_);
+    NSLayoutConstraint::activate(stack ? underneath_ : sideBySide_);
+  }
+  const CGFloat room = stack ? width - 2 * margin : (width - 2 * margin - cardSpacing) / 2;
+  cardWidth_->setConstant(std::floor(std::min(cardWidth, room)));
+  const bool twoRows = stacked_ && !secondCardView()->isHidden();
+  calculatedHeight_.onNext(twoRows ? rowHeight + cardSpacing + activityCardHeight : rowHeight);
 }
 
 void RecentActivityViewController::viewDidLoad()
@@ -216,6 +252,7 @@ void RecentActivityViewController::showBooks(const std::optional<BookList>& book
   viewAllButton()->setHidden(count < 3);
   firstCardView()->setHidden(count < 1);
   secondCardView()->setHidden(count < 2);
+  updateArrangement();
   firstBookViewModel_.reset();
   secondBookViewModel_.reset();
   const auto menu = bookOptionsMenuCoordinator_.lock();

@@ -3,6 +3,7 @@
 #include "platform/appkit/views/NSViewController.h"
 #include "platform/appkit/views/weak.h"
 #include "platform/reactive/AnyCancellable.h"
+#include "platform/reactive/BehaviorSubject.h"
 #include "platform/reactive/PassthroughSubject.h"
 
 #include <memory>
@@ -27,12 +28,15 @@ class RecentActivityBookCardViewController;
 class RecentActivityViewController : public NSViewController {
 public:
   using BookList = std::vector<std::shared_ptr<BookViewModel>>;
+  // With the cards side by side.
+  static constexpr CGFloat rowHeight = 300;
 
   explicit RecentActivityViewController(const NSCoder& coder);
   ~RecentActivityViewController() override;
 
   void loadView() override;
   void viewDidLoad() override;
+  void viewWillLayout() override;
 
   // All three are held weakly; every call replaces the bindings of the one before.
   virtual void configure(const std::shared_ptr<LibraryViewModel_V2>& libraryViewModel,
@@ -47,6 +51,9 @@ public:
   const PassthroughSubject<bool>& focusChange() const { return focusChange_; }
   // The book of a card that took the focus, none when a card lost it.
   const PassthroughSubject<std::shared_ptr<BookViewModel>>& focusedBookChange() const { return focusedBookChange_; }
+  // The height the row needs at its width: taller when the second card goes under the
+  // first. The host sizes the row with it.
+  const BehaviorSubject<CGFloat>& calculatedHeight() const { return calculatedHeight_; }
 
   std::shared_ptr<BasicView> theView() const { return theView_; }
   std::shared_ptr<BasicTextField> headerLabel() const { return headerLabel_.get(); }
@@ -64,6 +71,7 @@ private:
   NSStoryboard& homeStoryboard();
   std::shared_ptr<RecentActivityBookCardViewController> makeCard();
   void bindCardFocus(RecentActivityBookCardViewController& card, bool first);
+  void updateArrangement();
 
   std::shared_ptr<BasicView> theView_;
   weak<BasicTextField> headerLabel_;
@@ -73,6 +81,11 @@ private:
   weak<BasicView> secondCardView_;
   PassthroughSubject<bool> focusChange_;
   PassthroughSubject<std::shared_ptr<BookViewModel>> focusedBookChange_;
+  BehaviorSubject<CGFloat> calculatedHeight_{rowHeight};
+  std::shared_ptr<NSLayoutConstraint> cardWidth_;
+  std::vector<std::shared_ptr<NSLayoutConstraint>> sideBySide_;
+  std::vector<std::shared_ptr<NSLayoutConstraint>> underneath_;
+  bool stacked_ = false;
   const std::shared_ptr<NSMutableParagraphStyle> naturalParagraphStyle_;
   const std::shared_ptr<NSMutableParagraphStyle> rightParagraphStyle_;
   Cancellables subscriptions_;

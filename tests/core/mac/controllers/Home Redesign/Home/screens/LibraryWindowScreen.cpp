@@ -1,5 +1,6 @@
 // Shows the library window's content on the desktop it is given: the AppKit home page
-// over a library of three books, the same with the updating overlay shown, the
+// over a library of three books (also at windows 850 and 1050 wide, "home-850-light.png"
+// and kin), the same with the updating overlay shown, the
 // declarative My Library page, and the side-loading panel; writes a picture of each in
 // the light and in the dark appearance into the folder named by its one argument
 // ("home-light.png", "overlay-dark.png", "shelf-light.png", "sideload-dark.png"). Prints
@@ -10,6 +11,8 @@
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Home Redesign/Home/OnBoarding/SideloadingOnboardingViewController.h"
+#include "core/mac/controllers/Home Redesign/Home/HomeViewController.h"
+#include "core/mac/controllers/Home Redesign/Home/RecentActivity/RecentActivityViewController.h"
 #include "core/mac/controllers/Home Redesign/Home/TopViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookMenuButton.h"
 #include "core/mac/controllers/Library/AppKitSidebarViewController.h"
@@ -130,6 +133,22 @@ int main(int argc, char** argv)
     printRect("sidebar-home", *sidebar.homeButton(), sidebar.homeButton()->bounds());
     printRect("sidebar-store", *sidebar.storeButton(), sidebar.storeButton()->bounds());
     printRect("sidebar-bottom", *sidebar.bottomView(), sidebar.bottomView()->bounds());
+  });
+  // The recent-activity cards at the narrowest window and at one that narrows them side
+  // by side.
+  for (const int width : {850, 1050}) {
+    steps.push_back([&window, width] { window->setContentSize({CGFloat(width), 800}); });
+    capture(window, "home-" + std::to_string(width));
+    steps.push_back([&top, width] {
+      auto& row = top->homeViewController().recentActivityVC();
+      const std::string suffix = "-" + std::to_string(width);
+      printRect(("page" + suffix).c_str(), *top->mainView(), top->mainView()->bounds());
+      printRect(("card1" + suffix).c_str(), *row.firstCardView(), row.firstCardView()->bounds());
+      printRect(("card2" + suffix).c_str(), *row.secondCardView(), row.secondCardView()->bounds());
+    });
+  }
+  steps.push_back([&] {
+    window->setContentSize({1280, 800});
     top->showUpdatingOverlay(std::string("Updating Library"), std::string("this may take a moment..."));
   });
   capture(window, "overlay");

@@ -51,6 +51,12 @@ inline ScreenReaderRun readAsScreenReader(const VirtualDisplay& display, const c
   auto merged = display.environment();
   for (const QString& key : environment.keys())
     merged.insert(key, environment.value(key));
+#if defined(__SANITIZE_ADDRESS__)
+  // The leak checker matches the libraries whose leaks at exit are suppressed only when it
+  // can walk an allocation's stack through code built without frame pointers.
+  const QString sanitizer = merged.value("ASAN_OPTIONS");
+  merged.insert("ASAN_OPTIONS", (sanitizer.isEmpty() ? QString() : sanitizer + ":") + "fast_unwind_on_malloc=0");
+#endif
   merged.remove("DBUS_SESSION_BUS_ADDRESS");
   merged.remove("AT_SPI_BUS_ADDRESS");
   QProcess reader;

@@ -31,9 +31,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/StringFormat.h"
-#include "platform/reactive/NotificationCenterPublisher.h"
 #include "platform/reactive/operators/Merge.h"
 
 namespace {
@@ -179,16 +177,6 @@ void RecentActivityBookCardViewController::viewDidLoad()
   menu->image()->setAccessibilityDescription(NSLocalizedString("More Options"));
   menu->removeMouseTracking();
   menu->trackCircleOnMouseOver();
-  // The title gets its width after the card is told it will lay out; a new width
-  // has the card lay out again, and it measures its title then.
-  publisher(NotificationCenter::defaultCenter(), NSView::frameDidChangeNotification,
-            dynamic_cast<const void*>(bookTitleLabel().get()))
-      .sink(weakSelf(),
-            [](RecentActivityBookCardViewController& self, const Notification&) {
-              if (self.bookTitleLabel()->frame().width() != self.measuredTitleWidth_)
-                self.theView_->setNeedsLayout(true);
-            })
-      .store(titleWidthSubscription_);
 }
 
 void RecentActivityBookCardViewController::viewDidLayout()

@@ -119,7 +119,6 @@ private:
   PassthroughSubject<bool> focusChange_;
   std::shared_ptr<BookViewModel> bookViewModel_;
   Cancellables subscriptions_;
-  Cancellables titleWidthSubscription_;
   CGFloat measuredTitleWidth_ = 0;
   const std::shared_ptr<NSMutableParagraphStyle> naturalParagraphStyle_;
   std::weak_ptr<BookOptionsMenuCoordinator> bookOptionsMenuCoordinator_;

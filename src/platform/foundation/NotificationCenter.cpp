@@ -16,10 +16,9 @@ struct Registration {
   NotificationCenter::Block block;
   bool removed = false;
 
-  bool matches(const Notification& notification) const
+  bool matches(std::string_view postedName, const void* identity) const
   {
-    return !removed && (!name || *name == notification.name) &&
-           (!object || object == notification.objectIdentity);
+    return !removed && (!name || *name == postedName) && (!object || object == identity);
   }
 };
 
@@ -64,16 +63,17 @@ void NotificationCenter::post(const std::string& name, const NotificationObject&
                               Notification::UserInfo userInfo)
 {
   assertMainThread("NotificationCenter::post");
-  // Views post at every frame change: a post nobody hears copies nothing.
-  const Notification probe{name, {}, object.identity(), {}};
-  if (std::none_of(impl_->registrations.begin(), impl_->registrations.end(),
-                   [&](const auto& registration) { return registration->matches(probe); }))
-    return;
   const Notification notification{name, object.value(), object.identity(), std::move(userInfo)};
   const auto snapshot = impl_->registrations;
   for (const auto& registration : snapshot)
-    if (registration->matches(notification))
+    if (registration->matches(notification.name, notification.objectIdentity))
       registration->block(notification);
+}
+
+bool NotificationCenter::hasObservers(std::string_view name, const void* objectIdentity) const
+{
+  return std::any_of(impl_->registrations.begin(), impl_->registrations.end(),
+                     [&](const auto& registration) { return registration->matches(name, objectIdentity); });
 }
 
 NotificationCenter::Token NotificationCenter::addObserver(std::optional<std::string> name,

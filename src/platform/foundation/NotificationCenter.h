@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Synchronous broadcast on the main thread: post() calls every matching observer,
 // in the order they were added, before it returns. An observer removed during a
@@ -28,6 +29,9 @@ public:
   NotificationCenter& operator=(const NotificationCenter&) = delete;
 
   void post(const std::string& name, const NotificationObject& object = {}, Notification::UserInfo userInfo = {});
+  // Whether a post of this name and object identity would reach anyone: a poster on a hot
+  // path asks before it builds the notification's object.
+  bool hasObservers(std::string_view name, const void* objectIdentity) const;
 
   // A name of none hears every name; no object hears every object, else only posts
   // whose object has that identity.

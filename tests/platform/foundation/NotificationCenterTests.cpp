@@ -48,6 +48,27 @@ TEST(NotificationCenter, FiltersByObjectIdentityAndCarriesTheObject)
   EXPECT_EQ(titles, std::vector<std::string>{"Emma"});
 }
 
+TEST(NotificationCenter, HasObserversAnswersAsAPostWouldBeDelivered)
+{
+  NotificationCenter center;
+  Book book;
+  Book other;
+  const void* identity = static_cast<const Base*>(&book);
+  const void* otherIdentity = static_cast<const Base*>(&other);
+  EXPECT_FALSE(center.hasObservers("Moved", identity));
+
+  const auto forBook = center.addObserver("Moved", identity, [](const Notification&) {});
+  EXPECT_TRUE(center.hasObservers("Moved", identity));
+  EXPECT_FALSE(center.hasObservers("Moved", otherIdentity)) << "another object";
+  EXPECT_FALSE(center.hasObservers("Resized", identity)) << "another name";
+
+  const auto anyName = center.addObserver(std::nullopt, otherIdentity, [](const Notification&) {});
+  EXPECT_TRUE(center.hasObservers("Resized", otherIdentity));
+  center.removeObserver(forBook);
+  center.removeObserver(anyName);
+  EXPECT_FALSE(center.hasObservers("Moved", identity)) << "removed";
+}
+
 TEST(NotificationCenter, CarriesTextObjectAndUserInfo)
 {
   NotificationCenter center;

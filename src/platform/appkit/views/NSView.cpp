@@ -248,9 +248,11 @@ void NSView::setFrame(NSRect frame)
   markWindowForLayout();
   if (impl_->superview)
     impl_->superview->subviewFrameDidChange(*this);
-  if (impl_->postsFrameChanged)
-    NotificationCenter::defaultCenter().post(frameDidChangeNotification,
-                                             NotificationObject(std::any(weak_from_this().lock()), dynamic_cast<const void*>(this)));
+  // Frames change on every layout pass: a change nobody hears builds no notification.
+  auto& center = NotificationCenter::defaultCenter();
+  if (impl_->postsFrameChanged && center.hasObservers(frameDidChangeNotification, dynamic_cast<const void*>(this)))
+    center.post(frameDidChangeNotification,
+                NotificationObject(std::any(weak_from_this().lock()), dynamic_cast<const void*>(this)));
 }
 
 void NSView::setFrameOrigin(NSPoint origin) { setFrame({origin, impl_->frame.size}); }

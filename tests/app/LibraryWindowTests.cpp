@@ -392,6 +392,15 @@ TEST(LibraryWindow, AFileThatIsNoBookIsNotTakenByTheWindow)
   robin.harness.quit();
 }
 
+// The library window resized to this width, settled and laid out.
+void layOutAtWidth(CGFloat width)
+{
+  const auto window = SignedIn::manager()->NSWindowController::window();
+  window->setContentSize({width, 800});
+  advance(0.5);
+  window->layoutIfNeeded();
+}
+
 } // namespace
 
 // The home page fills the page area beside the sidebar and no more: its sections end
@@ -400,12 +409,9 @@ TEST(LibraryWindow, TheHomePagesSectionsEndInsideThePageAreaAtEachWindowWidth)
 {
   SignedIn robin("robin");
   SignedIn::show(Tab::home);
-  const auto window = SignedIn::manager()->NSWindowController::window();
   const auto area = SignedIn::top()->mainView();
   for (const CGFloat width : {1296.0, 1000.0}) {
-    window->setContentSize({width, 800});
-    advance(0.5);
-    window->layoutIfNeeded();
+    layOutAtWidth(width);
     const NSRect page = area->bounds();
     for (const auto& section : SignedIn::homeSections()) {
       const NSRect inArea = area->convertFrom(section->view()->bounds(), section->view().get());
@@ -425,7 +431,6 @@ TEST(LibraryWindow, TheRecentActivityCardsLieWholeInsideTheirRowAtEachWindowWidt
 {
   SignedIn robin("robin");
   SignedIn::show(Tab::home);
-  const auto window = SignedIn::manager()->NSWindowController::window();
   auto& row = SignedIn::top()->homeViewController().recentActivityVC();
   const auto area = SignedIn::top()->mainView();
   auto inArea = [&](const std::shared_ptr<NSView>& view) { return area->convertFrom(view->bounds(), view.get()); };
@@ -435,9 +440,7 @@ TEST(LibraryWindow, TheRecentActivityCardsLieWholeInsideTheirRowAtEachWindowWidt
   };
   bool sawStacked = false;
   for (const CGFloat width : {850.0, 1000.0, 1050.0, 1296.0}) {
-    window->setContentSize({width, 800});
-    advance(0.5);
-    window->layoutIfNeeded();
+    layOutAtWidth(width);
     const NSRect page = area->bounds();
     const NSRect section = inArea(row.view());
     ASSERT_FALSE(row.secondCardView()->isHidden());

@@ -1,5 +1,6 @@
 #include "platform/lexivane/library/JQLink.h"
 
+#include "platform/foundation/CaseMapping.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/URL.h"
 #include "platform/lexivane/remote/RemoteService.h"
@@ -9,16 +10,10 @@
 
 namespace {
 
-std::string lowered(std::string text)
-{
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 bool listed(const std::vector<std::string>& entries, const std::string& value)
 {
   return std::ranges::any_of(entries, [&](const std::string& entry) {
-    return !entry.empty() && lowered(entry) == value;
+    return !entry.empty() && String::asciiLowercased(entry) == value;
   });
 }
 
@@ -47,7 +42,7 @@ std::shared_ptr<JQLink> JQLink::create(const std::string& text, const Settings& 
   if (!url)
     return nullptr;
   const auto scheme = url->scheme();
-  const auto host = lowered(url->host().value_or(""));
+  const auto host = String::asciiLowercased(url->host().value_or(""));
   const auto path = url->path();
   std::shared_ptr<JQLink> link;
   const bool web = scheme == "http" || scheme == "https";
@@ -126,7 +121,8 @@ std::string JQLink::redacted(const std::string& text)
       ++nameEnd;
     if (nameEnd >= text.size() || text[nameEnd] != '=')
       continue;
-    const auto name = lowered(PercentEncoding::decodeBytes(std::string_view(text).substr(i, nameEnd - i)));
+    const auto name =
+        String::asciiLowercased(PercentEncoding::decodeBytes(std::string_view(text).substr(i, nameEnd - i)));
     if (name != "access_token" && name != "token")
       continue;
     // The value runs to the next item, as the URL parser reads it: a '?' or ';' inside

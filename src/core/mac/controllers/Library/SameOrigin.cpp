@@ -3,7 +3,6 @@
 #include "platform/foundation/CaseMapping.h"
 #include "platform/foundation/URL.h"
 
-#include <cctype>
 #include <string>
 
 namespace {

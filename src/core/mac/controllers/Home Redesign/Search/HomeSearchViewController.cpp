@@ -29,13 +29,13 @@
 #include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/make.h"
+#include "platform/foundation/CaseMapping.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/reactive/operators/Skip.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -53,12 +53,6 @@ std::shared_ptr<BasicTextField> overlayLabel(CGFloat y, const NSRect& area)
   return label;
 }
 
-std::string lowered(std::string text)
-{
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 // The text with every case-insensitive occurrence of the term in the bold font.
 NSAttributedString emphasised(const std::string& text, const std::string& term, const std::shared_ptr<NSFont>& font,
                               const std::shared_ptr<NSFont>& bold, const std::shared_ptr<NSColor>& color)
@@ -67,8 +61,8 @@ NSAttributedString emphasised(const std::string& text, const std::string& term, 
       text, {{NSAttributedString::Key::font, font}, {NSAttributedString::Key::foregroundColor, color}});
   if (term.empty())
     return styled;
-  const auto haystack = lowered(text);
-  const auto needle = lowered(term);
+  const auto haystack = String::asciiLowercased(text);
+  const auto needle = String::asciiLowercased(term);
   for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + needle.size()))
     styled.addAttribute(NSAttributedString::Key::font, bold, NSRange{at, needle.size()});
   return styled;

@@ -12,21 +12,15 @@
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/make.h"
+#include "platform/foundation/CaseMapping.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/lexivane/base/JQImage.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
-
-std::string lowered(std::string text)
-{
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
 
 // The width of the text beside the thumbnail in a figure button of the given width.
 CGFloat textWidth(CGFloat buttonWidth)
@@ -63,9 +57,9 @@ std::shared_ptr<FigureMatchItemCellView> FigureMatchItemCellView::makeWithViews(
 
 bool FigureMatchItemCellView::showsAltText(const FigureViewModel& figure, const std::string& searchTerm)
 {
-  const std::string term = lowered(searchTerm);
-  const bool body = lowered(figure.captionBody).find(term) != std::string::npos;
-  const bool alt = lowered(figure.altText).find(term) != std::string::npos;
+  const std::string term = String::asciiLowercased(searchTerm);
+  const bool body = String::asciiLowercased(figure.captionBody).find(term) != std::string::npos;
+  const bool alt = String::asciiLowercased(figure.altText).find(term) != std::string::npos;
   return alt && !body;
 }
 

@@ -31,11 +31,14 @@ public:
   }
 
 protected:
+  // Also during a batch: an item may run a nested event loop (a modal session, a menu,
+  // a dialog), and the work queued meanwhile must run inside that loop. The timer is
+  // restarted only for an item due before the one it waits for.
   void queueChanged() override
   {
-    if (inBatch_)
-      return; // the batch re-arms when it ends
-    arm();
+    const Ticks due = nextDueTime();
+    if (due >= 0 && (!timer_.isActive() || due < armedDue_))
+      arm();
   }
 
   void wakeFromAnyThread() override
@@ -57,6 +60,7 @@ private:
       timer_.stop();
       return;
     }
+    armedDue_ = due;
     const Ticks delay = due - nowTicks();
     constexpr Ticks perMillisecond = ticksPerSecond / 1000;
     // Rounded up, so that the batch never starts before the item is due; Qt's timer
@@ -65,10 +69,11 @@ private:
     timer_.start(static_cast<int>(ms));
   }
 
+  // Re-entered when an item runs a nested event loop: the inner batch runs what fell
+  // due meanwhile, and the outer one goes on with what is left once the item returns.
   void runBatch()
   {
     drainForeignPosts();
-    inBatch_ = true;
     const Ticks batchTime = nowTicks();
     for (;;) {
       bool ran = false;
@@ -85,13 +90,12 @@ private:
         break;
       endTurn();
     }
-    inBatch_ = false;
     arm();
   }
 
   std::chrono::steady_clock::time_point start_;
   QTimer timer_;
-  bool inBatch_ = false;
+  Ticks armedDue_ = 0;
 };
 
 } // namespace

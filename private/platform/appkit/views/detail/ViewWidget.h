@@ -13,6 +13,12 @@ namespace detail {
 class ViewWidget : public QWidget {
 public:
   explicit ViewWidget(NSView& view);
+  ~ViewWidget() override;
+
+  // The view widget that the object is, or null. Safe on any object, also one of a
+  // library built without run-time type information (the web engine's), where a
+  // dynamic_cast would crash, and on one whose destruction has begun.
+  static ViewWidget* of(const QObject* object);
 
   NSView& view() const { return view_; }
   // Paints the view alone (not its subviews) as a paint event would; the view draws

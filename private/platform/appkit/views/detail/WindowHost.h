@@ -34,6 +34,9 @@ public:
   explicit WindowHost(NSWindow& window);
   ~WindowHost() override;
 
+  // The window host that the object is, or null; safe on any object (see ViewWidget::of).
+  static WindowHost* of(const QObject* object);
+
   NSWindow& window() const { return window_; }
   // Holds the frame view's widget, below the menu bar.
   QWidget& contentArea() const { return *content_; }

@@ -513,7 +513,7 @@ protected:
     auto result = modelChildren();
     for (QObject* child : widget()->children()) {
       auto* native = qobject_cast<QWidget*>(child);
-      if (native && !dynamic_cast<ViewWidget*>(native) && !native->isHidden())
+      if (native && !ViewWidget::of(native) && !native->isHidden())
         if (auto* found = QAccessible::queryAccessibleInterface(native))
           result.push_back(found);
     }
@@ -527,7 +527,7 @@ private:
 // The field a line edit edits for: the text field its editor view was placed in.
 std::shared_ptr<NSView> fieldEditedBy(const QLineEdit& editor)
 {
-  auto* host = dynamic_cast<ViewWidget*>(editor.parentWidget());
+  auto* host = ViewWidget::of(editor.parentWidget());
   auto field = host ? host->view().superview() : nullptr;
   return field && AccessibleBridge::role(*field) == QAccessible::EditableText ? field : nullptr;
 }
@@ -702,7 +702,7 @@ protected:
   {
     auto result = modelChildren();
     // The frame's menu bar comes first, as on screen.
-    if (auto* host = dynamic_cast<WindowHost*>(widget()); host && host->menuBar())
+    if (auto* host = WindowHost::of(widget()); host && host->menuBar())
       if (auto* bar = QAccessible::queryAccessibleInterface(host->menuBar()))
         result.insert(result.begin(), bar);
     auto shown = shownAnnouncements().find(widget());
@@ -889,11 +889,11 @@ void announce(WindowHost& host, const QString& text)
 
 QAccessibleInterface* factory(const QString&, QObject* object)
 {
-  if (auto* view = dynamic_cast<ViewWidget*>(object))
+  if (auto* view = ViewWidget::of(object))
     return new ViewElement(view);
-  if (auto* host = dynamic_cast<WindowHost*>(object))
+  if (auto* host = WindowHost::of(object))
     return new WindowElement(host);
-  if (auto* editor = qobject_cast<QLineEdit*>(object); editor && dynamic_cast<ViewWidget*>(editor->parentWidget()))
+  if (auto* editor = qobject_cast<QLineEdit*>(object); editor && ViewWidget::of(editor->parentWidget()))
     return new EditorElement(editor);
   return nullptr;
 }

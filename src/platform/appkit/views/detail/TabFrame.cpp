@@ -275,7 +275,7 @@ void TabFrame::showSelected()
   refreshMenuBar();
   NSWindow* current = selected();
   for (QObject* child : children())
-    if (auto* host = dynamic_cast<WindowHost*>(child))
+    if (auto* host = WindowHost::of(child))
       host->setVisible(&host->window() == current);
   if (current) {
     setWindowTitle(QString::fromStdString(current->title()));
@@ -324,7 +324,7 @@ void TabFrame::layOut()
     menus->setGeometry(0, 0, size.width(), top);
   bar_->setGeometry(0, top, size.width(), TabBar::height);
   for (QObject* child : children())
-    if (auto* host = dynamic_cast<WindowHost*>(child))
+    if (auto* host = WindowHost::of(child))
       host->setGeometry(0, top + TabBar::height, size.width(), std::max(0, size.height() - top - TabBar::height));
   bar_->raise();
 }

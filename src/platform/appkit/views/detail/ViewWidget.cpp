@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <unordered_set>
+
 namespace detail {
 
 namespace {
@@ -36,11 +38,28 @@ QTransform layerTransform(const CATransform3D& t, qreal height)
 
 } // namespace
 
+namespace {
+std::unordered_set<const QObject*>& liveViewWidgets()
+{
+  static std::unordered_set<const QObject*> widgets;
+  return widgets;
+}
+} // namespace
+
 ViewWidget::ViewWidget(NSView& view) : view_(view)
 {
+  liveViewWidgets().insert(this);
   AccessibleBridge::ensureInstalled();
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);
+}
+
+ViewWidget::~ViewWidget() { liveViewWidgets().erase(this); }
+
+ViewWidget* ViewWidget::of(const QObject* object)
+{
+  // Only the pointer is compared: the object itself is never read.
+  return liveViewWidgets().contains(object) ? static_cast<ViewWidget*>(const_cast<QObject*>(object)) : nullptr;
 }
 
 void ViewWidget::paintView(QPainter& painter, bool withLayerTransform, const NSRect* dirtyRect)

@@ -18,18 +18,33 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace detail {
 
+namespace {
+std::unordered_set<const QObject*>& liveWindowHosts()
+{
+  static std::unordered_set<const QObject*> hosts;
+  return hosts;
+}
+} // namespace
+
 WindowHost::WindowHost(NSWindow& window) : window_(window), content_(new QWidget(this))
 {
+  liveWindowHosts().insert(this);
   AccessibleBridge::ensureInstalled();
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAcceptDrops(true);
 }
 
-WindowHost::~WindowHost() = default;
+WindowHost::~WindowHost() { liveWindowHosts().erase(this); }
+
+WindowHost* WindowHost::of(const QObject* object)
+{
+  return liveWindowHosts().contains(object) ? static_cast<WindowHost*>(const_cast<QObject*>(object)) : nullptr;
+}
 
 Qt::WindowFlags WindowHost::flags(const Style& style)
 {

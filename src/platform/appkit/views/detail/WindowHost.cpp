@@ -23,6 +23,44 @@
 namespace detail {
 
 namespace {
+
+class ExposureWatcher final : public QObject {
+public:
+  ExposureWatcher(QObject* parent, std::function<void()> exposed) : QObject(parent), exposed_(std::move(exposed)) {}
+
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == QEvent::Expose)
+      exposed_();
+    return false;
+  }
+
+private:
+  std::function<void()> exposed_;
+};
+
+} // namespace
+
+std::optional<NSEdgeInsets> desktopDecorations(const QWidget& window)
+{
+  const QWindow* handle = window.windowHandle();
+  if (!handle || !handle->isExposed())
+    return std::nullopt;
+  const QRect frame = window.frameGeometry();
+  const QRect inner = window.geometry();
+  return NSEdgeInsets{CGFloat(inner.top() - frame.top()), CGFloat(inner.left() - frame.left()),
+                      CGFloat(frame.bottom() - inner.bottom()), CGFloat(frame.right() - inner.right())};
+}
+
+void watchExposure(QWidget& window, std::function<void()> exposed)
+{
+  QWindow* handle = window.windowHandle();
+  if (!handle || handle->findChild<ExposureWatcher*>(QString(), Qt::FindDirectChildrenOnly))
+    return;
+  handle->installEventFilter(new ExposureWatcher(handle, std::move(exposed)));
+}
+
+namespace {
 std::unordered_set<const QObject*>& liveWindowHosts()
 {
   static std::unordered_set<const QObject*> hosts;
@@ -72,8 +110,12 @@ void WindowHost::applyStyle(const Style& style)
   const Qt::WindowFlags wanted = flags(style);
   if (windowFlags() != wanted) {
     // New flags hide a window: one that showed shows again, or it stays unpainted.
+    // Qt then takes the window's position as its frame's, which the desktop would shift
+    // by the decorations: the content geometry is set again.
     const bool shown = isVisible();
+    const QRect geometry = this->geometry();
     setWindowFlags(wanted);
+    setGeometry(geometry);
     if (shown)
       show();
   }
@@ -172,10 +214,9 @@ void WindowHost::reportGeometry()
   // Inside a tab frame, the frame reports for the selected window.
   if (!isVisible() || !isWindow())
     return;
-  const QRect frame = frameGeometry();
+  if (const auto decorations = desktopDecorations(*this))
+    window_.hostDecorationsChanged(*decorations);
   const QRect inner = geometry();
-  window_.hostDecorationsChanged({CGFloat(inner.top() - frame.top()), CGFloat(inner.left() - frame.left()),
-                                  CGFloat(frame.bottom() - inner.bottom()), CGFloat(frame.right() - inner.right())});
   window_.hostGeometryChanged(Geometry::screenRect(QRectF(inner.adjusted(0, menuBarHeight(), 0, 0)),
                                                    NSPlatformSettings::shared().primaryScreenHeight()));
 }
@@ -188,7 +229,12 @@ void WindowHost::resizeEvent(QResizeEvent*)
   reportGeometry();
 }
 
-void WindowHost::showEvent(QShowEvent*) { reportGeometry(); }
+void WindowHost::showEvent(QShowEvent*)
+{
+  if (isWindow())
+    watchExposure(*this, [this] { reportGeometry(); });
+  reportGeometry();
+}
 
 void WindowHost::changeEvent(QEvent* event)
 {

@@ -85,8 +85,10 @@ void installLayoutPass()
   MainScheduler::main().addTurnEndObserver([] {
     auto all = windows();
     for (NSWindow* window : all)
-      if (isLiving(window))
+      if (isLiving(window)) {
         window->layoutIfNeeded();
+        window->host().shapeIfNeeded();
+      }
   });
 }
 
@@ -1798,6 +1800,7 @@ void NSWindow::layoutIfNeeded()
   if (impl_->autorecalculatesKeyViewLoop || !impl_->loopBuilt)
     recalculateKeyViewLoop();
   updateTrackingAreas();
+  impl_->host->noteContentChanged();
 }
 
 // Accessors

@@ -65,6 +65,11 @@ public:
   // A window of its own shape (a popover's bubble) has a see-through background,
   // whatever its colour.
   void setShaped();
+  // A see-through window on a desktop that does not composite takes the shape of what
+  // it paints, where it would otherwise show black. Its content changes (it shows,
+  // resizes, lays out) mark the shape, which is taken at the end of the turn.
+  void noteContentChanged() { shapeDirty_ = true; }
+  void shapeIfNeeded();
 
 protected:
   void leaveEvent(QEvent* event) override;
@@ -97,6 +102,9 @@ private:
   NSSize minSize_;
   NSSize maxSize_;
   bool shaped_ = false;
+  bool translucent_ = false;
+  bool maskedByContent_ = false;
+  bool shapeDirty_ = false;
   std::unique_ptr<NSDraggingInfo> dragInfo_; // while a drag is over the window
   unsigned dragOperation_ = 0;                 // what the destination last answered
 };

@@ -6,14 +6,17 @@
 #include "platform/appkit/views/NSDraggingInfo.h"
 #include "platform/appkit/views/NSDraggingSession.h"
 #include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/detail/DesktopCompositing.h"
 #include "platform/appkit/views/detail/DragSource.h"
 #include "platform/appkit/views/detail/EventDispatch.h"
 #include "platform/appkit/views/detail/EventTranslation.h"
 #include "platform/appkit/views/detail/MimeConversion.h"
 #include "platform/foundation/TestHooks.h"
 
+#include <QBitmap>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -119,7 +122,36 @@ void WindowHost::applyStyle(const Style& style)
     if (shown)
       show();
   }
-  setAttribute(Qt::WA_TranslucentBackground, style.translucent || shaped_);
+  translucent_ = style.translucent;
+  // A see-through background needs a desktop that composites; without one the window
+  // is shaped to its content instead.
+  setAttribute(Qt::WA_TranslucentBackground, shaped_ || (translucent_ && desktopComposites()));
+  noteContentChanged();
+}
+
+void WindowHost::shapeIfNeeded()
+{
+  if (!shapeDirty_)
+    return;
+  shapeDirty_ = false;
+  if (shaped_ || !isWindow() || !isVisible() || (!translucent_ && !maskedByContent_))
+    return;
+  if (!translucent_ || desktopComposites()) {
+    clearMask();
+    maskedByContent_ = false;
+    return;
+  }
+  QImage picture(size(), QImage::Format_ARGB32);
+  picture.fill(Qt::transparent);
+  render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+  // Only what is painted whole stays: a soft edge or a shadow would show over black.
+  for (int y = 0; y < picture.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < picture.width(); ++x)
+      line[x] = qAlpha(line[x]) >= 250 ? 0xff000000u : 0u;
+  }
+  setMask(QBitmap::fromImage(picture.createAlphaMask(Qt::ThresholdAlphaDither)));
+  maskedByContent_ = true;
 }
 
 void WindowHost::setShaped()
@@ -227,6 +259,7 @@ void WindowHost::resizeEvent(QResizeEvent*)
 {
   layOutContent();
   reportGeometry();
+  noteContentChanged();
 }
 
 void WindowHost::showEvent(QShowEvent*)
@@ -234,6 +267,7 @@ void WindowHost::showEvent(QShowEvent*)
   if (isWindow())
     watchExposure(*this, [this] { reportGeometry(); });
   reportGeometry();
+  noteContentChanged();
 }
 
 void WindowHost::changeEvent(QEvent* event)

@@ -119,10 +119,11 @@ void NSWindowTabGroup::insert(NSWindow& window, std::size_t index)
     return;
   }
 
-  // It takes the group's frame.
-  window.applyOwnContentRect(selected_->impl_->contentRect, true, true);
+  // It takes the group's frame, its decorations first, so that the move it hears of
+  // tells the group's frame.
   window.impl_->decorations = selected_->impl_->decorations;
   window.impl_->decorationsKnown = selected_->impl_->decorationsKnown;
+  window.applyOwnContentRect(selected_->impl_->contentRect, true, true);
   updateFrame();
   if (isShown()) {
     window.showAsTab();

@@ -589,6 +589,15 @@ class Application:
         top = self.desktop.size[1] - rows["window-pos-minY"] - height
         return (round(rows["window-pos-minX"]), round(top), round(rows["window-pos-width"]), round(height))
 
+    def window_of(self, node):
+        """The smallest of the application's windows that holds the object's middle."""
+        x, y = self.settled_extents(node)[:2]
+        w, h = node.extents()[2:]
+        cx, cy = x + w // 2, y + h // 2
+        holding = [window for window in self.windows()
+                   if window[3][0] <= cx < window[3][0] + window[3][2] and window[3][1] <= cy < window[3][1] + window[3][3]]
+        return min(holding, key=lambda window: window[3][2] * window[3][3]) if holding else None
+
     def window_named(self, name):
         for window in self.windows():
             if window[1] == name:
@@ -831,6 +840,15 @@ class LiveTestCase(unittest.TestCase):
         if confirm:
             code = app.wait_exit()
             self.assertEqual(code, 0, "a clean exit; the log ends:\n" + app.log_tail())
+
+
+def black_share(image, box):
+    """The share of a window's pixels that are black: a see-through window drawn on a
+    desktop without a compositor shows black where it is clear."""
+    x, y, w, h = box
+    region = image.crop((max(0, x), max(0, y), min(image.width, x + w), min(image.height, y + h)))
+    pixels = list(region.getdata())
+    return sum(1 for r, g, b in pixels if r < 12 and g < 12 and b < 12) / max(1, len(pixels))
 
 
 def changed(before, after, box):

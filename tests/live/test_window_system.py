@@ -100,6 +100,40 @@ class WindowFrame(LiveTestCase):
                 app.wait_gone(role="push button", name="Get Started!")
             self.assertEqual(self.settled_frame(), before, "hand-over %d leaves the window where it was" % index)
 
+    def test_questions_and_popups_show_whole_without_a_compositor(self):
+        app = self.app
+        app.launch()
+        self.sign_in()
+        self.open_first_book()
+        # Gone as by a crash: the next start asks whether to reopen the books.
+        app.kill()
+        app.launch()
+        question = app.wait(role="label", contains="didn't exit cleanly", seconds=live.STEP_SECONDS * 2)
+        sheet = wait_until(lambda: app.window_of(question), "the question's window", app=app)
+        self.assertNotEqual(sheet[0].id, app.main_window()[0].id, "the question has a window of its own")
+        picture = self.picture("reopen-books-question")
+        self.assertLess(live.black_share(picture, sheet[3]), 0.02, "the question shows no black around its panel")
+        app.click_named("No", role="push button")
+        app.wait_gone(role="label", contains="didn't exit cleanly")
+        app.assert_idle()
+        self.assertIsNone(app.find(role="push button", name="More book options"), "No reopens nothing")
+
+    def test_a_file_handed_over_while_a_question_is_open_waits_for_it(self):
+        app = self.app
+        app.launch()
+        self.sign_in()
+        app.click_named("Lexishelf", role="menu item")
+        app.click_named(role="menu item", pattern=r"^Quit Lexishelf")
+        app.wait(role="label", name="Are you sure you want to quit?")
+        book = live.write_epub(os.path.join(self.work, "waiting.epub"), "Waiting Book", "Ada Tester",
+                               [("One", ["It waits for the question."])], book_id="urn:uuid:waiting-book")
+        # The running application answers the second process within its limit, modal or not.
+        second = subprocess.run([app.binary, book], env=app.environment(), timeout=60,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.assertEqual(second.returncode, 0, "the second process handed the file over")
+        app.click_named("No", role="push button")
+        wait_until(lambda: app.find(role="frame", name="Waiting Book"), "the handed-over book opened", app=app)
+
     # -- steps
 
     def open_first_book(self):

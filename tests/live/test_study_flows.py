@@ -30,6 +30,20 @@ class StudyFlows(LiveTestCase):
                 app.wait_gone(role="push button", pattern=r"downloads? in progress")
         app.wait(role="page tab", name=GUIDE_TITLE)
 
+    def close_feature_tips(self):
+        """The reader's first tips float over the workbook's tabs: closed as a person
+        closes them, each by its own button."""
+        app = self.app
+        tip = r"^Askwyn practice questions are enabled|^Answer Askwyn questions"
+        for _ in range(2):
+            text = app.wait(role="label", pattern=tip)
+            window = app.window_of(text)
+            button = next(node for node in app.find_all(role="push button", name="Close")
+                          if app.window_of(node) == window)
+            app.click(button)
+            wait_until(lambda: not any(app.window_of(node) == window for node in app.find_all(role="label", pattern=tip)),
+                       "the tip closed", app=app)
+
     def listed_cards(self):
         """The deck's card rows in the workbook, scrolled into sight or not."""
         return self.app.find_all(role="push button", name="Delete card", showing=False)
@@ -41,8 +55,10 @@ class StudyFlows(LiveTestCase):
         window = app.wait(role="frame", name=REVIEW)
         for index, mark in enumerate(marks):
             app.wait(role="label", name="%d/%d" % (index + 1, len(marks)), within=window)
-            app.click_named(mark + ", not selected", role="push button", within=window)
-            app.wait(role="push button", name=mark + ", selected", within=window)
+            # A card keeps its last mark: the same mark again is already chosen.
+            if not app.find(role="push button", name=mark + ", selected", within=window):
+                app.click_named(mark + ", not selected", role="push button", within=window)
+                app.wait(role="push button", name=mark + ", selected", within=window)
             if index + 1 < len(marks):
                 app.click_named("Show next card", role="push button", within=window)
         app.click_named("Show summary menu", role="push button", within=window)
@@ -57,25 +73,26 @@ class StudyFlows(LiveTestCase):
         app.launch()
         self.sign_in()
         self.open_guide()
+        self.close_feature_tips()
         app.click_named("Open Workbook Panel", role="push button")
         app.click_named("Flashcards", role="page tab")
         app.click_named("Deck title " + DECK, role="push button")
         app.wait(role="push button", name="Study")
         wait_until(lambda: len(self.listed_cards()) == CARDS, "the deck's %d cards" % CARDS, app=app)
 
-        # A first review of every card: one not known.
+        # A first review of every card: two not known.
         app.click_named("Study", role="push button")
-        self.review(["I Don't Know it"] + ["I Know it"] * (CARDS - 1))
+        self.review(["I Don't Know it"] * 2 + ["I Know it"] * (CARDS - 2))
         app.wait(role="push button", name="Study")
         wait_until(lambda: len(self.listed_cards()) == CARDS, "every card listed after the review", app=app)
         self.assertIsNone(app.find(role="label", name="Study Tip"), "no tip for an empty deck")
         self.picture("deck-after-review")
         app.assert_idle()
 
-        # Then the weak cards only, the one still not known.
+        # Then the weak cards only: one learnt, one still not known.
         app.click_named("Study", role="push button")
-        app.click_named("Study weak cards (1)", role="push button")
-        self.review(["I Don't Know it"])
+        app.click_named("Study weak cards (2)", role="push button")
+        self.review(["I Know it", "I Don't Know it"])
         app.wait(role="push button", name="Study")
         wait_until(lambda: len(self.listed_cards()) >= 1, "the deck's weak card listed", app=app)
         self.picture("deck-after-weak-review")

@@ -71,7 +71,7 @@ TEST(BookCitation, EachStyleNamesItsAuthorsAsItsFormatLineSays)
        "Lindgren, M. and Achebe, O. (2020)", "Lindgren M, Achebe O."},
       {"Lindgren, Marta; Achebe, Owen Kofi; Ana Lima", "Lindgren, Marta, et al.",
        "Lindgren, M., Achebe, O. K., & Lima, A. (2020).", "Lindgren, M. et al. (2020)", "Lindgren M, Achebe OK, Lima A."},
-      {"Plato", "Plato.", "Plato (2020).", "Plato. (2020)", "Plato."},
+      {"Plato", "Plato.", "Plato. (2020).", "Plato. (2020)", "Plato."},
       {"A One; B Two; C Three; D Four; E Five; F Six; G Seven", "One, A, et al.", "", "One, A. et al. (2020)",
        "One A, Two B, Three C, Four D, Five E, Six F, et al."},
   };

@@ -7,6 +7,8 @@ AT-SPI registry, then carries out the steps in order and prints one JSON object:
 
   {"steps": [...], "exit": code or null, "error": text or null, "warnings": [...]}
 
+and, after an error, "log": the last lines of the application's error output.
+
 where warnings are the lines of the application's error output that tell of
 accessibility faults (Qt's "Accessible invalid" and the like). Without --ready the
 application is taken as ready once it shows a window in the registry; with it, once it
@@ -23,6 +25,9 @@ Steps:
   press NAME    does the first action (press) of the object named NAME
   focus NAME    gives the keyboard focus to the object named NAME, as a reader's
                 "focus" command does (its component's grab-focus)
+  click NAME    clicks the middle of the object named NAME as the desktop's pointer
+                does, then takes the events heard until the application has been
+                quiet for a moment
   key KEY       presses and releases KEY as the desktop's keyboard does, through the
                 registry's key synthesis: a key name (Tab, space, Down, Return, Escape,
                 ...) or one character; then takes the events heard until the
@@ -306,9 +311,12 @@ class Application:
                                         env=environment)
         self.buffer = b""
 
-    def warnings(self):
+    def error_lines(self):
         self.errors.seek(0)
-        lines = self.errors.read().decode(errors="replace").splitlines()
+        return self.errors.read().decode(errors="replace").splitlines()
+
+    def warnings(self):
+        lines = self.error_lines()
         return [line for line in lines if "ccessib" in line or "a11y" in line.lower() or "atspi" in line.lower()]
 
     def read_line(self, deadline):
@@ -447,6 +455,13 @@ def main():
                 quiet(heard)
                 result["steps"].append({"step": step, "events": list(heard)})
                 heard.clear()
+            elif step.startswith("click "):
+                target = wait_named(accessible, step[len("click "):], lambda each: safe(each.get_component_iface) is not None)
+                box = target.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
+                Atspi.generate_mouse_event(box.x + box.width // 2, box.y + box.height // 2, "b1c")
+                quiet(heard)
+                result["steps"].append({"step": step, "events": list(heard)})
+                heard.clear()
             elif step.startswith("key "):
                 Atspi.generate_keyboard_event(keysym(step[len("key "):]), None, Atspi.KeySynthType.PRESSRELEASE | Atspi.KeySynthType.SYM)
                 quiet(heard)
@@ -483,6 +498,8 @@ def main():
             app.process.kill()
             app.process.wait(GUARD_SECONDS)
         result["warnings"] = app.warnings()
+        if result["error"]:
+            result["log"] = app.error_lines()[-40:]  # what the application said last, to tell why
     json.dump(result, sys.stdout)
     sys.stdout.write("\n")
 

@@ -528,6 +528,18 @@ public:
     return QAccessibleWidget::parent();
   }
 
+  // A view that only hosts a native widget (a web view) is named by what it shows.
+  QString text(QAccessible::Text kind) const override
+  {
+    QString own = ModelElement::text(kind);
+    if (kind != QAccessible::Name || !own.isEmpty())
+      return own;
+    for (auto* native : nativeChildren())
+      if (QString shown = firstNameWithin(native, 3); !shown.isEmpty())
+        return shown;
+    return own;
+  }
+
   QAccessible::State state() const override
   {
     auto self = std::dynamic_pointer_cast<NSView>(modelObject());
@@ -547,6 +559,15 @@ protected:
   std::vector<QAccessibleInterface*> children() const override
   {
     auto result = modelChildren();
+    for (auto* native : nativeChildren())
+      result.push_back(native);
+    return result;
+  }
+
+private:
+  std::vector<QAccessibleInterface*> nativeChildren() const
+  {
+    std::vector<QAccessibleInterface*> result;
     for (QObject* child : widget()->children()) {
       auto* native = qobject_cast<QWidget*>(child);
       if (native && !ViewWidget::of(native) && !native->isHidden())
@@ -556,7 +577,25 @@ protected:
     return result;
   }
 
-private:
+  // The first name met going down, breadth first, at most `depth` levels.
+  static QString firstNameWithin(QAccessibleInterface* top, int depth)
+  {
+    std::vector<QAccessibleInterface*> level{top};
+    for (int i = 0; i < depth && !level.empty(); ++i) {
+      std::vector<QAccessibleInterface*> next;
+      for (auto* each : level) {
+        if (!each || !each->isValid())
+          continue;
+        if (QString name = each->text(QAccessible::Name); !name.isEmpty())
+          return name;
+        for (int c = 0; c < each->childCount(); ++c)
+          next.push_back(each->child(c));
+      }
+      level = std::move(next);
+    }
+    return {};
+  }
+
   NSView& view_;
 };
 

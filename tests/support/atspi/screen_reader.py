@@ -36,6 +36,9 @@ Steps:
                 heard until the application has been quiet for a moment
   wait NAME     waits until an object named NAME is in the tree, and takes the events
                 heard meanwhile
+  wait-gone NAME
+                waits until no shown object is named NAME, and takes the events heard
+                meanwhile
   close-windows asks each of the application's shown windows to close, as a
                 window manager's close button does (X11 WM_DELETE_WINDOW)
   close-window TITLE
@@ -470,6 +473,18 @@ def main():
             elif step.startswith("type "):
                 Atspi.generate_keyboard_event(0, step[len("type "):], Atspi.KeySynthType.STRING)
                 quiet(heard)
+                result["steps"].append({"step": step, "events": list(heard)})
+                heard.clear()
+            elif step.startswith("wait-gone "):
+                name = step[len("wait-gone "):]
+                deadline = time.monotonic() + GUARD_SECONDS
+                while find(accessible, name) is not None:
+                    if time.monotonic() > deadline:
+                        raise TimeoutError(name + " stays")
+                    pump()
+                    time.sleep(0.05)
+                    accessible.clear_cache()
+                settle()
                 result["steps"].append({"step": step, "events": list(heard)})
                 heard.clear()
             elif step.startswith("wait "):

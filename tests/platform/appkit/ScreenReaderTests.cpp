@@ -10,39 +10,12 @@
 
 namespace {
 
-std::set<std::string> statesOf(const QJsonObject& node)
-{
-  std::set<std::string> states;
-  for (const auto& state : node["states"].toArray())
-    states.insert(state.toString().toStdString());
-  return states;
-}
-
 QStringList actionsOf(const QJsonObject& node)
 {
   QStringList actions;
   for (const auto& action : node["actions"].toArray())
     actions << action.toString();
   return actions;
-}
-
-// "type role name detail1" for each event heard, for readable failures.
-std::vector<std::string> heard(const QJsonArray& events)
-{
-  std::vector<std::string> lines;
-  for (const auto& value : events) {
-    const auto event = value.toObject();
-    lines.push_back(QString("%1 %2 \"%3\" %4")
-                        .arg(event["type"].toString(), event["role"].toString(), event["name"].toString())
-                        .arg(event["detail1"].toInt())
-                        .toStdString());
-  }
-  return lines;
-}
-
-bool contains(const std::vector<std::string>& lines, const std::string& line)
-{
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 TEST(ScreenReader, HearsTheKitsControlsTheirChangesAnnouncementsAndSheetsAndTheApplicationQuitsCleanly)
@@ -127,37 +100,37 @@ TEST(ScreenReader, HearsTheKitsControlsTheirChangesAnnouncementsAndSheetsAndTheA
   EXPECT_EQ(findNamed(tree, "table row", "Villette")["index"].toInt(), 2);
 
   // Each change made with a key is heard as the event readers speak.
-  EXPECT_TRUE(contains(heard(run.events(1)), "object:state-changed:checked check box \"Show covers\" 1"))
-      << ::testing::PrintToString(heard(run.events(1)));
-  EXPECT_TRUE(contains(heard(run.events(2)), "object:property-change:accessible-value slider \"Text size\" 0"))
-      << ::testing::PrintToString(heard(run.events(2)));
-  const auto table = heard(run.events(3));
-  EXPECT_TRUE(contains(table, "object:state-changed:selected table row \"Middlemarch\" 1"))
+  EXPECT_TRUE(hasLine(heardLines(run.events(1)), "object:state-changed:checked check box \"Show covers\" 1"))
+      << ::testing::PrintToString(heardLines(run.events(1)));
+  EXPECT_TRUE(hasLine(heardLines(run.events(2)), "object:property-change:accessible-value slider \"Text size\" 0"))
+      << ::testing::PrintToString(heardLines(run.events(2)));
+  const auto table = heardLines(run.events(3));
+  EXPECT_TRUE(hasLine(table, "object:state-changed:selected table row \"Middlemarch\" 1"))
       << ::testing::PrintToString(table);
-  EXPECT_TRUE(contains(table, "object:active-descendant-changed table \"Books\" 0")) << ::testing::PrintToString(table);
-  EXPECT_TRUE(contains(table, "focus: table row \"Middlemarch\" 0")) << ::testing::PrintToString(table);
-  EXPECT_TRUE(contains(heard(run.events(4)), "focus: tree item \"Book One\" 0"))
-      << ::testing::PrintToString(heard(run.events(4)));
-  EXPECT_TRUE(contains(heard(run.events(5)), "object:state-changed:expanded tree item \"Book One\" 1"))
-      << ::testing::PrintToString(heard(run.events(5)));
+  EXPECT_TRUE(hasLine(table, "object:active-descendant-changed table \"Books\" 0")) << ::testing::PrintToString(table);
+  EXPECT_TRUE(hasLine(table, "focus: table row \"Middlemarch\" 0")) << ::testing::PrintToString(table);
+  EXPECT_TRUE(hasLine(heardLines(run.events(4)), "focus: tree item \"Book One\" 0"))
+      << ::testing::PrintToString(heardLines(run.events(4)));
+  EXPECT_TRUE(hasLine(heardLines(run.events(5)), "object:state-changed:expanded tree item \"Book One\" 1"))
+      << ::testing::PrintToString(heardLines(run.events(5)));
 
   // A field is focused as itself, and its line edit's preparation goes unheard: a
   // reader that hears text change first takes it for the focus and never reads the
   // field's name.
-  const auto field = heard(run.events(6));
+  const auto field = heardLines(run.events(6));
   ASSERT_FALSE(field.empty());
-  EXPECT_TRUE(contains(field, "focus: text \"Title\" 0")) << ::testing::PrintToString(field);
+  EXPECT_TRUE(hasLine(field, "focus: text \"Title\" 0")) << ::testing::PrintToString(field);
   for (const auto& line : field)
     EXPECT_TRUE(line.rfind("object:text", 0) != 0) << ::testing::PrintToString(field);
 
   // Back in the table, the focus is its selected row's, which holds the focused state.
-  const auto back = heard(run.events(7));
-  EXPECT_TRUE(contains(back, "focus: table row \"Middlemarch\" 0")) << ::testing::PrintToString(back);
-  EXPECT_FALSE(contains(back, "focus: table \"Books\" 0")) << ::testing::PrintToString(back);
+  const auto back = heardLines(run.events(7));
+  EXPECT_TRUE(hasLine(back, "focus: table row \"Middlemarch\" 0")) << ::testing::PrintToString(back);
+  EXPECT_FALSE(hasLine(back, "focus: table \"Books\" 0")) << ::testing::PrintToString(back);
 
   // An announcement is a notification shown once, then gone.
   std::vector<std::string> shown;
-  for (const auto& line : heard(run.events(8)))
+  for (const auto& line : heardLines(run.events(8)))
     if (line.rfind("object:state-changed:showing notification", 0) == 0)
       shown.push_back(line);
   EXPECT_EQ(shown, std::vector<std::string>{"object:state-changed:showing notification \"Download finished\" 1"});
@@ -167,8 +140,8 @@ TEST(ScreenReader, HearsTheKitsControlsTheirChangesAnnouncementsAndSheetsAndTheA
         << "the announcement leaves nothing behind: " << role;
 
   // A sheet is a dialog named by its title, its message as its description.
-  EXPECT_TRUE(contains(heard(run.events(10)), "window:activate dialog \"Remove this book?\" 0"))
-      << ::testing::PrintToString(heard(run.events(10)));
+  EXPECT_TRUE(hasLine(heardLines(run.events(10)), "window:activate dialog \"Remove this book?\" 0"))
+      << ::testing::PrintToString(heardLines(run.events(10)));
   const auto sheet = findNamed(later, "dialog", "Remove this book?");
   ASSERT_FALSE(sheet.isEmpty());
   EXPECT_EQ(sheet["description"].toString(), "Its highlights and notes stay in your library.");

@@ -6,9 +6,7 @@
 #include "support/TemporaryDirectory.h"
 #include "support/atspi/ScreenReader.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <set>
 #include <utility>
 #include <string>
 #include <vector>
@@ -49,38 +47,6 @@ inline ScreenReaderRun readApplication(const VirtualDisplay& display, const char
     environment.insert(name, QString::fromStdString(folder.string()));
   }
   return readAsScreenReader(display, sourceDir, steps, {LEXISHELF_APP_BINARY}, {}, environment);
-}
-
-inline std::set<std::string> statesOf(const QJsonObject& node)
-{
-  std::set<std::string> states;
-  for (const auto& state : node["states"].toArray())
-    states.insert(state.toString().toStdString());
-  return states;
-}
-
-// "type role name detail1" for each event heard, for readable failures.
-inline std::vector<std::string> heardLines(const QJsonArray& events)
-{
-  std::vector<std::string> lines;
-  for (const auto& value : events) {
-    const auto event = value.toObject();
-    lines.push_back(QString("%1 %2 \"%3\" %4")
-                        .arg(event["type"].toString(), event["role"].toString(), event["name"].toString())
-                        .arg(event["detail1"].toInt())
-                        .toStdString());
-  }
-  return lines;
-}
-
-inline bool hasLine(const std::vector<std::string>& lines, const std::string& line)
-{
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-inline bool hasLineStartingWith(const std::vector<std::string>& lines, const std::string& start)
-{
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(start, 0) == 0; });
 }
 
 // Every shown object under the node the keyboard can stop on that has no name.

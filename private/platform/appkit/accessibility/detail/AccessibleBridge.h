@@ -54,8 +54,8 @@ public:
   // A posted notification, told to assistive technologies while one listens. Qt 6.4
   // has no announcement event: each announcement is a notification of the element's
   // window, shown with the text (screen readers speak notifications as they show) and
-  // removed announcementLifetime seconds later, so that it is heard once and leaves
-  // nothing.
+  // taken out of the tree announcementLifetime seconds after the next turn, so that it
+  // is heard once and leaves nothing.
   static void notify(const std::shared_ptr<NSObject>& element, const NSAccessibilityNotificationName& name,
                      const NSAccessibility::UserInfo& userInfo);
   static constexpr double announcementLifetime = 2;

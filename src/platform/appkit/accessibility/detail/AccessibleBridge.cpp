@@ -1015,7 +1015,7 @@ std::shared_ptr<NSObject> elementBehind(QAccessibleInterface* exposed)
     return fieldEditedBy(*editor);
   for (const auto& [element, id] : partInterfaces())
     if (QAccessible::accessibleInterface(id) == exposed)
-      return shared(const_cast<NSObject*>(element));
+      return std::const_pointer_cast<NSObject>(element->weak_from_this().lock());
   return nullptr;
 }
 

@@ -332,15 +332,20 @@ void disableWebSandboxForSuperuser(unsigned effectiveUser)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
-void prepareWebEngine()
+void registerWebEngineSchemes()
 {
-  disableWebSandboxForSuperuser(::geteuid());
   for (const char* name : {WKWebView::pageMessageScheme, mailScheme}) {
     QWebEngineUrlScheme scheme(name);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     scheme.setFlags(QWebEngineUrlScheme::LocalScheme);
     QWebEngineUrlScheme::registerScheme(scheme);
   }
+}
+
+void prepareWebEngine()
+{
+  disableWebSandboxForSuperuser(::geteuid());
+  registerWebEngineSchemes();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   installWebBackendFactory(makeWebEngineBackend);
 }

@@ -56,7 +56,7 @@ struct SignedInApplication {
     if (!book)
       return;
   }
-  ~SignedInApplication() { harness.quit(); }
+  // One run for every repetition: a second run in the same process cannot download.
 
   DependencyScope clients{liveClients()};
   ApplicationHarness harness{[] {
@@ -81,10 +81,15 @@ std::shared_ptr<ReaderCoordinator> wiredReader(BookViewModel& book)
   return coordinator;
 }
 
+SignedInApplication& signedInApplication()
+{
+  static auto* application = new SignedInApplication; // ends with the process
+  return *application;
+}
+
 void openTheLargeBookInTheReader(benchmark::State& state)
 {
-  SignedInApplication application;
-  const auto& book = application.book;
+  const auto& book = signedInApplication().book;
   if (!book || !book->book()->isDownloaded()) {
     state.SkipWithError("the large demo book did not download");
     return;

@@ -89,6 +89,27 @@ SignedInApplication& signedInApplication()
   return *application;
 }
 
+// The baseline: the viewer alone opening the book, its text read again, and laid out at
+// the reader's size (and its first page drawn, when asked); its time in seconds.
+double viewerAlone(const BookViewModel& book, NSSize size, bool drawn)
+{
+  dropContent(book);
+  const auto start = std::chrono::steady_clock::now();
+  auto opening = spawn([](std::shared_ptr<Book> opened) { return ViewerBookViewController::init(opened); },
+                       book.book());
+  while (!opening.isFinished())
+    advance(step);
+  const auto viewer = opening.result();
+  viewer->loadViewIfNeeded();
+  ViewerTestHooks::resize(*viewer, size.width, size.height);
+  viewer->viewWillAppear();
+  viewer->viewDidAppear();
+  advance(0);
+  if (drawn)
+    benchmark::DoNotOptimize(ViewerTestHooks::capture(*viewer).width());
+  return since(start);
+}
+
 void openTheLargeBookInTheReader(benchmark::State& state)
 {
   const auto& book = signedInApplication().book;
@@ -125,20 +146,7 @@ void openTheLargeBookInTheReader(benchmark::State& state)
     viewerSize = reader->lexivaneBookVC.lock()->view()->bounds().size;
     manager->close(book);
     advance(0);
-
-    dropContent(*book);
-    const auto plainStart = std::chrono::steady_clock::now();
-    auto opening = spawn([](std::shared_ptr<Book> opened) { return ViewerBookViewController::init(opened); },
-                         book->book());
-    while (!opening.isFinished())
-      advance(step);
-    const auto viewer = opening.result();
-    viewer->loadViewIfNeeded();
-    ViewerTestHooks::resize(*viewer, viewerSize.width, viewerSize.height);
-    viewer->viewWillAppear();
-    viewer->viewDidAppear();
-    advance(0);
-    baseline += since(plainStart);
+    baseline += viewerAlone(*book, viewerSize, false);
   }
   reportBaseline(state, baseline);
   state.counters["adds_ms"] = benchmark::Counter((ours - baseline) * 1000, benchmark::Counter::kAvgIterations);
@@ -182,21 +190,7 @@ void openFromTheLibraryToTheFirstPage(benchmark::State& state)
     viewer.reset();
     manager->close(book);
     advance(0);
-
-    dropContent(*book);
-    const auto plainStart = std::chrono::steady_clock::now();
-    auto opening = spawn([](std::shared_ptr<Book> opened) { return ViewerBookViewController::init(opened); },
-                         book->book());
-    while (!opening.isFinished())
-      advance(step);
-    const auto alone = opening.result();
-    alone->loadViewIfNeeded();
-    ViewerTestHooks::resize(*alone, size.width, size.height);
-    alone->viewWillAppear();
-    alone->viewDidAppear();
-    advance(0);
-    benchmark::DoNotOptimize(ViewerTestHooks::capture(*alone).width());
-    baseline += since(plainStart);
+    baseline += viewerAlone(*book, size, true);
   }
   reportBaseline(state, baseline);
 }

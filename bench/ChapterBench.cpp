@@ -1,7 +1,8 @@
 // Opening the large demo book's chapters for the first time: every spine document read
 // into its plain text with its anchor map, blocks, pictures and figures. The baseline
-// inflates the same documents with libzip and decodes them to UTF-16, the least any
-// reader of the text must do.
+// does the same reading the plainest way: each document inflated with libzip and parsed
+// with Qt's XML reader, its character data kept as UTF-16 text with a break at each
+// block element.
 #include "platform/lexivane/content/BookText.h"
 
 #include "Baseline.h"
@@ -10,6 +11,8 @@
 #include <zip.h>
 
 #include <QString>
+#include <QStringList>
+#include <QXmlStreamReader>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,11 +25,18 @@ namespace {
 const fs::path demoFolder = fs::path(LEXISHELF_RESOURCES_DIR) / "demo-service";
 constexpr const char* largeBookId = "9780000000057";
 
-std::size_t inflateDocuments(const std::string& file)
+bool isBlock(QStringView name)
+{
+  static const QStringList blocks = {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "li", "pre", "blockquote",
+                                     "tr", "td", "th", "figcaption", "dt", "dd", "br"};
+  return blocks.contains(name);
+}
+
+std::size_t parseDocuments(const std::string& file)
 {
   zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY, nullptr);
   std::size_t total = 0;
-  std::string bytes;
+  QByteArray bytes;
   std::vector<char> buffer(1 << 16);
   for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
     const std::string name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
@@ -35,9 +45,19 @@ std::size_t inflateDocuments(const std::string& file)
     bytes.clear();
     zip_file_t* entry = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
     for (zip_int64_t got; (got = zip_fread(entry, buffer.data(), buffer.size())) > 0;)
-      bytes.append(buffer.data(), static_cast<std::size_t>(got));
+      bytes.append(buffer.data(), static_cast<qsizetype>(got));
     zip_fclose(entry);
-    total += static_cast<std::size_t>(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).size());
+    QXmlStreamReader reader(bytes);
+    QString text;
+    while (!reader.atEnd()) {
+      const auto token = reader.readNext();
+      if (token == QXmlStreamReader::Characters)
+        text += reader.text();
+      else if ((token == QXmlStreamReader::StartElement || token == QXmlStreamReader::EndElement) &&
+               isBlock(reader.name()))
+        text += QChar::ParagraphSeparator;
+    }
+    total += static_cast<std::size_t>(text.size());
   }
   zip_discard(archive);
   return total;
@@ -57,7 +77,7 @@ void openingTheLargeBooksChapters(benchmark::State& state)
   if (characters < 1'000'000)
     state.SkipWithError("the large book was not read");
   state.counters["characters"] = static_cast<double>(characters);
-  runBaseline(state, [&] { benchmark::DoNotOptimize(inflateDocuments(file)); });
+  runBaseline(state, [&] { benchmark::DoNotOptimize(parseDocuments(file)); });
 }
 BENCHMARK(openingTheLargeBooksChapters)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QLabel>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,11 +119,16 @@ void BM_NextCardMainThreadWork(benchmark::State& state)
     VirtualScheduler::current().advance(1.1);
     benchmark::DoNotOptimize(controller.textView);
   }
-  // The plainest: the next record's front copied out.
+  // The plainest: the next record's front put in a bare label of the card's size and
+  // its lines laid out, as the card's text is (neither is drawn here).
+  QLabel card;
+  card.setWordWrap(true);
+  card.setAlignment(Qt::AlignCenter);
+  card.resize(560, 360);
   std::size_t index = 0;
   runBaseline(state, [&] {
-    std::string front = review.deck.cards[index++ % cardCount].front.value;
-    benchmark::DoNotOptimize(front);
+    card.setText(QString::fromStdString(review.deck.cards[index++ % cardCount].front.value));
+    benchmark::DoNotOptimize(card.heightForWidth(560));
   });
 }
 BENCHMARK(BM_NextCardMainThreadWork)->UseRealTime()->Unit(benchmark::kMicrosecond);

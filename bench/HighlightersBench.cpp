@@ -22,6 +22,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QColor>
+#include <QGridLayout>
+#include <QIcon>
+#include <QPixmap>
+#include <QToolButton>
+#include <QWidget>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -106,6 +113,36 @@ void readAll(const std::vector<std::shared_ptr<JQHighlighter>>& list)
   benchmark::DoNotOptimize(characters);
 }
 
+// The same menu the plainest way: a bare popup of one colour swatch button a
+// highlighter, with its label as tooltip, ten to a row, sized and placed.
+struct PlainSwatches {
+  QWidget popup{nullptr, Qt::Popup};
+  void build(const std::vector<std::shared_ptr<JQHighlighter>>& list)
+  {
+    delete popup.layout();
+    for (auto* child : popup.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      delete child;
+    auto* grid = new QGridLayout(&popup);
+    int index = 0;
+    for (const auto& highlighter : list) {
+      auto* swatch = new QToolButton(&popup);
+      QPixmap colour(18, 18);
+      const auto hex = highlighter->getHexColor();
+      colour.fill(QColor(QString::fromStdString(hex.starts_with('#') ? hex : "#" + hex)));
+      swatch->setIcon(QIcon(colour));
+      swatch->setToolTip(QString::fromStdString(highlighter->getLabel()));
+      grid->addWidget(swatch, index / 10, index % 10);
+      ++index;
+    }
+    place();
+  }
+  void place()
+  {
+    popup.adjustSize();
+    popup.move(300, 400);
+  }
+};
+
 void BM_MenuWithFortyHighlightersBuiltAndPlaced(benchmark::State& state)
 {
   MenuScene scene;
@@ -121,8 +158,9 @@ void BM_MenuWithFortyHighlightersBuiltAndPlaced(benchmark::State& state)
     state.SkipWithError("the swatches were not built");
   scene.menu->closeHighlightPopup();
   next = 0;
+  PlainSwatches plain;
   runBaseline(state, [&] {
-    readAll(lists[next]);
+    plain.build(lists[next]);
     next = (next + 1) % lists.size();
   });
 }
@@ -139,7 +177,13 @@ void BM_MenuWithFortyHighlightersUnchanged(benchmark::State& state)
   if (scene.menu->swatchBuilds() != builds)
     state.SkipWithError("an unchanged list rebuilt the swatches");
   scene.menu->closeHighlightPopup();
-  runBaseline(state, [&] { readAll(list); });
+  // Unchanged, the plain popup keeps its swatches and is placed again.
+  PlainSwatches plain;
+  plain.build(list);
+  runBaseline(state, [&] {
+    readAll(list);
+    plain.place();
+  });
 }
 BENCHMARK(BM_MenuWithFortyHighlightersUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,7 +1,8 @@
 // A new list of 2,000 books, one of them new, reaching the home page's recent activity
 // row: the row takes the list, and its two cards are configured anew with the first two
 // books, whose covers the books already hold. The plainest baseline, measured in the
-// same run, takes the first two books' titles and cover bytes from the list.
+// same run, does the same with bare widgets: two cards of a title label and a cover
+// label, given the first two books' titles and decoded covers, and laid out again.
 #include "Baseline.h"
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Home Redesign/Home/RecentActivity/RecentActivityViewController.h"
@@ -24,6 +25,12 @@
 #include "support/CoverBook.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <memory>
 #include <string>
@@ -89,16 +96,31 @@ void BM_NewListReachesTheRecentActivityRow(benchmark::State& state)
   if (row->firstBookViewModel() != before[0] || row->secondBookViewModel() != before[1])
     state.SkipWithError("the row did not show the list");
 
-  std::string titles[2];
-  std::vector<std::uint8_t> covers[2];
+  QWidget plain;
+  auto* layout = new QHBoxLayout(&plain);
+  QLabel* titles[2];
+  QLabel* covers[2];
+  for (int i = 0; i < 2; ++i) {
+    auto* card = new QVBoxLayout;
+    covers[i] = new QLabel;
+    titles[i] = new QLabel;
+    titles[i]->setWordWrap(true);
+    card->addWidget(covers[i]);
+    card->addWidget(titles[i]);
+    layout->addLayout(card);
+  }
+  plain.resize(1100, 400);
   next = 0;
   runBaseline(state, [&] {
     const auto& books = lists[next];
     for (int i = 0; i < 2; ++i) {
-      titles[i] = books[i]->titleNoEdition();
-      covers[i] = books[i]->coverItem().value()->pngData;
+      titles[i]->setText(QString::fromStdString(books[i]->titleNoEdition()));
+      const auto& png = books[i]->coverItem().value()->pngData;
+      QPixmap cover;
+      cover.loadFromData(png.data(), static_cast<uint>(png.size()), "PNG");
+      covers[i]->setPixmap(cover);
     }
-    benchmark::DoNotOptimize(titles);
+    layout->activate();
     next = 1 - next;
   });
 }

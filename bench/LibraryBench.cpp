@@ -25,6 +25,11 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QXmlStreamReader>
 #include <zip.h>
 
 
@@ -33,7 +38,6 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
-#include <unordered_map>
 
 #include <unistd.h>
 
@@ -49,21 +53,45 @@ double seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_c
   return std::chrono::duration<double>(to - from).count();
 }
 
-// What the book's package reading looks at, inflated with libzip and nothing else: the
-// container, the package document, the navigation, every spine document and the cover.
-std::size_t inflateEverything(const std::string& file)
+// The same work the plainest way: every entry the package reading looks at (the
+// container, the package document, the navigation, every spine document and the cover)
+// inflated with libzip; the package documents walked with Qt's XML reader, the spine
+// documents' text outside markup counted, and the cover decoded and kept as PNG.
+std::size_t readPlainly(const std::string& file)
 {
   zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY, nullptr);
   std::size_t total = 0;
   std::vector<char> buffer(1 << 16);
   for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
     const std::string name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
-    if (name.find("images/") != std::string::npos && name.find("cover") == std::string::npos)
+    const bool cover = name.find("cover") != std::string::npos && name.find("images/") != std::string::npos;
+    if (name.find("images/") != std::string::npos && !cover)
       continue;
+    QByteArray bytes;
     zip_file_t* entry = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
     for (zip_int64_t got; (got = zip_fread(entry, buffer.data(), buffer.size())) > 0;)
-      total += static_cast<std::size_t>(got);
+      bytes.append(buffer.data(), static_cast<qsizetype>(got));
     zip_fclose(entry);
+    if (cover) {
+      QImage image;
+      image.loadFromData(bytes);
+      QByteArray png;
+      QBuffer out(&png);
+      out.open(QIODevice::WriteOnly);
+      image.save(&out, "PNG");
+      total += static_cast<std::size_t>(png.size());
+    } else if (name.ends_with(".opf") || name.ends_with("nav.xhtml") || name.ends_with(".ncx") ||
+               name.ends_with("container.xml")) {
+      QXmlStreamReader reader(bytes);
+      while (!reader.atEnd())
+        total += reader.readNext() == QXmlStreamReader::StartElement;
+    } else {
+      bool inTag = false;
+      for (const char c : bytes) {
+        inTag = c == '<' ? true : c == '>' ? false : inTag;
+        total += !inTag;
+      }
+    }
   }
   zip_discard(archive);
   return total;
@@ -86,7 +114,7 @@ void largeBookMetadataAndCover(benchmark::State& state)
     const auto metadata = book->metadata();
     const auto cover = await(book->loadCover());
     const auto middle = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(inflateEverything(file));
+    benchmark::DoNotOptimize(readPlainly(file));
     const auto end = std::chrono::steady_clock::now();
     if (!cover || metadata->getTitle().empty() || book->pageCount() < 700)
       state.SkipWithError("the large book was not read");
@@ -138,6 +166,27 @@ fs::path generatedLibrary(const fs::path& root)
   return root;
 }
 
+// The same listing the plainest way: the account's books that are not on the device,
+// with their stored metadata, in one statement; each title read from its record, and
+// sorted.
+std::vector<std::pair<std::string, std::string>> plainListing(LexivaneDatabase& database)
+{
+  std::vector<std::pair<std::string, std::string>> listed;
+  database.forEachRow("SELECT lb.book_id, pc.metadata_json FROM library_book lb "
+                      "LEFT JOIN asset a ON a.book_id = lb.book_id "
+                      "LEFT JOIN package_cache pc ON pc.book_id = lb.book_id "
+                      "WHERE lb.account_id = 'reader' AND a.book_id IS NULL",
+                      {}, [&](const LexivaneDatabase::RowView& row) {
+                        const auto record = nlohmann::json::parse(row.text(1));
+                        auto title = record.value("titleFileAs", std::string());
+                        if (title.empty())
+                          title = record.value("title", std::string());
+                        listed.emplace_back(std::move(title), std::string(row.text(0)));
+                      });
+  std::sort(listed.begin(), listed.end());
+  return listed;
+}
+
 void listing(benchmark::State& state, bool afterMemoryPressure)
 {
   installScheduler();
@@ -149,9 +198,6 @@ void listing(benchmark::State& state, bool afterMemoryPressure)
     BenchSession bench(generatedLibrary(root / "service"), "reader");
     LexivaneLibraryService library;
     const auto warm = await(library.getBooks(nullptr, JQLibraryFilterEnum::all, JQLibrarySortOrderEnum::title));
-    std::unordered_map<std::string, std::string> titles;
-    for (const auto& book : warm)
-      titles[book->id()] = book->metadata()->getSortTitle();
     double baseline = 0;
     for (auto _ : state) {
       if (afterMemoryPressure)
@@ -160,11 +206,7 @@ void listing(benchmark::State& state, bool afterMemoryPressure)
       const auto books =
           await(library.getBooks(nullptr, JQLibraryFilterEnum::notOnDevice, JQLibrarySortOrderEnum::title));
       const auto middle = std::chrono::steady_clock::now();
-      std::vector<std::pair<std::string, std::string>> plain;
-      for (const auto& row : bench.session->database()->query(
-               "SELECT book_id FROM library_book WHERE account_id = 'reader'"))
-        plain.emplace_back(titles[std::get<std::string>(row.at(0))], std::get<std::string>(row.at(0)));
-      std::sort(plain.begin(), plain.end());
+      const auto plain = plainListing(*bench.session->database());
       const auto end = std::chrono::steady_clock::now();
       if (books.size() != 2000 || plain.size() != 2000)
         state.SkipWithError("the library does not hold 2,000 books");

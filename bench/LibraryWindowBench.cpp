@@ -150,6 +150,19 @@ void plainSwitch(NSView& container, const std::shared_ptr<NSView>& first, const 
   }
 }
 
+// A screen of plain cards: a title in a 220 x 380 view each.
+void plainCards(NSView& container, const std::vector<std::shared_ptr<BookViewModel>>& books, std::size_t count)
+{
+  for (const auto& view : std::vector(container.subviews()))
+    view->removeFromSuperview();
+  for (std::size_t i = 0; i < count && i < books.size(); ++i) {
+    auto card = make<NSView>(NSRect{double(i % 5) * 235, double(i / 5) * 395, 220, 380});
+    card->addSubview(NSTextField::labelWithString(books[i]->titleNoEdition()));
+    container.addSubview(card);
+  }
+  container.layoutSubtreeIfNeeded();
+}
+
 void switchToMyLibraryAndBack(benchmark::State& state, bool again)
 {
   registerScenes();
@@ -178,29 +191,28 @@ void switchToMyLibraryAndBack(benchmark::State& state, bool again)
     VirtualScheduler::current().runUntilIdle(1'000'000);
     state.ResumeTiming();
   }
+  // The first time, both pages are made: plainly, a screen of cards each (My Library's
+  // grid, the home page's rows); again, the kept pages are exchanged.
   const auto first = make<NSView>(windowFrame);
-  first->addSubview(NSTextField::labelWithString("My Library"));
   const auto second = make<NSView>(windowFrame);
+  if (!again) {
+    plainCards(*first, list.models, 15);
+    plainCards(*second, list.models, 10);
+  }
+  first->addSubview(NSTextField::labelWithString("My Library"));
   second->addSubview(NSTextField::labelWithString("Home"));
   auto window = make<NSWindow>(windowFrame);
-  runBaseline(state, [&] { plainSwitch(*window->contentView(), first, second); });
+  runBaseline(state, [&] {
+    if (!again) {
+      plainCards(*first, list.models, 15);
+      plainCards(*second, list.models, 10);
+    }
+    plainSwitch(*window->contentView(), first, second);
+  });
   window->close();
 }
 BENCHMARK_CAPTURE(switchToMyLibraryAndBack, first_time, false)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(switchToMyLibraryAndBack, again, true)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// A screen of plain cards: a title in a 220 x 380 view each.
-void plainCards(NSView& container, const std::vector<std::shared_ptr<BookViewModel>>& books, std::size_t count)
-{
-  for (const auto& view : std::vector(container.subviews()))
-    view->removeFromSuperview();
-  for (std::size_t i = 0; i < count && i < books.size(); ++i) {
-    auto card = make<NSView>(NSRect{double(i % 5) * 235, double(i / 5) * 395, 220, 380});
-    card->addSubview(NSTextField::labelWithString(books[i]->titleNoEdition()));
-    container.addSubview(card);
-  }
-  container.layoutSubtreeIfNeeded();
-}
 
 void declarativeMyLibraryFirstScreen(benchmark::State& state)
 {

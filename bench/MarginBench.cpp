@@ -1,9 +1,11 @@
 // The margin beside the page, expanded, with 400 notes on 40 pages of a fixture book:
 //  - a full reload of the same report, every card taken from the pool and refreshed
 //    (goal: under 40 ms). Baseline: 800 plain views given new frames;
-//  - one page-scroll report (goal: under 0.5 ms). Baseline: a plain clip view scrolled;
+//  - one page-scroll report (goal: under 0.5 ms). Baseline: the page found among the 40
+//    by a binary search and a plain clip view over 800 plain views, in a window of the
+//    margin's size, scrolled to it;
 //  - a width change, every card laid out again (goal: under 20 ms). Baseline: 400 plain
-//    views given a new width.
+//    wrapping labels of the same notes given the new width, measured and placed again.
 #include "Baseline.h"
 #include "BenchSession.h"
 
@@ -13,6 +15,7 @@
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/controls/NSClipView.h"
 #include "platform/appkit/controls/NSScrollView.h"
+#include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/lexivane/base/JQObserverConnection.h"
@@ -24,6 +27,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -51,6 +56,11 @@ public:
   void setScrollPos(double) override {}
   std::shared_ptr<JQCallbackForContentPointsOfInterest> callback;
 };
+
+std::string noteText(int id, int index)
+{
+  return "Note " + std::to_string(id) + (index % 3 == 0 ? " with a second line\nof text" : "");
+}
 
 // The expanded margin of the fixture book in a window, told of 400 notes once.
 struct Margin {
@@ -80,7 +90,7 @@ struct Margin {
         const int id = page * notesPerPage + index + 1;
         JQHighlightCollection::Record record;
         record.id = id;
-        record.note = "Note " + std::to_string(id) + (index % 3 == 0 ? " with a second line\nof text" : "");
+        record.note = noteText(id, index);
         record.highlighter = highlighter;
         record.hexColor = "#f4ed75";
         record.darkHexColor = "#837900";
@@ -149,11 +159,22 @@ void BM_OnePageScrollReport(benchmark::State& state)
     margin.points->callback->scrolled(y);
   }
   auto scroll = make<NSScrollView>(NSRect{0, 0, 434, 900});
-  scroll->setDocumentView(make<NSView>(NSRect{0, 0, 434, 36000}));
+  const auto document = make<NSView>(NSRect{0, 0, 434, 36000});
+  const auto views = plainViews(document, 2 * pageCount * notesPerPage);
+  scroll->setDocumentView(document);
+  const auto window = make<NSWindow>(NSRect{0, 0, 434, 900});
+  window->setContentView(scroll);
+  std::vector<double> pageTops;
+  for (const auto& page : margin.pages)
+    pageTops.push_back(page.yLocation);
   double plainY = 0;
   runBaseline(state, [&] {
     plainY = plainY > 30000 ? 0 : plainY + 37;
-    scroll->contentView()->scrollTo({0, plainY});
+    // The page under the new place, then the margin's place in it.
+    const auto page = std::upper_bound(pageTops.begin(), pageTops.end(), plainY) - pageTops.begin() - 1;
+    const double y = pageTops[std::size_t(std::max<long>(page, 0))] + std::fmod(plainY, pageHeight);
+    scroll->contentView()->scrollTo({0, y});
+    scroll->reflectScrolledClipView(*scroll->contentView());
   });
 }
 BENCHMARK(BM_OnePageScrollReport)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -171,12 +192,22 @@ void BM_WidthChange(benchmark::State& state)
     margin.margin->updateWidth(wide ? 360 : 300);
   }
   const auto parent = make<NSView>(NSRect{0, 0, 434, 36000});
-  const auto views = plainViews(parent, pageCount * notesPerPage);
+  std::vector<std::shared_ptr<NSTextField>> labels;
+  for (int id = 1; id <= pageCount * notesPerPage; ++id) {
+    labels.push_back(NSTextField::wrappingLabelWithString(noteText(id, (id - 1) % notesPerPage)));
+    parent->addSubview(labels.back());
+  }
   bool plainWide = false;
   runBaseline(state, [&] {
     plainWide = !plainWide;
-    for (const auto& view : views)
-      view->setFrameSize({plainWide ? 266.0 : 206.0, 80});
+    const double width = plainWide ? 266.0 : 206.0;
+    double y = 0;
+    for (const auto& label : labels) {
+      label->setPreferredMaxLayoutWidth(width);
+      const double height = label->intrinsicContentSize().height;
+      label->setFrame({58, y, width, height});
+      y += height + 8;
+    }
   });
 }
 BENCHMARK(BM_WidthChange)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,6 @@
 // Printing over the generated book with about 2,000 printed pages: a 50-page job from
-// Print to the print panel (the page images made and fetched one by one), and one
+// Print to the print panel (the page images made and fetched one by one; beside the
+// same pages' text drawn by bare text documents and encoded, one page at a time), and one
 // keystroke in the print page's to field over 2,000 labels. Each reports its plainest
 // baseline, measured in the same run, and the ratio.
 #include "core/mac/app/InstantiateControllerOrFail.h"
@@ -15,19 +16,25 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/lexivane/books/Book.h"
 #include "platform/lexivane/books/JQPageLabelCollection.h"
-#include "platform/lexivane/content/JQPrintPageRecord.h"
-#include "platform/foundation/URL.h"
+#include "platform/lexivane/books/JQBook.h"
+#include "platform/lexivane/content/BookText.h"
+#include "platform/lexivane/content/ChapterText.h"
+#include "platform/lexivane/content/Navigation.h"
+#include "platform/lexivane/content/PrintPages.h"
 
 #include "Baseline.h"
 #include "BenchSession.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QTextDocument>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -66,6 +73,52 @@ PrintedBook& fixture()
   return book;
 }
 
+// The plainest print: each page's text, from its page-list entry to the next, laid out
+// by a bare text document at the printed width, drawn on a page of the same pixels and
+// encoded as PNG, one page after another.
+struct PlainPages {
+  PlainPages(const BookText& text, const std::string& first, const std::string& last)
+  {
+    const auto& pages = text.navigation->pages;
+    bool printing = false;
+    for (std::size_t index = 0; index + 1 < pages.size(); ++index) {
+      printing = printing || pages[index].label == first;
+      const auto& from = pages[index].location;
+      const auto& to = pages[index + 1].location;
+      if (!printing || !from)
+        continue;
+      const auto* chapter = text.chapter(from->spineIndex());
+      const auto end = to && to->spineIndex() == from->spineIndex() ? to->offset() : std::int64_t(chapter->text.size());
+      texts.push_back(QString::fromStdU16String(chapter->text.substr(std::size_t(from->offset()),
+                                                                     std::size_t(std::max<std::int64_t>(end - from->offset(), 0)))));
+      if (pages[index].label == last)
+        break;
+    }
+  }
+  std::size_t print() const
+  {
+    std::size_t bytes = 0;
+    for (const auto& pageText : texts) {
+      QTextDocument document;
+      document.setPlainText(pageText);
+      document.setTextWidth(PrintPages::pageWidth - 150);
+      QImage page(PrintPages::pageWidth, PrintPages::pageHeight, QImage::Format_RGB32);
+      page.fill(Qt::white);
+      {
+        QPainter painter(&page);
+        painter.translate(75, 75);
+        document.drawContents(&painter);
+      }
+      QBuffer png;
+      png.open(QIODevice::WriteOnly);
+      page.save(&png, "PNG");
+      bytes += std::size_t(png.size());
+    }
+    return bytes;
+  }
+  std::vector<QString> texts;
+};
+
 // Runs the main queue (and the workers' results) until the print panel has been shown.
 void untilPanel(std::size_t jobsBefore)
 {
@@ -93,19 +146,13 @@ void BM_FiftyPageJobToThePrintPanel(benchmark::State& state)
     coordinator->printPages(first, last);
     untilPanel(before);
   }
-  std::vector<std::filesystem::path> files;
-  for (const auto& record : await(printed.book->getPrintData(first, last)))
-    if (const auto url = URL::parse(record.url))
-      files.emplace_back(url->path());
-  runBaseline(state, [&] {
-    std::size_t bytes = 0;
-    for (const auto& file : files) {
-      std::ifstream in(file, std::ios::binary);
-      const std::vector<char> body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      bytes += body.size();
-    }
-    benchmark::DoNotOptimize(bytes);
-  });
+  const auto text = await(std::dynamic_pointer_cast<JQBook>(printed.book)->loadText());
+  const PlainPages plain(*text, first, last);
+  if (plain.texts.size() != 50) {
+    state.SkipWithError("the plain print did not find the fifty pages");
+    return;
+  }
+  runBaseline(state, [&] { benchmark::DoNotOptimize(plain.print()); });
 }
 BENCHMARK(BM_FiftyPageJobToThePrintPanel)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -17,7 +17,9 @@
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "core/mac/util/BookState.h"
 #include "core/shared/viewmodels/ReaderViewModel.h"
+#include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/views/NSView.h"
+#include "platform/appkit/views/NSWindow.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/TaskHandle.h"
 #include "platform/foundation/UserDefaults.h"
@@ -56,7 +58,7 @@ struct SignedInApplication {
     if (!book)
       return;
   }
-  ~SignedInApplication() { harness.quit(); }
+  // One run for every repetition: a second run in the same process cannot download.
 
   DependencyScope clients{liveClients()};
   ApplicationHarness harness{[] {
@@ -81,10 +83,36 @@ std::shared_ptr<ReaderCoordinator> wiredReader(BookViewModel& book)
   return coordinator;
 }
 
+SignedInApplication& signedInApplication()
+{
+  static auto* application = new SignedInApplication; // ends with the process
+  return *application;
+}
+
+// The baseline: the viewer alone opening the book, its text read again, and laid out at
+// the reader's size (and its first page drawn, when asked); its time in seconds.
+double viewerAlone(const BookViewModel& book, NSSize size, bool drawn)
+{
+  dropContent(book);
+  const auto start = std::chrono::steady_clock::now();
+  auto opening = spawn([](std::shared_ptr<Book> opened) { return ViewerBookViewController::init(opened); },
+                       book.book());
+  while (!opening.isFinished())
+    advance(step);
+  const auto viewer = opening.result();
+  viewer->loadViewIfNeeded();
+  ViewerTestHooks::resize(*viewer, size.width, size.height);
+  viewer->viewWillAppear();
+  viewer->viewDidAppear();
+  advance(0);
+  if (drawn)
+    benchmark::DoNotOptimize(ViewerTestHooks::capture(*viewer).width());
+  return since(start);
+}
+
 void openTheLargeBookInTheReader(benchmark::State& state)
 {
-  SignedInApplication application;
-  const auto& book = application.book;
+  const auto& book = signedInApplication().book;
   if (!book || !book->book()->isDownloaded()) {
     state.SkipWithError("the large demo book did not download");
     return;
@@ -118,25 +146,54 @@ void openTheLargeBookInTheReader(benchmark::State& state)
     viewerSize = reader->lexivaneBookVC.lock()->view()->bounds().size;
     manager->close(book);
     advance(0);
-
-    dropContent(*book);
-    const auto plainStart = std::chrono::steady_clock::now();
-    auto opening = spawn([](std::shared_ptr<Book> opened) { return ViewerBookViewController::init(opened); },
-                         book->book());
-    while (!opening.isFinished())
-      advance(step);
-    const auto viewer = opening.result();
-    viewer->loadViewIfNeeded();
-    ViewerTestHooks::resize(*viewer, viewerSize.width, viewerSize.height);
-    viewer->viewWillAppear();
-    viewer->viewDidAppear();
-    advance(0);
-    baseline += since(plainStart);
+    baseline += viewerAlone(*book, viewerSize, false);
   }
   reportBaseline(state, baseline);
   state.counters["adds_ms"] = benchmark::Counter((ours - baseline) * 1000, benchmark::Counter::kAvgIterations);
   state.counters["page_labels"] = book->hasPageLabels();
 }
 BENCHMARK(openTheLargeBookInTheReader)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A downloaded book opened from the library as its card's click opens it, to its first
+// page drawn in the reader window (the window painted as the screen would). The
+// baseline is the viewer alone opening the same book and drawing its first page at the
+// same size. The book's text is read again each time.
+void openFromTheLibraryToTheFirstPage(benchmark::State& state)
+{
+  const auto& book = signedInApplication().book;
+  if (!book || !book->book()->isDownloaded()) {
+    state.SkipWithError("the large demo book did not download");
+    return;
+  }
+  const auto manager = WindowController::shared();
+  double baseline = 0;
+  for (auto _ : state) {
+    dropContent(*book);
+    const auto start = std::chrono::steady_clock::now();
+    manager->libraryCoordinator->openOrDownloadBook(book);
+    std::shared_ptr<ViewerBookViewController> viewer;
+    for (int looks = 0; !viewer && looks < 1000; ++looks) {
+      advance(step);
+      const auto controller = manager->bookViewControllerForBookID(book->bookid());
+      const auto reader = controller ? controller->readerCoordinator : nullptr;
+      const auto shown = reader ? reader->lexivaneBookVC.lock() : nullptr;
+      if (shown && shown->currentLocation())
+        viewer = shown;
+    }
+    if (!viewer || !viewer->view()->window()) {
+      state.SkipWithError("the reader showed no page");
+      return;
+    }
+    benchmark::DoNotOptimize(FrameCapture::of(*viewer->view()->window()).width());
+    state.SetIterationTime(since(start));
+    const auto size = viewer->view()->bounds().size;
+    viewer.reset();
+    manager->close(book);
+    advance(0);
+    baseline += viewerAlone(*book, size, true);
+  }
+  reportBaseline(state, baseline);
+}
+BENCHMARK(openFromTheLibraryToTheFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

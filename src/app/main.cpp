@@ -3,7 +3,7 @@
 #include "platform/update/UpdateAlertPanel.h"
 #include "platform/update/Updater.h"
 #if LEXISHELF_WEB_ENGINE
-#include "platform/webkit/engine/WebEngine.h"
+#include "platform/webkit/WebEngineLoader.h"
 #endif
 
 #include <cstdio>
@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     return 2;
   }
 #if LEXISHELF_WEB_ENGINE
-  NSApplicationRunBeforeLaunch([] { prepareWebEngine(); });
+  WebEngineLoader::useModule();
 #endif
   Updater::setAlertPresenter(presentUpdateAlert);
   prepareApplication();

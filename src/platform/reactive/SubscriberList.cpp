@@ -37,13 +37,13 @@ std::shared_ptr<SubscriberList::Entry> SubscriberList::add(std::shared_ptr<Obser
   auto entry = std::make_shared<Entry>();
   entry->observer = std::move(observer);
   entry->list = weak_from_this();
-  auto next = std::make_shared<Entries>();
+  Entries next;
   if (entries_) {
-    next->reserve(entries_->size() + 1);
-    *next = *entries_;
+    next.reserve(entries_->size() + 1);
+    next = *entries_;
   }
-  next->push_back(entry);
-  entries_ = std::move(next);
+  next.push_back(entry);
+  entries_ = Snapshot(std::move(next));
   return entry;
 }
 
@@ -51,23 +51,21 @@ void SubscriberList::remove(const Entry* entry)
 {
   if (!entries_)
     return;
-  auto next = std::make_shared<Entries>();
-  next->reserve(entries_->size());
+  Entries next;
+  next.reserve(entries_->size());
   for (const auto& each : *entries_) {
     if (each.get() != entry)
-      next->push_back(each);
+      next.push_back(each);
   }
-  const bool wasLast = next->empty() && !entries_->empty();
-  entries_ = std::move(next);
+  const bool wasLast = next.empty() && !entries_->empty();
+  entries_ = Snapshot(std::move(next));
   if (wasLast)
     lastSubscriberLeft();
 }
 
-std::shared_ptr<const SubscriberList::Entries> SubscriberList::takeAll()
+SubscriberList::Snapshot SubscriberList::takeAll()
 {
-  auto all = std::move(entries_);
-  entries_.reset();
-  return all;
+  return std::exchange(entries_, Snapshot());
 }
 
 void SubscriberList::sendError(std::exception_ptr error)

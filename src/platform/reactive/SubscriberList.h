@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The subscribers of one source, in subscription order. A send walks a snapshot
@@ -15,6 +16,42 @@ class SubscriberList : public std::enable_shared_from_this<SubscriberList> {
 public:
   struct Entry;
   using Entries = std::vector<std::shared_ptr<Entry>>;
+
+  // The entries of one moment, kept alive by each send that walks them. Counted
+  // without atomic operations, which took a third of a delivery: lists, sends and
+  // changes all run on the main thread.
+  class Snapshot {
+  public:
+    Snapshot() = default;
+    explicit Snapshot(Entries entries) : shared_(new Shared{std::move(entries), 1}) {}
+    Snapshot(const Snapshot& other) : shared_(other.shared_) { retain(); }
+    Snapshot(Snapshot&& other) noexcept : shared_(std::exchange(other.shared_, nullptr)) {}
+    Snapshot& operator=(Snapshot other) noexcept
+    {
+      std::swap(shared_, other.shared_);
+      return *this;
+    }
+    ~Snapshot()
+    {
+      if (shared_ && --shared_->uses == 0)
+        delete shared_;
+    }
+    explicit operator bool() const { return shared_ != nullptr; }
+    const Entries& operator*() const { return shared_->entries; }
+    const Entries* operator->() const { return &shared_->entries; }
+
+  private:
+    struct Shared {
+      Entries entries;
+      int uses;
+    };
+    void retain()
+    {
+      if (shared_)
+        ++shared_->uses;
+    }
+    Shared* shared_ = nullptr;
+  };
 
   virtual ~SubscriberList();
 
@@ -38,9 +75,9 @@ protected:
 
 private:
   void remove(const Entry* entry);
-  std::shared_ptr<const Entries> takeAll();
+  Snapshot takeAll();
 
-  std::shared_ptr<const Entries> entries_;
+  Snapshot entries_;
   bool ended_ = false;
   std::exception_ptr error_;
 };

@@ -49,10 +49,12 @@ std::unique_ptr<WebBackend> makeBackend()
     return std::make_unique<FakeWebBackend>();
   if (installedFactory())
     return installedFactory()();
-  return std::make_unique<NoEngineBackend>();
+  return makeUnavailableWebBackend();
 }
 
 } // namespace
+
+std::unique_ptr<WebBackend> makeUnavailableWebBackend() { return std::make_unique<NoEngineBackend>(); }
 
 WebBackend::~WebBackend() = default;
 

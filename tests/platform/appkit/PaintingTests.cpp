@@ -478,6 +478,59 @@ TEST(Painting, LayerOpacityVeilsTheViewAndItsSubviews)
   EXPECT_TRUE(paintedNear(FrameCapture::of(*window).pixel(40, 50), CGColor{1, 0.85, 0.85, 1}));
 }
 
+// Counts its drawing; fills itself with its colour.
+class CountingView : public NSView {
+public:
+  using NSView::NSView;
+  CGColor color = blue;
+  int draws = 0;
+  void draw(NSRect) override
+  {
+    ++draws;
+    NSColor::colorWithCGColor(color)->setFill();
+    NSRectFill(bounds());
+  }
+};
+
+TEST(Painting, AFadeDrawsTheSubtreeOnceAndAgainOnlyWhenSomethingInItChanges)
+{
+  // A cross-fade changes the alpha every frame; what the faded views draw is the same,
+  // and drawing it all again every frame kept the main thread busy for the whole fade.
+  auto window = makeTestWindow({100, 100});
+  auto root = whiteRoot(window, false);
+  auto veil = backedView({0, 0, 100, 100}, white);
+  auto inner = make<CountingView>(NSRect{10, 10, 20, 20});
+  veil->addSubview(inner);
+  root->addSubview(veil);
+  veil->setAlphaValue(0.5);
+  (void)FrameCapture::of(*window);
+  const int first = inner->draws;
+  ASSERT_GE(first, 1);
+  for (double alpha : {0.6, 0.7, 0.8})
+    veil->setAlphaValue(alpha);
+  auto frame = FrameCapture::of(*window);
+  EXPECT_EQ(inner->draws, first) << "only the alpha changed";
+  EXPECT_TRUE(paintedNear(frame.pixel(20, 80), CGColor{0.2, 0.2, 1, 1})) << "blue at 0.8 over white";
+
+  inner->color = red;
+  inner->setNeedsDisplay(true);
+  frame = FrameCapture::of(*window);
+  EXPECT_GT(inner->draws, first);
+  EXPECT_TRUE(paintedNear(frame.pixel(20, 80), CGColor{1, 0.2, 0.2, 1})) << "a subview drawn anew shows";
+
+  inner->setFrameOrigin({60, 60});
+  frame = FrameCapture::of(*window);
+  EXPECT_TRUE(paintedNear(frame.pixel(20, 80), white)) << "a subview moved away leaves its old place";
+  EXPECT_TRUE(paintedNear(frame.pixel(70, 30), CGColor{1, 0.2, 0.2, 1})) << "and shows at its new one";
+
+  inner->setHidden(true);
+  EXPECT_TRUE(paintedNear(FrameCapture::of(*window).pixel(70, 30), white)) << "a subview hidden goes";
+
+  veil->setAlphaValue(1);
+  inner->setHidden(false);
+  EXPECT_TRUE(paintedNear(FrameCapture::of(*window).pixel(70, 30), red)) << "opaque again, the live subviews show";
+}
+
 TEST(Painting, MasksToBoundsClipsSubviewsAndDrawingToTheRoundedCorners)
 {
   for (bool drawsItself : {false, true}) {

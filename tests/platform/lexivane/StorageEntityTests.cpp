@@ -199,6 +199,30 @@ TEST_F(StorageEntityTest, ChildIndexesCloseUpAfterRemovalsAnywhere)
   EXPECT_EQ(names(), (std::vector<std::string>{"g"}));
 }
 
+// A walk by index reads the children's ids a window at a time: a write between two
+// lookups, by this process or by another connection, is seen by the next walk.
+TEST_F(StorageEntityTest, AWalkByIndexSeesWritesMadeBetweenLookups)
+{
+  const auto parent = root->getOrCreateChild("parent");
+  for (int i = 0; i < 600; ++i)
+    parent->getOrCreateChild("child " + std::to_string(i));
+  EXPECT_EQ(parent->getChild(0)->name(), "child 0");
+  EXPECT_EQ(parent->getChild(599)->name(), "child 599") << "past the first window";
+  EXPECT_EQ(parent->getChild(600), nullptr);
+
+  EXPECT_TRUE(parent->removeChild("child 0"));
+  EXPECT_EQ(parent->getChild(0)->name(), "child 1") << "this process's removal";
+
+  {
+    // A second instance of the store, as a second process would open it.
+    const auto other = std::make_shared<LexivaneDatabase>(dir.databaseFile(), true);
+    EXPECT_TRUE(StorageEntity::root(other)->find("parent")->removeChild("child 1"));
+  }
+  ASSERT_EQ(parent->childCount(), 598);
+  EXPECT_EQ(parent->getChild(0)->name(), "child 2") << "another connection's removal";
+  EXPECT_EQ(parent->getChild(597)->name(), "child 599");
+}
+
 TEST(StorageEntityUpgrade, ChildrenOfAnOlderStoreKeepTheirOrderAfterTheUpgrade)
 {
   StorageTestDirectory dir;

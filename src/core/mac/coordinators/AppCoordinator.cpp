@@ -260,6 +260,7 @@ void AppCoordinator::startAfterLaunch()
 {
   assertMainThread();
   auto self = std::static_pointer_cast<AppCoordinator>(shared_from_this());
+  logDebug("startAfterLaunch - bindViewModel in 1.0 s");
   DispatchQueue::main().asyncAfter(1.0, [self] { self->bindViewModel(); });
 }
 

@@ -23,6 +23,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,32 +39,65 @@ std::optional<JQBookLocation> locationOf(const std::shared_ptr<TableOfContentsIt
   return item->location();
 }
 
+// The entries of a list that have a location, in list order, and whether those
+// locations ascend: then a binary search finds what the walk of indexOf finds. Made
+// again for each new list; the slider follows every scroll of the reader.
+struct LocatedEntries {
+  std::shared_ptr<const void> list; // held, so that its address is never another list's
+  std::vector<std::pair<std::size_t, JQBookLocation>> located;
+  bool ascending = false;
+
+  template <class List>
+  void update(const List& list)
+  {
+    if (list.get() == this->list.get())
+      return;
+    this->list = list;
+    located.clear();
+    for (std::size_t index = 0; index < list->size(); ++index)
+      if (const auto& entry = locationOf((*list)[index]))
+        located.emplace_back(index, *entry);
+    ascending = std::adjacent_find(located.begin(), located.end(), [](const auto& a, const auto& b) {
+                  return a.second.compare(b.second) == 2;
+                }) == located.end();
+  }
+};
+
 // The first entry at or after the location; past every entry, the last entry that has a
 // location, when it lies before it.
 template <class List>
-std::optional<std::size_t> indexOf(const std::optional<JQBookLocation>& location, const List& list)
+std::optional<std::size_t> indexOf(const JQBookLocation& location, const List& list, LocatedEntries& entries)
 {
-  if (!location || !list || list->empty())
+  if (!list || list->empty())
     return std::nullopt;
-  std::optional<std::size_t> lastLocated;
-  for (std::size_t index = 0; index < list->size(); ++index) {
-    const auto& entry = locationOf((*list)[index]);
-    if (!entry)
-      continue;
-    if (location->compare(entry) != 2)
-      return index;
-    lastLocated = index;
+  entries.update(list);
+  const auto& located = entries.located;
+  if (located.empty())
+    return std::nullopt;
+  std::optional<std::size_t> found;
+  if (entries.ascending) {
+    const auto first = std::partition_point(located.begin(), located.end(),
+                                            [&](const auto& entry) { return location.compare(entry.second) == 2; });
+    if (first != located.end())
+      found = first->first;
+  } else {
+    const auto first = std::find_if(located.begin(), located.end(),
+                                    [&](const auto& entry) { return location.compare(entry.second) != 2; });
+    if (first != located.end())
+      found = first->first;
   }
-  if (lastLocated && locationOf((*list)[*lastLocated])->compare(location) == 0)
-    return lastLocated;
+  if (found)
+    return found;
+  if (located.back().second.compare(location) == 0)
+    return located.back().first;
   return std::nullopt;
 }
 
 // 0 to 1 along the list; a list of one entry has only the start.
 template <class List>
-float positionOf(const std::optional<JQBookLocation>& location, const List& list)
+float positionOf(const JQBookLocation& location, const List& list, LocatedEntries& entries)
 {
-  const auto index = indexOf(location, list);
+  const auto index = indexOf(location, list, entries);
   if (!index || list->size() < 2)
     return 0.0F;
   return static_cast<float>(*index) / static_cast<float>(list->size() - 1);
@@ -133,8 +169,8 @@ void ReaderViewModel::bindNavigationEvents(const Observable<JQBookLocation>& nav
   if (bookViewModel->book()->containsPageLabels()) {
     combineLatest(locations, _pageLabelsBehaviorSubject.asObservable())
         .throttle(sliderThrottle, true)
-        .map([](const std::tuple<JQBookLocation, PageLabelList>& pair) {
-          return positionOf(std::optional(std::get<0>(pair)), std::get<1>(pair));
+        .map([entries = std::make_shared<LocatedEntries>()](const std::tuple<JQBookLocation, PageLabelList>& pair) {
+          return positionOf(std::get<0>(pair), std::get<1>(pair), *entries);
         })
         .bind(_scrubberValue)
         .disposed(bag);
@@ -151,8 +187,8 @@ void ReaderViewModel::bindNavigationEvents(const Observable<JQBookLocation>& nav
   } else {
     combineLatest(locations, tocList())
         .throttle(sliderThrottle, true)
-        .map([](const std::tuple<JQBookLocation, TOCList>& pair) {
-          return positionOf(std::optional(std::get<0>(pair)), std::get<1>(pair));
+        .map([entries = std::make_shared<LocatedEntries>()](const std::tuple<JQBookLocation, TOCList>& pair) {
+          return positionOf(std::get<0>(pair), std::get<1>(pair), *entries);
         })
         .bind(_scrubberValue)
         .disposed(bag);

@@ -146,6 +146,7 @@ void NSView::attach(NSView* superview, std::size_t at)
   if (auto* engine = detail::LayoutEngine::placing(*this))
     engine->subtreeAdded(*this);
   markWindowForLayout();
+  detail::ViewWidget::contentChanged(*superview);
   superview->didAddSubview(this);
 }
 
@@ -172,6 +173,7 @@ void NSView::detach()
   impl_->widget->hide();
   impl_->widget->setParent(nullptr);
   parent->markWindowForLayout();
+  detail::ViewWidget::contentChanged(*parent);
   setWindowRecursively(nullptr);
 }
 
@@ -246,8 +248,10 @@ void NSView::setFrame(NSRect frame)
   if (impl_->ownLayoutEngine)
     impl_->ownLayoutEngine->frameChanged(*this);
   markWindowForLayout();
-  if (impl_->superview)
+  if (impl_->superview) {
+    detail::ViewWidget::contentChanged(*impl_->superview);
     impl_->superview->subviewFrameDidChange(*this);
+  }
   // Frames change on every layout pass: a change nobody hears builds no notification.
   auto& center = NotificationCenter::defaultCenter();
   if (impl_->postsFrameChanged && center.hasObservers(frameDidChangeNotification, dynamic_cast<const void*>(this)))
@@ -709,6 +713,7 @@ void NSView::setNeedsDisplay(bool needsDisplay)
     impl_->widget->update();
     if (impl_->overhang)
       impl_->overhang->update();
+    detail::ViewWidget::contentChanged(*this);
   }
 }
 
@@ -773,6 +778,7 @@ void NSView::updateCompositing()
   if (snapshot == impl_->showsSnapshot)
     return;
   impl_->showsSnapshot = snapshot;
+  impl_->widget->dropSnapshot();
   for (auto& subview : impl_->subviews) {
     subview->impl_->widget->setVisible(!subview->impl_->hidden && !impl_->showsSnapshot);
     subview->refreshOverhang();
@@ -793,7 +799,11 @@ void NSView::setAlphaValue(CGFloat alpha)
     return;
   impl_->alphaValue = alpha;
   updateCompositing();
-  setNeedsDisplay(true);
+  // Drawn again at the new opacity; what it draws is unchanged, so a snapshot of it
+  // is kept.
+  impl_->widget->update();
+  if (impl_->overhang)
+    impl_->overhang->update();
   if (impl_->superview)
     impl_->superview->setNeedsDisplay(true); // its shadow, painted by the superview
 }
@@ -805,6 +815,8 @@ void NSView::setHidden(bool hidden)
   impl_->hidden = hidden;
   impl_->widget->setVisible(!hidden && impl_->superview && !impl_->superview->impl_->showsSnapshot);
   refreshOverhang();
+  if (impl_->superview)
+    detail::ViewWidget::contentChanged(*impl_->superview);
   if (hidden && impl_->window) {
     // Hiding the first responder (or its ancestor) hands first responder to the window.
     auto first = std::dynamic_pointer_cast<NSView>(impl_->window->firstResponder());

@@ -58,13 +58,21 @@ std::string JQBookLocation::getCFI() const
 
 std::int32_t JQBookLocation::compare(const std::optional<JQBookLocation>& other) const
 {
-  if (!other)
-    return 2;
-  if (isEmpty() || other->isEmpty())
-    return isEmpty() == other->isEmpty() ? 1 : isEmpty() ? 0 : 2;
-  const auto mine = std::tie(bookId_, spineIndex_, offset_);
-  const auto theirs = std::tie(other->bookId_, other->spineIndex_, other->offset_);
-  return mine < theirs ? 0 : mine == theirs ? 1 : 2;
+  return other ? compare(*other) : 2;
+}
+
+std::int32_t JQBookLocation::compare(const JQBookLocation& other) const
+{
+  if (isEmpty() || other.isEmpty())
+    return isEmpty() == other.isEmpty() ? 1 : isEmpty() ? 0 : 2;
+  // The book's id once, then the numbers: lists of places compare them by the thousand.
+  if (const int byBook = bookId_.compare(other.bookId_); byBook != 0)
+    return byBook < 0 ? 0 : 2;
+  if (spineIndex_ != other.spineIndex_)
+    return spineIndex_ < other.spineIndex_ ? 0 : 2;
+  if (offset_ != other.offset_)
+    return offset_ < other.offset_ ? 0 : 2;
+  return 1;
 }
 
 bool JQBookLocation::operator==(const JQBookLocation& other) const

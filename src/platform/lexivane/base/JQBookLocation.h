@@ -27,6 +27,8 @@ public:
   // 0: this lies before `other`, 1: same position, 2: after; an absent `other` gives 2.
   // Locations of different books order by book id.
   std::int32_t compare(const std::optional<JQBookLocation>& other) const;
+  // The same, without making an optional copy of the other place.
+  std::int32_t compare(const JQBookLocation& other) const;
   // Same book, spine item and offset.
   bool operator==(const JQBookLocation& other) const;
 

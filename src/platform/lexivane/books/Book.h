@@ -90,6 +90,9 @@ public:
                                   JQAttributionFormatEnum format) const = 0;
   virtual std::string attribution(JQAttributionFormatEnum format) const = 0;
   virtual void addUserBookmark(const JQBookLocation& location) = 0;
+  // A reader is about to open the book: what it reads first may be read now, in the
+  // background, so that its first page shows sooner. Nothing is reported.
+  virtual void prepareForReading() {}
   virtual void deleteFromDevice() = 0;
 
   // The delegate is held weakly; none when the book cannot be observed.

@@ -479,6 +479,24 @@ Task<std::shared_ptr<const BookText>> JQBook::loadText()
   return content_->load(std::move(*wanted));
 }
 
+void JQBook::prepareForReading()
+{
+  assertMainThread("JQBook::prepareForReading");
+  const auto wanted = contentSource();
+  // Fixed pages are read page by page as they show.
+  const auto source = this->source();
+  if (!wanted || wanted->pdf || (source->package && source->package->prePaginated) || content_->current(*wanted))
+    return;
+  spawn([](std::shared_ptr<JQBook> book) -> Task<> {
+    try {
+      auto loading = book->loadText();
+      co_await loading;
+    } catch (const LexivaneError&) {
+      // The reader reports it when it asks.
+    }
+  }, std::static_pointer_cast<JQBook>(shared_from_this()));
+}
+
 std::shared_ptr<const BookText> JQBook::textNow() const
 {
   assertMainThread("JQBook::textNow");

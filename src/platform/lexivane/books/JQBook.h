@@ -124,6 +124,9 @@ public:
   Task<std::shared_ptr<JQBookSearchResults>> search(const std::string& term, JQSearchOptionEnum option,
                                                     const TextRanges& ranges) override;
 
+  // Reads the text of a reflowing book on a worker, when it is on the device.
+  void prepareForReading() override;
+
   // For the framework (the viewer, search, print): the book's text, read on a worker
   // when not kept. Throws notFound when the book is not on the device, taskFailed
   // (content) when its file cannot be read.

@@ -358,6 +358,13 @@ bool holdsFigure(std::string_view text)
   return false;
 }
 
+// XML's white space and the C locale's: the locale's own test costs a call per byte,
+// and every chapter of a side-loaded book is counted while the import waits.
+bool isAsciiSpace(char c)
+{
+  return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
 // Characters of text outside markup, a space for each run of white space.
 std::int64_t textLength(std::string_view text)
 {
@@ -370,7 +377,7 @@ std::int64_t textLength(std::string_view text)
     else if (c == '>')
       inTag = false;
     else if (!inTag && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-      const bool space = std::isspace(static_cast<unsigned char>(c));
+      const bool space = isAsciiSpace(c);
       if (!space || !spaced)
         ++characters;
       spaced = space;

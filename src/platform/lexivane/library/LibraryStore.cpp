@@ -373,12 +373,12 @@ struct Listed {
   std::optional<double> opened;
 };
 
-bool passes(const JQBook& book, JQLibraryFilterEnum filter)
+bool passes(bool sideLoaded, bool onDevice, JQLibraryFilterEnum filter)
 {
   switch (filter) {
-  case JQLibraryFilterEnum::onDevice: return book.isDownloaded();
-  case JQLibraryFilterEnum::sideLoaded: return book.isSideLoaded();
-  case JQLibraryFilterEnum::notOnDevice: return !book.isDownloaded();
+  case JQLibraryFilterEnum::onDevice: return onDevice;
+  case JQLibraryFilterEnum::sideLoaded: return sideLoaded;
+  case JQLibraryFilterEnum::notOnDevice: return !onDevice;
   default: return true;
   }
 }
@@ -430,11 +430,29 @@ Task<std::vector<std::shared_ptr<Book>>> LibraryStore::listBooks(std::shared_ptr
   // Packages not read yet are read on a worker, all at once.
   // The store's lookups of every book run in one read transaction: each statement on
   // its own opens and closes one, which cost a large library more than the reads.
+  // Every asset row in one statement, and each file looked at once: a statement and
+  // two looks a book cost a large library most of its listing.
+  std::map<std::string, Asset, std::less<>> assets;
   std::vector<std::optional<PackageWanted>> wanted;
+  std::vector<char> onDevice;
   std::vector<PackageWanted> unread;
   database->readTransaction([&] {
+    database->forEachRow("SELECT book_id, path, version, size, file_mtime FROM asset", {},
+                         [&](const LexivaneDatabase::RowView& row) {
+                           assets.emplace(std::string(row.text(0)), Asset{std::string(row.text(1)), std::string(row.text(2)),
+                                                                          row.integer(3), row.real(4)});
+                         });
     for (const auto& row : found) {
-      wanted.push_back(self->packageWanted(row.id, row.sideLoaded));
+      const auto asset = assets.find(storeKey(row.id, row.sideLoaded));
+      std::optional<Asset> present;
+      bool installed = false;
+      if (asset != assets.end()) {
+        present = asset->second;
+        std::error_code error;
+        installed = fs::is_regular_file(self->installedPath(asset->second, row.sideLoaded), error);
+      }
+      onDevice.push_back(installed);
+      wanted.push_back(self->packageWanted(row.id, row.sideLoaded, present, installed));
       if (wanted.back() && !self->cachedPackage(*wanted.back()))
         unread.push_back(*wanted.back());
     }
@@ -494,9 +512,9 @@ Task<std::vector<std::shared_ptr<Book>>> LibraryStore::listBooks(std::shared_ptr
   database->readTransaction([&] {
     for (std::size_t i = 0; i < found.size(); ++i) {
       const auto& row = found[i];
-      auto book = self->book(row.id, row.sideLoaded, wanted[i]);
-      if (!passes(*book, filter))
+      if (!passes(row.sideLoaded, onDevice[i], filter))
         continue;
+      auto book = self->book(row.id, row.sideLoaded, wanted[i]);
       const auto metadata = book->metadata();
       listed.push_back({book, row.id, row.sideLoaded, folded(metadata->getSortTitle()),
                         folded(metadata->getAuthor()), row.addedAt, row.lastOpenedAt});
@@ -545,20 +563,33 @@ std::optional<LibraryStore::PackageWanted> LibraryStore::packageWanted(const std
   if (!database)
     return std::nullopt;
   const auto key = storeKey(bookId, sideLoaded);
-  const auto asset = database->query("SELECT path, version, size, file_mtime FROM asset WHERE book_id = ?", {key});
+  const auto rows = database->query("SELECT path, version, size, file_mtime FROM asset WHERE book_id = ?", {key});
+  std::optional<Asset> asset;
+  if (!rows.empty())
+    asset = Asset{text(rows[0][0]), text(rows[0][1]), integer(rows[0][2]), number(rows[0][3]).value_or(0)};
+  return packageWanted(bookId, sideLoaded, asset, asset && !sideLoaded && fs::exists(installedPath(*asset, false)));
+}
+
+std::string LibraryStore::installedPath(const Asset& asset, bool sideLoaded) const
+{
+  return sideLoaded ? asset.path : (fs::path(settings_.libraryFolder) / asset.path).string();
+}
+
+std::optional<LibraryStore::PackageWanted> LibraryStore::packageWanted(const std::string& bookId, bool sideLoaded,
+                                                                       const std::optional<Asset>& asset,
+                                                                       bool installed) const
+{
+  const auto key = storeKey(bookId, sideLoaded);
   if (sideLoaded) {
-    if (asset.empty())
+    if (!asset)
       return std::nullopt;
-    return PackageWanted{key,
-                         std::to_string(integer(asset[0][2])) + ":" + std::to_string(number(asset[0][3]).value_or(0)),
-                         text(asset[0][0])};
+    return PackageWanted{key, std::to_string(asset->size) + ":" + std::to_string(asset->modified), asset->path};
   }
   const auto remote = settings_.remote->book(bookId);
   if (remote && remote->isPdf)
     return std::nullopt;
-  const auto installed = asset.empty() ? "" : (fs::path(settings_.libraryFolder) / text(asset[0][0])).string();
-  if (!installed.empty() && fs::exists(installed) && !(remote && remote->version != text(asset[0][1])))
-    return PackageWanted{key, "installed:" + text(asset[0][1]), installed};
+  if (asset && installed && !(remote && remote->version != asset->version))
+    return PackageWanted{key, "installed:" + asset->version, installedPath(*asset, false)};
   if (remote)
     return PackageWanted{key, "service:" + remote->version, remote->filePath};
   return std::nullopt;

@@ -132,6 +132,18 @@ private:
     std::string file;
   };
   std::optional<PackageWanted> packageWanted(const std::string& bookId, bool sideLoaded) const;
+  // A book's file on the device as its asset row names it.
+  struct Asset {
+    std::string path;
+    std::string version;
+    std::int64_t size = 0;
+    double modified = 0;
+  };
+  // From its asset row (none: not on the device) and whether the installed file is there.
+  std::optional<PackageWanted> packageWanted(const std::string& bookId, bool sideLoaded,
+                                             const std::optional<Asset>& asset, bool installed) const;
+  // The file an asset row names.
+  std::string installedPath(const Asset& asset, bool sideLoaded) const;
   std::optional<std::shared_ptr<const PackageInfo>> cachedPackage(const PackageWanted& wanted);
   void keepPackage(const PackageWanted& wanted, std::shared_ptr<const PackageInfo> package, bool store);
   // `record` is the package's JSON.

@@ -423,6 +423,15 @@ std::int64_t LexivaneDatabase::lastInsertRowId() const { return sqlite3_last_ins
 
 int LexivaneDatabase::changes() const { return sqlite3_changes(impl_->db); }
 
+std::int64_t LexivaneDatabase::ownChanges() const { return sqlite3_total_changes64(impl_->db); }
+
+std::int64_t LexivaneDatabase::othersVersion()
+{
+  const auto version = queryValue("PRAGMA data_version");
+  const auto* number = version ? std::get_if<std::int64_t>(&*version) : nullptr;
+  return number ? *number : 0;
+}
+
 void LexivaneDatabase::readTransaction(const std::function<void()>& work)
 {
   assertMainThread("LexivaneDatabase::readTransaction");

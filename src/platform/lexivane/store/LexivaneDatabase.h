@@ -65,6 +65,10 @@ public:
   void executeScript(const std::string& sql);
 
   std::int64_t lastInsertRowId() const;
+  // Rows this connection has changed since it opened; grows with every write.
+  std::int64_t ownChanges() const;
+  // Changes with each commit of another connection to the file (PRAGMA data_version).
+  std::int64_t othersVersion();
   // Virtual-machine steps the last statement took: how much of the store it walked, for
   // checks that a lookup stays bound to an index however large the store grows.
   std::int64_t lastStatementSteps() const;

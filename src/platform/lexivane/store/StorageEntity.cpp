@@ -278,21 +278,54 @@ bool StorageEntity::removeChild(const std::string& name)
 
 std::int64_t StorageEntity::childCount() const
 {
-  const auto count = queryFirst(
-      database_, "SELECT coalesce(max(position) + 1, 0) FROM storage_entity WHERE parent_id = ?1", {id_});
-  const auto* number = count ? std::get_if<std::int64_t>(&*count) : nullptr;
-  return number ? *number : 0;
+  const auto database = database_.lock();
+  if (!database)
+    return 0;
+  try {
+    // Another connection's commit makes the ids read before stale.
+    if (database->othersVersion() != children_.othersVersion)
+      children_ = {};
+    const auto count =
+        database->queryValue("SELECT coalesce(max(position) + 1, 0) FROM storage_entity WHERE parent_id = ?1", {id_});
+    const auto* number = count ? std::get_if<std::int64_t>(&*count) : nullptr;
+    return number ? *number : 0;
+  } catch (const LexivaneError& error) {
+    logFailure("read", error);
+    return 0;
+  }
 }
 
 std::shared_ptr<StorageEntity> StorageEntity::getChild(std::int64_t index) const
 {
-  if (index < 0)
+  const auto database = database_.lock();
+  if (index < 0 || !database)
     return nullptr;
-  const auto id =
-      queryFirst(database_, "SELECT id FROM storage_entity WHERE parent_id = ?1 AND position = ?2", {id_, index});
-  if (!id)
+  try {
+    auto& known = children_;
+    const auto inWindow = index >= known.first && index < known.first + static_cast<std::int64_t>(known.ids.size());
+    if (known.ownChanges != database->ownChanges() || !inWindow) {
+      // The ids from this position on, a window's worth: a walk reads them in a few
+      // statements, not one a child.
+      known = {database->ownChanges(), known.othersVersion < 0 ? database->othersVersion() : known.othersVersion, index,
+               std::vector<std::int64_t>(childWindow, 0)};
+      std::int64_t last = index - 1;
+      database->forEachRow("SELECT id, position FROM storage_entity WHERE parent_id = ?1 AND position >= ?2 "
+                           "ORDER BY position LIMIT ?3",
+                           {id_, index, childWindow}, [&](const LexivaneDatabase::RowView& row) {
+                             last = row.integer(1);
+                             known.ids[static_cast<std::size_t>(last - index)] = row.integer(0);
+                           });
+      known.ids.resize(static_cast<std::size_t>(last - index + 1));
+    }
+    const auto slot = static_cast<std::size_t>(index - known.first);
+    if (slot >= known.ids.size() || known.ids[slot] == 0)
+      return nullptr;
+    return std::shared_ptr<StorageEntity>(new StorageEntity(database_, known.ids[slot]));
+  } catch (const LexivaneError& error) {
+    logFailure("read", error);
+    children_ = {};
     return nullptr;
-  return std::shared_ptr<StorageEntity>(new StorageEntity(database_, std::get<std::int64_t>(*id)));
+  }
 }
 
 std::string StorageEntity::name() const

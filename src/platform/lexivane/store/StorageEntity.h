@@ -43,7 +43,9 @@ public:
   // True when a child was removed, with its whole subtree.
   bool removeChild(const std::string& name);
 
-  // Children in creation order.
+  // Children in creation order. A walk by index reads the children's ids a window at a
+  // time, again after a write of this process, or after another connection's commit
+  // seen by childCount().
   std::int64_t childCount() const;
   std::shared_ptr<StorageEntity> getChild(std::int64_t index) const;
   std::string name() const;
@@ -58,7 +60,16 @@ private:
   StorageEntity(std::weak_ptr<LexivaneDatabase> database, std::int64_t id);
 
   std::shared_ptr<StorageEntity> childNamed(LexivaneDatabase& database, const std::string& name) const;
+  static constexpr std::int64_t childWindow = 256;
 
   std::weak_ptr<LexivaneDatabase> database_;
   std::int64_t id_;
+  // Ids of children from position `first` on (0 where a position is free).
+  struct Children {
+    std::int64_t ownChanges = -1;
+    std::int64_t othersVersion = -1;
+    std::int64_t first = 0;
+    std::vector<std::int64_t> ids;
+  };
+  mutable Children children_;
 };

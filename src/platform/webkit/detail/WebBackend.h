@@ -30,6 +30,9 @@ using WebBackendFactory = std::function<std::unique_ptr<WebBackend>()>;
 // every web view gets a FakeWebBackend whatever is installed.
 void installWebBackendFactory(WebBackendFactory factory);
 
+// The engine of a build without one: every load fails.
+std::unique_ptr<WebBackend> makeUnavailableWebBackend();
+
 // A web view over the engine given, in any run context: the engine's own tests.
 std::shared_ptr<WKWebView> makeWebView(NSRect frame, std::shared_ptr<WKWebViewConfiguration> configuration,
                                        std::unique_ptr<WebBackend> backend);

@@ -332,18 +332,27 @@ void disableWebSandboxForSuperuser(unsigned effectiveUser)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
-void prepareWebEngine()
+void exposeWebPagesToScreenReaders()
 {
-  disableWebSandboxForSuperuser(::geteuid());
-  // The engine keeps its pages from the desktop's screen readers on Linux unless told.
   if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
     qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+}
+
+void registerWebEngineSchemes()
+{
   for (const char* name : {WKWebView::pageMessageScheme, mailScheme}) {
     QWebEngineUrlScheme scheme(name);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     scheme.setFlags(QWebEngineUrlScheme::LocalScheme);
     QWebEngineUrlScheme::registerScheme(scheme);
   }
+}
+
+void prepareWebEngine()
+{
+  disableWebSandboxForSuperuser(::geteuid());
+  exposeWebPagesToScreenReaders();
+  registerWebEngineSchemes();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   installWebBackendFactory(makeWebEngineBackend);
 }

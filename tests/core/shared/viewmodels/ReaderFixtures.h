@@ -63,6 +63,8 @@ public:
       navigation_->entries.push_back(made);
       navigation_->topLevel.push_back(static_cast<std::int32_t>(navigation_->entries.size()));
     }
+    // As the framework does once it has read a book's page list.
+    navigation_->indexPages();
     _containsPageLabels = !pages.empty();
   }
 

@@ -97,6 +97,12 @@ TEST(ReaderNavigationBindings, TheSliderSitsAtTheFirstEntryAtOrAfterThePlace)
       {"inside the last section", {}, {{"One", 0}, {"Two", 100}, {"Three", 200}}, 250, 1.0F},
       {"inside the second section", {}, {{"One", 0}, {"Two", 100}, {"Three", 200}}, 150, 1.0F},
       {"at the second section", {}, {{"One", 0}, {"Two", 100}, {"Three", 200}}, 100, 0.5F},
+      // In place order the list is searched, out of it walked: the answers are the walk's.
+      {"two labels at one place", {{"1", 100}, {"2", 200}, {"2a", 200}, {"3", 300}}, {}, 200, 1.0F / 3},
+      {"a label without a place between", {{"1", 100}, {"x", std::nullopt}, {"2", 200}, {"3", 300}}, {}, 150,
+       2.0F / 3},
+      {"labels out of place order", {{"1", 300}, {"2", 100}, {"3", 200}}, {}, 150, 0.0F},
+      {"after the last of labels out of order", {{"1", 300}, {"2", 100}, {"3", 200}}, {}, 400, 1.0F},
   };
   for (const auto& each : cases) {
     AccountStorage storage;

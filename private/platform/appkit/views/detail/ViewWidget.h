@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 class NSView;
@@ -24,6 +25,11 @@ public:
   // Paints the view alone (not its subviews) as a paint event would; the view draws
   // the dirty rectangle when one is given (printing), else its bounds.
   void paintView(QPainter& painter, bool withLayerTransform = true, const NSRect* dirtyRect = nullptr);
+  // What the view or one of its subviews shows changed: every snapshot that holds it
+  // is painted again.
+  static void contentChanged(NSView& view);
+  // The snapshot is no longer shown; its memory goes.
+  void dropSnapshot() { snapshot_ = QImage(); }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -40,9 +46,13 @@ protected:
 private:
   // The view and its subtree painted untransformed into an image, then drawn with the
   // layer's transform.
+  // Kept while only its opacity or transform changes (a fade paints it every frame).
   void paintSnapshot(QPainter& painter);
 
   NSView& view_;
+  QImage snapshot_;
+  bool paintingSnapshot_ = false;
+  bool changedWhilePainting_ = false;
 };
 
 } // namespace detail

@@ -108,6 +108,8 @@ public:
   // The picture under a point: its chapter and offset; none when there is none.
   std::optional<JQBookLocation> imageAt(QPointF viewPoint) const;
 
+  // Whether a place is shown (start() ran).
+  bool started() const { return started_; }
   // Where the reader is.
   std::int32_t spineIndex() const { return spine_; }
   // Paginated: the first page of the spread shown; its chapter's page count.

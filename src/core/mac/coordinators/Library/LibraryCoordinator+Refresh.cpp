@@ -123,6 +123,7 @@ void LibraryCoordinator::onBookListUdate(const std::optional<BookList>& books)
     restoredBooks = true;
     // The last run's books reopen once the library has had a moment to show itself; a
     // library stopped meanwhile (sign-out, quit) reopens nothing.
+    logDebug("first book list - reopenBooks in 1.0 s");
     DispatchQueue::main().asyncAfter(reopenDelay, [weakSelf = weak_from_this(), weakManager = windowController,
                                                    books = *unfilteredBooklist.value()] {
       const auto coordinator = weakSelf.lock();

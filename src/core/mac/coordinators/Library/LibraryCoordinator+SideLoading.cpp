@@ -105,6 +105,7 @@ void LibraryCoordinator::postSideLoading(const std::vector<std::string>& newFile
   }
 
   if (successful.size() == 1 && unsuccessful.empty()) {
+    logDebug("postSideLoading - openImportedBook in 1.0 s");
     DispatchQueue::main().asyncAfter(openImportedBookDelay, [weakSelf = weak_from_this(), newFiles] {
       if (const auto self = weakSelf.lock())
         self->openImportedBook(newFiles);

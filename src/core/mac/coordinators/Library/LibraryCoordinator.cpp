@@ -166,6 +166,9 @@ void LibraryCoordinator::bindOpenRequests()
     return;
   library->onOpenBook = [weakSelf = weak_from_this()](const std::shared_ptr<BookViewModel>& book,
                                                       const std::shared_ptr<JQLink>& link) {
+    logDebug("onOpenBook - internalOpenBook in 1.2 s");
+    if (book && book->book())
+      book->book()->prepareForReading();
     DispatchQueue::main().asyncAfter(1.2, [weakSelf, book, link] {
       // A stopped library has let go of its window manager.
       const auto self = weakSelf.lock();

@@ -28,6 +28,8 @@ public:
   std::optional<JQBookLocation> _coverLocation;
   // What download(usingAlternateServer:with:) awaits.
   std::function<Task<>()> asyncDownload;
+  // How often a reader announced itself (prepareForReading).
+  int preparedForReading = 0;
 
   // Without metadata the identity texts are "".
   std::string id() const override;
@@ -53,6 +55,7 @@ public:
   std::string urlString() const override;
   std::optional<JQBookLocation> defaultLocation() const override { return _defaultLocation; }
   std::optional<JQBookLocation> coverLocation() const override { return _coverLocation; }
+  void prepareForReading() override { ++preparedForReading; }
 
   std::optional<JQBookLocation> resolve(const std::shared_ptr<JQLink>&) const override { return std::nullopt; }
   std::optional<JQBookLocation> createLocation(const std::string&) const override { return std::nullopt; }

@@ -135,23 +135,46 @@ void ViewWidget::paintSnapshot(QPainter& painter)
   if (opacity <= 0)
     return;
   const qreal scale = devicePixelRatioF();
-  QImage snapshot(size() * scale, QImage::Format_ARGB32_Premultiplied);
-  snapshot.setDevicePixelRatio(scale);
-  snapshot.fill(Qt::transparent);
-  {
-    QPainter snapshotPainter(&snapshot);
-    snapshotPainter.setRenderHint(QPainter::Antialiasing);
-    paintView(snapshotPainter, false);
-    LayerPainter::paintSubviewOverhangs(snapshotPainter, view_);
-    // The live subview widgets are hidden meanwhile; each still renders itself.
-    for (const auto& subview : view_.subviews())
-      if (!subview->isHidden())
-        subview->widget().render(&snapshotPainter, subview->widget().pos(), QRegion(), QWidget::DrawChildren);
+  QImage snapshot = snapshot_;
+  if (snapshot.size() != size() * scale || snapshot.devicePixelRatio() != scale) {
+    snapshot = QImage(size() * scale, QImage::Format_ARGB32_Premultiplied);
+    snapshot.setDevicePixelRatio(scale);
+    snapshot.fill(Qt::transparent);
+    changedWhilePainting_ = false;
+    paintingSnapshot_ = true;
+    {
+      QPainter snapshotPainter(&snapshot);
+      snapshotPainter.setRenderHint(QPainter::Antialiasing);
+      paintView(snapshotPainter, false);
+      LayerPainter::paintSubviewOverhangs(snapshotPainter, view_);
+      // The live subview widgets are hidden meanwhile; each still renders itself.
+      for (const auto& subview : view_.subviews())
+        if (!subview->isHidden())
+          subview->widget().render(&snapshotPainter, subview->widget().pos(), QRegion(), QWidget::DrawChildren);
+    }
+    paintingSnapshot_ = false;
+    // What changed while it was painted may be missing from it: the next frame paints
+    // it again.
+    snapshot_ = changedWhilePainting_ ? QImage() : snapshot;
   }
   if (shown && !CATransform3DIsIdentity(shown->transform()))
     painter.setTransform(layerTransform(shown->transform(), height()), true);
   painter.setOpacity(painter.opacity() * opacity);
   painter.drawImage(QPointF(0, 0), snapshot);
+}
+
+void ViewWidget::contentChanged(NSView& view)
+{
+  for (NSView* each = &view; each; each = each->impl_->superview) {
+    if (!each->impl_->showsSnapshot)
+      continue;
+    auto& widget = *each->impl_->widget;
+    widget.changedWhilePainting_ = widget.changedWhilePainting_ || widget.paintingSnapshot_;
+    if (!widget.snapshot_.isNull()) {
+      widget.dropSnapshot();
+      widget.update();
+    }
+  }
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/lexivane/content/BookImages.h"
 #include "platform/lexivane/base/JQImage.h"
+#include "platform/lexivane/base/LexivaneLog.h"
+#include "platform/logging/OSLog.h"
 #include "platform/lexivane/content/ZipContainer.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/TextSearch.h"
@@ -92,6 +94,11 @@ protected:
       presentation_->paint(painter, QSizeF(size()));
     else
       painter.fillRect(rect(), Qt::white);
+    // The moment a reader first sees the book, for the start-up timeline.
+    if (presentation_ && presentation_->started() && !drewPage_) {
+      drewPage_ = true;
+      os_log(OSLogType::info, lexivaneLog(), "First page drawn");
+    }
   }
   void resizeEvent(QResizeEvent*) override
   {
@@ -126,6 +133,7 @@ private:
 
   ReflowablePresentation* presentation_;
   QScrollBar* scrollBar_;
+  bool drewPage_ = false;
 };
 
 ReflowablePresentation::ReflowablePresentation(Host& host, std::shared_ptr<const BookText> text, std::string bookId)

@@ -2,7 +2,9 @@
 
 #include "platform/foundation/Cancellable.h"
 #include "platform/foundation/MainScheduler.h"
+#include "platform/lexivane/base/LexivaneLog.h"
 #include "platform/lexivane/content/TextSearch.h"
+#include "platform/logging/OSLog.h"
 #include "platform/lexivane/viewer/fixed/FixedLayoutBook.h"
 #include "platform/lexivane/viewer/fixed/detail/FixedLayoutPages.h"
 #include "platform/lexivane/viewer/fixed/detail/FixedLayoutViewerWidget.h"
@@ -235,6 +237,8 @@ void FixedLayoutViewer::Impl::drawVisible()
   scheduleDrawAhead();
   if (!loadCompleteReported) {
     loadCompleteReported = true;
+    // The moment a reader first sees the book, for the start-up timeline.
+    os_log(OSLogType::info, lexivaneLog(), "First page drawn");
     if (callbacks.pageLoadComplete)
       callbacks.pageLoadComplete();
   }

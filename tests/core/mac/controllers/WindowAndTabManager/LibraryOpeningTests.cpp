@@ -159,6 +159,14 @@ TEST(LibraryOpening, ABookTheLibraryModelAsksToOpenOpensInItsReaderAMomentLater)
   EXPECT_EQ(reader->openRequests().back().link, link);
 }
 
+TEST(LibraryOpening, ABookAskedToOpenIsReadWhileItsReaderWaits)
+{
+  Library l;
+  ApplicationRun::manager()->libraryViewModel.lock()->onOpenBook(l.cloud, nullptr);
+  EXPECT_EQ(static_cast<MockBook*>(l.cloud->book().get())->preparedForReading, 1);
+  ApplicationRun::advance(1.3);
+}
+
 TEST(LibraryOpening, LookUpsCompareIdentifiersExactly)
 {
   Library l;

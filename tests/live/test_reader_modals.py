@@ -79,7 +79,15 @@ class ReaderModals(LiveTestCase):
 
         def at(v):
             return (x + inset + (w - 2 * inset) * (v - low) / (high - low), y + h // 2)
-        self.desktop.drag(at(slider.value()), at(value), steps=16)
+        start, end = at(slider.value()), at(value)
+        self.desktop.move(*start)
+        time.sleep(0.1)  # the pointer rests on the knob, as a hand's does
+        self.desktop.press()
+        time.sleep(0.15)
+        for step in range(1, 17):
+            self.desktop.move(start[0] + (end[0] - start[0]) * step / 16, start[1])
+            time.sleep(0.02)
+        self.desktop.release()
 
     # -- the flows
 
@@ -88,9 +96,9 @@ class ReaderModals(LiveTestCase):
         self.open_book()
         self.go_to_page_popup("3")
         self.reader_answers()
-        for step in (self.reader_preferences, self.read_aloud_settings, self.bookmark_question, self.print_dialog,
-                     self.citations_and_links, self.highlight_with_note_deleted, self.figure_viewer,
-                     self.study_question):
+        for step in (self.reader_preferences, self.bookmark_question, self.print_dialog, self.citations_and_links,
+                     self.highlight_with_note_deleted, self.figure_viewer, self.study_question,
+                     self.read_aloud_settings):
             step()
             self.reader_answers()
         self.quit()
@@ -103,7 +111,9 @@ class ReaderModals(LiveTestCase):
         window = self.popup("Go to Page...")
         self.picture("go-to-page")
         field = app.wait(role="text", name="Page Number", within=window)
+        # The field keeps the last number asked for: all of it is typed over.
         app.click(field)
+        self.desktop.key("ctrl+a")
         self.desktop.type(label)
         wait_until(lambda: field.text() == label, "the typed page number", app=app)
         app.click_named("OK", role="push button", within=window)
@@ -166,6 +176,8 @@ class ReaderModals(LiveTestCase):
         self.assertAlmostEqual(speed.value(), 1.0, places=1)
         # A drag goes to the window that has the keyboard, once it has it.
         wait_until(lambda: settings.has_state("active"), "the settings window key", app=app)
+        app.click_named("Speed", role="page tab", within=settings)
+        app.wait(role="label", name="Slower", within=settings)
         self.drag_knob(speed, 2.0)
         wait_until(lambda: abs(speed.value() - 2.0) < 0.15, "the speed slider at 2x (it is at %r)" % speed.value(),
                    app=app)

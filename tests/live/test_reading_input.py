@@ -44,7 +44,9 @@ class ReadingInput(LiveTestCase):
         app.click_named(role="menu item", pattern=r"^Go to Page")
         window = app.wait(role="frame", name="Go to Page...").parent()
         field = app.wait(role="text", name="Page Number", within=window)
+        # The field keeps the last number asked for: all of it is typed over.
         app.click(field)
+        self.desktop.key("ctrl+a")
         self.desktop.type(label)
         wait_until(lambda: field.text() == label, "the typed page number", app=app)
         app.click_named("OK", role="push button", within=window)

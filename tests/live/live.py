@@ -321,6 +321,29 @@ class Desktop:
         reply = self.x.screen().root.get_full_property(self.x.intern_atom("_NET_ACTIVE_WINDOW"), X.AnyPropertyType)
         return reply.value[0] if reply and len(reply.value) else None
 
+    def clipboard_text(self, seconds=5):
+        """The text on the clipboard, asked of its owner as a program pasting it does;
+        None when nobody holds the clipboard."""
+        clipboard = self.x.intern_atom("CLIPBOARD")
+        if self.x.get_selection_owner(clipboard) == X.NONE:
+            return None
+        if getattr(self, "_paster", None) is None:
+            self._paster = self.x.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        target = self.x.intern_atom("LIVE_PASTED")
+        self._paster.convert_selection(clipboard, self.x.intern_atom("UTF8_STRING"), target, X.CurrentTime)
+        self.x.flush()
+        limit = deadline_after(seconds)
+        while time.monotonic() < limit:
+            while self.x.pending_events():
+                event = self.x.next_event()
+                if event.type == X.SelectionNotify and event.requestor == self._paster:
+                    if event.property == X.NONE:
+                        return None
+                    reply = self._paster.get_full_property(target, X.AnyPropertyType)
+                    return reply.value.decode() if reply else None
+            time.sleep(POLL_SECONDS)
+        raise LiveFailure("the clipboard's owner did not answer")
+
 
 # ---------------------------------------------------------------------------------------
 # The accessibility tree
@@ -913,3 +936,34 @@ def long_book(path, chapters=12, paragraphs=40):
             body.append("Chapter %d, paragraph %d. %s." % (chapter, paragraph, sentence.capitalize()))
         content.append(("Chapter %d" % chapter, body))
     return write_epub(path, "The Long Shore", "Ada Tester", content)
+
+
+# ---------------------------------------------------------------------------------------
+# Pixels
+
+
+def text_lines(image, box, ink=None, gap=2):
+    """The lines of text inside box (x, y, width, height) of a picture: runs of rows
+    that hold ink (dark pixels by default), each as (top, bottom, left, right) in screen
+    coordinates, top to bottom. Runs closer than `gap` rows join."""
+    ink = ink or (lambda r, g, b: r + g + b < 240)
+    x0, y0, w, h = box
+    region = image.crop((x0, y0, x0 + w, y0 + h)).convert("RGB")
+    pixels = region.load()
+    rows = []
+    for y in range(h):
+        inked = [x for x in range(0, w, 1) if ink(*pixels[x, y])]
+        rows.append((min(inked), max(inked)) if inked else None)
+    lines, start, blank = [], None, 0
+    for y, row in enumerate(rows + [None] * (gap + 1)):
+        if row is not None:
+            start = y if start is None else start
+            blank = 0
+        elif start is not None:
+            blank += 1
+            if blank > gap:
+                end = y - blank
+                spans = [r for r in rows[start:end + 1] if r]
+                lines.append((y0 + start, y0 + end, x0 + min(s[0] for s in spans), x0 + max(s[1] for s in spans)))
+                start, blank = None, 0
+    return lines

@@ -344,15 +344,19 @@ void NSWindow::applyWindowFlags()
   style.staysOnTop = impl_->level >= NSWindowLevel::floating;
   style.child = !impl_->parent.expired();
   style.translucent = impl_->backgroundColor && impl_->backgroundColor->alphaComponent() < 1;
+  style.closeButton = style.frameless && style.closable && impl_->styleMask.contains(NSWindowStyleMask::titled);
   if (auto group = framingGroup()) {
     group->frame()->showSelected();
     return;
   }
-  impl_->host->applyStyle(style);
+  const bool reshown = impl_->host->applyStyle(style);
   impl_->host->applySizeLimits(impl_->contentRect.size, style.resizable, impl_->minSize, impl_->maxSize);
   impl_->host->refreshMenuBar();
   if (impl_->visible && !impl_->miniaturized && runContext() == RunContext::live)
     impl_->host->show(); // Qt hides a window whose flags change
+  // Hidden and shown again, it lost the desktop's activation: the key window asks again.
+  if (reshown && isKeyWindow())
+    activateHost(true);
 }
 
 std::shared_ptr<NSColor> NSWindow::backgroundColor() const
@@ -642,19 +646,37 @@ void NSWindow::hostActivated()
       modal->activateHost();
     return;
   }
+  // A window that has just been given the keyboard may hear the desktop give it back
+  // to the window it came from a moment later: the desktop still answers the frames it
+  // hid and showed again while the window was built. That late answer is stale, and
+  // would close a popup that has just opened: the key window asks again instead.
+  if (NSWindow* key = keyWindowSlot(); key && key != this && key->awaitsActivation()) {
+    key->activateHost(true, false);
+    return;
+  }
   if (!isKeyWindow())
     makeKeyWindow();
 }
 
+bool NSWindow::awaitsActivation() const
+{
+  constexpr auto patience = std::chrono::milliseconds(500);
+  return isVisible() && impl_->activationAsked &&
+         std::chrono::steady_clock::now() - *impl_->activationAsked < patience;
+}
+
 // Asks the desktop to activate the window's frame, unless it is the active one already:
 // a request for the active window would come back as one more activation.
-void NSWindow::activateHost()
+void NSWindow::activateHost(bool again, bool renew)
 {
   if (runContext() != RunContext::live)
     return;
   QWidget* top = impl_->host->QWidget::window();
-  if (QApplication::activeWindow() != top)
+  if (again || QApplication::activeWindow() != top) {
+    if (renew)
+      impl_->activationAsked = std::chrono::steady_clock::now();
     top->activateWindow();
+  }
 }
 
 void NSWindow::hostCloseRequested()

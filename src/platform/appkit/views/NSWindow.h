@@ -375,7 +375,12 @@ protected:
 
 private:
   void redisplayAll();
-  void activateHost();
+  // `again` asks even when the desktop's active window is this one already (as Qt
+  // believes after the window was hidden and shown again); `renew` starts the moment
+  // in which activations of other windows count as stale.
+  void activateHost(bool again = false, bool renew = true);
+  // Asked the desktop for activation a moment ago.
+  bool awaitsActivation() const;
   friend class NSWindowTabGroup;
   friend class detail::TabFrame;
 

@@ -38,6 +38,9 @@ public:
     bool staysOnTop = false;
     bool child = false;
     bool translucent = false;
+    // A frameless window that keeps its title bar's close button draws that button
+    // itself, where the platform puts it (a popup would otherwise close only by key).
+    bool closeButton = false;
   };
 
   explicit WindowHost(NSWindow& window);
@@ -56,7 +59,8 @@ public:
   void refreshMenuBar() override;
 
   static Qt::WindowFlags flags(const Style& style);
-  void applyStyle(const Style& style);
+  // Answers whether the window, shown, had to be hidden and shown again for the change.
+  bool applyStyle(const Style& style);
   // A window the user cannot resize keeps its size; otherwise the limits apply
   // (a zero limit is none).
   void applySizeLimits(NSSize size, bool resizable, NSSize minSize, NSSize maxSize);
@@ -70,6 +74,8 @@ public:
   // resizes, lays out) mark the shape, which is taken at the end of the turn.
   void noteContentChanged() { shapeDirty_ = true; }
   void shapeIfNeeded();
+  // The drawn close button while it shows, else null.
+  QWidget* closeButton() const;
 
 protected:
   void leaveEvent(QEvent* event) override;
@@ -94,9 +100,11 @@ private:
   QRect contentGeometry() const;
   NSDraggingInfo& dragInfo(const QDropEvent& event);
   void answer(QDropEvent& event, NSDragOperation operation);
+  void showCloseButton(bool shown);
 
   NSWindow& window_;
   QWidget* content_;
+  QWidget* closeButton_ = nullptr; // the drawn close button of a frameless window
   NSSize limitsSize_;
   bool limitsResizable_ = true;
   NSSize minSize_;

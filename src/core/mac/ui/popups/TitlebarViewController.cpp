@@ -47,8 +47,9 @@ void TitlebarViewController::loadView()
     view->setTranslatesAutoresizingMaskIntoConstraints(false);
     root->addSubview(view);
   }
+  // The title starts after the window's close button in the top-left corner.
   NSLayoutConstraint::activate({
-      title->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 12),
+      title->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 30),
       root->trailingAnchor().constraintEqualTo(title->trailingAnchor(), 12),
       title->topAnchor().constraintEqualTo(root->topAnchor(), 5),
       title->heightAnchor().constraintEqualToConstant(20),

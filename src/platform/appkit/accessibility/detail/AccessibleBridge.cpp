@@ -785,6 +785,10 @@ protected:
     if (auto* host = WindowHost::of(widget()); host && host->menuBar())
       if (auto* bar = QAccessible::queryAccessibleInterface(host->menuBar()))
         result.insert(result.begin(), bar);
+    // So does a frameless window's close button, in its top-left corner.
+    if (auto* host = WindowHost::of(widget()); host && host->closeButton())
+      if (auto* close = QAccessible::queryAccessibleInterface(host->closeButton()))
+        result.insert(result.begin(), close);
     auto shown = shownAnnouncements().find(widget());
     if (shown != shownAnnouncements().end())
       for (QAccessible::Id id : shown->second)

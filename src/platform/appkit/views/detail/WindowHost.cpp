@@ -18,6 +18,7 @@
 #include <QDragEnterEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
@@ -64,6 +65,10 @@ void watchExposure(QWidget& window, std::function<void()> exposed)
 }
 
 namespace {
+// The close button's place and size on a frameless window's top-left corner.
+constexpr int closeButtonInset = 7;
+constexpr int closeButtonSide = 16;
+
 std::unordered_set<const QObject*>& liveWindowHosts()
 {
   static std::unordered_set<const QObject*> hosts;
@@ -106,11 +111,12 @@ Qt::WindowFlags WindowHost::flags(const Style& style)
   return result;
 }
 
-void WindowHost::applyStyle(const Style& style)
+bool WindowHost::applyStyle(const Style& style)
 {
   if (!isWindow())
-    return; // a tab frame holds it
+    return false; // a tab frame holds it
   const Qt::WindowFlags wanted = flags(style);
+  bool reshown = false;
   if (windowFlags() != wanted) {
     // New flags hide a window: one that showed shows again, or it stays unpainted.
     // Qt then takes the window's position as its frame's, which the desktop would shift
@@ -121,12 +127,15 @@ void WindowHost::applyStyle(const Style& style)
     setGeometry(geometry);
     if (shown)
       show();
+    reshown = shown;
   }
   translucent_ = style.translucent;
+  showCloseButton(style.closeButton);
   // A see-through background needs a desktop that composites; without one the window
   // is shaped to its content instead.
   setAttribute(Qt::WA_TranslucentBackground, shaped_ || (translucent_ && desktopComposites()));
   noteContentChanged();
+  return reshown;
 }
 
 void WindowHost::shapeIfNeeded()
@@ -152,6 +161,37 @@ void WindowHost::shapeIfNeeded()
   }
   setMask(QBitmap::fromImage(picture.createAlphaMask(Qt::ThresholdAlphaDither)));
   maskedByContent_ = true;
+}
+
+void WindowHost::showCloseButton(bool shown)
+{
+  if (!shown) {
+    if (closeButton_)
+      closeButton_->hide();
+    return;
+  }
+  if (!closeButton_) {
+    auto* button = new QToolButton(this);
+    button->setText(QStringLiteral("\u00d7"));
+    button->setAccessibleName(QStringLiteral("Close"));
+    button->setToolTip(QStringLiteral("Close"));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::ArrowCursor);
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { border: none; border-radius: 8px; background: #d0d0d0; color: #505050;"
+        " font-weight: bold; font-size: 13px; padding: 0; }"
+        "QToolButton:hover { background: #ff5f57; color: #4d0000; }"));
+    // Through the window's close-button proxy, as the desktop's own close button goes.
+    QObject::connect(button, &QToolButton::clicked, this, [this] { window_.hostCloseRequested(); });
+    closeButton_ = button;
+  }
+  closeButton_->show();
+  layOutContent();
+}
+
+QWidget* WindowHost::closeButton() const
+{
+  return closeButton_ && closeButton_->isVisibleTo(this) ? closeButton_ : nullptr;
 }
 
 void WindowHost::setShaped()
@@ -197,6 +237,10 @@ void WindowHost::layOutContent()
   if (MenuBar* shown = menuBar())
     shown->setGeometry(0, 0, width(), bar);
   content_->setGeometry(0, bar, width(), std::max(0, height() - bar));
+  if (closeButton_ && closeButton_->isVisibleTo(this)) {
+    closeButton_->setGeometry(closeButtonInset, closeButtonInset, closeButtonSide, closeButtonSide);
+    closeButton_->raise();
+  }
 }
 
 void WindowHost::refreshMenuBar()

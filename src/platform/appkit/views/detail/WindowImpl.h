@@ -3,8 +3,10 @@
 #include "platform/appkit/views/NSWindow.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,8 @@ struct NSWindow::Impl {
   std::array<std::shared_ptr<NSButton>, 3> standardButtons;
   bool miniaturized = false;
   bool zoomed = false;
+  // When the window last asked the desktop for activation.
+  std::optional<std::chrono::steady_clock::time_point> activationAsked;
   NSRect unzoomedFrame;
   NSRect frameBeforeFullScreen;
   NSEdgeInsets decorationsBeforeFullScreen;

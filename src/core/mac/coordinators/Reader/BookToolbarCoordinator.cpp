@@ -1,6 +1,6 @@
 #include "core/mac/coordinators/Reader/BookToolbarCoordinator.h"
 
-#include "core/mac/controllers/Reader/ReaderPreferencesTab.h"
+#include "core/shared/viewmodels/ReaderPreferencesTab.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
 #include "core/mac/coordinators/Reader/HelpAndOnboardingCoordinator.h"

@@ -140,6 +140,12 @@ BookInfoView::BookInfoView(std::shared_ptr<BookViewModel> viewModel,
 {
 }
 
+const HorizontalAlignment& BookInfoView::secondElementAlignment()
+{
+  static const HorizontalAlignment alignment(&SecondElementAlignment::defaultValue);
+  return alignment;
+}
+
 namespace {
 
 Parts partsOf(const BookInfoView& info, const EnvironmentValues& environment)
@@ -253,21 +259,28 @@ std::shared_ptr<NSView> BookInfoView::makeView(HostingContext& context)
       edition->setFrame({columnX, columnY, columnWidth, textHeight(*edition, columnWidth)});
     y = coverFrame.maxY() + defaultPadding + defaultSpacing;
 
-    // The value column starts after the widest label; each label ends at it.
-    CGFloat widest = 0;
+    // A row's guide is its value's leading edge, after the label; the stack lines the
+    // guides up, so the row with the widest label sets the column.
+    const auto& alignment = secondElementAlignment();
+    const auto rowGuide = [&](const Row& shown) {
+      return textWidth(*shown.label) + defaultSpacing + alignment.defaultValue(shown.value->frame().size);
+    };
+    CGFloat widestGuide = 0;
     for (const auto& shown : rows)
-      widest = std::max(widest, textWidth(*shown.label));
+      widestGuide = std::max(widestGuide, rowGuide(shown));
     const CGFloat left = defaultPadding + defaultPadding;
-    const CGFloat valueX = left + widest + defaultSpacing;
+    const CGFloat column = left + widestGuide;
     const CGFloat right = width - defaultPadding - defaultPadding;
     y += defaultPadding;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const bool address = i + 1 == rows.size();
+      const CGFloat rowX = HorizontalAlignment::childX(column, rowGuide(rows[i]));
+      const CGFloat labelWidth = textWidth(*rows[i].label);
+      const CGFloat valueX = rowX + labelWidth + defaultSpacing;
       const CGFloat valueRight = address ? right - MouseCircleButton::side - defaultSpacing : right;
       const CGFloat valueWidth = std::max<CGFloat>(0, valueRight - valueX);
-      const CGFloat labelWidth = textWidth(*rows[i].label);
       const CGFloat labelHeight = textHeight(*rows[i].label, labelWidth);
-      rows[i].label->setFrame({valueX - defaultSpacing - labelWidth, y, labelWidth, labelHeight});
+      rows[i].label->setFrame({rowX, y, labelWidth, labelHeight});
       const CGFloat valueHeight = textHeight(*rows[i].value, valueWidth);
       rows[i].value->setFrame({valueX, y, valueWidth, valueHeight});
       if (address)

@@ -105,10 +105,10 @@ void BookToolbarCoordinator::setUpStudyQuestionButton()
   const auto title = NSLocalizedString("Askwyn");
   setTexts(*button, title, title);
   setNormalLooks(*button, "askwyn-icon");
-  subscriptions_.push_back(button->pressed().sink(weakSelf(), [](BookToolbarCoordinator& self) {
+  studyQuestionClicks_ = button->pressed().sink(weakSelf(), [](BookToolbarCoordinator& self) {
     if (const auto panels = self.bookPanelsCoordinator_.lock())
       panels->toggleAskwynPanel();
-  }));
+  });
   button->setHidden(false);
   setMenuOffset(menuOffsetWithStudyQuestions);
   button->trackCircleOnMouseOver();

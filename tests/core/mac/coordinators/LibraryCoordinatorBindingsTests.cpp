@@ -181,6 +181,20 @@ TEST_F(LibraryBindings, AnUpdateShowsItsOverlayAndEndsWithANoticeOnlyWhenNothing
   }
 }
 
+// Only an update the person asked for tells of its failure ("Library Update Failed",
+// above); one the library ran by itself is logged, and does not end as a success.
+TEST_F(LibraryBindings, AFailedUpdateTheLibraryRanByItselfShowsNoSheetAndNoNotice)
+{
+  service->refreshFails = true;
+  RecordingNotificationCenter::shared().reset();
+  std::vector<std::string> sheets;
+  answerSheet(true, sheets);
+  libraryViewModel->updateAction.execute();
+  advance(service->refreshSeconds + 0.5);
+  EXPECT_TRUE(sheets.empty());
+  EXPECT_TRUE(notificationTitles().empty()) << "no \"Library Update Complete\" after a failure";
+}
+
 TEST_F(LibraryBindings, TheLinkedBookQuestionBringsTheLibraryForwardOnlyOnYes)
 {
   for (const bool yes : {false, true}) {

@@ -1,6 +1,6 @@
 #include "core/shared/viewmodels/UserViewModel.h"
 
-#include "core/mac/configuration/AppConfiguration.h"
+#include "core/shared/configuration/AppConfiguration.h"
 #include "core/shared/analytics/AnalyticsEvent.h"
 #include "core/shared/dependencies/AnalyticsLoggerClient.h"
 #include "core/shared/dependencies/AskwynServiceClient.h"

@@ -25,6 +25,8 @@
 #include "platform/notifications/RecordingNotificationCenter.h"
 #include "support/BookViewModelOf.h"
 
+#include "platform/appkit/testing/ModalScripts.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -187,11 +189,10 @@ TEST_F(LibraryBindings, AFailedUpdateTheLibraryRanByItselfShowsNoSheetAndNoNotic
 {
   service->refreshFails = true;
   RecordingNotificationCenter::shared().reset();
-  std::vector<std::string> sheets;
-  answerSheet(true, sheets);
+  const auto asked = ModalScripts::records().size();
   libraryViewModel->updateAction.execute();
   advance(service->refreshSeconds + 0.5);
-  EXPECT_TRUE(sheets.empty());
+  EXPECT_EQ(ModalScripts::records().size(), asked) << "no sheet";
   EXPECT_TRUE(notificationTitles().empty()) << "no \"Library Update Complete\" after a failure";
 }
 

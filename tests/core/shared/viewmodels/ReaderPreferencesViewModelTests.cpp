@@ -11,6 +11,7 @@ namespace {
 
 TEST(ReaderPreferencesViewModel, HoldsTheReaderWeaklyAndDrivesTheCurrentTabFromItsRelay)
 {
+  AccountStorage storage;
   ReaderOverMock reader;
   auto preferences = std::make_shared<ReaderPreferencesViewModel>(reader.open(), reader.book, reader.viewer);
   EXPECT_EQ(preferences->readerViewModel.lock(), reader.model);

@@ -145,7 +145,11 @@ TEST(SearchResultSections, ASectionMadeAgainFromItsItemsKeepsItsHeader)
 TEST(ContentLookupBrowser, StartsOffAtNoHitWithTheHitsItsRequestCarries)
 {
   const auto hits = hitsAt({3, 7});
-  ContentLookupBrowserViewModel browser(BookSearchParms{.terms = "tide", .searchHits = hits, .selectedResult = 1});
+  BookSearchParms request;
+  request.terms = "tide";
+  request.searchHits = hits;
+  request.selectedResult = 1;
+  ContentLookupBrowserViewModel browser(request);
   EXPECT_EQ(browser._contentLookupBrowserState.value(), ContentLookupBrowserState::off);
   EXPECT_EQ(browser._selectedItemIndex.value(), std::nullopt);
   EXPECT_EQ(browser._searchHits.value(), hits);

@@ -29,6 +29,14 @@ void centreOnOutline(CALayer& layer, NSRect shape, CGFloat radius, CGFloat width
   layer.setBorderWidth(width);
 }
 
+// A length at the standard text size, at the text size now set.
+CGFloat atTextSize(CGFloat standard)
+{
+  EnvironmentValues environment;
+  environment.textSizeFactor = NSPlatformSettings::shared().textSizeFactor();
+  return ScaledMetric(standard).value(environment);
+}
+
 } // namespace
 
 BorderedButton::BorderedButton(std::string title, CGFloat width, CGFloat height,
@@ -37,7 +45,7 @@ BorderedButton::BorderedButton(std::string title, CGFloat width, CGFloat height,
     : NSView(NSRect{0, 0, width, height}), title_(std::move(title)), width_(width), height_(height),
       foregroundColor_(std::move(foregroundColor)), backgroundColor_(std::move(backgroundColor)),
       action_(std::move(action)),
-      scaledBorderWidth_(ScaledMetric(borderWidth).value({.textSizeFactor = NSPlatformSettings::shared().textSizeFactor()}))
+      scaledBorderWidth_(atTextSize(borderWidth))
 {
 }
 

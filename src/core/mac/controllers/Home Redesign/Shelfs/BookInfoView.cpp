@@ -13,6 +13,7 @@
 #include "platform/appkit/app/PlainButton.h"
 #include "platform/appkit/app/ShapeView.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/controls/NSTextFieldCell.h"
 #include "platform/appkit/graphics/NSBezierPath.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
@@ -97,8 +98,9 @@ CGFloat textHeight(const NSTextField& field, CGFloat width)
   return height(field.attributedStringValue(), width, field.maximumNumberOfLines());
 }
 
-// The width a one-line text needs, its cell's padding included.
-CGFloat textWidth(const NSTextField& field) { return std::ceil(field.intrinsicContentSize().width); }
+// The width a one-line text needs, its cell's padding included. A wrapping field has no
+// intrinsic width; its cell still measures the one line.
+CGFloat oneLineWidth(const NSTextField& field) { return std::ceil(field.textFieldCell()->cellSize().width); }
 
 // The framework's standard button: its title on a rounded bezel; Tab reaches it, and
 // Return and Space press it.
@@ -263,7 +265,7 @@ std::shared_ptr<NSView> BookInfoView::makeView(HostingContext& context)
     // guides up, so the row with the widest label sets the column.
     const auto& alignment = secondElementAlignment();
     const auto rowGuide = [&](const Row& shown) {
-      return textWidth(*shown.label) + defaultSpacing + alignment.defaultValue(shown.value->frame().size);
+      return oneLineWidth(*shown.label) + defaultSpacing + alignment.defaultValue(shown.value->frame().size);
     };
     CGFloat widestGuide = 0;
     for (const auto& shown : rows)
@@ -275,7 +277,7 @@ std::shared_ptr<NSView> BookInfoView::makeView(HostingContext& context)
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const bool address = i + 1 == rows.size();
       const CGFloat rowX = HorizontalAlignment::childX(column, rowGuide(rows[i]));
-      const CGFloat labelWidth = textWidth(*rows[i].label);
+      const CGFloat labelWidth = oneLineWidth(*rows[i].label);
       const CGFloat valueX = rowX + labelWidth + defaultSpacing;
       const CGFloat valueRight = address ? right - MouseCircleButton::side - defaultSpacing : right;
       const CGFloat valueWidth = std::max<CGFloat>(0, valueRight - valueX);

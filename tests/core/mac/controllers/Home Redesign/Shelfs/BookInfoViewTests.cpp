@@ -171,6 +171,7 @@ TEST_F(BookInfo, TheValuesStartInOneColumnAndEachLabelEndsJustBeforeIt)
     if (!column)
       column = value->frame().minX();
     EXPECT_EQ(value->frame().minX(), *column) << valueText;
+    EXPECT_GT(label->frame().width(), 10) << labelText << " shows its text";
     EXPECT_LT(label->frame().maxX(), *column) << labelText;
     EXPECT_NEAR(label->frame().maxX(), *column, 10) << labelText << " ends just before the values";
     leftmostLabel = std::min(leftmostLabel, label->frame().minX());

@@ -69,37 +69,15 @@ std::weak_ptr<LibraryWebViewController> LibraryWebViewController::weakSelf()
 // message with Retry under it and the progress indicator.
 void LibraryWebViewController::loadView()
 {
-  auto root = make<BasicView>(NSRect{0, 0, 800, 600});
-  auto content = make<BasicView>(NSRect{0, 0, 800, 600});
-  auto header = NSTextField::wrappingLabelWithString("");
-  header->setAlignment(NSTextAlignment::center);
-  auto retry = make<BasicButton>(NSRect{0, 0, 300, 32});
-  retry->setBordered(false);
-  auto progress = make<BasicView>(NSRect{0, 0, progressSide, progressSide});
-  for (const std::shared_ptr<NSView>& view : std::vector<std::shared_ptr<NSView>>{content, header, retry, progress}) {
-    view->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(view);
-  }
-  auto width = progress->widthAnchor().constraintEqualToConstant(progressSide);
-  auto height = progress->heightAnchor().constraintEqualToConstant(progressSide);
+  auto made = makeViews(NSRect{0, 0, 800, 600}, 400, 300);
+  made.header->setAlignment(NSTextAlignment::center);
+  made.retry->setBordered(false);
   NSLayoutConstraint::activate({
-      content->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      content->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      content->topAnchor().constraintEqualTo(root->topAnchor()),
-      content->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-      header->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-      header->centerYAnchor().constraintEqualTo(root->centerYAnchor(), -60),
-      header->widthAnchor().constraintEqualToConstant(400),
-      retry->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-      retry->topAnchor().constraintEqualTo(header->bottomAnchor(), 16),
-      retry->widthAnchor().constraintEqualToConstant(300),
-      retry->heightAnchor().constraintEqualToConstant(32),
-      progress->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-      progress->topAnchor().constraintEqualTo(retry->bottomAnchor(), 24),
-      width,
-      height,
+      made.header->centerYAnchor().constraintEqualTo(made.root->centerYAnchor(), -60),
+      made.retry->topAnchor().constraintEqualTo(made.header->bottomAnchor(), 16),
+      made.progress->topAnchor().constraintEqualTo(made.retry->bottomAnchor(), 24),
   });
-  setOutlets({root, content, progress, width, height, header, retry});
+  setOutlets(made);
 }
 
 void LibraryWebViewController::viewDidLoad()

@@ -7,6 +7,7 @@
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
@@ -26,6 +27,40 @@ NetworkCheckedPageViewController::~NetworkCheckedPageViewController() { stopNetw
 std::weak_ptr<NetworkCheckedPageViewController> NetworkCheckedPageViewController::weakPage()
 {
   return std::static_pointer_cast<NetworkCheckedPageViewController>(shared_from_this());
+}
+
+NetworkCheckedPageViewController::Outlets NetworkCheckedPageViewController::makeViews(NSRect frame, CGFloat headerWidth,
+                                                                                    CGFloat retryWidth) const
+{
+  Outlets made;
+  made.root = make<BasicView>(frame);
+  made.content = make<BasicView>(frame);
+  made.header = NSTextField::wrappingLabelWithString("");
+  made.retry = make<BasicButton>(NSRect{0, 0, retryWidth, 32});
+  made.progress = make<BasicView>(NSRect{0, 0, progressSide, progressSide});
+  const auto& root = made.root;
+  for (const std::shared_ptr<NSView>& view :
+       std::vector<std::shared_ptr<NSView>>{made.content, made.header, made.retry, made.progress}) {
+    view->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root->addSubview(view);
+  }
+  made.progressWidth = made.progress->widthAnchor().constraintEqualToConstant(progressSide);
+  made.progressHeight = made.progress->heightAnchor().constraintEqualToConstant(progressSide);
+  NSLayoutConstraint::activate({
+      made.content->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+      made.content->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+      made.content->topAnchor().constraintEqualTo(root->topAnchor()),
+      made.content->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+      made.header->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
+      made.header->widthAnchor().constraintEqualToConstant(headerWidth),
+      made.retry->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
+      made.retry->widthAnchor().constraintEqualToConstant(retryWidth),
+      made.retry->heightAnchor().constraintEqualToConstant(32),
+      made.progress->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
+      made.progressWidth,
+      made.progressHeight,
+  });
+  return made;
 }
 
 void NetworkCheckedPageViewController::setOutlets(const Outlets& outlets)

@@ -64,7 +64,11 @@ protected:
     std::shared_ptr<NSTextField> header;
     std::shared_ptr<BasicButton> retry;
   };
-  // From loadView: the views it made, the root becoming the view.
+  // From loadView: the root of the frame's size, the content filling it, and centred
+  // on it the offline heading, the retry button under it and the progress indicator,
+  // each of its width. The page places them vertically, then sets them.
+  Outlets makeViews(NSRect frame, CGFloat headerWidth, CGFloat retryWidth) const;
+  // The views, the root becoming the view.
   void setOutlets(const Outlets& outlets);
   // From viewDidLoad: the indicator goes into its view, the offline state starts hidden
   // and Retry checks the network.

@@ -65,38 +65,16 @@ AccessibilityClaimsViewController::AccessibilityClaimsViewController(const NSCod
 // message with Retry under it and the progress indicator under that.
 void AccessibilityClaimsViewController::loadView()
 {
-  auto root = make<BasicView>(NSRect{0, 0, tabWidth, initialWebViewHeight + heightPadding});
-  auto content = make<BasicView>(NSRect{0, 0, tabWidth, initialWebViewHeight + heightPadding});
+  auto made = makeViews(NSRect{0, 0, tabWidth, initialWebViewHeight + heightPadding}, messageWidth, messageWidth);
   // The page takes the keyboard focus when it comes back.
-  content->setAcceptsFirst(true);
-  auto header = NSTextField::wrappingLabelWithString("");
-  header->setSelectable(false);
-  auto retry = make<BasicButton>(NSRect{0, 0, messageWidth, 32});
-  auto progress = make<BasicView>(NSRect{0, 0, progressSide, progressSide});
-  for (const std::shared_ptr<NSView>& view : std::vector<std::shared_ptr<NSView>>{content, header, retry, progress}) {
-    view->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(view);
-  }
-  auto width = progress->widthAnchor().constraintEqualToConstant(progressSide);
-  auto height = progress->heightAnchor().constraintEqualToConstant(progressSide);
+  made.content->setAcceptsFirst(true);
+  made.header->setSelectable(false);
   NSLayoutConstraint::activate({
-      content->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      content->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      content->topAnchor().constraintEqualTo(root->topAnchor()),
-      content->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-      header->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-      header->topAnchor().constraintEqualTo(root->topAnchor(), messageTop),
-      header->widthAnchor().constraintEqualToConstant(messageWidth),
-      retry->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-      retry->topAnchor().constraintEqualTo(header->bottomAnchor(), 8),
-      retry->widthAnchor().constraintEqualToConstant(messageWidth),
-      retry->heightAnchor().constraintEqualToConstant(32),
-      progress->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-      progress->topAnchor().constraintEqualTo(root->topAnchor(), messageTop + 60),
-      width,
-      height,
+      made.header->topAnchor().constraintEqualTo(made.root->topAnchor(), messageTop),
+      made.retry->topAnchor().constraintEqualTo(made.header->bottomAnchor(), 8),
+      made.progress->topAnchor().constraintEqualTo(made.root->topAnchor(), messageTop + 60),
   });
-  setOutlets({root, content, progress, width, height, header, retry});
+  setOutlets(made);
 }
 
 void AccessibilityClaimsViewController::viewDidLoad()

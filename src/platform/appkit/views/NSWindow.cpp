@@ -36,6 +36,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestHooks.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QWindow>
 
@@ -617,8 +618,29 @@ void NSWindow::standAlone()
 
 void NSWindow::hostActivated()
 {
-  if (isVisible() && !isKeyWindow())
+  if (!isVisible())
+    return;
+  if (NSModalSession::blocks(*this)) {
+    // The desktop activated a window that a modal session blocks (a click on it, or
+    // the window manager's pick after another window went): the session's window
+    // takes the keyboard back, and this one does not become key.
+    if (auto modal = NSModalSession::modalWindow(); modal && modal->isVisible())
+      modal->activateHost();
+    return;
+  }
+  if (!isKeyWindow())
     makeKeyWindow();
+}
+
+// Asks the desktop to activate the window's frame, unless it is the active one already:
+// a request for the active window would come back as one more activation.
+void NSWindow::activateHost()
+{
+  if (runContext() != RunContext::live)
+    return;
+  QWidget* top = impl_->host->QWidget::window();
+  if (QApplication::activeWindow() != top)
+    top->activateWindow();
 }
 
 void NSWindow::hostCloseRequested()
@@ -715,6 +737,7 @@ void NSWindow::hide()
     child->orderOut(std::any());
   impl_->visible = false;
   impl_->host->hide();
+  NSModalSession::windowDidHide(*this);
   pointerLeft();
   std::erase(frontToBack(), this);
   const bool wasKey = isKeyWindow();
@@ -822,7 +845,7 @@ bool NSWindow::canBecomeMain() const
 void NSWindow::makeKeyWindow()
 {
   assertMainThread("NSWindow::makeKeyWindow");
-  if (!isVisible() || !canBecomeKeyWindow() || isKeyWindow() || !isSelectedTab())
+  if (!isVisible() || !canBecomeKeyWindow() || isKeyWindow() || !isSelectedTab() || NSModalSession::blocks(*this))
     return;
   becomeKeyWindow();
 }
@@ -853,8 +876,7 @@ void NSWindow::becomeKeyWindow()
     if (canBecomeMain())
       makeMain();
   }
-  if (runContext() == RunContext::live)
-    impl_->host->QWidget::window()->activateWindow();
+  activateHost();
   auto first = std::dynamic_pointer_cast<NSView>(firstResponder());
   if (first)
     first->impl_->widget->setFocus(Qt::OtherFocusReason);

@@ -10,6 +10,7 @@
 
 #include <QEventLoop>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -109,9 +110,11 @@ void NSModalSession::windowWillClose(const NSWindow& window)
 
 bool NSModalSession::blocks(const NSWindow& window)
 {
-  if (sessions().empty())
+  // A session that was stopped blocks nothing more while its loop winds down.
+  auto running = std::find_if(sessions().rbegin(), sessions().rend(), [](Session* s) { return !s->response; });
+  if (running == sessions().rend())
     return false;
-  const NSWindow* modal = sessions().back()->window.get();
+  const NSWindow* modal = (*running)->window.get();
   for (auto w = std::static_pointer_cast<const NSWindow>(window.weak_from_this().lock()); w; w = w->parent())
     if (w.get() == modal)
       return false;

@@ -85,8 +85,10 @@ void installLayoutPass()
   MainScheduler::main().addTurnEndObserver([] {
     auto all = windows();
     for (NSWindow* window : all)
-      if (isLiving(window))
+      if (isLiving(window)) {
         window->layoutIfNeeded();
+        window->host().shapeIfNeeded();
+      }
   });
 }
 
@@ -599,7 +601,19 @@ void NSWindow::hostGeometryChanged(NSRect contentRectOnScreen)
   applyContentRect(rect, true);
 }
 
-void NSWindow::hostDecorationsChanged(NSEdgeInsets decorations) { impl_->decorations = decorations; }
+void NSWindow::hostDecorationsChanged(NSEdgeInsets decorations)
+{
+  const bool first = !impl_->decorationsKnown;
+  impl_->decorationsKnown = true;
+  if (decorations == impl_->decorations)
+    return;
+  // The frame placed before the desktop had framed the window was reckoned without its
+  // decorations: that frame stands, and the content makes room for them.
+  const NSRect placed = frame();
+  impl_->decorations = decorations;
+  if (first && !framingGroup())
+    applyOwnContentRect(contentRect(placed), false, true);
+}
 
 void NSWindow::standAlone()
 {
@@ -624,7 +638,7 @@ void NSWindow::hostActivated()
     // The desktop activated a window that a modal session blocks (a click on it, or
     // the window manager's pick after another window went): the session's window
     // takes the keyboard back, and this one does not become key.
-    if (auto modal = NSModalSession::modalWindow(); modal && modal->isVisible())
+    if (auto modal = NSModalSession::modalWindow(); modal && modal->isVisible() && !NSModalSession::blocks(*modal))
       modal->activateHost();
     return;
   }
@@ -1081,10 +1095,11 @@ void NSWindow::moveTabToNewWindow(const std::any& sender)
   auto group = framingGroup();
   if (!group || group->windows_.size() < 2)
     return;
+  const NSRect groupFrame = frame();
   leaveTabGroup();
-  // A frame of its own, a little below and to the right of the group's.
+  // A frame of its own of the group's size, a little below and to the right of it.
   constexpr CGFloat offset = 20;
-  applyOwnContentRect(impl_->contentRect.offsetBy(offset, -offset), false, true);
+  applyOwnContentRect(contentRect(groupFrame.offsetBy(offset, -offset)), false, true);
   standAlone();
   makeKeyAndOrderFront(sender);
 }
@@ -1785,6 +1800,7 @@ void NSWindow::layoutIfNeeded()
   if (impl_->autorecalculatesKeyViewLoop || !impl_->loopBuilt)
     recalculateKeyViewLoop();
   updateTrackingAreas();
+  impl_->host->noteContentChanged();
 }
 
 // Accessors

@@ -9,6 +9,7 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/NSWindowTabGroup.h"
 #include "platform/appkit/views/detail/MenuTracking.h"
+#include "platform/appkit/views/detail/TabBarAccessibility.h"
 #include "platform/foundation/TestHooks.h"
 
 #include <QCloseEvent>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace detail {
 
@@ -46,10 +48,39 @@ BarColors colorsFor(const NSWindow* window)
 
 // The bar
 
+namespace {
+std::unordered_set<const QObject*>& liveTabBars()
+{
+  static std::unordered_set<const QObject*> bars;
+  return bars;
+}
+} // namespace
+
 TabBar::TabBar(TabFrame& frame) : QWidget(&frame), frame_(frame)
 {
+  liveTabBars().insert(this);
+  installTabBarAccessibility();
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);
+}
+
+TabBar::~TabBar() { liveTabBars().erase(this); }
+
+TabBar* TabBar::of(const QObject* object)
+{
+  return liveTabBars().contains(object) ? static_cast<TabBar*>(const_cast<QObject*>(object)) : nullptr;
+}
+
+std::shared_ptr<NSWindow> TabBar::tabWindow(std::size_t index) const
+{
+  const auto windows = frame_.group().windows();
+  return index < windows.size() ? windows[index] : nullptr;
+}
+
+bool TabBar::isSelectedTab(std::size_t index) const
+{
+  const auto window = tabWindow(index);
+  return window && window == frame_.group().selectedWindow();
 }
 
 std::size_t TabBar::count() const { return frame_.group().windows().size(); }
@@ -299,8 +330,11 @@ void TabFrame::showSelected()
     }
     const Qt::WindowFlags wanted = WindowHost::flags(style);
     if (windowFlags() != wanted) {
+      // As for a window host: the new flags would make the position the frame's.
       const bool wasVisible = isVisible();
+      const QRect geometry = this->geometry();
       setWindowFlags(wanted);
+      setGeometry(geometry);
       if (wasVisible)
         show(); // Qt hides a window whose flags change
     }
@@ -336,12 +370,10 @@ void TabFrame::reportGeometry()
   NSWindow* current = selected();
   if (!current)
     return;
-  const QRect frame = frameGeometry();
+  if (const auto decorations = desktopDecorations(*this))
+    for (const auto& window : group_.windows())
+      window->hostDecorationsChanged(*decorations);
   const QRect inner = geometry();
-  const NSEdgeInsets decorations{CGFloat(inner.top() - frame.top()), CGFloat(inner.left() - frame.left()),
-                                 CGFloat(frame.bottom() - inner.bottom()), CGFloat(frame.right() - inner.right())};
-  for (const auto& window : group_.windows())
-    window->hostDecorationsChanged(decorations);
   const QRect content = inner.adjusted(0, barsHeight(), 0, 0);
   current->hostGeometryChanged(Geometry::screenRect(QRectF(content), NSPlatformSettings::shared().primaryScreenHeight()));
 }
@@ -356,6 +388,7 @@ void TabFrame::moveEvent(QMoveEvent*) { reportGeometry(); }
 
 void TabFrame::showEvent(QShowEvent*)
 {
+  watchExposure(*this, [this] { reportGeometry(); });
   layOut();
   reportGeometry();
 }

@@ -20,8 +20,15 @@ endfunction()
 
 # The folders' paths are compiled only into the sources that name them, so that the
 # other objects do not depend on where the tree lies (a second checkout then reuses
-# the compiler cache, and moving the tree rebuilds three files, not all).
-function(define_paths_where_used sources)
+# the compiler cache, and moving the tree rebuilds three files, not all). A unity build
+# (ci, asan) gives them to the whole target instead: its units name every source by its
+# absolute path anyway, and a source with definitions of its own would be compiled alone,
+# parsing every header it reads once more.
+function(define_paths_where_used target sources)
+  if(CMAKE_UNITY_BUILD)
+    target_compile_definitions(${target} PRIVATE ${ARGN})
+    return()
+  endif()
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" uses REGEX "LEXISHELF_(RESOURCES|TEST_SOURCE|SOURCE)_DIR" LIMIT_COUNT 1)
     if(uses)
@@ -32,8 +39,12 @@ endfunction()
 
 # A definition holding a path of this checkout goes only to the target's sources that use
 # it, or include a test header that does, so that the compiler cache serves every other
-# unit to any checkout of the project.
+# unit to any checkout of the project; in a unity build, to the whole target (as above).
 function(target_path_definitions target)
+  if(CMAKE_UNITY_BUILD)
+    target_compile_definitions(${target} PRIVATE ${ARGN})
+    return()
+  endif()
   get_target_property(sources ${target} SOURCES)
   get_target_property(dir ${target} SOURCE_DIR)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/*.h")
@@ -81,7 +92,7 @@ function(project_library name)
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   target_compile_definitions(${name} PRIVATE QT_NO_KEYWORDS)
-  define_paths_where_used("${sources}" LEXISHELF_RESOURCES_DIR="${LEXISHELF_RESOURCES_DIR}")
+  define_paths_where_used(${name} "${sources}" LEXISHELF_RESOURCES_DIR="${LEXISHELF_RESOURCES_DIR}")
   platform_internals(${name})
 endfunction()
 
@@ -93,21 +104,26 @@ else()
 endif()
 
 # One test executable per folder of tests/, linking the shared test main.
-#   project_tests(foundation_tests DEPS platform_foundation [SUBDIRS ...] [APART filter ...])
+#   project_tests(foundation_tests DEPS platform_foundation [SUBDIRS ...] [APART filter ...]
+#                 [ALONE source ...])
 # Each APART filter (gtest syntax) runs as a test entry of its own, so that long tests
-# run beside the rest of their program.
+# run beside the rest of their program. An ALONE source is compiled by itself in a unity
+# build: its helpers share names with those of other sources of the program.
 function(project_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS;APART" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS;APART;ALONE" ${ARGN})
   set(globs "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   foreach(sub IN LISTS ARG_SUBDIRS)
     list(APPEND globs "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp")
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${globs})
   add_executable(${name} ${sources})
+  foreach(source IN LISTS ARG_ALONE)
+    set_property(SOURCE "${source}" PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
   target_link_libraries(${name} PRIVATE test_main ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM test_main)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
-  define_paths_where_used("${sources}"
+  define_paths_where_used(${name} "${sources}"
     LEXISHELF_RESOURCES_DIR="${LEXISHELF_RESOURCES_DIR}"
     LEXISHELF_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     LEXISHELF_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

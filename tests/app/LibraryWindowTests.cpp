@@ -8,7 +8,7 @@
 #include "support/app/LiveClients.h"
 
 #include "core/mac/app/PrepareApplication.h"
-#include "core/mac/configuration/AppConfiguration.h"
+#include "core/shared/configuration/AppConfiguration.h"
 #include "core/mac/controllers/Home Redesign/Home/FeatureBlocks/FeatureBlocksViewController.h"
 #include "core/mac/controllers/Home Redesign/Home/FeatureBlocks/FeatureSideBlockViewController.h"
 #include "core/mac/controllers/Home Redesign/Home/HomeViewController.h"

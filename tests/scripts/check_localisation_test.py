@@ -30,7 +30,7 @@ class KeysInCode(unittest.TestCase):
             ('NSLocalizedString("toc_title")', "toc_title"),
             ('NSLocalizedString(\n    "LinkErrorTitle", "comment")', "LinkErrorTitle"),
             ('AlertText::key("SSOErrorNotSignedIn")', "SSOErrorNotSignedIn"),
-            ('keyed("menu.file.open")', "menu.file.open"),
+            ('makeAlertTextState("menu.file.open")', "menu.file.open"),
             ('NSLocalizedString("Empty" "Favorites" "Title")', "EmptyFavoritesTitle"),
         ]:
             with self.subTest(key=key):

@@ -48,6 +48,22 @@ class DemoIncludes(unittest.TestCase):
         self.assertEqual((code, output), (0, ""))
 
 
+class SharedCode(unittest.TestCase):
+    def test_shared_code_including_the_desktop_application_fails(self):
+        for name in ["src/core/shared/viewmodels/UserViewModel.cpp", "src/core/shared/dependencies/SessionClient.h"]:
+            with self.subTest(name=name):
+                code, output = check({name: '#include "core/mac/configuration/AppConfiguration.h"\n'})
+                self.assertEqual(code, 1)
+                self.assertIn(name + ": shared code includes core/mac/configuration/AppConfiguration.h", output)
+
+    def test_the_application_including_shared_code_passes(self):
+        code, output = check({
+            "src/core/mac/app/AppCoordinator.cpp": '#include "core/shared/configuration/AppConfiguration.h"\n',
+            "src/core/shared/viewmodels/UserViewModel.cpp": '#include "core/shared/configuration/AppConfiguration.h"\n',
+        })
+        self.assertEqual((code, output), (0, ""))
+
+
 class QtInternals(unittest.TestCase):
     def test_a_header_under_src_that_includes_qt_fails(self):
         name = "src/platform/appkit/views/detail/ViewWidget.h"

@@ -1,9 +1,12 @@
 #include "platform/foundation/CharacterSet.h"
 
-#include <QChar>
+#include <algorithm>
+
 #include <QList>
 #include <QString>
 #include <QTextBoundaryFinder>
+
+#include <unicode/uchar.h>
 
 CharacterSet CharacterSet::alphanumerics() { return CharacterSet(Kind::alphanumerics, false); }
 
@@ -11,29 +14,12 @@ CharacterSet CharacterSet::whitespaces() { return CharacterSet(Kind::whitespaces
 
 CharacterSet CharacterSet::inverted() const { return CharacterSet(kind_, !inverted_); }
 
+// Unicode's general categories, as ICU gives them.
 bool CharacterSet::contains(char32_t character) const
 {
-  if (kind_ == Kind::whitespaces)
-    return (character == U'\t' || QChar::category(static_cast<char32_t>(character)) == QChar::Separator_Space) !=
-           inverted_;
-  bool member = false;
-  switch (QChar::category(static_cast<char32_t>(character))) {
-  case QChar::Letter_Uppercase:
-  case QChar::Letter_Lowercase:
-  case QChar::Letter_Titlecase:
-  case QChar::Letter_Modifier:
-  case QChar::Letter_Other:
-  case QChar::Mark_NonSpacing:
-  case QChar::Mark_SpacingCombining:
-  case QChar::Mark_Enclosing:
-  case QChar::Number_DecimalDigit:
-  case QChar::Number_Letter:
-  case QChar::Number_Other:
-    member = true;
-    break;
-  default:
-    break;
-  }
+  const auto category = U_GET_GC_MASK(static_cast<UChar32>(character));
+  const bool member = kind_ == Kind::whitespaces ? (character == U'\t' || (category & U_GC_ZS_MASK) != 0)
+                                                 : (category & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
   return member != inverted_;
 }
 
@@ -69,6 +55,12 @@ std::vector<std::string> components(std::string_view text, const CharacterSet& s
     }
   piece(codePoints.size());
   return pieces;
+}
+
+bool containsOnly(std::string_view text, const CharacterSet& set)
+{
+  const QList<uint> codePoints = QString::fromUtf8(text.data(), qsizetype(text.size())).toUcs4();
+  return std::all_of(codePoints.begin(), codePoints.end(), [&](uint character) { return set.contains(character); });
 }
 
 std::size_t count(std::string_view text)

@@ -34,6 +34,9 @@ std::string trimmingCharacters(std::string_view text, const CharacterSet& set);
 // with n such characters gives n + 1 pieces. Invalid UTF-8 reads as U+FFFD.
 std::vector<std::string> components(std::string_view text, const CharacterSet& set);
 
+// Whether every character of the text is in the set; true for the empty text.
+bool containsOnly(std::string_view text, const CharacterSet& set);
+
 // User-perceived characters (extended grapheme clusters), not bytes or code points:
 // "e" followed by a combining accent is one character.
 std::size_t count(std::string_view text);

@@ -84,6 +84,10 @@ TEST(CharacterSet, WhitespacesAreSpaceSeparatorsAndTheTabButNoLineBreaks)
   }
   EXPECT_EQ(String::trimmingCharacters(" \t\u00A0note\u3000\t", whitespaces), "note");
   EXPECT_EQ(String::trimmingCharacters("\n\n", whitespaces), "\n\n") << "line breaks stay";
+  EXPECT_TRUE(String::containsOnly(" \t\u00A0\u3000", whitespaces));
+  EXPECT_TRUE(String::containsOnly("", whitespaces));
+  EXPECT_FALSE(String::containsOnly(" \n", whitespaces));
+  EXPECT_FALSE(String::containsOnly("\u3000x", whitespaces));
 }
 
 TEST(CharacterSet, SplittingAtWhitespacesKeepsEmptyPieces)

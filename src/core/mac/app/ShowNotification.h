@@ -1,14 +1,12 @@
 #pragma once
 
+#include "core/shared/viewmodels/MyNotificationCategories.h"
+
 #include <memory>
 #include <optional>
 #include <string>
 
 class BookViewModel;
-
-// What a local notification is about; it decides the action offered and the book
-// identifier carried.
-enum class MyNotificationCategories { openBook, appTextMsg, favoriteAdded, bookTextMsg, downloadBook };
 
 // The one way to post a local notification: shown a second later, with the book's cover
 // when a book is given (not for application messages), and for the book categories the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/mac/configuration/AppConfiguration.h"
+#include "core/shared/configuration/AppConfiguration.h"
 #include "platform/appkit/graphics/ApplicationAppearance.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/reactive/ObservableObject.h"

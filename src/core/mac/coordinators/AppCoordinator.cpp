@@ -4,7 +4,7 @@
 #include "core/mac/app/MoveToApplications.h"
 #include "core/mac/app/PresentFatalError.h"
 #include "core/mac/app/SoftwareUpdateWrangler.h"
-#include "core/mac/configuration/AppConfiguration.h"
+#include "core/shared/configuration/AppConfiguration.h"
 #include "core/mac/controllers/About/ApplicationVersionText.h"
 #include "core/mac/controllers/Auth/SSOLoginViewController.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"

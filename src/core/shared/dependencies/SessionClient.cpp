@@ -1,6 +1,6 @@
 #include "core/shared/dependencies/SessionClient.h"
 
-#include "core/mac/configuration/AppConfiguration.h"
+#include "core/shared/configuration/AppConfiguration.h"
 #include "platform/dependencies/DependencyValues.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TestHooks.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/shared/analytics/AnalyticsLoggable.h"
+#include "core/shared/viewmodels/BookSearchParms.h"
 #include "core/shared/viewmodels/BookSearchScreen.h"
 #include "core/shared/viewmodels/BookSearchState.h"
 #include "core/shared/viewmodels/FiguresInTOCItem.h"
@@ -16,6 +17,7 @@
 #include "platform/reactive/BehaviorRelay.h"
 #include "platform/reactive/BehaviorSubject.h"
 #include "platform/reactive/Driver.h"
+#include "platform/reactive/PublishSubject.h"
 
 #include <cstdint>
 #include <memory>
@@ -105,6 +107,8 @@ public:
 
   BehaviorRelay<std::optional<SearchResultsTab>> _currentTab{SearchResultsTab::content};
   BehaviorRelay<BookSearchScreen> _bookSearchScreen{BookSearchScreen::recentSearches};
+  // Requests to show a search result in the reader; nothing here sends one.
+  PublishSubject<std::optional<BookSearchParms>> _viewSearchResultInReaderRequests;
   BehaviorRelay<std::vector<std::string>> _recentSearches;
   BehaviorSubject<bool> _shouldHideRecentSearches{true};
   BehaviorRelay<std::string> _bookSearchText;

@@ -2,24 +2,26 @@
 
 #include "platform/foundation/MainThread.h"
 
-namespace {
-
-AlertText keyed(const char* key)
+AlertText makeAlertTextState(const char* key)
 {
-  assertMainThread("SignInLinkErrorTexts");
+  assertMainThread("makeAlertTextState");
   return AlertText::key(key);
 }
 
-} // namespace
+std::vector<AlertButton> makeAlertButtons(const std::function<AlertText()>& label)
+{
+  assertMainThread("makeAlertButtons");
+  return {AlertButton{UUID(), label(), std::nullopt, std::nullopt}};
+}
 
-AlertText notSignedInAlertTitle() { return keyed("LinkErrorTitle"); }
-AlertText notSignedInAlertMessage() { return keyed("SSOErrorNotSignedIn"); }
-AlertText notSignedInAlertButton() { return keyed("OK"); }
-AlertText invalidTokenAlertTitle() { return keyed("SSOErrorTokenIsInvalid"); }
-AlertText invalidTokenAlertButton() { return keyed("OK"); }
-AlertText notAuthorizedAlertTitle() { return keyed("LinkErrorTitle"); }
-AlertText notAuthorizedAlertMessage() { return keyed("SSOErrorTokenNotAuthorized"); }
-AlertText notAuthorizedAlertButton() { return keyed("OK"); }
-AlertText unknownErrorAlertTitle() { return keyed("LinkErrorTitle"); }
-AlertText unknownErrorAlertMessage() { return keyed("Unknown error"); }
-AlertText unknownErrorAlertButton() { return keyed("OK"); }
+AlertText notSignedInAlertTitle() { return makeAlertTextState("LinkErrorTitle"); }
+AlertText notSignedInAlertMessage() { return makeAlertTextState("SSOErrorNotSignedIn"); }
+AlertText notSignedInAlertButton() { return makeAlertTextState("OK"); }
+AlertText invalidTokenAlertTitle() { return makeAlertTextState("SSOErrorTokenIsInvalid"); }
+AlertText invalidTokenAlertButton() { return makeAlertTextState("OK"); }
+AlertText notAuthorizedAlertTitle() { return makeAlertTextState("LinkErrorTitle"); }
+AlertText notAuthorizedAlertMessage() { return makeAlertTextState("SSOErrorTokenNotAuthorized"); }
+AlertText notAuthorizedAlertButton() { return makeAlertTextState("OK"); }
+AlertText unknownErrorAlertTitle() { return makeAlertTextState("LinkErrorTitle"); }
+AlertText unknownErrorAlertMessage() { return makeAlertTextState("Unknown error"); }
+AlertText unknownErrorAlertButton() { return makeAlertTextState("OK"); }

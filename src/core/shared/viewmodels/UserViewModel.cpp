@@ -1,6 +1,6 @@
 #include "core/shared/viewmodels/UserViewModel.h"
 
-#include "core/mac/configuration/AppConfiguration.h"
+#include "core/shared/configuration/AppConfiguration.h"
 #include "core/shared/analytics/AnalyticsEvent.h"
 #include "core/shared/dependencies/AnalyticsLoggerClient.h"
 #include "core/shared/dependencies/AskwynServiceClient.h"
@@ -60,9 +60,9 @@ AlertButton button(AlertText label, std::optional<AlertButtonRole> role,
   return made;
 }
 
-AlertDescription linkAlert(AlertText title, std::optional<AlertText> message, AlertText ok)
+AlertDescription linkAlert(AlertText title, std::optional<AlertText> message, AlertText (*ok)())
 {
-  return {std::move(title), std::move(message), {button(std::move(ok), std::nullopt, std::nullopt, std::nullopt)}};
+  return {std::move(title), std::move(message), makeAlertButtons(ok)};
 }
 
 } // namespace
@@ -369,11 +369,11 @@ Task<> UserViewModel::performLinkSignIn(std::shared_ptr<JQLink> link)
   setStatus(Status::signingIn);
   const auto& userService = (*userService_)();
   if (!userService.isSignedIn() && !link->isSSORequest()) {
-    alert = linkAlert(notSignedInAlertTitle(), notSignedInAlertMessage(), notSignedInAlertButton());
+    alert = linkAlert(notSignedInAlertTitle(), notSignedInAlertMessage(), notSignedInAlertButton);
   } else if (userService.isLinkForCurrentUser(link)) {
     links = link;
   } else if (!link->isSSOValid()) {
-    alert = linkAlert(invalidTokenAlertTitle(), std::nullopt, invalidTokenAlertButton());
+    alert = linkAlert(invalidTokenAlertTitle(), std::nullopt, invalidTokenAlertButton);
   } else {
     bool authorised = link->isSSOAuthorized();
     if (!authorised) {
@@ -381,7 +381,7 @@ Task<> UserViewModel::performLinkSignIn(std::shared_ptr<JQLink> link)
         co_await (*userService_)().validateSSO(link);
         authorised = true;
       } catch (...) {
-        alert = linkAlert(notAuthorizedAlertTitle(), notAuthorizedAlertMessage(), notAuthorizedAlertButton());
+        alert = linkAlert(notAuthorizedAlertTitle(), notAuthorizedAlertMessage(), notAuthorizedAlertButton);
       }
     }
     if (authorised && (*userService_)().isSignedIn()) {
@@ -412,7 +412,7 @@ void UserViewModel::handleSignInError(std::exception_ptr error)
     return;
   } catch (...) {
   }
-  alert = linkAlert(unknownErrorAlertTitle(), unknownErrorAlertMessage(), unknownErrorAlertButton());
+  alert = linkAlert(unknownErrorAlertTitle(), unknownErrorAlertMessage(), unknownErrorAlertButton);
 }
 
 // Browser sign-in

@@ -24,11 +24,8 @@ using BlockKind = ChapterText::BlockKind;
 
 using MarkupReader::Attribute;
 using MarkupReader::Attributes;
-using MarkupReader::decodeEntities;
-using MarkupReader::isNameStart;
 using MarkupReader::isSpace;
 using MarkupReader::localName;
-using MarkupReader::lowerName;
 
 template <std::size_t N>
 bool among(std::string_view name, const std::array<std::string_view, N>& names)
@@ -173,141 +170,31 @@ std::string captionText(View text)
   return TextCoding::utf8(out);
 }
 
-class Builder {
+class Builder : public MarkupReader::TokenHandler {
 public:
   Builder(std::u16string source, ChapterText& out) : source_(std::move(source)), out_(out) {}
 
-  void run()
-  {
-    const View src(source_);
-    while (pos_ < src.size()) {
-      if (src[pos_] != u'<') {
-        const auto next = std::min(src.find(u'<', pos_), src.size());
-        addRaw(src.substr(pos_, next - pos_));
-        pos_ = next;
-      } else if (src.substr(pos_).starts_with(u"<!--")) {
-        pos_ = skipPast(u"-->", pos_ + 4);
-      } else if (src.substr(pos_).starts_with(u"<![CDATA[")) {
-        const auto end = std::min(src.find(u"]]>", pos_ + 9), src.size());
-        addText(src.substr(pos_ + 9, end - pos_ - 9));
-        pos_ = std::min(end + 3, src.size());
-      } else if (src.substr(pos_).starts_with(u"<!") || src.substr(pos_).starts_with(u"<?")) {
-        skipDeclaration();
-      } else if (pos_ + 1 < src.size() && src[pos_ + 1] == u'/') {
-        endTag();
-      } else if (pos_ + 1 < src.size() && isNameStart(src[pos_ + 1])) {
-        startTag();
-      } else {
-        addText(u"<");
-        ++pos_;
-      }
-    }
-    tagEnd_ = src.size();
-    while (!stack_.empty())
-      pop();
-    endBlock();
-    finish();
-  }
+  void run() { MarkupReader::scan(source_, *this); }
 
-private:
   // Tokens
 
-  std::size_t skipPast(View marker, std::size_t from) const
+  void text(View text) override { addText(text); }
+
+  // A picture's own script and style are part of its markup.
+  bool skipsScripts() const override { return !inSvg(); }
+
+  void startTag(const std::string& qualified, const Attributes& attributes, bool selfClosing, std::size_t tagStart,
+                std::size_t tagEnd) override
   {
-    const auto found = View(source_).find(marker, from);
-    return found == View::npos ? source_.size() : found + marker.size();
+    tagStart_ = tagStart;
+    tagEnd_ = tagEnd;
+    open(qualified, localName(qualified), attributes, selfClosing);
   }
 
-  // <!DOCTYPE ...>, with an internal subset that is skipped, never read; <?...?>.
-  void skipDeclaration()
+  void endTag(const std::string& local, std::size_t tagStart, std::size_t tagEnd) override
   {
-    const View src(source_);
-    const auto close = src.find(u'>', pos_);
-    const auto bracket = src.find(u'[', pos_);
-    if (bracket != View::npos && (close == View::npos || bracket < close) && src.substr(pos_).starts_with(u"<!"))
-      pos_ = skipPast(u"]>", bracket);
-    else
-      pos_ = close == View::npos ? src.size() : close + 1;
-  }
-
-  std::string readName(std::size_t& at) const
-  {
-    const View src(source_);
-    const auto start = at;
-    while (at < src.size() && !isSpace(src[at]) && src[at] != u'>' && src[at] != u'/' && src[at] != u'=')
-      ++at;
-    return lowerName(src.substr(start, at - start));
-  }
-
-  void startTag()
-  {
-    const View src(source_);
-    tagStart_ = pos_;
-    std::size_t at = pos_ + 1;
-    const auto qualified = readName(at);
-    std::vector<Attribute> attributes;
-    bool selfClosing = false;
-    while (at < src.size()) {
-      while (at < src.size() && isSpace(src[at]))
-        ++at;
-      if (at >= src.size())
-        break;
-      if (src[at] == u'>') {
-        ++at;
-        break;
-      }
-      if (src[at] == u'/') {
-        ++at;
-        if (at < src.size() && src[at] == u'>') {
-          selfClosing = true;
-          ++at;
-          break;
-        }
-        continue;
-      }
-      auto name = readName(at);
-      if (name.empty()) {
-        ++at;
-        continue;
-      }
-      while (at < src.size() && isSpace(src[at]))
-        ++at;
-      std::u16string value;
-      if (at < src.size() && src[at] == u'=') {
-        ++at;
-        while (at < src.size() && isSpace(src[at]))
-          ++at;
-        if (at < src.size() && (src[at] == u'"' || src[at] == u'\'')) {
-          const auto close = std::min(src.find(src[at], at + 1), src.size());
-          value = decodeEntities(src.substr(at + 1, close - at - 1));
-          at = std::min(close + 1, src.size());
-        } else {
-          const auto start = at;
-          while (at < src.size() && !isSpace(src[at]) && src[at] != u'>')
-            ++at;
-          value = decodeEntities(src.substr(start, at - start));
-        }
-      }
-      attributes.push_back({std::move(name), std::move(value)});
-    }
-    pos_ = at;
-    tagEnd_ = at;
-    const auto local = localName(qualified);
-    if ((local == "script" || local == "style") && !selfClosing && !inSvg()) {
-      skipRawText(local);
-      return;
-    }
-    open(qualified, local, Attributes(std::move(attributes)), selfClosing);
-  }
-
-  void endTag()
-  {
-    tagStart_ = pos_;
-    std::size_t at = pos_ + 2;
-    const auto local = localName(readName(at));
-    const auto close = View(source_).find(u'>', at);
-    pos_ = close == View::npos ? source_.size() : close + 1;
-    tagEnd_ = pos_;
+    tagStart_ = tagStart;
+    tagEnd_ = tagEnd;
     for (auto i = stack_.size(); i-- > 0;) {
       if (stack_[i].name == local) {
         while (stack_.size() > i)
@@ -320,21 +207,16 @@ private:
     }
   }
 
-  void skipRawText(const std::string& name)
+  void endOfDocument(std::size_t end) override
   {
-    const View src(source_);
-    auto at = pos_;
-    while ((at = src.find(u"</", at)) != View::npos) {
-      std::size_t end = at + 2;
-      if (localName(readName(end)) == name) {
-        pos_ = skipPast(u">", end);
-        return;
-      }
-      at += 2;
-    }
-    pos_ = src.size();
+    tagEnd_ = end;
+    while (!stack_.empty())
+      pop();
+    endBlock();
+    finish();
   }
 
+private:
   // Elements
 
   bool inSvg() const { return !stack_.empty() && stack_.back().svg; }
@@ -561,13 +443,6 @@ private:
     if (inBlock_)
       return size + (pendingSpace_ ? 1 : 0);
     return size == 0 ? 0 : size + 1;
-  }
-
-  void addRaw(View raw)
-  {
-    if (raw.find(u'&') == View::npos)
-      return addText(raw);
-    addText(decodeEntities(raw));
   }
 
   void addText(View content)
@@ -878,7 +753,6 @@ private:
 
   std::u16string source_;
   ChapterText& out_;
-  std::size_t pos_ = 0;
   std::size_t tagStart_ = 0;
   std::size_t tagEnd_ = 0;
   std::vector<Frame> stack_;

@@ -222,9 +222,11 @@ using MarkupReader::isSpace;
 using MarkupReader::localName;
 using MarkupReader::lowerName;
 
-class Tokenizer {
+// The tokens in source order: text with its references decoded, CDATA as it stands,
+// tags with their attributes; comments and declarations are skipped.
+class Scanner {
 public:
-  Tokenizer(View source, MarkupReader::Handler& handler) : source_(source), handler_(handler) {}
+  Scanner(View source, MarkupReader::TokenHandler& handler) : source_(source), handler_(handler) {}
 
   void run()
   {
@@ -232,7 +234,7 @@ public:
     while (pos_ < src.size()) {
       if (src[pos_] != u'<') {
         const auto next = std::min(src.find(u'<', pos_), src.size());
-        handler_.text(decodeEntities(src.substr(pos_, next - pos_)));
+        text(src.substr(pos_, next - pos_));
         pos_ = next;
       } else if (src.substr(pos_).starts_with(u"<!--")) {
         pos_ = skipPast(u"-->", pos_ + 4);
@@ -251,13 +253,19 @@ public:
         ++pos_;
       }
     }
-    // What is still open ends with the document.
-    while (!stack_.empty())
-      pop();
+    handler_.endOfDocument(src.size());
   }
 
-
 private:
+  // Decoding is needed only where a reference may stand.
+  void text(View raw)
+  {
+    if (raw.find(u'&') == View::npos)
+      handler_.text(raw);
+    else
+      handler_.text(decodeEntities(raw));
+  }
+
   std::size_t skipPast(View marker, std::size_t from) const
   {
     const auto found = View(source_).find(marker, from);
@@ -285,29 +293,39 @@ private:
     return lowerName(src.substr(start, at - start));
   }
 
-  void startTag()
+  std::u16string readValue(std::size_t& at) const
   {
     const View src(source_);
-    tagStart_ = pos_;
-    std::size_t at = pos_ + 1;
-    const auto qualified = readName(at);
-    std::vector<Attribute> attributes;
-    bool selfClosing = false;
+    if (at < src.size() && (src[at] == u'"' || src[at] == u'\'')) {
+      const auto close = std::min(src.find(src[at], at + 1), src.size());
+      auto value = decodeEntities(src.substr(at + 1, close - at - 1));
+      at = std::min(close + 1, src.size());
+      return value;
+    }
+    const auto start = at;
+    while (at < src.size() && !isSpace(src[at]) && src[at] != u'>')
+      ++at;
+    return decodeEntities(src.substr(start, at - start));
+  }
+
+  // The attributes up to the tag's end; whether the tag closes itself.
+  bool readAttributes(std::size_t& at, std::vector<Attribute>& attributes) const
+  {
+    const View src(source_);
     while (at < src.size()) {
       while (at < src.size() && isSpace(src[at]))
         ++at;
       if (at >= src.size())
-        break;
+        return false;
       if (src[at] == u'>') {
         ++at;
-        break;
+        return false;
       }
       if (src[at] == u'/') {
         ++at;
         if (at < src.size() && src[at] == u'>') {
-          selfClosing = true;
           ++at;
-          break;
+          return true;
         }
         continue;
       }
@@ -323,57 +341,37 @@ private:
         ++at;
         while (at < src.size() && isSpace(src[at]))
           ++at;
-        if (at < src.size() && (src[at] == u'"' || src[at] == u'\'')) {
-          const auto close = std::min(src.find(src[at], at + 1), src.size());
-          value = decodeEntities(src.substr(at + 1, close - at - 1));
-          at = std::min(close + 1, src.size());
-        } else {
-          const auto start = at;
-          while (at < src.size() && !isSpace(src[at]) && src[at] != u'>')
-            ++at;
-          value = decodeEntities(src.substr(start, at - start));
-        }
+        value = readValue(at);
       }
       attributes.push_back({std::move(name), std::move(value)});
     }
+    return false;
+  }
+
+  void startTag()
+  {
+    const auto tagStart = pos_;
+    std::size_t at = pos_ + 1;
+    const auto qualified = readName(at);
+    std::vector<Attribute> attributes;
+    const bool selfClosing = readAttributes(at, attributes);
     pos_ = at;
-    tagEnd_ = at;
     const auto local = localName(qualified);
-    if ((local == "script" || local == "style") && !selfClosing) {
+    if ((local == "script" || local == "style") && !selfClosing && handler_.skipsScripts()) {
       skipRawText(local);
       return;
     }
-    handler_.startElement(qualified, Attributes(std::move(attributes)), selfClosing, tagStart_, tagEnd_);
-    if (selfClosing)
-      handler_.endElement(qualified, tagEnd_, tagEnd_);
-    else
-      stack_.push_back(qualified);
-  }
-
-  void pop()
-  {
-    const auto qualified = std::move(stack_.back());
-    stack_.pop_back();
-    handler_.endElement(qualified, tagStart_, tagEnd_);
+    handler_.startTag(qualified, Attributes(std::move(attributes)), selfClosing, tagStart, at);
   }
 
   void endTag()
   {
-    tagStart_ = pos_;
+    const auto tagStart = pos_;
     std::size_t at = pos_ + 2;
     const auto local = localName(readName(at));
     const auto close = View(source_).find(u'>', at);
     pos_ = close == View::npos ? source_.size() : close + 1;
-    tagEnd_ = pos_;
-    // Closes the innermost open element of that name and whatever was left open in
-    // it; a stray end tag closes nothing.
-    for (auto i = stack_.size(); i-- > 0;) {
-      if (localName(stack_[i]) == local) {
-        while (stack_.size() > i)
-          pop();
-        return;
-      }
-    }
+    handler_.endTag(local, tagStart, pos_);
   }
 
   void skipRawText(const std::string& name)
@@ -392,11 +390,63 @@ private:
   }
 
   View source_;
-  MarkupReader::Handler& handler_;
+  MarkupReader::TokenHandler& handler_;
   std::size_t pos_ = 0;
-  std::size_t tagStart_ = 0;
-  std::size_t tagEnd_ = 0;
+};
+
+// Elements from the tokens: an end tag closes the innermost open element of its name
+// and whatever was left open in it (a stray one closes nothing); what is still open
+// ends with the document.
+class ElementReader : public MarkupReader::TokenHandler {
+public:
+  explicit ElementReader(MarkupReader::Handler& handler) : handler_(handler) {}
+
+  void startTag(const std::string& qualified, const Attributes& attributes, bool selfClosing, std::size_t tagStart,
+                std::size_t tagEnd) override
+  {
+    lastStart_ = tagStart;
+    lastEnd_ = tagEnd;
+    handler_.startElement(qualified, attributes, selfClosing, tagStart, tagEnd);
+    if (selfClosing)
+      handler_.endElement(qualified, tagEnd, tagEnd);
+    else
+      stack_.push_back(qualified);
+  }
+
+  void endTag(const std::string& local, std::size_t tagStart, std::size_t tagEnd) override
+  {
+    lastStart_ = tagStart;
+    lastEnd_ = tagEnd;
+    for (auto i = stack_.size(); i-- > 0;) {
+      if (localName(stack_[i]) == local) {
+        while (stack_.size() > i)
+          pop(tagStart, tagEnd);
+        return;
+      }
+    }
+  }
+
+  void text(View text) override { handler_.text(text); }
+
+  void endOfDocument(std::size_t) override
+  {
+    while (!stack_.empty())
+      pop(lastStart_, lastEnd_);
+  }
+
+private:
+  void pop(std::size_t tagStart, std::size_t tagEnd)
+  {
+    const auto qualified = std::move(stack_.back());
+    stack_.pop_back();
+    handler_.endElement(qualified, tagStart, tagEnd);
+  }
+
+  MarkupReader::Handler& handler_;
   std::vector<std::string> stack_;
+  // The last tag's place: what is left open ends there.
+  std::size_t lastStart_ = 0;
+  std::size_t lastEnd_ = 0;
 };
 
 } // namespace
@@ -429,9 +479,12 @@ std::string Attributes::epubType() const
   return "";
 }
 
+void scan(std::u16string_view source, TokenHandler& handler) { Scanner(source, handler).run(); }
+
 void read(std::u16string_view source, Handler& handler)
 {
-  Tokenizer(source, handler).run();
+  ElementReader elements(handler);
+  scan(source, elements);
 }
 
 } // namespace MarkupReader

@@ -45,13 +45,30 @@ public:
   virtual void text(std::u16string_view text) = 0;
 };
 
+// The tokens of the markup in source order, for a reader that keeps its own account of
+// the open elements: a start tag with its attributes and place in the source, an end
+// tag by its local name, and text (references decoded, CDATA as it stands). The
+// contents of script and style are skipped unless the handler says otherwise.
+class TokenHandler {
+public:
+  virtual ~TokenHandler() = default;
+  virtual void startTag(const std::string& qualified, const Attributes& attributes, bool selfClosing,
+                        std::size_t tagStart, std::size_t tagEnd) = 0;
+  virtual void endTag(const std::string& local, std::size_t tagStart, std::size_t tagEnd) = 0;
+  virtual void text(std::u16string_view text) = 0;
+  virtual void endOfDocument(std::size_t end) = 0;
+  // Asked at each script or style start tag.
+  virtual bool skipsScripts() const { return true; }
+};
+
 // The document's characters: UTF-8 unless a byte-order mark or the XML declaration
 // says otherwise (the single-byte labels books use are read as Latin-1); invalid
 // sequences become U+FFFD.
 std::u16string decode(const std::string& bytes);
 void read(std::u16string_view source, Handler& handler);
+void scan(std::u16string_view source, TokenHandler& handler);
 
-// The reader's own pieces, shared with the chapter builder, which reads its markup itself.
+// The reader's own pieces, shared with the chapter builder.
 std::string localName(const std::string& qualified);
 bool isSpace(char16_t c);
 bool isNameStart(char16_t c);

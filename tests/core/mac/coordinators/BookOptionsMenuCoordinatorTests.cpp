@@ -162,23 +162,38 @@ TEST(BookOptionsMenuCoordinator, TheRowsFollowTheBooksKindStateFavouriteAndOrigi
   }
 }
 
-TEST(BookOptionsMenuCoordinator, ADownloadCompletingWhileOpenRebuildsTheRowsAndKeepsTheHeight)
+// Whether every row of the menu lies whole inside its window.
+bool everyRowShows(const Menu& m)
+{
+  const auto content = m.window()->contentView();
+  for (const auto& item : m.menu->stackViewController().itemVCs()) {
+    const NSRect row = item->view()->convertTo(item->view()->bounds(), content.get());
+    if (row.minY() < content->bounds().minY() - 0.5 || row.maxY() > content->bounds().maxY() + 0.5)
+      return false;
+  }
+  return true;
+}
+
+TEST(BookOptionsMenuCoordinator, ADownloadCompletingWhileOpenRebuildsTheRowsAndGrowsOnlyForTheNewRows)
 {
   Menu m;
   const auto model = optionsBook("b1", DownloadState::downloading(0.2f));
   m.show(model);
   ASSERT_TRUE(m.isOpen());
+  EXPECT_TRUE(everyRowShows(m));
   const auto firstRow = m.row("Cancel Download");
   const NSSize before = m.window()->contentView()->frame().size;
   model->downloadState() = DownloadState::downloading(0.6f);
   settle();
   EXPECT_EQ(m.row("Cancel Download"), firstRow) << "progress alone keeps the rows";
+  EXPECT_DOUBLE_EQ(m.window()->contentView()->frame().height(), before.height) << "and the height of the showing";
   model->downloadState() = DownloadState::bookOnDevice();
   settle();
   EXPECT_EQ(m.menu->rowTitles(), (Titles{"Open book", "Book Details", "Add to Favorites", "Check for Book Updates",
                                          "View Accessibility Claims", "Remove from Device"}));
   const NSSize after = m.window()->contentView()->frame().size;
-  EXPECT_DOUBLE_EQ(after.height, before.height) << "the height of the showing";
+  EXPECT_GT(after.height, before.height) << "two rows more";
+  EXPECT_TRUE(everyRowShows(m)) << "no row is cut off";
   EXPECT_GE(after.width, before.width);
   EXPECT_EQ(m.menu->lastTitle(), "Open book");
 }

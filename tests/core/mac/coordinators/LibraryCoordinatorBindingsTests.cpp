@@ -25,6 +25,8 @@
 #include "platform/notifications/RecordingNotificationCenter.h"
 #include "support/BookViewModelOf.h"
 
+#include "platform/appkit/testing/ModalScripts.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -179,6 +181,19 @@ TEST_F(LibraryBindings, AnUpdateShowsItsOverlayAndEndsWithANoticeOnlyWhenNothing
     EXPECT_EQ(notificationTitles(), c.notices) << c.what;
     EXPECT_FALSE(top()->updatingOverlay()) << c.what;
   }
+}
+
+// Only an update the person asked for tells of its failure ("Library Update Failed",
+// above); one the library ran by itself is logged, and does not end as a success.
+TEST_F(LibraryBindings, AFailedUpdateTheLibraryRanByItselfShowsNoSheetAndNoNotice)
+{
+  service->refreshFails = true;
+  RecordingNotificationCenter::shared().reset();
+  const auto asked = ModalScripts::records().size();
+  libraryViewModel->updateAction.execute();
+  advance(service->refreshSeconds + 0.5);
+  EXPECT_EQ(ModalScripts::records().size(), asked) << "no sheet";
+  EXPECT_TRUE(notificationTitles().empty()) << "no \"Library Update Complete\" after a failure";
 }
 
 TEST_F(LibraryBindings, TheLinkedBookQuestionBringsTheLibraryForwardOnlyOnYes)

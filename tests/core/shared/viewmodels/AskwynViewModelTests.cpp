@@ -2,6 +2,7 @@
 // may use them, the publisher's refusal, progress states for the margin's sets, and the
 // words, colours and spoken labels of every kind and state of question set.
 #include "core/shared/viewmodels/AskwynViewModel.h"
+#include "core/shared/viewmodels/WasThisQuestionHelpfulViewModel.h"
 
 #include "core/mac/ui/NSColorFromHex.h"
 #include "core/shared/dependencies/AnalyticsLoggerClient.h"
@@ -300,4 +301,14 @@ TEST(AskwynViewModel, WithoutASignedInServiceNothingIsAskedAndARepliesAfterTheMo
   gone.reset();
   fixture.answerManifest(manifest()); // nobody left to tell
   SUCCEED();
+}
+
+TEST(AskwynFeedbackOption, TheFourOptionsInTheirOrderWithTheirTexts)
+{
+  std::vector<std::string> texts;
+  for (const auto option : allAskwynFeedbackOptions)
+    texts.push_back(description(option));
+  EXPECT_EQ(texts, (std::vector<std::string>{"I think the correct answer is wrong", "I think my answer is also correct",
+                                             "The question is unclear to me",
+                                             "I don't think the question is relevant to the material"}));
 }

@@ -1,5 +1,8 @@
 #include "core/shared/viewmodels/IntegratedBookSearchViewModel.h"
 
+#include "core/shared/viewmodels/BookSearchResultSection.h"
+#include "core/shared/viewmodels/ContentLookupBrowserViewModel.h"
+#include "core/shared/viewmodels/RecentSearchesResultSection.h"
 #include "core/shared/viewmodels/SearchHitViewModel.h"
 #include "core/shared/viewmodels/TableOfContentsItemViewModel.h"
 #include "platform/lexivane/books/JQTableOfContentsCollection.h"
@@ -125,6 +128,33 @@ TEST(SearchResultGrouping, SectionsTakeTheirHeadingsCounts)
 
   searchModel->groupContentResults({});
   EXPECT_TRUE(searchModel->_groupedContentResults.value().empty());
+}
+
+TEST(SearchResultSections, ASectionMadeAgainFromItsItemsKeepsItsHeader)
+{
+  const BookSearchResultSection results("Chapter 1", model()->interleaveChapterHeadings(hitsAt({5, 12}), entries({10})));
+  const BookSearchResultSection remade(results, {results.items.front()});
+  EXPECT_EQ(remade.header, "Chapter 1");
+  EXPECT_EQ(describe(remade.items), " 0");
+  const RecentSearchesResultSection recent("Recent Searches", {"tide", "reef"});
+  const RecentSearchesResultSection trimmed(recent, {"reef"});
+  EXPECT_EQ(trimmed.header, "Recent Searches");
+  EXPECT_EQ(trimmed.items, std::vector<std::string>{"reef"});
+}
+
+TEST(ContentLookupBrowser, StartsOffAtNoHitWithTheHitsItsRequestCarries)
+{
+  const auto hits = hitsAt({3, 7});
+  BookSearchParms request;
+  request.terms = "tide";
+  request.searchHits = hits;
+  request.selectedResult = 1;
+  ContentLookupBrowserViewModel browser(request);
+  EXPECT_EQ(browser._contentLookupBrowserState.value(), ContentLookupBrowserState::off);
+  EXPECT_EQ(browser._selectedItemIndex.value(), std::nullopt);
+  EXPECT_EQ(browser._searchHits.value(), hits);
+  EXPECT_EQ(browser.bookSearchParms->terms, "tide");
+  EXPECT_TRUE(ContentLookupBrowserViewModel(std::nullopt)._searchHits.value().empty()) << "no request, no hits";
 }
 
 } // namespace

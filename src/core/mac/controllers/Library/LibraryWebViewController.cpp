@@ -1,7 +1,6 @@
 #include "core/mac/controllers/Library/LibraryWebViewController.h"
 
 #include "platform/foundation/CaseMapping.h"
-#include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Library/SameOrigin.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
@@ -12,8 +11,6 @@
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/views/LayoutConstraintHelpers.h"
 #include "core/shared/viewmodels/LibraryWebViewModel.h"
-#include "platform/appkit/app/NSApplication.h"
-#include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSImage.h"
@@ -21,7 +18,6 @@
 #include "platform/appkit/text/NSTextAttachment.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
-#include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Localization.h"
@@ -30,10 +26,8 @@
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/TaskHandle.h"
-#include "platform/foundation/Timer.h"
 #include "platform/foundation/URL.h"
 #include "platform/foundation/URLOpener.h"
-#include "platform/lexivane/remote/NetworkMonitor.h"
 #include "platform/logging/LogDebug.h"
 #include "platform/webkit/WKWebView.h"
 #include "platform/webkit/WKWebViewConfiguration.h"
@@ -43,8 +37,6 @@
 #include <cctype>
 
 namespace {
-
-constexpr CGFloat progressSide = 60;
 
 // Book identifiers as the library keeps them: a letter or digit, then letters, digits,
 // '.', '_' and '-'. Anything else (a query, a path, another scheme) is no book.
@@ -61,16 +53,11 @@ bool isBookIdentifier(const std::string& text)
 } // namespace
 
 LibraryWebViewController::LibraryWebViewController(const NSCoder& coder)
-    : NSViewController(coder), paragraphCenteredStyle_(std::make_shared<NSMutableParagraphStyle>())
+    : NetworkCheckedPageViewController(coder, {NSLocalizedString("Please connect to a network..."), true}),
+      paragraphCenteredStyle_(std::make_shared<NSMutableParagraphStyle>())
 {
   // The message stands centred under its icon.
   paragraphCenteredStyle_->setAlignment(NSTextAlignment::center);
-}
-
-LibraryWebViewController::~LibraryWebViewController()
-{
-  if (networkCheckTimer_)
-    networkCheckTimer_->invalidate();
 }
 
 std::weak_ptr<LibraryWebViewController> LibraryWebViewController::weakSelf()
@@ -82,65 +69,23 @@ std::weak_ptr<LibraryWebViewController> LibraryWebViewController::weakSelf()
 // message with Retry under it and the progress indicator.
 void LibraryWebViewController::loadView()
 {
-  auto root = make<BasicView>(NSRect{0, 0, 800, 600});
-  auto content = make<BasicView>(NSRect{0, 0, 800, 600});
-  auto header = NSTextField::wrappingLabelWithString("");
-  header->setAlignment(NSTextAlignment::center);
-  auto retry = make<BasicButton>(NSRect{0, 0, 300, 32});
-  retry->setBordered(false);
-  auto progress = make<BasicView>(NSRect{0, 0, progressSide, progressSide});
-  for (const std::shared_ptr<NSView>& view : std::vector<std::shared_ptr<NSView>>{content, header, retry, progress}) {
-    view->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(view);
-  }
-  auto width = progress->widthAnchor().constraintEqualToConstant(progressSide);
-  auto height = progress->heightAnchor().constraintEqualToConstant(progressSide);
+  auto made = makeViews(NSRect{0, 0, 800, 600}, 400, 300);
+  made.header->setAlignment(NSTextAlignment::center);
+  made.retry->setBordered(false);
   NSLayoutConstraint::activate({
-      content->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      content->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      content->topAnchor().constraintEqualTo(root->topAnchor()),
-      content->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-      header->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-      header->centerYAnchor().constraintEqualTo(root->centerYAnchor(), -60),
-      header->widthAnchor().constraintEqualToConstant(400),
-      retry->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-      retry->topAnchor().constraintEqualTo(header->bottomAnchor(), 16),
-      retry->widthAnchor().constraintEqualToConstant(300),
-      retry->heightAnchor().constraintEqualToConstant(32),
-      progress->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-      progress->topAnchor().constraintEqualTo(retry->bottomAnchor(), 24),
-      width,
-      height,
+      made.header->centerYAnchor().constraintEqualTo(made.root->centerYAnchor(), -60),
+      made.retry->topAnchor().constraintEqualTo(made.header->bottomAnchor(), 16),
+      made.progress->topAnchor().constraintEqualTo(made.retry->bottomAnchor(), 24),
   });
-  theView_ = root;
-  contentView_ = content;
-  progressView_ = progress;
-  progressViewWidthConstraint_ = width;
-  progressViewHeightConstraint_ = height;
-  unavailableHeaderTextField_ = header;
-  retryButton_ = retry;
-  setView(root);
-}
-
-ProgressIndicatorViewController& LibraryWebViewController::progressIndicatorVC()
-{
-  if (!progressIndicatorVC_) {
-    if (!commonStoryboard_)
-      commonStoryboard_ = make<NSStoryboard>("Common");
-    progressIndicatorVC_ = instantiateControllerOrFail<ProgressIndicatorViewController>(*commonStoryboard_);
-    progressIndicatorVC_->loadViewIfNeeded();
-  }
-  return *progressIndicatorVC_;
+  setOutlets(made);
 }
 
 void LibraryWebViewController::viewDidLoad()
 {
   NSViewController::viewDidLoad();
-  theView_->setBackgroundColor(paletteDefaultBackground());
+  theView()->setBackgroundColor(paletteDefaultBackground());
   const auto content = contentView();
   content->setBackgroundColor(paletteDefaultBackground());
-  progressIndicatorVC().install(progressView(), std::nullopt, progressViewWidthConstraint_.get(),
-                                progressViewHeightConstraint_.get(), 1.0);
 
   webView_ = make<WKWebView>(NSRect{}, std::make_shared<WKWebViewConfiguration>());
   webView_->navigationDelegate = std::dynamic_pointer_cast<WKNavigationDelegate>(shared_from_this());
@@ -166,19 +111,7 @@ void LibraryWebViewController::viewDidLoad()
   header->setAttributedStringValue(message);
   retryButton()->setupPlainTextButton(NSLocalizedString("Please connect to a network..."), paletteBrightText(),
                                       NSFont::systemFont(13), paletteDefaultBackground());
-  header->setAccessibilityRole(NSLocalizedString("heading level 1"));
-  header->setAccessibilityLabel(NSLocalizedString("No internet connection"));
-  header->setHidden(true);
-  retryButton()->setHidden(true);
-  bindRetryButton();
-}
-
-void LibraryWebViewController::bindRetryButton()
-{
-  retryButton()
-      ->pressed()
-      .sink(weakSelf(), [](LibraryWebViewController& self) { self.checkNetwork(); })
-      .store(subscriptions_);
+  installOfflineState(webView_);
 }
 
 void LibraryWebViewController::configure(const std::shared_ptr<LibraryWebViewModel>& viewModel,
@@ -190,69 +123,8 @@ void LibraryWebViewController::configure(const std::shared_ptr<LibraryWebViewMod
   windowController_ = windowController;
   libraryCoordinator_ = libraryCoordinator;
   brandProtocol_ = viewModel ? viewModel->brandedProtocol() : std::string();
-  networkDownLastCheck_.reset();
+  forgetNetworkState();
   checkNetwork();
-}
-
-void LibraryWebViewController::checkNetwork()
-{
-  if (networkCheckTimer_)
-    networkCheckTimer_->invalidate();
-  handleNetworkState(!NetworkMonitor::shared().isOnline());
-  // The timer holds the page weakly and ends with it.
-  networkCheckTimer_ = Timer::scheduledTimer(networkCheckInterval, true, [weak = weakSelf()](Timer& timer) {
-    if (const auto self = weak.lock())
-      self->checkNetwork();
-    else
-      timer.invalidate();
-  });
-}
-
-bool LibraryWebViewController::networkCheckRunning() const { return networkCheckTimer_ && networkCheckTimer_->isValid(); }
-
-void LibraryWebViewController::handleNetworkState(bool isDown)
-{
-  if (networkDownLastCheck_ == isDown)
-    return;
-  networkDownLastCheck_ = isDown;
-  // Focus moves only inside the page's own window while the person works there.
-  const auto window = theView_->window();
-  const bool ownWindowIsKey = window && window->isKeyWindow();
-  const auto header = unavailableHeaderTextField();
-  const auto retry = retryButton();
-  auto& progress = progressIndicatorVC();
-  if (isDown) {
-    header->setHidden(false);
-    header->setAccessibilityRole(NSLocalizedString("heading level 1"));
-    header->setAccessibilityLabel(header->stringValue());
-    retry->setHidden(false);
-    progress.setProgressToolTip(NSLocalizedString("Please connect to a network..."));
-    progress.showProgress(true);
-    contentView()->setHidden(true);
-    if (ownWindowIsKey)
-      window->makeFirstResponder(retry);
-    webView_->evaluateJavaScript("document.body.remove()", [](const auto&, const auto&) {});
-    return;
-  }
-  progress.setProgressToolTip(std::nullopt);
-  progress.showProgress(true);
-  header->setHidden(true);
-  retry->setHidden(true);
-  loadPage();
-  if (ownWindowIsKey && NSApplication::shared()->isFullKeyboardAccessEnabled()) {
-    DispatchQueue::main().asyncAfter(contentFocusDelay, [self = shared_from_this()] {
-      const auto page = std::static_pointer_cast<LibraryWebViewController>(self);
-      page->setKeyboardFocus(page->contentView());
-    });
-  }
-}
-
-void LibraryWebViewController::setKeyboardFocus(const std::shared_ptr<NSView>& view)
-{
-  const auto window = theView_->window();
-  if (!window || !window->isKeyWindow())
-    return;
-  window->makeFirstResponder(view);
 }
 
 void LibraryWebViewController::loadPage()

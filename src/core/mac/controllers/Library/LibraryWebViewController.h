@@ -1,8 +1,7 @@
 #pragma once
 
+#include "core/mac/controllers/Library/NetworkCheckedPageViewController.h"
 #include "platform/appkit/text/NSParagraphStyle.h"
-#include "platform/appkit/views/NSViewController.h"
-#include "platform/appkit/views/weak.h"
 #include "platform/reactive/AnyCancellable.h"
 #include "platform/webkit/WKNavigationDelegate.h"
 
@@ -11,15 +10,8 @@
 #include <string>
 #include <vector>
 
-class BasicButton;
-class BasicView;
 class LibraryCoordinator;
 class LibraryWebViewModel;
-class NSLayoutConstraint;
-class NSStoryboard;
-class NSTextField;
-class ProgressIndicatorViewController;
-class Timer;
 class URL;
 class WKWebView;
 class WindowController;
@@ -30,15 +22,14 @@ class WindowController;
 // borrow, return, sign-out). Only main-frame messages from a page of the page's own
 // origin count; other sites open in the desktop browser. Scene "LibraryWebViewController"
 // of the "Library" storyboard. Main thread only.
-class LibraryWebViewController : public NSViewController, public WKNavigationDelegate, public WKUIDelegate {
+class LibraryWebViewController : public NetworkCheckedPageViewController,
+                                 public WKNavigationDelegate,
+                                 public WKUIDelegate {
 public:
-  static constexpr double networkCheckInterval = 1.0;
   static constexpr double progressHideDelay = 1.5;
-  static constexpr double contentFocusDelay = 0.5;
   static constexpr const char* messageScheme = "emitmessage";
 
   explicit LibraryWebViewController(const NSCoder& coder);
-  ~LibraryWebViewController() override;
 
   void loadView() override;
   void viewDidLoad() override;
@@ -48,11 +39,7 @@ public:
   void configure(const std::shared_ptr<LibraryWebViewModel>& viewModel,
                  const std::shared_ptr<WindowController>& windowController,
                  const std::shared_ptr<LibraryCoordinator>& libraryCoordinator);
-  virtual void checkNetwork();
-  virtual void handleNetworkState(bool isDown);
-  virtual void setKeyboardFocus(const std::shared_ptr<NSView>& view);
-  virtual void bindRetryButton();
-  virtual void loadPage();
+  void loadPage() override;
   // A book added, returned or to open: opens it through its link when the library has
   // it, else refreshes the library first.
   virtual void handleLibraryChange(const std::optional<std::string>& isbn, bool openBook, bool addingBook);
@@ -67,17 +54,9 @@ public:
                                     const NSError& error) override;
 
   std::shared_ptr<LibraryWebViewModel> viewModel() const { return libraryWebViewModel_; }
-  std::shared_ptr<BasicView> theView() const { return theView_; }
-  std::shared_ptr<BasicView> contentView() const { return contentView_.get(); }
-  std::shared_ptr<BasicView> progressView() const { return progressView_.get(); }
-  std::shared_ptr<NSTextField> unavailableHeaderTextField() const { return unavailableHeaderTextField_.get(); }
-  std::shared_ptr<BasicButton> retryButton() const { return retryButton_.get(); }
   std::shared_ptr<WKWebView> webView() const { return webView_; }
-  ProgressIndicatorViewController& progressIndicatorVC();
   const std::string& brandProtocol() const { return brandProtocol_; }
   const std::optional<std::string>& pendingBookToOpen() const { return pendingBookToOpen_; }
-  std::optional<bool> networkDownLastCheck() const { return networkDownLastCheck_; }
-  bool networkCheckRunning() const;
 
 private:
   std::weak_ptr<LibraryWebViewController> weakSelf();
@@ -87,24 +66,12 @@ private:
   void openBookLink(const std::string& isbn);
   void reportFailure(const char* what, const NSError& error);
 
-  std::shared_ptr<BasicView> theView_;
-  weak<BasicView> contentView_;
-  weak<BasicView> progressView_;
-  weak<NSLayoutConstraint> progressViewWidthConstraint_;
-  weak<NSLayoutConstraint> progressViewHeightConstraint_;
-  weak<NSTextField> unavailableHeaderTextField_;
-  weak<BasicButton> retryButton_;
-  std::shared_ptr<NSStoryboard> commonStoryboard_;
-  std::shared_ptr<ProgressIndicatorViewController> progressIndicatorVC_;
   std::shared_ptr<WKWebView> webView_;
   std::shared_ptr<LibraryWebViewModel> libraryWebViewModel_;
   std::weak_ptr<WindowController> windowController_;
   std::weak_ptr<LibraryCoordinator> libraryCoordinator_;
   std::string brandProtocol_;
   std::optional<std::string> pendingBookToOpen_;
-  std::vector<AnyCancellable> subscriptions_;
   std::vector<AnyCancellable> viewModelSubscriptions_;
   std::shared_ptr<NSMutableParagraphStyle> paragraphCenteredStyle_;
-  std::shared_ptr<Timer> networkCheckTimer_;
-  std::optional<bool> networkDownLastCheck_;
 };

@@ -3,6 +3,7 @@
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/app/ShowNotification.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardMenuViewController.h"
+#include "core/mac/controllers/Reader/HighlightButton.h"
 #include "core/mac/controllers/Reader/HighlighterSwatch.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
 #include "core/mac/coordinators/Reader/ContextMenuCoordinator.h"
@@ -15,7 +16,6 @@
 #include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/buttons/BorderedBasicButton.h"
 #include "core/mac/ui/buttons/ButtonWithImageSpace.h"
-#include "core/mac/ui/buttons/HighlighterButton.h"
 #include "core/mac/ui/controllers/SimpleButtonViewController.h"
 #include "core/mac/ui/images/BasicImageView.h"
 #include "core/mac/ui/popups/PopupWindows.h"
@@ -562,16 +562,16 @@ void ContextMenuViewController::updateHighlighters(const std::vector<std::shared
   buildHighlighterButtons();
 }
 
-std::shared_ptr<HighlighterButton>
+std::shared_ptr<HighlightButton>
 ContextMenuViewController::cachedHighlighterButton(const std::shared_ptr<JQHighlighter>& highlighter)
 {
   const std::string guid = highlighter->getGUID();
   if (const auto found = buttonCache_.find(guid); found != buttonCache_.end()) {
-    found->second->setHighlighter(highlighter);
+    found->second->highlighter = highlighter;
     return found->second;
   }
-  auto button = make<HighlighterButton>(NSRect{0, 0, buttonDiameter, buttonDiameter});
-  button->setHighlighter(highlighter);
+  auto button = make<HighlightButton>(NSRect{0, 0, buttonDiameter, buttonDiameter});
+  button->highlighter = highlighter;
   button->setBordered(false);
   button->setImageScaling(NSImageScaling::scaleNone);
   button->setAccessibilityLabel(highlighter->getLabel());
@@ -579,7 +579,7 @@ ContextMenuViewController::cachedHighlighterButton(const std::shared_ptr<JQHighl
   button->setBackgroundColor(NSColor::clear());
   button->setEnabled(true);
   const auto weakThis = weakSelf();
-  const std::weak_ptr<HighlighterButton> weakButton = button;
+  const std::weak_ptr<HighlightButton> weakButton = button;
   button->pressed()
       .sink([weakThis, weakButton] {
         const auto self = weakThis.lock();
@@ -600,7 +600,7 @@ ContextMenuViewController::cachedHighlighterButton(const std::shared_ptr<JQHighl
   return button;
 }
 
-std::shared_ptr<HighlighterButton>
+std::shared_ptr<HighlightButton>
 ContextMenuViewController::highlighterButton(const std::shared_ptr<JQHighlighter>& highlighter)
 {
   const auto button = cachedHighlighterButton(highlighter);
@@ -658,9 +658,9 @@ std::shared_ptr<BasicButton> ContextMenuViewController::makeManageHighlightersBu
   return button;
 }
 
-void ContextMenuViewController::highlighterButtonPressed(const std::shared_ptr<HighlighterButton>& button)
+void ContextMenuViewController::highlighterButtonPressed(const std::shared_ptr<HighlightButton>& button)
 {
-  const auto highlighter = button ? button->highlighter() : nullptr;
+  const auto highlighter = button ? button->highlighter : nullptr;
   if (!highlighter)
     return;
   if (selectedHighlighter_ && selectedHighlighter_->getGUID() == highlighter->getGUID())

@@ -27,7 +27,7 @@ class FlashcardDeckViewModel;
 class FlashcardMenuViewController;
 class FlashcardsCoordinator;
 class HighlightItem;
-class HighlighterButton;
+class HighlightButton;
 class HighlightersCoordinator;
 class JQBookReaderProtocol;
 class JQHighlighter;
@@ -135,10 +135,10 @@ public:
   CGFloat layoutHighlighterRows();
   void buildHighlighterButtons();
   void updateHighlighters(const std::vector<std::shared_ptr<JQHighlighter>>& highlighters);
-  std::shared_ptr<HighlighterButton> cachedHighlighterButton(const std::shared_ptr<JQHighlighter>& highlighter);
-  std::shared_ptr<HighlighterButton> highlighterButton(const std::shared_ptr<JQHighlighter>& highlighter);
+  std::shared_ptr<HighlightButton> cachedHighlighterButton(const std::shared_ptr<JQHighlighter>& highlighter);
+  std::shared_ptr<HighlightButton> highlighterButton(const std::shared_ptr<JQHighlighter>& highlighter);
   std::shared_ptr<BasicButton> makeManageHighlightersButton();
-  void highlighterButtonPressed(const std::shared_ptr<HighlighterButton>& button);
+  void highlighterButtonPressed(const std::shared_ptr<HighlightButton>& button);
   void changeHighlighter(const std::shared_ptr<JQHighlighter>& highlighter);
   void createHighlight(const std::shared_ptr<JQHighlighter>& highlighter);
   void deleteHighlight();
@@ -190,7 +190,7 @@ public:
   bool flashcardsEnabled() const { return flashcardsEnabled_; }
   bool haveFlashcardDecks() const { return haveFlashcardDecks_; }
   CGFloat highlightersFrameHeight() const { return highlightersFrameHeight_; }
-  std::size_t buttonCacheSize() const { return buttonCache_.size(); }
+  const std::map<std::string, std::shared_ptr<HighlightButton>>& buttonCache() const { return buttonCache_; }
   std::size_t imageCacheSize() const { return imageCache_.size(); }
   std::size_t swatchBuilds() const { return swatchBuilds_; }
 
@@ -264,7 +264,7 @@ private:
   CGFloat highlightersFrameHeight_ = 40;
   std::optional<bool> highlightWasNil_;
   std::optional<bool> highlightHadNoteText_;
-  std::map<std::string, std::shared_ptr<HighlighterButton>> buttonCache_;
+  std::map<std::string, std::shared_ptr<HighlightButton>> buttonCache_;
   Cancellables subscriptions_;
   std::map<ButtonAttributes, std::shared_ptr<NSImage>> imageCache_;
   std::size_t swatchBuilds_ = 0;

@@ -1,7 +1,7 @@
 #include "core/mac/controllers/Reader/ReaderOptionsViewController.h"
 
 #include "core/mac/controllers/Reader/NavBar/CustomSliderCell.h"
-#include "core/mac/controllers/Reader/ReaderPreferencesTab.h"
+#include "core/shared/viewmodels/ReaderPreferencesTab.h"
 #include "core/mac/coordinators/Reader/PreferencesCoordinator.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/accessibility/Announce.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/mac/controllers/Preferences/PreferencesTabProtocol.h"
-#include "core/mac/controllers/Reader/ReaderPreferencesTab.h"
+#include "core/shared/viewmodels/ReaderPreferencesTab.h"
 #include "core/mac/ui/popups/PopupsProtocol.h"
 #include "platform/appkit/graphics/AppKitTypes.h"
 #include "platform/appkit/views/NSViewController.h"

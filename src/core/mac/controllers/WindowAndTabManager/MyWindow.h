@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/mac/controllers/WindowAndTabManager/DebugNSWindow.h"
+#include "core/mac/controllers/WindowAndTabManager/MyWindowProtocol.h"
 
 #include <any>
 
 // The document window: the library window and every reader, figure and review window,
 // which share the library window's tab group. The system never restores windows.
-class MyWindow : public DebugNSWindow {
+class MyWindow : public DebugNSWindow, public MyWindowProtocol {
 public:
   using DebugNSWindow::DebugNSWindow;
 

@@ -1,7 +1,7 @@
 // Opened files, side-loaded books and links; the notification actions' entry points.
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 
-#include "core/mac/configuration/AppConfiguration.h"
+#include "core/shared/configuration/AppConfiguration.h"
 #include "core/mac/coordinators/AppCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/ui/dialogs/QuestionHandler.h"

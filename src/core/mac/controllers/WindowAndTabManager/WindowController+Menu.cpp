@@ -2,7 +2,7 @@
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 
 #include "core/mac/app/AppDelegate.h"
-#include "core/mac/configuration/AppConfiguration.h"
+#include "core/shared/configuration/AppConfiguration.h"
 #include "core/mac/coordinators/AppCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/shared/viewmodels/BookViewModel.h"

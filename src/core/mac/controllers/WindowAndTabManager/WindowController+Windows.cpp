@@ -2,7 +2,7 @@
 
 #include "core/mac/app/ExceptionWrapper.h"
 #include "core/mac/app/PresentFatalError.h"
-#include "core/mac/configuration/AppConfiguration.h"
+#include "core/shared/configuration/AppConfiguration.h"
 #include "core/mac/controllers/MainViewController.h"
 #include "core/mac/controllers/Reader/Book/BookViewController.h"
 #include "core/mac/controllers/Reader/FigureViewer/FigureViewerViewController.h"

@@ -151,7 +151,8 @@ void BookOptionsMenuCoordinator::presentMenu(const std::shared_ptr<NSView>& sour
 
   if (std::find(resourceKinds.begin(), resourceKinds.end(), ResourceKind::eBook) == resourceKinds.end())
     return;
-  // The menu keeps the height of its showing; only the width follows a rebuild.
+  // The menu keeps the height of its showing, unless the rebuilt rows need more (a
+  // finished download adds two); the width follows every rebuild.
   const CGFloat height = size.height;
   const std::weak_ptr<BookOptionsMenuCoordinator> weakSelf = shared_from_this();
   const std::weak_ptr<NSView> weakSource = sourceView;
@@ -162,7 +163,8 @@ void BookOptionsMenuCoordinator::presentMenu(const std::shared_ptr<NSView>& sour
         if (!self)
           return;
         self->buildMenuItems(resourceKinds, value.value_or(DownloadState::bookInCloud()), weakSource.lock());
-        self->resizeMenu({self->fittingListSize().width, height});
+        const NSSize fitting = self->fittingListSize();
+        self->resizeMenu({fitting.width, std::max(height, fitting.height)});
       })
       .store(subscriptions_);
 }

@@ -1,6 +1,6 @@
 #include "core/mac/coordinators/Reader/BookToolbarCoordinator.h"
 
-#include "core/mac/controllers/Reader/ReaderPreferencesTab.h"
+#include "core/shared/viewmodels/ReaderPreferencesTab.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
 #include "core/mac/coordinators/Reader/HelpAndOnboardingCoordinator.h"
@@ -105,10 +105,10 @@ void BookToolbarCoordinator::setUpStudyQuestionButton()
   const auto title = NSLocalizedString("Askwyn");
   setTexts(*button, title, title);
   setNormalLooks(*button, "askwyn-icon");
-  subscriptions_.push_back(button->pressed().sink(weakSelf(), [](BookToolbarCoordinator& self) {
+  studyQuestionClicks_ = button->pressed().sink(weakSelf(), [](BookToolbarCoordinator& self) {
     if (const auto panels = self.bookPanelsCoordinator_.lock())
       panels->toggleAskwynPanel();
-  }));
+  });
   button->setHidden(false);
   setMenuOffset(menuOffsetWithStudyQuestions);
   button->trackCircleOnMouseOver();

@@ -82,6 +82,8 @@ private:
   std::weak_ptr<ReaderCoordinator> readerCoordinator_;
   std::weak_ptr<ReadAloudCoordinator> readAloudCoordinator_;
   Cancellables subscriptions_;
+  // The study-question button's clicks: one subscription however often the button shows.
+  AnyCancellable studyQuestionClicks_;
   bool tocVisible_ = false;
   bool showAccountEnabled_;
   bool hasAskwyn_ = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/mac/controllers/Reader/ReaderPreferencesTab.h"
+#include "core/shared/viewmodels/ReaderPreferencesTab.h"
 #include "core/mac/coordinators/Coordinator.h"
 #include "platform/lexivane/books/JQBookContentModeEnum.h"
 #include "platform/reactive/PassthroughSubject.h"

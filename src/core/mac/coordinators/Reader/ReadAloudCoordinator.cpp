@@ -6,7 +6,7 @@
 #include "core/mac/controllers/Reader/ReadAloud/SpeedViewController.h"
 #include "core/mac/controllers/Reader/ReadAloud/TTSControlViewController.h"
 #include "core/mac/controllers/Reader/ReadAloud/VoiceViewController.h"
-#include "core/mac/controllers/Reader/ReaderPreferencesTab.h"
+#include "core/shared/viewmodels/ReaderPreferencesTab.h"
 #include "core/mac/controllers/Reader/ReaderPreferencesViewController.h"
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/shared/viewmodels/BookViewModel.h"

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr unsigned truncatingOptions =
+constexpr unsigned bottomTextOptions =
     NSStringDrawingUsesLineFragmentOrigin | NSStringDrawingUsesDeviceMetrics | NSStringDrawingTruncatesLastVisibleLine;
 
 } // namespace
@@ -31,7 +31,7 @@ void ImageAndTextButton::draw(NSRect)
     topImage_->draw(NSRect{b.midX() - size.width / 2, 43 - size.height / 2, size.width, size.height});
   }
   if (bottomText_)
-    NSStringDrawing::draw(*bottomText_, NSRect{8, 79, b.width() - 16, b.height() - 87}, truncatingOptions,
+    NSStringDrawing::draw(*bottomText_, NSRect{8, 79, b.width() - 16, b.height() - 87}, bottomTextOptions,
                           bottomAttributes_);
 }
 
@@ -47,5 +47,5 @@ void IndentedButton::draw(NSRect)
   const CGFloat th = NSStringDrawing::size(title.string(), attributes).height;
   const NSRect b = bounds();
   NSStringDrawing::draw(title.string(), NSRect{indent, b.midY() - th / 2, b.width() - 2 * indent, th},
-                        truncatingOptions, attributes);
+                        bottomTextOptions, attributes);
 }

@@ -4,12 +4,14 @@
 
 #include "platform/appkit/app/Declarative.h"
 #include "platform/appkit/app/DeclarativeColors.h"
+#include "platform/appkit/app/EnvironmentValues.h"
 #include "platform/appkit/app/PlainButton.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/CGColor.h"
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/MainThread.h"
@@ -27,6 +29,14 @@ void centreOnOutline(CALayer& layer, NSRect shape, CGFloat radius, CGFloat width
   layer.setBorderWidth(width);
 }
 
+// A length at the standard text size, at the text size now set.
+CGFloat atTextSize(CGFloat standard)
+{
+  EnvironmentValues environment;
+  environment.textSizeFactor = NSPlatformSettings::shared().textSizeFactor();
+  return ScaledMetric(standard).value(environment);
+}
+
 } // namespace
 
 BorderedButton::BorderedButton(std::string title, CGFloat width, CGFloat height,
@@ -34,7 +44,8 @@ BorderedButton::BorderedButton(std::string title, CGFloat width, CGFloat height,
                                std::function<void()> action)
     : NSView(NSRect{0, 0, width, height}), title_(std::move(title)), width_(width), height_(height),
       foregroundColor_(std::move(foregroundColor)), backgroundColor_(std::move(backgroundColor)),
-      action_(std::move(action))
+      action_(std::move(action)),
+      scaledBorderWidth_(atTextSize(borderWidth))
 {
 }
 
@@ -108,7 +119,7 @@ void BorderedButton::updateLook()
   effectiveAppearance()->performAsCurrentDrawingAppearance([&] {
     const NSRect shape{0, 0, width_, height_};
     button_->layer()->setBackgroundColor(fillColor()->cgColor());
-    centreOnOutline(*outline_, shape, cornerRadius, outlineWidth);
+    centreOnOutline(*outline_, shape, cornerRadius, scaledBorderWidth_);
     outline_->setBorderColor(Declarative::blue()->cgColor());
     centreOnOutline(*ring_, shape, cornerRadius, FocusRing::lineWidth * fade_);
     ring_->setBorderColor(FocusRing::color(fade_));

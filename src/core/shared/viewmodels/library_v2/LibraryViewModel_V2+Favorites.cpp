@@ -1,8 +1,8 @@
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
 
-#include "core/mac/app/ShowNotification.h"
 #include "core/shared/dependencies/LibraryServiceDependency/LibraryServiceClientInterface.h"
 #include "core/shared/viewmodels/BookViewModel.h"
+#include "core/shared/viewmodels/MyNotificationCategories.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -1,6 +1,5 @@
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
 
-#include "core/mac/app/ShowNotification.h"
 #include "core/shared/dependencies/AnalyticsLoggerClient.h"
 #include "core/shared/dependencies/LibraryServiceDependency/LibraryServiceClientInterface.h"
 #include "core/shared/viewmodels/BookContentSearchResultsViewModel.h"

@@ -2,7 +2,7 @@
 // line, from a second start, through the open panel; before and after sign-in.
 #include "ApplicationRun.h"
 
-#include "core/mac/configuration/AppConfiguration.h"
+#include "core/shared/configuration/AppConfiguration.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
 #include "core/mac/ui/dialogs/AskQuestionViewController.h"
 #include "core/mac/ui/dialogs/QuestionSheetTestSupport.h"

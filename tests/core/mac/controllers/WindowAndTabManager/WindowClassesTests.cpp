@@ -38,6 +38,10 @@ TEST(MyWindow, NeverRestorableAndNotTheLibraryWindowUntilMarked)
   EXPECT_FALSE(window->isLibWindow);
   window->setRestorable(true);
   EXPECT_FALSE(window->isRestorable());
+  const std::shared_ptr<NSWindow> asWindow = window;
+  EXPECT_TRUE(std::dynamic_pointer_cast<MyWindowProtocol>(asWindow)) << "a document window by its protocol";
+  EXPECT_FALSE(std::dynamic_pointer_cast<MyWindowProtocol>(make<CanBecomeKeyEscapableWindow>(NSRect{0, 0, 10, 10}, NSWindowStyleMask::borderless)))
+      << "a popup window is none";
 }
 
 TEST(MyWindow, MergingFromAReaderGathersEveryDocumentWindowIntoTheLibraryWindowsGroup)

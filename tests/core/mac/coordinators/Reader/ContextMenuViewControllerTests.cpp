@@ -16,7 +16,7 @@
 #include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/buttons/BorderedBasicButton.h"
 #include "core/mac/ui/buttons/ButtonWithImageSpace.h"
-#include "core/mac/ui/buttons/HighlighterButton.h"
+#include "core/mac/controllers/Reader/HighlightButton.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/HighlightEventsObserver.h"
 #include "core/shared/viewmodels/HighlightItem.h"
@@ -199,9 +199,9 @@ TEST_F(ContextMenuTest, SwatchPressesChangeOrDeleteTheHighlightAndMakeTheHighlig
   const auto item = ownHighlight(14, 18, "tide");
   build(item, std::string("tide"));
   auto buttons = menu->highlightersView()->subviews();
-  const auto other = std::dynamic_pointer_cast<HighlighterButton>(buttons.at(1));
+  const auto other = std::dynamic_pointer_cast<HighlightButton>(buttons.at(1));
   ASSERT_NE(other, nullptr);
-  const std::string otherGuid = other->highlighter()->getGUID();
+  const std::string otherGuid = other->highlighter->getGUID();
   other->firePressed();
   driver->settle();
   EXPECT_EQ(collection->getHighlighter(item->token)->getGUID(), otherGuid);
@@ -213,8 +213,8 @@ TEST_F(ContextMenuTest, SwatchPressesChangeOrDeleteTheHighlightAndMakeTheHighlig
   // The crossed swatch deletes (no note: no question), on a later turn.
   const auto moved = std::make_shared<HighlightItem>(item->token, book, collection);
   build(moved, std::string("tide"));
-  const auto crossed = std::dynamic_pointer_cast<HighlighterButton>(menu->highlightersView()->subviews().front());
-  EXPECT_EQ(crossed->highlighter()->getGUID(), otherGuid);
+  const auto crossed = std::dynamic_pointer_cast<HighlightButton>(menu->highlightersView()->subviews().front());
+  EXPECT_EQ(crossed->highlighter->getGUID(), otherGuid);
   crossed->firePressed();
   driver->settle();
   EXPECT_FALSE(collection->getBookLocation(item->token).has_value());
@@ -225,6 +225,10 @@ TEST_F(ContextMenuTest, SwatchImagesAreKeptByLookAndTheRowIsRebuiltOnlyWhenItsIn
   build(nullptr, std::string("tide"));
   const auto builds = menu->swatchBuilds();
   const auto images = menu->imageCacheSize();
+  const auto swatchButtons = menu->buttonCache();
+  EXPECT_EQ(swatchButtons.size(), own.size());
+  for (const auto& [guid, button] : swatchButtons)
+    EXPECT_EQ(button->highlighter->getGUID(), guid) << "kept by its highlighter's GUID";
   build(nullptr, std::string("rocks"));
   EXPECT_EQ(menu->swatchBuilds(), builds) << "same list, same active, no highlight";
   const auto item = ownHighlight(14, 18, "tide");
@@ -232,6 +236,7 @@ TEST_F(ContextMenuTest, SwatchImagesAreKeptByLookAndTheRowIsRebuiltOnlyWhenItsIn
   EXPECT_EQ(menu->swatchBuilds(), builds + 1);
   build(nullptr, std::string("tide"));
   EXPECT_EQ(menu->imageCacheSize(), images + 1) << "only the crossed look was new; colours compare by value";
+  EXPECT_EQ(menu->buttonCache(), swatchButtons) << "one button a highlighter serves every menu";
 }
 
 TEST_F(ContextMenuTest, CopyPutsTheHighlightOnThePasteboard)

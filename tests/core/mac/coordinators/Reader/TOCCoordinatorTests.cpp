@@ -53,7 +53,7 @@
 
 namespace {
 
-const std::filesystem::path tidepools = LEXISHELF_RESOURCES_DIR "/demo-service/books/9780000000019.epub";
+const std::filesystem::path tidepoolsBook = LEXISHELF_RESOURCES_DIR "/demo-service/books/9780000000019.epub";
 const std::filesystem::path harbours = LEXISHELF_RESOURCES_DIR "/demo-service/books/9780000000026.epub";
 
 DependencyValues withDeviceStorage()
@@ -240,7 +240,7 @@ TEST_F(TOCInTheReader, ThePanelIsInstalledOpenOrClosedAsTheBooksStateSays)
   };
   int n = 0;
   for (const auto& c : cases) {
-    Reader reader(framework, tidepools, "state-" + std::to_string(n++) + ".epub", c.stored);
+    Reader reader(framework, tidepoolsBook, "state-" + std::to_string(n++) + ".epub", c.stored);
     if (!c.keepState) {
       reader.panels = std::make_shared<WindowPanels>(partners(nullptr, reader.viewer, reader.bookViewModel));
       reader.bookState.reset();
@@ -257,7 +257,7 @@ TEST_F(TOCInTheReader, ThePanelIsInstalledOpenOrClosedAsTheBooksStateSays)
 
 TEST_F(TOCInTheReader, TheSplitViewTakesThePanelOnItsLeadingSideAndTheMenuOpensIt)
 {
-  Reader reader(framework, tidepools, "split.epub", false);
+  Reader reader(framework, tidepoolsBook, "split.epub", false);
   auto panels = std::make_shared<BookPanelsCoordinator>(partners(reader.bookState, reader.viewer, reader.bookViewModel));
   panels->setIndexPanel(nullptr, "Nothing", true);
   panels->toggleTOCPanel(true, false);
@@ -285,7 +285,7 @@ TEST_F(TOCInTheReader, TheSplitViewTakesThePanelOnItsLeadingSideAndTheMenuOpensI
 
 TEST_F(TOCInTheReader, TheReadingPositionsEntryIsBoldWithItsChapterOpen)
 {
-  Reader reader(framework, tidepools, "tidepools.epub");
+  Reader reader(framework, tidepoolsBook, "tidepools.epub");
   const auto feeding = reader.bookLocationOf("Feeding");
   reader.viewer->navigate(feeding);
   reader.open();
@@ -314,7 +314,7 @@ TEST_F(TOCInTheReader, TheReadingPositionsEntryIsBoldWithItsChapterOpen)
 
 TEST_F(TOCInTheReader, ScrollingIsNotFollowedForASecondAfterTheLatestJumpFromThePanel)
 {
-  Reader reader(framework, tidepools, "scroll.epub");
+  Reader reader(framework, tidepoolsBook, "scroll.epub");
   reader.open();
   const auto part2 = *reader.entry("Part Two: The Residents")->location;
   const auto part3 = *reader.entry("Part Three: Leaving It as You Found It")->location;
@@ -337,7 +337,7 @@ TEST_F(TOCInTheReader, ScrollingIsNotFollowedForASecondAfterTheLatestJumpFromThe
 
 TEST_F(TOCInTheReader, TheMainMenuListsTheEntriesOfTheWindowThatValidatesIt)
 {
-  Reader tides(framework, tidepools, "tides.epub");
+  Reader tides(framework, tidepoolsBook, "tides.epub");
   Reader ports(framework, harbours, "ports.epub");
   auto contents = std::make_shared<NSMenuItem>("Table of Contents", TOCCoordinator::tocTopLevelAction);
   contents->setSubmenu(std::make_shared<NSMenu>("Table of Contents"));
@@ -400,7 +400,7 @@ TEST_F(TOCInTheReader, TheMainMenuListsTheEntriesOfTheWindowThatValidatesIt)
 
 TEST_F(TOCInTheReader, CitationAndCopyLinkOpenForTheLastPlaceEachClosingTheOther)
 {
-  Reader reader(framework, tidepools, "cite.epub");
+  Reader reader(framework, tidepoolsBook, "cite.epub");
   reader.open();
   reader.click("Part Two: The Residents");
   const auto place = reader.toc()->lastLocation.value();
@@ -432,7 +432,7 @@ TEST_F(TOCInTheReader, CitationAndCopyLinkOpenForTheLastPlaceEachClosingTheOther
 
 TEST_F(TOCInTheReader, TheBookOptionsMenuOpensAboveItsButtonWithTheFocusOnCitation)
 {
-  Reader reader(framework, tidepools, "menu.epub");
+  Reader reader(framework, tidepoolsBook, "menu.epub");
   reader.open();
   auto button = reader.panel()->popupMenuButton();
   const NSRect frame = button->frame();

@@ -23,15 +23,15 @@
 
 namespace {
 
-constexpr CGFloat height = 200;
+constexpr CGFloat galleryHeight = 200;
 
-// A window point (x, y) is pixel (x, height - y).
-CGColor at(const FrameCapture& picture, int x, int y) { return picture.pixel(x, int(height) - y); }
+// A window point (x, y) is pixel (x, galleryHeight - y).
+CGColor at(const FrameCapture& picture, int x, int y) { return picture.pixel(x, int(galleryHeight) - y); }
 
 TEST(ButtonGallery, EachStateShowsItsColoursInLightAndDark)
 {
   NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);
-  KitWindow kit{{640, height}};
+  KitWindow kit{{640, galleryHeight}};
   kit.content->setWantsLayer(true);
   std::vector<std::shared_ptr<BasicButton>> buttons;
   const char* titles[] = {"Normal", "Over", "Pressed", "Disabled", "Focused"};

@@ -128,7 +128,7 @@ struct Grid {
   std::vector<bool> tabbedOut;
 };
 
-const auto shift = NSEventModifierFlags::shift;
+const auto shiftFlag = NSEventModifierFlags::shift;
 constexpr std::uint16_t kReturn = NSKeyCode::returnKey, kSpace = NSKeyCode::space, kTab = NSKeyCode::tab,
                         kLeft = NSKeyCode::leftArrow, kRight = NSKeyCode::rightArrow, kUp = NSKeyCode::upArrow,
                         kDown = NSKeyCode::downArrow;
@@ -219,7 +219,7 @@ TEST(JQCollectionViewKeys, WalksTheItemsAsAPersonPressesTheKeys)
     if (c.from)
       grid.view->selectAndScroll({*c.from});
     const int beeps = AppRecords::beeps();
-    TestEvents::keyDown(*grid.kit.window, c.key, c.shift ? shift : NSEventModifierFlags{});
+    TestEvents::keyDown(*grid.kit.window, c.key, c.shift ? shiftFlag : NSEventModifierFlags{});
     EXPECT_EQ(text(grid.current()), text(c.to)) << c.name;
     EXPECT_EQ(grid.view->selectionIndexPaths().size(), c.to ? 1u : 0u) << c.name;
     EXPECT_EQ(grid.focus(), text(c.to)) << c.name << ": the focus shows on the selected item only";
@@ -236,7 +236,7 @@ TEST(JQCollectionViewKeys, WithoutTabHandlingTabTakesTheStandardPathAndTheArrows
   grid.view->overrideTabHandling = false;
   grid.start(ip(4));
   TestEvents::keyDown(*grid.kit.window, kTab);
-  TestEvents::keyDown(*grid.kit.window, kTab, shift);
+  TestEvents::keyDown(*grid.kit.window, kTab, shiftFlag);
   EXPECT_EQ(grid.kit.content->passed, (std::vector<std::string>{"down 48", "down 48"}));
   EXPECT_EQ(text(grid.current()), "(4,0)");
   TestEvents::keyDown(*grid.kit.window, kRight);

@@ -61,10 +61,8 @@ NSAttributedString emphasised(const std::string& text, const std::string& term, 
       text, {{NSAttributedString::Key::font, font}, {NSAttributedString::Key::foregroundColor, color}});
   if (term.empty())
     return styled;
-  const auto haystack = String::asciiLowercased(text);
-  const auto needle = String::asciiLowercased(term);
-  for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + needle.size()))
-    styled.addAttribute(NSAttributedString::Key::font, bold, NSRange{at, needle.size()});
+  for (const auto& [at, length] : String::caseInsensitiveOccurrences(text, term))
+    styled.addAttribute(NSAttributedString::Key::font, bold, NSRange{at, length});
   return styled;
 }
 

@@ -56,23 +56,37 @@ constexpr CGFloat progressSide = 80;
 
 } // namespace
 
-// The header row, or a chapter with its hits.
+// A chapter row: its title and its hits.
+struct SearchPanelViewController::ContentResultsDataItem {
+  std::string title;
+  std::vector<std::shared_ptr<HitNode>> children;
+};
+
+// What a top-level row shows: a chapter (data) or the book's header row.
+class SearchPanelViewController::ContentItem {
+public:
+  static ContentItem data(ContentResultsDataItem item) { return ContentItem(std::move(item)); }
+  static ContentItem header() { return ContentItem(std::nullopt); }
+  // The chapter; none for the header row.
+  const ContentResultsDataItem* dataItem() const { return data_ ? &*data_ : nullptr; }
+
+private:
+  explicit ContentItem(std::optional<ContentResultsDataItem> data) : data_(std::move(data)) {}
+  std::optional<ContentResultsDataItem> data_;
+};
+
+// A top-level row, made only with its content.
 class SearchPanelViewController::OutlineNode : public NSObject {
 public:
-  struct Chapter {
-    std::string title;
-    std::vector<std::shared_ptr<HitNode>> children;
-  };
-  explicit OutlineNode(std::optional<Chapter> content) : content(std::move(content)) {}
-  // None: the header row.
-  const std::optional<Chapter> content;
+  explicit OutlineNode(ContentItem content) : content(std::move(content)) {}
+  const ContentItem content;
 };
 
 SearchPanelViewController::SearchPanelViewController(const NSCoder& coder)
     : NSViewController(coder), interleaveDisposeBag_(std::in_place)
 {
   shadedCoverFilter_.emplace("CIGaussianBlur");
-  contentData_.push_back(std::make_shared<OutlineNode>(std::nullopt));
+  contentData_.push_back(std::make_shared<OutlineNode>(ContentItem::header()));
 }
 
 SearchPanelViewController::~SearchPanelViewController() = default;
@@ -226,7 +240,7 @@ void SearchPanelViewController::rebuild(const std::shared_ptr<BookContentSearchR
 void SearchPanelViewController::showResults(const std::vector<SearchResultRow>& rows)
 {
   contentData_.clear();
-  contentData_.push_back(std::make_shared<OutlineNode>(std::nullopt));
+  contentData_.push_back(std::make_shared<OutlineNode>(ContentItem::header()));
   std::optional<std::string> chapter;
   std::vector<std::shared_ptr<HitNode>> hits;
   for (const auto& row : rows) {
@@ -235,16 +249,16 @@ void SearchPanelViewController::showResults(const std::vector<SearchResultRow>& 
       continue;
     }
     if (chapter)
-      contentData_.push_back(std::make_shared<OutlineNode>(OutlineNode::Chapter{*chapter, std::move(hits)}));
+      contentData_.push_back(std::make_shared<OutlineNode>(ContentItem::data({*chapter, std::move(hits)})));
     chapter = std::get<ChapterHeadingRow>(row).title;
     hits.clear();
   }
   if (chapter) {
-    contentData_.push_back(std::make_shared<OutlineNode>(OutlineNode::Chapter{*chapter, std::move(hits)}));
+    contentData_.push_back(std::make_shared<OutlineNode>(ContentItem::data({*chapter, std::move(hits)})));
   } else {
     const auto book = bookViewModel.lock();
     contentData_.push_back(
-        std::make_shared<OutlineNode>(OutlineNode::Chapter{book ? book->getTitle() : std::string(), std::move(hits)}));
+        std::make_shared<OutlineNode>(ContentItem::data({book ? book->getTitle() : std::string(), std::move(hits)})));
   }
   const auto outline = outlineView();
   outline->reloadData();
@@ -257,11 +271,11 @@ SearchPanelViewController::chapters() const
 {
   std::vector<std::pair<std::string, std::vector<std::shared_ptr<SearchHitViewModelProtocol>>>> shown;
   for (const auto& node : contentData_)
-    if (node->content) {
+    if (node->content.dataItem()) {
       std::vector<std::shared_ptr<SearchHitViewModelProtocol>> hits;
-      for (const auto& child : node->content->children)
+      for (const auto& child : node->content.dataItem()->children)
         hits.push_back(child->hit);
-      shown.emplace_back(node->content->title, std::move(hits));
+      shown.emplace_back(node->content.dataItem()->title, std::move(hits));
     }
   return shown;
 }
@@ -337,8 +351,8 @@ long SearchPanelViewController::outlineViewNumberOfChildrenOfItem(NSOutlineView&
 {
   if (!item)
     return static_cast<long>(contentData_.size());
-  if (const auto node = std::dynamic_pointer_cast<OutlineNode>(item); node && node->content)
-    return static_cast<long>(node->content->children.size());
+  if (const auto node = std::dynamic_pointer_cast<OutlineNode>(item); node && node->content.dataItem())
+    return static_cast<long>(node->content.dataItem()->children.size());
   return 0;
 }
 
@@ -346,22 +360,22 @@ NSOutlineItem SearchPanelViewController::outlineViewChild(NSOutlineView&, long i
 {
   if (!ofItem)
     return contentData_.at(static_cast<std::size_t>(index));
-  if (const auto node = std::dynamic_pointer_cast<OutlineNode>(ofItem); node && node->content)
-    return node->content->children.at(static_cast<std::size_t>(index));
+  if (const auto node = std::dynamic_pointer_cast<OutlineNode>(ofItem); node && node->content.dataItem())
+    return node->content.dataItem()->children.at(static_cast<std::size_t>(index));
   return nullptr;
 }
 
 bool SearchPanelViewController::outlineViewIsItemExpandable(NSOutlineView&, const NSOutlineItem& item)
 {
   const auto node = std::dynamic_pointer_cast<OutlineNode>(item);
-  return node && node->content && !node->content->children.empty();
+  return node && node->content.dataItem() && !node->content.dataItem()->children.empty();
 }
 
 std::optional<CGFloat> SearchPanelViewController::outlineViewHeightOfRowByItem(NSOutlineView&,
                                                                                const NSOutlineItem& item)
 {
   const auto node = std::dynamic_pointer_cast<OutlineNode>(item);
-  return node && !node->content ? headerRowHeight : rowHeight;
+  return node && !node->content.dataItem() ? headerRowHeight : rowHeight;
 }
 
 std::shared_ptr<NSView> SearchPanelViewController::outlineView(NSOutlineView& outline, NSTableColumn*,
@@ -371,7 +385,7 @@ std::shared_ptr<NSView> SearchPanelViewController::outlineView(NSOutlineView& ou
   if (!basic)
     return nullptr;
   if (const auto node = std::dynamic_pointer_cast<OutlineNode>(item))
-    return node->content ? std::static_pointer_cast<NSView>(chapterRow(node, *basic))
+    return node->content.dataItem() ? std::static_pointer_cast<NSView>(chapterRow(node, *basic))
                          : std::static_pointer_cast<NSView>(makeHeaderRow(*basic));
   return hitRow(item, *basic);
 }
@@ -399,7 +413,7 @@ std::shared_ptr<ContentMatchChapterCellView> SearchPanelViewController::chapterR
   if (!row)
     return nullptr;
   row->setFrameSize({outline.frame().width(), row->frame().height()});
-  const auto count = node->content->children.size();
+  const auto count = node->content.dataItem()->children.size();
   const auto results =
       count == 1 ? NSLocalizedString("1 result") : String::format(NSLocalizedString("%d results"), long(count));
   std::optional<bool> expanded;
@@ -409,7 +423,7 @@ std::shared_ptr<ContentMatchChapterCellView> SearchPanelViewController::chapterR
   std::weak_ptr<BasicOutlineView> weakOutline = std::static_pointer_cast<BasicOutlineView>(outline.shared_from_this());
   std::weak_ptr<ContentMatchChapterCellView> weakRow = row;
   row->configure(
-      node->content->title, results, expanded,
+      node->content.dataItem()->title, results, expanded,
       [weakOutline, weakRow, node] {
         const auto shown = weakOutline.lock();
         const auto cell = weakRow.lock();

@@ -97,6 +97,8 @@ public:
   ProgressIndicatorViewController& progressIndicatorVC();
 
   // A row of the outline; the outline keeps rows by object.
+  struct ContentResultsDataItem;
+  class ContentItem;
   class OutlineNode;
 
 private:

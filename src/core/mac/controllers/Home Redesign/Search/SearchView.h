@@ -3,13 +3,12 @@
 #include "platform/appkit/app/DeclarativeView.h"
 
 #include <memory>
-
 #include <string>
 #include <vector>
 
 // The declarative library search page: the search header over the intro, or, once
-// searched, the placeholders of the result screens. It takes its three inputs once and
-// hands nothing back.
+// searched, the no-results screen or the results container. It takes its three inputs
+// once and hands nothing back.
 class SearchView : public DeclarativeView {
 public:
   SearchView(std::vector<std::string> titleResults, std::vector<std::string> contentResults, bool haveSearched)

@@ -1,6 +1,7 @@
 #include "core/mac/controllers/Home Redesign/Shelfs/BookCardViewItem.h"
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/BookCardHelpers.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/FocusableBookProtocol.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/JQCollectionDataSourceItem.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/ResourceKindViewController.h"
@@ -28,12 +29,10 @@
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/graphics/NSShadow.h"
-#include "platform/appkit/layers/NSAnimationContext.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
-#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/StringFormat.h"
@@ -258,8 +257,7 @@ void BookCardViewItem::configure(const JQCollectionDataSourceItem& item,
   bookViewModel_ = book;
   const bool onDevice = book->isBookOnDevice();
   const auto titleNoEdition = book->titleNoEdition();
-  bookCardTooltip_ = String::format(
-      NSLocalizedString(onDevice ? "Book card for downloaded book: %@" : "Book card for %@"), titleNoEdition);
+  bookCardTooltip_ = BookCard::cardLabel(onDevice, titleNoEdition);
   const auto cover = coverImageView();
   cover->setToolTip(bookCardTooltip_);
   cover->setAccessibilityLabel(bookCardTooltip_);
@@ -282,8 +280,7 @@ void BookCardViewItem::configure(const JQCollectionDataSourceItem& item,
   menu->setAccessibilityRole(NSAccessibilityMenuButtonRole);
   if (auto image = menu->image())
     image->setAccessibilityDescription(NSLocalizedString("More Options"));
-  const auto optionsText = String::format(
-      NSLocalizedString(onDevice ? "Book options for downloaded book: %@" : "Book options for: %@"), book->getTitle());
+  const auto optionsText = BookCard::optionsLabel(onDevice, book->getTitle());
   menu->setToolTip(optionsText);
   menu->setAccessibilityLabel(optionsText);
   menu->setBackgroundColor(NSColor::clear());
@@ -339,25 +336,17 @@ void BookCardViewItem::loadCover(const std::shared_ptr<BookViewModel>& book)
 {
   if (imageFetchTask_)
     imageFetchTask_->cancel();
-  imageFetchTask_ = spawn(
-      [](std::shared_ptr<BookViewModel> book, std::weak_ptr<BookCardViewItem> weakSelf) -> Task<> {
-        auto loading = book->loadCoverItem();
-        const auto item = co_await loading;
-        if (Task<>::isCancelled())
-          co_return;
-        const auto self = weakSelf.lock();
-        // The card shows another book since: the cover is not its own.
-        if (!self || self->bookIndentifier_.value_or("") != book->bookIdentifier())
-          co_return;
-        std::optional<std::vector<std::uint8_t>> data;
-        if (item)
-          data = item->pngData;
-        DispatchQueue::main().async([weakSelf, data] {
-          if (const auto self = weakSelf.lock())
-            self->showCover(data);
-        });
+  const auto weakCard = weakSelf();
+  imageFetchTask_ = BookCard::loadCover(
+      book,
+      [weakCard](const std::string& id) {
+        const auto self = weakCard.lock();
+        return self && self->bookIndentifier_.value_or("") == id;
       },
-      book, weakSelf());
+      [weakCard](const BookCard::CoverData& data) {
+        if (const auto self = weakCard.lock())
+          self->showCover(data);
+      });
   const auto weak = weakSelf();
   book->onError = [weak](const ErrorMessage&) {
     if (const auto self = weak.lock())
@@ -410,39 +399,14 @@ void BookCardViewItem::bindControls()
 
 void BookCardViewItem::coverPressed()
 {
-  const auto book = bookViewModel();
-  if (const auto library = libraryCoordinator_.lock())
-    library->openOrDownloadBook(book);
-  const auto state = book ? book->downloadState().value() : std::nullopt;
-  if (!state || state->kind != DownloadState::Kind::bookInCloud)
-    return;
-  // The ring shows before the first progress arrives; a refused download publishes
-  // the book's unchanged state, which takes it away again.
-  const auto indicator = downloadedImage();
-  indicator->setHidden(false);
-  indicator->reset();
-  if (const auto veil = coverBlurFilterView())
-    veil->setHidden(false);
+  BookCard::openOrDownload(libraryCoordinator_.lock(), bookViewModel(), *downloadedImage(), coverBlurFilterView());
 }
 
 void BookCardViewItem::animateCoverHover(bool hovered)
 {
-  const CGFloat width = hovered ? hoveredCoverWidth : coverWidth;
-  const CGFloat height = hovered ? hoveredCoverHeight : coverHeight;
-  const auto widthConstraint = coverImageViewWidthConstraint();
-  const auto heightConstraint = coverImageViewHeightConstraint();
-  if (!widthConstraint || !heightConstraint)
-    return;
-  NSAnimationContext::runAnimationGroup(
-      [&](NSAnimationContext& context) {
-        context.setDuration(hoverDuration);
-        widthConstraint->animator().setConstant(width);
-        heightConstraint->animator().setConstant(height);
-      },
-      [widthConstraint, heightConstraint, width, height] {
-        widthConstraint->setConstant(width);
-        heightConstraint->setConstant(height);
-      });
+  BookCard::animateCoverSize(coverImageViewWidthConstraint(), coverImageViewHeightConstraint(),
+                             hovered ? NSSize{hoveredCoverWidth, hoveredCoverHeight} : NSSize{coverWidth, coverHeight},
+                             hoverDuration);
 }
 
 void BookCardViewItem::clearFocusBorder()

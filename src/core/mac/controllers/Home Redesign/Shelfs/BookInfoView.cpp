@@ -13,6 +13,7 @@
 #include "platform/appkit/app/PlainButton.h"
 #include "platform/appkit/app/ShapeView.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/controls/NSTextFieldCell.h"
 #include "platform/appkit/graphics/NSBezierPath.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
@@ -97,8 +98,9 @@ CGFloat textHeight(const NSTextField& field, CGFloat width)
   return height(field.attributedStringValue(), width, field.maximumNumberOfLines());
 }
 
-// The width a one-line text needs, its cell's padding included.
-CGFloat textWidth(const NSTextField& field) { return std::ceil(field.intrinsicContentSize().width); }
+// The width a one-line text needs, its cell's padding included. A wrapping field has no
+// intrinsic width; its cell still measures the one line.
+CGFloat oneLineWidth(const NSTextField& field) { return std::ceil(field.textFieldCell()->cellSize().width); }
 
 // The framework's standard button: its title on a rounded bezel; Tab reaches it, and
 // Return and Space press it.
@@ -138,6 +140,12 @@ BookInfoView::BookInfoView(std::shared_ptr<BookViewModel> viewModel,
       labels_{NSLocalizedString("Author(s)"), NSLocalizedString("Publisher"), NSLocalizedString("Copyright"),
               NSLocalizedString("Format"), NSLocalizedString("ZPID")}
 {
+}
+
+const HorizontalAlignment& BookInfoView::secondElementAlignment()
+{
+  static const HorizontalAlignment alignment(&SecondElementAlignment::defaultValue);
+  return alignment;
 }
 
 namespace {
@@ -253,21 +261,28 @@ std::shared_ptr<NSView> BookInfoView::makeView(HostingContext& context)
       edition->setFrame({columnX, columnY, columnWidth, textHeight(*edition, columnWidth)});
     y = coverFrame.maxY() + defaultPadding + defaultSpacing;
 
-    // The value column starts after the widest label; each label ends at it.
-    CGFloat widest = 0;
+    // A row's guide is its value's leading edge, after the label; the stack lines the
+    // guides up, so the row with the widest label sets the column.
+    const auto& alignment = secondElementAlignment();
+    const auto rowGuide = [&](const Row& shown) {
+      return oneLineWidth(*shown.label) + defaultSpacing + alignment.defaultValue(shown.value->frame().size);
+    };
+    CGFloat widestGuide = 0;
     for (const auto& shown : rows)
-      widest = std::max(widest, textWidth(*shown.label));
+      widestGuide = std::max(widestGuide, rowGuide(shown));
     const CGFloat left = defaultPadding + defaultPadding;
-    const CGFloat valueX = left + widest + defaultSpacing;
+    const CGFloat column = left + widestGuide;
     const CGFloat right = width - defaultPadding - defaultPadding;
     y += defaultPadding;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const bool address = i + 1 == rows.size();
+      const CGFloat rowX = HorizontalAlignment::childX(column, rowGuide(rows[i]));
+      const CGFloat labelWidth = oneLineWidth(*rows[i].label);
+      const CGFloat valueX = rowX + labelWidth + defaultSpacing;
       const CGFloat valueRight = address ? right - MouseCircleButton::side - defaultSpacing : right;
       const CGFloat valueWidth = std::max<CGFloat>(0, valueRight - valueX);
-      const CGFloat labelWidth = textWidth(*rows[i].label);
       const CGFloat labelHeight = textHeight(*rows[i].label, labelWidth);
-      rows[i].label->setFrame({valueX - defaultSpacing - labelWidth, y, labelWidth, labelHeight});
+      rows[i].label->setFrame({rowX, y, labelWidth, labelHeight});
       const CGFloat valueHeight = textHeight(*rows[i].value, valueWidth);
       rows[i].value->setFrame({valueX, y, valueWidth, valueHeight});
       if (address)

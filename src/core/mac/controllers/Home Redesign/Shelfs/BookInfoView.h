@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/appkit/app/DeclarativeView.h"
+#include "platform/appkit/app/HorizontalAlignment.h"
 #include "platform/appkit/graphics/AppKitTypes.h"
 
 #include <memory>
@@ -26,6 +27,16 @@ public:
   static constexpr CGFloat iconSize = 18;
   static constexpr CGFloat rowSpacing = 20;
   static constexpr long valueLines = 2;
+
+  // The alignment of the detail rows' value column: any view's guide is its leading edge
+  // unless it sets one. Each value sets its guide to its own leading edge, and the stack
+  // of rows lines the guides up, so the values start in one column and each label ends
+  // just before it.
+  struct SecondElementAlignment {
+    static CGFloat defaultValue(NSSize) { return 0; }
+  };
+  // Made from the identifier on first use and shared.
+  static const HorizontalAlignment& secondElementAlignment();
 
   BookInfoView(std::shared_ptr<BookViewModel> viewModel, std::shared_ptr<LibraryViewModel_V2> libraryViewModel,
                const std::shared_ptr<LibraryCoordinator>& libraryCoordinator);

@@ -1,6 +1,5 @@
 #include "core/mac/controllers/Library/ViewPanel/AccessibilityClaimsViewController.h"
 
-#include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Library/SameOrigin.h"
 #include "core/mac/controllers/Library/ViewPanel/ViewPanelViewController.h"
 #include "core/mac/ui/PaletteColors.h"
@@ -8,8 +7,6 @@
 #include "core/mac/ui/progress/ProgressIndicatorViewController.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/views/LayoutConstraintHelpers.h"
-#include "platform/appkit/app/NSApplication.h"
-#include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
@@ -18,18 +15,15 @@
 #include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSViewSizeLimits.h"
-#include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NSError.h"
-#include "platform/foundation/Timer.h"
 #include "platform/foundation/URL.h"
 #include "platform/foundation/URLOpener.h"
 #include "platform/foundation/URLRequest.h"
-#include "platform/lexivane/remote/NetworkMonitor.h"
 #include "platform/logging/LogDebug.h"
 #include "platform/webkit/ForwardingWebView.h"
 #include "platform/webkit/WKScriptMessage.h"
@@ -42,7 +36,6 @@
 namespace {
 
 constexpr CGFloat tabWidth = 420;
-constexpr CGFloat progressSide = 60;
 constexpr CGFloat messageTop = 40;
 constexpr CGFloat messageWidth = 360;
 
@@ -63,85 +56,33 @@ const char* const AccessibilityClaimsViewController::heightScript = R"JS((functi
 })();)JS";
 
 AccessibilityClaimsViewController::AccessibilityClaimsViewController(const NSCoder& coder)
-    : NSViewController(coder), paragraphCenteredStyle_(std::make_shared<NSMutableParagraphStyle>())
+    : NetworkCheckedPageViewController(coder, {NSLocalizedString("Please check your connection or try again later."), false}),
+      paragraphCenteredStyle_(std::make_shared<NSMutableParagraphStyle>())
 {
-}
-
-AccessibilityClaimsViewController::~AccessibilityClaimsViewController()
-{
-  if (networkCheckTimer_)
-    networkCheckTimer_->invalidate();
-}
-
-std::weak_ptr<AccessibilityClaimsViewController> AccessibilityClaimsViewController::weakSelf()
-{
-  return std::static_pointer_cast<AccessibilityClaimsViewController>(shared_from_this());
 }
 
 // The scene: the web content filling the tab, and over its top, centred, the offline
 // message with Retry under it and the progress indicator under that.
 void AccessibilityClaimsViewController::loadView()
 {
-  auto root = make<BasicView>(NSRect{0, 0, tabWidth, initialWebViewHeight + heightPadding});
-  auto content = make<BasicView>(NSRect{0, 0, tabWidth, initialWebViewHeight + heightPadding});
+  auto made = makeViews(NSRect{0, 0, tabWidth, initialWebViewHeight + heightPadding}, messageWidth, messageWidth);
   // The page takes the keyboard focus when it comes back.
-  content->setAcceptsFirst(true);
-  auto header = NSTextField::wrappingLabelWithString("");
-  header->setSelectable(false);
-  auto retry = make<BasicButton>(NSRect{0, 0, messageWidth, 32});
-  auto progress = make<BasicView>(NSRect{0, 0, progressSide, progressSide});
-  for (const std::shared_ptr<NSView>& view : std::vector<std::shared_ptr<NSView>>{content, header, retry, progress}) {
-    view->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(view);
-  }
-  auto width = progress->widthAnchor().constraintEqualToConstant(progressSide);
-  auto height = progress->heightAnchor().constraintEqualToConstant(progressSide);
+  made.content->setAcceptsFirst(true);
+  made.header->setSelectable(false);
   NSLayoutConstraint::activate({
-      content->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      content->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      content->topAnchor().constraintEqualTo(root->topAnchor()),
-      content->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-      header->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-      header->topAnchor().constraintEqualTo(root->topAnchor(), messageTop),
-      header->widthAnchor().constraintEqualToConstant(messageWidth),
-      retry->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-      retry->topAnchor().constraintEqualTo(header->bottomAnchor(), 8),
-      retry->widthAnchor().constraintEqualToConstant(messageWidth),
-      retry->heightAnchor().constraintEqualToConstant(32),
-      progress->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-      progress->topAnchor().constraintEqualTo(root->topAnchor(), messageTop + 60),
-      width,
-      height,
+      made.header->topAnchor().constraintEqualTo(made.root->topAnchor(), messageTop),
+      made.retry->topAnchor().constraintEqualTo(made.header->bottomAnchor(), 8),
+      made.progress->topAnchor().constraintEqualTo(made.root->topAnchor(), messageTop + 60),
   });
-  theView_ = root;
-  contentView_ = content;
-  progressView_ = progress;
-  progressViewWidthConstraint_ = width;
-  progressViewHeightConstraint_ = height;
-  unavailableHeaderTextField_ = header;
-  retryButton_ = retry;
-  setView(root);
-}
-
-ProgressIndicatorViewController& AccessibilityClaimsViewController::progressIndicatorVC()
-{
-  if (!progressIndicatorVC_) {
-    if (!commonStoryboard_)
-      commonStoryboard_ = make<NSStoryboard>("Common");
-    progressIndicatorVC_ = instantiateControllerOrFail<ProgressIndicatorViewController>(*commonStoryboard_);
-    progressIndicatorVC_->loadViewIfNeeded();
-  }
-  return *progressIndicatorVC_;
+  setOutlets(made);
 }
 
 void AccessibilityClaimsViewController::viewDidLoad()
 {
   NSViewController::viewDidLoad();
-  theView_->setBackgroundColor(paletteAllOnes());
+  theView()->setBackgroundColor(paletteAllOnes());
   const auto content = contentView();
   content->setBackgroundColor(paletteAllOnes());
-  progressIndicatorVC().install(progressView(), std::nullopt, progressViewWidthConstraint_.get(),
-                                progressViewHeightConstraint_.get(), 1.0);
 
   auto configuration = std::make_shared<WKWebViewConfiguration>();
   configuration->userContentController->add(
@@ -166,19 +107,7 @@ void AccessibilityClaimsViewController::viewDidLoad()
                           {NSAttributedString::Key::paragraphStyle, style}}));
   retryButton()->setupPlainTextButton(NSLocalizedString("Please check your connection or try again later."),
                                       paletteBrightText(), NSFont::systemFont(13), NSColor::clear());
-  header->setAccessibilityRole(NSLocalizedString("heading level 1"));
-  header->setAccessibilityLabel(NSLocalizedString("No internet connection"));
-  header->setHidden(true);
-  retryButton()->setHidden(true);
-  bindRetryButton();
-}
-
-void AccessibilityClaimsViewController::bindRetryButton()
-{
-  retryButton()
-      ->pressed()
-      .sink(weakSelf(), [](AccessibilityClaimsViewController& self) { self.checkNetwork(); })
-      .store(subscriptions_);
+  installOfflineState(webView_);
 }
 
 void AccessibilityClaimsViewController::configure(const std::optional<std::string>& zpid, const std::string& baseURL,
@@ -188,73 +117,9 @@ void AccessibilityClaimsViewController::configure(const std::optional<std::strin
   zpid_ = zpid;
   baseURL_ = baseURL;
   viewPanelViewController_ = panel;
-  networkDownLastCheck_.reset();
+  forgetNetworkState();
   webViewHeight_ = initialWebViewHeight;
   checkNetwork();
-}
-
-void AccessibilityClaimsViewController::checkNetwork()
-{
-  if (networkCheckTimer_)
-    networkCheckTimer_->invalidate();
-  handleNetworkState(!NetworkMonitor::shared().isOnline());
-  // The timer holds the tab weakly and ends with it.
-  networkCheckTimer_ = Timer::scheduledTimer(networkCheckInterval, true, [weak = weakSelf()](Timer& timer) {
-    if (const auto self = weak.lock())
-      self->checkNetwork();
-    else
-      timer.invalidate();
-  });
-}
-
-bool AccessibilityClaimsViewController::networkCheckRunning() const
-{
-  return networkCheckTimer_ && networkCheckTimer_->isValid();
-}
-
-void AccessibilityClaimsViewController::handleNetworkState(bool isDown)
-{
-  if (networkDownLastCheck_ == isDown)
-    return;
-  networkDownLastCheck_ = isDown;
-  // Focus moves only inside the tab's own window while the person works there.
-  const auto window = theView_->window();
-  const bool ownWindowIsKey = window && window->isKeyWindow();
-  const auto header = unavailableHeaderTextField();
-  const auto retry = retryButton();
-  auto& progress = progressIndicatorVC();
-  if (isDown) {
-    header->setHidden(false);
-    header->setAccessibilityRole(NSLocalizedString("heading level 1"));
-    header->setAccessibilityLabel(header->stringValue());
-    retry->setHidden(false);
-    progress.setProgressToolTip(NSLocalizedString("Please check your connection or try again later."));
-    progress.showProgress(false);
-    contentView()->setHidden(true);
-    if (ownWindowIsKey)
-      window->makeFirstResponder(retry);
-    webView_->evaluateJavaScript("document.body.remove()");
-    return;
-  }
-  progress.setProgressToolTip(std::nullopt);
-  progress.showProgress(true);
-  header->setHidden(true);
-  retry->setHidden(true);
-  loadPage();
-  if (ownWindowIsKey && NSApplication::shared()->isFullKeyboardAccessEnabled()) {
-    DispatchQueue::main().asyncAfter(contentFocusDelay, [self = shared_from_this()] {
-      const auto tab = std::static_pointer_cast<AccessibilityClaimsViewController>(self);
-      tab->setKeyboardFocus(tab->contentView());
-    });
-  }
-}
-
-void AccessibilityClaimsViewController::setKeyboardFocus(const std::shared_ptr<NSView>& view)
-{
-  const auto window = theView_->window();
-  if (!window || !window->isKeyWindow())
-    return;
-  window->makeFirstResponder(view);
 }
 
 std::optional<URL> AccessibilityClaimsViewController::pageURL() const
@@ -312,8 +177,7 @@ void AccessibilityClaimsViewController::navigationFailed(const char* what, const
   // A navigation superseded by another (the next book's page) is no failure.
   if (error.code() == NSURLErrorCancelled)
     return;
-  if (networkCheckTimer_)
-    networkCheckTimer_->invalidate();
+  stopNetworkChecks();
   handleNetworkState(true);
   progressIndicatorVC().showProgress(false);
 }

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr CGFloat panelWidth = 420;
+constexpr CGFloat holderWidth = 420;
 constexpr CGFloat progressSize = 60;
 
 // The first view of the tree, in tree order, that can take the keyboard focus.
@@ -55,15 +55,15 @@ PanelHolderViewController::~PanelHolderViewController() = default;
 // the rest of it; in the frame the hosted view, and the progress view in its middle.
 void PanelHolderViewController::loadView()
 {
-  const auto [root, closeArea, box, boxView] = makePanelFrame(panelWidth);
-  auto scroll = make<NSScrollView>(NSRect{0, 0, panelWidth, 700});
+  const auto [root, closeArea, box, boxView] = makePanelFrame(holderWidth);
+  auto scroll = make<NSScrollView>(NSRect{0, 0, holderWidth, 700});
   scroll->setDrawsBackground(false);
   scroll->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
   boxView->addSubview(scroll);
-  auto body = make<BasicView>(NSRect{0, 0, panelWidth, 700});
+  auto body = make<BasicView>(NSRect{0, 0, holderWidth, 700});
   body->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
   boxView->addSubview(body);
-  auto progress = make<BasicView>(NSRect{(panelWidth - progressSize) / 2, 350, progressSize, progressSize});
+  auto progress = make<BasicView>(NSRect{(holderWidth - progressSize) / 2, 350, progressSize, progressSize});
   progress->setTranslatesAutoresizingMaskIntoConstraints(false);
   boxView->addSubview(progress);
   auto progressWidth = progress->widthAnchor().constraintEqualToConstant(progressSize);

@@ -14,18 +14,12 @@
 #include "core/shared/viewmodels/FlashcardCardViewModel.h"
 #include "core/shared/viewmodels/FlashcardDeckViewModel.h"
 #include "core/shared/viewmodels/PendingFlashcardData.h"
-#include "platform/appkit/controls/NSScroller.h"
-#include "platform/appkit/controls/NSTableColumn.h"
 #include "platform/appkit/views/IndexSet.h"
-#include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/text/NSTextAttachment.h"
-#include "platform/appkit/views/NSLayoutAnchor.h"
-#include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSWindow.h"
-#include "platform/appkit/views/make.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
@@ -33,7 +27,7 @@
 #include "platform/reactive/operators/CombineLatest.h"
 #include "platform/reactive/operators/Debounce.h"
 
-FlashcardCardsViewController::FlashcardCardsViewController(const NSCoder& coder) : NSViewController(coder) {}
+FlashcardCardsViewController::FlashcardCardsViewController(const NSCoder& coder) : ScrolledTableViewController(coder) {}
 
 FlashcardCardsViewController::~FlashcardCardsViewController() = default;
 
@@ -44,54 +38,23 @@ std::weak_ptr<FlashcardCardsViewController> FlashcardCardsViewController::weakSe
 
 void FlashcardCardsViewController::loadView()
 {
-  auto root = make<BasicView>(NSRect{0, 0, 340, 480});
-  auto scroll = make<BasicScrollView>(NSRect{0, 0, 340, 479});
-  scroll->setHasVerticalScroller(true);
-  scroll->setAutohidesScrollers(true);
-  scroll->setDrawsBackground(false);
-  auto table = make<BasicTableView>(NSRect{0, 0, 340, 479});
-  table->addTableColumn(std::make_shared<NSTableColumn>("card"));
-  table->setHeaderView(nullptr);
-  // Rows size themselves: a card row to its box, the tip to its texts.
-  table->setRowHeight(FlashcardCardItemCellView::viewingCardHeight + 2 * FlashcardCardItemCellView::rowMargin);
-  table->setUsesAutomaticRowHeights(true);
-  table->register_([] { return FlashcardCardItemCellView::makeWithViews(); }, FlashcardCardItemCellView::identifier);
-  table->register_([] { return FlashcardToolTipCellView::makeWithViews(); }, FlashcardToolTipCellView::identifier);
-  table->setAutoresizingMask(NSAutoresizingMaskOptions{NSAutoresizingMaskOptions::width});
-  scroll->setDocumentView(table);
-  auto after = NSTextField::labelWithString("");
-  for (const std::shared_ptr<NSView>& view : {std::shared_ptr<NSView>(scroll), std::shared_ptr<NSView>(after)}) {
-    view->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(view);
-  }
-  NSLayoutConstraint::activate({
-      scroll->topAnchor().constraintEqualTo(root->topAnchor()),
-      scroll->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      scroll->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      scroll->bottomAnchor().constraintEqualTo(after->topAnchor()),
-      // Right after the list, so that it follows the list in the window's key-view loop.
-      after->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      after->widthAnchor().constraintEqualToConstant(1),
-      after->heightAnchor().constraintEqualToConstant(1),
-      after->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+  loadScrolledTable("card", [](BasicTableView& table) {
+    // Rows size themselves: a card row to its box, the tip to its texts.
+    table.setRowHeight(FlashcardCardItemCellView::viewingCardHeight + 2 * FlashcardCardItemCellView::rowMargin);
+    table.setUsesAutomaticRowHeights(true);
+    table.register_([] { return FlashcardCardItemCellView::makeWithViews(); }, FlashcardCardItemCellView::identifier);
+    table.register_([] { return FlashcardToolTipCellView::makeWithViews(); }, FlashcardToolTipCellView::identifier);
   });
-  theView_ = root;
-  scrollView_ = scroll;
-  tableView_ = table;
-  labelAfterScrollview_ = after;
-  setView(root);
 }
 
 void FlashcardCardsViewController::viewDidLoad()
 {
-  NSViewController::viewDidLoad();
+  ScrolledTableViewController::viewDidLoad();
   theView()->setBackgroundColor(paletteTOCBackground());
   table()->setAccessibilityLabel(NSLocalizedString("Flashcards"));
   table()->setBackgroundColor(paletteTOCBackground());
   scrollView()->setAccessibilityLabel(NSLocalizedString("Flashcards scroll area"));
   scrollView()->setBackgroundColor(paletteTOCBackground());
-  labelAfterScrollview()->setHidden(true);
-  labelAfterScrollview()->setAccessibilityRole("");
 }
 
 // MARK: Showing a deck
@@ -108,12 +71,8 @@ void FlashcardCardsViewController::configure(const std::shared_ptr<PendingFlashc
   bookViewModel_ = bookViewModel;
   flashcardDeckViewModel_ = flashcardDeckViewModel;
   heldList_.reset();
-  const auto self = weakSelf();
-  table()->configure("FlashcardCardsViewController", std::static_pointer_cast<BasicTableViewDataSource>(self.lock()),
-                     [self](std::optional<CGFloat> height) {
-                       if (const auto controller = self.lock())
-                         controller->tableHeightChanged(height);
-                     });
+  configureTable("FlashcardCardsViewController",
+                 std::static_pointer_cast<BasicTableViewDataSource>(weakSelf().lock()));
   scrollView()->setHidden(false);
   table()->loadContent({});
   bindDeck();
@@ -312,9 +271,11 @@ std::shared_ptr<NSView> FlashcardCardsViewController::tableView(BasicTableView& 
     return nullptr;
   const auto book = bookModel->book();
   const bool hasFigures = book && book->containsFigures();
+  // The rows' own controls precede the marker in the key-view loop: Tab leaves the list
+  // for the view after it.
   const auto tab = [self] {
     if (const auto controller = self.lock())
-      controller->tabOutOfRow();
+      controller->tabOutOfRow(false, PastTheList::afterMarker);
   };
   const auto backtab = [self] {
     if (const auto controller = self.lock())
@@ -360,41 +321,4 @@ std::shared_ptr<NSView> FlashcardCardsViewController::tableView(BasicTableView& 
   row->configure(card, coordinator, flashcardDeckViewModel_->_hasBeenReviewed.value(), hasFigures, std::nullopt,
                  std::nullopt, std::nullopt, std::nullopt, book, focusRow(viewForRow), tab, backtab);
   return row;
-}
-
-// MARK: Keyboard and size
-
-void FlashcardCardsViewController::tabOutOfRow()
-{
-  if (table()->focusNextItem(false))
-    return;
-  const auto scroll = scrollView();
-  const auto scroller = scroll->hasVerticalScroller() ? scroll->verticalScroller() : nullptr;
-  if (!scroller)
-    return;
-  if (scroller->isEnabled()) {
-    // The rows' own controls precede the marker in the key-view loop: Tab leaves the
-    // list for the view after it.
-    if (const auto window = view()->window())
-      window->selectKeyViewFollowingView(labelAfterScrollview());
-  } else if (const auto window = scroll->window()) {
-    window->selectKeyViewFollowingView(scroller);
-  }
-}
-
-void FlashcardCardsViewController::backtabOutOfRow()
-{
-  if (table()->focusPreviousItem())
-    return;
-  if (const auto window = scrollView()->window())
-    window->selectKeyViewPrecedingView(scrollView());
-}
-
-void FlashcardCardsViewController::tableHeightChanged(std::optional<CGFloat> height)
-{
-  if (!height)
-    return;
-  const auto scroll = scrollView();
-  if (const auto document = scroll ? scroll->documentView() : nullptr)
-    document->setFrameSize({document->frame().width(), *height}); // the clip view sets the width
 }

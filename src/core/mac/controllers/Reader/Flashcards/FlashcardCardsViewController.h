@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/mac/ui/tables/BasicTableView.h"
+#include "core/mac/ui/tables/ScrolledTableViewController.h"
 #include "core/shared/viewmodels/FlashcardEditCardViewModel.h"
-#include "platform/appkit/views/NSViewController.h"
-#include "platform/appkit/views/weak.h"
 #include "platform/reactive/DisposeBag.h"
 
 #include <memory>
@@ -12,15 +11,12 @@
 #include <utility>
 #include <vector>
 
-class BasicScrollView;
-class BasicView;
 class BookViewModel;
 class FlashcardCardItemCellView;
 class FlashcardCardViewModel;
 class FlashcardDeckViewModel;
 class FlashcardPanelCoordinator;
 class NSAttributedString;
-class NSTextField;
 class PendingFlashcardData;
 
 // The card list of an open deck: one card row per card the deck's confidence filter
@@ -30,7 +26,7 @@ class PendingFlashcardData;
 // the tab's progress indicator, hands content waiting from the page to the new-card
 // row, and moves the keyboard focus between rows and out of the table. A list that
 // arrives while a row holds unsaved edits waits until that edit ends. Main thread.
-class FlashcardCardsViewController : public NSViewController,
+class FlashcardCardsViewController : public ScrolledTableViewController,
                                      public BasicTableViewDataSource,
                                      public FlashcardEditCardViewModelDelegate {
 public:
@@ -65,10 +61,6 @@ public:
   // plain one.
   NSAttributedString studyTipText() const;
 
-  std::shared_ptr<BasicView> theView() const { return theView_; }
-  std::shared_ptr<BasicScrollView> scrollView() const { return scrollView_.get(); }
-  std::shared_ptr<BasicTableView> table() const { return tableView_.get(); }
-  std::shared_ptr<NSTextField> labelAfterScrollview() const { return labelAfterScrollview_.get(); }
   std::shared_ptr<FlashcardDeckViewModel> deck() const { return flashcardDeckViewModel_; }
   std::shared_ptr<PendingFlashcardData> pending() const { return pending_; }
   const Cards& cards() const { return cards_; }
@@ -86,14 +78,6 @@ private:
   void loadRows();
   bool rowHasUnsavedEdits() const;
   void editEnded();
-  void tabOutOfRow();
-  void backtabOutOfRow();
-  void tableHeightChanged(std::optional<CGFloat> height);
-
-  std::shared_ptr<BasicView> theView_;
-  weak<BasicScrollView> scrollView_;
-  weak<BasicTableView> tableView_;
-  weak<NSTextField> labelAfterScrollview_;
   std::weak_ptr<BookViewModel> bookViewModel_;
   std::weak_ptr<FlashcardPanelCoordinator> flashcardPanelCoordinator_;
   bool addingNewCard_ = false;

@@ -7,18 +7,12 @@
 #include "core/mac/ui/scroll/BasicScrollView.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/FlashcardDeckViewModel.h"
-#include "platform/appkit/controls/NSScroller.h"
-#include "platform/appkit/controls/NSTableColumn.h"
-#include "platform/appkit/controls/NSTextField.h"
-#include "platform/appkit/views/NSLayoutAnchor.h"
-#include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSWindow.h"
-#include "platform/appkit/views/make.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 
-FlashcardDecksViewController::FlashcardDecksViewController(const NSCoder& coder) : NSViewController(coder) {}
+FlashcardDecksViewController::FlashcardDecksViewController(const NSCoder& coder) : ScrolledTableViewController(coder) {}
 
 FlashcardDecksViewController::~FlashcardDecksViewController() = default;
 
@@ -29,49 +23,18 @@ std::weak_ptr<FlashcardDecksViewController> FlashcardDecksViewController::weakSe
 
 void FlashcardDecksViewController::loadView()
 {
-  auto root = make<BasicView>(NSRect{0, 0, 340, 480});
-  auto scroll = make<BasicScrollView>(NSRect{0, 0, 340, 479});
-  scroll->setHasVerticalScroller(true);
-  scroll->setAutohidesScrollers(true);
-  scroll->setDrawsBackground(false);
-  auto table = make<BasicTableView>(NSRect{0, 0, 340, 479});
-  table->addTableColumn(std::make_shared<NSTableColumn>("deck"));
-  table->setHeaderView(nullptr);
-  table->setRowHeight(FlashcardDeckItemCellView::rowHeight);
-  table->register_([] { return FlashcardDeckItemCellView::makeWithViews(); }, FlashcardDeckItemCellView::identifier);
-  table->setAutoresizingMask(NSAutoresizingMaskOptions{NSAutoresizingMaskOptions::width});
-  scroll->setDocumentView(table);
-  auto after = NSTextField::labelWithString("");
-  for (const std::shared_ptr<NSView>& view : {std::shared_ptr<NSView>(scroll), std::shared_ptr<NSView>(after)}) {
-    view->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(view);
-  }
-  NSLayoutConstraint::activate({
-      scroll->topAnchor().constraintEqualTo(root->topAnchor()),
-      scroll->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      scroll->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      scroll->bottomAnchor().constraintEqualTo(after->topAnchor()),
-      // Right after the list, so that it follows the list in the window's key-view loop.
-      after->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      after->widthAnchor().constraintEqualToConstant(1),
-      after->heightAnchor().constraintEqualToConstant(1),
-      after->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+  loadScrolledTable("deck", [](BasicTableView& table) {
+    table.setRowHeight(FlashcardDeckItemCellView::rowHeight);
+    table.register_([] { return FlashcardDeckItemCellView::makeWithViews(); }, FlashcardDeckItemCellView::identifier);
   });
-  theView_ = root;
-  scrollView_ = scroll;
-  tableView_ = table;
-  labelAfterScrollview_ = after;
-  setView(root);
 }
 
 void FlashcardDecksViewController::viewDidLoad()
 {
-  NSViewController::viewDidLoad();
+  ScrolledTableViewController::viewDidLoad();
   table()->setAccessibilityLabel(NSLocalizedString("flashcards_title"));
   scrollView()->setAccessibilityLabel(NSLocalizedString("Flashcard decks scroll area"));
   scrollView()->setAcceptsFirst(false);
-  labelAfterScrollview()->setHidden(true);
-  labelAfterScrollview()->setAccessibilityRole("");
   theView()->setBackgroundColor(paletteTOCBackground());
 }
 
@@ -80,12 +43,9 @@ void FlashcardDecksViewController::configure(const std::shared_ptr<FlashcardPane
   assertMainThread("FlashcardDecksViewController.configure");
   loadViewIfNeeded();
   flashcardPanelCoordinator_ = flashcardPanelCoordinator;
-  const auto self = weakSelf();
-  table()->configure("FlashcardDecksViewController", std::static_pointer_cast<BasicTableViewDataSource>(self.lock()),
-                     [self](std::optional<CGFloat> height) {
-                       if (const auto controller = self.lock())
-                         controller->tableHeightChanged(height);
-                     });
+  configureTable("FlashcardDecksViewController",
+                 std::static_pointer_cast<BasicTableViewDataSource>(
+                     std::static_pointer_cast<FlashcardDecksViewController>(shared_from_this())));
   addingNewDeck_ = false;
   table()->loadContent({});
 }
@@ -118,8 +78,8 @@ void FlashcardDecksViewController::updateDecks(const Decks& decks)
   weCausedTheUpdate_ = false;
   const auto self = std::static_pointer_cast<FlashcardDecksViewController>(shared_from_this());
   DispatchQueue::main().asyncAfter(1.0, [self] {
-    const auto list = self->tableView_.get();
-    const auto window = self->theView_ ? self->theView_->window() : nullptr;
+    const auto list = self->table();
+    const auto window = self->theView() ? self->theView()->window() : nullptr;
     if (list && window)
       window->makeFirstResponder(list);
   });
@@ -144,7 +104,7 @@ std::shared_ptr<NSView> FlashcardDecksViewController::tableView(BasicTableView& 
   const auto self = weakSelf();
   const auto tab = [self] {
     if (const auto controller = self.lock())
-      controller->tabOutOfRow();
+      controller->tabOutOfRow(true, PastTheList::beforeMarker);
   };
   const auto backtab = [self] {
     if (const auto controller = self.lock())
@@ -196,39 +156,4 @@ std::shared_ptr<NSView> FlashcardDecksViewController::tableView(BasicTableView& 
       }),
       tab, backtab);
   return row;
-}
-
-// MARK: Keyboard and size
-
-void FlashcardDecksViewController::tabOutOfRow()
-{
-  if (table()->focusNextItem(true))
-    return;
-  const auto scroll = scrollView();
-  const auto scroller = scroll->hasVerticalScroller() ? scroll->verticalScroller() : nullptr;
-  if (!scroller)
-    return;
-  if (scroller->isEnabled()) {
-    if (const auto window = view()->window())
-      window->selectKeyViewPrecedingView(labelAfterScrollview());
-  } else if (const auto window = scroll->window()) {
-    window->selectKeyViewFollowingView(scroller);
-  }
-}
-
-void FlashcardDecksViewController::backtabOutOfRow()
-{
-  if (table()->focusPreviousItem())
-    return;
-  if (const auto window = scrollView()->window())
-    window->selectKeyViewPrecedingView(scrollView());
-}
-
-void FlashcardDecksViewController::tableHeightChanged(std::optional<CGFloat> height)
-{
-  if (!height)
-    return;
-  const auto scroll = scrollView();
-  if (const auto document = scroll ? scroll->documentView() : nullptr)
-    document->setFrameSize({document->frame().width(), *height}); // the clip view sets the width
 }

@@ -1,23 +1,19 @@
 #pragma once
 
 #include "core/mac/ui/tables/BasicTableView.h"
-#include "platform/appkit/views/NSViewController.h"
-#include "platform/appkit/views/weak.h"
+#include "core/mac/ui/tables/ScrolledTableViewController.h"
 
 #include <memory>
 #include <vector>
 
-class BasicScrollView;
-class BasicView;
 class FlashcardDeckViewModel;
 class FlashcardPanelCoordinator;
-class NSTextField;
 
 // The deck list of the flashcards tab: one deck row per deck, newest first, and while a
 // deck is being named its entry row on top. Every request a row raises goes to the panel
 // coordinator; the table decides which rows exist, where Tab leaves a row, and brings
 // the focus back 1.0 s after a list that follows a name it saved. Main thread.
-class FlashcardDecksViewController : public NSViewController, public BasicTableViewDataSource {
+class FlashcardDecksViewController : public ScrolledTableViewController, public BasicTableViewDataSource {
 public:
   using Decks = std::vector<std::shared_ptr<FlashcardDeckViewModel>>;
   // The content marker of the entry row.
@@ -37,10 +33,6 @@ public:
   std::shared_ptr<NSView> tableView(BasicTableView& tableView, long viewForRow, const std::any& item,
                                     bool isLastRow) override;
 
-  std::shared_ptr<BasicView> theView() const { return theView_; }
-  std::shared_ptr<BasicScrollView> scrollView() const { return scrollView_.get(); }
-  std::shared_ptr<BasicTableView> table() const { return tableView_.get(); }
-  std::shared_ptr<NSTextField> labelAfterScrollview() const { return labelAfterScrollview_.get(); }
   const Decks& decks() const { return decks_; }
   bool addingNewDeck() const { return addingNewDeck_; }
   bool weCausedTheUpdate() const { return weCausedTheUpdate_; }
@@ -48,14 +40,6 @@ public:
 private:
   std::weak_ptr<FlashcardDecksViewController> weakSelf();
   void loadRows();
-  void tabOutOfRow();
-  void backtabOutOfRow();
-  void tableHeightChanged(std::optional<CGFloat> height);
-
-  std::shared_ptr<BasicView> theView_;
-  weak<BasicScrollView> scrollView_;
-  weak<BasicTableView> tableView_;
-  weak<NSTextField> labelAfterScrollview_;
   std::weak_ptr<FlashcardPanelCoordinator> flashcardPanelCoordinator_;
   Decks decks_;
   bool addingNewDeck_ = false;

@@ -28,8 +28,8 @@
 namespace {
 
 constexpr CGFloat margin = 20;
-constexpr CGFloat buttonWidth = 120;
-constexpr CGFloat buttonHeight = 40;
+constexpr CGFloat pickerButtonWidth = 120;
+constexpr CGFloat pickerButtonHeight = 40;
 constexpr CGFloat tipHeight = 36;
 
 } // namespace
@@ -53,7 +53,7 @@ void FlashcardFigurePickerViewController::loadView()
   const NSRect bounds{0, 0, size.width, size.height};
   auto root = make<BasicView>(bounds);
   const auto fill = NSAutoresizingMaskOptions{NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height};
-  const CGFloat bottomRow = margin + buttonHeight + margin;
+  const CGFloat bottomRow = margin + pickerButtonHeight + margin;
   auto icon = make<NSImageView>(NSRect{margin, size.height - margin - 24, 24, 24});
   icon->setAutoresizingMask({NSAutoresizingMaskOptions::minYMargin});
   auto tip = NSTextField::wrappingLabelWithString("");
@@ -74,12 +74,12 @@ void FlashcardFigurePickerViewController::loadView()
                   NSCollectionView::elementKindSectionHeader, FigureChooserHeaderView::identifier);
   scroll->setDocumentView(grid);
   auto error = NSTextField::labelWithString("");
-  error->setFrame({margin, margin + 10, size.width - 2 * margin - 2 * buttonWidth - 20, 22});
+  error->setFrame({margin, margin + 10, size.width - 2 * margin - 2 * pickerButtonWidth - 20, 22});
   error->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::maxYMargin});
-  auto add = make<BasicButton>(NSRect{size.width - margin - buttonWidth, margin, buttonWidth, buttonHeight});
+  auto add = make<BasicButton>(NSRect{size.width - margin - pickerButtonWidth, margin, pickerButtonWidth, pickerButtonHeight});
   add->setAutoresizingMask({NSAutoresizingMaskOptions::minXMargin | NSAutoresizingMaskOptions::maxYMargin});
   auto cancel =
-      make<BasicButton>(NSRect{size.width - margin - 2 * buttonWidth - 10, margin, buttonWidth, buttonHeight});
+      make<BasicButton>(NSRect{size.width - margin - 2 * pickerButtonWidth - 10, margin, pickerButtonWidth, pickerButtonHeight});
   cancel->setAutoresizingMask({NSAutoresizingMaskOptions::minXMargin | NSAutoresizingMaskOptions::maxYMargin});
   for (const std::shared_ptr<NSView>& view :
        {std::shared_ptr<NSView>(icon), std::shared_ptr<NSView>(tip), std::shared_ptr<NSView>(scroll),

@@ -1,45 +1,21 @@
 #pragma once
 
-#include "platform/appkit/views/NSViewController.h"
-#include "platform/appkit/views/weak.h"
+#include "core/mac/ui/controllers/IllustratedHintsViewController.h"
 
 #include <memory>
 
-class BasicScrollView;
-class BasicView;
-class NSImageView;
-class NSTextField;
-
 // What the flashcards tab shows while the book has no decks: a heading saying what
 // flashcards are for and three ways to make a card, each an icon and a sentence.
-// Fixed content, set once when the view loads.
-class FlashcardsNullViewController : public NSViewController {
+class FlashcardsNullViewController : public IllustratedHintsViewController {
 public:
-  explicit FlashcardsNullViewController(const NSCoder& coder);
+  explicit FlashcardsNullViewController(const NSCoder& coder) : IllustratedHintsViewController(coder, 3) {}
 
-  void loadView() override;
   void viewDidLoad() override;
 
-  std::shared_ptr<BasicScrollView> scrollView() const { return scrollView_.get(); }
-  std::shared_ptr<BasicView> innerView() const { return innerView_.get(); }
-  std::shared_ptr<NSTextField> headerTextField() const { return headerTextField_.get(); }
-  std::shared_ptr<NSTextField> instructionsTextField() const { return instructionsTextField_.get(); }
-  std::shared_ptr<NSImageView> copyImageView() const { return copyImageView_.get(); }
-  std::shared_ptr<NSTextField> copyTextField() const { return copyTextField_.get(); }
-  std::shared_ptr<NSImageView> hoverImageView() const { return hoverImageView_.get(); }
-  std::shared_ptr<NSTextField> hoverTextField() const { return hoverTextField_.get(); }
-  std::shared_ptr<NSImageView> selectImageView() const { return selectImageView_.get(); }
-  std::shared_ptr<NSTextField> selectTextField() const { return selectTextField_.get(); }
-
-private:
-  weak<BasicScrollView> scrollView_;
-  weak<BasicView> innerView_;
-  weak<NSTextField> headerTextField_;
-  weak<NSTextField> instructionsTextField_;
-  weak<NSImageView> copyImageView_;
-  weak<NSTextField> copyTextField_;
-  weak<NSImageView> hoverImageView_;
-  weak<NSTextField> hoverTextField_;
-  weak<NSImageView> selectImageView_;
-  weak<NSTextField> selectTextField_;
+  std::shared_ptr<NSImageView> copyImageView() const { return hintImageView(0); }
+  std::shared_ptr<NSTextField> copyTextField() const { return hintTextField(0); }
+  std::shared_ptr<NSImageView> hoverImageView() const { return hintImageView(1); }
+  std::shared_ptr<NSTextField> hoverTextField() const { return hintTextField(1); }
+  std::shared_ptr<NSImageView> selectImageView() const { return hintImageView(2); }
+  std::shared_ptr<NSTextField> selectTextField() const { return hintTextField(2); }
 };

@@ -14,10 +14,7 @@
 #include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/make.h"
-#include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/foundation/StringFormat.h"
-#include "platform/reactive/operators/Merge.h"
 
 namespace {
 
@@ -38,9 +35,9 @@ NSAttributedString titleString(const std::string& title)
 
 } // namespace
 
-AnnotationChapterCellView::AnnotationChapterCellView(NSRect frame) : BasicTableCellView(frame) {}
+AnnotationChapterCellView::AnnotationChapterCellView(NSRect frame) : DisclosureChapterCellView(frame) {}
 
-AnnotationChapterCellView::AnnotationChapterCellView(const NSCoder& coder) : BasicTableCellView(coder) {}
+AnnotationChapterCellView::AnnotationChapterCellView(const NSCoder& coder) : DisclosureChapterCellView(coder) {}
 
 std::shared_ptr<AnnotationChapterCellView> AnnotationChapterCellView::makeWithViews()
 {
@@ -80,11 +77,7 @@ std::shared_ptr<AnnotationChapterCellView> AnnotationChapterCellView::makeWithVi
       line->heightAnchor().constraintEqualToConstant(1),
   });
 
-  cell->theView_ = root;
-  cell->disclosureButton_ = chevron;
-  cell->titleTextField_ = title;
-  cell->titleTextHeightConstraint_ = titleHeight;
-  cell->titleTextFieldTrailingConstraint_ = titleTrailing;
+  cell->setOutlets({root, chevron, title, titleHeight, titleTrailing});
   cell->bottomLine_ = line;
   return cell;
 }
@@ -101,22 +94,13 @@ void AnnotationChapterCellView::configure(const std::string& title, const std::s
                                           Callback upArrowMethod, Callback downArrowMethod)
 {
   assertMainThread("AnnotationChapterCellView.configure");
+  beginConfiguration(title, std::move(tabMethod), std::move(backtabMethod), std::move(upArrowMethod),
+                     std::move(downArrowMethod));
   toggleExpandedMethod_ = std::move(toggleExpandedMethod);
-  tabMethod_ = std::move(tabMethod);
-  backtabMethod_ = std::move(backtabMethod);
-  upArrowMethod_ = std::move(upArrowMethod);
-  downArrowMethod_ = std::move(downArrowMethod);
   highlightListSection_ = section;
-  titleText_ = title;
 
   titleTextHeightConstraint()->setConstant(titleHeight);
-  setBackgroundColor(paletteAllOnes());
-  subscriptions_.clear();
-  theView()->setBackgroundColor(paletteAllOnes());
-
-  auto chevron = disclosureButton();
-  chevron->setupAnimation();
-  chevron->rebuildImages();
+  prepareLook();
 
   auto line = bottomLine();
   line->setBorderColor(paletteHexDADADA());
@@ -128,87 +112,27 @@ void AnnotationChapterCellView::configure(const std::string& title, const std::s
   field->setToolTip(title);
   field->setAccessibilityRole("");
 
-  if (!expanded) {
-    setItemResponders(std::vector<std::shared_ptr<NSView>>{});
-    chevron->setHidden(true);
-  } else {
-    chevron->setState(*expanded ? NSControlStateValue::on : NSControlStateValue::off);
-    chevron->setAngle(*expanded ? DisclosureButton::expandedAngle : DisclosureButton::collapsedAngle);
-    chevron->setHidden(false);
-    setItemResponders(std::vector<std::shared_ptr<NSView>>{chevron});
-    std::weak_ptr<AnnotationChapterCellView> weakSelf =
-        std::static_pointer_cast<AnnotationChapterCellView>(shared_from_this());
-    subscriptions_.push_back(Observable<void>::merge(chevron->pressed(), theView()->pressed(), pressed())
-                                 .sink(weakSelf, [](AnnotationChapterCellView& self) { self.pressedRow(); }));
-    updateAccessibility();
-  }
+  const std::weak_ptr<AnnotationChapterCellView> weakSelf =
+      std::static_pointer_cast<AnnotationChapterCellView>(shared_from_this());
+  showDisclosure(expanded, [weakSelf] {
+    const auto self = weakSelf.lock();
+    if (self && self->toggleExpandedMethod_)
+      self->toggleExpandedMethod_(self->highlightListSection_);
+  });
   updateTitleHeight();
-  chevron->trackMouseForDelegate();
+  disclosureButton()->trackMouseForDelegate();
   bindEvents();
 }
 
-void AnnotationChapterCellView::pressedRow()
-{
-  if (toggleExpandedMethod_)
-    toggleExpandedMethod_(highlightListSection_);
-  updateAccessibility();
-}
-
+// The selected row carries a border.
 void AnnotationChapterCellView::bindEvents()
 {
-  std::weak_ptr<AnnotationChapterCellView> weakSelf =
+  bindTrackingAndKeys();
+  const std::weak_ptr<AnnotationChapterCellView> weakSelf =
       std::static_pointer_cast<AnnotationChapterCellView>(shared_from_this());
-  auto chevron = disclosureButton();
-  auto root = theView();
-  auto showHover = [](AnnotationChapterCellView& self, bool hovered) {
-    auto button = self.disclosureButton();
-    const bool on = button->state() == NSControlStateValue::on;
-    button->setImage(
-        button->imageForAngle(hovered, on ? DisclosureButton::expandedAngle : DisclosureButton::collapsedAngle));
-    button->setNeedsDisplay(true);
-  };
-  subscriptions_.push_back(chevron->enteredTrackingArea().sink(
-      weakSelf, [showHover](AnnotationChapterCellView& self) { showHover(self, true); }));
-  subscriptions_.push_back(chevron->leftTrackingArea().sink(
-      weakSelf, [showHover](AnnotationChapterCellView& self, NSPoint) { showHover(self, false); }));
-
-  root->setOverrideTabHandling(true);
-  root->setOverrideArrowHandling(true);
-  auto call = [](const Callback& callback) {
-    if (callback)
-      callback();
-  };
-  subscriptions_.push_back(
-      root->tabPressed().sink(weakSelf, [call](AnnotationChapterCellView& self) { call(self.tabMethod_); }));
-  subscriptions_.push_back(
-      root->backTabPressed().sink(weakSelf, [call](AnnotationChapterCellView& self) { call(self.backtabMethod_); }));
-  subscriptions_.push_back(root->upArrowPressed().sink(
-      weakSelf, [call](AnnotationChapterCellView& self, bool) { call(self.upArrowMethod_); }));
-  subscriptions_.push_back(root->downArrowPressed().sink(
-      weakSelf, [call](AnnotationChapterCellView& self, bool) { call(self.downArrowMethod_); }));
   subscriptions_.push_back(isSelected().publisher().sink(weakSelf, [](AnnotationChapterCellView& self, bool selected) {
     self.theView()->setBorderWidth(selected ? 2 : 0);
   }));
-}
-
-void AnnotationChapterCellView::updateAccessibility()
-{
-  auto chevron = disclosureButton();
-  const bool on = chevron->state() == NSControlStateValue::on;
-  chevron->setToolTip(String::format(
-      NSLocalizedString(on ? "%@, Expanded, click to collapse" : "%@, Collapsed, click to expand"), titleText_));
-  chevron->setAccessibilityLabel(titleText_);
-  chevron->setAccessibilityValue(on ? 1 : 0);
-}
-
-void AnnotationChapterCellView::setDisclosureState(bool expanded)
-{
-  auto chevron = disclosureButton();
-  if (!chevron || chevron->isHidden())
-    return;
-  chevron->setState(expanded ? NSControlStateValue::on : NSControlStateValue::off);
-  chevron->setAngle(expanded ? DisclosureButton::expandedAngle : DisclosureButton::collapsedAngle);
-  updateAccessibility();
 }
 
 void AnnotationChapterCellView::updateTitleHeight()
@@ -218,9 +142,7 @@ void AnnotationChapterCellView::updateTitleHeight()
   auto constraint = titleTextHeightConstraint();
   if (!field || !chevron || !constraint)
     return;
-  const CGFloat width =
-      frame().width() - 10 - chevron->frame().maxX() - titleTextFieldTrailingConstraint()->constant();
-  const CGFloat h = height(field->attributedStringValue(), width, 2);
+  const CGFloat h = fittingTitleHeight();
   if (constraint->constant() == h)
     return;
   constraint->setConstant(h);
@@ -233,11 +155,4 @@ void AnnotationChapterCellView::setFrame(NSRect newFrame)
   BasicTableCellView::setFrame(newFrame);
   if (newFrame.width() != before)
     updateTitleHeight();
-}
-
-void AnnotationChapterCellView::draw(NSRect dirtyRect)
-{
-  if (auto chevron = disclosureButton())
-    chevron->setAccessibilityFrame(accessibilityFrame());
-  BasicTableCellView::draw(dirtyRect);
 }

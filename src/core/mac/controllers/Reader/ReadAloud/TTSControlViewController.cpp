@@ -15,8 +15,6 @@
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/layers/NSAnimationContext.h"
-#include "platform/appkit/text/NSAttributedString.h"
-#include "platform/appkit/text/NSParagraphStyle.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSMenuItem.h"
@@ -63,13 +61,6 @@ std::shared_ptr<BasicButton> addButton(const std::shared_ptr<NSView>& parent, NS
   button->setAutoresizingMask({stayAtTop});
   parent->addSubview(button);
   return button;
-}
-
-std::shared_ptr<NSParagraphStyle> centred()
-{
-  auto style = std::make_shared<NSMutableParagraphStyle>();
-  style->setAlignment(NSTextAlignment::center);
-  return style;
 }
 
 } // namespace
@@ -372,11 +363,8 @@ void TTSControlViewController::bindScrollState()
                                                                                    CGFloat speed) {
     const auto title = speedTitle(speed, false);
     const auto button = bar.speedButton_.get();
-    // In the button's own look: a plain title would lose the colour on the white pill.
-    button->setAttributedTitle(NSAttributedString(
-        title, {{NSAttributedString::Key::font, systemFont13Medium()},
-                {NSAttributedString::Key::foregroundColor, paletteLibrarySelectTabColor()},
-                {NSAttributedString::Key::paragraphStyle, centred()}}));
+    // A plain title, in the button's font and the control text colour.
+    button->setTitle(title);
     button->setToolTip(String::format(NSLocalizedString("Reading Speed: %@"), title));
   }));
 }

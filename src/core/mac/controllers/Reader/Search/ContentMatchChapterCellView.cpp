@@ -5,7 +5,6 @@
 #include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/buttons/DisclosureButton.h"
 #include "core/mac/ui/text/BasicTextField.h"
-#include "core/mac/ui/text/NSAttributedStringMeasuring.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/views/LayoutConstraintHelpers.h"
 #include "core/mac/ui/views/Placed.h"
@@ -15,10 +14,7 @@
 #include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/make.h"
-#include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/foundation/StringFormat.h"
-#include "platform/reactive/operators/Merge.h"
 
 namespace {
 
@@ -29,9 +25,9 @@ constexpr CGFloat titleMargin = 14;
 
 } // namespace
 
-ContentMatchChapterCellView::ContentMatchChapterCellView(NSRect frame) : BasicTableCellView(frame) {}
+ContentMatchChapterCellView::ContentMatchChapterCellView(NSRect frame) : DisclosureChapterCellView(frame) {}
 
-ContentMatchChapterCellView::ContentMatchChapterCellView(const NSCoder& coder) : BasicTableCellView(coder) {}
+ContentMatchChapterCellView::ContentMatchChapterCellView(const NSCoder& coder) : DisclosureChapterCellView(coder) {}
 
 void ContentMatchChapterCellView::placeViews(ContentMatchChapterCellView& cell)
 {
@@ -73,11 +69,7 @@ void ContentMatchChapterCellView::placeViews(ContentMatchChapterCellView& cell)
   });
   line->setBorderColor(paletteHexDADADA());
   line->setBoxType(NSBoxType::custom);
-  cell.theView_ = root;
-  cell.disclosureButton_ = chevron;
-  cell.titleTextField_ = title;
-  cell.titleTextHeightConstraint_ = titleHeight;
-  cell.titleTextFieldTrailingConstraint_ = titleTrailing;
+  cell.setOutlets({root, chevron, title, titleHeight, titleTrailing});
   cell.resultsLabel_ = results;
   cell.bottomLine_ = line;
 }
@@ -102,20 +94,11 @@ void ContentMatchChapterCellView::configure(const std::string& title, const std:
                                             Callback downArrowMethod, Callback resizedMethod)
 {
   assertMainThread("ContentMatchChapterCellView.configure");
+  beginConfiguration(title, std::move(tabMethod), std::move(backtabMethod), std::move(upArrowMethod),
+                     std::move(downArrowMethod));
   toggleExpandedMethod_ = std::move(toggleExpandedMethod);
-  tabMethod_ = std::move(tabMethod);
-  backtabMethod_ = std::move(backtabMethod);
-  upArrowMethod_ = std::move(upArrowMethod);
-  downArrowMethod_ = std::move(downArrowMethod);
   resizedMethod_ = std::move(resizedMethod);
-  titleText_ = title;
-  subscriptions_.clear();
-
-  setBackgroundColor(paletteAllOnes());
-  auto chevron = disclosureButton();
-  chevron->setupAnimation();
-  chevron->rebuildImages();
-  theView()->setBackgroundColor(paletteAllOnes());
+  prepareLook();
 
   auto natural = std::make_shared<NSMutableParagraphStyle>();
   natural->setAlignment(NSTextAlignment::natural);
@@ -135,91 +118,24 @@ void ContentMatchChapterCellView::configure(const std::string& title, const std:
   field->setAccessibilityRole("");
   results->setAccessibilityRole("");
 
-  if (!expanded) {
-    setItemResponders(std::vector<std::shared_ptr<NSView>>{});
-    chevron->setHidden(true);
-  } else {
-    chevron->setState(*expanded ? NSControlStateValue::on : NSControlStateValue::off);
-    chevron->setAngle(*expanded ? DisclosureButton::expandedAngle : DisclosureButton::collapsedAngle);
-    chevron->setHidden(false);
-    setItemResponders(std::vector<std::shared_ptr<NSView>>{chevron});
-    std::weak_ptr<ContentMatchChapterCellView> weakSelf =
-        std::static_pointer_cast<ContentMatchChapterCellView>(shared_from_this());
-    subscriptions_.push_back(Observable<void>::merge(chevron->pressed(), theView()->pressed(), pressed())
-                                 .sink(weakSelf, [](ContentMatchChapterCellView& self) {
-                                   if (self.toggleExpandedMethod_)
-                                     self.toggleExpandedMethod_();
-                                   self.updateDisclosureAccessibility();
-                                 }));
-    updateDisclosureAccessibility();
-  }
-  layoutTitle();
-  chevron->trackMouseForDelegate();
-  bindTrackingAndKeys();
-}
-
-void ContentMatchChapterCellView::bindTrackingAndKeys()
-{
-  std::weak_ptr<ContentMatchChapterCellView> weakSelf =
+  const std::weak_ptr<ContentMatchChapterCellView> weakSelf =
       std::static_pointer_cast<ContentMatchChapterCellView>(shared_from_this());
-  using Self = ContentMatchChapterCellView;
-  auto chevron = disclosureButton();
-  auto root = theView();
-  const auto showHover = [](Self& self, bool hovered) {
-    auto button = self.disclosureButton();
-    const bool on = button->state() == NSControlStateValue::on;
-    button->setImage(
-        button->imageForAngle(hovered, on ? DisclosureButton::expandedAngle : DisclosureButton::collapsedAngle));
-    button->setNeedsDisplay(true);
-  };
-  subscriptions_.push_back(
-      chevron->enteredTrackingArea().sink(weakSelf, [showHover](Self& self) { showHover(self, true); }));
-  subscriptions_.push_back(
-      chevron->leftTrackingArea().sink(weakSelf, [showHover](Self& self, NSPoint) { showHover(self, false); }));
-  root->setOverrideTabHandling(true);
-  root->setOverrideArrowHandling(true);
-  const auto call = [](const Callback& callback) {
-    if (callback)
-      callback();
-  };
-  subscriptions_.push_back(root->tabPressed().sink(weakSelf, [call](Self& self) { call(self.tabMethod_); }));
-  subscriptions_.push_back(root->backTabPressed().sink(weakSelf, [call](Self& self) { call(self.backtabMethod_); }));
-  subscriptions_.push_back(
-      root->upArrowPressed().sink(weakSelf, [call](Self& self, bool) { call(self.upArrowMethod_); }));
-  subscriptions_.push_back(
-      root->downArrowPressed().sink(weakSelf, [call](Self& self, bool) { call(self.downArrowMethod_); }));
-}
-
-void ContentMatchChapterCellView::updateDisclosureAccessibility()
-{
-  auto chevron = disclosureButton();
-  const bool on = chevron->state() == NSControlStateValue::on;
-  chevron->setToolTip(String::format(
-      NSLocalizedString(on ? "%@, Expanded, click to collapse" : "%@, Collapsed, click to expand"), titleText_));
-  chevron->setAccessibilityLabel(titleText_);
-  chevron->setAccessibilityValue(on ? 1 : 0);
-}
-
-void ContentMatchChapterCellView::setDisclosureState(bool expanded)
-{
-  auto chevron = disclosureButton();
-  if (!chevron || chevron->isHidden())
-    return;
-  chevron->setState(expanded ? NSControlStateValue::on : NSControlStateValue::off);
-  chevron->setAngle(expanded ? DisclosureButton::expandedAngle : DisclosureButton::collapsedAngle);
-  updateDisclosureAccessibility();
+  showDisclosure(expanded, [weakSelf] {
+    const auto self = weakSelf.lock();
+    if (self && self->toggleExpandedMethod_)
+      self->toggleExpandedMethod_();
+  });
+  layoutTitle();
+  disclosureButton()->trackMouseForDelegate();
+  bindTrackingAndKeys();
 }
 
 void ContentMatchChapterCellView::layoutTitle()
 {
-  auto field = titleTextField();
-  auto chevron = disclosureButton();
-  auto constraint = titleTextHeightConstraint();
-  if (!field || !chevron || !constraint)
+  if (!titleTextField() || !disclosureButton() || !titleTextHeightConstraint())
     return;
-  const CGFloat width =
-      frame().width() - 10 - chevron->frame().maxX() - titleTextFieldTrailingConstraint()->constant();
-  const CGFloat h = height(field->attributedStringValue(), width, 2);
+  const auto constraint = titleTextHeightConstraint();
+  const CGFloat h = fittingTitleHeight();
   if (constraint->constant() == h)
     return;
   constraint->setConstant(h);
@@ -241,11 +157,4 @@ void ContentMatchChapterCellView::setFrame(NSRect newFrame)
                            titleTextHeightConstraint()->constant()});
   }
   layoutTitle();
-}
-
-void ContentMatchChapterCellView::draw(NSRect dirtyRect)
-{
-  if (auto chevron = disclosureButton())
-    chevron->setAccessibilityFrame(accessibilityFrame());
-  BasicTableCellView::draw(dirtyRect);
 }

@@ -27,6 +27,7 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/CharacterSet.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/StringFormat.h"
@@ -44,11 +45,9 @@ constexpr CGFloat recentButtonHeight = 32;
 constexpr CGFloat hostMargin = 40;
 constexpr CGFloat showAllHeight = 32;
 
-// Spaces and tabs; a line break is not white space here.
-bool isBlank(const std::string& text)
-{
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
+// Space separators of every script (no-break and ideographic spaces too) and tabs; a line
+// break is not white space here.
+bool isBlank(const std::string& text) { return String::containsOnly(text, CharacterSet::whitespaces()); }
 
 std::size_t characterCount(const std::string& text)
 {

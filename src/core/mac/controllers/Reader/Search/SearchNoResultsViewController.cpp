@@ -24,7 +24,7 @@
 #include <vector>
 
 namespace {
-constexpr CGFloat side = 24;
+constexpr CGFloat tipsInset = 24;
 constexpr CGFloat illustration = 24;
 constexpr const char* headingFormat = "We couldn’t find a match for “%@”";
 } // namespace
@@ -46,8 +46,8 @@ void SearchNoResultsViewController::loadView()
   for (const std::shared_ptr<NSView>& field : {std::shared_ptr<NSView>(header), std::shared_ptr<NSView>(instructions)}) {
     field->setTranslatesAutoresizingMaskIntoConstraints(false);
     root->addSubview(field);
-    constraints.push_back(field->leadingAnchor().constraintEqualTo(root->leadingAnchor(), side));
-    constraints.push_back(field->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -side));
+    constraints.push_back(field->leadingAnchor().constraintEqualTo(root->leadingAnchor(), tipsInset));
+    constraints.push_back(field->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -tipsInset));
   }
   constraints.push_back(header->topAnchor().constraintEqualTo(root->topAnchor(), 28));
   constraints.push_back(instructions->topAnchor().constraintEqualTo(header->bottomAnchor(), 20));
@@ -60,11 +60,11 @@ void SearchNoResultsViewController::loadView()
     constraints.insert(constraints.end(), {
                                               text->topAnchor().constraintEqualTo(above->bottomAnchor(), 16),
                                               image->topAnchor().constraintEqualTo(text->topAnchor()),
-                                              image->leadingAnchor().constraintEqualTo(root->leadingAnchor(), side),
+                                              image->leadingAnchor().constraintEqualTo(root->leadingAnchor(), tipsInset),
                                               image->widthAnchor().constraintEqualToConstant(illustration),
                                               image->heightAnchor().constraintEqualToConstant(illustration),
                                               text->leadingAnchor().constraintEqualTo(image->trailingAnchor(), 12),
-                                              text->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -side),
+                                              text->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -tipsInset),
                                           });
     above = text;
   }

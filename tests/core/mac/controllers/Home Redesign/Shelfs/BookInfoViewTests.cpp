@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,36 @@ TEST_F(BookInfo, RowsWithoutAValueAreLeftOutAndTheDeviceSectionFollowsTheBook)
     EXPECT_EQ(bool(button(shownView, "Remove from Device")), c.remove);
     EXPECT_EQ(all<ShapeView>(shownView).size() > 1, c.remove) << "the divider goes with the section";
   }
+}
+
+TEST_F(BookInfo, TheValuesStartInOneColumnAndEachLabelEndsJustBeforeIt)
+{
+  const auto shownView = host(book({}), shown.library)->hostedView();
+  const auto field = [&](const std::string& text) {
+    for (const auto& candidate : all<NSTextField>(shownView))
+      if (candidate->stringValue() == text)
+        return candidate;
+    return std::shared_ptr<NSTextField>();
+  };
+  const std::pair<const char*, const char*> rows[] = {{"Author(s)", "Ada Byron"},
+                                                      {"Publisher", "Harbour Press"},
+                                                      {"ZPID", "978-1"},
+                                                      {"URL", "https://books.example/978-1"}};
+  std::optional<CGFloat> column;
+  CGFloat leftmostLabel = 1e9;
+  for (const auto& [labelText, valueText] : rows) {
+    const auto label = field(labelText), value = field(valueText);
+    ASSERT_TRUE(label && value) << labelText;
+    if (!column)
+      column = value->frame().minX();
+    EXPECT_EQ(value->frame().minX(), *column) << valueText;
+    EXPECT_GT(label->frame().width(), 10) << labelText << " shows its text";
+    EXPECT_LT(label->frame().maxX(), *column) << labelText;
+    EXPECT_NEAR(label->frame().maxX(), *column, 10) << labelText << " ends just before the values";
+    leftmostLabel = std::min(leftmostLabel, label->frame().minX());
+  }
+  EXPECT_GT(field("ZPID")->frame().minX(), leftmostLabel) << "a short label stands right of the widest";
+  EXPECT_EQ(&BookInfoView::secondElementAlignment(), &BookInfoView::secondElementAlignment()) << "made once";
 }
 
 TEST_F(BookInfo, RemoveFromDeviceAsksNothingAndTheSectionGoesWhileThePanelStays)

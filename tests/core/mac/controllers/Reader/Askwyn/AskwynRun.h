@@ -21,7 +21,7 @@
 #include "core/mac/controllers/Reader/Book/TrailingPanelType.h"
 #include "core/mac/controllers/Reader/Margin/GutterViewController.h"
 #include "core/mac/controllers/Reader/Flashcards/WorkbookFlashcardsViewController.h"
-#include "core/mac/controllers/Reader/ReaderPreferencesTab.h"
+#include "core/shared/viewmodels/ReaderPreferencesTab.h"
 #include "core/mac/coordinators/Reader/AskwynCoordinator.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
 #include "core/mac/coordinators/Reader/FlashcardPanelCoordinator.h"

@@ -15,7 +15,7 @@
 #include "core/mac/ui/buttons/ButtonWithImageSpace.h"
 #include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/buttons/BorderedBasicButton.h"
-#include "core/mac/ui/buttons/HighlighterButton.h"
+#include "core/mac/controllers/Reader/HighlightButton.h"
 #include "core/mac/ui/images/BasicImageView.h"
 #include "core/mac/ui/popups/PopupWindows.h"
 #include "core/mac/ui/views/BasicView.h"
@@ -137,10 +137,10 @@ struct Menu : SignedIn {
     ApplicationRun::advance(0);
   }
   bool menuShowing() const { return menuWindow() && menuWindow()->isVisible(); }
-  std::shared_ptr<HighlighterButton> swatch(std::size_t index) const
+  std::shared_ptr<HighlightButton> swatch(std::size_t index) const
   {
     const auto swatches = menu()->highlightersView()->subviews();
-    return index < swatches.size() ? std::dynamic_pointer_cast<HighlighterButton>(swatches[index]) : nullptr;
+    return index < swatches.size() ? std::dynamic_pointer_cast<HighlightButton>(swatches[index]) : nullptr;
   }
   // A click in the middle of a view of the menu, as the person gives it.
   void click(NSView& view) const
@@ -227,7 +227,7 @@ TEST(ContextMenuRun, ASelectionGetsItsMenuUnderItAfterADoubleClickIntervalAndASw
   // which becomes active, and the menu closes.
   const auto second = app.swatch(1);
   ASSERT_NE(second, nullptr);
-  const std::string guid = second->highlighter()->getGUID();
+  const std::string guid = second->highlighter->getGUID();
   app.click(*second);
   ApplicationRun::advance(0.5);
   EXPECT_FALSE(window->isVisible()) << "the menu closed";
@@ -242,9 +242,9 @@ TEST(ContextMenuRun, ASelectionGetsItsMenuUnderItAfterADoubleClickIntervalAndASw
   ApplicationRun::advance(NSEvent::doubleClickInterval() + 0.1);
   ASSERT_TRUE(app.menuWindow() && app.menuWindow()->isVisible()) << "a highlight was made";
   ASSERT_NE(app.swatch(0), nullptr);
-  EXPECT_EQ(app.swatch(0)->highlighter()->getGUID(), guid);
+  EXPECT_EQ(app.swatch(0)->highlighter->getGUID(), guid);
   EXPECT_EQ(app.swatch(0)->toolTip().value_or(""), "Delete highlight");
-  EXPECT_EQ(app.menu()->colorLabel()->stringValue(), second->highlighter()->getLabel());
+  EXPECT_EQ(app.menu()->colorLabel()->stringValue(), second->highlighter->getLabel());
 }
 
 TEST(ContextMenuRun, ReadAloudFromHereStartsAtTheSelectionOnceTheMenuHasClosed)
@@ -296,7 +296,7 @@ TEST(ContextMenuRun, AddNoteHighlightsASelectionForItsNoteAndOpensTheMarginForAH
   ApplicationRun::advance(NSEvent::doubleClickInterval() + 0.1);
   ASSERT_TRUE(app.menuWindow() && app.menuWindow()->isVisible()) << "a highlight was made";
   ASSERT_NE(app.swatch(0), nullptr);
-  EXPECT_EQ(app.swatch(0)->highlighter()->getGUID(), active->getGUID());
+  EXPECT_EQ(app.swatch(0)->highlighter->getGUID(), active->getGUID());
   EXPECT_EQ(app.swatch(0)->toolTip().value_or(""), "Delete highlight");
   app.menu()->closeHighlightPopup();
   ApplicationRun::advance(0.2);
@@ -415,7 +415,7 @@ TEST(ContextMenuRun, ABurstOfRequestsGetsOneMenuForItsLastSelectionAndTwoHighlig
   const CGFloat height = app.viewer->view()->bounds().height();
   EXPECT_LE(height - target.maxY(), last.y) << "the menu is the last selection's";
   EXPECT_GE(height - target.minY(), last.y);
-  EXPECT_EQ(app.swatch(0)->toolTip().value_or(""), "Create " + app.swatch(0)->highlighter()->getLabel() + " highlight")
+  EXPECT_EQ(app.swatch(0)->toolTip().value_or(""), "Create " + app.swatch(0)->highlighter->getLabel() + " highlight")
       << "a selection's menu, not the highlight's";
 
   // A click on the page lets the selection go; then two highlights clicked in quick

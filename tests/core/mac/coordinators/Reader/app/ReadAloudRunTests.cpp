@@ -13,6 +13,7 @@
 #include "core/mac/controllers/Reader/ReaderPreferencesViewController.h"
 #include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
 #include "core/mac/coordinators/Reader/ReadAloudCoordinator.h"
+#include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/buttons/BasicPopupButton.h"
@@ -22,7 +23,9 @@
 #include "core/shared/viewmodels/SpeechControllerProtocol.h"
 #include "platform/analytics/RecordingAnalyticsSDK.h"
 #include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/text/NSAttributedString.h"
 #include "platform/lexivane/viewer/ViewerBookViewController.h"
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/detail/EventDispatch.h"
@@ -50,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -313,6 +317,10 @@ TEST(ReadAloudRun, MenuItemsActOnTheOpenPlayer)
   app.perform(6);
   EXPECT_DOUBLE_EQ(app.model()->readingSpeed.value(), speed + 0.1);
   EXPECT_EQ(app.bar()->speedButton()->title(), "1.1x");
+  // A plain title: the set-up's coloured one gives way to the button's own text colour.
+  const auto colour = std::any_cast<std::shared_ptr<NSColor>>(
+      app.bar()->speedButton()->attributedTitle().attribute(NSAttributedString::Key::foregroundColor, 0));
+  EXPECT_FALSE(colour->isEqual(*paletteLibrarySelectTabColor()));
   app.perform(7);
   app.perform(7);
   EXPECT_DOUBLE_EQ(app.model()->readingSpeed.value(), speed - 0.1);

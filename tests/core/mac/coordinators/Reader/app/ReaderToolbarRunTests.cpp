@@ -24,6 +24,7 @@
 #include "platform/analytics/RecordingAnalyticsSDK.h"
 #include "platform/appkit/accessibility/NSAccessibilityConstants.h"
 #include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/testing/AnnouncementLog.h"
 #include "platform/appkit/testing/ModalScripts.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <memory>
 #include <string>
@@ -222,6 +224,18 @@ TEST(ReaderToolbar, TheStudyQuestionButtonFollowsTheNextFlagsAndMakesRoomBesideT
   reader.panels->hasAskwyn = false;
   EXPECT_TRUE(askwyn->isHidden());
   EXPECT_EQ(room->constant(), 23);
+
+  // Shown again, one click still toggles the panel once and announces it once.
+  reader.panels->hasAskwyn = true;
+  reader.panels->hasAskwyn = true;
+  if (reader.panels->trailingPanelType() == TrailingPanelType::askwyn)
+    click(*askwyn);
+  ASSERT_NE(reader.panels->trailingPanelType(), TrailingPanelType::askwyn);
+  AnnouncementLog::clear();
+  click(*askwyn);
+  EXPECT_EQ(reader.panels->trailingPanelType(), TrailingPanelType::askwyn);
+  const auto announced = AnnouncementLog::announcements();
+  EXPECT_EQ(std::count(announced.begin(), announced.end(), "Opening the Askwyn Panel"), 1);
 
   // A toolbar bound while the flag is already up waits for the next true.
   reader.panels->hasAskwyn = true;

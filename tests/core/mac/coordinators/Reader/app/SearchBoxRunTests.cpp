@@ -56,7 +56,9 @@ TEST(SearchBoxRun, OnlyTextsOfTwoCharactersNotAllBlankAreOfferedAsTyped)
     bool offered;
   };
   const Case cases[] = {{"a", false}, {"ab", true}, {"  a", true}, {"   ", false},
-                        {"\t\t", false}, {"\ta", true}, {"", false}, {"\u00e9", false}};
+                        {"\t\t", false}, {"\ta", true}, {"", false}, {"\u00e9", false},
+                        // No-break and ideographic spaces are blank too.
+                        {"\u00a0\u00a0", false}, {"\u3000\u3000", false}, {"\u3000a", true}};
   for (bool twoKinds : {false, true}) {
     RecordedBox recorded(twoKinds);
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #include "core/mac/controllers/Home Redesign/Home/RecentActivity/RecentActivityBookCardViewController.h"
 
 #include "core/mac/app/InstantiateControllerOrFail.h"
+#include "core/mac/controllers/Home Redesign/Shelfs/BookCardHelpers.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/ResourceKindViewController.h"
 #include "core/mac/coordinators/Library/BookOptionsMenuCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
@@ -23,15 +24,12 @@
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/graphics/NSShadow.h"
-#include "platform/appkit/layers/NSAnimationContext.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/text/NSParagraphStyle.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/make.h"
-#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
-#include "platform/foundation/StringFormat.h"
 #include "platform/reactive/operators/Merge.h"
 
 namespace {
@@ -225,10 +223,8 @@ void RecentActivityBookCardViewController::configure(
   libraryCoordinator_ = libraryCoordinator;
   const bool onDevice = bookViewModel_->isBookOnDevice();
   const std::string bookTitle = bookViewModel_->getTitle();
-  bookCoverButton()->setAccessibilityLabel(String::format(
-      NSLocalizedString(onDevice ? "Book card for downloaded book: %@" : "Book card for %@"), bookTitle));
-  const std::string options = String::format(
-      NSLocalizedString(onDevice ? "Book options for downloaded book: %@" : "Book options for: %@"), bookTitle);
+  bookCoverButton()->setAccessibilityLabel(BookCard::cardLabel(onDevice, bookTitle));
+  const std::string options = BookCard::optionsLabel(onDevice, bookTitle);
   menuButton()->setToolTip(options);
   menuButton()->setAccessibilityLabel(options);
   bookIndentifier_ = bookViewModel_->bookIdentifier();
@@ -278,19 +274,9 @@ void RecentActivityBookCardViewController::bindControls()
       .store(subscriptions_);
 }
 
-// The ring shows before the first progress arrives; when no download starts (a refused
-// metered download) the book publishes its unchanged state, and the ring goes again.
 void RecentActivityBookCardViewController::cardPressed()
 {
-  if (const auto library = libraryCoordinator_.lock())
-    library->openOrDownloadBook(bookViewModel_);
-  const auto state = bookViewModel_ ? bookViewModel_->downloadState().value() : std::nullopt;
-  if (!state || state->kind != DownloadState::Kind::bookInCloud)
-    return;
-  const auto ring = downloadedImageView();
-  ring->setHidden(false);
-  ring->reset();
-  coverBlurFilterView()->setHidden(false);
+  BookCard::openOrDownload(libraryCoordinator_.lock(), bookViewModel_, *downloadedImageView(), coverBlurFilterView());
 }
 
 std::string RecentActivityBookCardViewController::actionTitle(const std::optional<DownloadState>& state)
@@ -345,26 +331,17 @@ void RecentActivityBookCardViewController::updateContent()
 
 void RecentActivityBookCardViewController::loadCover()
 {
-  imageFetchTask_ = spawn(
-      [](std::shared_ptr<BookViewModel> book,
-         std::weak_ptr<RecentActivityBookCardViewController> weakSelf) -> Task<> {
-        auto loading = book->loadCoverItem();
-        const auto item = co_await loading;
-        if (Task<>::isCancelled())
-          co_return;
-        const auto self = weakSelf.lock();
-        // The card shows another book since: the cover is not its own.
-        if (!self || self->bookIndentifier_.value_or("") != book->bookIdentifier())
-          co_return;
-        std::optional<std::vector<std::uint8_t>> data;
-        if (item)
-          data = item->pngData;
-        DispatchQueue::main().async([weakSelf, data] {
-          if (const auto self = weakSelf.lock())
-            self->setCoverImage(data);
-        });
+  const auto weak = weakSelf();
+  imageFetchTask_ = BookCard::loadCover(
+      bookViewModel_,
+      [weak](const std::string& id) {
+        const auto self = weak.lock();
+        return self && self->bookIndentifier_.value_or("") == id;
       },
-      bookViewModel_, weakSelf());
+      [weak](const BookCard::CoverData& data) {
+        if (const auto self = weak.lock())
+          self->setCoverImage(data);
+      });
 }
 
 void RecentActivityBookCardViewController::setCoverImage(const std::optional<std::vector<std::uint8_t>>& data)
@@ -395,20 +372,9 @@ void RecentActivityBookCardViewController::setCoverImage(const std::optional<std
 
 void RecentActivityBookCardViewController::setHovering(bool hovering)
 {
-  const CGFloat width = hovering ? imageWidth_ + hoverGrowth : imageWidth_;
-  const CGFloat height = hovering ? imageHeight_ + hoverGrowth : imageHeight_;
-  const auto widthConstraint = coverWidth_.get();
-  const auto heightConstraint = coverHeight_.get();
-  NSAnimationContext::runAnimationGroup(
-      [&](NSAnimationContext& context) {
-        context.setDuration(animationDuration);
-        widthConstraint->animator().setConstant(width);
-        heightConstraint->animator().setConstant(height);
-      },
-      [widthConstraint, heightConstraint, width, height] {
-        widthConstraint->setConstant(width);
-        heightConstraint->setConstant(height);
-      });
+  const CGFloat growth = hovering ? hoverGrowth : 0;
+  BookCard::animateCoverSize(coverWidth_.get(), coverHeight_.get(),
+                             {imageWidth_ + growth, imageHeight_ + growth}, animationDuration);
 }
 
 void RecentActivityBookCardViewController::viewWillAppear()

@@ -9,6 +9,8 @@
 #include "platform/appkit/app/NSHostingView.h"
 #include "platform/appkit/app/PlainButton.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/testing/TestEvents.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +49,18 @@ TEST(OnBoardingView, ShowsTheHomeTextsWithTheBrand)
   EXPECT_EQ(texts[1], "Use your dashboard to quickly access your content, add new items to your library, jump back "
                       "into your last study session, and more!");
   EXPECT_EQ(viewsOf<BorderedButton>(card.hosting).at(0)->title(), "View FAQs");
+}
+
+TEST(OnBoardingView, TheFaqButtonsOutlineGrowsWithTheTextSize)
+{
+  for (const double factor : {1.0, 1.5}) {
+    NSPlatformSettings::shared().setTextSizeFactor(factor);
+    OnboardingCard card;
+    const auto faq = viewsOf<BorderedButton>(card.hosting).at(0);
+    const auto& outline = *faq->button()->layer()->sublayers().at(0);
+    EXPECT_EQ(outline.borderWidth(), 2 * factor) << factor;
+  }
+  NSPlatformSettings::shared().setTextSizeFactor(1);
 }
 
 TEST(OnBoardingView, ClosingSetsTheHomeFlagAtOnceAndTheDeviceKeepsIt)

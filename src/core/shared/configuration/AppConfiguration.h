@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/mac/configuration/BrandedButton.h"
+#include "core/shared/configuration/BrandedButton.h"
 #include "platform/lexivane/base/JQAppConfig.h"
 
 #include <memory>

@@ -80,7 +80,7 @@ public:
   std::optional<DisposeBag> addDeckBag;
 
 private:
-  void didMake();
+  void didMake() override;
   std::weak_ptr<FlashcardDeckListViewModel> weakSelf();
   std::shared_ptr<FlashcardDeckViewModel> deckModel(const JQFlashcardDeckRecord& record,
                                                     const std::shared_ptr<Book>& book) const;

@@ -4,6 +4,7 @@
 #include "core/mac/app/MoveToApplications.h"
 #include "core/mac/app/PresentFatalError.h"
 #include "core/mac/app/SoftwareUpdateWrangler.h"
+#include "core/mac/app/StorageFailureReporter.h"
 #include "core/mac/configuration/AppConfiguration.h"
 #include "core/mac/controllers/About/ApplicationVersionText.h"
 #include "core/mac/controllers/Auth/SSOLoginViewController.h"
@@ -102,6 +103,7 @@ AppCoordinator::AppCoordinator(const std::shared_ptr<WindowController>& windowCo
   if (!session_)
     presentFatalError(NSLocalizedString("Fatal Error"), NSLocalizedString("Unable to create session"));
   logDebug("Session created");
+  storageFailures_ = std::make_unique<StorageFailureReporter>(appConfig_->getNotificationCenter());
   session_->applicationStartup();
 
   userViewModel_ = std::make_shared<UserViewModel>();
@@ -294,6 +296,7 @@ void AppCoordinator::bindViewModel()
   }));
   setUpSoftwareUpdate();
   bindAlerts();
+  storageFailures_->tellIfSettingsAreNotSaved(UserDefaults::standard());
   userViewModel_->onUserDidRequestQuitApp = [weak] {
     if (const auto self = weak.lock())
       if (auto manager = self->windowController_.lock())

@@ -508,6 +508,12 @@ TaskHandle<bool> FlashcardPanelCoordinator::editCard(const std::shared_ptr<Flash
   return spawn(&FlashcardPanelCoordinator::saveEditedCard, self, *deck->lastCardSave);
 }
 
+std::string FlashcardPanelCoordinator::cardSaveFailure() const
+{
+  const auto deck = openedDeck_.lock();
+  return deck ? deck->lastCardSaveFailure : std::string();
+}
+
 Task<bool> FlashcardPanelCoordinator::saveEditedCard(std::shared_ptr<FlashcardPanelCoordinator> self,
                                                      TaskHandle<bool> saving)
 {

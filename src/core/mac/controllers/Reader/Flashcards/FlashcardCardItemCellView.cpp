@@ -1106,8 +1106,11 @@ void FlashcardCardItemCellView::finishSave(bool saved)
   saving_ = false;
   saveButton()->setEnabled(true);
   if (!saved) {
+    const auto coordinator = delegate_.lock();
+    const auto reason = coordinator ? coordinator->cardSaveFailure() : std::string();
     presentError(NSLocalizedString("The card could not be saved"),
-                 NSLocalizedString("Your changes are still in the card. Please try again."));
+                 reason.empty() ? NSLocalizedString("Your changes are still in the card. Please try again.")
+                                : reason + " " + NSLocalizedString("Your changes are still in the card."));
     return;
   }
   frontCardEditted_ = false;

@@ -100,6 +100,7 @@ struct HighlightRow : ::testing::Test {
     auto noteCall = [this](std::string name) { return [this, name] { calls.push_back(name); }; };
     callbacks.saveMethod = [this](const std::string& text, const std::shared_ptr<HighlightItem>& saved) {
       calls.push_back("save '" + text + "' " + std::to_string(saved->id));
+      return keepsNotes;
     };
     callbacks.cancelEditMethod = noteCall("cancel");
     callbacks.deleteMethod = [this](const std::shared_ptr<HighlightItem>&) { calls.push_back("delete"); };
@@ -121,6 +122,8 @@ struct HighlightRow : ::testing::Test {
   std::shared_ptr<AnnotationItemCellView> cell;
   std::shared_ptr<HighlightItem> item;
   ItemCalls calls;
+  // What the save method answers: the note was kept.
+  bool keepsNotes = true;
   int focusCalls = 0;
 };
 

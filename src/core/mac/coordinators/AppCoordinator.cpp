@@ -100,8 +100,13 @@ AppCoordinator::AppCoordinator(const std::shared_ptr<WindowController>& windowCo
 
   logDebug("Creating session ...");
   session_ = JQSession::createSessionWithDelegate(nullptr, sessionConfig);
-  if (!session_)
-    presentFatalError(NSLocalizedString("Fatal Error"), NSLocalizedString("Unable to create session"));
+  if (!session_) {
+    // The cause is what the person can mend (a folder that cannot be written, a store
+    // another version made); without it the alert tells nothing to act on.
+    const auto& cause = JQSession::creationFailure();
+    presentFatalError(NSLocalizedString("Fatal Error"),
+                      NSLocalizedString("Unable to create session") + (cause.empty() ? "" : "\n\n" + cause));
+  }
   logDebug("Session created");
   storageFailures_ = std::make_unique<StorageFailureReporter>(appConfig_->getNotificationCenter());
   session_->applicationStartup();

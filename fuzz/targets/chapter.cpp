@@ -64,6 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QImage page(static_cast<int>(columnWidth) / 4, static_cast<int>(pageHeight) / 4, QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&page);
   painter.scale(0.25, 0.25);
-  layout.draw(painter, QRectF(0, 0, columnWidth, pageHeight), {{0, chapter->length(), QColor(255, 255, 0)}});
+  layout.draw(painter, QRectF(0, 0, columnWidth, pageHeight), {{0, chapter->length(), QColor(255, 255, 0), QColor()}});
   return 0;
 }

@@ -185,6 +185,24 @@ TEST(LexivaneDatabase, FailedMigrationRollsBackToTheLastGoodVersion)
   }
 }
 
+// A file that another program made (its own journal mode, tables where the framework
+// would create them, no version) cannot be upgraded: it is left byte for byte as it was.
+TEST(LexivaneDatabase, AStoreThatCannotBeUpgradedIsLeftByteForByte)
+{
+  StorageTestDirectory dir;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.databaseFile().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE item (name); INSERT INTO item VALUES ('theirs')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  const auto before = fileBytes(dir.databaseFile());
+  const auto error = openFailure(dir.databaseFile(), true, {itemTable});
+  EXPECT_NE(error.message().find("could not be upgraded"), std::string::npos) << error.message();
+  EXPECT_EQ(fileBytes(dir.databaseFile()), before);
+}
+
 TEST(LexivaneDatabase, DamagedOrUnreadableStoreGivesAClearErrorAndIsNeverReplaced)
 {
   StorageTestDirectory healthy;

@@ -179,7 +179,8 @@ void LexivaneDatabase::Impl::open(bool performUpgrade, const std::vector<Migrati
                                   LexivaneDatabase& owner)
 {
   // On any failure below the connection closes with Impl. Nothing writes to the file
-  // before every check has passed, so a refused store stays as it was.
+  // before every check has passed, so a refused store stays as it was; an upgrade that
+  // fails is rolled back before the journal mode changes.
   const std::string where = "The storage database " + file;
   std::error_code error;
   PrivateStorage::makeFolder(std::filesystem::path(file).parent_path(), error);
@@ -208,17 +209,19 @@ void LexivaneDatabase::Impl::open(bool performUpgrade, const std::vector<Migrati
   if (schemaVersion < known && !performUpgrade)
     throw LexivaneError::storageFailure(where + " needs an upgrade from schema " + std::to_string(schemaVersion) +
                                         " to " + std::to_string(known) + ", which was not allowed");
-  try {
-    configure();
-  } catch (const LexivaneError& failure) {
-    throw LexivaneError::storageFailure(where + " cannot be used (" + failure.message() + ")", failure.reason());
-  }
+  // The upgrade runs in the journal mode the store has: one that fails is rolled back
+  // and leaves the file as it was, not even switched to WAL.
   try {
     migrate(migrations, owner);
   } catch (const LexivaneError& failure) {
     throw LexivaneError::storageFailure(where + " could not be upgraded past schema " +
                                             std::to_string(schemaVersion) + " (" + failure.message() + ")",
                                         failure.reason());
+  }
+  try {
+    configure();
+  } catch (const LexivaneError& failure) {
+    throw LexivaneError::storageFailure(where + " cannot be used (" + failure.message() + ")", failure.reason());
   }
 }
 

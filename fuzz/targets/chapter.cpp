@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -61,9 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)layout.rectsFor(0, chapter->length());
   (void)layout.offsetAt(QPointF(columnWidth / 2, pageHeight / 2));
 
-  QImage page(static_cast<int>(columnWidth) / 4, static_cast<int>(pageHeight) / 4, QImage::Format_ARGB32_Premultiplied);
+  // One page for every run: a picture made for each input cost more than its drawing.
+  static QImage page(static_cast<int>(columnWidth) / 4, static_cast<int>(pageHeight) / 4,
+                     QImage::Format_ARGB32_Premultiplied);
+  page.fill(Qt::white);
   QPainter painter(&page);
   painter.scale(0.25, 0.25);
-  layout.draw(painter, QRectF(0, 0, columnWidth, pageHeight), {{0, chapter->length(), QColor(255, 255, 0), QColor()}});
+  // A marked page takes twice as long to draw as a plain one: one input in eight (by its
+  // length, so that a finding replays alike) draws the whole chapter marked.
+  std::vector<ChapterLayout::Mark> marks;
+  if (size % 8 == 0)
+    marks.push_back({0, chapter->length(), QColor(255, 255, 0), QColor()});
+  layout.draw(painter, QRectF(0, 0, columnWidth, pageHeight), marks);
   return 0;
 }

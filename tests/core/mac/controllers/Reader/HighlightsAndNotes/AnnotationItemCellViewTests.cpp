@@ -240,6 +240,16 @@ TEST_F(HighlightRow, NotesAreWrittenSavedAndCancelledInPlace)
   EXPECT_EQ(take(), ItemCalls{"cancel"});
   EXPECT_FALSE(cell->inEditMode());
 
+  // A note that could not be kept stays in the editor, and the row shows the old one.
+  keepsNotes = false;
+  cell->setEditMode(true);
+  type("unsaved");
+  cell->saveNote();
+  EXPECT_EQ(take(), ItemCalls{"save 'unsaved' 7"});
+  EXPECT_TRUE(cell->inEditMode());
+  EXPECT_EQ(cell->noteEditTextView()->string(), "unsaved");
+  keepsNotes = true;
+
   // An empty new note is a cancel, not a save.
   configure({});
   cell->addNote();

@@ -312,13 +312,15 @@ TEST(MainMenuBar, ATabGroupHasOneBarAboveItsTabs)
   EXPECT_EQ(a->host().menuBar(), nullptr) << "the tabs' own hosts show none";
   EXPECT_EQ(b->host().menuBar(), nullptr);
   const int height = frame->menuBarHeight();
-  EXPECT_EQ(frame->geometry().size(), QSize(400, 300 + detail::TabBar::height + height));
+  EXPECT_EQ(frame->geometry().size(), QSize(400, 300 + height)) << "the window's frame as it was";
   EXPECT_EQ(frame->bar().geometry().top(), height) << "the tab bar under the menu bar";
-  EXPECT_EQ(a->frame().size.height, 300 + detail::TabBar::height + height);
+  EXPECT_EQ(a->frame().size.height, 300 + height);
+  EXPECT_EQ(a->contentView()->frame().size.height, 300 - detail::TabBar::height) << "the tab bar takes the content's room";
 
   b->moveTabToNewWindow({});
   ASSERT_NE(b->host().menuBar(), nullptr) << "a window of its own again, with its bar";
-  EXPECT_EQ(b->frame().size.height, 300 + b->host().menuBarHeight());
+  EXPECT_EQ(b->frame().size.height, 300 + height) << "the size of the group's frame";
+  EXPECT_EQ(b->contentView()->frame().size.height, 300) << "and the tab bar's room back";
 }
 
 QMouseEvent rightPress(QPoint at)

@@ -99,3 +99,29 @@ TEST(ModalSession, AScriptFindsTheWindowLaidOut)
 }
 
 } // namespace
+
+// While a session runs only its window and the windows it holds take key status: a
+// window behind it that the desktop activates, or that the code asks to be key, stays
+// as it is, and the session's window keeps the keyboard.
+TEST(ModalSession, OnlyTheSessionsWindowsBecomeKeyWhileItRuns)
+{
+  auto document = make<NSWindow>(NSRect{0, 0, 400, 300}, NSWindowStyleMask::titled);
+  auto dialog = make<Dialog>(NSRect{0, 0, 200, 100}, NSWindowStyleMask::titled);
+  auto sheet = make<NSWindow>(NSRect{0, 0, 100, 50}, NSWindowStyleMask::titled);
+  document->makeKeyAndOrderFront({});
+  std::vector<std::string> seen;
+  ModalScripts::push([&](NSWindow&) {
+    document->hostActivated();
+    seen.push_back(dialog->isKeyWindow() ? "dialog key" : "dialog lost the keyboard");
+    document->makeKeyWindow();
+    seen.push_back(document->isKeyWindow() ? "document became key" : "document refused");
+    dialog->addChildWindow(sheet, NSWindowOrderingMode::above);
+    sheet->makeKeyWindow();
+    seen.push_back(sheet->isKeyWindow() ? "sheet key" : "sheet refused");
+    NSModalSession::stopModal();
+  });
+  NSModalSession::runModal(dialog, {"Question", {}, {}});
+  EXPECT_EQ(seen, (std::vector<std::string>{"dialog key", "document refused", "sheet key"}));
+  document->makeKeyWindow();
+  EXPECT_TRUE(document->isKeyWindow()) << "after the session any window may be key again";
+}

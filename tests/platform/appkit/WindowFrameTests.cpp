@@ -320,7 +320,7 @@ TEST(WindowFullScreen, AppliesToTheWholeTabGroup)
   b->close();
   EXPECT_FALSE(b->styleMask().contains(NSWindowStyleMask::fullScreen)) << "a closed tab leaves full screen";
   EXPECT_TRUE(a->styleMask().contains(NSWindowStyleMask::fullScreen)) << "the rest of the group stays";
-  const NSRect groupFrame{100, 100, 400, 300 + detail::TabBar::height};
+  const NSRect groupFrame{100, 100, 400, 300};
   b->makeKeyAndOrderFront({});
   EXPECT_EQ(b->frame(), groupFrame) << "reopened where the group was before full screen";
   a->toggleFullScreen({});

@@ -130,8 +130,9 @@ TEST(WindowTabs, AddingPlacesTheTabBesideTheReceiverAndKeepsTheSelection)
   EXPECT_TRUE(a->tabGroup()->isTabBarVisible());
 
   EXPECT_EQ(b->frame(), a->frame()) << "a new tab takes the group's frame";
-  EXPECT_EQ(b->contentView()->frame().size, (NSSize{400, 300}));
-  EXPECT_EQ(a->frame(), (NSRect{100, 100, 400, 300 + detail::TabBar::height})) << "the tab bar sits above the content";
+  EXPECT_EQ(a->frame(), (NSRect{100, 100, 400, 300})) << "the frame stays where the first window was";
+  EXPECT_EQ(b->contentView()->frame().size, (NSSize{400, 300 - detail::TabBar::height}))
+      << "the tab bar takes its room from the content";
   for (const auto& window : {a, b, c, d})
     EXPECT_TRUE(window->isVisible()) << window->title() << ": every tab of a group on screen is";
 
@@ -228,7 +229,8 @@ TEST(WindowTabs, MovingATabOutGivesItAFrameOfItsOwn)
   EXPECT_TRUE(tabs.b->isKeyWindow());
   EXPECT_TRUE(tabs.b->isVisible());
   EXPECT_EQ(tabs.b->frame(), (NSRect{groupFrame.minX() + 20, groupFrame.minY() - 20, 400, 300}))
-      << "a little below and right of the group, without the tab bar";
+      << "a little below and right of the group, of its size";
+  EXPECT_EQ(tabs.b->contentView()->frame().size.height, 300) << "without the tab bar";
 
   tabs.a->moveTabToNewWindow({});
   EXPECT_FALSE(tabs.a->tabbedWindows());
@@ -399,10 +401,12 @@ TEST(WindowTabs, TheTabBarOfALoneWindowCanBeShown)
   EXPECT_TRUE(a->tabGroup()->isTabBarVisible());
   EXPECT_NE(a->tabGroup()->frame(), nullptr);
   EXPECT_FALSE(a->tabbedWindows());
-  EXPECT_EQ(a->frame().size.height, 300 + detail::TabBar::height);
+  EXPECT_EQ(a->frame(), (NSRect{100, 100, 400, 300})) << "the bar shows inside the frame";
+  EXPECT_EQ(a->contentView()->frame().size.height, 300 - detail::TabBar::height);
   a->toggleTabBar({});
   EXPECT_EQ(a->tabGroup()->frame(), nullptr);
   EXPECT_EQ(a->frame(), (NSRect{100, 100, 400, 300}));
+  EXPECT_EQ(a->contentView()->frame().size.height, 300) << "the content takes the bar's room back";
 }
 
 TEST(WindowTabs, TheWindowValidatesItsTabActions)
@@ -457,7 +461,7 @@ TEST(WindowTabBar, ClickingATabSelectsItAndDraggingMovesIt)
   auto* frame = tabs.a->tabGroup()->frame();
   ASSERT_NE(frame, nullptr);
   auto& bar = frame->bar();
-  EXPECT_EQ(frame->geometry().size(), QSize(400, 300 + detail::TabBar::height));
+  EXPECT_EQ(frame->geometry().size(), QSize(400, 300)) << "the first window's frame";
   tabs.a->setMinSize({300, 200});
   EXPECT_EQ(frame->minimumSize(), QSize(300, 200 + detail::TabBar::height)) << "the selected window's limits";
   tabs.a->setMinSize({500, 200});
@@ -584,7 +588,9 @@ TEST(WindowTabBar, AWindowOnScreenIsCapturedWithItsGroupsFrame)
   const auto grouped = FrameCapture::onScreen(*tabs.b);
   EXPECT_EQ(grouped.width(), frame->width());
   EXPECT_EQ(grouped.height(), frame->height());
-  EXPECT_EQ(frame->height(), 300 + frame->bar().geometry().bottom() + 1) << "the bars above the content";
+  EXPECT_EQ(frame->height(), 300) << "the first window's frame";
+  EXPECT_EQ(tabs.b->contentView()->frame().size.height, 300 - (frame->bar().geometry().bottom() + 1))
+      << "the bars above the content";
   const auto barColour = grouped.pixel(200, frame->bar().y() + 2);
   const auto content = FrameCapture::of(*tabs.a);
   EXPECT_NE(barColour, content.pixel(200, 2)) << "the tab bar, not the content, on top";

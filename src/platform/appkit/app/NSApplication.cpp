@@ -46,14 +46,6 @@ bool isInput(const NSEvent& event)
   }
 }
 
-bool belongsTo(const NSWindow& window, const NSWindow& modal)
-{
-  for (auto w = std::static_pointer_cast<const NSWindow>(window.weak_from_this().lock()); w; w = w->parent())
-    if (w.get() == &modal)
-      return true;
-  return false;
-}
-
 } // namespace
 
 std::shared_ptr<NSApplication> NSApplication::shared()
@@ -216,7 +208,7 @@ void NSApplication::sendEvent(const NSEvent& event)
 void NSApplication::dispatch(NSWindow& window, const NSEvent& event)
 {
   // A modal session takes all input; its window's children belong to it.
-  if (auto modal = NSModalSession::modalWindow(); modal && isInput(event) && !belongsTo(window, *modal))
+  if (isInput(event) && NSModalSession::blocks(window))
     return;
   // The main menu's key equivalents come before the first responder, in any window
   // that takes input.

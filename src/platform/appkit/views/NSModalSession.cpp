@@ -10,6 +10,7 @@
 
 #include <QEventLoop>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -56,7 +57,12 @@ NSModalResponse runLive(Session& session)
   session.loop = &loop;
   while (!session.response)
     loop.exec();
-  host.setWindowModality(Qt::NonModal);
+  // Qt lists a window among its modal windows from its showing to its hiding, whatever
+  // its modality says meanwhile: dropped while the window still shows, the modality
+  // would leave it blocking every other window after it hides. So it is dropped once
+  // the window is hidden (here, or when the caller orders it out).
+  if (!host.isVisible())
+    host.setWindowModality(Qt::NonModal);
   return *session.response;
 }
 
@@ -100,4 +106,29 @@ void NSModalSession::windowWillClose(const NSWindow& window)
       if (session->loop)
         session->loop->quit();
     }
+}
+
+bool NSModalSession::blocks(const NSWindow& window)
+{
+  // A session that was stopped blocks nothing more while its loop winds down.
+  auto running = std::find_if(sessions().rbegin(), sessions().rend(), [](Session* s) { return !s->response; });
+  if (running == sessions().rend())
+    return false;
+  const NSWindow* modal = (*running)->window.get();
+  for (auto w = std::static_pointer_cast<const NSWindow>(window.weak_from_this().lock()); w; w = w->parent())
+    if (w.get() == modal)
+      return false;
+  return true;
+}
+
+void NSModalSession::windowDidHide(const NSWindow& window)
+{
+  if (runContext() != RunContext::live)
+    return;
+  for (Session* session : sessions())
+    if (session->window.get() == &window && !session->response)
+      return;
+  auto& host = window.host();
+  if (host.windowModality() != Qt::NonModal)
+    host.setWindowModality(Qt::NonModal);
 }

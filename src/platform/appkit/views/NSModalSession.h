@@ -42,4 +42,9 @@ public:
   static std::shared_ptr<NSWindow> modalWindow();
   // Closing the window of a running session stops it.
   static void windowWillClose(const NSWindow& window);
+  // A window hidden after its session ended stops being modal.
+  static void windowDidHide(const NSWindow& window);
+  // Whether a running session refuses the window input and key status: every window
+  // but the innermost session's and its child windows (sheets, popovers, child popups).
+  static bool blocks(const NSWindow& window);
 };

@@ -36,6 +36,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestHooks.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QWindow>
 
@@ -84,8 +85,10 @@ void installLayoutPass()
   MainScheduler::main().addTurnEndObserver([] {
     auto all = windows();
     for (NSWindow* window : all)
-      if (isLiving(window))
+      if (isLiving(window)) {
         window->layoutIfNeeded();
+        window->host().shapeIfNeeded();
+      }
   });
 }
 
@@ -598,7 +601,19 @@ void NSWindow::hostGeometryChanged(NSRect contentRectOnScreen)
   applyContentRect(rect, true);
 }
 
-void NSWindow::hostDecorationsChanged(NSEdgeInsets decorations) { impl_->decorations = decorations; }
+void NSWindow::hostDecorationsChanged(NSEdgeInsets decorations)
+{
+  const bool first = !impl_->decorationsKnown;
+  impl_->decorationsKnown = true;
+  if (decorations == impl_->decorations)
+    return;
+  // The frame placed before the desktop had framed the window was reckoned without its
+  // decorations: that frame stands, and the content makes room for them.
+  const NSRect placed = frame();
+  impl_->decorations = decorations;
+  if (first && !framingGroup())
+    applyOwnContentRect(contentRect(placed), false, true);
+}
 
 void NSWindow::standAlone()
 {
@@ -617,8 +632,29 @@ void NSWindow::standAlone()
 
 void NSWindow::hostActivated()
 {
-  if (isVisible() && !isKeyWindow())
+  if (!isVisible())
+    return;
+  if (NSModalSession::blocks(*this)) {
+    // The desktop activated a window that a modal session blocks (a click on it, or
+    // the window manager's pick after another window went): the session's window
+    // takes the keyboard back, and this one does not become key.
+    if (auto modal = NSModalSession::modalWindow(); modal && modal->isVisible() && !NSModalSession::blocks(*modal))
+      modal->activateHost();
+    return;
+  }
+  if (!isKeyWindow())
     makeKeyWindow();
+}
+
+// Asks the desktop to activate the window's frame, unless it is the active one already:
+// a request for the active window would come back as one more activation.
+void NSWindow::activateHost()
+{
+  if (runContext() != RunContext::live)
+    return;
+  QWidget* top = impl_->host->QWidget::window();
+  if (QApplication::activeWindow() != top)
+    top->activateWindow();
 }
 
 void NSWindow::hostCloseRequested()
@@ -715,6 +751,7 @@ void NSWindow::hide()
     child->orderOut(std::any());
   impl_->visible = false;
   impl_->host->hide();
+  NSModalSession::windowDidHide(*this);
   pointerLeft();
   std::erase(frontToBack(), this);
   const bool wasKey = isKeyWindow();
@@ -822,7 +859,7 @@ bool NSWindow::canBecomeMain() const
 void NSWindow::makeKeyWindow()
 {
   assertMainThread("NSWindow::makeKeyWindow");
-  if (!isVisible() || !canBecomeKeyWindow() || isKeyWindow() || !isSelectedTab())
+  if (!isVisible() || !canBecomeKeyWindow() || isKeyWindow() || !isSelectedTab() || NSModalSession::blocks(*this))
     return;
   becomeKeyWindow();
 }
@@ -853,8 +890,7 @@ void NSWindow::becomeKeyWindow()
     if (canBecomeMain())
       makeMain();
   }
-  if (runContext() == RunContext::live)
-    impl_->host->QWidget::window()->activateWindow();
+  activateHost();
   auto first = std::dynamic_pointer_cast<NSView>(firstResponder());
   if (first)
     first->impl_->widget->setFocus(Qt::OtherFocusReason);
@@ -1059,10 +1095,11 @@ void NSWindow::moveTabToNewWindow(const std::any& sender)
   auto group = framingGroup();
   if (!group || group->windows_.size() < 2)
     return;
+  const NSRect groupFrame = frame();
   leaveTabGroup();
-  // A frame of its own, a little below and to the right of the group's.
+  // A frame of its own of the group's size, a little below and to the right of it.
   constexpr CGFloat offset = 20;
-  applyOwnContentRect(impl_->contentRect.offsetBy(offset, -offset), false, true);
+  applyOwnContentRect(contentRect(groupFrame.offsetBy(offset, -offset)), false, true);
   standAlone();
   makeKeyAndOrderFront(sender);
 }
@@ -1763,6 +1800,7 @@ void NSWindow::layoutIfNeeded()
   if (impl_->autorecalculatesKeyViewLoop || !impl_->loopBuilt)
     recalculateKeyViewLoop();
   updateTrackingAreas();
+  impl_->host->noteContentChanged();
 }
 
 // Accessors

@@ -375,6 +375,7 @@ protected:
 
 private:
   void redisplayAll();
+  void activateHost();
   friend class NSWindowTabGroup;
   friend class detail::TabFrame;
 

@@ -9,6 +9,7 @@
 #include "platform/foundation/TestHooks.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -118,9 +119,11 @@ void NSWindowTabGroup::insert(NSWindow& window, std::size_t index)
     return;
   }
 
-  // It takes the group's frame.
-  window.applyOwnContentRect(selected_->impl_->contentRect, true, true);
+  // It takes the group's frame, its decorations first, so that the move it hears of
+  // tells the group's frame.
   window.impl_->decorations = selected_->impl_->decorations;
+  window.impl_->decorationsKnown = selected_->impl_->decorationsKnown;
+  window.applyOwnContentRect(selected_->impl_->contentRect, true, true);
   updateFrame();
   if (isShown()) {
     window.showAsTab();
@@ -235,9 +238,15 @@ void NSWindowTabGroup::updateFrame()
   const bool wanted = !windows_.empty() && (windows_.size() >= 2 || tabBarShownByUser_);
   if (wanted) {
     if (!frame_) {
+      // The tab bar takes its room from the content: the frame stays where it was.
+      const NSRect outer = selected_->frame();
       frame_ = std::make_unique<detail::TabFrame>(*this);
-      frame_->setContentGeometry(detail::Geometry::pixelRect(detail::Geometry::qtScreenRect(
-          selected_->impl_->contentRect, NSPlatformSettings::shared().primaryScreenHeight())));
+      frame_->refreshMenuBar(); // its bar counts among the decorations
+      const NSRect content = selected_->contentRect(outer);
+      for (NSWindow* window : windows_)
+        window->applyOwnContentRect(content, true, window == selected_);
+      frame_->setContentGeometry(detail::Geometry::pixelRect(
+          detail::Geometry::qtScreenRect(content, NSPlatformSettings::shared().primaryScreenHeight())));
     }
     for (NSWindow* window : windows_)
       frame_->embed(window->host());
@@ -250,10 +259,15 @@ void NSWindowTabGroup::updateFrame()
   }
   if (!frame_)
     return;
-  // Back to an ordinary frame: the last window's host stands alone again.
+  // Back to an ordinary frame: the last window's host stands alone again, in the same
+  // frame, its content taking back the tab bar's room.
+  const std::optional<NSRect> outer = windows_.size() == 1 ? std::optional(windows_.front()->frame()) : std::nullopt;
   for (NSWindow* window : windows_)
     frame_->release(window->host());
   detail::TabFrame::dispose(std::move(frame_));
-  if (windows_.size() == 1)
-    windows_.front()->standAlone();
+  if (outer) {
+    NSWindow* last = windows_.front();
+    last->applyOwnContentRect(last->contentRect(*outer), true, true);
+    last->standAlone();
+  }
 }

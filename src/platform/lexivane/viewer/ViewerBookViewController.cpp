@@ -31,6 +31,7 @@
 #include "platform/lexivane/viewer/speech/PresentationSpeechViewer.h"
 #include "platform/lexivane/viewer/detail/ReflowablePointsOfInterest.h"
 #include "platform/lexivane/viewer/detail/ReflowablePresentation.h"
+#include "platform/lexivane/viewer/detail/SelectionUnits.h"
 #include "platform/lexivane/viewer/fixed/FixedLayoutPresentation.h"
 
 #include <algorithm>
@@ -482,11 +483,34 @@ struct ViewerBookViewController::Impl final : ViewerPresentation::Host {
       highlightSelection("fasthighlight");
   }
 
+  // A double click selects the word under the pointer and a triple click its paragraph,
+  // as a drag over them would.
+  bool selectUnitAt(QPointF point, int count)
+  {
+    const auto location = reflowable->locationAt(point);
+    const auto* chapter = location ? text->chapter(location->spineIndex()) : nullptr;
+    if (!chapter)
+      return false;
+    const auto span = count == 2 ? detail::wordAround(*chapter, location->offset())
+                                 : detail::blockAround(*chapter, location->offset());
+    if (!span)
+      return false;
+    const JQBookLocation start(location->bookId(), location->spineIndex(), location->idref(), span->first);
+    const JQBookLocation end(location->bookId(), location->spineIndex(), location->idref(), span->second);
+    const auto made = book->createRange(start, end, 0, true);
+    setSelection(made ? *made : JQBookTextRange(start, end, 0), true);
+    if (fastHighlight)
+      highlightSelection("fasthighlight");
+    return true;
+  }
+
   void clicked(QPointF point, int count)
   {
     if (!reflowable)
       return;
     const auto target = delegate.lock();
+    if (count >= 2 && !reflowable->imageAt(point) && selectUnitAt(point, count))
+      return;
     if (selection) {
       setSelection(std::nullopt, true);
       return;

@@ -94,12 +94,14 @@ int main(int argc, char** argv)
 
   NSApp->setMainMenu(mainMenu());
   Demo demo = makeDemo();
-  // Low enough on the screen for both bars above the content.
-  demo.window->setFrameOrigin({200, 150});
   auto first = reader("Middlemarch");
   auto second = reader("Persuasion");
   demo.window->addTabbedWindow(first, NSWindowOrderingMode::above);
   first->addTabbedWindow(second, NSWindowOrderingMode::above);
+  // The tab bar took its room from the content: the content gets its size back, low
+  // enough on the screen for both bars above it.
+  demo.window->setContentSize({480, 524});
+  demo.window->setFrameOrigin({200, 150});
   demo.window->makeKeyAndOrderFront({});
   NSApp->activate(true);
 

@@ -248,4 +248,29 @@ TEST_F(ViewerSelection, AnOpenMenuFollowsItsTargetWhileThePageMoves)
   EXPECT_TRUE(recorder->calls.empty()) << "a dismissed menu is no longer followed";
 }
 
+// A double click selects the word under the pointer, a triple click its paragraph; on
+// white space a double click selects nothing.
+TEST_F(ViewerSelection, ADoubleClickSelectsTheWordAndATripleClickTheParagraph)
+{
+  const auto selected = [&] {
+    const auto catcher = std::make_shared<TextCatcher>();
+    driver->viewer().getSelectionTextAsync(catcher);
+    driver->settle();
+    return catcher->text;
+  };
+  const auto at = offsetOf("anemones");
+  driver->click(middleOf(at + 2, at + 3), 2);
+  EXPECT_EQ(selected(), "anemones");
+  ASSERT_TRUE(driver->delegate().lastSelection);
+  EXPECT_EQ(driver->delegate().lastSelection->startLocation().offset(), at);
+
+  driver->click(middleOf(at + 2, at + 3), 3);
+  EXPECT_EQ(selected(), firstParagraph);
+
+  driver->click(middleOf(at + 2, at + 3)); // a click clears it
+  const auto space = offsetOf(" twice");
+  driver->click(middleOf(space, space + 1), 2);
+  EXPECT_EQ(selected(), "");
+}
+
 } // namespace

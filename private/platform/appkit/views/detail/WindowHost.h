@@ -5,7 +5,9 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class NSDraggingInfo;
 class NSWindow;
@@ -18,6 +20,13 @@ namespace detail {
 // one) above the content area with the frame view's widget, tracks the pointer, keeps
 // Qt's own Tab chain out of the way and reports what the desktop does to the window
 // (moves, resizes, activation, the close button).
+// The desktop's decorations around a top-level widget (top, left, bottom, right), once it
+// has framed it: a window not yet on screen shows none, which measures nothing.
+std::optional<NSEdgeInsets> desktopDecorations(const QWidget& window);
+// Calls `exposed` each time the top-level widget's native window is exposed; the first
+// exposure comes once the desktop has framed the window. Installed once per widget.
+void watchExposure(QWidget& window, std::function<void()> exposed);
+
 class WindowHost : public QWidget, public MenuBarFrame {
 public:
   // How the window's style maps onto the desktop's frame.
@@ -56,6 +65,11 @@ public:
   // A window of its own shape (a popover's bubble) has a see-through background,
   // whatever its colour.
   void setShaped();
+  // A see-through window on a desktop that does not composite takes the shape of what
+  // it paints, where it would otherwise show black. Its content changes (it shows,
+  // resizes, lays out) mark the shape, which is taken at the end of the turn.
+  void noteContentChanged() { shapeDirty_ = true; }
+  void shapeIfNeeded();
 
 protected:
   void leaveEvent(QEvent* event) override;
@@ -88,6 +102,9 @@ private:
   NSSize minSize_;
   NSSize maxSize_;
   bool shaped_ = false;
+  bool translucent_ = false;
+  bool maskedByContent_ = false;
+  bool shapeDirty_ = false;
   std::unique_ptr<NSDraggingInfo> dragInfo_; // while a drag is over the window
   unsigned dragOperation_ = 0;                 // what the destination last answered
 };

@@ -95,6 +95,8 @@ public:
   void setSearchTerm(const std::string& term) override;
   const std::string& searchTerm() const { return searchTerm_; }
   void setPointer(Pointer pointer) { pointer_ = std::move(pointer); }
+  // The next press starts a new run of clicks, however soon it comes (for tests).
+  void forgetClicks() { clickCount_ = 0; }
   void setOverscroll(double fraction) { overscroll_ = fraction; }
 
   // Geometry, in view coordinates (y down from the view's top).
@@ -201,6 +203,7 @@ private:
   QPointF pressedAt_;
   bool dragging_ = false;
   int clickCount_ = 0;
+  double lastPressTime_ = 0;
   std::optional<std::tuple<bool, double, double>> reportedPageSize_;
   std::vector<std::pair<double, double>> wheelSteps_; // (time, points)
   bool fastScrolling_ = false;

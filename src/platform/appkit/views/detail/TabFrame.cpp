@@ -299,8 +299,11 @@ void TabFrame::showSelected()
     }
     const Qt::WindowFlags wanted = WindowHost::flags(style);
     if (windowFlags() != wanted) {
+      // As for a window host: the new flags would make the position the frame's.
       const bool wasVisible = isVisible();
+      const QRect geometry = this->geometry();
       setWindowFlags(wanted);
+      setGeometry(geometry);
       if (wasVisible)
         show(); // Qt hides a window whose flags change
     }
@@ -336,12 +339,10 @@ void TabFrame::reportGeometry()
   NSWindow* current = selected();
   if (!current)
     return;
-  const QRect frame = frameGeometry();
+  if (const auto decorations = desktopDecorations(*this))
+    for (const auto& window : group_.windows())
+      window->hostDecorationsChanged(*decorations);
   const QRect inner = geometry();
-  const NSEdgeInsets decorations{CGFloat(inner.top() - frame.top()), CGFloat(inner.left() - frame.left()),
-                                 CGFloat(frame.bottom() - inner.bottom()), CGFloat(frame.right() - inner.right())};
-  for (const auto& window : group_.windows())
-    window->hostDecorationsChanged(decorations);
   const QRect content = inner.adjusted(0, barsHeight(), 0, 0);
   current->hostGeometryChanged(Geometry::screenRect(QRectF(content), NSPlatformSettings::shared().primaryScreenHeight()));
 }
@@ -356,6 +357,7 @@ void TabFrame::moveEvent(QMoveEvent*) { reportGeometry(); }
 
 void TabFrame::showEvent(QShowEvent*)
 {
+  watchExposure(*this, [this] { reportGeometry(); });
   layOut();
   reportGeometry();
 }

@@ -6,14 +6,17 @@
 #include "platform/appkit/views/NSDraggingInfo.h"
 #include "platform/appkit/views/NSDraggingSession.h"
 #include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/detail/DesktopCompositing.h"
 #include "platform/appkit/views/detail/DragSource.h"
 #include "platform/appkit/views/detail/EventDispatch.h"
 #include "platform/appkit/views/detail/EventTranslation.h"
 #include "platform/appkit/views/detail/MimeConversion.h"
 #include "platform/foundation/TestHooks.h"
 
+#include <QBitmap>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -21,6 +24,44 @@
 #include <unordered_set>
 
 namespace detail {
+
+namespace {
+
+class ExposureWatcher final : public QObject {
+public:
+  ExposureWatcher(QObject* parent, std::function<void()> exposed) : QObject(parent), exposed_(std::move(exposed)) {}
+
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == QEvent::Expose)
+      exposed_();
+    return false;
+  }
+
+private:
+  std::function<void()> exposed_;
+};
+
+} // namespace
+
+std::optional<NSEdgeInsets> desktopDecorations(const QWidget& window)
+{
+  const QWindow* handle = window.windowHandle();
+  if (!handle || !handle->isExposed())
+    return std::nullopt;
+  const QRect frame = window.frameGeometry();
+  const QRect inner = window.geometry();
+  return NSEdgeInsets{CGFloat(inner.top() - frame.top()), CGFloat(inner.left() - frame.left()),
+                      CGFloat(frame.bottom() - inner.bottom()), CGFloat(frame.right() - inner.right())};
+}
+
+void watchExposure(QWidget& window, std::function<void()> exposed)
+{
+  QWindow* handle = window.windowHandle();
+  if (!handle || handle->findChild<ExposureWatcher*>(QString(), Qt::FindDirectChildrenOnly))
+    return;
+  handle->installEventFilter(new ExposureWatcher(handle, std::move(exposed)));
+}
 
 namespace {
 std::unordered_set<const QObject*>& liveWindowHosts()
@@ -72,12 +113,45 @@ void WindowHost::applyStyle(const Style& style)
   const Qt::WindowFlags wanted = flags(style);
   if (windowFlags() != wanted) {
     // New flags hide a window: one that showed shows again, or it stays unpainted.
+    // Qt then takes the window's position as its frame's, which the desktop would shift
+    // by the decorations: the content geometry is set again.
     const bool shown = isVisible();
+    const QRect geometry = this->geometry();
     setWindowFlags(wanted);
+    setGeometry(geometry);
     if (shown)
       show();
   }
-  setAttribute(Qt::WA_TranslucentBackground, style.translucent || shaped_);
+  translucent_ = style.translucent;
+  // A see-through background needs a desktop that composites; without one the window
+  // is shaped to its content instead.
+  setAttribute(Qt::WA_TranslucentBackground, shaped_ || (translucent_ && desktopComposites()));
+  noteContentChanged();
+}
+
+void WindowHost::shapeIfNeeded()
+{
+  if (!shapeDirty_)
+    return;
+  shapeDirty_ = false;
+  if (shaped_ || !isWindow() || !isVisible() || (!translucent_ && !maskedByContent_))
+    return;
+  if (!translucent_ || desktopComposites()) {
+    clearMask();
+    maskedByContent_ = false;
+    return;
+  }
+  QImage picture(size(), QImage::Format_ARGB32);
+  picture.fill(Qt::transparent);
+  render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+  // Only what is painted whole stays: a soft edge or a shadow would show over black.
+  for (int y = 0; y < picture.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < picture.width(); ++x)
+      line[x] = qAlpha(line[x]) >= 250 ? 0xff000000u : 0u;
+  }
+  setMask(QBitmap::fromImage(picture.createAlphaMask(Qt::ThresholdAlphaDither)));
+  maskedByContent_ = true;
 }
 
 void WindowHost::setShaped()
@@ -172,10 +246,9 @@ void WindowHost::reportGeometry()
   // Inside a tab frame, the frame reports for the selected window.
   if (!isVisible() || !isWindow())
     return;
-  const QRect frame = frameGeometry();
+  if (const auto decorations = desktopDecorations(*this))
+    window_.hostDecorationsChanged(*decorations);
   const QRect inner = geometry();
-  window_.hostDecorationsChanged({CGFloat(inner.top() - frame.top()), CGFloat(inner.left() - frame.left()),
-                                  CGFloat(frame.bottom() - inner.bottom()), CGFloat(frame.right() - inner.right())});
   window_.hostGeometryChanged(Geometry::screenRect(QRectF(inner.adjusted(0, menuBarHeight(), 0, 0)),
                                                    NSPlatformSettings::shared().primaryScreenHeight()));
 }
@@ -186,9 +259,16 @@ void WindowHost::resizeEvent(QResizeEvent*)
 {
   layOutContent();
   reportGeometry();
+  noteContentChanged();
 }
 
-void WindowHost::showEvent(QShowEvent*) { reportGeometry(); }
+void WindowHost::showEvent(QShowEvent*)
+{
+  if (isWindow())
+    watchExposure(*this, [this] { reportGeometry(); });
+  reportGeometry();
+  noteContentChanged();
+}
 
 void WindowHost::changeEvent(QEvent* event)
 {

@@ -38,6 +38,7 @@ struct NSWindow::Impl {
   bool preventsTermination = true;
   NSRect contentRect; // screen coordinates
   NSEdgeInsets decorations; // the desktop's, around the host that holds the window
+  bool decorationsKnown = false; // measured on screen, or taken from a window that was
   std::string tabbingIdentifier;
   NSWindowTabbingMode tabbingMode = NSWindowTabbingMode::automatic;
   std::shared_ptr<NSWindowTabGroup> tabGroup;

@@ -1,5 +1,7 @@
 #include "platform/lexivane/viewer/detail/ReflowablePresentation.h"
 
+#include "platform/appkit/views/NSEvent.h"
+
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/graphics/detail/ImageData.h"
 #include "platform/appkit/views/detail/NativeHostView.h"
@@ -1039,17 +1041,22 @@ void ReflowablePresentation::mouse(QMouseEvent& event)
   const auto point = event.position();
   switch (event.type()) {
   case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonDblClick: {
     if (event.button() != Qt::LeftButton)
       return;
+    // Qt tells a double click but no triple one: presses close in time and place count
+    // on from the last, as the kit's clicks do.
+    const double now = MainScheduler::main().now();
+    const bool follows = clickCount_ > 0 && now - lastPressTime_ <= NSEvent::doubleClickInterval() &&
+                         (point - pressedAt_).manhattanLength() < 6;
+    clickCount_ = follows ? std::min(clickCount_ + 1, 3) : 1;
+    if (event.type() == QEvent::MouseButtonDblClick)
+      clickCount_ = std::max(clickCount_, 2);
+    lastPressTime_ = now;
     pressedAt_ = point;
     dragging_ = false;
-    clickCount_ = 1;
     break;
-  case QEvent::MouseButtonDblClick:
-    pressedAt_ = point;
-    dragging_ = false;
-    clickCount_ = 2;
-    break;
+  }
   case QEvent::MouseMove:
     if (!(event.buttons() & Qt::LeftButton))
       return;

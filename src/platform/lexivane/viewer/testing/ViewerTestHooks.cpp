@@ -86,11 +86,16 @@ void scrollBy(ViewerBookViewController& viewer, double dy)
 
 void click(ViewerBookViewController& viewer, NSPoint at, int count)
 {
+  // As Qt delivers them: a press, then a double click for the second, a press again
+  // for the third, each with its release.
   auto& presentation = reflowable(viewer);
   const QPointF point(at.x, at.y);
-  send(presentation, count >= 2 ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, point, Qt::LeftButton,
-       Qt::LeftButton);
-  send(presentation, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+  presentation.forgetClicks();
+  for (int click = 1; click <= count; ++click) {
+    send(presentation, click == 2 ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, point, Qt::LeftButton,
+         Qt::LeftButton);
+    send(presentation, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+  }
 }
 
 void drag(ViewerBookViewController& viewer, NSPoint from, NSPoint to)

@@ -379,6 +379,7 @@ void NavBarViewController::setLastPageText(int number)
 
 void NavBarViewController::updatePageLabels(const PageLabels& pageLabels)
 {
+  labelJumps_.reset();
   if (pageLabels.empty()) {
     cachedPageLabels_.clear();
     pageLabelIndex_.reset();
@@ -435,6 +436,15 @@ void NavBarViewController::updateLocation(const JQBookLocation& location)
       break;
     }
   }
+  // While label jumps run, a report of one of them (or of the top of its page, just
+  // above its label) leaves the field on the last label asked for.
+  if (labelJumps_) {
+    const auto [first, last] = *labelJumps_;
+    if (pageLabelIndex_ && *pageLabelIndex_ + 1 >= first && *pageLabelIndex_ <= last && last < cachedPageLabels_.size())
+      pageLabelIndex_ = last;
+    else
+      labelJumps_.reset();
+  }
   std::string label;
   if (pageLabelIndex_) {
     label = cachedPageLabels_[*pageLabelIndex_].first;
@@ -489,6 +499,8 @@ void NavBarViewController::jumpToLabel(std::size_t index)
 {
   NSObject::cancelPreviousPerformRequests(this);
   isPagelabelChange_ = true;
+  labelJumps_ = {labelJumps_ ? labelJumps_->first : index, index};
+  pageLabelIndex_ = index;
   NSObject::perform(shared_from_this(), resetPageLabelChangeSelector, pageLabelChangeMark);
   sendUserChangedPage();
   if (auto viewer = lexivaneBookVC_.lock())
@@ -535,7 +547,11 @@ void NavBarViewController::previousPage()
   viewer->previousPage();
 }
 
-void NavBarViewController::resetPageLabelChange() { isPagelabelChange_ = false; }
+void NavBarViewController::resetPageLabelChange()
+{
+  isPagelabelChange_ = false;
+  labelJumps_.reset();
+}
 
 void NavBarViewController::pageLabelChanged()
 {

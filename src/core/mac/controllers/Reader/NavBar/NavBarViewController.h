@@ -195,6 +195,9 @@ private:
   std::optional<JQBookLocation> currentLocation_;
   PageLabels cachedPageLabels_;
   std::optional<std::size_t> pageLabelIndex_;
+  // The labels jumped to since the last quiet second, first and last: presses that come
+  // faster than the viewer reports each go one label on.
+  std::optional<std::pair<std::size_t, std::size_t>> labelJumps_;
   bool isPagelabelChange_ = false;
   bool pageIsAtBottom_ = false;
   bool ignoreForwardBack_ = false;

@@ -135,6 +135,35 @@ TEST_F(NavBarTest, ScrolledReadingJumpsFromLabelToLabelAndTurnsThePageAtTheLast)
   EXPECT_EQ(turns(analytics), std::vector<std::string>{"jump_next zpid=" + book->id()});
 }
 
+// A key held down turns faster than the viewer tells where it landed: every press goes
+// one label on, and a landing at the top of the line just above a label still counts as
+// that label's page.
+TEST_F(NavBarTest, PressesFasterThanTheViewerReportsEachGoOneLabelOn)
+{
+  open();
+  deliverBookLabels();
+  const auto labels = bookPageLabels();
+  ASSERT_GT(labels.size(), 8u);
+  goTo(*labels[2].second);
+  for (int press = 0; press < 3; ++press)
+    bar->nextPage(false);
+  advance(0.3);
+  EXPECT_EQ(viewer->currentLocation()->getCFI(), labels[5].second->getCFI());
+  EXPECT_EQ(field(), labels[5].first);
+
+  bar->nextPage(false);
+  // The viewer lands on the line that holds the label, whose top lies before it.
+  delegate->didNavigate(*labels[5].second);
+  EXPECT_EQ(field(), labels[6].first) << "the label asked for";
+  bar->nextPage(false);
+  advance(0.3);
+  EXPECT_EQ(viewer->currentLocation()->getCFI(), labels[7].second->getCFI());
+
+  advance(1.5);
+  goTo(*labels[2].second);
+  EXPECT_EQ(field(), labels[2].first) << "once the presses are over, the reader's place counts again";
+}
+
 TEST_F(NavBarTest, PaginatedPagesTurnThroughTheViewer)
 {
   auto& analytics = RecordingAnalyticsLogger::installed();

@@ -28,6 +28,8 @@ public:
   // None once the reader's book is gone.
   virtual std::shared_ptr<Book> currentBook() const = 0;
   virtual void deckAdded() = 0;
+  // A deck could not be added, renamed or deleted: what failed, and why.
+  virtual void deckChangeFailed(const std::string& /*what*/, const std::string& /*reason*/) {}
 };
 
 // The flashcard decks of the book open in one reader, newest first, over the account's

@@ -606,6 +606,12 @@ void FlashcardPanelCoordinator::deckAdded()
     model->loadDecks();
 }
 
+void FlashcardPanelCoordinator::deckChangeFailed(const std::string& what, const std::string& reason)
+{
+  DispatchQueue::main().async(
+      [what, reason] { presentError(what, reason.empty() ? NSLocalizedString("Please try again.") : reason); });
+}
+
 std::string FlashcardPanelCoordinator::bookId() const
 {
   const auto model = partners_.bookViewModel.lock();

@@ -104,6 +104,7 @@ public:
   // FlashcardDeckDelegate
   std::shared_ptr<Book> currentBook() const override;
   void deckAdded() override;
+  void deckChangeFailed(const std::string& what, const std::string& reason) override;
 
   const std::shared_ptr<WorkbookFlashcardsViewController>& workbookFlashcardsVC();
   const std::shared_ptr<PanelViewController2>& panelViewController();

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr CGFloat pageWidth = 420;
-constexpr CGFloat pageHeight = 360;
+constexpr CGFloat onboardingWidth = 420;
+constexpr CGFloat onboardingHeight = 360;
 constexpr CGFloat onboardingImageSide = 32;
 
 std::shared_ptr<BasicTextField> wrappingLabel(const std::shared_ptr<NSView>& parent, NSRect frame)
@@ -44,21 +44,21 @@ ReadAloudOnboardingViewController::~ReadAloudOnboardingViewController() = defaul
 // image at the left, and "Got It" centred at the bottom.
 void ReadAloudOnboardingViewController::loadView()
 {
-  auto root = make<BasicView>(NSRect{0, 0, pageWidth, pageHeight});
-  titleLabel_ = wrappingLabel(root, {onboardingImageSide, pageHeight - 56, pageWidth - 2 * onboardingImageSide, 20});
+  auto root = make<BasicView>(NSRect{0, 0, onboardingWidth, onboardingHeight});
+  titleLabel_ = wrappingLabel(root, {onboardingImageSide, onboardingHeight - 56, onboardingWidth - 2 * onboardingImageSide, 20});
   descriptionLabel_ =
-      wrappingLabel(root, {onboardingImageSide, pageHeight - 84, pageWidth - 2 * onboardingImageSide, 18});
+      wrappingLabel(root, {onboardingImageSide, onboardingHeight - 84, onboardingWidth - 2 * onboardingImageSide, 18});
   const std::pair<weak<BasicImageView>*, weak<BasicTextField>*> points[] = {
       {&settingsImageView_, &settingsLabel_}, {&voiceImageView_, &voiceLabel_}, {&moveImageView_, &moveLabel_}};
-  CGFloat y = pageHeight - 150;
+  CGFloat y = onboardingHeight - 150;
   for (const auto& [image, text] : points) {
     auto view = make<BasicImageView>(NSRect{onboardingImageSide, y + 4, 36, 36});
     root->addSubview(view);
     *image = view;
-    *text = wrappingLabel(root, {onboardingImageSide + 52, y, pageWidth - 2 * onboardingImageSide - 52, 44});
+    *text = wrappingLabel(root, {onboardingImageSide + 52, y, onboardingWidth - 2 * onboardingImageSide - 52, 44});
     y -= 64;
   }
-  auto ok = make<BasicButton>(NSRect{(pageWidth - 120) * 0.5, 24, 120, 32});
+  auto ok = make<BasicButton>(NSRect{(onboardingWidth - 120) * 0.5, 24, 120, 32});
   root->addSubview(ok);
   okButton_ = ok;
   theView_ = root;

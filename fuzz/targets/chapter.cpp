@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -59,7 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto pages = layout.pageCount();
   if (pages < 1 || layout.pageOf(chapter->length()) >= pages)
     std::abort();
-  (void)layout.rectsFor(0, chapter->length());
+  // The rectangles and the marks of a whole chapter cost most of a run: one input in
+  // eight (by its length, so that a finding replays alike) asks for them, the others for
+  // a short span and a plain page.
+  const bool whole = size % 8 == 0;
+  (void)layout.rectsFor(0, whole ? chapter->length() : std::min<std::int64_t>(chapter->length(), 32));
   (void)layout.offsetAt(QPointF(columnWidth / 2, pageHeight / 2));
 
   // One page for every run: a picture made for each input cost more than its drawing.
@@ -68,10 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   page.fill(Qt::white);
   QPainter painter(&page);
   painter.scale(0.25, 0.25);
-  // A marked page takes twice as long to draw as a plain one: one input in eight (by its
-  // length, so that a finding replays alike) draws the whole chapter marked.
   std::vector<ChapterLayout::Mark> marks;
-  if (size % 8 == 0)
+  if (whole)
     marks.push_back({0, chapter->length(), QColor(255, 255, 0), QColor()});
   layout.draw(painter, QRectF(0, 0, columnWidth, pageHeight), marks);
   return 0;

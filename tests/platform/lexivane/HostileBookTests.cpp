@@ -240,9 +240,11 @@ TEST_F(LibraryTest, HostileSideLoadedFilesAreLeftOutWithTheirReason)
   for (const auto& line : capture.lines())
     refused += line.level == "error" && line.message.find("is not a readable book") != std::string::npos;
   EXPECT_EQ(refused, hostileBooks().size() - 2);
-  for (const auto& hostile : hostileBooks())
-    if (std::string(hostile.name) != "too-many-entries" && std::string(hostile.name) != "inflates-past-its-header")
+  for (const auto& hostile : hostileBooks()) {
+    if (std::string(hostile.name) != "too-many-entries" && std::string(hostile.name) != "inflates-past-its-header") {
       EXPECT_EQ(library.sideLoadedRefusal(std::string(hostile.name) + ".epub"), hostile.shortReason) << hostile.name;
+    }
+  }
   EXPECT_TRUE(std::filesystem::is_empty(libraryFolder()));
 }
 

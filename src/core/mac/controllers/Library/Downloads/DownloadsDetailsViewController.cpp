@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr CGFloat width = 420;
+constexpr CGFloat panelWidth = 420;
 constexpr CGFloat topHeight = 150;
 
 std::shared_ptr<BasicTextField> makeLabel(NSRect frame)
@@ -74,7 +74,7 @@ void DownloadsDetailsViewController::loadView()
 {
   topHeight_ = topHeight;
   auto root = make<BasicView>(NSCoder{});
-  root->setFrame({0, 0, width, topHeight + closedHeight});
+  root->setFrame({0, 0, panelWidth, topHeight + closedHeight});
   const auto top = NSAutoresizingMaskOptions{NSAutoresizingMaskOptions::minYMargin};
 
   auto heading = makeLabel({16, closedHeight + topHeight - 30, 300, 20});
@@ -104,25 +104,25 @@ void DownloadsDetailsViewController::loadView()
   auto barHeight = bar->heightAnchor().constraintEqualToConstant(8);
 
   auto cancel = make<BasicButton>(NSCoder{});
-  cancel->setFrame({width - 96, closedHeight + 30, 80, 28});
+  cancel->setFrame({panelWidth - 96, closedHeight + 30, 80, 28});
   cancel->setAutoresizingMask(top);
   root->addSubview(cancel);
 
-  auto area = make<NSView>(NSRect{0, 0, width, closedHeight});
+  auto area = make<NSView>(NSRect{0, 0, panelWidth, closedHeight});
   area->setTranslatesAutoresizingMaskIntoConstraints(false);
   root->addSubview(area);
   auto areaHeight = area->heightAnchor().constraintEqualToConstant(closedHeight);
   auto pending = makeLabel({16, openedHeight - 28, 300, 20});
   pending->setAutoresizingMask(top);
   area->addSubview(pending);
-  auto line = make<BasicBox>(NSRect{0, openedHeight - 36, width, 1});
+  auto line = make<BasicBox>(NSRect{0, openedHeight - 36, panelWidth, 1});
   line->setAutoresizingMask(top);
   area->addSubview(line);
-  auto scroll = make<BasicScrollView>(NSRect{0, 0, width, openedHeight - 36});
+  auto scroll = make<BasicScrollView>(NSRect{0, 0, panelWidth, openedHeight - 36});
   scroll->setHasVerticalScroller(true);
   scroll->setDrawsBackground(false);
   scroll->setAutoresizingMask(top);
-  auto table = make<BasicTableView>(NSRect{0, 0, width, openedHeight - 36});
+  auto table = make<BasicTableView>(NSRect{0, 0, panelWidth, openedHeight - 36});
   table->addTableColumn(std::make_shared<NSTableColumn>("book"));
   table->setRowHeight(DownloadDetailsItem::rowHeight);
   table->register_([] { return make<DownloadDetailsItem>(NSCoder{}); }, DownloadDetailsItem::identifier);

@@ -28,6 +28,13 @@ public:
   QRect tabRect(std::size_t index) const;
   QRect closeRect(std::size_t index) const;
   std::optional<std::size_t> tabAt(QPoint point) const;
+  // The tabs as a screen reader and the tests read them: one window each.
+  std::size_t tabCount() const { return count(); }
+  std::shared_ptr<NSWindow> tabWindow(std::size_t index) const;
+  bool isSelectedTab(std::size_t index) const;
+  // The tab bar that the object is, or null; safe on any object (see ViewWidget::of).
+  static TabBar* of(const QObject* object);
+  ~TabBar() override;
 
 protected:
   void paintEvent(QPaintEvent* event) override;

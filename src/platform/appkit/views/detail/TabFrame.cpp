@@ -9,6 +9,7 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/NSWindowTabGroup.h"
 #include "platform/appkit/views/detail/MenuTracking.h"
+#include "platform/appkit/views/detail/TabBarAccessibility.h"
 #include "platform/foundation/TestHooks.h"
 
 #include <QCloseEvent>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace detail {
 
@@ -46,10 +48,39 @@ BarColors colorsFor(const NSWindow* window)
 
 // The bar
 
+namespace {
+std::unordered_set<const QObject*>& liveTabBars()
+{
+  static std::unordered_set<const QObject*> bars;
+  return bars;
+}
+} // namespace
+
 TabBar::TabBar(TabFrame& frame) : QWidget(&frame), frame_(frame)
 {
+  liveTabBars().insert(this);
+  installTabBarAccessibility();
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);
+}
+
+TabBar::~TabBar() { liveTabBars().erase(this); }
+
+TabBar* TabBar::of(const QObject* object)
+{
+  return liveTabBars().contains(object) ? static_cast<TabBar*>(const_cast<QObject*>(object)) : nullptr;
+}
+
+std::shared_ptr<NSWindow> TabBar::tabWindow(std::size_t index) const
+{
+  const auto windows = frame_.group().windows();
+  return index < windows.size() ? windows[index] : nullptr;
+}
+
+bool TabBar::isSelectedTab(std::size_t index) const
+{
+  const auto window = tabWindow(index);
+  return window && window == frame_.group().selectedWindow();
 }
 
 std::size_t TabBar::count() const { return frame_.group().windows().size(); }

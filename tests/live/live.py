@@ -1,0 +1,915 @@
+"""The application as a person uses it.
+
+The real binary runs on a virtual X display of its own, under a real window manager
+(openbox), inside a private session bus with the accessibility registry. A test moves
+the pointer, clicks and types through XTest, the X server's own input path; it finds
+what to click and checks what changed through the accessibility tree (AT-SPI) and the
+pixels of the screen.
+
+Every wait is bounded and polls what the screen or the tree shows; nothing sleeps for
+a fixed time to let the application catch up. A step that overruns its limit, a crash,
+an application that stops answering, and a click that changes nothing all fail the
+test, and leave a picture of the screen and the application's log beside the test's
+other pictures.
+"""
+
+import contextlib
+import ctypes
+import ctypes.util
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from PIL import Image, ImageChops
+from Xlib import X, XK, display as xdisplay
+from Xlib.ext import xtest
+
+# Generous for a debug build on two busy cores; a step normally takes a fraction.
+STEP_SECONDS = float(os.environ.get("LIVE_STEP_SECONDS", "30"))
+POLL_SECONDS = 0.05
+SCREEN = (1600, 1000)
+
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+class LiveFailure(AssertionError):
+    pass
+
+
+class Moved(LiveFailure):
+    """An object found for a click came to stand for something else before the click."""
+
+
+def deadline_after(seconds):
+    return time.monotonic() + (STEP_SECONDS if seconds is None else seconds)
+
+
+def wait_until(check, what, seconds=None, app=None):
+    """Polls check() until it answers something true and returns that; fails after the
+    limit, or as soon as the application is gone."""
+    limit = deadline_after(seconds)
+    while True:
+        result = check()
+        if result:
+            return result
+        if app is not None:
+            app.assert_running()
+        if time.monotonic() > limit:
+            raise LiveFailure("timed out waiting for " + what)
+        time.sleep(POLL_SECONDS)
+
+
+# ---------------------------------------------------------------------------------------
+# The desktop: X server, window manager, session bus
+
+
+def _free_display():
+    numbers = list(range(300, 600))
+    random.shuffle(numbers)
+    for number in numbers:
+        if not os.path.exists("/tmp/.X%d-lock" % number) and not os.path.exists("/tmp/.X11-unix/X%d" % number):
+            return number
+    raise LiveFailure("no free display number")
+
+
+
+
+_bus = {}
+
+
+def _session_bus(environment):
+    """One session bus, with its accessibility registry, for the whole test process: the
+    accessibility library connects to the first bus it meets and keeps to it."""
+    if not _bus:
+        import atexit
+        bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1",
+                              "--nopidfile"], env=environment, capture_output=True, text=True, timeout=20)
+        lines = bus.stdout.split()
+        if bus.returncode != 0 or len(lines) < 2:
+            raise LiveFailure("the session bus did not start: " + bus.stderr)
+        _bus["address"], _bus["pid"] = lines[0], int(lines[1])
+
+        def stop():
+            with contextlib.suppress(ProcessLookupError):
+                os.kill(_bus["pid"], signal.SIGTERM)
+        atexit.register(stop)
+    return _bus["address"]
+
+
+class Desktop:
+    """A virtual display under openbox with a private session bus and the AT-SPI
+    registry, torn down with everything started on it."""
+
+    def __init__(self, folder, size=SCREEN, window_manager=True):
+        self.folder = folder
+        self.size = size
+        self.processes = []
+        self.environment = dict(os.environ)
+        for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY", "SESSION_MANAGER"):
+            self.environment.pop(name, None)
+        self.number = None
+        self.window_manager = window_manager
+
+    def start(self):
+        os.makedirs(self.folder, exist_ok=True)
+        for attempt in range(5):
+            self.number = _free_display()
+            server = self._spawn(["Xvfb", ":%d" % self.number, "-screen", "0", "%dx%dx24" % self.size,
+                                  "-nolisten", "tcp", "-noreset"], "xvfb.log")
+            socket = "/tmp/.X11-unix/X%d" % self.number
+            limit = deadline_after(20)
+            while not os.path.exists(socket) and server.poll() is None and time.monotonic() < limit:
+                time.sleep(POLL_SECONDS)
+            if os.path.exists(socket) and server.poll() is None:
+                break
+            self._stop(server)
+        else:
+            raise LiveFailure("the virtual display did not start")
+        self.environment["DISPLAY"] = ":%d" % self.number
+        self.environment["DBUS_SESSION_BUS_ADDRESS"] = _session_bus(self.environment)
+        if self.window_manager:
+            # The window manager as installed, with its stock configuration.
+            self.wm = self._spawn(["openbox", "--config-file", "/etc/xdg/openbox/rc.xml"], "openbox.log")
+        os.environ.update({k: self.environment[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
+        self.x = xdisplay.Display(self.environment["DISPLAY"])
+        if self.window_manager:
+            # Ready once it owns the screen's window-manager selection.
+            selection = self.x.intern_atom("WM_S0")
+            wait_until(lambda: self.x.get_selection_owner(selection) != X.NONE, "the window manager")
+        return self
+
+    def _spawn(self, command, log):
+        out = open(os.path.join(self.folder, log), "wb")
+        process = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT, env=self.environment,
+                                   start_new_session=True)
+        self.processes.append(process)
+        return process
+
+    @staticmethod
+    def _stop(process):
+        if process.poll() is None:
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(process.pid, signal.SIGTERM)
+            try:
+                process.wait(10)
+            except subprocess.TimeoutExpired:
+                with contextlib.suppress(ProcessLookupError):
+                    os.killpg(process.pid, signal.SIGKILL)
+                process.wait(10)
+
+    def stop(self):
+        with contextlib.suppress(Exception):
+            self.x.close()
+        for process in reversed(self.processes):
+            self._stop(process)
+
+    # -- pixels
+
+    def screenshot(self):
+        root = self.x.screen().root
+        geometry = root.get_geometry()
+        raw = root.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF)
+        return Image.frombytes("RGB", (geometry.width, geometry.height), raw.data, "raw", "BGRX")
+
+    # -- input through XTest
+
+    def _sync(self):
+        self.x.sync()
+
+    def move(self, x, y):
+        xtest.fake_input(self.x, X.MotionNotify, x=int(x), y=int(y))
+        self._sync()
+
+    def pointer(self):
+        reply = self.x.screen().root.query_pointer()
+        return reply.root_x, reply.root_y
+
+    def press(self, button=1):
+        xtest.fake_input(self.x, X.ButtonPress, button)
+        self._sync()
+
+    def release(self, button=1):
+        xtest.fake_input(self.x, X.ButtonRelease, button)
+        self._sync()
+
+    def click(self, x, y, button=1, count=1):
+        self.move(x, y)
+        # A real pointer rests a moment before its press; the toolkit sees the move first.
+        time.sleep(0.03)
+        for index in range(count):
+            self.press(button)
+            time.sleep(0.01)
+            self.release(button)
+            if index + 1 < count:
+                time.sleep(0.06)
+
+    def drag(self, start, end, steps=12):
+        self.move(*start)
+        time.sleep(0.03)
+        self.press()
+        for step in range(1, steps + 1):
+            time.sleep(0.015)
+            self.move(start[0] + (end[0] - start[0]) * step / steps, start[1] + (end[1] - start[1]) * step / steps)
+        time.sleep(0.03)
+        self.release()
+
+    def wheel(self, x, y, clicks):
+        self.move(x, y)
+        button = 5 if clicks > 0 else 4
+        for _ in range(abs(clicks)):
+            self.press(button)
+            self.release(button)
+
+    def keycode(self, name):
+        if len(name) == 1:
+            keysym = XK.string_to_keysym(name) or ord(name)
+        else:
+            keysym = XK.string_to_keysym(name)
+        if not keysym:
+            raise ValueError("no key named " + name)
+        code = self.x.keysym_to_keycode(keysym)
+        if not code:
+            raise ValueError("the keyboard has no key for " + name)
+        shifted = self.x.keycode_to_keysym(code, 0) != keysym and self.x.keycode_to_keysym(code, 1) == keysym
+        return code, shifted
+
+    MODIFIERS = {"ctrl": "Control_L", "shift": "Shift_L", "alt": "Alt_L", "super": "Super_L"}
+
+    def key(self, combination, hold=0.0):
+        """Presses a key with its modifiers, as 'ctrl+shift+Right' or 'Return'."""
+        parts = combination.split("+")
+        modifiers = [self.x.keysym_to_keycode(XK.string_to_keysym(self.MODIFIERS[m.lower()])) for m in parts[:-1]]
+        code, shifted = self.keycode(parts[-1])
+        if shifted:
+            modifiers.append(self.x.keysym_to_keycode(XK.string_to_keysym("Shift_L")))
+        for modifier in modifiers:
+            xtest.fake_input(self.x, X.KeyPress, modifier)
+        xtest.fake_input(self.x, X.KeyPress, code)
+        self._sync()
+        if hold:
+            time.sleep(hold)
+        xtest.fake_input(self.x, X.KeyRelease, code)
+        for modifier in reversed(modifiers):
+            xtest.fake_input(self.x, X.KeyRelease, modifier)
+        self._sync()
+
+    def type(self, text):
+        names = {" ": "space", "\n": "Return", "-": "minus", ".": "period", ",": "comma", "@": "at",
+                 "'": "apostrophe", "/": "slash", ":": "colon", "?": "question", "!": "exclam"}
+        for character in text:
+            self.key(names.get(character, character))
+            time.sleep(0.01)
+
+    def key_repeat(self, name, presses, interval):
+        """Sends presses of a key as auto-repeat does: presses at a fixed pace, each
+        released before the next, the way the X server delivers a held key."""
+        code, _ = self.keycode(name)
+        for _ in range(presses):
+            xtest.fake_input(self.x, X.KeyPress, code)
+            xtest.fake_input(self.x, X.KeyRelease, code)
+            self._sync()
+            time.sleep(interval)
+
+    # -- windows
+
+    def top_windows(self):
+        """(window, name, pid, (x, y, width, height)) of every mapped client window,
+        its frame as the window manager placed it, bottom to top."""
+        root = self.x.screen().root
+        pid_atom = self.x.intern_atom("_NET_WM_PID")
+        name_atom = self.x.intern_atom("_NET_WM_NAME")
+        utf8 = self.x.intern_atom("UTF8_STRING")
+        clients = root.get_full_property(self.x.intern_atom("_NET_CLIENT_LIST_STACKING"), X.AnyPropertyType)
+        result = []
+        ids = clients.value if clients else []
+        for wid in ids:
+            window = self.x.create_resource_object("window", wid)
+            try:
+                attributes = window.get_attributes()
+                if attributes.map_state != X.IsViewable:
+                    continue
+                pid = window.get_full_property(pid_atom, X.AnyPropertyType)
+                name = window.get_full_property(name_atom, utf8)
+                geometry = window.get_geometry()
+                origin = window.translate_coords(root, 0, 0)
+                result.append((window, name.value.decode() if name else "", pid.value[0] if pid else None,
+                               (-origin.x, -origin.y, geometry.width, geometry.height)))
+            except Exception:  # a window that went away meanwhile
+                continue
+        return result
+
+    def frame_of(self, window):
+        """The frame the window manager put around a client window: (x, y, width, height)."""
+        x, y, width, height = self.client_rect(window)
+        extents = window.get_full_property(self.x.intern_atom("_NET_FRAME_EXTENTS"), X.AnyPropertyType)
+        left, right, top, bottom = extents.value if extents and len(extents.value) == 4 else (0, 0, 0, 0)
+        return (x - left, y - top, width + left + right, height + top + bottom)
+
+    def client_rect(self, window):
+        geometry = window.get_geometry()
+        origin = window.translate_coords(self.x.screen().root, 0, 0)
+        return (-origin.x, -origin.y, geometry.width, geometry.height)
+
+    def active_window(self):
+        reply = self.x.screen().root.get_full_property(self.x.intern_atom("_NET_ACTIVE_WINDOW"), X.AnyPropertyType)
+        return reply.value[0] if reply and len(reply.value) else None
+
+
+# ---------------------------------------------------------------------------------------
+# The accessibility tree
+
+_atspi = None
+
+
+def atspi():
+    """Imported once the session bus of the desktop is in the environment."""
+    global _atspi
+    if _atspi is None:
+        import gi
+        import warnings
+        warnings.filterwarnings("ignore", category=DeprecationWarning)
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi
+        # A call that the application does not answer in this time is a hang.
+        Atspi.set_timeout(8000, 20000)
+        _atspi = Atspi
+    return _atspi
+
+
+def pump():
+    """Lets the accessibility library take in what the applications told it meanwhile
+    (new applications, changed trees), which it keeps in its cache."""
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def _safe(call, default=None):
+    try:
+        return call()
+    except Exception:
+        return default
+
+
+class Node:
+    """One accessible object: a thin wrapper that reads lazily."""
+
+    def __init__(self, accessible):
+        self.accessible = accessible
+        # What it was when found: a list may hand the same object to another row later.
+        self.found_as = (_safe(accessible.get_role_name, ""), _safe(accessible.get_name, "") or "")
+
+    @property
+    def role(self):
+        return _safe(self.accessible.get_role_name, "")
+
+    @property
+    def name(self):
+        return _safe(self.accessible.get_name, "") or ""
+
+    @property
+    def description(self):
+        return _safe(self.accessible.get_description, "") or ""
+
+    def states(self):
+        Atspi = atspi()
+        states = _safe(lambda: self.accessible.get_state_set().get_states(), []) or []
+        return {Atspi.StateType(s).value_nick for s in states}
+
+    def has_state(self, nick):
+        return nick in self.states()
+
+    def extents(self):
+        Atspi = atspi()
+        box = _safe(lambda: self.accessible.get_extents(Atspi.CoordType.SCREEN))
+        return (box.x, box.y, box.width, box.height) if box else None
+
+    def center(self):
+        x, y, w, h = self.extents()
+        return x + w // 2, y + h // 2
+
+    def children(self):
+        count = _safe(self.accessible.get_child_count, 0) or 0
+        result = []
+        for index in range(count):
+            child = _safe(lambda: self.accessible.get_child_at_index(index))
+            if child is not None:
+                result.append(Node(child))
+        return result
+
+    def parent(self):
+        parent = _safe(self.accessible.get_parent)
+        return Node(parent) if parent is not None else None
+
+    def walk(self, depth=40):
+        yield self
+        if depth > 0:
+            for child in self.children():
+                yield from child.walk(depth - 1)
+
+    def text(self):
+        iface = _safe(self.accessible.get_text_iface)
+        if iface is None:
+            return None
+        return _safe(lambda: iface.get_text(0, iface.get_character_count()), "")
+
+    def value(self):
+        iface = _safe(self.accessible.get_value_iface)
+        return _safe(iface.get_current_value) if iface is not None else None
+
+    def do_action(self, index=0):
+        self.accessible.get_action_iface().do_action(index)
+
+    def __repr__(self):
+        return "<%s %r>" % (self.role, self.name)
+
+
+def matches(node, role=None, name=None, contains=None, pattern=None, showing=True):
+    if role is not None and node.role != role:
+        return False
+    node_name = node.name
+    if name is not None and node_name != name:
+        return False
+    if contains is not None and contains not in node_name:
+        return False
+    if pattern is not None and not re.search(pattern, node_name):
+        return False
+    if showing and not node.has_state("showing"):
+        return False
+    return True
+
+
+# ---------------------------------------------------------------------------------------
+# The application
+
+
+class Application:
+    """The real binary over a data folder that lasts across its launches."""
+
+    def __init__(self, desktop, binary, home):
+        self.desktop = desktop
+        self.binary = binary
+        self.home = home
+        self.process = None
+        self.launches = 0
+        os.makedirs(os.path.join(home, "run"), mode=0o700, exist_ok=True)
+
+    def environment(self, extra=None):
+        """The environment the application runs in: its own data folder, the desktop's
+        display and session bus, the accessibility bridge on."""
+        env = dict(self.desktop.environment)
+        env.update({
+            "HOME": self.home,
+            "XDG_RUNTIME_DIR": os.path.join(self.home, "run"),
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
+            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+            "LANG": "C.UTF-8",
+        })
+        env.update(extra or {})
+        return env
+
+    def launch(self, arguments=(), environment=None, wait_window=True):
+        self.launches += 1
+        env = self.environment(environment)
+        self.log_path = os.path.join(self.desktop.folder, "application-%d.log" % self.launches)
+        self.log = open(self.log_path, "wb")
+        command = [self.binary, *arguments]
+        if os.environ.get("LIVE_GDB"):
+            # For a developer chasing a crash: the stack of its end lands in the log.
+            command = ["gdb", "-q", "-batch", "-ex", "run", "-ex", "thread apply all bt 30", "--args"] + command
+        self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=self.log,
+                                        stderr=subprocess.STDOUT, env=env, start_new_session=True)
+        self._root = None
+        if wait_window:
+            wait_until(lambda: self.windows(), "a window of the application", seconds=STEP_SECONDS * 2, app=self)
+        return self
+
+    # -- process
+
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def log_tail(self, lines=40):
+        with contextlib.suppress(Exception):
+            with open(self.log_path, "rb") as log:
+                return "\n".join(log.read().decode(errors="replace").splitlines()[-lines:])
+        return ""
+
+    def assert_running(self):
+        if self.process is not None and self.process.poll() is not None:
+            code = self.process.returncode
+            what = ("killed by signal %d" % -code) if code < 0 else ("exited with %d" % code)
+            raise LiveFailure("the application %s; its log ends:\n%s" % (what, self.log_tail()))
+
+    def wait_exit(self, seconds=None):
+        limit = deadline_after(seconds)
+        while self.process.poll() is None:
+            if time.monotonic() > limit:
+                raise LiveFailure("the application did not exit in time")
+            time.sleep(POLL_SECONDS)
+        self.log.close()
+        return self.process.returncode
+
+    def kill(self):
+        if self.running():
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait(20)
+        if self.process is not None:
+            self.log.close()
+
+    def cpu_seconds(self):
+        with open("/proc/%d/stat" % self.pid()) as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def assert_idle(self, seconds=1.5, most=0.5):
+        """Fails when the application keeps a core busy while nobody touches it (a
+        loop that spins, windows that pass activation back and forth)."""
+        # The window system settles first: repaints and deferred work of the last input.
+        time.sleep(0.5)
+        before = self.cpu_seconds()
+        time.sleep(seconds)
+        used = (self.cpu_seconds() - before) / seconds
+        if used > most:
+            raise LiveFailure("the application keeps %.0f %% of a core busy while idle" % (used * 100))
+
+    # -- windows
+
+    def pid(self):
+        """The application's process (under a debugger, the debugger's child)."""
+        if not os.environ.get("LIVE_GDB"):
+            return self.process.pid
+        with contextlib.suppress(OSError, ValueError, IndexError):
+            with open("/proc/%d/task/%d/children" % (self.process.pid, self.process.pid)) as children:
+                return int(children.read().split()[0])
+        return -1
+
+    def windows(self):
+        pid = self.pid()
+        return [w for w in self.desktop.top_windows() if w[2] == pid]
+
+    def main_window(self):
+        """The application's largest window on screen: (window, title, pid, frame)."""
+        shown = self.windows()
+        return max(shown, key=lambda w: w[3][2] * w[3][3]) if shown else None
+
+    def data_store(self):
+        """The framework's store of this data folder, read-only (the application may
+        run and write it meanwhile)."""
+        import sqlite3
+        path = os.path.join(self.home, ".local", "share", "Lexishelf", "lexivane", "lexivane.sqlite")
+        return sqlite3.connect("file:%s?mode=ro" % path, uri=True, timeout=5)
+
+    def saved_window_frame(self):
+        """The library window's saved frame (x, y, width, height) in the desktop's
+        coordinates (y down), or None."""
+        try:
+            with contextlib.closing(self.data_store()) as store:
+                rows = dict(store.execute("SELECT key, real_value FROM storage_attribute WHERE key IN "
+                                          "('window-pos-minX', 'window-pos-minY', 'window-pos-width', "
+                                          "'window-pos-height')").fetchall())
+        except Exception:
+            return None
+        if len(rows) < 4 or not rows["window-pos-width"]:
+            return None
+        height = rows["window-pos-height"]
+        top = self.desktop.size[1] - rows["window-pos-minY"] - height
+        return (round(rows["window-pos-minX"]), round(top), round(rows["window-pos-width"]), round(height))
+
+    def window_of(self, node):
+        """The smallest of the application's windows that holds the object's middle."""
+        x, y = self.settled_extents(node)[:2]
+        w, h = node.extents()[2:]
+        cx, cy = x + w // 2, y + h // 2
+        holding = [window for window in self.windows()
+                   if window[3][0] <= cx < window[3][0] + window[3][2] and window[3][1] <= cy < window[3][1] + window[3][3]]
+        return min(holding, key=lambda window: window[3][2] * window[3][3]) if holding else None
+
+    def window_named(self, name):
+        for window in self.windows():
+            if window[1] == name:
+                return window
+        return None
+
+    # -- accessibility
+
+    def root(self):
+        Atspi = atspi()
+        pump()
+        if self._root is not None:
+            return self._root
+        desktop = Atspi.get_desktop(0)
+        desktop.clear_cache()
+        for index in range(_safe(desktop.get_child_count, 0) or 0):
+            app = _safe(lambda: desktop.get_child_at_index(index))
+            if app is not None and _safe(app.get_process_id) == self.pid():
+                self._root = Node(app)
+                return self._root
+        return None
+
+    def answers(self):
+        """Whether the application answers an accessibility call: a main thread that
+        hangs answers nothing."""
+        root = wait_until(self.root, "the application in the accessibility registry", app=self)
+        started = time.monotonic()
+        count = _safe(root.accessible.get_child_count, None)
+        return count is not None and time.monotonic() - started < 5
+
+    def assert_answers(self):
+        self.assert_running()
+        if not self.answers():
+            raise LiveFailure("the application does not answer (its main thread hangs)")
+
+    def find_all(self, **criteria):
+        root = self.root()
+        if root is None:
+            return []
+        # A list hands its objects to other rows as it reloads; what the library keeps
+        # of their names would lie.
+        _safe(root.accessible.clear_cache)
+        within = criteria.pop("within", None)
+        start = within if within is not None else root
+        return [node for node in start.walk() if matches(node, **criteria)]
+
+    def find(self, **criteria):
+        found = self.find_all(**criteria)
+        return found[0] if found else None
+
+    def wait(self, seconds=None, **criteria):
+        what = ", ".join("%s=%r" % item for item in criteria.items() if item[0] != "within")
+        return wait_until(lambda: self.find(**criteria), what, seconds, app=self)
+
+    def wait_quiet(self, quiet=1.0, seconds=None, **criteria):
+        """Waits until the objects that match (their names and places) stay the same for
+        `quiet` seconds: a list that loads in steps settles before it is clicked."""
+        def look():
+            return [(node.name, node.extents()) for node in self.find_all(**criteria)]
+        last, since = None, time.monotonic()
+        limit = deadline_after(seconds)
+        while True:
+            now = look()
+            if now != last:
+                last, since = now, time.monotonic()
+            elif now and time.monotonic() - since >= quiet:
+                return now
+            self.assert_running()
+            if time.monotonic() > limit:
+                raise LiveFailure("%r never settled" % (criteria,))
+            time.sleep(POLL_SECONDS * 2)
+
+    def wait_gone(self, seconds=None, **criteria):
+        what = ", ".join("%s=%r" % item for item in criteria.items() if item[0] != "within")
+        wait_until(lambda: not self.find(**criteria), "no more " + what, seconds, app=self)
+
+    def settled_extents(self, node):
+        """Where an object shows once two looks a moment apart agree: a screen still
+        laying itself out moves its controls."""
+        def steady():
+            first = node.extents()
+            if not first or first[2] <= 0 or first[3] <= 0:
+                return None
+            time.sleep(0.1)
+            return first if node.extents() == first else None
+        return wait_until(steady, "%r to stay in place" % (node,), app=self)
+
+    def click(self, node, count=1, button=1, offset=None):
+        """Clicks the middle of an accessible object (or a point offset from its top
+        left) with the real pointer, once it stays in place."""
+        x, y, w, h = self.settled_extents(node)
+        _safe(node.accessible.clear_cache)
+        if (node.role, node.name) != node.found_as:
+            raise Moved("%r became %r before it was clicked: find it again" % (node.found_as, node))
+        if offset is None:
+            point = (x + w // 2, y + h // 2)
+        else:
+            point = (x + offset[0], y + offset[1])
+        screen = self.desktop.size
+        if not (0 <= point[0] < screen[0] and 0 <= point[1] < screen[1]):
+            raise LiveFailure("%r lies off the screen at %r: scroll it into view first" % (node, point))
+        self.desktop.click(point[0], point[1], button=button, count=count)
+        return point
+
+    def scroll_into_view(self, node, area=None, step=3):
+        """Turns the mouse wheel over the area (the main window's by default) until the
+        object's middle lies inside it."""
+        def inside():
+            x, y, w, h = self.settled_extents(node)
+            left, top, width, height = area or self.main_window()[3]
+            cy = y + h // 2
+            if top + 40 <= cy <= top + height - 40:
+                return True
+            self.desktop.wheel(left + width // 2, top + height // 2, step if cy > top + height - 40 else -step)
+            return False
+        wait_until(inside, "%r scrolled into view" % (node,), app=self)
+
+    def click_named(self, name=None, role=None, seconds=None, **criteria):
+        """Finds an object and clicks it, finding it again when a list reloading under
+        the pointer hands it to another row meanwhile."""
+        for _ in range(20):
+            node = self.wait(name=name, role=role, seconds=seconds, **criteria)
+            try:
+                self.click(node)
+                return node
+            except Moved:
+                time.sleep(0.2)
+        raise LiveFailure("%s %r kept moving" % (role, name or criteria))
+
+
+# ---------------------------------------------------------------------------------------
+# The test case
+
+
+def _build_dir():
+    return os.environ.get("LIVE_BUILD_DIR") or os.path.join(SOURCE_DIR, "build", "live")
+
+
+class LiveTestCase(unittest.TestCase):
+    """One desktop for the tests of a class (the accessibility library keeps to the
+    first desktop it meets), one data folder and application per test. Pictures go
+    under <build>/live-pictures/<test>/, with the logs of a failed test beside them."""
+
+    screen = SCREEN
+    window_manager = True
+
+    @classmethod
+    def binary(cls):
+        return os.environ.get("LEXISHELF_APP") or os.path.join(SOURCE_DIR, "build", "dev", "src", "app", "lexishelf")
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop_folder = tempfile.mkdtemp(prefix="live-desktop-")
+        cls.desktop = Desktop(cls.desktop_folder, cls.screen, cls.window_manager).start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.stop()
+        shutil.rmtree(cls.desktop_folder, ignore_errors=True)
+
+    def setUp(self):
+        name = self.id().split(".", 1)[-1].replace(".", "-")
+        self.pictures = os.path.join(_build_dir(), "live-pictures", name)
+        shutil.rmtree(self.pictures, ignore_errors=True)
+        os.makedirs(self.pictures, exist_ok=True)
+        self.work = tempfile.mkdtemp(prefix="live-")
+        self.desktop.folder = self.work
+        self.app = Application(self.desktop, self.binary(), os.path.join(self.work, "home"))
+        self.addCleanup(self._tear_down)
+
+    def _tear_down(self):
+        result = getattr(getattr(self, "_outcome", None), "result", None)
+        failed = result is None or any(test is self for test, _ in result.failures + result.errors)
+        try:
+            if failed:
+                with contextlib.suppress(Exception):
+                    self.picture("failure")
+                for name in os.listdir(self.work):
+                    if name.endswith(".log"):
+                        shutil.copy(os.path.join(self.work, name), self.pictures)
+        finally:
+            self.app.kill()
+            shutil.rmtree(self.work, ignore_errors=True)
+
+    def picture(self, name):
+        image = self.desktop.screenshot()
+        path = os.path.join(self.pictures, name + ".png")
+        image.save(path)
+        return image
+
+    # -- common flows
+
+    def sign_in(self, account=None):
+        """Signs in with the mouse through the demo service's account chooser and waits
+        for the library."""
+        app = self.app
+        if account:
+            app.click(app.wait(role="list item", contains=account, seconds=STEP_SECONDS * 2))
+        app.click(self._chooser_button())
+        return self.library()
+
+    def _chooser_button(self):
+        """The chooser's own Sign In button (the launch screen has a nameless one)."""
+        def find():
+            for node in self.app.find_all(role="push button", name="Sign In"):
+                window = node.parent()
+                if window is not None and window.name == "Sign In":
+                    return node
+            return None
+        return wait_until(find, "the account chooser's Sign In button", STEP_SECONDS * 2, self.app)
+
+    def library(self):
+        """The library window, once it shows its sidebar and stays where it is (it takes
+        its saved frame after it shows)."""
+        self.app.wait(role="push button", name="My Library", seconds=STEP_SECONDS * 2)
+        return self.settled_window()
+
+    def settled_window(self):
+        """The application's main window once two looks half a second apart agree on
+        its frame."""
+        def steady():
+            first = self.app.main_window()
+            if not first:
+                return None
+            time.sleep(0.5)
+            again = self.app.main_window()
+            return again if again and again[0].id == first[0].id and again[3] == first[3] else None
+        return wait_until(steady, "the window to stay where it is", app=self.app)
+
+    def quit(self, confirm=True):
+        """Quits from the application menu with the mouse, answering the question when it
+        comes, and waits for a clean exit."""
+        app = self.app
+        app.click(app.wait(role="menu item", name="Lexishelf"))
+        app.click(app.wait(role="menu item", pattern=r"^Quit Lexishelf"))
+        question = wait_until(lambda: app.find(role="label", name="Are you sure you want to quit?") or
+                              (not app.running() and "exited"), "the quit question or the exit", app=None)
+        if question != "exited":
+            app.click(app.wait(role="push button", name="Yes" if confirm else "No"))
+        if confirm:
+            code = app.wait_exit()
+            self.assertEqual(code, 0, "a clean exit; the log ends:\n" + app.log_tail())
+
+
+def black_share(image, box):
+    """The share of a window's pixels that are black: a see-through window drawn on a
+    desktop without a compositor shows black where it is clear."""
+    x, y, w, h = box
+    region = image.crop((max(0, x), max(0, y), min(image.width, x + w), min(image.height, y + h)))
+    pixels = list(region.getdata())
+    return sum(1 for r, g, b in pixels if r < 12 and g < 12 and b < 12) / max(1, len(pixels))
+
+
+def changed(before, after, box):
+    """Whether the pixels inside box (x, y, width, height) differ between two pictures."""
+    x, y, w, h = box
+    region = (x, y, x + w, y + h)
+    return ImageChops.difference(before.crop(region), after.crop(region)).getbbox() is not None
+
+
+def main():
+    unittest.main(module="__main__", verbosity=2)
+
+
+# ---------------------------------------------------------------------------------------
+# Books made for a run
+
+
+def write_epub(path, title, author, chapters, book_id="urn:uuid:0f0e0d0c-live-book"):
+    """A small EPUB 3 book: `chapters` is a list of (heading, [paragraph, ...])."""
+    import zipfile
+    from xml.sax.saxutils import escape
+    items, refs, nav = [], [], []
+    files = {}
+    for index, (heading, paragraphs) in enumerate(chapters, 1):
+        name = "c%d.xhtml" % index
+        body = "<h1>%s</h1>\n%s" % (escape(heading), "\n".join("<p>%s</p>" % escape(p) for p in paragraphs))
+        files["OEBPS/" + name] = ('<?xml version="1.0" encoding="UTF-8"?>\n<html xmlns="http://www.w3.org/1999/xhtml">'
+                                  "<head><title>%s</title></head><body>%s</body></html>" % (escape(heading), body))
+        items.append('<item id="c%d" href="%s" media-type="application/xhtml+xml"/>' % (index, name))
+        refs.append('<itemref idref="c%d"/>' % index)
+        nav.append('<li><a href="%s">%s</a></li>' % (name, escape(heading)))
+    files["OEBPS/nav.xhtml"] = ('<?xml version="1.0" encoding="UTF-8"?>\n<html xmlns="http://www.w3.org/1999/xhtml" '
+                                'xmlns:epub="http://www.idpf.org/2007/ops"><head><title>Contents</title></head><body>'
+                                '<nav epub:type="toc"><ol>%s</ol></nav></body></html>' % "".join(nav))
+    files["OEBPS/content.opf"] = (
+        '<?xml version="1.0" encoding="UTF-8"?>\n<package xmlns="http://www.idpf.org/2007/opf" version="3.0" '
+        'unique-identifier="id"><metadata xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:identifier id="id">%s'
+        "</dc:identifier><dc:title>%s</dc:title><dc:creator>%s</dc:creator><dc:language>en</dc:language>"
+        '<meta property="dcterms:modified">2024-01-15T00:00:00Z</meta></metadata><manifest>'
+        '<item id="nav" href="nav.xhtml" media-type="application/xhtml+xml" properties="nav"/>%s</manifest>'
+        "<spine>%s</spine></package>" % (escape(book_id), escape(title), escape(author), "".join(items), "".join(refs)))
+    files["META-INF/container.xml"] = (
+        '<?xml version="1.0"?>\n<container version="1.0" xmlns="urn:oasis:names:tc:opendocument:xmlns:container">'
+        '<rootfiles><rootfile full-path="OEBPS/content.opf" media-type="application/oebps-package+xml"/>'
+        "</rootfiles></container>")
+    with zipfile.ZipFile(path, "w") as archive:
+        archive.writestr(zipfile.ZipInfo("mimetype"), "application/epub+zip", compress_type=zipfile.ZIP_STORED)
+        for name, text in files.items():
+            archive.writestr(name, text, compress_type=zipfile.ZIP_DEFLATED)
+    return path
+
+
+def long_book(path, chapters=12, paragraphs=40):
+    """A book of many pages, each chapter's paragraphs numbered so a page shows where it is."""
+    words = ("tide pool shore rock anemone kelp barnacle crab limpet wrack current wave foam sand ridge channel "
+             "mussel urchin weed spray").split()
+    content = []
+    for chapter in range(1, chapters + 1):
+        body = []
+        for paragraph in range(1, paragraphs + 1):
+            sentence = " ".join(words[(chapter * 7 + paragraph * 3 + i) % len(words)] for i in range(60))
+            body.append("Chapter %d, paragraph %d. %s." % (chapter, paragraph, sentence.capitalize()))
+        content.append(("Chapter %d" % chapter, body))
+    return write_epub(path, "The Long Shore", "Ada Tester", content)

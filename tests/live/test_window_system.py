@@ -1,0 +1,157 @@
+"""The library window under a window manager: signing in with the mouse, and the
+window's frame as a person leaves it, across relaunches, tabs and files handed to the
+running application."""
+
+import os
+import subprocess
+import time
+
+import live
+from live import LiveTestCase, wait_until
+
+
+def on_screen(frame, screen):
+    x, y, width, height = frame
+    return x >= 0 and y >= 0 and x + width <= screen[0] and y + height <= screen[1]
+
+
+class WindowFrame(LiveTestCase):
+    def library_frame(self):
+        window = wait_until(self.app.main_window, "the library window", app=self.app)
+        return self.desktop.frame_of(window[0])
+
+    def settled_frame(self):
+        """The window's frame once two looks a moment apart agree (the window manager and
+        the application may still place it just after it shows)."""
+        def steady():
+            first = self.library_frame()
+            time.sleep(0.3)
+            return first if self.library_frame() == first else None
+        return wait_until(steady, "a window that stays where it is", app=self.app)
+
+    def saved(self, frame):
+        """Waits until the application has saved this frame (it saves at most every 5 s)."""
+        wait_until(lambda: self.app.saved_window_frame() == frame, "the frame %r saved (the store has %r)"
+                   % (frame, self.app.saved_window_frame()), seconds=30, app=self.app)
+
+    def test_the_frame_comes_back_as_it_was_left(self):
+        app = self.app
+        app.launch()
+        self.sign_in()
+        first = self.settled_frame()
+        self.assertTrue(on_screen(first, self.screen), "the first frame %r lies on the screen" % (first,))
+        self.picture("library-first-start")
+
+        # Dragged by its title bar to another place.
+        title = (first[0] + first[2] // 2, first[1] + 8)
+        self.desktop.drag(title, (title[0] - 50, title[1] + 40))
+        moved = self.settled_frame()
+        self.assertNotEqual(moved, first, "the drag moved the window")
+        self.saved(moved)
+        self.quit()
+
+        for launch in range(5):
+            app.launch()
+            self.library()
+            frame = self.settled_frame()
+            self.assertEqual(frame, moved, "launch %d opens where the window was left" % (launch + 2))
+            if launch == 1:
+                # A book in a tab: the tab bar takes its room inside the same frame.
+                self.open_first_book()
+                self.assertEqual(self.settled_frame(), moved, "the tab bar does not move the window")
+                self.switch_tab(0)
+                self.assertEqual(self.settled_frame(), moved, "switching tabs does not move the window")
+            self.quit()
+
+    def test_a_frame_saved_off_the_screen_comes_back_onto_it(self):
+        app = self.app
+        app.launch()
+        self.sign_in()
+        frame = self.settled_frame()
+        # Dragged down until most of it hangs below the screen.
+        title = (frame[0] + frame[2] // 2, frame[1] + 8)
+        self.desktop.drag(title, (title[0], self.screen[1] - 60), steps=20)
+        low = self.settled_frame()
+        self.assertGreater(low[1] + low[3], self.screen[1], "the window hangs off the screen")
+        self.saved(low)
+        self.quit()
+        app.launch()
+        self.library()
+        back = self.settled_frame()
+        self.assertTrue(on_screen(back, self.screen), "%r lies fully on the screen" % (back,))
+        self.assertEqual(back[0], low[0], "its left edge stays")
+
+    def test_files_handed_to_the_running_application_leave_the_window_in_place(self):
+        app = self.app
+        app.launch()
+        self.sign_in()
+        before = self.settled_frame()
+        for index in range(3):
+            book = live.write_epub(os.path.join(self.work, "handed-%d.epub" % index), "Handed Over %d" % index,
+                                   "Ada Tester", [("One", ["A short chapter %d." % index])],
+                                   book_id="urn:uuid:handed-over-%d" % index)
+            second = subprocess.run([app.binary, book], env=app.environment(), timeout=60,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.assertEqual(second.returncode, 0, "the second process hands the file over and ends")
+            wait_until(lambda: app.find(role="frame", name="Handed Over %d" % index), "the book opened", app=app)
+            if index == 0:
+                # The first book read from a file says what such books lack.
+                app.click_named("Get Started!", role="push button")
+                app.wait_gone(role="push button", name="Get Started!")
+            self.assertEqual(self.settled_frame(), before, "hand-over %d leaves the window where it was" % index)
+
+    def test_questions_and_popups_show_whole_without_a_compositor(self):
+        app = self.app
+        app.launch()
+        self.sign_in()
+        self.open_first_book()
+        # Gone as by a crash: the next start asks whether to reopen the books.
+        app.kill()
+        app.launch()
+        question = app.wait(role="label", contains="didn't exit cleanly", seconds=live.STEP_SECONDS * 2)
+        sheet = wait_until(lambda: app.window_of(question), "the question's window", app=app)
+        self.assertNotEqual(sheet[0].id, app.main_window()[0].id, "the question has a window of its own")
+        picture = self.picture("reopen-books-question")
+        self.assertLess(live.black_share(picture, sheet[3]), 0.02, "the question shows no black around its panel")
+        app.click_named("No", role="push button")
+        app.wait_gone(role="label", contains="didn't exit cleanly")
+        app.assert_idle()
+        self.assertIsNone(app.find(role="push button", name="More book options"), "No reopens nothing")
+
+    def test_a_file_handed_over_while_a_question_is_open_waits_for_it(self):
+        app = self.app
+        app.launch()
+        self.sign_in()
+        app.click_named("Lexishelf", role="menu item")
+        app.click_named(role="menu item", pattern=r"^Quit Lexishelf")
+        app.wait(role="label", name="Are you sure you want to quit?")
+        book = live.write_epub(os.path.join(self.work, "waiting.epub"), "Waiting Book", "Ada Tester",
+                               [("One", ["It waits for the question."])], book_id="urn:uuid:waiting-book")
+        # The running application answers the second process within its limit, modal or not.
+        second = subprocess.run([app.binary, book], env=app.environment(), timeout=60,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.assertEqual(second.returncode, 0, "the second process handed the file over")
+        app.click_named("No", role="push button")
+        wait_until(lambda: app.find(role="frame", name="Waiting Book"), "the handed-over book opened", app=app)
+
+    # -- steps
+
+    def open_first_book(self):
+        app = self.app
+        app.click_named("My Library", role="push button")
+        app.wait_quiet(role="panel", pattern=r"^Book card for ")
+        # A book in the cloud downloads at the first click and opens at the second.
+        app.click_named(role="panel", pattern=r"^Book card for A Field Guide")
+        wait_until(lambda: app.find(role="filler", name="Downloaded Book"), "the download", app=app)
+        app.click_named(role="panel", pattern=r"^Book card for A Field Guide")
+        app.wait(role="push button", name="More book options", seconds=live.STEP_SECONDS * 2)
+
+    def switch_tab(self, index):
+        app = self.app
+        tabs = wait_until(lambda: app.find_all(role="page tab"), "the tabs", app=app)
+        app.click(tabs[index])
+        wait_until(lambda: tabs[index].has_state("selected"), "tab %d selected" % index, app=app)
+
+
+if __name__ == "__main__":
+    live.main()

@@ -42,18 +42,6 @@ bool endsValue(char c)
   return c == '&' || c == '#' || c == ';' || c == ',' || c == '"' || c == '\'' || c == '<' || c == '>' || isSpace(c);
 }
 
-// In a URL's query quotes and commas inside the value are part of it; a run of them that
-// closes the URL (before a space or the end of the line) is not.
-bool endsQueryValue(std::string_view text, std::size_t at)
-{
-  const auto closing = [](char c) { return c == '\'' || c == ','; };
-  if (!closing(text[at]))
-    return endsValue(text[at]);
-  while (at < text.size() && closing(text[at]))
-    ++at;
-  return at == text.size() || endsValue(text[at]);
-}
-
 bool endsName(char c) { return c == '=' || c == '?' || endsValue(c); }
 
 // A letter of a name or a word: what may not stand right before a name for it to begin there.
@@ -78,10 +66,27 @@ std::size_t secretValueAt(std::string_view text, std::size_t i, bool& inQuery)
   return std::string_view::npos;
 }
 
+// In a URL's query quotes, commas and semicolons inside the value are part of it, as a URL
+// parser reads it; a run of them that closes the URL (before a space or the end of the
+// line) is not.
+bool closesQueryValue(char c) { return c == '\'' || c == ',' || c == ';'; }
+
 std::size_t valueEnd(std::string_view text, std::size_t at, bool inQuery)
 {
-  while (at < text.size() && !(inQuery ? endsQueryValue(text, at) : endsValue(text[at])))
-    ++at;
+  while (at < text.size()) {
+    if (!inQuery || !closesQueryValue(text[at])) {
+      if (endsValue(text[at]))
+        return at;
+      ++at;
+      continue;
+    }
+    auto run = at;
+    while (run < text.size() && closesQueryValue(text[run]))
+      ++run;
+    if (run == text.size() || endsValue(text[run]))
+      return at;
+    at = run;
+  }
   return at;
 }
 

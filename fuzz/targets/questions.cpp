@@ -2,6 +2,7 @@
 // in service.json): read as the demo service reads them, made into the framework's sets,
 // each set placed in a demo book as the reader places its icon, and each set's place as
 // its question page sends it back to the reader ("goToCFI").
+#include "support/FuzzDemoBook.h"
 #include "support/FuzzInput.h"
 
 #include "core/mac/controllers/Reader/Askwyn/AskwynPanelViewController.h"
@@ -16,16 +17,9 @@
 
 namespace {
 
-const BookText& demoBook()
-{
-  static const auto book = BookTextReader::read(
-      std::string(LEXISHELF_RESOURCES_DIR) + "/demo-service/books/9780000000033.epub", "9780000000033", nullptr);
-  return *book;
-}
-
 void place(const std::string& cfi)
 {
-  const auto& book = demoBook();
+  const auto& book = FuzzInput::demoBook();
   if (const auto location = book.parse(cfi))
     if (!book.contains(*location))
       std::abort();
@@ -41,7 +35,7 @@ void place(const std::string& cfi)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   FuzzInput::start();
-  (void)demoBook();
+  (void)FuzzInput::demoBook();
   return 0;
 }
 

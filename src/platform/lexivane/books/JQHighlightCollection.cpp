@@ -98,8 +98,9 @@ bool JQHighlightCollection::setNoteText(const JQHighlightToken& token, const std
   const auto* record = find(token);
   if (!record || record->subscribed)
     return false;
+  // A collection of no store (a snapshot) has nowhere to write the note to.
   const auto store = store_.lock();
-  return store && store->setNote(bookId_, token.id(), note);
+  return !store || store->setNote(bookId_, token.id(), note);
 }
 
 void JQHighlightCollection::setHighlighter(const JQHighlightToken& token,

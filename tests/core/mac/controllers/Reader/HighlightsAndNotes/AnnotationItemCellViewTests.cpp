@@ -249,6 +249,9 @@ TEST_F(HighlightRow, NotesAreWrittenSavedAndCancelledInPlace)
   EXPECT_TRUE(cell->inEditMode());
   EXPECT_EQ(cell->noteEditTextView()->string(), "unsaved");
   keepsNotes = true;
+  cell->saveNote();
+  EXPECT_EQ(take(), ItemCalls{"save 'unsaved' 7"}) << "a later save keeps it";
+  EXPECT_FALSE(cell->inEditMode());
 
   // An empty new note is a cancel, not a save.
   configure({});

@@ -87,6 +87,7 @@ private:
   std::shared_ptr<FlashcardDeckViewModel> deckModel(const JQFlashcardDeckRecord& record,
                                                     const std::shared_ptr<Book>& book) const;
   void removeDeck(long index, const Decks& list);
+  void tellFailure(const std::string& what, const std::string& reason) const;
   static Task<> add(std::shared_ptr<FlashcardDeckListViewModel> self, std::string title, std::string zpid,
                     std::shared_ptr<Book> book);
   static Task<> rename(std::shared_ptr<FlashcardDeckListViewModel> self, std::string uuid, std::string title);

@@ -127,6 +127,9 @@ int NSApplication::run()
   if (runContext() != RunContext::live || !qApp)
     return 0;
   const int code = QApplication::exec();
+  // Work still queued (a timer, a deferred focus change) holds views that Qt must take
+  // down while its application object lives: it goes now, never run.
+  MainScheduler::main().discardPending();
   // Qt's application object ends first thing at exit, once main()'s own objects are
   // gone and before any static object: left to the static destructors, it would go
   // after objects made later (those of the accessibility bridge among them) that its

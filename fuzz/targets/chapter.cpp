@@ -11,7 +11,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -58,12 +60,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto pages = layout.pageCount();
   if (pages < 1 || layout.pageOf(chapter->length()) >= pages)
     std::abort();
-  (void)layout.rectsFor(0, chapter->length());
+  // The rectangles and the marks of a whole chapter cost most of a run: one input in
+  // eight (by its length, so that a finding replays alike) asks for them, the others for
+  // a short span and a plain page.
+  const bool whole = size % 8 == 0;
+  (void)layout.rectsFor(0, whole ? chapter->length() : std::min<std::int64_t>(chapter->length(), 32));
   (void)layout.offsetAt(QPointF(columnWidth / 2, pageHeight / 2));
 
-  QImage page(static_cast<int>(columnWidth) / 4, static_cast<int>(pageHeight) / 4, QImage::Format_ARGB32_Premultiplied);
+  // One page for every run: a picture made for each input cost more than its drawing.
+  static QImage page(static_cast<int>(columnWidth) / 4, static_cast<int>(pageHeight) / 4,
+                     QImage::Format_ARGB32_Premultiplied);
+  page.fill(Qt::white);
   QPainter painter(&page);
   painter.scale(0.25, 0.25);
-  layout.draw(painter, QRectF(0, 0, columnWidth, pageHeight), {{0, chapter->length(), QColor(255, 255, 0)}});
+  std::vector<ChapterLayout::Mark> marks;
+  if (whole)
+    marks.push_back({0, chapter->length(), QColor(255, 255, 0), QColor()});
+  layout.draw(painter, QRectF(0, 0, columnWidth, pageHeight), marks);
   return 0;
 }

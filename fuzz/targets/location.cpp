@@ -1,6 +1,7 @@
 // Location texts as links, bookmarks and stored highlights carry them, read against a
 // demo book (an EPUB with a table of contents and a page list) and against a PDF's pages,
 // and the page label and chapter found at what they name.
+#include "support/FuzzDemoBook.h"
 #include "support/FuzzInput.h"
 
 #include "platform/lexivane/base/JQBookLocation.h"
@@ -14,27 +15,20 @@ namespace {
 
 constexpr std::int32_t pdfPages = 12;
 
-const BookText& demoBook()
-{
-  static const auto book = BookTextReader::read(
-      std::string(LEXISHELF_RESOURCES_DIR) + "/demo-service/books/9780000000033.epub", "9780000000033", nullptr);
-  return *book;
-}
-
 } // namespace
 
 // Set up before the first input, so that its time is not counted against the input.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   FuzzInput::start();
-  (void)demoBook();
+  (void)FuzzInput::demoBook();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
   const auto text = FuzzInput::text(data, size);
-  const auto& book = demoBook();
+  const auto& book = FuzzInput::demoBook();
   if (const auto location = JQBookLocation::fromCFI(book.bookId, text)) {
     // What a location writes, it reads back.
     if (location->getCFI().empty() != location->isEmpty() || JQBookLocation::fromCFI(book.bookId, location->getCFI()) != location)

@@ -367,7 +367,7 @@ TEST(LibraryWindow, ADamagedEPUBDroppedOnTheWindowIsReportedAndLosesNothing)
   for (int i = 0; i < 10; ++i)
     advance(0.5);
   ASSERT_EQ(said.size(), 1u) << "one summary";
-  EXPECT_EQ(said[0], "Failed importing 1:\n'Broken.epub'\n\n");
+  EXPECT_EQ(said[0], "Failed importing 1:\n'Broken.epub' - not a ZIP\n\n") << "the reason is named";
   EXPECT_FALSE(fs::exists(fs::path(SignedIn::manager()->appConfig->getSideLoadedBooksFolder()) / "Broken.epub"));
   EXPECT_TRUE(fs::exists(downloads / "Broken.epub")) << "nothing lost";
   EXPECT_EQ(SignedIn::library()->unfilteredBooklist.value().value_or(LibraryCoordinator::BookList()).size(), before);

@@ -6,9 +6,9 @@
 #include "platform/logging/Logging.h"
 
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/PrivateStorage.h"
 
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 
 namespace {
@@ -73,8 +73,7 @@ void AnalyticsSDK::configure()
   std::error_code error;
   const auto marker = runMarker();
   previousRunCrashed() = std::filesystem::exists(marker, error);
-  std::filesystem::create_directories(marker.parent_path(), error);
-  std::ofstream(marker) << "running\n";
+  PrivateStorage::writeFile(marker, "running\n", error);
 }
 
 bool AnalyticsSDK::didCrashOnPreviousRun() { return previousRunCrashed(); }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 // The application's data (the store with its sign-in tokens and account addresses,
@@ -18,5 +19,9 @@ void restrictFile(const std::filesystem::path& file);
 void restrictFile(std::FILE* open);
 // restrictFile for each file directly in the folder.
 void restrictFilesIn(const std::filesystem::path& folder);
+// Writes the bytes to a new file of mode 0600 beside `file` (its folder made with
+// makeFolder when missing), then renames it over `file`, so that a reader never sees
+// half of it. False, with nothing left behind, when any step fails.
+bool writeFile(const std::filesystem::path& file, std::string_view bytes, std::error_code& error);
 
 } // namespace PrivateStorage

@@ -20,6 +20,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string_view>
@@ -69,17 +70,40 @@ std::string utcStamp()
   return text;
 }
 
-// Copies (never moves) the damaged file aside; empty path when that failed.
+// Copies (never moves) the damaged file aside, under the first of its names that
+// nothing holds yet; empty path when that failed. Each name is taken by creating it
+// (O_EXCL, no link followed): a name that turned up after a look (a second instance
+// starting in the same second, a link left there) is passed over, not a failure.
 fs::path backUp(const fs::path& file)
 {
+  std::ifstream in(file, std::ios::binary);
+  if (!in.is_open())
+    return {};
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
   const std::string base = file.string() + ".damaged-" + utcStamp();
-  fs::path backup = base;
-  for (int n = 2; fs::exists(backup); ++n)
-    backup = base + "-" + std::to_string(n);
-  std::error_code error;
-  fs::copy_file(file, backup, error);
-  PrivateStorage::restrictFile(backup);
-  return error ? fs::path() : backup;
+  for (int n = 1; n <= 1000; ++n) {
+    const fs::path backup = n == 1 ? base : base + "-" + std::to_string(n);
+    const int out = ::open(backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0 && errno == EEXIST)
+      continue;
+    if (out < 0)
+      return {};
+    bool written = true;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+      const auto count = ::write(out, bytes.data() + done, bytes.size() - done);
+      if (count >= 0)
+        done += static_cast<std::size_t>(count);
+      else
+        written = errno == EINTR;
+    }
+    written = ::close(out) == 0 && written;
+    if (!written) {
+      ::unlink(backup.c_str());
+      return {};
+    }
+    return backup;
+  }
+  return {};
 }
 
 std::optional<std::int64_t> integerFromText(const std::string& text)
@@ -496,3 +520,5 @@ bool UserDefaults::synchronize()
 }
 
 const std::optional<std::string>& UserDefaults::damageReport() const { return impl_->damageReport; }
+
+bool UserDefaults::isSavingOff() const { return impl_->file && !impl_->writingAllowed; }

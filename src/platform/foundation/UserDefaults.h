@@ -64,6 +64,9 @@ public:
 
   // Set when the file was damaged at load, or could not be kept safe.
   const std::optional<std::string>& damageReport() const;
+  // True when the file was damaged and no copy of it could be kept: it is then never
+  // written, and changes last as long as the store (damageReport() says why).
+  bool isSavingOff() const;
 
 private:
   struct Impl;

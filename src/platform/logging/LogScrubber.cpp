@@ -42,50 +42,92 @@ bool endsValue(char c)
   return c == '&' || c == '#' || c == ';' || c == ',' || c == '"' || c == '\'' || c == '<' || c == '>' || isSpace(c);
 }
 
-// In a URL's query quotes and commas inside the value are part of it; a run of them that
-// closes the URL (before a space or the end of the line) is not.
-bool endsQueryValue(std::string_view text, std::size_t at)
-{
-  const auto closing = [](char c) { return c == '\'' || c == ','; };
-  if (!closing(text[at]))
-    return endsValue(text[at]);
-  while (at < text.size() && closing(text[at]))
-    ++at;
-  return at == text.size() || endsValue(text[at]);
-}
-
 bool endsName(char c) { return c == '=' || c == '?' || endsValue(c); }
 
 // A letter of a name or a word: what may not stand right before a name for it to begin there.
 bool continuesWord(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '%' || c == '-' || c == '.'; }
 
-// `name=value` items: after '?', '&', '#' or ';' (a URL's query or fragment, a cookie)
-// every secret name; anywhere else the token names. Each keeps its name and loses its value.
+// Where the value of a secret `name=value` item that begins at `i` begins: npos when none
+// does. After '?', '&', '#' or ';' (a URL's query or fragment, a cookie) every secret name
+// counts; anywhere else the token names.
+std::size_t secretValueAt(std::string_view text, std::size_t i, bool& inQuery)
+{
+  const char before = i == 0 ? ' ' : text[i - 1];
+  inQuery = before == '?' || before == '&' || before == '#' || before == ';';
+  if (!inQuery && continuesWord(before))
+    return std::string_view::npos;
+  std::size_t nameEnd = i;
+  while (nameEnd < text.size() && nameEnd - i <= longestName && !endsName(text[nameEnd]))
+    ++nameEnd;
+  const auto name = text.substr(i, nameEnd - i);
+  if (nameEnd < text.size() && text[nameEnd] == '=' && !name.empty() &&
+      (isTokenName(name) || (inQuery && isCodeName(name))))
+    return nameEnd + 1;
+  return std::string_view::npos;
+}
+
+// In a URL's query quotes, commas and semicolons inside the value are part of it, as a URL
+// parser reads it; a run of them that closes the URL (before a space or the end of the
+// line) is not.
+bool closesQueryValue(char c) { return c == '\'' || c == ',' || c == ';'; }
+
+std::size_t valueEnd(std::string_view text, std::size_t at, bool inQuery)
+{
+  while (at < text.size()) {
+    if (!inQuery || !closesQueryValue(text[at])) {
+      if (endsValue(text[at]))
+        return at;
+      ++at;
+      continue;
+    }
+    auto run = at;
+    while (run < text.size() && closesQueryValue(text[run]))
+      ++run;
+    if (run == text.size() || endsValue(text[run]))
+      return at;
+    at = run;
+  }
+  return at;
+}
+
+// A value outside a query ends at a quote; a query that begins inside it ("token=?x&
+// access_token='a'b") may hold a secret running past that quote, which goes with it.
+std::size_t endOfSecret(std::string_view text, std::size_t value, bool inQuery)
+{
+  auto end = valueEnd(text, value, inQuery);
+  if (inQuery)
+    return end;
+  // Every query value that begins before `queryEnd` ends there: one pass over the line.
+  std::size_t queryEnd = 0;
+  for (auto at = value; at < end; ++at) {
+    if (text[at] != '?' || at < queryEnd)
+      continue;
+    bool nestedInQuery = false;
+    const auto nested = secretValueAt(text, at + 1, nestedInQuery);
+    if (nested != std::string_view::npos) {
+      queryEnd = valueEnd(text, nested, true);
+      end = std::max(end, queryEnd);
+    }
+  }
+  return end;
+}
+
+// `name=value` items with a secret name keep their name and lose their value.
 std::string redactItems(std::string_view text)
 {
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    const char before = i == 0 ? ' ' : text[i - 1];
-    const bool inQuery = before == '?' || before == '&' || before == '#' || before == ';';
-    if (inQuery || !continuesWord(before)) {
-      std::size_t nameEnd = i;
-      while (nameEnd < text.size() && nameEnd - i <= longestName && !endsName(text[nameEnd]))
-        ++nameEnd;
-      const auto name = text.substr(i, nameEnd - i);
-      if (nameEnd < text.size() && text[nameEnd] == '=' && !name.empty() &&
-          (isTokenName(name) || (inQuery && isCodeName(name)))) {
-        std::size_t valueEnd = nameEnd + 1;
-        while (valueEnd < text.size() && !(inQuery ? endsQueryValue(text, valueEnd) : endsValue(text[valueEnd])))
-          ++valueEnd;
-        out.append(text.substr(i, nameEnd + 1 - i));
-        out += redacted;
-        i = valueEnd;
-        continue;
-      }
+    bool inQuery = false;
+    const auto value = secretValueAt(text, i, inQuery);
+    if (value == std::string_view::npos) {
+      out += text[i++];
+      continue;
     }
-    out += text[i++];
+    out.append(text.substr(i, value - i));
+    out += redacted;
+    i = endOfSecret(text, value, inQuery);
   }
   return out;
 }

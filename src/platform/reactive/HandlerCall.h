@@ -30,3 +30,10 @@ void callOwnerHandler(F& handler, const std::shared_ptr<O>& owner, const E& valu
   else
     handler(owner);
 }
+
+// The same handler called by hand, without a value.
+template <class F, class O>
+void callOwnerHandler(F& handler, const std::shared_ptr<O>& owner)
+{
+  handler(*owner);
+}

@@ -1,7 +1,10 @@
 #include "platform/analytics/AnalyticsSDK.h"
 #include "platform/analytics/RecordingAnalyticsSDK.h"
 #include "platform/logging/LogDebug.h"
+#include "platform/foundation/Paths.h"
 #include "platform/logging/Logging.h"
+
+#include "support/FileModes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +36,18 @@ TEST(AnalyticsSDK, ConfiguredCrashReportingTakesEveryDebugLine)
   EXPECT_EQ(RecordingAnalyticsSDK::shared().breadcrumbs(),
             std::vector<std::string>{"AnalyticsSDKTests.cpp:" + std::to_string(line) +
                                      " TestBody() opened /home/USER/a.epub?code=REDACTED"});
+}
+
+// The marker of a running process says when the user last used the application.
+TEST(AnalyticsSDK, TheRunningMarkerIsTheUsersAlone)
+{
+  UsualUmask umask;
+  AnalyticsSDK::configure();
+  Logging::setBreadcrumbHandler({});
+  const auto marker = std::filesystem::path(Paths::stateDirectory()) / "running";
+  EXPECT_EQ(modeOf(marker), 0600);
+  AnalyticsSDK::markCleanExit();
+  EXPECT_EQ(modeOf(marker), -1);
 }
 
 } // namespace

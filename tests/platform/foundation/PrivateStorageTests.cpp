@@ -42,6 +42,28 @@ TEST(PrivateStorage, FoldersAre0700AndFiles0600NewOrLeftOpenBefore)
   EXPECT_TRUE(error) << "a file in the way";
 }
 
+TEST(PrivateStorage, AWrittenFileIsWholeOwnerOnlyAndLeavesNothingBehindWhenItFails)
+{
+  UsualUmask umask;
+  TemporaryDirectory temporary;
+  const auto file = temporary.path() / "cache" / "covers" / "a.png";
+  std::error_code error;
+  ASSERT_TRUE(PrivateStorage::writeFile(file, "first", error)) << error.message();
+  EXPECT_EQ(modeOf(file.parent_path()), 0700);
+  EXPECT_EQ(modeOf(file), 0600);
+  ASSERT_TRUE(PrivateStorage::writeFile(file, "second", error));
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "second");
+
+  fs::create_directory(temporary.path() / "taken");
+  EXPECT_FALSE(PrivateStorage::writeFile(temporary.path() / "taken", "bytes", error)) << "a folder in the way";
+  EXPECT_TRUE(error);
+  std::size_t left = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(temporary.path()))
+    ++left;
+  EXPECT_EQ(left, 2u) << "no partial file";
+}
+
 TEST(PrivateStorage, TheApplicationsFoldersAreTightenedWhenUsed)
 {
   UsualUmask umask;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -338,6 +339,56 @@ TEST_F(UserDefaultsFile, DamagedFileIsBackedUpAndReported)
 
   defaults.set(true, "AppDirtyExit");
   EXPECT_EQ(UserDefaults(file.string()).object("AppDirtyExit"), DefaultsValue(true));
+}
+
+// A name for the copy that something already holds (a second instance that started in
+// the same second, a link left there) is passed over: the copy takes the next free one,
+// and saving goes on.
+TEST_F(UserDefaultsFile, TheCopyOfADamagedFileTakesAFreeName)
+{
+  const std::string damaged = "{\"AppDirtyExit\": tr";
+  writeFile(damaged);
+  const auto stamp = [](std::time_t at) {
+    std::tm utc{};
+    gmtime_r(&at, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return std::string(text);
+  };
+  const auto now = std::time(nullptr);
+  for (std::time_t at = now - 1; at <= now + 2; ++at)
+    fs::create_symlink(directory / "gone", directory / ("defaults.json.damaged-" + stamp(at)));
+  UserDefaults defaults(file.string());
+  EXPECT_FALSE(defaults.isSavingOff()) << defaults.damageReport().value_or("");
+  std::vector<fs::path> copies;
+  for (const auto& backup : backups())
+    if (!fs::is_symlink(backup))
+      copies.push_back(backup);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(copies.front().string().ends_with("-2")) << copies.front();
+  std::ifstream in(copies.front());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+  EXPECT_EQ(modeOf(copies.front()), 0600);
+  EXPECT_FALSE(fs::exists(directory / "gone")) << "no link is written through";
+  defaults.set(true, "AppDirtyExit");
+  EXPECT_EQ(UserDefaults(file.string()).object("AppDirtyExit"), DefaultsValue(true));
+}
+
+// A damaged file that cannot be copied aside is never written over: saving stays off.
+TEST_F(UserDefaultsFile, ADamagedFileThatCannotBeCopiedTurnsSavingOff)
+{
+  // No copy can be named: the name with its suffix is longer than a file name may be.
+  file = directory / (std::string(240, 'd') + ".json");
+  writeFile("{\"AppDirtyExit\": tr");
+  UserDefaults defaults(file.string());
+  EXPECT_TRUE(defaults.isSavingOff());
+  ASSERT_TRUE(defaults.damageReport());
+  EXPECT_NE(defaults.damageReport()->find("could not be backed up"), std::string::npos);
+  defaults.set(true, "AppDirtyExit");
+  EXPECT_EQ(defaults.object("AppDirtyExit"), DefaultsValue(true)) << "kept for the session";
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"AppDirtyExit\": tr") << "left as it was";
+  EXPECT_FALSE(UserDefaults((directory / "other.json").string()).isSavingOff());
 }
 
 TEST_F(UserDefaultsFile, UnreadableValuesAreReportedAndTheRestKept)

@@ -10,11 +10,14 @@
 #include "platform/lexivane/books/JQHighlightEventsDelegate.h"
 #include "platform/lexivane/books/JQHighlighter.h"
 #include "platform/lexivane/base/JQObserverConnection.h"
+#include "platform/lexivane/base/JQStorageEventsMonitor.h"
 #include "platform/lexivane/books/JQTableOfContentsCollection.h"
 #include "platform/lexivane/accounts/LexivaneUserService.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/Grouping.h"
 #include "platform/lexivane/content/Navigation.h"
+
+#include "support/lexivane/FullDisk.h"
 
 #include "LibraryFixture.h"
 
@@ -366,6 +369,62 @@ TEST_F(AnnotationTest, OneUserBookmarkPerPageDeliveredToObserversAndDeletedThrou
   EXPECT_TRUE(journal->collections.back()->tokens().empty());
   signInAs("robin");
   EXPECT_EQ(journal->collections.back()->tokens().size(), 3u);
+}
+
+// On a full disk each change the person makes is refused whole: nothing shows that was
+// not kept, and each refusal is told with what failed and why.
+TEST_F(AnnotationTest, ChangesAFullDiskRefusesAreToldAndShowNothing)
+{
+  FullDisk disk;
+  openSession();
+  signInAndRefresh();
+  book = std::static_pointer_cast<JQBook>(bookNamed("978-1"));
+  highlighters = currentHighlighters();
+  std::vector<std::string> told;
+  center.addObserver(JQStorageEventsMonitor::WriteDidFailNotification, nullptr, [&](const Notification& note) {
+    const auto* failure = std::any_cast<JQWriteFailureRecord>(&note.object);
+    told.push_back(failure ? failure->what + " " + failure->reason : "no record");
+  });
+  const auto flat = highlight(36, 46, "flat rocks");
+  const auto page = AnnotationStore::charactersPerPage;
+  ASSERT_TRUE(book->addUserBookmark(at(12), 0, page));
+  auto highlightsSeen = std::make_shared<HighlightJournal>();
+  auto bookmarksSeen = std::make_shared<BookmarkJournal>();
+  const auto highlightsConnection = book->observeHighlights({}, highlightsSeen);
+  const auto bookmarksConnection = book->observeUserBookmarks({}, bookmarksSeen);
+  runTurns();
+  const auto shownHighlights = describe(*highlightsSeen->collections.back());
+  const auto shownBookmarks = bookmarksSeen->collections.back()->tokens();
+  const auto published = highlightsSeen->collections.size() + bookmarksSeen->collections.size();
+
+  disk.fill();
+  EXPECT_FALSE(book->addHighlight(JQBookTextRange(at(19), at(23), 0), "came", highlighters[0]));
+  EXPECT_FALSE(book->addUserBookmark(at(page + 1), page, 2 * page));
+  const auto snapshot = highlightsSeen->collections.back();
+  EXPECT_FALSE(snapshot->setNoteText(JQHighlightToken(flat), "Look closer"));
+  snapshot->deleteHighlight(JQHighlightToken(flat));
+  snapshot->setHighlighter(JQHighlightToken(flat), highlighters[1]);
+  EXPECT_FALSE(bookmarksSeen->collections.back()->deleteBookmark(shownBookmarks[0]));
+  book->setLastReadLocation(at(30));
+  highlighters[1]->makeActive();
+  runTurns();
+  EXPECT_EQ(told, (std::vector<std::string>{"The highlight could not be saved. The disk is full.",
+                                            "The bookmark could not be saved. The disk is full.",
+                                            "The note could not be saved. The disk is full.",
+                                            "The highlight could not be deleted. The disk is full.",
+                                            "The highlight could not be changed. The disk is full.",
+                                            "The bookmark could not be deleted. The disk is full.",
+                                            "The reading position could not be saved. The disk is full.",
+                                            "The highlighter could not be chosen. The disk is full."}));
+  EXPECT_EQ(highlightsSeen->collections.size() + bookmarksSeen->collections.size(), published) << "nothing republished";
+  EXPECT_EQ(describe(*highlightsSeen->collections.back()), shownHighlights);
+  EXPECT_EQ(bookmarksSeen->collections.back()->tokens(), shownBookmarks);
+  EXPECT_TRUE(currentHighlighters()[0]->isActive());
+  EXPECT_FALSE(book->lastReadLocation());
+
+  disk.empty();
+  EXPECT_TRUE(book->addUserBookmark(at(page + 1), page, 2 * page)) << "room again";
+  EXPECT_TRUE(snapshot->setNoteText(JQHighlightToken(flat), "Look closer"));
 }
 
 TEST(BookmarkPages, TheSameLabelIsTheSamePage)

@@ -7,6 +7,8 @@
 #include "platform/lexivane/base/LexivaneError.h"
 #include "platform/lexivane/content/PrintPages.h"
 
+#include "support/FileModes.h"
+
 #include "LibraryFixture.h"
 
 #include <QImage>
@@ -54,6 +56,7 @@ protected:
 
 TEST_F(BookPrintTest, PagesAreWrittenByTheirPlaceInTheListAndMayBeLoaded)
 {
+  UsualUmask umask;
   awaitTask(book->download(nullptr));
   const auto pages = awaitTask(book->getPrintData("ix", "x"));
   ASSERT_EQ(pages.size(), 3u) << "to the first page labelled x";
@@ -65,7 +68,9 @@ TEST_F(BookPrintTest, PagesAreWrittenByTheirPlaceInTheListAndMayBeLoaded)
     QImage page(QString::fromStdString(file.string()));
     EXPECT_EQ(page.size(), QSize(PrintPages::pageWidth, PrintPages::pageHeight)) << file;
     EXPECT_EQ(URLSession::refusal(*URL::parse(pages[i].url)), std::nullopt) << "the print job may load it";
+    EXPECT_EQ(modeOf(file), 0600) << "the user's alone";
   }
+  EXPECT_EQ(modeOf(printFolder() / "978-1"), 0700);
   EXPECT_FALSE(fs::exists((fixture.root() / "cache") / "escaped")) << "a label never names a file";
   EXPECT_FALSE(fs::exists(printFolder() / "escaped"));
   EXPECT_TRUE(URLSession::refusal(URL::fileURL(((fixture.root() / "cache") / "covers" / "x.png").string())))

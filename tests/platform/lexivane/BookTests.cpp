@@ -7,6 +7,8 @@
 #include "platform/lexivane/remote/NetworkMonitor.h"
 #include "platform/logging/LogCapture.h"
 
+#include "support/FileModes.h"
+
 #include "LibraryFixture.h"
 
 namespace {
@@ -300,6 +302,22 @@ TEST_F(LibraryTest, AKeptCoverFollowsTheFileItWasMadeFrom)
   ASSERT_TRUE(replaced);
   EXPECT_EQ(awaitTask(replaced->loadCover())->getWidth(), 60) << "the new file's own cover";
   EXPECT_EQ(awaitTask(book->loadCover())->getWidth(), 60);
+}
+
+// Kept covers tell which books the account reads: they are the user's alone, as the
+// store is, whatever the umask.
+TEST_F(LibraryTest, KeptCoversAreTheUsersAlone)
+{
+  UsualUmask umask;
+  signInAndRefresh();
+  TestEpub().write(sideLoaded() / "Private.epub");
+  library.scanForSideLoadedBooks();
+  ASSERT_TRUE(awaitTask(library.getBook("Private.epub")->loadCover()));
+  const auto covers = fixture.root() / "cache" / "covers";
+  EXPECT_EQ(modeOf(covers), 0700);
+  ASSERT_FALSE(std::filesystem::is_empty(covers));
+  for (const auto& entry : std::filesystem::directory_iterator(covers))
+    EXPECT_EQ(modeOf(entry.path()), 0600) << entry.path();
 }
 
 TEST_F(LibraryTest, ImagesComeOnlyFromTheBooksOwnManifestOnTheDevice)

@@ -4,6 +4,8 @@
 #include "platform/lexivane/base/LexivaneError.h"
 #include "platform/lexivane/remote/NetworkMonitor.h"
 
+#include "support/lexivane/FullDisk.h"
+
 #include "LibraryFixture.h"
 
 #include <random>
@@ -195,6 +197,25 @@ TEST_F(DownloadTest, FailuresLeaveNothingAndSayWhy)
     EXPECT_TRUE(libraryFiles().empty());
     fixture.service = service;
   }
+}
+
+// A book copied whole that the store has no room to record is no book on the device:
+// the failure names the cause, and the copy goes.
+TEST_F(DownloadTest, AFullStoreFailsTheDownloadWithItsCauseAndLeavesNoFile)
+{
+  FullDisk disk;
+  openSession();
+  signInAndRefresh();
+  book = bookNamed("978-1");
+  disk.fill();
+  const auto error = downloadFailure();
+  EXPECT_EQ(error.domain(), JQTaskErrorDomainEnum::storage);
+  EXPECT_EQ(error.message(), "The book cannot be saved: The disk is full.");
+  disk.empty();
+  EXPECT_FALSE(book->isDownloaded());
+  EXPECT_TRUE(libraryFiles().empty());
+  awaitTask(book->download(nullptr));
+  EXPECT_TRUE(book->isDownloaded()) << "room again";
 }
 
 TEST_F(DownloadTest, DownloadsNeedTheServiceAndTheAccountsBook)

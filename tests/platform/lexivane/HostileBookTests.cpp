@@ -29,6 +29,7 @@ struct Hostile {
   const char* name;
   std::function<std::string(const std::filesystem::path& folder)> write; // the file's bytes
   const char* reason;
+  const char* shortReason; // as an import summary names it
 };
 
 std::string zipBytes(const std::filesystem::path& folder, const std::vector<ZipEntry>& entries)
@@ -48,13 +49,13 @@ const std::vector<Hostile>& hostileBooks()
 {
   static const std::vector<Hostile> books = {
       {"parent-segment", [](const std::filesystem::path& f) { return zipBytes(f, withEntry({"OEBPS/../../escape.xhtml", "x"})); },
-       "leaves the container"},
+       "leaves the container", "an entry outside the book"},
       {"absolute-name", [](const std::filesystem::path& f) { return zipBytes(f, withEntry({"/etc/cron.d/job", "x"})); },
-       "absolute name"},
+       "absolute name", "an entry outside the book"},
       {"backslash", [](const std::filesystem::path& f) { return zipBytes(f, withEntry({"OEBPS\\..\\escape.xhtml", "x"})); },
-       "backslash"},
+       "backslash", "an entry outside the book"},
       {"symbolic-link", [](const std::filesystem::path& f) { return zipBytes(f, withEntry({"OEBPS/link", "/etc/passwd", true})); },
-       "symbolic link"},
+       "symbolic link", "an entry outside the book"},
       {"too-many-entries",
        [](const std::filesystem::path& f) {
          auto entries = TestEpub{}.entries();
@@ -62,7 +63,7 @@ const std::vector<Hostile>& hostileBooks()
            entries.push_back({"OEBPS/e/" + std::to_string(i), ""});
          return zipBytes(f, entries);
        },
-       "more than 20000 entries"},
+       "more than 20000 entries", "too many entries"},
       {"inflates-past-its-header",
        [](const std::filesystem::path& f) {
          auto entries = TestEpub{}.entries();
@@ -71,13 +72,13 @@ const std::vector<Hostile>& hostileBooks()
              entry.content += std::string((64 << 20) + 4096, ' ');
          return lieAboutSize(zipBytes(f, entries), "OEBPS/text/ch1.xhtml", 2000);
        },
-       "inflates past 64 MiB"},
+       "inflates past 64 MiB", "entry too large"},
       {"truncated",
        [](const std::filesystem::path& f) {
          const auto whole = zipBytes(f, TestEpub{}.entries());
          return whole.substr(0, whole.size() / 2);
        },
-       "not a readable ZIP container"},
+       "not a readable ZIP container", "not a ZIP"},
       {"external-entity",
        [](const std::filesystem::path& f) {
          auto entries = TestEpub{}.entries();
@@ -89,14 +90,14 @@ const std::vector<Hostile>& hostileBooks()
            }
          return zipBytes(f, entries);
        },
-       "declares entities"},
+       "declares entities", "entities declared"},
       {"no-container",
        [](const std::filesystem::path& f) {
          auto entries = TestEpub{}.entries();
          std::erase_if(entries, [](const ZipEntry& e) { return e.name == "META-INF/container.xml"; });
          return zipBytes(f, entries);
        },
-       "no META-INF/container.xml"},
+       "no META-INF/container.xml", "no container"},
       {"empty-spine",
        [](const std::filesystem::path& f) {
          auto entries = TestEpub{}.entries();
@@ -106,7 +107,25 @@ const std::vector<Hostile>& hostileBooks()
                                    R"(<itemref idref="missing"/>)");
          return zipBytes(f, entries);
        },
-       "spine names no document"},
+       "spine names no document", "spine names no document"},
+      {"control-character-in-title",
+       [](const std::filesystem::path& f) {
+         auto entries = TestEpub{}.entries();
+         for (auto& entry : entries)
+           if (entry.name == "OEBPS/content.opf")
+             entry.content.replace(entry.content.find("A Book of Tides"), 15, "A Book\x01of Tides");
+         return zipBytes(f, entries);
+       },
+       "holds characters a document may not hold", "bad characters in the title"},
+      {"broken-before-the-spine",
+       [](const std::filesystem::path& f) {
+         auto entries = TestEpub{}.entries();
+         for (auto& entry : entries)
+           if (entry.name == "OEBPS/content.opf")
+             entry.content.replace(entry.content.find("<manifest"), 9, "<manifest <");
+         return zipBytes(f, entries);
+       },
+       "is not well-formed", "damaged package document"},
   };
   return books;
 }
@@ -123,6 +142,7 @@ TEST(HostileBooks, EachIsRefusedWithItsReason)
       ADD_FAILURE() << "read";
     } catch (const ZipContainer::Damaged& damaged) {
       EXPECT_NE(std::string(damaged.what()).find(hostile.reason), std::string::npos) << damaged.what();
+      EXPECT_EQ(damaged.reason(), hostile.shortReason);
       EXPECT_EQ(std::string(damaged.what()).find("root:"), std::string::npos) << "nothing outside was read";
     }
   }
@@ -132,6 +152,21 @@ TEST(HostileBooks, EachIsRefusedWithItsReason)
   } catch (const ZipContainer::Damaged& damaged) {
     EXPECT_NE(std::string(damaged.what()).find("not a readable ZIP container"), std::string::npos);
   }
+}
+
+// A title whose bytes are not UTF-8 is no reason to refuse a book: it reads with
+// replacement characters, and the rest of the package with it.
+TEST(HostileBooks, ATitleThatIsNotUTF8ReadsWithReplacementCharacters)
+{
+  TemporaryDirectory folder("not-utf8");
+  auto entries = TestEpub{}.entries();
+  for (auto& entry : entries)
+    if (entry.name == "OEBPS/content.opf")
+      entry.content.replace(entry.content.find("A Book of Tides"), 15, "A Book \xC3(of\xFF Tides");
+  writeZip(folder.path() / "book.epub", entries);
+  const auto package = PackageReader::read((folder.path() / "book.epub").string());
+  EXPECT_EQ(package.title, "A Book \xEF\xBF\xBD(of\xEF\xBF\xBD Tides");
+  EXPECT_FALSE(package.spine.empty());
 }
 
 TEST(HostileBooks, TheContainerLimitCountsEachEntryOnceHoweverOftenItIsRead)
@@ -205,6 +240,11 @@ TEST_F(LibraryTest, HostileSideLoadedFilesAreLeftOutWithTheirReason)
   for (const auto& line : capture.lines())
     refused += line.level == "error" && line.message.find("is not a readable book") != std::string::npos;
   EXPECT_EQ(refused, hostileBooks().size() - 2);
+  for (const auto& hostile : hostileBooks()) {
+    if (std::string(hostile.name) != "too-many-entries" && std::string(hostile.name) != "inflates-past-its-header") {
+      EXPECT_EQ(library.sideLoadedRefusal(std::string(hostile.name) + ".epub"), hostile.shortReason) << hostile.name;
+    }
+  }
   EXPECT_TRUE(std::filesystem::is_empty(libraryFolder()));
 }
 

@@ -5,6 +5,7 @@
 #include "StorageTestDirectory.h"
 
 #include "support/FileModes.h"
+#include "support/lexivane/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,24 @@ TEST(LexivaneDatabase, FailedMigrationRollsBackToTheLastGoodVersion)
   }
 }
 
+// A file that another program made (its own journal mode, tables where the framework
+// would create them, no version) cannot be upgraded: it is left byte for byte as it was.
+TEST(LexivaneDatabase, AStoreThatCannotBeUpgradedIsLeftByteForByte)
+{
+  StorageTestDirectory dir;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.databaseFile().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE item (name); INSERT INTO item VALUES ('theirs')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  const auto before = fileBytes(dir.databaseFile());
+  const auto error = openFailure(dir.databaseFile(), true, {itemTable});
+  EXPECT_NE(error.message().find("could not be upgraded"), std::string::npos) << error.message();
+  EXPECT_EQ(fileBytes(dir.databaseFile()), before);
+}
+
 TEST(LexivaneDatabase, DamagedOrUnreadableStoreGivesAClearErrorAndIsNeverReplaced)
 {
   StorageTestDirectory healthy;
@@ -227,6 +246,41 @@ TEST(LexivaneDatabase, DamagedOrUnreadableStoreGivesAClearErrorAndIsNeverReplace
   const auto error = openFailure(dir.databaseFile(), true, LexivaneSchema::migrations());
   EXPECT_NE(error.message().find(dir.databaseFile().string()), std::string::npos) << error.message();
   EXPECT_TRUE(std::filesystem::is_directory(dir.databaseFile()));
+}
+
+// A write the disk has no room for fails whole, saying why in the person's words, and
+// leaves what was committed before; once there is room again writes go on.
+TEST(LexivaneDatabase, AFullDiskRefusesAWriteWithItsReasonAndKeepsTheCommittedOnes)
+{
+  FullDisk disk;
+  StorageTestDirectory dir;
+  LexivaneDatabase database(dir.path() / "lexivane.sqlite", true, {itemTable});
+  database.execute("INSERT INTO item (name) VALUES ('kept')");
+  disk.fill();
+  for (const auto& write : std::vector<std::function<void()>>{
+           [&] { database.execute("INSERT INTO item (name) VALUES ('lost')"); },
+           [&] {
+             database.transaction([&] {
+               database.execute("INSERT INTO item (name) VALUES ('first of two')");
+               database.execute("INSERT INTO item (name) VALUES ('second of two')");
+             });
+           }}) {
+    try {
+      write();
+      ADD_FAILURE() << "written";
+    } catch (const LexivaneError& error) {
+      EXPECT_EQ(error.kind(), LexivaneError::Kind::storageFailure);
+      EXPECT_EQ(error.reason(), "The disk is full.");
+      EXPECT_EQ(error.localizedDescription(), "The disk is full.");
+      EXPECT_NE(error.message().find("full"), std::string::npos) << error.message();
+    }
+  }
+  EXPECT_EQ(count(database, "SELECT count(*) FROM item"), 1);
+  disk.empty();
+  database.execute("INSERT INTO item (name) VALUES ('room again')");
+  EXPECT_EQ(count(database, "SELECT count(*) FROM item"), 2);
+  LexivaneDatabase again(dir.path() / "lexivane.sqlite", true, {itemTable});
+  EXPECT_EQ(count(again, "SELECT count(*) FROM item"), 2);
 }
 
 TEST(LexivaneDatabase, ValuesRoundTripWithTheirTypes)

@@ -29,6 +29,15 @@ TEST(LogScrubber, RedactsTheValuesOfSecretQueryItems)
       {"https://a.org/?token=ab,cd'ef#x", "https://a.org/?token=REDACTED#x"},
       {"see 'https://a.org/?token=ab,cd', then", "see 'https://a.org/?token=REDACTED', then"},
       {"http://p://$:/?$&access_token=$&a=1", "http://p://$:/?$&access_token=REDACTED&a=1"},
+      // A query that begins inside another token's value, where that value ends at a quote,
+      // loses its secret too (found by the link fuzzer).
+      {"zpx://token=?access_token='yJo:ken='yJo:q#e", "zpx://token=REDACTED#e"},
+      {"token=x?token='ab'cd end", "token=REDACTED end"},
+      // A semicolon in a query's value is part of it, as the URL parser reads it (found by
+      // the link fuzzer).
+      {"zx://b/s?access_token=;yJep)", "zx://b/s?access_token=REDACTED"},
+      {"https://a.org/?token=ab;cd&x=1", "https://a.org/?token=REDACTED&x=1"},
+      {"see https://a.org/?token=ab; then", "see https://a.org/?token=REDACTED; then"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(LogScrubber::scrub(c.text, "/home/alice"), c.scrubbed) << c.text;

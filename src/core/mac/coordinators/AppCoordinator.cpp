@@ -4,6 +4,7 @@
 #include "core/mac/app/MoveToApplications.h"
 #include "core/mac/app/PresentFatalError.h"
 #include "core/mac/app/SoftwareUpdateWrangler.h"
+#include "core/mac/app/StorageFailureReporter.h"
 #include "core/shared/configuration/AppConfiguration.h"
 #include "core/mac/controllers/About/ApplicationVersionText.h"
 #include "core/mac/controllers/Auth/SSOLoginViewController.h"
@@ -99,9 +100,15 @@ AppCoordinator::AppCoordinator(const std::shared_ptr<WindowController>& windowCo
 
   logDebug("Creating session ...");
   session_ = JQSession::createSessionWithDelegate(nullptr, sessionConfig);
-  if (!session_)
-    presentFatalError(NSLocalizedString("Fatal Error"), NSLocalizedString("Unable to create session"));
+  if (!session_) {
+    // The cause is what the person can mend (a folder that cannot be written, a store
+    // another version made); without it the alert tells nothing to act on.
+    const auto& cause = JQSession::creationFailure();
+    presentFatalError(NSLocalizedString("Fatal Error"),
+                      NSLocalizedString("Unable to create session") + (cause.empty() ? "" : "\n\n" + cause));
+  }
   logDebug("Session created");
+  storageFailures_ = std::make_unique<StorageFailureReporter>(appConfig_->getNotificationCenter());
   session_->applicationStartup();
 
   userViewModel_ = std::make_shared<UserViewModel>();
@@ -295,6 +302,7 @@ void AppCoordinator::bindViewModel()
   }));
   setUpSoftwareUpdate();
   bindAlerts();
+  storageFailures_->tellIfSettingsAreNotSaved(UserDefaults::standard());
   userViewModel_->onUserDidRequestQuitApp = [weak] {
     if (const auto self = weak.lock())
       if (auto manager = self->windowController_.lock())

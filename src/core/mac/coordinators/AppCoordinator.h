@@ -19,6 +19,7 @@ class NSStoryboard;
 class SSOLoginViewController;
 class Session;
 class SoftwareUpdateWrangler;
+class StorageFailureReporter;
 class UserViewModel;
 class WindowController;
 struct LocationsClient;
@@ -99,4 +100,5 @@ private:
   std::unique_ptr<Dependency<UserServiceClient>> userService_;
   std::unique_ptr<Dependency<LocationsClient>> locations_;
   std::shared_ptr<SSOLoginViewController> ssoLoginVC_;
+  std::unique_ptr<StorageFailureReporter> storageFailures_;
 };

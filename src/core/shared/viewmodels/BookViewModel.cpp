@@ -322,10 +322,9 @@ void BookViewModel::handleDownloadError(std::exception_ptr error)
   try {
     std::rethrow_exception(error);
   } catch (const LexivaneError& failure) {
-    if (failure.kind() == LexivaneError::Kind::taskFailed) {
-      code = failure.code();
-      message = failure.message();
-    }
+    // Every failure names its cause, a full disk as much as a refused download.
+    code = failure.code();
+    message = failure.kind() == LexivaneError::Kind::taskFailed ? failure.message() : failure.localizedDescription();
   } catch (...) {
   }
   analytics().log(AnalyticsEvent::book_download_error,

@@ -5,6 +5,7 @@
 #include "core/shared/viewmodels/FlashcardDeckViewModel.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TaskHandle.h"
 #include "platform/lexivane/books/Book.h"
@@ -188,6 +189,13 @@ void FlashcardDeckListViewModel::removeDeck(long index, const Decks& list)
 
 // MARK: Service
 
+// Outside the coroutines: g++ 12 mishandles a variable declared in a condition there.
+void FlashcardDeckListViewModel::tellFailure(const std::string& what, const std::string& reason) const
+{
+  if (const auto owner = delegate.lock())
+    owner->deckChangeFailed(what, reason);
+}
+
 void FlashcardDeckListViewModel::addDeck(const std::string& title)
 {
   const auto owner = delegate.lock();
@@ -210,6 +218,7 @@ Task<> FlashcardDeckListViewModel::add(std::shared_ptr<FlashcardDeckListViewMode
   }
   if (!record) {
     os_log(OSLogType::error, Log::error(), "error adding deck: %{public}@", failure);
+    self->tellFailure(NSLocalizedString("The deck could not be added."), failure);
     co_return;
   }
   const auto deck = self->deckModel(*record, book);
@@ -240,10 +249,14 @@ Task<> FlashcardDeckListViewModel::rename(std::shared_ptr<FlashcardDeckListViewM
   } catch (...) {
     failure = localizedDescription(std::current_exception());
   }
-  if (record)
+  if (record) {
     os_log(Log::general(), "renamed deck for uuid: %{public}@", record->uuid);
-  else
-    os_log(OSLogType::error, Log::error(), "error renaming deck: %{public}@", failure);
+    co_return;
+  }
+  os_log(OSLogType::error, Log::error(), "error renaming deck: %{public}@", failure);
+  // The deck keeps its name: the list shows it again as stored.
+  self->loadDecks();
+  self->tellFailure(NSLocalizedString("The deck could not be renamed."), failure);
 }
 
 void FlashcardDeckListViewModel::deleteDeck(const std::string& uuid)
@@ -268,6 +281,7 @@ Task<> FlashcardDeckListViewModel::remove(std::shared_ptr<FlashcardDeckListViewM
     co_return;
   }
   os_log(OSLogType::error, Log::error(), "error removing deck: %{public}@", failure);
+  self->tellFailure(NSLocalizedString("The deck could not be deleted."), failure);
   // The deck is still the account's: show it again where it stood.
   auto list = self->_decks.value();
   if (!removed || !list)

@@ -28,6 +28,8 @@ public:
   // None once the reader's book is gone.
   virtual std::shared_ptr<Book> currentBook() const = 0;
   virtual void deckAdded() = 0;
+  // A deck could not be added, renamed or deleted: what failed, and why.
+  virtual void deckChangeFailed(const std::string& /*what*/, const std::string& /*reason*/) {}
 };
 
 // The flashcard decks of the book open in one reader, newest first, over the account's
@@ -80,11 +82,12 @@ public:
   std::optional<DisposeBag> addDeckBag;
 
 private:
-  void didMake();
+  void didMake() override;
   std::weak_ptr<FlashcardDeckListViewModel> weakSelf();
   std::shared_ptr<FlashcardDeckViewModel> deckModel(const JQFlashcardDeckRecord& record,
                                                     const std::shared_ptr<Book>& book) const;
   void removeDeck(long index, const Decks& list);
+  void tellFailure(const std::string& what, const std::string& reason) const;
   static Task<> add(std::shared_ptr<FlashcardDeckListViewModel> self, std::string title, std::string zpid,
                     std::shared_ptr<Book> book);
   static Task<> rename(std::shared_ptr<FlashcardDeckListViewModel> self, std::string uuid, std::string title);

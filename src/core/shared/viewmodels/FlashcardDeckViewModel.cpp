@@ -224,6 +224,7 @@ Task<bool> FlashcardDeckViewModel::add(std::shared_ptr<FlashcardDeckViewModel> s
   } catch (...) {
     failure = localizedDescription(std::current_exception());
   }
+  self->lastCardSaveFailure = failure;
   if (!added) {
     os_log(OSLogType::error, Log::error(), "error adding card: %{public}@", failure);
     co_return false;
@@ -261,6 +262,7 @@ Task<bool> FlashcardDeckViewModel::update(std::shared_ptr<FlashcardDeckViewModel
   } catch (...) {
     failure = localizedDescription(std::current_exception());
   }
+  self->lastCardSaveFailure = failure;
   if (!updated) {
     os_log(OSLogType::error, Log::error(), "error updating card: %{public}@", failure);
     co_return false;

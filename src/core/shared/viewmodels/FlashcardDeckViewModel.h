@@ -73,6 +73,9 @@ public:
   // The add or update the editors' actions started last, so that whoever saved an
   // editor can learn whether the service took the card.
   std::optional<TaskHandle<bool>> lastCardSave;
+  // Why the last card that could not be added or changed was refused, for the person
+  // ("The disk is full."); empty after a card that was kept.
+  std::string lastCardSaveFailure;
   std::function<void(const Content&, const Content&)> addCardAction;
   std::function<void(const std::string&, const Content&, const Content&)> updateCardAction;
   std::weak_ptr<FlashcardEditCardViewModelDelegate> editCardViewModelDelegate;

@@ -64,12 +64,16 @@ std::shared_ptr<JQHighlighter> HighlightItem::highlighter() const
   return collection ? collection->getHighlighter(token) : nullptr;
 }
 
-void HighlightItem::setNoteText(const std::string& text)
+bool HighlightItem::setNoteText(const std::string& text)
 {
   assertMainThread("HighlightItem::setNoteText");
+  const auto before = modifiedNoteText.value();
   modifiedNoteText = text; // fires objectWillChange first
-  if (collection)
-    collection->setNoteText(token, text);
+  if (!collection || collection->setNoteText(token, text))
+    return true;
+  // Not stored (the framework tells why): the item claims only what was kept.
+  modifiedNoteText = before;
+  return false;
 }
 
 void HighlightItem::deleteHighlight()

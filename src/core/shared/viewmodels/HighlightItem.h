@@ -48,7 +48,8 @@ public:
   std::string publishedBy() const;
   std::shared_ptr<JQHighlighter> highlighter() const;
 
-  void setNoteText(const std::string& text);
+  // False when the note could not be stored; modifiedNoteText is then as it was.
+  bool setNoteText(const std::string& text);
   // `delete`, a keyword in C++.
   void deleteHighlight();
   // Moves the highlight to another highlighter; making that one active is the caller's.

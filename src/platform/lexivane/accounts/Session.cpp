@@ -40,6 +40,11 @@ void prepareDataFolder(const fs::path& folder, const fs::path& cache)
 {
   std::error_code error;
   PrivateStorage::makeFolder(cache, error);
+  // Covers kept by an earlier version were readable by everyone.
+  if (fs::is_directory(cache / "covers", error)) {
+    PrivateStorage::makeFolder(cache / "covers", error);
+    PrivateStorage::restrictFilesIn(cache / "covers");
+  }
   PrivateStorage::makeFolder(folder, error);
   if (!error)
     PrivateStorage::makeFolder(folder / "Library", error);

@@ -53,7 +53,14 @@ LexivaneError LexivaneError::storageFailure(std::string message)
   return {Kind::storageFailure, JQTaskErrorDomainEnum::none, 0, std::move(message)};
 }
 
-std::string LexivaneError::localizedDescription() const { return message_; }
+LexivaneError LexivaneError::storageFailure(std::string message, std::string reason)
+{
+  LexivaneError error{Kind::storageFailure, JQTaskErrorDomainEnum::none, 0, std::move(message)};
+  error.reason_ = std::move(reason);
+  return error;
+}
+
+std::string LexivaneError::localizedDescription() const { return reason_.empty() ? message_ : reason_; }
 
 std::string LexivaneError::debugDescription() const { return debugText_; }
 

@@ -11,9 +11,13 @@
 #include "platform/lexivane/books/JQHighlighter.h"
 #include "platform/lexivane/base/JQHighlighterColorEnum.h"
 #include "platform/lexivane/base/JQObserverConnection.h"
+#include "platform/lexivane/base/LexivaneError.h"
+#include "platform/lexivane/base/LexivaneLog.h"
 #include "platform/lexivane/store/LexivaneDatabase.h"
+#include "platform/lexivane/store/StoreWrites.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/TextCoding.h"
+#include "platform/logging/OSLog.h"
 
 #include <algorithm>
 #include <charconv>
@@ -231,35 +235,48 @@ std::optional<std::int32_t> AnnotationStore::addHighlight(const JQBookLocation& 
   if (!database || !account || start.isEmpty() || start.bookId() != end.bookId() || start.compare(end) == 2)
     return std::nullopt;
   std::optional<std::int32_t> id;
-  database->transaction([&] {
-    if (!database->queryValue("SELECT 1 FROM highlighter WHERE guid = ? AND account_id = ? AND is_subscribed = 0",
-                              {highlighterGuid, *account}))
-      return;
-    const auto now = clock_().timeIntervalSince1970();
-    database->execute("INSERT INTO highlight (account_id, book_id, highlighter_guid, start_spine, start_offset, "
-                      "end_spine, end_offset, selection_text, note, published_by, created_at, modified_at) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULL, NULL, ?, ?)",
-                      {*account, start.bookId(), highlighterGuid, std::int64_t{start.spineIndex()}, start.offset(),
-                       std::int64_t{end.spineIndex()}, end.offset(), selected, now, now});
-    id = static_cast<std::int32_t>(database->lastInsertRowId());
+  const bool kept = StoreWrites::attempt("The highlight could not be saved.", [&] {
+    database->transaction([&] { id = insertHighlight(*database, *account, start, end, selected, highlighterGuid); });
   });
+  if (!kept)
+    return std::nullopt;
   if (id)
     changedHighlights(start.bookId());
   return id;
 }
 
-void AnnotationStore::setNote(const std::string& bookId, std::int32_t id, const std::string& note)
+std::optional<std::int32_t> AnnotationStore::insertHighlight(LexivaneDatabase& database, const std::string& account,
+                                                             const JQBookLocation& start, const JQBookLocation& end,
+                                                             const std::string& selected,
+                                                             const std::string& highlighterGuid)
+{
+  if (!database.queryValue("SELECT 1 FROM highlighter WHERE guid = ? AND account_id = ? AND is_subscribed = 0",
+                             {highlighterGuid, account}))
+    return std::nullopt;
+  const auto now = clock_().timeIntervalSince1970();
+  database.execute("INSERT INTO highlight (account_id, book_id, highlighter_guid, start_spine, start_offset, "
+                   "end_spine, end_offset, selection_text, note, published_by, created_at, modified_at) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULL, NULL, ?, ?)",
+                   {account, start.bookId(), highlighterGuid, std::int64_t{start.spineIndex()}, start.offset(),
+                    std::int64_t{end.spineIndex()}, end.offset(), selected, now, now});
+  return static_cast<std::int32_t>(database.lastInsertRowId());
+}
+
+bool AnnotationStore::setNote(const std::string& bookId, std::int32_t id, const std::string& note)
 {
   const auto database = database_.lock();
   const auto account = accountId();
   if (!database || !account)
-    return;
-  database->execute("UPDATE highlight SET note = ?, modified_at = ? WHERE id = ? AND account_id = ? AND book_id = ? "
-                    "AND highlighter_guid IN (SELECT guid FROM highlighter WHERE is_subscribed = 0)",
-                    {note.empty() ? Value() : Value(note), clock_().timeIntervalSince1970(), std::int64_t{id}, *account,
-                     bookId});
-  if (database->changes() > 0)
+    return false;
+  const bool kept = StoreWrites::attempt("The note could not be saved.", [&] {
+    database->execute("UPDATE highlight SET note = ?, modified_at = ? WHERE id = ? AND account_id = ? AND book_id = ? "
+                      "AND highlighter_guid IN (SELECT guid FROM highlighter WHERE is_subscribed = 0)",
+                      {note.empty() ? Value() : Value(note), clock_().timeIntervalSince1970(), std::int64_t{id},
+                       *account, bookId});
+  });
+  if (kept && database->changes() > 0)
     changedHighlights(bookId);
+  return kept;
 }
 
 void AnnotationStore::setHighlighter(const std::string& bookId, std::int32_t id, const std::string& highlighterGuid)
@@ -268,12 +285,15 @@ void AnnotationStore::setHighlighter(const std::string& bookId, std::int32_t id,
   const auto account = accountId();
   if (!database || !account)
     return;
-  database->execute(
-      "UPDATE highlight SET highlighter_guid = ?, modified_at = ? WHERE id = ? AND account_id = ? AND book_id = ? "
-      "AND highlighter_guid IN (SELECT guid FROM highlighter WHERE is_subscribed = 0) "
-      "AND EXISTS (SELECT 1 FROM highlighter WHERE guid = ? AND account_id = ? AND is_subscribed = 0)",
-      {highlighterGuid, clock_().timeIntervalSince1970(), std::int64_t{id}, *account, bookId, highlighterGuid, *account});
-  if (database->changes() > 0)
+  const bool kept = StoreWrites::attempt("The highlight could not be changed.", [&] {
+    database->execute(
+        "UPDATE highlight SET highlighter_guid = ?, modified_at = ? WHERE id = ? AND account_id = ? AND book_id = ? "
+        "AND highlighter_guid IN (SELECT guid FROM highlighter WHERE is_subscribed = 0) "
+        "AND EXISTS (SELECT 1 FROM highlighter WHERE guid = ? AND account_id = ? AND is_subscribed = 0)",
+        {highlighterGuid, clock_().timeIntervalSince1970(), std::int64_t{id}, *account, bookId, highlighterGuid,
+         *account});
+  });
+  if (kept && database->changes() > 0)
     changedHighlights(bookId);
 }
 
@@ -283,52 +303,68 @@ void AnnotationStore::deleteHighlight(const std::string& bookId, std::int32_t id
   const auto account = accountId();
   if (!database || !account)
     return;
-  database->execute("DELETE FROM highlight WHERE id = ? AND account_id = ? AND book_id = ? "
-                    "AND highlighter_guid IN (SELECT guid FROM highlighter WHERE is_subscribed = 0)",
-                    {std::int64_t{id}, *account, bookId});
-  if (database->changes() > 0)
+  const bool kept = StoreWrites::attempt("The highlight could not be deleted.", [&] {
+    database->execute("DELETE FROM highlight WHERE id = ? AND account_id = ? AND book_id = ? "
+                      "AND highlighter_guid IN (SELECT guid FROM highlighter WHERE is_subscribed = 0)",
+                      {std::int64_t{id}, *account, bookId});
+  });
+  if (kept && database->changes() > 0)
     changedHighlights(bookId);
 }
 
 void AnnotationStore::reanchor(const BookText& book)
 {
-  constexpr std::int64_t reach = 2000;
   const auto database = database_.lock();
   if (!database)
     return;
   bool moved = false;
-  database->transaction([&] {
-    const auto rows = database->query("SELECT id, start_spine, start_offset, end_offset, selection_text FROM highlight "
-                                      "WHERE book_id = ? AND start_spine = end_spine",
-                                      {book.bookId});
-    for (const auto& row : rows) {
-      const auto* chapter = book.chapter(static_cast<std::int32_t>(integer(row[1])));
-      const auto start = integer(row[2]);
-      const auto end = integer(row[3]);
-      const auto selected = text(row[4]);
-      if (!chapter || selected.empty() || chapter->textBetween(start, end) == selected)
-        continue;
-      const auto wanted = TextCoding::utf16(selected);
-      const auto wantedLength = static_cast<std::int64_t>(wanted.size());
-      const std::u16string_view all(chapter->text);
-      const auto from = std::clamp<std::int64_t>(start - reach, 0, chapter->length());
-      const auto to = std::clamp<std::int64_t>(end + reach, from, chapter->length());
-      const auto window = all.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
-      std::optional<std::int64_t> best;
-      for (auto at = window.find(wanted); at != std::u16string_view::npos; at = window.find(wanted, at + 1)) {
-        const auto candidate = from + static_cast<std::int64_t>(at);
-        if (!best || std::llabs(candidate - start) < std::llabs(*best - start))
-          best = candidate;
-      }
-      if (!best)
-        continue;
-      database->execute("UPDATE highlight SET start_offset = ?, end_offset = ? WHERE id = ?",
-                        {*best, *best + wantedLength, integer(row[0])});
-      moved = true;
-    }
-  });
+  try {
+    database->transaction([&] { moved = moveHighlights(*database, book); });
+  } catch (const LexivaneError& failure) {
+    // Nobody asked for the move: the highlights stay where they were stored.
+    os_log(OSLogType::error, lexivaneLog(), "Highlights of %s could not be moved to their text: %s", book.bookId,
+           failure.message());
+    return;
+  }
   if (moved)
     changedHighlights(book.bookId);
+}
+
+// Highlights whose selected text is no longer at their offsets, moved to its nearest
+// occurrence within reach; true when any moved.
+bool AnnotationStore::moveHighlights(LexivaneDatabase& database, const BookText& book)
+{
+  constexpr std::int64_t reach = 2000;
+  bool moved = false;
+  const auto rows = database.query("SELECT id, start_spine, start_offset, end_offset, selection_text FROM highlight "
+                                   "WHERE book_id = ? AND start_spine = end_spine",
+                                   {book.bookId});
+  for (const auto& row : rows) {
+    const auto* chapter = book.chapter(static_cast<std::int32_t>(integer(row[1])));
+    const auto start = integer(row[2]);
+    const auto end = integer(row[3]);
+    const auto selected = text(row[4]);
+    if (!chapter || selected.empty() || chapter->textBetween(start, end) == selected)
+      continue;
+    const auto wanted = TextCoding::utf16(selected);
+    const auto wantedLength = static_cast<std::int64_t>(wanted.size());
+    const std::u16string_view all(chapter->text);
+    const auto from = std::clamp<std::int64_t>(start - reach, 0, chapter->length());
+    const auto to = std::clamp<std::int64_t>(end + reach, from, chapter->length());
+    const auto window = all.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    std::optional<std::int64_t> best;
+    for (auto at = window.find(wanted); at != std::u16string_view::npos; at = window.find(wanted, at + 1)) {
+      const auto candidate = from + static_cast<std::int64_t>(at);
+      if (!best || std::llabs(candidate - start) < std::llabs(*best - start))
+        best = candidate;
+    }
+    if (!best)
+      continue;
+    database.execute("UPDATE highlight SET start_offset = ?, end_offset = ? WHERE id = ?",
+                     {*best, *best + wantedLength, integer(row[0])});
+    moved = true;
+  }
+  return moved;
 }
 
 // Bookmarks
@@ -358,33 +394,43 @@ bool AnnotationStore::addBookmark(const JQBookLocation& location, std::int32_t k
   if (!database || !account || location.isEmpty() || kind < user || kind > note)
     return false;
   bool added = false;
-  database->transaction([&] {
-    const std::vector<Value> where = {*account, location.bookId(), std::int64_t{kind}};
-    if (kind == user) {
-      for (const auto& row : database->query(
-               "SELECT spine, \"offset\", page_label FROM bookmark WHERE account_id = ? AND book_id = ? AND kind = ?",
-               where)) {
-        const auto offset = integer(row[1]);
-        const bool onLayoutPage = layoutPage ? offset >= layoutPage->first && offset < layoutPage->second
-                                             : offset / charactersPerPage == location.offset() / charactersPerPage;
-        const bool samePage = pageLabel.empty()
-                                  ? text(row[2]).empty() && integer(row[0]) == location.spineIndex() && onLayoutPage
-                                  : text(row[2]) == pageLabel;
-        if (samePage)
-          return;
-      }
-    } else if (kind == automatic) {
-      database->execute("DELETE FROM bookmark WHERE account_id = ? AND book_id = ? AND kind = ?", where);
-    }
-    database->execute("INSERT INTO bookmark (account_id, book_id, kind, spine, \"offset\", page_label, marked_at) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                      {*account, location.bookId(), std::int64_t{kind}, std::int64_t{location.spineIndex()},
-                       location.offset(), pageLabel, clock_().timeIntervalSince1970()});
-    added = true;
+  const auto what = kind == automatic ? "The reading position could not be saved." : "The bookmark could not be saved.";
+  const bool kept = StoreWrites::attempt(what, [&] {
+    database->transaction([&] { added = insertBookmark(*database, *account, location, kind, pageLabel, layoutPage); });
   });
+  if (!kept)
+    return false;
   if (added)
     republish(location.bookId(), kind);
   return added;
+}
+
+bool AnnotationStore::insertBookmark(LexivaneDatabase& database, const std::string& account,
+                                     const JQBookLocation& location, std::int32_t kind, const std::string& pageLabel,
+                                     std::optional<std::pair<std::int64_t, std::int64_t>> layoutPage)
+{
+  const std::vector<Value> where = {account, location.bookId(), std::int64_t{kind}};
+  if (kind == user) {
+    for (const auto& row : database.query(
+             "SELECT spine, \"offset\", page_label FROM bookmark WHERE account_id = ? AND book_id = ? AND kind = ?",
+             where)) {
+      const auto offset = integer(row[1]);
+      const bool onLayoutPage = layoutPage ? offset >= layoutPage->first && offset < layoutPage->second
+                                           : offset / charactersPerPage == location.offset() / charactersPerPage;
+      const bool samePage = pageLabel.empty()
+                                ? text(row[2]).empty() && integer(row[0]) == location.spineIndex() && onLayoutPage
+                                : text(row[2]) == pageLabel;
+      if (samePage)
+        return false;
+    }
+  } else if (kind == automatic) {
+    database.execute("DELETE FROM bookmark WHERE account_id = ? AND book_id = ? AND kind = ?", where);
+  }
+  database.execute("INSERT INTO bookmark (account_id, book_id, kind, spine, \"offset\", page_label, marked_at) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                   {account, location.bookId(), std::int64_t{kind}, std::int64_t{location.spineIndex()},
+                    location.offset(), pageLabel, clock_().timeIntervalSince1970()});
+  return true;
 }
 
 std::optional<JQBookLocation> AnnotationStore::lastPosition(const std::string& bookId, const Idrefs& idrefs)
@@ -396,16 +442,19 @@ std::optional<JQBookLocation> AnnotationStore::lastPosition(const std::string& b
   return found->getBookLocation(tokens.back());
 }
 
-void AnnotationStore::deleteBookmark(const std::string& bookId, std::int32_t id)
+bool AnnotationStore::deleteBookmark(const std::string& bookId, std::int32_t id)
 {
   const auto database = database_.lock();
   const auto account = accountId();
   if (!database || !account)
-    return;
+    return false;
   const auto kind = database->queryValue("SELECT kind FROM bookmark WHERE id = ? AND account_id = ? AND book_id = ?",
                                          {std::int64_t{id}, *account, bookId});
   if (!kind)
-    return;
-  database->execute("DELETE FROM bookmark WHERE id = ?", {std::int64_t{id}});
+    return false;
+  if (!StoreWrites::attempt("The bookmark could not be deleted.",
+                            [&] { database->execute("DELETE FROM bookmark WHERE id = ?", {std::int64_t{id}}); }))
+    return false;
   republish(bookId, static_cast<std::int32_t>(integer(*kind)));
+  return true;
 }

@@ -26,7 +26,8 @@ struct BookText;
 // The signed-in account's highlights, notes and bookmarks of every book, and their
 // observers. Each change is committed, then a new collection of that book goes to every
 // open observation of it, in the order the changes were made; an observation gets its
-// first collection on the next turn of the main queue. Main thread only.
+// first collection on the next turn of the main queue. A change that cannot be written
+// is told through StoreWrites and publishes nothing. Main thread only.
 class AnnotationStore : public std::enable_shared_from_this<AnnotationStore> {
 public:
   // The spine items' ids of a book, index by index: what makes stored positions locations.
@@ -57,7 +58,8 @@ public:
   // ends are of another book or in the wrong order, or the highlighter is not its own.
   std::optional<std::int32_t> addHighlight(const JQBookLocation& start, const JQBookLocation& end,
                                            const std::string& text, const std::string& highlighterGuid);
-  void setNote(const std::string& bookId, std::int32_t id, const std::string& note);
+  // False when the note could not be stored (nobody signed in, a failed write).
+  bool setNote(const std::string& bookId, std::int32_t id, const std::string& note);
   void setHighlighter(const std::string& bookId, std::int32_t id, const std::string& highlighterGuid);
   void deleteHighlight(const std::string& bookId, std::int32_t id);
 
@@ -69,7 +71,7 @@ public:
                    std::optional<std::pair<std::int64_t, std::int64_t>> layoutPage = std::nullopt);
   // The book's automatic bookmark; none without one.
   std::optional<JQBookLocation> lastPosition(const std::string& bookId, const Idrefs& idrefs);
-  void deleteBookmark(const std::string& bookId, std::int32_t id);
+  bool deleteBookmark(const std::string& bookId, std::int32_t id);
 
   // A book's text was read: highlights whose selected text is no longer at their offsets
   // move to its nearest occurrence within 2 000 characters, else stay.
@@ -83,6 +85,13 @@ private:
   void changedHighlights(const std::string& bookId);
   void republish(const std::string& bookId, std::int32_t kind);
   void deliver(std::int64_t key, bool first);
+  std::optional<std::int32_t> insertHighlight(LexivaneDatabase& database, const std::string& account,
+                                              const JQBookLocation& start, const JQBookLocation& end,
+                                              const std::string& selected, const std::string& highlighterGuid);
+  bool insertBookmark(LexivaneDatabase& database, const std::string& account, const JQBookLocation& location,
+                      std::int32_t kind, const std::string& pageLabel,
+                      std::optional<std::pair<std::int64_t, std::int64_t>> layoutPage);
+  static bool moveHighlights(LexivaneDatabase& database, const BookText& book);
 
   std::weak_ptr<LexivaneDatabase> database_;
   std::shared_ptr<AccountSession> accounts_;

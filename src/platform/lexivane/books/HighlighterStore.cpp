@@ -7,6 +7,7 @@
 #include "platform/lexivane/books/JQHighlighter.h"
 #include "platform/lexivane/base/LexivaneLog.h"
 #include "platform/lexivane/remote/RemoteService.h"
+#include "platform/lexivane/store/StoreWrites.h"
 #include "platform/logging/OSLog.h"
 
 #include <algorithm>
@@ -125,16 +126,19 @@ void HighlighterStore::create(const std::string& label, JQHighlighterColorEnum c
   auto database = database_.lock();
   if (!database || !accountId_)
     return;
-  database->transaction([&] {
-    const bool hasActive =
-        database
-            ->queryValue("SELECT 1 FROM highlighter WHERE account_id = ? AND is_subscribed = 0 AND is_active = 1",
-                         {*accountId_})
-            .has_value();
-    insertOwn(*database, *accountId_, label.empty() ? config_->getDefaultHighlighterName() : label, color, shared,
-              !hasActive);
+  const bool kept = StoreWrites::attempt("The highlighter could not be saved.", [&] {
+    database->transaction([&] {
+      const bool hasActive =
+          database
+              ->queryValue("SELECT 1 FROM highlighter WHERE account_id = ? AND is_subscribed = 0 AND is_active = 1",
+                           {*accountId_})
+              .has_value();
+      insertOwn(*database, *accountId_, label.empty() ? config_->getDefaultHighlighterName() : label, color, shared,
+                !hasActive);
+    });
   });
-  publish();
+  if (kept)
+    publish();
 }
 
 void HighlighterStore::makeActive(const std::string& guid)
@@ -143,15 +147,17 @@ void HighlighterStore::makeActive(const std::string& guid)
   if (!database || !accountId_)
     return;
   bool changed = false;
-  database->transaction([&] {
-    if (!database->queryValue("SELECT 1 FROM highlighter WHERE guid = ? AND account_id = ? AND is_subscribed = 0",
-                              {guid, *accountId_}))
-      return;
-    database->execute("UPDATE highlighter SET is_active = (guid = ?) WHERE account_id = ? AND is_subscribed = 0",
-                      {guid, *accountId_});
-    changed = true;
+  const bool kept = StoreWrites::attempt("The highlighter could not be chosen.", [&] {
+    database->transaction([&] {
+      if (!database->queryValue("SELECT 1 FROM highlighter WHERE guid = ? AND account_id = ? AND is_subscribed = 0",
+                                {guid, *accountId_}))
+        return;
+      database->execute("UPDATE highlighter SET is_active = (guid = ?) WHERE account_id = ? AND is_subscribed = 0",
+                        {guid, *accountId_});
+      changed = true;
+    });
   });
-  if (changed)
+  if (kept && changed)
     publish();
 }
 
@@ -160,8 +166,10 @@ void HighlighterStore::update(const std::string& guid, Field field, const Lexiva
   auto database = database_.lock();
   if (!database || !accountId_)
     return;
-  database->execute(updateStatement(field), {value, guid, *accountId_});
-  if (database->changes() > 0)
+  const bool kept = StoreWrites::attempt("The highlighter could not be changed.", [&] {
+    database->execute(updateStatement(field), {value, guid, *accountId_});
+  });
+  if (kept && database->changes() > 0)
     publish();
 }
 
@@ -193,15 +201,17 @@ void HighlighterStore::merge(const std::string& guid, const std::string& targetG
   if (!database || !accountId_ || guid == targetGuid)
     return;
   bool changed = false;
-  database->transaction([&] {
-    if (!isOwn(*database, guid) || !isOwn(*database, targetGuid))
-      return;
-    database->execute("UPDATE highlight SET highlighter_guid = ? WHERE account_id = ? AND highlighter_guid = ?",
-                      {targetGuid, *accountId_, guid});
-    removeRow(*database, guid);
-    changed = true;
+  const bool kept = StoreWrites::attempt("The highlighters could not be merged.", [&] {
+    database->transaction([&] {
+      if (!isOwn(*database, guid) || !isOwn(*database, targetGuid))
+        return;
+      database->execute("UPDATE highlight SET highlighter_guid = ? WHERE account_id = ? AND highlighter_guid = ?",
+                        {targetGuid, *accountId_, guid});
+      removeRow(*database, guid);
+      changed = true;
+    });
   });
-  if (changed)
+  if (kept && changed)
     publish();
 }
 
@@ -211,13 +221,15 @@ void HighlighterStore::remove(const std::string& guid)
   if (!database || !accountId_)
     return;
   bool changed = false;
-  database->transaction([&] {
-    if (!isOwn(*database, guid))
-      return;
-    removeRow(*database, guid);
-    changed = true;
+  const bool kept = StoreWrites::attempt("The highlighter could not be deleted.", [&] {
+    database->transaction([&] {
+      if (!isOwn(*database, guid))
+        return;
+      removeRow(*database, guid);
+      changed = true;
+    });
   });
-  if (changed)
+  if (kept && changed)
     publish();
 }
 

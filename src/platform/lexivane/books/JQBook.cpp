@@ -3,6 +3,7 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/PercentEncoding.h"
+#include "platform/foundation/PrivateStorage.h"
 #include "platform/foundation/TaskHandle.h"
 #include "platform/lexivane/books/AnnotationStore.h"
 #include "platform/lexivane/content/BookCitation.h"
@@ -37,7 +38,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,7 +45,6 @@
 #include <system_error>
 #include <utility>
 
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -290,22 +289,12 @@ std::vector<std::uint8_t> fileBytes(const std::string& file)
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Written aside, then renamed, so that a reader never sees half a cover.
+// Written aside, then renamed, so that a reader never sees half a cover; the cache
+// is the user's alone, as everything else the application keeps.
 void keepCover(const std::string& file, const std::vector<std::uint8_t>& png)
 {
   std::error_code error;
-  fs::create_directories(fs::path(file).parent_path(), error);
-  static std::atomic<unsigned> made{0};
-  const auto temporary = file + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(made++);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!out)
-      return void(fs::remove(temporary, error));
-  }
-  fs::rename(temporary, file, error);
-  if (error)
-    fs::remove(temporary, error);
+  PrivateStorage::writeFile(file, {reinterpret_cast<const char*>(png.data()), png.size()}, error);
 }
 
 std::shared_ptr<JQImage> readCover(const BookSource& source, std::int32_t longSide)

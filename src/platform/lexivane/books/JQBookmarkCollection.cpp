@@ -79,13 +79,13 @@ std::optional<Date> JQBookmarkCollection::getMarkedDate(const JQBookmarkToken& t
   return record ? std::optional(record->marked) : std::nullopt;
 }
 
-void JQBookmarkCollection::deleteBookmark(const JQBookmarkToken& token)
+bool JQBookmarkCollection::deleteBookmark(const JQBookmarkToken& token)
 {
   assertMainThread("JQBookmarkCollection::delete");
   if (!find(token))
-    return;
-  if (const auto store = store_.lock())
-    store->deleteBookmark(bookId_, token.id());
+    return false;
+  const auto store = store_.lock();
+  return store && store->deleteBookmark(bookId_, token.id());
 }
 
 std::shared_ptr<JQBookSearchTermLocator> JQBookmarkCollection::getSearchTermLocator() const

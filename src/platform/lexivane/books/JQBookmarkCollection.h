@@ -36,7 +36,8 @@ public:
   std::optional<JQBookLocation> getBookLocation(const JQBookmarkToken& token) const;
   std::optional<Date> getMarkedDate(const JQBookmarkToken& token) const;
   // `delete:`, a keyword in C++.
-  void deleteBookmark(const JQBookmarkToken& token);
+  // False when the bookmark stays (one that is gone already, a failed write).
+  bool deleteBookmark(const JQBookmarkToken& token);
   std::shared_ptr<JQBookSearchTermLocator> getSearchTermLocator() const;
 
   const std::vector<Record>& records() const { return records_; }

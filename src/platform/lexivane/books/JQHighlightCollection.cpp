@@ -92,14 +92,15 @@ std::string JQHighlightCollection::publishedBy(const JQHighlightToken& token) co
   return record ? record->publishedBy : "";
 }
 
-void JQHighlightCollection::setNoteText(const JQHighlightToken& token, const std::string& note)
+bool JQHighlightCollection::setNoteText(const JQHighlightToken& token, const std::string& note)
 {
   assertMainThread("JQHighlightCollection::setNoteText");
   const auto* record = find(token);
   if (!record || record->subscribed)
-    return;
-  if (const auto store = store_.lock())
-    store->setNote(bookId_, token.id(), note);
+    return false;
+  // A collection of no store (a snapshot) has nowhere to write the note to.
+  const auto store = store_.lock();
+  return !store || store->setNote(bookId_, token.id(), note);
 }
 
 void JQHighlightCollection::setHighlighter(const JQHighlightToken& token,

@@ -53,8 +53,9 @@ public:
   bool isSubscribed(const JQHighlightToken& token) const;
   std::string publishedBy(const JQHighlightToken& token) const;
 
-  // An empty note removes it. Each updates the modified date.
-  void setNoteText(const JQHighlightToken& token, const std::string& note);
+  // An empty note removes it. Each updates the modified date. False when the note was
+  // not stored (a highlight of another reader, one that is gone, a failed write).
+  bool setNoteText(const JQHighlightToken& token, const std::string& note);
   void setHighlighter(const JQHighlightToken& token, const std::shared_ptr<JQHighlighter>& highlighter);
   // `delete:`, a keyword in C++.
   void deleteHighlight(const JQHighlightToken& token);

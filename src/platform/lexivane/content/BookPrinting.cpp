@@ -1,5 +1,6 @@
 #include "platform/lexivane/content/BookPrinting.h"
 
+#include "platform/foundation/PrivateStorage.h"
 #include "platform/foundation/URL.h"
 #include "platform/lexivane/content/BookImages.h"
 #include "platform/lexivane/base/JQImage.h"
@@ -9,13 +10,9 @@
 #include "platform/lexivane/content/Navigation.h"
 #include "platform/lexivane/content/PrintPages.h"
 
-#include <atomic>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -36,29 +33,16 @@ std::vector<PrintPages::Entry> entriesOf(const BookText& text)
 // Written aside, then renamed, so that the print job never reads half a page.
 void writePage(const fs::path& file, const std::vector<std::uint8_t>& png)
 {
-  static std::atomic<unsigned> made{0};
-  const auto temporary = file.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(made++);
   std::error_code error;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!out) {
-      fs::remove(temporary, error);
-      throw LexivaneError::storageFailure("The print page " + file.string() + " cannot be written.");
-    }
-  }
-  fs::rename(temporary, file, error);
-  if (error) {
-    fs::remove(temporary, error);
-    throw LexivaneError::storageFailure("The print page " + file.string() + " cannot be written.");
-  }
+  if (!PrivateStorage::writeFile(file, {reinterpret_cast<const char*>(png.data()), png.size()}, error))
+    throw LexivaneError::storageFailure("The print page " + file.string() + " cannot be written: " + error.message());
 }
 
 fs::path renderPage(std::shared_ptr<const BookText> text, std::shared_ptr<const std::vector<PrintPages::Entry>> entries,
                     std::size_t position, fs::path folder)
 {
   std::error_code error;
-  fs::create_directories(folder, error);
+  PrivateStorage::makeFolder(folder, error);
   if (error)
     throw LexivaneError::storageFailure("The print folder " + folder.string() + " cannot be made: " + error.message());
   std::unique_ptr<ZipContainer> container;

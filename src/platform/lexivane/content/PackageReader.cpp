@@ -2,6 +2,7 @@
 
 #include "platform/foundation/CaseMapping.h"
 #include "platform/foundation/PercentEncoding.h"
+#include "platform/lexivane/content/MarkupReader.h"
 #include "platform/lexivane/content/ZipContainer.h"
 
 #include <QXmlStreamReader>
@@ -42,13 +43,15 @@ std::string attribute(const QXmlStreamReader& reader, QStringView local)
 }
 
 // A reader over one document of the container, without namespace processing. A DTD
-// that declares entities refuses the document: they would not be resolved.
+// that declares entities refuses the document: they would not be resolved. The bytes
+// are decoded first, as chapters are, so that a sequence that is not UTF-8 reads as
+// U+FFFD instead of ending the document where it stands.
 class Document {
 public:
   Document(const std::string& bytes, std::string path) : path_(std::move(path))
   {
     reader_.setNamespaceProcessing(false);
-    reader_.addData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    reader_.addData(QString::fromStdU16String(MarkupReader::decode(bytes)));
   }
 
   // The next start element; false at the end of what could be read.
@@ -57,7 +60,7 @@ public:
     while (!reader_.atEnd()) {
       const auto token = reader_.readNext();
       if (token == QXmlStreamReader::DTD && !reader_.entityDeclarations().isEmpty())
-        throw Damaged("the document " + path_ + " declares entities, which are not read");
+        throw Damaged("the document " + path_ + " declares entities, which are not read", "entities declared");
       if (token == QXmlStreamReader::StartElement)
         return true;
     }
@@ -65,6 +68,13 @@ public:
   }
   // The element's text, with nested markup dropped.
   std::string text() { return trimmed(reader_.readElementText(QXmlStreamReader::IncludeChildElements)); }
+  // What ended the reading early; empty when the document was read to its end.
+  std::string error() const
+  {
+    if (!reader_.hasError())
+      return "";
+    return reader_.errorString().toStdString() + " at line " + std::to_string(reader_.lineNumber());
+  }
   const QXmlStreamReader& operator*() const { return reader_; }
   const std::string& path() const { return path_; }
 
@@ -83,7 +93,7 @@ std::string rootfilePath(ZipContainer& container)
 {
   const std::string name = "META-INF/container.xml";
   if (!container.contains(name))
-    throw Damaged("the book has no META-INF/container.xml");
+    throw Damaged("the book has no META-INF/container.xml", "no container");
   Document document(container.read(name), name);
   std::string first;
   while (document.nextElement()) {
@@ -97,7 +107,7 @@ std::string rootfilePath(ZipContainer& container)
       first = path;
   }
   if (first.empty())
-    throw Damaged("META-INF/container.xml names no package document");
+    throw Damaged("META-INF/container.xml names no package document", "no package document");
   return first;
 }
 
@@ -122,6 +132,7 @@ struct PackageDocument {
   std::map<std::string, std::string> fileAs;   // refined id -> file-as
   std::map<std::string, std::string> titleType; // refined id -> title-type
   std::map<std::string, std::string> identifiers; // id -> value
+  std::string xmlError;                           // what ended the reading early
 };
 
 std::string refinedId(const std::string& refines)
@@ -163,6 +174,10 @@ void readMetadata(Document& document, PackageDocument& package, PackageInfo& inf
   } else if (is(reader, u"title")) {
     package.titleIds.push_back(id);
     package.titles.push_back(document.text());
+    if (!document.error().empty())
+      throw Damaged("the title in " + document.path() + " holds characters a document may not hold (" +
+                        document.error() + ")",
+                    "bad characters in the title");
   } else if (is(reader, u"creator")) {
     const auto fileAs = attribute(reader, u"file-as");
     info.creators.push_back({document.text(), fileAs});
@@ -183,7 +198,7 @@ void readMetadata(Document& document, PackageDocument& package, PackageInfo& inf
 PackageDocument readPackageDocument(ZipContainer& container, const std::string& path, PackageInfo& info)
 {
   if (!container.contains(path))
-    throw Damaged("the package document " + path + " is missing");
+    throw Damaged("the package document " + path + " is missing", "no package document");
   PackageDocument package;
   package.path = path;
   Document document(container.read(path), path);
@@ -211,6 +226,7 @@ PackageDocument readPackageDocument(ZipContainer& container, const std::string& 
       package.guideCoverPath = PackageReader::resolve(path, attribute(reader, u"href")).value_or("");
     }
   }
+  package.xmlError = document.error();
   return package;
 }
 
@@ -249,8 +265,12 @@ void readSpine(const PackageDocument& package, PackageInfo& info)
   for (const auto& [idref, linear] : package.spine)
     if (const auto found = package.manifest.find(idref); found != package.manifest.end())
       info.spine.push_back({idref, found->second.path, linear});
+  // A document that broke off before its spine is damaged, whatever it names.
+  if (info.spine.empty() && !package.xmlError.empty())
+    throw Damaged("the package document " + package.path + " is not well-formed (" + package.xmlError + ")",
+                  "damaged package document");
   if (info.spine.empty())
-    throw Damaged("the package document's spine names no document of the book");
+    throw Damaged("the package document's spine names no document of the book", "spine names no document");
 }
 
 bool isImage(const ManifestItem& item)

@@ -63,19 +63,19 @@ ZipContainer::ZipContainer(const std::string& file) : impl_(std::make_unique<Imp
     zip_error_init_with_code(&error, code);
     const std::string reason = zip_error_strerror(&error);
     zip_error_fini(&error);
-    throw Damaged("the file is not a readable ZIP container (" + reason + ")");
+    throw Damaged("the file is not a readable ZIP container (" + reason + ")", "not a ZIP");
   }
   const auto count = zip_get_num_entries(impl_->archive, 0);
   if (count < 0 || count > maxEntries)
-    throw Damaged("the container holds more than " + std::to_string(maxEntries) + " entries");
+    throw Damaged("the container holds more than " + std::to_string(maxEntries) + " entries", "too many entries");
   for (zip_int64_t i = 0; i < count; ++i) {
     const auto index = static_cast<zip_uint64_t>(i);
     const char* raw = zip_get_name(impl_->archive, index, ZIP_FL_ENC_GUESS);
     std::string name = raw ? raw : "";
     if (const auto problem = problemWithName(name); !problem.empty())
-      throw Damaged(problem);
+      throw Damaged(problem, "an entry outside the book");
     if (isSymbolicLink(impl_->archive, index))
-      throw Damaged("the entry \"" + name + "\" is a symbolic link");
+      throw Damaged("the entry \"" + name + "\" is a symbolic link", "an entry outside the book");
     impl_->indexes.emplace(name, index);
     impl_->names.push_back(std::move(name));
   }
@@ -98,10 +98,10 @@ std::string ZipContainer::read(const std::string& name)
 {
   const auto found = impl_->indexes.find(name);
   if (found == impl_->indexes.end())
-    throw Damaged("the container has no entry \"" + name + "\"");
+    throw Damaged("the container has no entry \"" + name + "\"", "a missing entry");
   zip_file_t* entry = zip_fopen_index(impl_->archive, found->second, 0);
   if (!entry)
-    throw Damaged("the entry \"" + name + "\" cannot be read (" + zip_strerror(impl_->archive) + ")");
+    throw Damaged("the entry \"" + name + "\" cannot be read (" + zip_strerror(impl_->archive) + ")", "a damaged entry");
   std::string bytes;
   char buffer[64 * 1024];
   for (;;) {
@@ -109,7 +109,7 @@ std::string ZipContainer::read(const std::string& name)
     if (got < 0) {
       const std::string reason = zip_file_strerror(entry);
       zip_fclose(entry);
-      throw Damaged("the entry \"" + name + "\" is damaged (" + reason + ")");
+      throw Damaged("the entry \"" + name + "\" is damaged (" + reason + ")", "a damaged entry");
     }
     if (got == 0)
       break;
@@ -121,13 +121,13 @@ std::string ZipContainer::read(const std::string& name)
     }
     if (bytes.size() + size > maxEntrySize || impl_->inflated > maxTotalSize) {
       zip_fclose(entry);
-      throw Damaged(bytes.size() + size > maxEntrySize
-                        ? "the entry \"" + name + "\" inflates past 64 MiB"
-                        : "the container inflates past 512 MiB");
+      if (bytes.size() + size > maxEntrySize)
+        throw Damaged("the entry \"" + name + "\" inflates past 64 MiB", "entry too large");
+      throw Damaged("the container inflates past 512 MiB", "book too large");
     }
     bytes.append(buffer, size);
   }
   if (zip_fclose(entry) != 0)
-    throw Damaged("the entry \"" + name + "\" is damaged");
+    throw Damaged("the entry \"" + name + "\" is damaged", "a damaged entry");
   return bytes;
 }

@@ -16,9 +16,17 @@ public:
   static constexpr std::uint64_t maxTotalSize = 512ull << 20;
   static constexpr std::int64_t maxEntries = 20'000;
 
-  // Why a book's content cannot be read; the message says what is wrong with it.
+  // Why a book's content cannot be read; the message says what is wrong with it, the
+  // reason the same in a few words for a list of refused files ("not a ZIP").
   struct Damaged : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    Damaged(const std::string& message, std::string reason)
+        : std::runtime_error(message), reason_(std::move(reason))
+    {
+    }
+    const std::string& reason() const { return reason_; }
+
+  private:
+    std::string reason_;
   };
 
   // Throws Damaged.

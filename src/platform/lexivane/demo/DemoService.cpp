@@ -331,6 +331,16 @@ DemoAccount readAccount(const Catalogue& catalogue, const DemoServiceField& fiel
   return account;
 }
 
+nlohmann::json parseText(const std::string& text)
+{
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& error) {
+    // Syntax errors and numbers no double holds ("1e400") alike.
+    throw DemoServiceError("", std::string("is not valid JSON: ") + error.what());
+  }
+}
+
 nlohmann::json parseFile(const fs::path& file)
 {
   std::ifstream stream(file, std::ios::binary);
@@ -338,12 +348,7 @@ nlohmann::json parseFile(const fs::path& file)
     throw DemoServiceError("", "cannot be read from " + file.string());
   std::ostringstream text;
   text << stream.rdbuf();
-  try {
-    return nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::exception& error) {
-    // Syntax errors and numbers no double holds ("1e400") alike.
-    throw DemoServiceError("", std::string("is not valid JSON: ") + error.what());
-  }
+  return parseText(text.str());
 }
 
 template <class T>
@@ -354,6 +359,12 @@ const T* findBy(const std::vector<T>& items, std::string_view key, std::string T
 }
 
 } // namespace
+
+DemoBook::Askwyn DemoService::readAskwyn(const std::string& json)
+{
+  const auto value = parseText(json);
+  return ::readAskwyn(DemoServiceField(value, "askwyn"));
+}
 
 DemoService DemoService::load(const std::string& directory)
 {

@@ -19,6 +19,9 @@ class DemoServiceField;
 class DemoService {
 public:
   static DemoService load(const std::string& directory);
+  // A book's study questions as service.json describes them (the book's "askwyn"
+  // member), read and checked as load() reads them.
+  static DemoBook::Askwyn readAskwyn(const std::string& json);
   // The demo service shipped with the application's resources.
   static std::string shippedDirectory();
   // The base of the update feeds in a demo folder, the nightly-build base of this edition:

@@ -10,6 +10,7 @@
 #include "platform/lexivane/base/LexivaneError.h"
 #include "platform/lexivane/base/LexivaneLog.h"
 #include "platform/lexivane/base/LexivaneNotifications.h"
+#include "platform/lexivane/base/StorageReason.h"
 #include "platform/logging/OSLog.h"
 
 #include <QCryptographicHash>
@@ -28,9 +29,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-LexivaneError storageError(const std::string& what)
+// The cause in the person's words where there is one ("The disk is full."), else the
+// system's own.
+LexivaneError storageError(const std::string& what, int error = errno)
 {
-  return LexivaneError::taskFailed(JQTaskErrorDomainEnum::storage, 500, what + ": " + std::strerror(errno));
+  const auto reason = StorageReason::ofErrno(error);
+  return LexivaneError::taskFailed(JQTaskErrorDomainEnum::storage, 500,
+                                   what + ": " + (reason.empty() ? std::string(std::strerror(error)) : reason));
 }
 
 // The copy of one download, touched by one worker job at a time.
@@ -252,19 +257,25 @@ void BookDownloads::install(const RemoteBook& book, const std::string& part, dou
   std::error_code error;
   fs::rename(part, target, error);
   if (error)
-    throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::storage, 500,
-                                    "The book cannot be saved: " + error.message());
+    throw storageError("The book cannot be saved", error.value());
   const auto database = settings_.database.lock();
   if (!database) {
     removeQuietly(target);
     throw LexivaneError::storageFailure("The session has been shut down.");
   }
-  database->execute(
-      "INSERT INTO asset (book_id, path, version, size, sha256, installed_at, is_side_loaded) "
-      "VALUES (?, ?, ?, ?, ?, ?, 0) ON CONFLICT (book_id) DO UPDATE SET path = excluded.path, "
-      "version = excluded.version, size = excluded.size, sha256 = excluded.sha256, "
-      "installed_at = excluded.installed_at, is_side_loaded = 0",
-      {book.id, name, book.version, book.sizeBytes, book.sha256, settings_.clock().timeIntervalSince1970()});
+  try {
+    database->execute(
+        "INSERT INTO asset (book_id, path, version, size, sha256, installed_at, is_side_loaded) "
+        "VALUES (?, ?, ?, ?, ?, ?, 0) ON CONFLICT (book_id) DO UPDATE SET path = excluded.path, "
+        "version = excluded.version, size = excluded.size, sha256 = excluded.sha256, "
+        "installed_at = excluded.installed_at, is_side_loaded = 0",
+        {book.id, name, book.version, book.sizeBytes, book.sha256, settings_.clock().timeIntervalSince1970()});
+  } catch (const LexivaneError& failure) {
+    // A file the store does not know would be a book on the device that nothing shows.
+    removeQuietly(target);
+    throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::storage, 500,
+                                    "The book cannot be saved: " + failure.localizedDescription());
+  }
   if (settings_.installed)
     settings_.installed(book.id);
   LexivaneNotifications::postLater(JQAssetEventsMonitor::AssetWasInstalledNotification, book.id);

@@ -1124,7 +1124,7 @@ void LibraryStore::scanForSideLoadedBooks()
     } catch (const ZipContainer::Damaged& damaged) {
       os_log(OSLogType::error, lexivaneLog(), "The side-loaded file %s is not a readable book: %s", name,
              damaged.what());
-      refusedSideLoads_[name] = damaged.what();
+      refusedSideLoads_[name] = damaged.reason();
       continue;
     }
     database->execute("INSERT INTO asset (book_id, path, version, size, installed_at, is_side_loaded, file_mtime) "

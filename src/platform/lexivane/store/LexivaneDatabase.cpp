@@ -3,6 +3,7 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/PrivateStorage.h"
 #include "platform/lexivane/base/LexivaneError.h"
+#include "platform/lexivane/base/StorageReason.h"
 #include "platform/lexivane/store/LexivaneSchema.h"
 
 #include <sqlite3.h>
@@ -17,7 +18,8 @@ namespace {
 
 [[noreturn]] void fail(sqlite3* db, const std::string& what)
 {
-  throw LexivaneError::storageFailure(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+  throw LexivaneError::storageFailure(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"),
+                                      StorageReason::ofSQLite(db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM));
 }
 
 void bind(sqlite3* db, sqlite3_stmt* statement, int index, const LexivaneDatabase::Value& value)
@@ -177,15 +179,18 @@ void LexivaneDatabase::Impl::open(bool performUpgrade, const std::vector<Migrati
                                   LexivaneDatabase& owner)
 {
   // On any failure below the connection closes with Impl. Nothing writes to the file
-  // before every check has passed, so a refused store stays as it was.
+  // before every check has passed, so a refused store stays as it was; an upgrade that
+  // fails is rolled back before the journal mode changes.
   const std::string where = "The storage database " + file;
   std::error_code error;
   PrivateStorage::makeFolder(std::filesystem::path(file).parent_path(), error);
   if (error)
-    throw LexivaneError::storageFailure(where + " cannot be created: " + error.message());
+    throw LexivaneError::storageFailure(where + " cannot be created: " + error.message(),
+                                        StorageReason::ofErrno(error.value()));
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK)
-    throw LexivaneError::storageFailure(where + " cannot be opened: " + (db ? sqlite3_errmsg(db) : "out of memory"));
+    throw LexivaneError::storageFailure(where + " cannot be opened: " + (db ? sqlite3_errmsg(db) : "out of memory"),
+                                        StorageReason::ofSQLite(db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM));
   // It holds sign-in tokens and account addresses. SQLite gives the journal files it
   // makes later the database file's own mode.
   for (const char* suffix : {"", "-wal", "-shm", "-journal"})
@@ -193,7 +198,8 @@ void LexivaneDatabase::Impl::open(bool performUpgrade, const std::vector<Migrati
   sqlite3_busy_timeout(db, static_cast<int>(defaultBusyTimeoutSeconds * 1000));
   // SQLite falls back to reading a file it may not write; every later write would fail.
   if (sqlite3_db_readonly(db, "main") == 1)
-    throw LexivaneError::storageFailure(where + " cannot be written (it is read-only or belongs to another user)");
+    throw LexivaneError::storageFailure(where + " cannot be written (it is read-only or belongs to another user)",
+                                        StorageReason::ofSQLite(SQLITE_READONLY));
   check(where);
   const int known = static_cast<int>(migrations.size());
   if (schemaVersion > known)
@@ -203,16 +209,19 @@ void LexivaneDatabase::Impl::open(bool performUpgrade, const std::vector<Migrati
   if (schemaVersion < known && !performUpgrade)
     throw LexivaneError::storageFailure(where + " needs an upgrade from schema " + std::to_string(schemaVersion) +
                                         " to " + std::to_string(known) + ", which was not allowed");
-  try {
-    configure();
-  } catch (const LexivaneError& failure) {
-    throw LexivaneError::storageFailure(where + " cannot be used (" + failure.message() + ")");
-  }
+  // The upgrade runs in the journal mode the store has: one that fails is rolled back
+  // and leaves the file as it was, not even switched to WAL.
   try {
     migrate(migrations, owner);
   } catch (const LexivaneError& failure) {
     throw LexivaneError::storageFailure(where + " could not be upgraded past schema " +
-                                        std::to_string(schemaVersion) + " (" + failure.message() + ")");
+                                            std::to_string(schemaVersion) + " (" + failure.message() + ")",
+                                        failure.reason());
+  }
+  try {
+    configure();
+  } catch (const LexivaneError& failure) {
+    throw LexivaneError::storageFailure(where + " cannot be used (" + failure.message() + ")", failure.reason());
   }
 }
 
@@ -226,7 +235,9 @@ void LexivaneDatabase::Impl::check(const std::string& where)
     checkForDamage();
   } catch (const LexivaneError& failure) {
     throw LexivaneError::storageFailure(where + " is damaged or unreadable and was left untouched (" +
-                                        failure.message() + ")");
+                                            failure.message() + ")",
+                                        failure.reason().empty() ? StorageReason::ofSQLite(SQLITE_CORRUPT)
+                                                                 : failure.reason());
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/lexivane/store/StorageEntity.h"
 
 #include "platform/lexivane/store/LexivaneDatabase.h"
+#include "platform/lexivane/store/StoreWrites.h"
 #include "platform/lexivane/base/LexivaneError.h"
 #include "platform/lexivane/base/LexivaneLog.h"
 #include "platform/logging/OSLog.h"
@@ -70,7 +71,7 @@ bool writeAttribute(const std::weak_ptr<LexivaneDatabase>& handle, std::int64_t 
         {id, key, std::string(type), std::move(integer), std::move(real), std::move(text), std::move(bytes)});
     return database->changes() == 1;
   } catch (const LexivaneError& error) {
-    logFailure("write", error);
+    StoreWrites::report("A setting could not be saved.", error);
     return false;
   }
 }

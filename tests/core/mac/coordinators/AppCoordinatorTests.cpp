@@ -125,9 +125,14 @@ TEST_F(AppCoordinatorTest, ADataFolderThatCannotBeMadeEndsStartUpWithUnableToCre
   } catch (const FatalErrorRaised& raised) {
     stop = raised.message;
   }
-  EXPECT_EQ(stop, "Unable to create session");
+  // The alert says why, so that the person can mend it.
+  const auto expected =
+      "Unable to create session\n\nThe data folder " + (framework.root() / "not-a-folder").string() + " cannot be written.";
+  EXPECT_EQ(stop, expected);
   ASSERT_EQ(ModalScripts::records().size(), 1u);
   EXPECT_EQ(ModalScripts::records().back().title, "Fatal Error");
+  ASSERT_FALSE(ModalScripts::records().back().texts.empty());
+  EXPECT_EQ(ModalScripts::records().back().texts.back(), expected);
 }
 
 TEST_F(AppCoordinatorTest, LinksGivenToTheApplication)

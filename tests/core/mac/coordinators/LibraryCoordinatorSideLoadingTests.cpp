@@ -137,7 +137,7 @@ TEST_F(SideLoading, ADamagedFileIsDeletedAndReportedWithACopyButton)
 {
   copyIn(samples / "Damaged-Book.epub", "Damaged-Book.epub");
   const auto summaries = import({"Damaged-Book.epub"}, "Copy");
-  const std::string text = "Failed importing 1:\n'Damaged-Book.epub'\n\n";
+  const std::string text = "Failed importing 1:\n'Damaged-Book.epub' - not a ZIP\n\n";
   ASSERT_EQ(summaries.size(), 1u);
   EXPECT_TRUE(summaries[0].shows("Import Book"));
   EXPECT_TRUE(summaries[0].shows(text));

@@ -47,8 +47,13 @@ std::string titlesOf(const std::optional<Decks>& decks)
 struct Panel : FlashcardDeckDelegate {
   std::shared_ptr<Book> currentBook() const override { return book; }
   void deckAdded() override { ++added; }
+  void deckChangeFailed(const std::string& what, const std::string& reason) override
+  {
+    failures.push_back(what + " " + reason);
+  }
   std::shared_ptr<Book> book = bookViewModelOf("978-1")->book();
   int added = 0;
+  std::vector<std::string> failures;
 };
 
 struct DeckListTest : testing::Test {
@@ -223,4 +228,34 @@ TEST_F(DeckListTest, DeletingTakesTheRowOutAtOnceAndAFailurePutsItBack)
   for (const auto& line : capture.lines())
     logged = logged || line.message == "error removing deck: offline";
   EXPECT_TRUE(logged);
+}
+
+// A deck that could not be added, renamed or deleted is told to the panel with what
+// failed and why; a refused name is shown again as stored.
+TEST_F(DeckListTest, AChangeOfADeckThatFailsIsToldWithItsCause)
+{
+  BehaviorRelay<std::string> titles("");
+  model->bindAddDeck(titles.asDriver());
+  BehaviorRelay<FlashcardDeckListViewModel::RenamePair> pairs({"", ""});
+  model->bindRenameDeck(pairs.asDriver());
+  PublishRelay<std::optional<long>> indexes;
+  model->bindDeleteDeck(indexes.asDriver());
+  load({deckRecord("a", "2024-03-01T10:00:00Z")});
+
+  service->failNext = "The disk is full.";
+  titles.accept("Anatomy");
+  settleDeckList();
+  service->failNext = "The disk is full.";
+  pairs.accept({"a", "Renamed"});
+  settleDeckList();
+  EXPECT_EQ(service->calls.back(), "getDeckList 978-1") << "the stored name is shown again";
+  service->deliver({deckRecord("a", "2024-03-01T10:00:00Z")});
+  service->failNext = "The disk is full.";
+  indexes.accept(0L);
+  settleDeckList();
+  EXPECT_EQ(panel->failures, (std::vector<std::string>{"The deck could not be added. The disk is full.",
+                                                       "The deck could not be renamed. The disk is full.",
+                                                       "The deck could not be deleted. The disk is full."}));
+  EXPECT_EQ(panel->added, 0);
+  EXPECT_EQ(titlesOf(model->_decks.value()), "a");
 }

@@ -93,19 +93,34 @@ TEST(HighlightItem, ReadsEveryValueFromItsCollectionAndIsIdentifiedByItsIdAlone)
   EXPECT_EQ(item.matches(row), std::nullopt);
 }
 
-TEST(HighlightItem, SettingTheNoteAnnouncesTheChangeThenPublishesIt)
+// A note the collection keeps is announced, then published; one it cannot keep (here a
+// collection whose store has gone) is taken back, so that nothing shows an unsaved note.
+TEST(HighlightItem, SettingTheNoteAnnouncesTheChangeThenPublishesItOrTakesItBack)
 {
-  HighlightItem item(JQHighlightToken(7), nullptr, collectionWith(std::nullopt));
-  std::vector<std::string> heard;
-  Cancellables subscriptions;
-  item.objectWillChange().sink([&] { heard.push_back("will change"); }).store(subscriptions);
-  item.modifiedNoteText.publisher().dropFirst()
-      .sink([&](const std::optional<std::string>& note) { heard.push_back(note.value_or("(none)")); })
-      .store(subscriptions);
-  item.setNoteText("new");
-  EXPECT_EQ(heard, (std::vector<std::string>{"will change", "new"}));
-  EXPECT_EQ(item.modifiedNoteText.value(), std::optional<std::string>("new"));
-  EXPECT_TRUE(item.hasNote());
+  struct Case {
+    const char* what;
+    std::shared_ptr<JQHighlightCollection> collection;
+    bool kept;
+    std::vector<std::string> heard;
+  };
+  const Case cases[] = {
+      {"an item of its own", nullptr, true, {"will change", "new"}},
+      {"a collection that cannot keep it", collectionWith(std::nullopt), false,
+       {"will change", "new", "will change", "(none)"}},
+  };
+  for (const auto& test : cases) {
+    HighlightItem item(JQHighlightToken(7), nullptr, test.collection);
+    std::vector<std::string> heard;
+    Cancellables subscriptions;
+    item.objectWillChange().sink([&] { heard.push_back("will change"); }).store(subscriptions);
+    item.modifiedNoteText.publisher().dropFirst()
+        .sink([&](const std::optional<std::string>& note) { heard.push_back(note.value_or("(none)")); })
+        .store(subscriptions);
+    EXPECT_EQ(item.setNoteText("new"), test.kept) << test.what;
+    EXPECT_EQ(heard, test.heard) << test.what;
+    EXPECT_EQ(item.modifiedNoteText.value(), test.kept ? std::optional<std::string>("new") : std::nullopt) << test.what;
+    EXPECT_EQ(item.hasNote(), test.kept) << test.what;
+  }
 }
 
 } // namespace

@@ -84,7 +84,10 @@ void LibraryCoordinator::postSideLoading(const std::vector<std::string>& newFile
       good.push_back("'" + (metadata ? metadata->getTitle() : std::string()) + "' - '" + name + "'");
       return;
     }
-    bad.push_back("'" + name + "'");
+    // A file refused for a reason says it, so that the person knows what to mend.
+    const auto library = libraryViewModel.lock();
+    const auto reason = library ? library->libraryService().sideLoadedRefusal(name) : std::string();
+    bad.push_back("'" + name + "'" + (reason.empty() ? "" : " - " + reason));
     removeSideloadedFile(name, folder);
   };
   for (const auto& name : newFiles)

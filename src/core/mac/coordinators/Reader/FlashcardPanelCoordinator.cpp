@@ -508,6 +508,12 @@ TaskHandle<bool> FlashcardPanelCoordinator::editCard(const std::shared_ptr<Flash
   return spawn(&FlashcardPanelCoordinator::saveEditedCard, self, *deck->lastCardSave);
 }
 
+std::string FlashcardPanelCoordinator::cardSaveFailure() const
+{
+  const auto deck = openedDeck_.lock();
+  return deck ? deck->lastCardSaveFailure : std::string();
+}
+
 Task<bool> FlashcardPanelCoordinator::saveEditedCard(std::shared_ptr<FlashcardPanelCoordinator> self,
                                                      TaskHandle<bool> saving)
 {
@@ -598,6 +604,12 @@ void FlashcardPanelCoordinator::deckAdded()
 {
   if (const auto& model = flashcardDeckListViewModel())
     model->loadDecks();
+}
+
+void FlashcardPanelCoordinator::deckChangeFailed(const std::string& what, const std::string& reason)
+{
+  DispatchQueue::main().async(
+      [what, reason] { presentError(what, reason.empty() ? NSLocalizedString("Please try again.") : reason); });
 }
 
 std::string FlashcardPanelCoordinator::bookId() const

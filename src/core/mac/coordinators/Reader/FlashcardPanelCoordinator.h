@@ -83,6 +83,8 @@ public:
 
   // Card requests of the card rows. `editCard` answers whether the deck took the card;
   // pending page content stays unhandled until it did.
+  // Why the opened deck refused the last card, for the person; empty when unknown.
+  virtual std::string cardSaveFailure() const;
   virtual TaskHandle<bool> editCard(const std::shared_ptr<FlashcardCardViewModel>& card,
                                     const JQFlashcardContentRecord& front, const JQFlashcardContentRecord& back);
   virtual void deleteCard(const std::shared_ptr<FlashcardCardViewModel>& card);
@@ -102,6 +104,7 @@ public:
   // FlashcardDeckDelegate
   std::shared_ptr<Book> currentBook() const override;
   void deckAdded() override;
+  void deckChangeFailed(const std::string& what, const std::string& reason) override;
 
   const std::shared_ptr<WorkbookFlashcardsViewController>& workbookFlashcardsVC();
   const std::shared_ptr<PanelViewController2>& panelViewController();

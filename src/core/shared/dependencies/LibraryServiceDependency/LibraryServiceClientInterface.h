@@ -52,6 +52,11 @@ struct LibraryServiceClient {
   std::function<std::shared_ptr<Book>(const std::string&)> getBook =
       unimplemented<std::shared_ptr<Book>(const std::string&)>(DECLARATION("LibraryServiceClient.getBook"),
                                                                 placeholder(std::shared_ptr<Book>()));
+  // Why the last scan left a file of the side-loaded folder out, in a few words ("not a
+  // ZIP"); empty for a file it took or never saw.
+  std::function<std::string(const std::string&)> sideLoadedRefusal =
+      unimplemented<std::string(const std::string&)>(DECLARATION("LibraryServiceClient.sideLoadedRefusal"),
+                                                     placeholder(std::string()));
   std::function<void()> scanForSideLoadedBooks =
       unimplemented<void()>(DECLARATION("LibraryServiceClient.scanForSideLoadedBooks"));
   // The handler, when given, reaches Lexivane unchanged; none refreshes without reports.

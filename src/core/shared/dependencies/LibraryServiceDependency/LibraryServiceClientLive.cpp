@@ -107,6 +107,11 @@ LibraryServiceClient makeLiveLibraryServiceClient()
           [](const std::string& path) {
             return withLibraryService("LibraryServiceClient.getBook", [&](auto& s) { return s.getBook(path); });
           },
+      .sideLoadedRefusal =
+          [](const std::string& path) {
+            return withLibraryService("LibraryServiceClient.sideLoadedRefusal",
+                                      [&](auto& s) { return s.sideLoadedRefusal(path); });
+          },
       .scanForSideLoadedBooks =
           [] {
             withLibraryService("LibraryServiceClient.scanForSideLoadedBooks",

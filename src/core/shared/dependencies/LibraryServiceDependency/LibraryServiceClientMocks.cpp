@@ -75,6 +75,11 @@ LibraryServiceClient makeMockValue()
             assertMainThread("LibraryServiceClient.getBook");
             return std::shared_ptr<Book>();
           },
+      .sideLoadedRefusal =
+          [](const std::string&) {
+            assertMainThread("LibraryServiceClient.sideLoadedRefusal");
+            return std::string();
+          },
       .scanForSideLoadedBooks = [] { assertMainThread("LibraryServiceClient.scanForSideLoadedBooks"); },
       .refresh =
           [](ProgressHandler) {

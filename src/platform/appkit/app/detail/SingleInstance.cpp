@@ -34,7 +34,9 @@ constexpr int lockTimeoutMs = 5000;
 constexpr double clientTimeLimit = 5.0;
 constexpr int maximumEntries = 4096;
 
-QByteArray encode(const LaunchArguments& documents)
+} // namespace
+
+std::string SingleInstance::encode(const LaunchArguments& documents)
 {
   QJsonArray files;
   for (const auto& file : documents.files)
@@ -43,15 +45,14 @@ QByteArray encode(const LaunchArguments& documents)
   for (const auto& url : documents.urls)
     urls.append(QString::fromStdString(url));
   QJsonObject message{{"files", files}, {"urls", urls}};
-  return QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n';
+  return (QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n').toStdString();
 }
 
-// A message is taken whole or not at all: a string list of absolute paths (or
-// "unmount:" requests) and a string list of well-formed URLs.
-std::optional<LaunchArguments> decode(const QByteArray& line)
+std::optional<LaunchArguments> SingleInstance::decode(std::string_view line)
 {
   QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+  const QJsonDocument document =
+      QJsonDocument::fromJson(QByteArray(line.data(), static_cast<qsizetype>(line.size())), &error);
   if (error.error != QJsonParseError::NoError || !document.isObject())
     return std::nullopt;
   const QJsonObject object = document.object();
@@ -80,6 +81,8 @@ std::optional<LaunchArguments> decode(const QByteArray& line)
   }
   return documents;
 }
+
+namespace {
 
 // Only processes of this user may talk to the instance, and only its own instance
 // may be talked to.
@@ -124,7 +127,7 @@ SingleInstance::Forwarded SingleInstance::forward(const std::string& socketPath,
   socket.connectToServer(QString::fromStdString(socketPath));
   if (!socket.waitForConnected(connectTimeoutMs) || !sameUser(socket.socketDescriptor()))
     return Forwarded::noInstance;
-  socket.write(encode(documents));
+  socket.write(QByteArray::fromStdString(encode(documents)));
   if (!socket.waitForBytesWritten(connectTimeoutMs))
     return Forwarded::noAnswer;
   QByteArray answer;
@@ -183,7 +186,7 @@ bool SingleInstance::listen(const std::string& socketPath, Receiver receiver)
         socket->setProperty("answered", true);
         std::optional<LaunchArguments> documents;
         if (end >= 0 && end <= maximumMessage)
-          documents = decode(buffer->left(end));
+          documents = decode(std::string_view(buffer->constData(), static_cast<std::size_t>(end)));
         socket->write(documents ? "ok\n" : "error\n");
         socket->flush();
         socket->disconnectFromServer();

@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace detail {
 
@@ -40,6 +42,12 @@ public:
 
   // The longest message read; a longer one is dropped.
   static constexpr long long maximumMessage = 1 << 20;
+
+  // The message a later start sends: one line of JSON, ending in a line feed.
+  static std::string encode(const LaunchArguments& documents);
+  // A message (without its line feed) is taken whole or not at all: a string list of
+  // absolute paths (or "unmount:" requests) and a string list of well-formed URLs.
+  static std::optional<LaunchArguments> decode(std::string_view line);
 
 private:
   struct Server;

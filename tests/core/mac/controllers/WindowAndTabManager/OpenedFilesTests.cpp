@@ -213,7 +213,7 @@ TEST(OpenedFiles, AMissingFileIsReportedOnceTheRestArrivesAndADamagedBookIsNotTa
   ASSERT_EQ(said.size(), 2u);
   EXPECT_EQ(said[0], "Book could not be imported") << "one report";
   EXPECT_TRUE(said[1].starts_with("Successfully imported 1:\n'")) << said[1];
-  EXPECT_TRUE(said[1].ends_with("' - 'Garden-Notes.epub'\n\nFailed importing 1:\n'Damaged-Book.epub'\n\n")) << said[1];
+  EXPECT_TRUE(said[1].ends_with("' - 'Garden-Notes.epub'\n\nFailed importing 1:\n'Damaged-Book.epub' - not a ZIP\n\n")) << said[1];
   EXPECT_EQ(files.handOvers(), 1);
   EXPECT_FALSE(fs::exists(files.sideLoaded() / "Damaged-Book.epub")) << "copied, then deleted as no book";
   const auto& service = FilesRun::manager()->libraryViewModel.lock()->libraryService();

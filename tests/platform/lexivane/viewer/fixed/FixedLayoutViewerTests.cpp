@@ -1,4 +1,5 @@
 #include "platform/foundation/MainScheduler.h"
+#include "platform/lexivane/content/PdfText.h"
 #include "platform/lexivane/viewer/fixed/FixedLayoutBook.h"
 #include "platform/lexivane/viewer/fixed/FixedLayoutViewer.h"
 #include "platform/lexivane/viewer/fixed/detail/FixedLayoutViewerWidget.h"
@@ -170,10 +171,19 @@ TEST_F(FixedLayoutViewerTest, DamagedPdfIsRefusedAsUnreadable)
   const auto epub = directory.path() / "book.pdf";
   PrePaginatedEpub().write(epub);
 
-  for (const auto& file : {truncated, garbage, empty, hollow, epub, directory.path() / "missing.pdf"}) {
+  // Inputs the fuzzer found: a page tree of 1.5 kB that names 70098 pages, each of which
+  // would be read in vain, and one whose node is its own child, on which the PDF
+  // library loops for ever.
+  const auto found = std::filesystem::path(LEXISHELF_SOURCE_DIR) / "fuzz" / "seeds" / "pdf";
+  const auto claimsTooMuch = found / "page-tree-claims-70098-pages.pdf";
+  const auto cyclic = found / "page-tree-contains-itself.pdf";
+
+  for (const auto& file :
+       {truncated, garbage, empty, hollow, epub, directory.path() / "missing.pdf", claimsTooMuch, cyclic}) {
     EXPECT_THROW(FixedLayoutBook::open(bookId, file.string(), FixedLayoutBook::Format::pdf),
                  FixedLayoutBook::Unreadable)
         << file;
+    EXPECT_THROW(PdfText::read(file.string(), bookId), FixedLayoutBook::Unreadable) << file;
   }
 }
 

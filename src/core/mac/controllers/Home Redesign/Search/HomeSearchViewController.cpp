@@ -42,7 +42,7 @@ namespace {
 using Mask = NSAutoresizingMaskOptions;
 
 constexpr CGFloat searchFieldWidth = 561;
-constexpr CGFloat progressSide = 120;
+constexpr CGFloat searchProgressSide = 120;
 constexpr std::size_t maxTypeAheadRows = 5;
 
 std::shared_ptr<BasicTextField> overlayLabel(CGFloat y, const NSRect& area)
@@ -141,14 +141,14 @@ void HomeSearchViewController::loadView()
   const NSRect area = overlay->bounds();
   auto top = overlayLabel(area.midY() + 70, area);
   auto bottom = overlayLabel(area.midY() + 30, area);
-  auto progress =
-      make<BasicView>(NSRect{area.midX() - progressSide / 2, area.midY() - progressSide, progressSide, progressSide});
+  auto progress = make<BasicView>(NSRect{area.midX() - searchProgressSide / 2, area.midY() - searchProgressSide,
+                                         searchProgressSide, searchProgressSide});
   progress->setAutoresizingMask(Mask{Mask::minXMargin | Mask::maxXMargin | Mask::minYMargin | Mask::maxYMargin});
   overlay->addSubview(top);
   overlay->addSubview(bottom);
   overlay->addSubview(progress);
-  auto progressWidth = progress->widthAnchor().constraintEqualToConstant(progressSide);
-  auto progressHeight = progress->heightAnchor().constraintEqualToConstant(progressSide);
+  auto progressWidth = progress->widthAnchor().constraintEqualToConstant(searchProgressSide);
+  auto progressHeight = progress->heightAnchor().constraintEqualToConstant(searchProgressSide);
   root->addSubview(scroll);
   root->addSubview(overlay);
 

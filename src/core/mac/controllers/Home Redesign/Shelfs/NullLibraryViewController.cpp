@@ -23,12 +23,12 @@ using namespace EmptyShelfTexts;
 
 namespace {
 
-constexpr CGFloat textWidth = 480;
+constexpr CGFloat messageWidth = 480;
 
 std::shared_ptr<BasicTextField> textField()
 {
-  auto field = BasicTextField::label({0, 0, textWidth, 24});
-  field->setPreferredMaxLayoutWidth(textWidth);
+  auto field = BasicTextField::label({0, 0, messageWidth, 24});
+  field->setPreferredMaxLayoutWidth(messageWidth);
   field->cell()->setWraps(true);
   field->cell()->setLineBreakMode(NSLineBreakMode::byWordWrapping);
   return field;
@@ -46,7 +46,7 @@ NullLibraryViewController::~NullLibraryViewController() = default;
 void NullLibraryViewController::loadView()
 {
   auto root = make<BasicView>(NSRect{0, 0, 800, 520});
-  auto inner = placed(root, make<BasicView>(NSRect{0, 0, textWidth, 520}));
+  auto inner = placed(root, make<BasicView>(NSRect{0, 0, messageWidth, 520}));
   auto image = placed(inner, make<BasicImageView>(NSRect{0, 0, 297, 160}));
   auto header = placed(inner, textField());
   auto description1 = placed(inner, textField());
@@ -61,7 +61,7 @@ void NullLibraryViewController::loadView()
       inner->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
       inner->topAnchor().constraintEqualTo(root->topAnchor()),
       inner->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-      inner->widthAnchor().constraintEqualToConstant(textWidth),
+      inner->widthAnchor().constraintEqualToConstant(messageWidth),
       image->centerXAnchor().constraintEqualTo(inner->centerXAnchor()),
       image->topAnchor().constraintEqualTo(inner->topAnchor(), 24),
       image->widthAnchor().constraintEqualToConstant(297),

@@ -45,6 +45,7 @@
 #include "platform/foundation/Notification.h"
 #include "platform/lexivane/books/Book.h"
 #include "platform/lexivane/books/FigureCollection.h"
+#include "platform/reactive/HandlerCall.h"
 #include "platform/reactive/operators/Merge.h"
 #include "platform/reactive/operators/Skip.h"
 
@@ -1105,8 +1106,11 @@ void FlashcardCardItemCellView::finishSave(bool saved)
   saving_ = false;
   saveButton()->setEnabled(true);
   if (!saved) {
+    const auto coordinator = delegate_.lock();
+    const auto reason = coordinator ? coordinator->cardSaveFailure() : std::string();
     presentError(NSLocalizedString("The card could not be saved"),
-                 NSLocalizedString("Your changes are still in the card. Please try again."));
+                 reason.empty() ? NSLocalizedString("Your changes are still in the card. Please try again.")
+                                : reason + " " + NSLocalizedString("Your changes are still in the card."));
     return;
   }
   frontCardEditted_ = false;
@@ -1192,15 +1196,14 @@ void FlashcardCardItemCellView::bindInputs()
   backTextView()->setOverrideTabHandling(true);
   innerView()->setOverrideTabHandling(true);
   const auto weak = weakSelf();
+  // The action takes the row, with or without the stream's value (streams without a
+  // value deliver an empty one), as the reactive library's owner handlers do. Each
+  // choice depends on the values given: clang 14 compiles a call that does not at once,
+  // and then fails on actions that need the value.
   const auto on = [weak](auto action) {
-    return [weak, action](const auto&... values) {
-      const auto self = weak.lock();
-      if (!self)
-        return;
-      if constexpr (std::is_invocable_v<decltype(action), FlashcardCardItemCellView&, decltype(values)...>)
-        action(*self, values...);
-      else
-        action(*self);
+    return [weak, action](const auto&... value) -> void {
+      if (const auto self = weak.lock())
+        callOwnerHandler(action, self, value...);
     };
   };
   using Row = FlashcardCardItemCellView;

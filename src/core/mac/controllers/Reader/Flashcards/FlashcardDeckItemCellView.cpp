@@ -27,6 +27,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/StringFormat.h"
+#include "platform/reactive/HandlerCall.h"
 
 #include <algorithm>
 
@@ -370,16 +371,14 @@ void FlashcardDeckItemCellView::bindControls()
 {
   subscriptions_.clear();
   const auto weak = weakSelf();
+  // The action takes the row, with or without the stream's value (streams without a
+  // value deliver an empty one), as the reactive library's owner handlers do. Each
+  // choice depends on the values given: clang 14 compiles a call that does not at once,
+  // and then fails on actions that need the value.
   const auto on = [weak](auto action) {
-    return [weak, action](const auto&... values) {
-      const auto self = weak.lock();
-      if (!self)
-        return;
-      // Streams without a value deliver an empty one.
-      if constexpr (std::is_invocable_v<decltype(action), FlashcardDeckItemCellView&, decltype(values)...>)
-        action(*self, values...);
-      else
-        action(*self);
+    return [weak, action](const auto&... value) -> void {
+      if (const auto self = weak.lock())
+        callOwnerHandler(action, self, value...);
     };
   };
   const auto remove = deleteButton();

@@ -600,8 +600,9 @@ void AnnotationItemCellView::saveNote()
   noteEditTextView_->setToolTip(typed);
   if (!highlightItem_)
     return;
-  if (callbacks_.saveMethod)
-    callbacks_.saveMethod(typed, highlightItem_);
+  // A note that could not be kept (the person is told why) stays in the editor.
+  if (callbacks_.saveMethod && !callbacks_.saveMethod(typed, highlightItem_))
+    return;
   // Hiding the editor below takes its focus away: that must not save a second time.
   inEditMode_ = false;
   savedNoteText_ = typed;

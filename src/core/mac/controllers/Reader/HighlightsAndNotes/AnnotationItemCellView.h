@@ -35,7 +35,8 @@ class AnnotationItemCellView : public BasicTableCellView, public NSTextViewDeleg
 public:
   using Callback = std::function<void()>;
   using ItemCallback = std::function<void(const std::shared_ptr<HighlightItem>&)>;
-  using SaveCallback = std::function<void(const std::string&, const std::shared_ptr<HighlightItem>&)>;
+  // True when the note was kept.
+  using SaveCallback = std::function<bool(const std::string&, const std::shared_ptr<HighlightItem>&)>;
 
   static constexpr const char* identifier = "AnnotationItemCellView";
 

@@ -944,11 +944,12 @@ WorkbookAnnotationsViewController::makeItemCellView(const std::shared_ptr<Highli
   callbacks.saveMethod = [weak, own](const std::string& text, const std::shared_ptr<HighlightItem>& saved) {
     auto self = weak.lock();
     if (!self || !own || !saved)
-      return;
+      return true;
     const auto stored = saved->collection ? saved->collection->getNoteText(saved->token).value_or("") : std::string();
-    if (text != stored)
-      saved->setNoteText(text);
+    if (text != stored && !saved->setNoteText(text))
+      return false;
     self->reselectAfterEdit(saved);
+    return true;
   };
   callbacks.cancelEditMethod = [weak, item] {
     if (auto self = weak.lock())

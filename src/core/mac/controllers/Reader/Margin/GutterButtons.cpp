@@ -41,6 +41,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -328,7 +329,7 @@ void GutterViewController::configureNoteCard(const std::shared_ptr<GutterTextVie
     if (const auto focusedCard = weakCard.lock(); self && focusedCard)
       self->scrollCardIntoView(focusedCard, true);
   };
-  auto save = [weak, item](const std::shared_ptr<BasicButton>& savedButton, const std::string& text) {
+  auto save = [weak, weakCard, item](const std::shared_ptr<BasicButton>& savedButton, const std::string& text) {
     const auto self = weak.lock();
     if (!self)
       return false;
@@ -339,9 +340,15 @@ void GutterViewController::configureNoteCard(const std::shared_ptr<GutterTextVie
     // The framework reports the new note at once: the edit must be over by then, so
     // that the report places the note once and refreshes the card from the new note.
     const bool pending = self->highlightToEdit_ && self->highlightToEdit_->highlightItem->id == item->id;
-    if (pending)
-      self->highlightToEdit_.reset();
-    item->setNoteText(text);
+    auto editing = pending ? std::exchange(self->highlightToEdit_, std::nullopt) : std::nullopt;
+    if (!item->setNoteText(text)) {
+      // Not kept (the person is told why): the card stays open with what was typed.
+      if (pending)
+        self->highlightToEdit_ = std::move(editing);
+      if (const auto unsaved = weakCard.lock())
+        unsaved->keepEditing();
+      return false;
+    }
     if (!savedButton) {
       if (pending)
         self->editHighlightNote(nullptr, false, 0);

@@ -356,8 +356,15 @@ void GutterTextViewController::saveNote(bool skipScroll)
       if (auto cancel = std::exchange(cancelEditMethod_, nullptr))
         cancel(button_);
     } else {
-      cancelEditMethod_ = nullptr;
-      if (saveNoteMethod_ && saveNoteMethod_(button_, text)) {
+      const auto cancel = std::exchange(cancelEditMethod_, nullptr);
+      keepEditing_ = false;
+      const bool placed = saveNoteMethod_ && saveNoteMethod_(button_, text);
+      if (std::exchange(keepEditing_, false)) {
+        inEditMode_ = true;
+        cancelEditMethod_ = cancel;
+        return;
+      }
+      if (placed) {
         savedNoteText_ = text;
         showNoteText(text);
       }

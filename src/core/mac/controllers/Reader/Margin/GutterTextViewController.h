@@ -94,6 +94,9 @@ public:
   const std::string& savedNoteText() const { return savedNoteText_; }
   const std::string& noteTextIn() const { return noteTextIn_; }
   bool inEditMode() const { return inEditMode_; }
+  // Called by the save method when the note it was given could not be kept: the editor
+  // then stays open with the text.
+  void keepEditing() { keepEditing_ = true; }
   bool noteIsMine() const { return noteIsMine_; }
   bool moreShowing() const { return moreShowing_; }
   bool deleteIfNoNote() const { return deleteIfNoNote_; }
@@ -102,6 +105,7 @@ public:
   const std::shared_ptr<NSShadow>& normalDropShadow() const { return normalDropShadow_; }
   const std::shared_ptr<NSShadow>& hoverDropShadow() const { return hoverDropShadow_; }
 
+  bool keepEditing_ = false;
   // Owned by a margin button; set and cleared only by the margin's pool.
   bool inUse = false;
 

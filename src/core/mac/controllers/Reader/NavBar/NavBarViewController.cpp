@@ -704,8 +704,8 @@ void NavBarViewController::updateBookmarkButton() { showBookmarked(currentPageBo
 void NavBarViewController::toggleBookmark()
 {
   if (const auto bookmark = currentPageBookmark()) {
-    bookmark->collection->deleteBookmark(bookmark->token);
-    showBookmarked(false);
+    // A bookmark that could not be removed (the person is told why) stays shown.
+    showBookmarked(!bookmark->collection->deleteBookmark(bookmark->token));
     return;
   }
   const auto viewer = lexivaneBookVC_.lock();

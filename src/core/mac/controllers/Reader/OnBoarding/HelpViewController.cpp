@@ -131,10 +131,11 @@ void HelpViewController::bindButtons()
       {readerOverviewButton(), &HelpAndOnboardingCoordinator::dismissOnboardingAndShowReaderOverview},
       {contactSupportButton(), &HelpAndOnboardingCoordinator::openSupportPage},
   }};
-  for (const auto& [button, action] : rows)
-    button->pressed()
+  // A structured binding named in a capture needs clang 16; the fuzz build has 14.
+  for (const auto& row : rows)
+    row.first->pressed()
         .sink(self,
-              [action](HelpViewController& screen) {
+              [action = row.second](HelpViewController& screen) {
                 if (const auto coordinator = screen.helpAndOnboardingCoordinator.lock())
                   ((*coordinator).*action)();
               })

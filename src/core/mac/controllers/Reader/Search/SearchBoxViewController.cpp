@@ -382,11 +382,14 @@ void SearchBoxViewController::bindInputs()
   }
   const std::pair<std::shared_ptr<ButtonWithImageSpace>, bool> showAll[] = {{showAllType1ResultsButton(), false},
                                                                              {showAllType2ResultsButton(), true}};
-  for (const auto& [button, isType2] : showAll)
-    subscriptions_.push_back(button->pressed().sink(weakSelf, [isType2](SearchBoxViewController& box) {
+  // A structured binding named in a capture needs clang 16; the fuzz build has 14.
+  for (const auto& entry : showAll) {
+    const bool isType2 = entry.second;
+    subscriptions_.push_back(entry.first->pressed().sink(weakSelf, [isType2](SearchBoxViewController& box) {
       box.hideRecentAndTypeAhead();
       box.submitSearch(box.searchText(), isType2);
     }));
+  }
   for (std::size_t i = 0; i < typeAheadViewControllers_.size(); ++i)
     subscriptions_.push_back(typeAheadViewControllers_[i]->pressed().sink(weakSelf, [i](SearchBoxViewController& box) {
       box.hideRecentAndTypeAhead();

@@ -100,6 +100,7 @@ struct HighlightRow : ::testing::Test {
     auto noteCall = [this](std::string name) { return [this, name] { calls.push_back(name); }; };
     callbacks.saveMethod = [this](const std::string& text, const std::shared_ptr<HighlightItem>& saved) {
       calls.push_back("save '" + text + "' " + std::to_string(saved->id));
+      return keepsNotes;
     };
     callbacks.cancelEditMethod = noteCall("cancel");
     callbacks.deleteMethod = [this](const std::shared_ptr<HighlightItem>&) { calls.push_back("delete"); };
@@ -121,6 +122,8 @@ struct HighlightRow : ::testing::Test {
   std::shared_ptr<AnnotationItemCellView> cell;
   std::shared_ptr<HighlightItem> item;
   ItemCalls calls;
+  // What the save method answers: the note was kept.
+  bool keepsNotes = true;
   int focusCalls = 0;
 };
 
@@ -235,6 +238,19 @@ TEST_F(HighlightRow, NotesAreWrittenSavedAndCancelledInPlace)
   type("draft");
   cell->cancelButton()->performClick({});
   EXPECT_EQ(take(), ItemCalls{"cancel"});
+  EXPECT_FALSE(cell->inEditMode());
+
+  // A note that could not be kept stays in the editor, and the row shows the old one.
+  keepsNotes = false;
+  cell->setEditMode(true);
+  type("unsaved");
+  cell->saveNote();
+  EXPECT_EQ(take(), ItemCalls{"save 'unsaved' 7"});
+  EXPECT_TRUE(cell->inEditMode());
+  EXPECT_EQ(cell->noteEditTextView()->string(), "unsaved");
+  keepsNotes = true;
+  cell->saveNote();
+  EXPECT_EQ(take(), ItemCalls{"save 'unsaved' 7"}) << "a later save keeps it";
   EXPECT_FALSE(cell->inEditMode());
 
   // An empty new note is a cancel, not a save.

@@ -103,6 +103,8 @@ protected:
         [this] { calls.push_back("focus"); },
         [this](const std::shared_ptr<BasicButton>&, const std::string& text) {
           calls.push_back("save " + text);
+          if (!kept)
+            card->keepEditing();
           return saveAnswer;
         },
         [this](const std::shared_ptr<BasicButton>&) { calls.push_back("cancel"); },
@@ -125,6 +127,7 @@ protected:
   std::shared_ptr<BasicButton> button = make<BasicButton>(NSRect{22, 0, 36, 36});
   std::vector<std::string> calls;
   bool saveAnswer = true;
+  bool kept = true; // the note was stored
 };
 
 TEST_F(NoteCardTest, ReadModeShowsFiveLinesAndATogglePastThem)
@@ -211,6 +214,27 @@ TEST_F(NoteCardTest, ARefusedSaveKeepsTheOldText)
   EXPECT_FALSE(card->inEditMode());
   EXPECT_EQ(card->savedNoteText(), "Old note");
   EXPECT_EQ(card->noteTextField()->stringValue(), "Old note");
+}
+
+// A note the framework could not store (a full disk) stays in the open editor with
+// what was typed; the card never shows it as the note, and a later save can keep it.
+TEST_F(NoteCardTest, ANoteThatCouldNotBeKeptStaysInTheEditor)
+{
+  kept = false;
+  configure(highlightWith("Old note"), true);
+  card->noteEditTextView()->setString("Typed");
+  card->saveNote(false);
+  EXPECT_TRUE(card->inEditMode());
+  EXPECT_EQ(card->noteEditTextView()->string(), "Typed");
+  EXPECT_EQ(card->savedNoteText(), "Old note");
+  EXPECT_EQ(card->noteTextField()->stringValue(), "Old note");
+  EXPECT_FALSE(card->noteEditScrollView()->isHidden());
+
+  kept = true;
+  card->saveNote(false);
+  EXPECT_FALSE(card->inEditMode());
+  EXPECT_EQ(card->noteTextField()->stringValue(), "Typed");
+  EXPECT_EQ(actions(), (std::vector<std::string>{"save Typed", "save Typed"}));
 }
 
 TEST_F(NoteCardTest, EscapeOnANewEmptyNoteDeletesItsHighlight)

@@ -34,6 +34,7 @@ struct RecordingPanel : FlashcardPanelCoordinator {
     saves.push_back({card, front, back});
     return spawn([](bool answer) -> Task<bool> { co_return answer; }, saveAnswer);
   }
+  std::string cardSaveFailure() const override { return saveFailure; }
   void deleteCard(const std::shared_ptr<FlashcardCardViewModel>& card) override { deleted.push_back(card); }
   bool cancelAddingCard() override
   {
@@ -56,6 +57,7 @@ struct RecordingPanel : FlashcardPanelCoordinator {
   std::vector<std::shared_ptr<FlashcardCardViewModel>> pickers;
   int cancels = 0;
   bool saveAnswer = true;
+  std::string saveFailure;
 };
 
 // A book whose pictures come `delay` seconds after they are asked for; a path in

@@ -390,10 +390,21 @@ TEST(FlashcardCardRow, ARefusedSaveKeepsTheRowEditingWithItsText)
   EXPECT_TRUE(row.saveButton()->isEnabled()) << "the row stays editable";
   EXPECT_NE(shown.find("The card could not be saved"), std::string::npos) << "the failure is shown: " << shown;
 
+  // A refusal with a known cause names it.
+  fixture.panel->saveFailure = "The disk is full.";
+  ModalScripts::push([&shown](NSWindow& window) {
+    shown = windowTexts(window.contentView());
+    NSModalSession::abortModal();
+  });
+  row.saveButton()->firePressed();
+  ApplicationRun::advance(0.5);
+  EXPECT_NE(shown.find("The disk is full. Your changes are still in the card."), std::string::npos) << shown;
+  EXPECT_TRUE(row.inEditMode());
+
   fixture.panel->saveAnswer = true;
   row.saveButton()->firePressed();
   ApplicationRun::advance(0.5);
-  EXPECT_EQ(fixture.panel->saves.size(), 2u);
+  EXPECT_EQ(fixture.panel->saves.size(), 3u);
   EXPECT_FALSE(row.inEditMode());
 }
 

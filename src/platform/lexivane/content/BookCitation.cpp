@@ -160,7 +160,7 @@ std::string vancouver(const BookCitation::Fields& f)
                 " ");
 }
 
-std::string trimmed(const std::string& text)
+std::string trimmedOfBlanks(const std::string& text)
 {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string::npos)
@@ -174,7 +174,7 @@ std::vector<std::string> split(const std::string& text, char separator)
   std::size_t start = 0;
   for (;;) {
     const auto end = text.find(separator, start);
-    if (auto piece = trimmed(text.substr(start, end - start)); !piece.empty())
+    if (auto piece = trimmedOfBlanks(text.substr(start, end - start)); !piece.empty())
       pieces.push_back(std::move(piece));
     if (end == std::string::npos)
       return pieces;
@@ -192,7 +192,7 @@ std::vector<Name> namesIn(const std::string& author)
   for (const auto& piece : split(author, ';')) {
     Name name;
     if (const auto comma = piece.find(','); comma != std::string::npos) {
-      name.family = trimmed(piece.substr(0, comma));
+      name.family = trimmedOfBlanks(piece.substr(0, comma));
       name.given = split(piece.substr(comma + 1), ' ');
     } else {
       auto words = split(piece, ' ');

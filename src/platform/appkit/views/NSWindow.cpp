@@ -344,6 +344,7 @@ void NSWindow::applyWindowFlags()
   style.staysOnTop = impl_->level >= NSWindowLevel::floating;
   style.child = !impl_->parent.expired();
   style.translucent = impl_->backgroundColor && impl_->backgroundColor->alphaComponent() < 1;
+  style.closeControl = style.frameless && style.closable && impl_->styleMask.contains(NSWindowStyleMask::titled);
   if (auto group = framingGroup()) {
     group->frame()->showSelected();
     return;

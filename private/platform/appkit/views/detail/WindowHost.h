@@ -38,6 +38,9 @@ public:
     bool staysOnTop = false;
     bool child = false;
     bool translucent = false;
+    // A titled window that draws its own title bar over its content (no frame of the
+    // desktop around it) still closes with the mouse: it shows a close control.
+    bool closeControl = false;
   };
 
   explicit WindowHost(NSWindow& window);
@@ -49,6 +52,8 @@ public:
   NSWindow& window() const { return window_; }
   // Holds the frame view's widget, below the menu bar.
   QWidget& contentArea() const { return *content_; }
+  // The close control while the window shows one (see Style::closeControl), else null.
+  QWidget* closeControl() const { return closeControl_ && !closeControl_->isHidden() ? closeControl_ : nullptr; }
   // Places the host so that its content area covers the rectangle (Qt's screen
   // coordinates); inside a tab frame, the frame places it.
   void setContentGeometry(const QRect& content);
@@ -91,6 +96,7 @@ protected:
 private:
   void reportGeometry();
   void layOutContent();
+  void showCloseControl(bool shown);
   QRect contentGeometry() const;
   NSDraggingInfo& dragInfo(const QDropEvent& event);
   void answer(QDropEvent& event, NSDragOperation operation);
@@ -105,6 +111,7 @@ private:
   bool translucent_ = false;
   bool maskedByContent_ = false;
   bool shapeDirty_ = false;
+  QWidget* closeControl_ = nullptr; // made the first time the style asks for it
   std::unique_ptr<NSDraggingInfo> dragInfo_; // while a drag is over the window
   unsigned dragOperation_ = 0;                 // what the destination last answered
 };

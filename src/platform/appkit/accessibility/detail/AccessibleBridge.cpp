@@ -705,6 +705,10 @@ protected:
     if (auto* host = WindowHost::of(widget()); host && host->menuBar())
       if (auto* bar = QAccessible::queryAccessibleInterface(host->menuBar()))
         result.insert(result.begin(), bar);
+    // So does a close control of the window's own, in its title bar.
+    if (auto* host = WindowHost::of(widget()); host && host->closeControl())
+      if (auto* control = QAccessible::queryAccessibleInterface(host->closeControl()))
+        result.insert(result.begin(), control);
     auto shown = shownAnnouncements().find(widget());
     if (shown != shownAnnouncements().end())
       for (QAccessible::Id id : shown->second)

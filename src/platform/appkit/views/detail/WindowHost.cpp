@@ -13,11 +13,13 @@
 #include "platform/appkit/views/detail/MimeConversion.h"
 #include "platform/foundation/TestHooks.h"
 
+#include <QAbstractButton>
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QWindow>
 
 #include <algorithm>
@@ -69,6 +71,45 @@ std::unordered_set<const QObject*>& liveWindowHosts()
   static std::unordered_set<const QObject*> hosts;
   return hosts;
 }
+// The close control of a window drawn without the desktop's frame: a cross in the
+// top right corner, where the desktop puts its own, darker under the pointer.
+class CloseControl final : public QAbstractButton {
+public:
+  static constexpr int side = 20;
+  static constexpr int inset = 6;
+
+  explicit CloseControl(QWidget* parent) : QAbstractButton(parent)
+  {
+    setObjectName("closeControl");
+    setAccessibleName("Close");
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::ArrowCursor);
+    setAttribute(Qt::WA_Hover);
+    resize(side, side);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override
+  {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor ink = palette().color(QPalette::WindowText);
+    if (underMouse()) {
+      ink.setAlpha(isDown() ? 60 : 32);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(ink);
+      painter.drawEllipse(rect());
+      ink.setAlpha(255);
+    } else {
+      ink.setAlpha(170);
+    }
+    painter.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap));
+    const QRectF cross = QRectF(rect()).adjusted(6, 6, -6, -6);
+    painter.drawLine(cross.topLeft(), cross.bottomRight());
+    painter.drawLine(cross.topRight(), cross.bottomLeft());
+  }
+};
+
 } // namespace
 
 WindowHost::WindowHost(NSWindow& window) : window_(window), content_(new QWidget(this))
@@ -122,6 +163,7 @@ void WindowHost::applyStyle(const Style& style)
     if (shown)
       show();
   }
+  showCloseControl(style.closeControl);
   translucent_ = style.translucent;
   // A see-through background needs a desktop that composites; without one the window
   // is shaped to its content instead.
@@ -197,6 +239,23 @@ void WindowHost::layOutContent()
   if (MenuBar* shown = menuBar())
     shown->setGeometry(0, 0, width(), bar);
   content_->setGeometry(0, bar, width(), std::max(0, height() - bar));
+  if (closeControl_)
+    closeControl_->move(width() - CloseControl::side - CloseControl::inset, bar + CloseControl::inset);
+}
+
+void WindowHost::showCloseControl(bool shown)
+{
+  if (!shown && !closeControl_)
+    return;
+  if (!closeControl_) {
+    auto* control = new CloseControl(this);
+    // As the desktop's own close button: the window decides whether it closes.
+    QObject::connect(control, &QAbstractButton::clicked, this, [this] { window_.hostCloseRequested(); });
+    closeControl_ = control;
+  }
+  closeControl_->setVisible(shown);
+  closeControl_->raise();
+  layOutContent();
 }
 
 void WindowHost::refreshMenuBar()

@@ -51,7 +51,7 @@ class LibraryModals(LiveTestCase):
         app = self.app
         app.click_named("My Library", role="push button")
         app.wait_quiet(role="panel", pattern=r"^Book card for ")
-        app.scroll_into_view(app.wait(role="panel", pattern=r"^Book card for " + title))
+        app.scroll_into_view(app.wait(role="panel", pattern=r"^Book card for " + title, showing=False))
         app.click_named(role="panel", pattern=r"^Book card for " + title)
 
     def downloaded_marks(self):
@@ -137,24 +137,7 @@ class LibraryModals(LiveTestCase):
         self.picture("signed-out")
         app.assert_idle()
 
-    def test_remove_from_device(self):
-        app = self.app
-        app.launch()
-        self.sign_in()
-        self.card("A Field Guide")
-        wait_until(lambda: self.downloaded_marks() == 1, "the download", app=app)
-        # The cards reload once the book is on the device.
-        app.wait_quiet(role="panel", pattern=r"^Book card for ")
-
-        for button, marks in (("Cancel", 1), ("Remove", 0)):
-            self.book_options("A Field Guide", "Remove from Device")
-            self.question(name="Remove book from device")
-            self.picture("remove-question")
-            self.answer(button, name="Remove book from device")
-            wait_until(lambda: self.downloaded_marks() == marks, "%d downloaded after %s" % (marks, button), app=app)
-            self.library_takes_input()
-
-    def test_the_failed_download_and_the_quit_question(self):
+    def test_the_failed_download_quit_and_remove_from_device_questions(self):
         app = self.app
         app.launch()
         self.sign_in()
@@ -181,6 +164,20 @@ class LibraryModals(LiveTestCase):
         self.show_library(book.name)
         self.library_takes_input()
         self.quit(confirm=True)
+
+        # The book stays on the device across the relaunch until it is removed; Cancel
+        # keeps it.
+        app.launch()
+        self.library()
+        app.click_named("My Library", role="push button")
+        wait_until(lambda: self.downloaded_marks() == 1, "the book on the device", app=app)
+        for button, marks in (("Cancel", 1), ("Remove", 0)):
+            self.book_options("A Field Guide", "Remove from Device")
+            self.question(name="Remove book from device")
+            self.picture("remove-question")
+            self.answer(button, name="Remove book from device")
+            wait_until(lambda: self.downloaded_marks() == marks, "%d downloaded after %s" % (marks, button), app=app)
+            self.library_takes_input()
 
     def test_import_and_the_overwrite_question(self):
         app = self.app

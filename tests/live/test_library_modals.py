@@ -156,7 +156,8 @@ class LibraryModals(LiveTestCase):
         self.card("A Field Guide")
         wait_until(lambda: self.downloaded_marks() == 1, "the download", app=app)
         app.wait_quiet(role="panel", pattern=r"^Book card for ")
-        self.card("A Field Guide")
+        # On the device, the same card opens the book.
+        app.click_named(role="panel", pattern=r"^Book card for A Field Guide")
         book = self.reader_open("A Field Guide to Tidepools")
         self.quit(confirm=False)
         app.wait_gone(role="label", name="Are you sure you want to quit?")

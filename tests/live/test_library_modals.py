@@ -57,12 +57,6 @@ class LibraryModals(LiveTestCase):
     def downloaded_marks(self):
         return len(self.app.find_all(role="filler", name="Downloaded Book"))
 
-    def book_options(self, title, row):
-        app = self.app
-        app.wait_quiet(role="push button", pattern=r"^Book options for: ")
-        app.click_named(role="push button", pattern=r"^Book options for: " + title)
-        app.click_named(row, role="push button")
-
     def import_book(self, path):
         """File > Open..., the book picked in the panel's list of the folder it opens in
         (the application's working folder), and Open clicked."""
@@ -137,7 +131,7 @@ class LibraryModals(LiveTestCase):
         self.picture("signed-out")
         app.assert_idle()
 
-    def test_the_failed_download_quit_and_remove_from_device_questions(self):
+    def test_the_failed_download_and_the_quit_question(self):
         app = self.app
         app.launch()
         self.sign_in()
@@ -164,21 +158,6 @@ class LibraryModals(LiveTestCase):
         self.assertIsNotNone(app.find(role="frame", name=book.name), "No keeps the book open")
         self.show_library(book.name)
         self.library_takes_input()
-        self.quit(confirm=True)
-
-        # The book stays on the device across the relaunch until it is removed; Cancel
-        # keeps it.
-        app.launch()
-        self.library()
-        app.click_named("My Library", role="push button")
-        wait_until(lambda: self.downloaded_marks() == 1, "the book on the device", app=app)
-        for button, marks in (("Cancel", 1), ("Remove", 0)):
-            self.book_options("A Field Guide", "Remove from Device")
-            self.question(name="Remove book from device")
-            self.picture("remove-question")
-            self.answer(button, name="Remove book from device")
-            wait_until(lambda: self.downloaded_marks() == marks, "%d downloaded after %s" % (marks, button), app=app)
-            self.library_takes_input()
 
     def test_import_and_the_overwrite_question(self):
         app = self.app

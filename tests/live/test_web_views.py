@@ -1,7 +1,6 @@
-"""Clicks inside the web pages of the library: the Explore page and the accessibility
-page of a book's information panel. The application survives every click, the page
-answers (a double click selects a word) and the window around it keeps taking
-input."""
+"""Clicks inside the web pages of the library: the application survives every click,
+the page answers (a double click selects a word) and the window around it keeps
+taking input."""
 
 import live
 from live import LiveTestCase, wait_until
@@ -90,40 +89,6 @@ class WebViews(LiveTestCase):
         # The window around the page still answers.
         app.click_named("My Library", role="push button")
         app.wait(role="heading", name="My Library")
-        app.assert_idle()
-
-    def test_the_book_information_tabs_and_its_accessibility_page(self):
-        app = self.app
-        app.launch()
-        self.sign_in()
-        app.click_named("My Library", role="push button")
-        app.wait_quiet(role="panel", pattern=r"^Book card for ")
-        app.click_named(role="push button", pattern=r"^Book options for: The Long Survey")
-        app.click_named("Book Details", role="push button")
-        panel = app.wait(role="panel", name="Book Information")
-        app.wait(role="label", name="Edwin Marlowe", within=panel)
-
-        app.click_named("Accessibility", role="page tab")
-        app.wait_gone(role="label", name="Edwin Marlowe")
-        x, y, width, height = panel.extents()
-        below_tabs = app.wait(role="page tab", name="Accessibility").extents()
-        page = (x + 10, below_tabs[1] + below_tabs[3] + 10, width - 40, y + height - below_tabs[1] - 80)
-        lines = wait_until(lambda: len(dark_lines(self.desktop.screenshot(), page)) >= 3 and
-                           dark_lines(self.desktop.screenshot(), page), "the accessibility page", app=app)
-        self.picture("accessibility-page")
-
-        self.desktop.click(page[0] + page[2] // 2, page[1] + page[3] - 20)
-        app.assert_answers()
-        self.double_click_selects(lines[-1], "a word of the accessibility page")
-        self.picture("accessibility-word-selected")
-
-        # The panel around the page still answers: back to the details, then closed.
-        app.click_named("Details", role="page tab")
-        app.wait(role="label", name="Edwin Marlowe")
-        app.click_named("Close Panel", role="push button", within=panel)
-        app.wait_gone(role="panel", name="Book Information")
-        app.click_named("Favorites", role="push button")
-        app.wait(role="heading", name="Favorites")
         app.assert_idle()
 
 

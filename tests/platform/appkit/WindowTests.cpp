@@ -15,6 +15,7 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/NotificationCenter.h"
 
+#include <QAbstractButton>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -387,13 +388,16 @@ TEST(WindowLook, StylesMapToTheDesktopsFrame)
     NSWindowStyleMask mask;
     bool hiddenTransparentTitle;
     bool frameless;
+    bool closeButton; // frameless but titled and closable: the mouse still closes it
   };
   const auto standard = NSWindowStyleMask::titled | NSWindowStyleMask::closable | NSWindowStyleMask::resizable;
+  const auto fullSize = NSWindowStyleMask::fullSizeContentView;
   const Case cases[] = {
-      {"standard", standard, false, false},
-      {"borderless", NSWindowStyleMask::borderless, false, true},
-      {"hidden title over full-size content", standard | NSWindowStyleMask::fullSizeContentView, true, true},
-      {"hidden title, content below the bar", standard, true, false},
+      {"standard", standard, false, false, false},
+      {"borderless", NSWindowStyleMask::borderless, false, true, false},
+      {"hidden title over full-size content", standard | fullSize, true, true, true},
+      {"the same, not closable", NSWindowStyleMask::titled | fullSize, true, true, false},
+      {"hidden title, content below the bar", standard, true, false, false},
   };
   for (const auto& c : cases) {
     auto window = make<NSWindow>(NSRect{0, 0, 100, 100}, c.mask);
@@ -403,6 +407,13 @@ TEST(WindowLook, StylesMapToTheDesktopsFrame)
     }
     EXPECT_EQ(window->isFrameless(), c.frameless) << c.name;
     EXPECT_EQ(window->host().windowFlags().testFlag(Qt::FramelessWindowHint), c.frameless) << c.name;
+    auto* control = window->host().findChild<QAbstractButton*>("closeButton");
+    EXPECT_EQ(control && !control->isHidden(), c.closeButton) << c.name;
+    if (control && !control->isHidden()) {
+      window->makeKeyAndOrderFront({});
+      control->click();
+      EXPECT_FALSE(window->isVisible()) << c.name << ": its control closes it";
+    }
   }
 
   Style closableOnly;

@@ -104,6 +104,32 @@ WKNavigationType navigationType(QWebEnginePage::NavigationType type)
   }
 }
 
+// The address of a navigation as the page wrote it. A page message carries its JSON
+// percent-encoded where a host would stand, which QUrl refuses as a host name: the URL
+// it hands over is invalid and empty, and keeps the page's text only in its error.
+std::string navigationText(const QUrl& url)
+{
+  if (url.isValid())
+    return url.toString(QUrl::FullyEncoded).toStdString();
+  if (url.scheme() != QLatin1String(WKWebView::pageMessageScheme))
+    return {};
+  static const QLatin1String marker("source was \"");
+  const QString error = url.errorString();
+  const qsizetype from = error.indexOf(marker);
+  if (from < 0)
+    return {};
+  const qsizetype start = from + marker.size();
+  const qsizetype end = error.indexOf(QLatin1Char('"'), start);
+  if (end < 0)
+    return {};
+  const QString text = error.mid(start, end - start);
+  // Only what a URL may hold, with nothing left undecoded that could end the message.
+  for (const QChar c : text)
+    if (c.unicode() <= 0x20 || c.unicode() >= 0x7f)
+      return {};
+  return text.toStdString();
+}
+
 class Page : public QWebEnginePage {
 public:
   Page(QObject* parent) : QWebEnginePage(&sharedProfile(), parent)
@@ -119,7 +145,7 @@ protected:
   {
     if (!view)
       return false;
-    const auto parsed = URL::parse(url.toString(QUrl::FullyEncoded).toStdString());
+    const auto parsed = URL::parse(navigationText(url));
     if (!parsed)
       return false;
     return view->decidePolicy(*parsed, isMainFrame, navigationType(type)) == WKNavigationActionPolicy::allow;

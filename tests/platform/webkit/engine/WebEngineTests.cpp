@@ -5,6 +5,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/TestURLOpener.h"
 #include "platform/foundation/URL.h"
+#include "platform/webkit/WKNavigationDelegate.h"
 #include "platform/webkit/WKScriptMessage.h"
 #include "platform/webkit/WKScriptMessageHandler.h"
 #include "platform/webkit/WKUserContentController.h"
@@ -189,6 +190,34 @@ window.webkit.messageHandlers.report.postMessage('done');
   waitFor([&] { return !TestURLOpener::shared().openedURLs().empty(); });
   EXPECT_EQ(TestURLOpener::shared().openedURLs(), std::vector<URL>{*URL::parse("mailto:ana@example.org?subject=Hi")});
   EXPECT_TRUE(desktop.opened.empty()) << desktop.opened.front();
+}
+
+// Writes down the page messages the view is asked about, and keeps them from loading.
+class MessageRecorder : public WKNavigationDelegate {
+public:
+  std::vector<std::string> messages;
+  void decidePolicyFor(WKWebView&, const WKNavigationAction& action, const DecisionHandler& decide) override
+  {
+    const bool message = action.request.url.scheme() == WKWebView::pageMessageScheme;
+    if (message)
+      messages.push_back(action.request.url.absoluteString());
+    decide(message ? WKNavigationActionPolicy::cancel : WKNavigationActionPolicy::allow);
+  }
+};
+
+TEST_F(WebEngineTest, APageMessageLinkReachesTheViewWhole)
+{
+  auto recorder = std::make_shared<MessageRecorder>();
+  webView->navigationDelegate = recorder;
+  // JSON where a host would stand, as the service's pages write their messages.
+  const std::string message = "emitmessage://%7B%22message%22%3A%22open%3Abook%22%2C%22isbn%22%3A%229780000000019%22%7D";
+  show("message.html", R"(<html><body><a id="open" href=")" + message + R"(">open</a>
+<script>
+document.getElementById('open').click();
+window.webkit.messageHandlers.report.postMessage('done');
+</script></body></html>)");
+  ASSERT_TRUE(waitFor([&] { return !recorder->messages.empty(); })) << "the link never reached the view";
+  EXPECT_EQ(recorder->messages, std::vector<std::string>{message});
 }
 
 } // namespace

@@ -172,6 +172,7 @@ void WindowHost::showCloseButton(bool shown)
   }
   if (!closeButton_) {
     auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("closeButton"));
     button->setText(QStringLiteral("\u00d7"));
     button->setAccessibleName(QStringLiteral("Close"));
     button->setToolTip(QStringLiteral("Close"));

@@ -362,7 +362,7 @@ void VirtualScheduler::runUntilIdle(int maxSteps)
   endTurn();
 }
 
-void VirtualScheduler::reset()
+void MainScheduler::discardPending()
 {
   {
     std::lock_guard lock(foreignMutex);
@@ -374,5 +374,10 @@ void VirtualScheduler::reset()
   // schedule work of its own, which goes too.
   taskdetail::destroySuspendedTasks();
   clearQueue();
+}
+
+void VirtualScheduler::reset()
+{
+  discardPending();
   now_ = 0;
 }

@@ -53,6 +53,11 @@ public:
 
   std::size_t pendingCount() const;
 
+  // Drops every pending item, and every started task that waits, without running
+  // them: what is still queued when the application's run ends never runs, and it
+  // goes while the objects it holds (views among them) can still be taken down.
+  void discardPending();
+
 protected:
   MainScheduler();
 

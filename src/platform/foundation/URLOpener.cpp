@@ -7,7 +7,7 @@
 #include "platform/foundation/TestURLOpener.h"
 #include "platform/foundation/URL.h"
 
-#include <QDesktopServices>
+#include <QProcess>
 #include <QUrl>
 
 #include <algorithm>
@@ -68,8 +68,26 @@ std::optional<URL> withMessageItemsOnly(const URL& mail)
   return URL::parse(text);
 }
 
-class LiveURLOpener : public URLOpener {
+URLOpener::RefusalHandler& refusalHandler()
+{
+  static URLOpener::RefusalHandler handler;
+  return handler;
+}
+
+void reportRefusal(const URL& url)
+{
+  qWarning("The desktop could not open %s", url.scheme().c_str());
+  if (const auto& handler = refusalHandler())
+    handler(url);
+}
+
+// Hands URLs to the desktop's opener program and waits for its answer without
+// blocking: it ends at once when nothing can open the URL, or when the program it
+// started has taken over.
+class DesktopURLOpener : public URLOpener {
 public:
+  explicit DesktopURLOpener(std::string program) : program_(std::move(program)) {}
+
   bool open(const URL& url) override
   {
     assertMainThread("URLOpener::open");
@@ -78,8 +96,30 @@ public:
       qWarning("Refused to open %s outside the application", url.absoluteString().c_str());
       return false;
     }
-    return QDesktopServices::openUrl(QUrl(QString::fromStdString(opened->absoluteString()), QUrl::StrictMode));
+    auto* process = new QProcess();
+    process->setProgram(QString::fromStdString(program_));
+    process->setArguments({QString::fromStdString(opened->absoluteString())});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    const URL asked = url;
+    QObject::connect(process, &QProcess::finished, process, [process, asked](int code, QProcess::ExitStatus status) {
+      if (status != QProcess::NormalExit || code != 0)
+        reportRefusal(asked);
+      process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, asked](QProcess::ProcessError error) {
+      if (error != QProcess::FailedToStart)
+        return;
+      reportRefusal(asked);
+      process->deleteLater();
+    });
+    process->start();
+    return true;
   }
+
+private:
+  std::string program_;
 };
 
 } // namespace
@@ -88,8 +128,15 @@ URLOpener& URLOpener::shared()
 {
   if (runContext() == RunContext::test)
     return TestURLOpener::shared();
-  static LiveURLOpener opener;
-  return opener;
+  static const auto opener = desktopOpener("xdg-open");
+  return *opener;
+}
+
+void URLOpener::setRefusalHandler(RefusalHandler handler) { refusalHandler() = std::move(handler); }
+
+std::unique_ptr<URLOpener> URLOpener::desktopOpener(std::string program)
+{
+  return std::make_unique<DesktopURLOpener>(std::move(program));
 }
 
 URLOpener::~URLOpener() = default;

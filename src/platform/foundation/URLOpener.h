@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,8 +17,17 @@ public:
 
   virtual ~URLOpener();
 
-  // False when refused or when the desktop could not open it.
+  // False when refused; the desktop's answer comes later, to the refusal handler.
   virtual bool open(const URL& url) = 0;
+
+  // Told, on the main thread, of a URL the policy let through that the desktop could
+  // not open (no browser or mail program for it), so that the person hears of it.
+  using RefusalHandler = std::function<void(const URL&)>;
+  static void setRefusalHandler(RefusalHandler handler);
+
+  // The desktop opener over `program` (xdg-open), run with the URL as its one
+  // argument: a status other than 0, or a program that cannot start, is a refusal.
+  static std::unique_ptr<URLOpener> desktopOpener(std::string program);
 
   // http and https with a host, mailto with an address, and file: URLs whose real
   // path (links followed) lies inside resourcesDirectory.

@@ -103,6 +103,10 @@ TEST_F(AccessibilityFixture, FramesAreOnTheScreenUnlessSet)
   EXPECT_EQ(window->accessibilityFrame(), window->frame());
   open->setAccessibilityFrame(cover->accessibilityFrame());
   EXPECT_EQ(open->accessibilityFrame(), NSMakeRect(110, 110, 50, 80));
+  // A frame set before the window takes its place (or is dragged) moves with it.
+  window->setFrameOrigin({window->frame().minX() + 500, window->frame().minY() + 40});
+  EXPECT_EQ(open->accessibilityFrame(), NSMakeRect(610, 150, 50, 80));
+  EXPECT_EQ(cover->accessibilityFrame(), NSMakeRect(610, 150, 50, 80)) << "where the view it covers now is";
   open->setAccessibilityFrame(std::nullopt);
   EXPECT_EQ(open->accessibilityFrame().width(), 80);
 }

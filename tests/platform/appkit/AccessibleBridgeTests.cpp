@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,8 @@ TEST(AccessibleBridge, MapsTheModelsRolesOntoQtsRoles)
 
   auto heading = element({0, 0, 10, 10}, "heading level 2");
   heading->setAccessibilityHelp("Chapter one");
-  EXPECT_EQ(of(*heading)->text(QAccessible::Description), "heading level 2") << "Qt 6.4 has no level of its own";
+  EXPECT_EQ(detail::AccessibleBridge::extrasOf(of(*heading)).level, 2) << "Qt 6.4 has no level of its own";
+  EXPECT_EQ(of(*heading)->text(QAccessible::Description), "Chapter one");
   EXPECT_EQ(of(*heading)->text(QAccessible::Help), "Chapter one");
 
   auto tab = element({0, 0, 10, 10}, NSAccessibilityButtonRole);
@@ -165,10 +167,15 @@ TEST_F(BridgeFixture, FramesStatesAndFocusComeFromTheModel)
   window->contentView()->addSubview(field);
   EXPECT_EQ(of(*field)->role(), QAccessible::EditableText);
   EXPECT_TRUE(of(*field)->state().editable);
-  EXPECT_EQ(of(*field)->text(QAccessible::Name), "") << "a placeholder is no name";
-  EXPECT_EQ(of(*field)->text(QAccessible::Description), "Title or author") << "Qt 6.4 has no placeholder of its own";
+  EXPECT_EQ(of(*field)->text(QAccessible::Name), "Title or author") << "what it shows is its name while it has none";
+  EXPECT_EQ(of(*field)->text(QAccessible::Description), "") << "and is not said twice";
+  EXPECT_EQ(detail::AccessibleBridge::extrasOf(of(*field)).placeholder, "Title or author")
+      << "Qt 6.4 has no placeholder of its own";
+  field->setToolTip("Find a book");
+  EXPECT_EQ(of(*field)->text(QAccessible::Name), "Find a book") << "a tool tip comes before the placeholder";
   field->setAccessibilityLabel("Search");
   EXPECT_EQ(of(*field)->text(QAccessible::Name), "Search");
+  EXPECT_EQ(of(*field)->text(QAccessible::Description), "Find a book");
   window->makeFirstResponder(field);
   EXPECT_TRUE(of(*field)->state().focused);
   EXPECT_FALSE(of(*open)->state().focused);
@@ -211,36 +218,44 @@ void announce(const std::shared_ptr<NSObject>& element, const std::string& text)
                                                {NSAccessibilityPriorityKey, long(NSAccessibilityPriorityLevel::high)}});
 }
 
-TEST_F(BridgeFixture, EachAnnouncementIsAnAlertShownOnceThenRemoved)
+TEST_F(BridgeFixture, EachAnnouncementIsANotificationShownOnceThenRemoved)
 {
   HeardEvents events;
   announce(open, "Download finished");
   auto* frame = of(*window);
   auto shown = detail::AccessibleBridge::announcements(frame);
   ASSERT_EQ(shown.size(), 1u);
-  auto* alert = shown[0];
-  EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
-  EXPECT_EQ(alert->text(QAccessible::Name), "Download finished");
-  EXPECT_EQ(alert->parent(), frame);
-  EXPECT_EQ(frame->child(frame->childCount() - 1), alert) << "the alert is the window's last child";
-  EXPECT_TRUE(alert->rect().isEmpty()) << "it takes no room";
+  auto* notification = shown[0];
+  EXPECT_EQ(notification->role(), QAccessible::Notification) << "an alert would count as an open dialog";
+  EXPECT_EQ(notification->text(QAccessible::Name), "Download finished");
+  EXPECT_EQ(notification->parent(), frame);
+  EXPECT_EQ(frame->child(frame->childCount() - 1), notification) << "the notification is the window's last child";
+  EXPECT_TRUE(notification->rect().isEmpty()) << "it takes no room";
   const auto showing = events.of(QAccessible::ObjectShow);
-  ASSERT_EQ(showing.size(), 1u) << "readers speak an alert as it shows";
-  EXPECT_EQ(showing[0].target, alert);
+  ASSERT_EQ(showing.size(), 1u) << "readers speak a notification as it shows";
+  EXPECT_EQ(showing[0].target, notification);
   EXPECT_EQ(showing[0].name, "Download finished");
+  const QAccessible::Id first = QAccessible::uniqueId(notification);
 
   announce(window, "Page 12");
   shown = detail::AccessibleBridge::announcements(frame);
-  ASSERT_EQ(shown.size(), 2u) << "a new alert, not the last one renamed";
+  ASSERT_EQ(shown.size(), 2u) << "a new notification, not the last one renamed";
   EXPECT_EQ(shown[1]->text(QAccessible::Name), "Page 12");
   EXPECT_EQ(events.of(QAccessible::ObjectShow).size(), 2u);
   EXPECT_EQ(events.of(QAccessible::NameChanged).size(), 0u);
 
-  VirtualScheduler::current().advance(detail::AccessibleBridge::announcementLifetime);
+  // Its time runs from the turn after it was posted.
+  VirtualScheduler::current().advance(detail::AccessibleBridge::announcementLifetime - 0.5);
+  EXPECT_EQ(detail::AccessibleBridge::announcements(frame).size(), 2u);
+  VirtualScheduler::current().advance(0.5);
   EXPECT_TRUE(detail::AccessibleBridge::announcements(frame).empty()) << "nothing is left behind";
   EXPECT_EQ(children(frame), (std::vector<QAccessibleInterface*>{of(*open), of(*more)}));
   EXPECT_EQ(events.of(QAccessible::ObjectDestroyed).size(), 2u);
   EXPECT_EQ(events.of(QAccessible::ObjectShow).size(), 2u) << "each was shown once";
+  ASSERT_NE(QAccessible::accessibleInterface(first), nullptr) << "a reader late to ask still gets the text";
+  EXPECT_EQ(QAccessible::accessibleInterface(first)->text(QAccessible::Name), "Download finished");
+  VirtualScheduler::current().advance(detail::AccessibleBridge::announcementAnswerTime);
+  EXPECT_EQ(QAccessible::accessibleInterface(first), nullptr);
 }
 
 TEST_F(BridgeFixture, OtherNotificationsBecomeQtsEvents)
@@ -253,6 +268,78 @@ TEST_F(BridgeFixture, OtherNotificationsBecomeQtsEvents)
   EXPECT_EQ(events.of(QAccessible::Focus)[0].target, of(*open));
   ASSERT_EQ(events.of(QAccessible::ObjectReorder).size(), 1u);
   EXPECT_EQ(events.of(QAccessible::ValueChanged).size(), 1u);
+}
+
+// A view the keyboard stops on that says nothing of itself.
+class TabStop : public NSView {
+public:
+  using NSView::NSView;
+  bool acceptsFirstResponder() const override { return true; }
+};
+
+TEST_F(BridgeFixture, NoElementTheKeyboardStopsOnGoesNameless)
+{
+  struct Case {
+    const char* what;
+    std::function<void(NSView&)> setUp;
+    const char* name;
+    const char* description;
+  };
+  const Case cases[] = {
+      {"its own label", [](NSView& v) { v.setAccessibilityLabel("Close card"); }, "Close card", ""},
+      {"an empty label names nothing", [](NSView& v) {
+         v.setAccessibilityLabel("");
+         v.setAccessibilityValue(std::string("Chapter 3"));
+       }, "Chapter 3", ""},
+      {"its text when it has no role", [](NSView& v) { v.setAccessibilityValue(std::string("Tidepools")); },
+       "Tidepools", ""},
+      {"its help", [](NSView& v) { v.setAccessibilityHelp("Close the practice questions"); },
+       "Close the practice questions", ""},
+      {"its tool tip", [](NSView& v) { v.setToolTip("Book Title: Tidepools"); }, "Book Title: Tidepools", ""},
+      {"a label first, the tool tip as description", [](NSView& v) {
+         v.setAccessibilityLabel("Close");
+         v.setToolTip("Close the card");
+       }, "Close", "Close the card"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto stop = make<TabStop>(NSRect{10, 10, 40, 20});
+    stop->setAccessibilityElement(true);
+    c.setUp(*stop);
+    window->contentView()->addSubview(stop);
+    EXPECT_EQ(of(*stop)->text(QAccessible::Name).toStdString(), c.name);
+    EXPECT_EQ(of(*stop)->text(QAccessible::Description).toStdString(), c.description);
+    stop->removeFromSuperview();
+  }
+
+  // What the keyboard never reaches keeps its silence: a plain group has no name of
+  // its text or tool tip.
+  auto group = make<NSView>(NSRect{10, 10, 40, 20});
+  group->setAccessibilityElement(true);
+  group->setToolTip("Margin");
+  window->contentView()->addSubview(group);
+  EXPECT_EQ(of(*group)->text(QAccessible::Name), "");
+  EXPECT_EQ(of(*group)->text(QAccessible::Description), "Margin");
+}
+
+TEST_F(BridgeFixture, AWindowThatHoldsTheApplicationIsADialogNamedByItsAccessibilityTitle)
+{
+  auto popup = makeTestWindow({300, 120});
+  popup->setTitle("");
+  popup->setAccessibilityTitle("Remove from Device");
+  auto message = NSTextField::labelWithString("The book leaves this computer.");
+  popup->contentView()->addSubview(message);
+  popup->makeKeyAndOrderFront({});
+  EXPECT_EQ(of(*popup)->role(), QAccessible::Window);
+  EXPECT_EQ(of(*popup)->text(QAccessible::Name), "Remove from Device") << "its title bar shows none";
+
+  popup->setLevel(NSWindowLevel::modalPanel);
+  EXPECT_EQ(of(*popup)->role(), QAccessible::Dialog);
+  EXPECT_TRUE(of(*popup)->state().modal);
+  EXPECT_EQ(of(*popup)->text(QAccessible::Name), "Remove from Device");
+  EXPECT_EQ(of(*popup)->text(QAccessible::Description), "The book leaves this computer.")
+      << "readers read the message as it opens";
+  EXPECT_EQ(of(*window)->role(), QAccessible::Window);
 }
 
 TEST_F(BridgeFixture, NothingIsSentWhileNoAssistiveTechnologyListens)

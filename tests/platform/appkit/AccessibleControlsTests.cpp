@@ -3,6 +3,8 @@
 #include "KitTestSupport.h"
 
 #include "platform/appkit/accessibility/detail/AccessibleBridge.h"
+#include "platform/appkit/accessibility/detail/AccessibleEventFilter.h"
+#include "platform/appkit/accessibility/detail/AtspiAdaptorExtension.h"
 #include "platform/appkit/app/NSAlert.h"
 #include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/controls/NSOutlineView.h"
@@ -15,6 +17,8 @@
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSViewController.h"
+#include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/MainScheduler.h"
 #include "platform/appkit/controls/NSTableRowView.h"
 #include "platform/appkit/views/NSPanel.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
@@ -223,7 +227,7 @@ TEST_F(Controls, EachSaysItsRoleNameDescriptionStatesValueAndActions)
     QStringList actions;
   };
   const Case cases[] = {
-      {"heading", accessibleOf(*heading), QAccessible::Heading, "Library", "heading level 1", "", {}, {}},
+      {"heading", accessibleOf(*heading), QAccessible::Heading, "Library", "", "", {}, {}},
       {"button", accessibleOf(*open), QAccessible::Button, "Open", "Opens the selected book", "", {}, {press, focus}},
       {"check box", accessibleOf(*covers), QAccessible::CheckBox, "Show covers", "", "checkable", {}, {press, focus}},
       {"radio", accessibleOf(*grid), QAccessible::RadioButton, "Grid", "", "checkable", {}, {press, focus}},
@@ -236,7 +240,7 @@ TEST_F(Controls, EachSaysItsRoleNameDescriptionStatesValueAndActions)
        {},
        {press, focus}},
       {"pop-up", accessibleOf(*font), QAccessible::ComboBox, "Font", "", "", {}, {press, focus}},
-      {"field", accessibleOf(*title), QAccessible::EditableText, "Title", "Book title", "editable", {}, {focus}},
+      {"field", accessibleOf(*title), QAccessible::EditableText, "Title", "", "editable", {}, {focus}},
       {"slider", accessibleOf(*size), QAccessible::Slider, "Text size", "", "", 16.0, {focus}},
       {"progress", accessibleOf(*download), QAccessible::ProgressBar, "Download", "", "", 40.0, {}},
       {"table", accessibleOf(*table), QAccessible::Table, "Books", "", "", {}, {focus}},
@@ -246,7 +250,7 @@ TEST_F(Controls, EachSaysItsRoleNameDescriptionStatesValueAndActions)
        row(*outline, 0),
        QAccessible::TreeItem,
        "Book One",
-       "level 1",
+       "",
        "expandable selectable",
        {},
        {toggle}},
@@ -324,7 +328,92 @@ TEST_F(Controls, ChangesMadeWithKeysAreHeard)
   EXPECT_EQ(heard.events,
             (std::vector<E>{{QAccessible::StateChanged, "Book One"}, {QAccessible::ObjectReorder, "Contents"}}));
   EXPECT_TRUE(row(*outline, 0)->state().expanded);
-  EXPECT_EQ(row(*outline, 1)->text(QAccessible::Description), "level 2");
+  EXPECT_EQ(detail::AccessibleBridge::extrasOf(row(*outline, 1)).level, 2);
+}
+
+TEST_F(Controls, OutlineRowsAreTreeItemsWithTheirLevelAndPlaceAndTableRowsHaveTheirPlace)
+{
+  using detail::AtspiAdaptorExtension::attributesOf;
+  using detail::AtspiAdaptorExtension::roleOf;
+  using Attributes = QMap<QString, QString>;
+  EXPECT_EQ(attributesOf(accessibleOf(*heading)), (Attributes{{"level", "1"}}));
+  EXPECT_EQ(attributesOf(accessibleOf(*title)), (Attributes{{"placeholder-text", "Book title"}}));
+  EXPECT_EQ(attributesOf(row(*table, 1)), (Attributes{{"posinset", "2"}, {"setsize", "3"}})) << "row 2 of 3";
+  EXPECT_EQ(roleOf(row(*table, 1)), std::nullopt) << "a table row stays Qt's";
+  EXPECT_EQ(attributesOf(accessibleOf(*open)), Attributes{});
+
+  outline->expandItem(contents->roots[0]);
+  struct Case {
+    long row;
+    Attributes attributes;
+    QAccessibleInterface* parent;
+  };
+  const Case cases[] = {
+      {0, {{"level", "1"}, {"posinset", "1"}, {"setsize", "2"}}, accessibleOf(*outline)},
+      {1, {{"level", "2"}, {"posinset", "1"}, {"setsize", "1"}}, row(*outline, 0)},
+      {2, {{"level", "1"}, {"posinset", "2"}, {"setsize", "2"}}, accessibleOf(*outline)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    EXPECT_EQ(roleOf(row(*outline, c.row)), 91u) << "AT-SPI's tree item, which Qt 6.4 calls a table cell";
+    EXPECT_EQ(attributesOf(row(*outline, c.row)), c.attributes);
+    EXPECT_EQ(detail::AccessibleBridge::extrasOf(row(*outline, c.row)).nodeParent, c.parent)
+        << "readers count the level along the parents";
+  }
+}
+
+TEST_F(Controls, ATableThatTakesTheFocusHandsItToTheRowThatHoldsIt)
+{
+  using detail::AccessibleEventFilter::focusTarget;
+  window->makeFirstResponder(table);
+  EXPECT_EQ(focusTarget(accessibleOf(*table)), accessibleOf(*table)) << "no row is selected";
+  table->selectRowIndexes(IndexSet(1), false);
+  ASSERT_TRUE(row(*table, 1)->state().focused);
+  EXPECT_EQ(focusTarget(accessibleOf(*table)), row(*table, 1));
+  EXPECT_EQ(focusTarget(accessibleOf(*open)), accessibleOf(*open));
+}
+
+TEST_F(Controls, AFieldsLineEditIsSilentUntilItHasTheFocus)
+{
+  window->makeFirstResponder(title);
+  auto* editing = detail::AccessibleBridge::interfaceFor(title.get());
+  auto* editor = qobject_cast<QLineEdit*>(editing->object());
+  ASSERT_NE(editor, nullptr);
+  QAccessibleTextInsertEvent filled(editor, 0, "Middlemarch");
+  QAccessibleTextSelectionEvent selected(editor, 0, 11);
+  EXPECT_EQ(editor->hasFocus(), detail::AccessibleEventFilter::admits(filled))
+      << "what the line edit does before it has the focus is its preparation";
+  EXPECT_EQ(editor->hasFocus(), detail::AccessibleEventFilter::admits(selected));
+  QAccessibleEvent focus(editor, QAccessible::Focus);
+  EXPECT_TRUE(detail::AccessibleEventFilter::admits(focus));
+  QAccessibleTextInsertEvent elsewhere(&open->widget(), 0, "Open");
+  EXPECT_TRUE(detail::AccessibleEventFilter::admits(elsewhere)) << "only a field's line edit prepares";
+}
+
+TEST_F(Controls, AChangeMadeAfterTheKeyIsHeardWhenItsTurnEnds)
+{
+  // A disclosure that toggles on the main queue, as an outline's rows do.
+  auto target = make<NSObject>();
+  target->addAction("toggle:", [this](const std::any&) {
+    DispatchQueue::main().async([this] {
+      details->setState(details->state() == NSControlStateValue::on ? NSControlStateValue::off : NSControlStateValue::on);
+      details->setAccessibilityLabel(details->state() == NSControlStateValue::on ? "Details, expanded"
+                                                                                 : "Details, collapsed");
+    });
+  });
+  details->setTarget(target);
+  details->setAction("toggle:");
+  window->makeFirstResponder(details);
+  Heard heard;
+  TestEvents::keyDown(*window, NSKeyCode::space, {}, false, " ");
+  TestEvents::keyUp(*window, NSKeyCode::space);
+  EXPECT_TRUE(heard.events.empty()) << "nothing has changed yet";
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_EQ(heard.events, (std::vector<Heard::Event>{{QAccessible::NameChanged, "Details, collapsed"},
+                                                     {QAccessible::StateChanged, "Details, collapsed"}}));
+  heard.events.clear();
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_TRUE(heard.events.empty()) << "told once";
 }
 
 TEST_F(Controls, AssistiveTechnologiesPressToggleFocusAndSetValues)

@@ -308,6 +308,29 @@ TEST(Workspace, OpensOnlyWhatTheOpenerAllows)
   EXPECT_EQ(opener.refusedURLs().size(), 5u);
 }
 
+// What the desktop could not open is told in an alert on a later turn, naming only
+// the page's host: the rest of the address may carry a token.
+TEST(Workspace, TellsWhatTheDesktopCouldNotOpenByItsHostOnly)
+{
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://accounts.example.org/sso?token=secret", "No application could open the page on accounts.example.org."},
+      {"mailto:help@example.org", "No application could open this mail address."},
+  };
+  for (const auto& [address, message] : cases) {
+    const auto asked = ModalScripts::records().size();
+    ModalScripts::pressReturn();
+    NSWorkspace::shared().tellCouldNotOpen(*URL::parse(address));
+    EXPECT_EQ(ModalScripts::records().size(), asked) << "not while the caller still runs";
+    VirtualScheduler::current().runUntilIdle();
+    ASSERT_EQ(ModalScripts::records().size(), asked + 1) << address;
+    const auto& record = ModalScripts::records().back();
+    EXPECT_EQ(record.title, message);
+    EXPECT_EQ(record.buttons, std::vector<std::string>{"OK"});
+    for (const auto& text : record.texts)
+      EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+  }
+}
+
 TEST(Sound, BeepsAreCountedUnderTest)
 {
   NSSound::beep();

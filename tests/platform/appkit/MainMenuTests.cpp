@@ -21,6 +21,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QEventLoop>
 
 #include <string>
 #include <vector>
@@ -321,6 +324,62 @@ TEST(MainMenuBar, ATabGroupHasOneBarAboveItsTabs)
   ASSERT_NE(b->host().menuBar(), nullptr) << "a window of its own again, with its bar";
   EXPECT_EQ(b->frame().size.height, 300 + height) << "the size of the group's frame";
   EXPECT_EQ(b->contentView()->frame().size.height, 300) << "and the tab bar's room back";
+}
+
+// A first responder whose "closeBook:" closes its window.
+class ClosingView : public NSView {
+public:
+  using NSView::NSView;
+  void didMake() override
+  {
+    addAction("closeBook:", [this](const std::any&) {
+      if (auto own = window())
+        own->close();
+    });
+  }
+  bool acceptsFirstResponder() const override { return true; }
+};
+
+TEST(MainMenuBar, AnItemThatClosesTheSecondToLastTabLeavesItsMenuAliveUntilTheClickIsOver)
+{
+  MainMenu menu;
+  auto a = makeTestWindow();
+  auto b = makeTestWindow();
+  a->makeKeyAndOrderFront({});
+  a->addTabbedWindow(b, NSWindowOrderingMode::above);
+  auto closing = make<ClosingView>(NSRect{0, 0, 100, 100});
+  b->contentView()->addSubview(closing);
+  b->makeKeyAndOrderFront({});
+  b->makeFirstResponder(closing);
+  auto* frame = b->tabGroup()->frame();
+  ASSERT_NE(frame, nullptr);
+  QMenu* file = opened(*frame->menuBar(), "File");
+  ASSERT_NE(file, nullptr);
+
+  // The click is delivered as the application delivers it, from its running loop:
+  // the item's action takes the tab bar, and with it the frame, away.
+  QPointer<QMenu> alive(file);
+  bool aliveAfterTheClick = false;
+  QEventLoop loop;
+  QTimer::singleShot(0, [&] {
+    file->popup(QPoint(200, 200));
+    const QPoint at = file->actionGeometry(file->actions()[0]).center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), file->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), file->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(file, &press);
+    QApplication::sendEvent(file, &release);
+    aliveAfterTheClick = !alive.isNull();
+    loop.quit();
+  });
+  loop.exec();
+  EXPECT_FALSE(b->isVisible()) << "the item closed its tab";
+  EXPECT_EQ(a->tabGroup()->frame(), nullptr) << "one window left: an ordinary frame again";
+  EXPECT_TRUE(aliveAfterTheClick) << "the menu handling the click is not freed under it";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull()) << "and goes with its frame once the click is over";
+  VirtualScheduler::current().runUntilIdle();
 }
 
 QMouseEvent rightPress(QPoint at)

@@ -10,14 +10,6 @@
 
 namespace {
 
-std::set<std::string> statesOf(const QJsonObject& node)
-{
-  std::set<std::string> states;
-  for (const auto& state : node["states"].toArray())
-    states.insert(state.toString().toStdString());
-  return states;
-}
-
 QStringList actionsOf(const QJsonObject& node)
 {
   QStringList actions;
@@ -26,44 +18,26 @@ QStringList actionsOf(const QJsonObject& node)
   return actions;
 }
 
-// "type role name detail1" for each event heard, for readable failures.
-std::vector<std::string> heard(const QJsonArray& events)
-{
-  std::vector<std::string> lines;
-  for (const auto& value : events) {
-    const auto event = value.toObject();
-    lines.push_back(QString("%1 %2 \"%3\" %4")
-                        .arg(event["type"].toString(), event["role"].toString(), event["name"].toString())
-                        .arg(event["detail1"].toInt())
-                        .toStdString());
-  }
-  return lines;
-}
-
-bool contains(const std::vector<std::string>& lines, const std::string& line)
-{
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 TEST(ScreenReader, HearsTheKitsControlsTheirChangesAnnouncementsAndSheetsAndTheApplicationQuitsCleanly)
 {
   VirtualDisplay display;
   if (!display.running())
     GTEST_SKIP() << "No virtual display: " << display.problem();
   const QStringList steps{
-      "dump",                               // 0
-      "send key covers space",              // 1
-      "send key size right",                // 2
-      "send key books down",                // 3
-      "send key contents down",             // 4
-      "send key contents right",            // 5
-      "send focus title",                   // 6
-      "send announce Download finished",    // 7
-      "await object:children-changed:remove", // 8
-      "send sheet",                         // 9
-      "dump",                               // 10
-      "send quit",                          // 11: what the Quit item sends
-      "wait-exit",                          // 12
+      "dump",                                 // 0
+      "send key covers space",                // 1
+      "send key size right",                  // 2
+      "send key books down",                  // 3
+      "send key contents down",               // 4
+      "send key contents right",              // 5
+      "send focus title",                     // 6
+      "send focus books",                     // 7
+      "send announce Download finished",      // 8
+      "await object:children-changed:remove", // 9
+      "send sheet",                           // 10
+      "dump",                                 // 11
+      "send quit",                            // 12: what the Quit item sends
+      "wait-exit",                            // 13
   };
   const auto run = readAsScreenReader(display, LEXISHELF_SOURCE_DIR, steps, {LEXISHELF_ACCESSIBLE_DEMO}, "ready");
   ASSERT_TRUE(run.problem.empty()) << run.problem;
@@ -78,24 +52,26 @@ TEST(ScreenReader, HearsTheKitsControlsTheirChangesAnnouncementsAndSheetsAndTheA
     double value;                 // -1: no value interface
     QStringList actions;
     const char* text;             // nullptr: no text interface
+    QJsonObject attributes;
   };
   const Control controls[] = {
-      {"heading", "Library", "heading level 1", {"showing"}, -1, {}, "Library"},
+      {"heading", "Library", "", {"showing"}, -1, {}, "Library", {{"level", "1"}}},
       {"push button", "Open", "Opens the selected book", {"focusable", "enabled"}, -1, {"Press", "SetFocus"}, nullptr},
       {"check box", "Show covers", "", {"focusable"}, -1, {"Press", "SetFocus"}, nullptr},
       {"radio button", "List", "", {"checked"}, -1, {"Press", "SetFocus"}, nullptr},
       {"push button", "Details", "", {"expandable", "expanded"}, -1, {"Press", "SetFocus"}, nullptr},
       {"combo box", "Font", "", {"focusable"}, -1, {"Press", "SetFocus"}, "Palatino"},
-      {"text", "Title", "Book title", {"editable", "focusable"}, -1, {"SetFocus"}, "Middlemarch"},
-      {"text", "Search", "Title or author", {"editable", "focusable"}, -1, {"SetFocus"}, ""},
+      {"text", "Title", "", {"editable", "focusable"}, -1, {"SetFocus"}, "Middlemarch",
+       {{"placeholder-text", "Book title"}}},
+      {"text", "Search", "", {"editable", "focusable"}, -1, {"SetFocus"}, "", {{"placeholder-text", "Title or author"}}},
       // Qt's bridge adds stepping to whatever has a value.
       {"slider", "Text size", "", {"focusable"}, 16, {"SetFocus", "Increase", "Decrease"}, nullptr},
       {"progress bar", "Download", "", {"showing"}, 40, {"Increase", "Decrease"}, nullptr},
       {"table", "Books", "", {"focusable"}, -1, {"SetFocus"}, nullptr},
-      {"table row", "Persuasion", "", {"selectable"}, -1, {}, nullptr},
+      {"table row", "Persuasion", "", {"selectable"}, -1, {}, nullptr, {{"posinset", "2"}, {"setsize", "3"}}},
       {"tree", "Contents", "", {"focusable"}, -1, {"SetFocus"}, nullptr},
-      // Qt 6.4 calls a tree item a table cell.
-      {"table cell", "Book One", "level 1", {"expandable", "selectable"}, -1, {"Toggle"}, nullptr},
+      {"tree item", "Book One", "", {"expandable", "selectable"}, -1, {"Toggle"}, nullptr,
+       {{"level", "1"}, {"posinset", "1"}, {"setsize", "2"}}},
   };
   for (const auto& c : controls) {
     SCOPED_TRACE(std::string(c.role) + " " + c.name);
@@ -114,6 +90,7 @@ TEST(ScreenReader, HearsTheKitsControlsTheirChangesAnnouncementsAndSheetsAndTheA
     if (c.text) {
       EXPECT_EQ(node["text"].toString().toStdString(), c.text);
     }
+    EXPECT_EQ(node["attributes"].toObject(), c.attributes);
   }
   const auto slider = findNamed(tree, "slider", "Text size")["value"].toObject();
   EXPECT_EQ(slider["minimum"].toDouble(), 10);
@@ -123,33 +100,48 @@ TEST(ScreenReader, HearsTheKitsControlsTheirChangesAnnouncementsAndSheetsAndTheA
   EXPECT_EQ(findNamed(tree, "table row", "Villette")["index"].toInt(), 2);
 
   // Each change made with a key is heard as the event readers speak.
-  EXPECT_TRUE(contains(heard(run.events(1)), "object:state-changed:checked check box \"Show covers\" 1"))
-      << ::testing::PrintToString(heard(run.events(1)));
-  EXPECT_TRUE(contains(heard(run.events(2)), "object:property-change:accessible-value slider \"Text size\" 0"))
-      << ::testing::PrintToString(heard(run.events(2)));
-  const auto table = heard(run.events(3));
-  EXPECT_TRUE(contains(table, "object:state-changed:selected table row \"Middlemarch\" 1"))
+  EXPECT_TRUE(hasLine(heardLines(run.events(1)), "object:state-changed:checked check box \"Show covers\" 1"))
+      << ::testing::PrintToString(heardLines(run.events(1)));
+  EXPECT_TRUE(hasLine(heardLines(run.events(2)), "object:property-change:accessible-value slider \"Text size\" 0"))
+      << ::testing::PrintToString(heardLines(run.events(2)));
+  const auto table = heardLines(run.events(3));
+  EXPECT_TRUE(hasLine(table, "object:state-changed:selected table row \"Middlemarch\" 1"))
       << ::testing::PrintToString(table);
-  EXPECT_TRUE(contains(table, "object:active-descendant-changed table \"Books\" 0")) << ::testing::PrintToString(table);
-  EXPECT_TRUE(contains(table, "focus: table row \"Middlemarch\" 0")) << ::testing::PrintToString(table);
-  EXPECT_TRUE(contains(heard(run.events(5)), "object:state-changed:expanded table cell \"Book One\" 1"))
-      << ::testing::PrintToString(heard(run.events(5)));
-  EXPECT_TRUE(contains(heard(run.events(6)), "focus: text \"Title\" 0"))
-      << ::testing::PrintToString(heard(run.events(6)));
+  EXPECT_TRUE(hasLine(table, "object:active-descendant-changed table \"Books\" 0")) << ::testing::PrintToString(table);
+  EXPECT_TRUE(hasLine(table, "focus: table row \"Middlemarch\" 0")) << ::testing::PrintToString(table);
+  EXPECT_TRUE(hasLine(heardLines(run.events(4)), "focus: tree item \"Book One\" 0"))
+      << ::testing::PrintToString(heardLines(run.events(4)));
+  EXPECT_TRUE(hasLine(heardLines(run.events(5)), "object:state-changed:expanded tree item \"Book One\" 1"))
+      << ::testing::PrintToString(heardLines(run.events(5)));
 
-  // An announcement is an alert shown once, then gone.
+  // A field is focused as itself, and its line edit's preparation goes unheard: a
+  // reader that hears text change first takes it for the focus and never reads the
+  // field's name.
+  const auto field = heardLines(run.events(6));
+  ASSERT_FALSE(field.empty());
+  EXPECT_TRUE(hasLine(field, "focus: text \"Title\" 0")) << ::testing::PrintToString(field);
+  for (const auto& line : field)
+    EXPECT_TRUE(line.rfind("object:text", 0) != 0) << ::testing::PrintToString(field);
+
+  // Back in the table, the focus is its selected row's, which holds the focused state.
+  const auto back = heardLines(run.events(7));
+  EXPECT_TRUE(hasLine(back, "focus: table row \"Middlemarch\" 0")) << ::testing::PrintToString(back);
+  EXPECT_FALSE(hasLine(back, "focus: table \"Books\" 0")) << ::testing::PrintToString(back);
+
+  // An announcement is a notification shown once, then gone.
   std::vector<std::string> shown;
-  for (const auto& line : heard(run.events(7)))
-    if (line.rfind("object:state-changed:showing alert", 0) == 0)
+  for (const auto& line : heardLines(run.events(8)))
+    if (line.rfind("object:state-changed:showing notification", 0) == 0)
       shown.push_back(line);
-  EXPECT_EQ(shown, std::vector<std::string>{"object:state-changed:showing alert \"Download finished\" 1"});
-  const QJsonObject later = run.step(10)["tree"].toObject();
-  EXPECT_TRUE(findNode(later, [](const QJsonObject& node) { return node["role"] == "alert"; }).isEmpty())
-      << "the announcement leaves nothing behind";
+  EXPECT_EQ(shown, std::vector<std::string>{"object:state-changed:showing notification \"Download finished\" 1"});
+  const QJsonObject later = run.step(11)["tree"].toObject();
+  for (const char* role : {"notification", "alert"})
+    EXPECT_TRUE(findNode(later, [&](const QJsonObject& node) { return node["role"] == role; }).isEmpty())
+        << "the announcement leaves nothing behind: " << role;
 
   // A sheet is a dialog named by its title, its message as its description.
-  EXPECT_TRUE(contains(heard(run.events(9)), "window:activate dialog \"Remove this book?\" 0"))
-      << ::testing::PrintToString(heard(run.events(9)));
+  EXPECT_TRUE(hasLine(heardLines(run.events(10)), "window:activate dialog \"Remove this book?\" 0"))
+      << ::testing::PrintToString(heardLines(run.events(10)));
   const auto sheet = findNamed(later, "dialog", "Remove this book?");
   ASSERT_FALSE(sheet.isEmpty());
   EXPECT_EQ(sheet["description"].toString(), "Its highlights and notes stay in your library.");

@@ -3,10 +3,15 @@
 #include "platform/foundation/TestURLOpener.h"
 #include "platform/foundation/URL.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -99,6 +104,48 @@ TEST(TestURLOpener, RecordsStartEmptyInEveryTest)
   EXPECT_TRUE(TestURLOpener::shared().openedURLs().empty());
   EXPECT_TRUE(TestURLOpener::shared().refusedURLs().empty());
   URLOpener::shared().open(*URL::parse("https://example.com"));
+}
+
+// The desktop's opener program answers later: a status other than 0, or a program
+// that cannot start, reaches the refusal handler with the URL that was asked for; a
+// URL the policy refuses never reaches the program.
+TEST(DesktopURLOpener, WhatTheDesktopCannotOpenIsReported)
+{
+  const auto folder = fs::path(Paths::cacheDirectory()) / "desktop-opener-test";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const auto script = [&](const std::string& name, int status) {
+    const auto path = folder / name;
+    std::ofstream(path) << "#!/bin/sh\nexit " << status << "\n";
+    fs::permissions(path, fs::perms::owner_all);
+    return path.string();
+  };
+  std::vector<std::string> refused;
+  URLOpener::setRefusalHandler([&refused](const URL& url) { refused.push_back(url.absoluteString()); });
+  // The program's end comes through the event loop: waits for it, or for a second.
+  const auto settle = [&refused](std::size_t count) {
+    QDeadlineTimer deadline(10000);
+    while (refused.size() < count && !deadline.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  };
+  const auto page = *URL::parse("https://example.org/a?token=secret");
+
+  EXPECT_TRUE(URLOpener::desktopOpener(script("none.sh", 3))->open(page));
+  settle(1);
+  EXPECT_EQ(refused, std::vector<std::string>{page.absoluteString()}) << "no program for the page";
+
+  EXPECT_TRUE(URLOpener::desktopOpener((folder / "missing").string())->open(page));
+  settle(2);
+  EXPECT_EQ(refused.size(), 2u) << "an opener that cannot start";
+
+  const auto opened = URLOpener::desktopOpener(script("browser.sh", 0));
+  EXPECT_TRUE(opened->open(page));
+  EXPECT_FALSE(opened->open(*URL::parse("ftp://example.org/file"))) << "refused by the policy";
+  EXPECT_TRUE(URLOpener::desktopOpener(script("marker.sh", 5))->open(page));
+  settle(3);
+  EXPECT_EQ(refused.size(), 3u) << "only the last, failing opener; the browser opened its page";
+  URLOpener::setRefusalHandler({});
+  fs::remove_all(folder);
 }
 
 } // namespace

@@ -35,21 +35,21 @@ TEST(BookCitation, EachStyleWithAndWithoutAnEdition)
     std::string withEdition;
     std::string without;
   } cases[] = {
-      {Format::mla, "Ortiz, Bea; Nye, Carl. Annals of the Harbour. 2nd ed., Shore Press, 2020, p. xii.",
-       "Ortiz, Bea; Nye, Carl. Annals of the Harbour. Shore Press, 2020, p. xii."},
+      {Format::mla, "Ortiz, Bea, and Carl Nye. Annals of the Harbour, 2nd ed. Porto: Shore Press, 2020, p. xii. E-book.",
+       "Ortiz, Bea, and Carl Nye. Annals of the Harbour. Porto: Shore Press, 2020, p. xii. E-book."},
       {Format::apa,
-       "Ortiz, Bea; Nye, Carl (2020). Annals of the Harbour (2nd ed.) [Tovarin Libravo version]. Shore Press. "
+       "Ortiz, B., & Nye, C. (2020). Annals of the Harbour (2nd ed.) [Tovarin Libravo version]. "
        "Retrieved from zpx://book/978-2?cfi=x",
-       "Ortiz, Bea; Nye, Carl (2020). Annals of the Harbour [Tovarin Libravo version]. Shore Press. "
+       "Ortiz, B., & Nye, C. (2020). Annals of the Harbour [Tovarin Libravo version]. "
        "Retrieved from zpx://book/978-2?cfi=x"},
       {Format::harvard,
-       "Ortiz, Bea; Nye, Carl (2020) Annals of the Harbour. 2nd ed. Porto: Shore Press. "
+       "Ortiz, B. and Nye, C. (2020) Annals of the Harbour. 2nd ed. Porto: Shore Press. "
        "Available from: zpx://book/978-2?cfi=x",
-       "Ortiz, Bea; Nye, Carl (2020) Annals of the Harbour. Porto: Shore Press. Available from: zpx://book/978-2?cfi=x"},
+       "Ortiz, B. and Nye, C. (2020) Annals of the Harbour. Porto: Shore Press. Available from: zpx://book/978-2?cfi=x"},
       {Format::vancouver,
-       "Ortiz, Bea; Nye, Carl. Annals of the Harbour. 2nd ed. Porto: Shore Press; 2020. "
+       "Ortiz B, Nye C. Annals of the Harbour [Internet]. 2nd ed. Porto: Shore Press; 2020. "
        "Retrieved from zpx://book/978-2?cfi=x",
-       "Ortiz, Bea; Nye, Carl. Annals of the Harbour. Porto: Shore Press; 2020. Retrieved from zpx://book/978-2?cfi=x"},
+       "Ortiz B, Nye C. Annals of the Harbour [Internet]. Porto: Shore Press; 2020. Retrieved from zpx://book/978-2?cfi=x"},
       {Format::none, "zpx://book/978-2?cfi=x", "zpx://book/978-2?cfi=x"},
   };
   for (const auto& test : cases) {
@@ -58,19 +58,54 @@ TEST(BookCitation, EachStyleWithAndWithoutAnEdition)
   }
 }
 
+// Each style names one, two, and three or more authors as its format line says, from
+// names written either way round.
+TEST(BookCitation, EachStyleNamesItsAuthorsAsItsFormatLineSays)
+{
+  struct Case {
+    std::string author;
+    std::string mla, apa, harvard, vancouver;
+  } cases[] = {
+      {"Marta Lindgren", "Lindgren, Marta.", "Lindgren, M. (2020).", "Lindgren, M. (2020)", "Lindgren M."},
+      {"Marta Lindgren; Owen Achebe", "Lindgren, Marta, and Owen Achebe.", "Lindgren, M., & Achebe, O. (2020).",
+       "Lindgren, M. and Achebe, O. (2020)", "Lindgren M, Achebe O."},
+      {"Lindgren, Marta; Achebe, Owen Kofi; Ana Lima", "Lindgren, Marta, et al.",
+       "Lindgren, M., Achebe, O. K., & Lima, A. (2020).", "Lindgren, M. et al. (2020)", "Lindgren M, Achebe OK, Lima A."},
+      {"Plato", "Plato.", "Plato. (2020).", "Plato. (2020)", "Plato."},
+      {"A One; B Two; C Three; D Four; E Five; F Six; G Seven", "One, A, et al.", "", "One, A. et al. (2020)",
+       "One A, Two B, Three C, Four D, Five E, Six F, et al."},
+  };
+  auto fields = harbour();
+  fields.edition = 0;
+  for (const auto& test : cases) {
+    fields.author = test.author;
+    const auto begins = [&](Format format, const std::string& start) {
+      const auto text = BookCitation::compose(fields, format);
+      EXPECT_TRUE(text.starts_with(start + " ")) << test.author << ": " << text;
+    };
+    begins(Format::mla, test.mla);
+    if (!test.apa.empty())
+      begins(Format::apa, test.apa);
+    begins(Format::harvard, test.harvard);
+    begins(Format::vancouver, test.vancouver);
+  }
+}
+
 TEST(BookCitation, MissingPiecesLeaveNoStrayPunctuation)
 {
   BookCitation::Fields bare;
   bare.title = "Tides?";
   bare.url = "zpx://book/1";
-  EXPECT_EQ(BookCitation::compose(bare, Format::mla), "Tides?");
+  EXPECT_EQ(BookCitation::compose(bare, Format::mla), "Tides? E-book.");
   EXPECT_EQ(BookCitation::compose(bare, Format::apa), "Tides? [Tovarin Libravo version]. (n.d.). Retrieved from zpx://book/1");
   EXPECT_EQ(BookCitation::compose(bare, Format::harvard), "(n.d.) Tides? Available from: zpx://book/1");
-  EXPECT_EQ(BookCitation::compose(bare, Format::vancouver), "Tides? Retrieved from zpx://book/1");
+  EXPECT_EQ(BookCitation::compose(bare, Format::vancouver), "Tides? [Internet]. Retrieved from zpx://book/1");
+  bare.author = " ; ";
+  EXPECT_EQ(BookCitation::compose(bare, Format::mla), "Tides? E-book.") << "no name in the author text";
   auto noted = harbour();
   noted.disclaimer = "Check every citation against the printed book.";
   EXPECT_EQ(BookCitation::compose(noted, Format::mla),
-            "Ortiz, Bea; Nye, Carl. Annals of the Harbour. 2nd ed., Shore Press, 2020, p. xii.\n"
+            "Ortiz, Bea, and Carl Nye. Annals of the Harbour, 2nd ed. Porto: Shore Press, 2020, p. xii. E-book.\n"
             "Check every citation against the printed book.");
   EXPECT_EQ(BookCitation::compose(noted, Format::none), noted.url) << "the bare address stays an address";
 }
@@ -106,21 +141,21 @@ TEST_F(BookAttributionTest, ABookCitesItsMetadataAndItsPageAddress)
   ASSERT_TRUE(location);
   const auto address = harbour->url(location);
   EXPECT_EQ(harbour->attribution(location, Format::none), address);
-  EXPECT_EQ(harbour->attribution(location, Format::mla), "Bea Ortiz; Carl Nye. Annals of the Harbour. 2nd ed., Shore Press, 2020.")
+  EXPECT_EQ(harbour->attribution(location, Format::mla), "Ortiz, Bea, and Carl Nye. Annals of the Harbour, 2nd ed. Shore Press, 2020. E-book.")
       << "a book without page labels cites no page";
   EXPECT_EQ(harbour->attribution(location, Format::apa),
-            "Bea Ortiz; Carl Nye (2020). Annals of the Harbour (2nd ed.) [Tovarin Libravo version]. Shore Press. "
+            "Ortiz, B., & Nye, C. (2020). Annals of the Harbour (2nd ed.) [Tovarin Libravo version]. "
             "Retrieved from " + address);
   EXPECT_EQ(harbour->attribution(Format::harvard),
-            "Bea Ortiz; Carl Nye (2020) Annals of the Harbour. 2nd ed. Shore Press. Available from: zpx://book/978-2");
+            "Ortiz, B. and Nye, C. (2020) Annals of the Harbour. 2nd ed. Shore Press. Available from: zpx://book/978-2");
 
   const auto tides = bookNamed("978-1");
   EXPECT_EQ(tides->attribution(Format::vancouver),
-            "Ana Lima. The Book of Tides. Shore Press; 2020. Retrieved from zpx://book/978-1")
+            "Lima A. The Book of Tides [Internet]. Shore Press; 2020. Retrieved from zpx://book/978-1")
       << "no edition; the metadata is known before the book is on the device";
 
   fixture.config->attributionDisclaimer = "Cite with care.";
-  EXPECT_EQ(tides->attribution(Format::mla), "Ana Lima. The Book of Tides. Shore Press, 2020.\nCite with care.");
+  EXPECT_EQ(tides->attribution(Format::mla), "Lima, Ana. The Book of Tides. Shore Press, 2020. E-book.\nCite with care.");
 }
 
 } // namespace

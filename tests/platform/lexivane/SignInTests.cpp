@@ -188,6 +188,35 @@ TEST_F(SignInTest, SingleSignOnLinkNeedsValidationAndItsOwnAccount)
   EXPECT_FALSE(service.isSSOLink(ssoLink("sam", true)));
 }
 
+// A link that names no account (a book, the library, a library search, in every form a
+// link comes in) is the signed-in account's own; a web or mail address is nobody's.
+TEST_F(SignInTest, LinksWithoutAnAccountBelongToTheSignedInAccount)
+{
+  struct Case {
+    const char* text;
+    bool whenSignedIn;
+  };
+  const Case cases[] = {
+      {"zpx://book/9780000000019", true},
+      {"libravo://book/9780000000019?cfi=%2F6%2F4", true},
+      {"https://books.example.org/book/9780000000019", true},
+      {"zpx://library", true},
+      {"zpx://library/search?q=tide%20pools", true},
+      {"https://example.org/book/9780000000019", false},
+      {"mailto:robin@example.org", false},
+  };
+  LexivaneUserService service;
+  for (const auto& [text, whenSignedIn] : cases) {
+    const auto link = session->createLink(text);
+    ASSERT_TRUE(link) << text;
+    EXPECT_FALSE(service.isSSOLink(link)) << text << ": nobody is signed in";
+  }
+  signInAs("robin");
+  for (const auto& [text, whenSignedIn] : cases)
+    EXPECT_EQ(service.isSSOLink(session->createLink(text)), whenSignedIn) << text;
+  EXPECT_FALSE(service.isSSOLink(nullptr));
+}
+
 TEST_F(SignInTest, ProgressAndResultComeAfterTheServiceLatency)
 {
   std::vector<ProgressEvent> progress;

@@ -13,8 +13,11 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <signal.h>
 #include <unistd.h>
@@ -96,4 +99,36 @@ inline QJsonObject findNode(const QJsonObject& tree, const std::function<bool(co
 inline QJsonObject findNamed(const QJsonObject& tree, const QString& role, const QString& name)
 {
   return findNode(tree, [&](const QJsonObject& node) { return node["role"] == role && node["name"] == name; });
+}
+
+inline std::set<std::string> statesOf(const QJsonObject& node)
+{
+  std::set<std::string> states;
+  for (const auto& state : node["states"].toArray())
+    states.insert(state.toString().toStdString());
+  return states;
+}
+
+// "type role name detail1" for each event heard, for readable failures.
+inline std::vector<std::string> heardLines(const QJsonArray& events)
+{
+  std::vector<std::string> lines;
+  for (const auto& value : events) {
+    const auto event = value.toObject();
+    lines.push_back(QString("%1 %2 \"%3\" %4")
+                        .arg(event["type"].toString(), event["role"].toString(), event["name"].toString())
+                        .arg(event["detail1"].toInt())
+                        .toStdString());
+  }
+  return lines;
+}
+
+inline bool hasLine(const std::vector<std::string>& lines, const std::string& line)
+{
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+inline bool hasLineStartingWith(const std::vector<std::string>& lines, const std::string& start)
+{
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(start, 0) == 0; });
 }

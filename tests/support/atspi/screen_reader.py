@@ -7,6 +7,8 @@ AT-SPI registry, then carries out the steps in order and prints one JSON object:
 
   {"steps": [...], "exit": code or null, "error": text or null, "warnings": [...]}
 
+and, after an error, "log": the last lines of the application's error output.
+
 where warnings are the lines of the application's error output that tell of
 accessibility faults (Qt's "Accessible invalid" and the like). Without --ready the
 application is taken as ready once it shows a window in the registry; with it, once it
@@ -21,8 +23,26 @@ Steps:
   await TYPE    waits until an event whose type starts with TYPE is heard, and takes
                 the events heard meanwhile
   press NAME    does the first action (press) of the object named NAME
-  close-windows asks each of the application's windows to close, as a window
-                manager's close button does (X11 WM_DELETE_WINDOW)
+  focus NAME    gives the keyboard focus to the object named NAME, as a reader's
+                "focus" command does (its component's grab-focus)
+  click NAME    clicks the middle of the object named NAME as the desktop's pointer
+                does, then takes the events heard until the application has been
+                quiet for a moment
+  key KEY       presses and releases KEY as the desktop's keyboard does, through the
+                registry's key synthesis: a key name (Tab, space, Down, Return, Escape,
+                ...) or one character; then takes the events heard until the
+                application has been quiet for a moment
+  type TEXT     types TEXT as the desktop's keyboard does, then takes the events
+                heard until the application has been quiet for a moment
+  wait NAME     waits until an object named NAME is in the tree, and takes the events
+                heard meanwhile
+  wait-gone NAME
+                waits until no shown object is named NAME, and takes the events heard
+                meanwhile
+  close-windows asks each of the application's shown windows to close, as a
+                window manager's close button does (X11 WM_DELETE_WINDOW)
+  close-window TITLE
+                the same for its shown windows titled TITLE
   wait-exit     closes the application's input and waits for it to exit
 
 Every wait is bounded; a step that times out ends the run with an error.
@@ -127,17 +147,44 @@ def node(accessible, depth=0):
     return entry
 
 
-def find(accessible, name, depth=0):
-    if safe(accessible.get_name) == name:
-        return accessible
+def find(accessible, name, wanted=lambda accessible: True, depth=0):
+    """The first object named NAME (depth first) that is showing and meets WANTED."""
+    if safe(accessible.get_name) == name and wanted(accessible):
+        states = safe(accessible.get_state_set)
+        if states is None or states.contains(Atspi.StateType.SHOWING) or depth == 0:
+            return accessible
     if depth > 30:
         return None
     for index in range(safe(accessible.get_child_count, 0)):
         child = safe(lambda: accessible.get_child_at_index(index))
-        found = find(child, name, depth + 1) if child is not None else None
+        found = find(child, name, wanted, depth + 1) if child is not None else None
         if found is not None:
             return found
     return None
+
+
+def keysym(name):
+    """The X key symbol of a key name (as X spells it: Tab, space, Down) or one character."""
+    symbol = xlib().XStringToKeysym(name.encode())
+    if not symbol:
+        raise ValueError("no such key: " + name)
+    return symbol
+
+
+def quiet(heard, first_seconds=3.0, quiet_seconds=0.5):
+    """Pumps events until the application has sent some and then none for a moment."""
+    start = time.monotonic()
+    count, last = len(heard), time.monotonic()
+    while time.monotonic() - start < GUARD_SECONDS:
+        pump()
+        if len(heard) != count:
+            count, last = len(heard), time.monotonic()
+        now = time.monotonic()
+        if count == 0 and now - start > first_seconds:
+            return
+        if count and now - last > quiet_seconds:
+            return
+        time.sleep(0.02)
 
 
 class ClientMessage(ctypes.Structure):
@@ -150,9 +197,28 @@ class XEvent(ctypes.Union):
     _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
-def close_windows(pid):
-    """Sends WM_DELETE_WINDOW to every shown top-level window of the process."""
+class WindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("class", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+# Windows come and go while they are looked at: an error about one that went away is
+# no reason to end the run (Xlib's own handler exits the process).
+X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, error: 0)
+
+
+def xlib():
     x = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+    x.XSetErrorHandler(ctypes.cast(X_ERROR_HANDLER, ctypes.c_void_p))
+    x.XStringToKeysym.restype = ctypes.c_ulong
+    x.XStringToKeysym.argtypes = [ctypes.c_char_p]
     x.XOpenDisplay.restype = ctypes.c_void_p
     x.XOpenDisplay.argtypes = [ctypes.c_char_p]
     x.XDefaultRootWindow.restype = ctypes.c_ulong
@@ -166,33 +232,65 @@ def close_windows(pid):
                                      ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
                                      ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
                                      ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+    x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(WindowAttributes)]
     x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
     x.XFlush.argtypes = [ctypes.c_void_p]
     x.XFree.argtypes = [ctypes.c_void_p]
     x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x
+
+
+def window_property(x, display, window, atom, kind):
+    """The property's items as a ctypes array of KIND, or None."""
+    actual_type, actual_format = ctypes.c_ulong(), ctypes.c_int()
+    items, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+    if x.XGetWindowProperty(display, window, atom, 0, 1024, 0, 0, ctypes.byref(actual_type),
+                            ctypes.byref(actual_format), ctypes.byref(items), ctypes.byref(after),
+                            ctypes.byref(data)) != 0 or not data.value:
+        return None
+    value = (kind * items.value).from_buffer_copy(ctypes.string_at(data.value, items.value * ctypes.sizeof(kind)))
+    x.XFree(data)
+    return value
+
+
+def client_windows(x, display, window, depth=0):
+    """The windows under WINDOW, down to the clients a window manager frames."""
+    root_return, parent_return = ctypes.c_ulong(), ctypes.c_ulong()
+    children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+    if not x.XQueryTree(display, window, ctypes.byref(root_return), ctypes.byref(parent_return),
+                        ctypes.byref(children), ctypes.byref(count)):
+        return []
+    found = [children[index] for index in range(count.value)]
+    if children:
+        x.XFree(children)
+    if depth < 2:
+        found += [grandchild for child in list(found) for grandchild in client_windows(x, display, child, depth + 1)]
+    return found
+
+
+def close_windows(pid, title=None):
+    """Sends WM_DELETE_WINDOW to every shown top-level window of the process (or to those
+    titled TITLE), as a window manager's close button does."""
+    x = xlib()
     display = x.XOpenDisplay(None)
     if not display:
         raise RuntimeError("cannot open the display")
     pid_atom = x.XInternAtom(display, b"_NET_WM_PID", 0)
+    name_atom = x.XInternAtom(display, b"_NET_WM_NAME", 0)
     protocols = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
     delete = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-    root_return, parent_return = ctypes.c_ulong(), ctypes.c_ulong()
-    children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
-    x.XQueryTree(display, x.XDefaultRootWindow(display), ctypes.byref(root_return), ctypes.byref(parent_return),
-                 ctypes.byref(children), ctypes.byref(count))
     closed = 0
-    for index in range(count.value):
-        window = children[index]
-        actual_type, actual_format = ctypes.c_ulong(), ctypes.c_int()
-        items, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
-        if x.XGetWindowProperty(display, window, pid_atom, 0, 1, 0, 0, ctypes.byref(actual_type),
-                                ctypes.byref(actual_format), ctypes.byref(items), ctypes.byref(after),
-                                ctypes.byref(data)) != 0 or not data.value:
+    for window in client_windows(x, display, x.XDefaultRootWindow(display)):
+        owner = window_property(x, display, window, pid_atom, ctypes.c_ulong)
+        if not owner or owner[0] != pid:
             continue
-        owner = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[0] if items.value else None
-        x.XFree(data)
-        if owner != pid:
-            continue
+        attributes = WindowAttributes()
+        if not x.XGetWindowAttributes(display, window, ctypes.byref(attributes)) or attributes.map_state != 2:
+            continue  # not viewable: nothing to close on screen
+        if title is not None:
+            name = window_property(x, display, window, name_atom, ctypes.c_char)
+            if name is None or bytes(name).decode(errors="replace") != title:
+                continue
         event = XEvent()
         event.client.type = 33  # ClientMessage
         event.client.window = window
@@ -201,8 +299,6 @@ def close_windows(pid):
         event.client.data[0] = delete
         x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
         closed += 1
-    if children:
-        x.XFree(children)
     x.XFlush(display)
     x.XCloseDisplay(display)
     return closed
@@ -218,9 +314,12 @@ class Application:
                                         env=environment)
         self.buffer = b""
 
-    def warnings(self):
+    def error_lines(self):
         self.errors.seek(0)
-        lines = self.errors.read().decode(errors="replace").splitlines()
+        return self.errors.read().decode(errors="replace").splitlines()
+
+    def warnings(self):
+        lines = self.error_lines()
         return [line for line in lines if "ccessib" in line or "a11y" in line.lower() or "atspi" in line.lower()]
 
     def read_line(self, deadline):
@@ -258,6 +357,25 @@ class Application:
             pump()
             time.sleep(0.05)
         raise TimeoutError("the application never joined the registry")
+
+
+def wait_named(accessible, name, wanted=lambda accessible: True):
+    """The object named NAME, once it is in the tree (a menu makes its items as it opens)."""
+    deadline = time.monotonic() + GUARD_SECONDS
+    target = find(accessible, name, wanted)
+    while target is None:
+        if time.monotonic() > deadline:
+            raise LookupError("nothing is named " + name)
+        pump()
+        time.sleep(0.05)
+        accessible.clear_cache()
+        target = find(accessible, name, wanted)
+    return target
+
+
+def has_action(accessible):
+    action = safe(accessible.get_action_iface)
+    return action is not None and safe(action.get_n_actions, 0) > 0
 
 
 def main():
@@ -327,21 +445,57 @@ def main():
                 result["steps"].append({"step": step, "events": list(heard)})
                 heard.clear()
             elif step.startswith("press "):
-                name = step[len("press "):]
-                deadline = time.monotonic() + GUARD_SECONDS
-                target = find(accessible, name)
-                while target is None:  # a menu makes its items as it opens
-                    if time.monotonic() > deadline:
-                        raise LookupError("nothing is named " + name)
-                    pump()
-                    time.sleep(0.05)
-                    accessible.clear_cache()
-                    target = find(accessible, name)
+                target = wait_named(accessible, step[len("press "):], has_action)
                 target.get_action_iface().do_action(0)
                 settle()
                 result["steps"].append({"step": step})
-            elif step == "close-windows":
-                result["steps"].append({"step": step, "closed": close_windows(accessible.get_process_id())})
+            elif step.startswith("focus "):
+                name = step[len("focus "):]
+                target = wait_named(accessible, name, lambda each: safe(each.get_component_iface) is not None)
+                component = target.get_component_iface()
+                if component is None or not component.grab_focus():
+                    raise RuntimeError(name + " takes no focus")
+                quiet(heard)
+                result["steps"].append({"step": step, "events": list(heard)})
+                heard.clear()
+            elif step.startswith("click "):
+                target = wait_named(accessible, step[len("click "):], lambda each: safe(each.get_component_iface) is not None)
+                box = target.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
+                Atspi.generate_mouse_event(box.x + box.width // 2, box.y + box.height // 2, "b1c")
+                quiet(heard)
+                result["steps"].append({"step": step, "events": list(heard)})
+                heard.clear()
+            elif step.startswith("key "):
+                Atspi.generate_keyboard_event(keysym(step[len("key "):]), None, Atspi.KeySynthType.PRESSRELEASE | Atspi.KeySynthType.SYM)
+                quiet(heard)
+                result["steps"].append({"step": step, "events": list(heard)})
+                heard.clear()
+            elif step.startswith("type "):
+                Atspi.generate_keyboard_event(0, step[len("type "):], Atspi.KeySynthType.STRING)
+                quiet(heard)
+                result["steps"].append({"step": step, "events": list(heard)})
+                heard.clear()
+            elif step.startswith("wait-gone "):
+                name = step[len("wait-gone "):]
+                deadline = time.monotonic() + GUARD_SECONDS
+                while find(accessible, name) is not None:
+                    if time.monotonic() > deadline:
+                        raise TimeoutError(name + " stays")
+                    pump()
+                    time.sleep(0.05)
+                    accessible.clear_cache()
+                settle()
+                result["steps"].append({"step": step, "events": list(heard)})
+                heard.clear()
+            elif step.startswith("wait "):
+                wait_named(accessible, step[len("wait "):])
+                settle()
+                result["steps"].append({"step": step, "events": list(heard)})
+                heard.clear()
+            elif step == "close-windows" or step.startswith("close-window "):
+                title = step[len("close-window "):] if step.startswith("close-window ") else None
+                closed = close_windows(accessible.get_process_id(), title)
+                result["steps"].append({"step": step, "closed": closed})
             elif step == "wait-exit":
                 app.process.stdin.close()
                 deadline = time.monotonic() + GUARD_SECONDS
@@ -359,6 +513,8 @@ def main():
             app.process.kill()
             app.process.wait(GUARD_SECONDS)
         result["warnings"] = app.warnings()
+        if result["error"]:
+            result["log"] = app.error_lines()[-40:]  # what the application said last, to tell why
     json.dump(result, sys.stdout)
     sys.stdout.write("\n")
 

@@ -73,8 +73,13 @@ void NSAccessibilityProtocol::setAccessibilityEnabled(bool enabled) { enabled_ =
 
 NSRect NSAccessibilityProtocol::accessibilityFrame() const
 {
-  if (frame_)
-    return *frame_;
+  if (frame_) {
+    auto window = frameWindowOrigin_ ? asView(this)->window() : nullptr;
+    if (!window)
+      return *frame_;
+    const NSPoint now = window->frame().origin;
+    return frame_->offsetBy(now.x - frameWindowOrigin_->x, now.y - frameWindowOrigin_->y);
+  }
   if (auto window = asWindow(this))
     return window->frame();
   if (auto view = asView(this)) {
@@ -85,7 +90,14 @@ NSRect NSAccessibilityProtocol::accessibilityFrame() const
   return NSZeroRect;
 }
 
-void NSAccessibilityProtocol::setAccessibilityFrame(std::optional<NSRect> frame) { frame_ = frame; }
+void NSAccessibilityProtocol::setAccessibilityFrame(std::optional<NSRect> frame)
+{
+  frame_ = frame;
+  frameWindowOrigin_.reset();
+  auto view = asView(this);
+  if (auto window = frame && view ? view->window() : nullptr)
+    frameWindowOrigin_ = window->frame().origin;
+}
 
 std::shared_ptr<NSObject> NSAccessibilityProtocol::accessibilityParent() const
 {

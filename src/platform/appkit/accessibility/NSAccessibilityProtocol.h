@@ -67,7 +67,8 @@ public:
   virtual bool isAccessibilityEnabled() const;
   virtual void setAccessibilityEnabled(bool enabled);
   // Screen coordinates. Without a frame of its own a view answers its bounds on the
-  // screen and a window its frame.
+  // screen and a window its frame. A view's own frame moves with its window: one set
+  // before the window took its place (or the person moved it) still covers the view.
   virtual NSRect accessibilityFrame() const;
   virtual void setAccessibilityFrame(std::optional<NSRect> frame);
   virtual std::shared_ptr<NSObject> accessibilityParent() const;
@@ -104,6 +105,8 @@ private:
   bool defaultIsElement_ = false;
   bool enabled_ = true;
   std::optional<NSRect> frame_;
+  // Where the view's window stood when frame_ was set, for a view in a window.
+  std::optional<NSPoint> frameWindowOrigin_;
   std::vector<std::shared_ptr<NSAccessibilityCustomRotor>> customRotors_;
 };
 

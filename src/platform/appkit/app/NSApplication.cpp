@@ -1,6 +1,7 @@
 #include "platform/appkit/app/NSApplication.h"
 
 #include "platform/appkit/app/NSApplicationDelegate.h"
+#include "platform/appkit/app/NSWorkspace.h"
 #include "platform/appkit/controls/NSControl.h"
 #include "platform/appkit/graphics/ApplicationAppearance.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
@@ -18,6 +19,7 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestHooks.h"
+#include "platform/foundation/URLOpener.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -117,6 +119,7 @@ void NSApplication::startLive(int& argc, char** argv, const std::function<void()
   QApplication::setApplicationName(QString::fromStdString(Bundle::main().bundleName()));
   MainScheduler::install(makeLiveScheduler());
   NSPlatformSettings::shared().startDesktopReaders();
+  URLOpener::setRefusalHandler([](const URL& url) { NSWorkspace::shared().tellCouldNotOpen(url); });
   auto app = shared();
   app->active_ = QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
@@ -127,6 +130,9 @@ int NSApplication::run()
   if (runContext() != RunContext::live || !qApp)
     return 0;
   const int code = QApplication::exec();
+  // Work still queued (a timer, a deferred focus change) holds views that Qt must take
+  // down while its application object lives: it goes now, never run.
+  MainScheduler::main().discardPending();
   // Qt's application object ends first thing at exit, once main()'s own objects are
   // gone and before any static object: left to the static destructors, it would go
   // after objects made later (those of the accessibility bridge among them) that its

@@ -14,7 +14,7 @@ namespace {
 // The strip tick marks take beside the bar, and a tick's length within it.
 constexpr CGFloat tickStrip = 8;
 constexpr CGFloat tickLength = 6;
-constexpr CGFloat barThickness = 4;
+constexpr CGFloat trackThickness = 4;
 constexpr CGFloat barInset = 2;
 
 } // namespace
@@ -147,9 +147,9 @@ NSRect NSSliderCell::barRect(bool flipped) const
   const NSRect b = bounds();
   const NSRect area = trackArea();
   if (vertical_)
-    return oriented({area.midX() - barThickness / 2, b.minY() + barInset, barThickness, b.height() - 2 * barInset},
+    return oriented({area.midX() - trackThickness / 2, b.minY() + barInset, trackThickness, b.height() - 2 * barInset},
                      flipped);
-  return oriented({b.minX() + barInset, area.midY() - barThickness / 2, b.width() - 2 * barInset, barThickness},
+  return oriented({b.minX() + barInset, area.midY() - trackThickness / 2, b.width() - 2 * barInset, trackThickness},
                   flipped);
 }
 
@@ -216,7 +216,7 @@ void NSSliderCell::drawBar(NSRect inside, bool flipped)
   const bool enabled = isEnabled();
   auto empty = ControlLook::trackFill();
   (enabled ? empty : ControlLook::dimmed(empty))->setFill();
-  NSBezierPath::bezierPathWithRoundedRect(inside, barThickness / 2, barThickness / 2).fill();
+  NSBezierPath::bezierPathWithRoundedRect(inside, trackThickness / 2, trackThickness / 2).fill();
   // The part from the minimum to the knob's middle.
   const NSRect knob = knobRect(flipped);
   NSRect filled;
@@ -229,7 +229,7 @@ void NSSliderCell::drawBar(NSRect inside, bool flipped)
     return;
   auto fill = trackFillColor_ ? trackFillColor_ : NSColor::controlAccentColor();
   (enabled ? fill : ControlLook::dimmed(fill))->setFill();
-  NSBezierPath::bezierPathWithRoundedRect(filled, barThickness / 2, barThickness / 2).fill();
+  NSBezierPath::bezierPathWithRoundedRect(filled, trackThickness / 2, trackThickness / 2).fill();
 }
 
 void NSSliderCell::drawKnob(NSRect knobRect)

@@ -115,7 +115,11 @@ Task<> LexivaneUserService::validateSSO(std::shared_ptr<JQLink> link)
 bool LexivaneUserService::isSSOLink(const std::shared_ptr<JQLink>& link) const
 {
   const auto* account = signedIn();
-  return account && link && link->isSSORequest() && link->ssoAccount() == account->id;
+  if (!account || !link)
+    return false;
+  if (link->isSSORequest())
+    return link->ssoAccount() == account->id;
+  return link->isBookRequest() || link->isLibraryRequest();
 }
 
 Task<std::string> LexivaneUserService::ssoRedirect(std::string address)

@@ -20,7 +20,9 @@ public:
   Task<> signIn(std::string jwt, ProgressHandler progress) override;
   Task<> signIn(std::shared_ptr<JQLink> link) override;
   Task<> validateSSO(std::shared_ptr<JQLink> link) override;
-  // The link's account is the signed-in account.
+  // A link of the signed-in account: a single-sign-on link that names its account, or a
+  // book, library or library-search link, which names none and so belongs to whoever is
+  // signed in. Web and mail addresses belong to nobody.
   bool isSSOLink(const std::shared_ptr<JQLink>& link) const override;
   Task<std::string> ssoRedirect(std::string address) override;
   Task<> signOut() override;

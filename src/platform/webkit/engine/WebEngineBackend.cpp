@@ -335,6 +335,9 @@ void disableWebSandboxForSuperuser(unsigned effectiveUser)
 void prepareWebEngine()
 {
   disableWebSandboxForSuperuser(::geteuid());
+  // The engine keeps its pages from the desktop's screen readers on Linux unless told.
+  if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+    qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
   for (const char* name : {WKWebView::pageMessageScheme, mailScheme}) {
     QWebEngineUrlScheme scheme(name);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);

@@ -3,6 +3,7 @@
 #include "platform/appkit/accessibility/NSAccessibility.h"
 
 #include <QAccessible>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -37,13 +38,29 @@ public:
   static void forget(const NSObject* element);
   static QAccessible::Role role(const NSAccessibilityProtocol& element);
 
+  // What an element is beyond what Qt 6.4 can say of it: a heading's level, an outline
+  // row's depth, place among its siblings and parent, a table row's place, a field's
+  // placeholder. AtspiAdaptorExtension tells readers. Empty for Qt's own interfaces.
+  struct Extras {
+    int level = 0;    // from 1; 0 for none
+    int position = 0; // from 1 among the rows of its parent (an outline's rows of one parent); 0 for none
+    int setSize = 0;
+    QString placeholder;
+    // An outline row's parent row, or the outline for a row at its top level.
+    QAccessibleInterface* nodeParent = nullptr;
+  };
+  static Extras extrasOf(QAccessibleInterface* element);
+
   // A posted notification, told to assistive technologies while one listens. Qt 6.4
-  // has no announcement event: each announcement is an alert of the element's window,
-  // shown with the text (screen readers speak alerts as they show) and removed
-  // announcementLifetime seconds later, so that it is heard once and leaves nothing.
+  // has no announcement event: each announcement is a notification of the element's
+  // window, shown with the text (screen readers speak notifications as they show) and
+  // taken out of the tree announcementLifetime seconds after the next turn, so that it
+  // is heard once and leaves nothing.
   static void notify(const std::shared_ptr<NSObject>& element, const NSAccessibilityNotificationName& name,
                      const NSAccessibility::UserInfo& userInfo);
   static constexpr double announcementLifetime = 2;
+  // How long a removed announcement still answers a reader that asks for its text.
+  static constexpr double announcementAnswerTime = 30;
   // The announcements a window's frame shows now, oldest first.
   static std::vector<QAccessibleInterface*> announcements(QAccessibleInterface* window);
 

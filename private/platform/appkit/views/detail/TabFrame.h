@@ -82,7 +82,8 @@ public:
   // The tab bar's context menu.
   static std::shared_ptr<NSMenu> tabMenu();
 
-  // A frame whose last tab goes while it handles an event of its own dies after it.
+  // A frame whose last tab goes while it handles an event of its own, or while an event
+  // loop runs, dies after the event.
   static void dispose(std::unique_ptr<TabFrame> frame);
   // Marks the frame busy with an event for as long as it lives.
   class Busy {

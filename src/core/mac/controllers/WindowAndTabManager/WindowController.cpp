@@ -488,6 +488,8 @@ void WindowController::startLibrary(const std::shared_ptr<Session>& session,
   windowSizeRestored = false;
   saveWindowResizes = false;
   reopenedBooksFromLastSession = false;
+  // Running again after a sign-out: a crash from here on is an unclean end.
+  UserDefaults::standard().set(DefaultsValue(true), appDirtyExitKey);
   createWindowForLibrary();
   disposeBag = DisposeBag();
   startObservingLibrary();
@@ -580,6 +582,8 @@ void WindowController::onSignOut(bool userInitiated)
       (void)spawn(signOutOfUserService, user);
   logDebug("onSignOut - cleanly");
   logDebug(separatorLine + "\n");
+  // The session ended cleanly: the next sign-in in this run is no restart after a crash.
+  appDirtyExit = false;
   UserDefaults::standard().set(DefaultsValue(false), appDirtyExitKey);
 }
 

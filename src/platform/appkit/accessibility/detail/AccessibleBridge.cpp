@@ -2,10 +2,13 @@
 
 #include "platform/appkit/accessibility/NSAccessibilityElement.h"
 #include "platform/appkit/accessibility/NSAccessibilityProtocol.h"
+#include "platform/appkit/accessibility/detail/AccessibleEventFilter.h"
 #include "platform/appkit/accessibility/detail/AccessibleText.h"
+#include "platform/appkit/accessibility/detail/AtspiAdaptorExtension.h"
 #include "platform/appkit/accessibility/detail/AtspiSignals.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/graphics/detail/Geometry.h"
+#include "platform/appkit/views/NSModalSession.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSViewController.h"
 #include "platform/appkit/views/NSWindow.h"
@@ -69,6 +72,14 @@ std::optional<int> headingLevel(const std::string& role)
   if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) || digits.size() > 2)
     return std::nullopt;
   return std::stoi(digits);
+}
+
+// A window that holds the application until it is answered: the window of a modal
+// session, or one placed at the level of modal panels (raised before its session runs).
+bool isModalWindow(const NSAccessibilityProtocol& element)
+{
+  auto window = dynamic_cast<const NSWindow*>(&element);
+  return window && (window->level() >= NSWindowLevel::modalPanel || NSModalSession::modalWindow().get() == window);
 }
 
 std::shared_ptr<NSObject> shared(NSObject* object) { return object ? object->shared_from_this() : nullptr; }
@@ -148,30 +159,55 @@ bool isTable(QAccessible::Role role)
   return role == QAccessible::Table || role == QAccessible::Tree || role == QAccessible::List;
 }
 
+bool takesKeyboardFocus(const NSAccessibilityProtocol& element)
+{
+  auto view = dynamic_cast<const NSView*>(&element);
+  return view && view->acceptsFirstResponder();
+}
+
+// What the pointer would show over the element: its help, else its view's tool tip.
+QString hoverText(const NSAccessibilityProtocol& element)
+{
+  if (auto help = qt(element.accessibilityHelp()); !help.isEmpty())
+    return help;
+  auto view = dynamic_cast<const NSView*>(&element);
+  return view ? qt(view->toolTip()) : QString();
+}
+
+// The name readers say. An empty label names nothing, as a missing one: the element is
+// then named as readers would name it themselves, so that no Tab stop goes nameless.
+QString nameOf(const NSAccessibilityProtocol& element, QAccessible::Role role)
+{
+  if (auto label = qt(element.accessibilityLabel()); !label.isEmpty())
+    return label;
+  if (auto title = qt(element.accessibilityTitle()); !title.isEmpty())
+    return title;
+  const bool focusable = takesKeyboardFocus(element);
+  // Text shown as itself (a label, a heading, a label that takes the keyboard with no
+  // role of its own) is its own name; a field's text is its content, never its name.
+  if (role == QAccessible::StaticText || role == QAccessible::Heading || (role == QAccessible::Client && focusable))
+    if (auto shown = valueText(element.accessibilityValue()); !shown.isEmpty())
+      return shown;
+  if (!focusable && role != QAccessible::EditableText)
+    return {};
+  // Last, what the pointer would show, and for a field what it shows while empty.
+  if (auto hover = hoverText(element); !hover.isEmpty())
+    return hover;
+  return role == QAccessible::EditableText ? qt(element.accessibilityPlaceholderValue()) : QString();
+}
+
 QString elementText(const NSAccessibilityProtocol& element, QAccessible::Text kind, QAccessible::Role role)
 {
   switch (kind) {
   case QAccessible::Name:
-    if (auto label = element.accessibilityLabel())
-      return QString::fromStdString(*label);
-    if (auto title = element.accessibilityTitle())
-      return QString::fromStdString(*title);
-    // Text shown as itself (a label, a heading) is its own name; a field's text and
-    // placeholder are its content, never its name.
-    if (role == QAccessible::StaticText || role == QAccessible::Heading)
-      return valueText(element.accessibilityValue());
+    return nameOf(element, role);
+  case QAccessible::Description: {
+    // A text that already names the element is not said twice. Levels (headings,
+    // outline rows) and placeholders reach readers as attributes (AtspiAdaptorExtension).
+    if (auto hover = hoverText(element); !hover.isEmpty() && hover != nameOf(element, role))
+      return hover;
     return {};
-  case QAccessible::Description:
-    // Qt 6.4 has no heading level, outline level or placeholder of its own.
-    if (role == QAccessible::Heading)
-      return QString::fromStdString(element.accessibilityRole());
-    if (auto help = element.accessibilityHelp())
-      return QString::fromStdString(*help);
-    if (role == QAccessible::TreeItem)
-      return QStringLiteral("level %1").arg(element.accessibilityDisclosureLevel() + 1);
-    if (role == QAccessible::EditableText)
-      return qt(element.accessibilityPlaceholderValue());
-    return {};
+  }
   case QAccessible::Help:
     return qt(element.accessibilityHelp());
   case QAccessible::Value:
@@ -492,6 +528,18 @@ public:
     return QAccessibleWidget::parent();
   }
 
+  // A view that only hosts a native widget (a web view) is named by what it shows.
+  QString text(QAccessible::Text kind) const override
+  {
+    QString own = ModelElement::text(kind);
+    if (kind != QAccessible::Name || !own.isEmpty())
+      return own;
+    for (auto* native : nativeChildren())
+      if (QString shown = firstNameWithin(native, 3); !shown.isEmpty())
+        return shown;
+    return own;
+  }
+
   QAccessible::State state() const override
   {
     auto self = std::dynamic_pointer_cast<NSView>(modelObject());
@@ -511,6 +559,15 @@ protected:
   std::vector<QAccessibleInterface*> children() const override
   {
     auto result = modelChildren();
+    for (auto* native : nativeChildren())
+      result.push_back(native);
+    return result;
+  }
+
+private:
+  std::vector<QAccessibleInterface*> nativeChildren() const
+  {
+    std::vector<QAccessibleInterface*> result;
     for (QObject* child : widget()->children()) {
       auto* native = qobject_cast<QWidget*>(child);
       if (native && !ViewWidget::of(native) && !native->isHidden())
@@ -520,7 +577,25 @@ protected:
     return result;
   }
 
-private:
+  // The first name met going down, breadth first, at most `depth` levels.
+  static QString firstNameWithin(QAccessibleInterface* top, int depth)
+  {
+    std::vector<QAccessibleInterface*> level{top};
+    for (int i = 0; i < depth && !level.empty(); ++i) {
+      std::vector<QAccessibleInterface*> next;
+      for (auto* each : level) {
+        if (!each || !each->isValid())
+          continue;
+        if (QString name = each->text(QAccessible::Name); !name.isEmpty())
+          return name;
+        for (int c = 0; c < each->childCount(); ++c)
+          next.push_back(each->child(c));
+      }
+      level = std::move(next);
+    }
+    return {};
+  }
+
   NSView& view_;
 };
 
@@ -596,7 +671,9 @@ private:
   QLineEdit* editor() const { return static_cast<QLineEdit*>(widget()); }
 };
 
-// One announcement: an alert of its window, shown with the text until it is removed.
+// One announcement: a notification of its window, shown with the text until it is
+// removed. Not an alert: readers count alerts among a window's open dialogs, and the
+// desktop's reader speaks a notification as it shows, whichever window is active.
 class Announcement : public QAccessibleInterface {
 public:
   Announcement(QWidget* host, QString text) : host_(host), text_(std::move(text)) {}
@@ -620,7 +697,7 @@ public:
     auto* frame = parent();
     return frame ? QRect(frame->rect().topLeft(), QSize(0, 0)) : QRect();
   }
-  QAccessible::Role role() const override { return QAccessible::AlertMessage; }
+  QAccessible::Role role() const override { return QAccessible::Notification; }
   QAccessible::State state() const override { return {}; }
 
 private:
@@ -669,9 +746,10 @@ public:
     return state;
   }
 
-  // A window is named by its title. A dialog without one (a sheet) is named by its
-  // controller's title, else its first text; its other texts, the message, are its
-  // description, which readers speak as it opens.
+  // A window is named by its accessibility title, else its title (a window without a
+  // title bar keeps its title for assistive technologies there). A dialog without
+  // either (a sheet) is named by its controller's title, else its first text; its
+  // other texts, the message, are its description, which readers speak as it opens.
   QString text(QAccessible::Text kind) const override
   {
     auto self = std::dynamic_pointer_cast<NSWindow>(modelObject());
@@ -679,7 +757,9 @@ public:
       return ModelElement::text(kind);
     if (self->accessibilityLabel() || (kind == QAccessible::Description && self->accessibilityHelp()))
       return ModelElement::text(kind);
-    QString name = QString::fromStdString(self->title());
+    QString name = qt(self->accessibilityTitle());
+    if (name.isEmpty())
+      name = QString::fromStdString(self->title());
     if (role() != QAccessible::Dialog)
       return kind == QAccessible::Name ? name : ModelElement::text(kind);
     QStringList texts;
@@ -825,6 +905,8 @@ std::function<void(QAccessibleEvent&)>& eventObserver()
 
 bool listening() { return QAccessible::isActive() || eventObserver(); }
 
+void followKeyboardElement(bool again = false);
+
 void send(QAccessibleEvent& event)
 {
   if (eventObserver())
@@ -854,8 +936,12 @@ void removeAnnouncement(QPointer<QWidget> host, QAccessible::Id id)
   auto& shown = shownAnnouncements();
   if (auto found = shown.find(host.data()); found != shown.end())
     std::erase(found->second, id);
-  if (QAccessible::accessibleInterface(id))
-    QAccessible::deleteAccessibleInterface(id);
+  // Out of the tree, it still answers for a while: a reader busy with a burst of
+  // events asks for the text of what showed some seconds after it did.
+  MainScheduler::main().schedule(AccessibleBridge::announcementAnswerTime, [id] {
+    if (QAccessible::accessibleInterface(id))
+      QAccessible::deleteAccessibleInterface(id);
+  });
 }
 
 void announce(WindowHost& host, const QString& text)
@@ -880,11 +966,13 @@ void announce(WindowHost& host, const QString& text)
   send(created);
   QAccessibleEvent showing(announcement, QAccessible::ObjectShow);
   send(showing);
-  QAccessibleEvent alert(announcement, QAccessible::Alert);
-  send(alert);
+  // Its time is counted from the next turn: work that keeps the main thread busy
+  // meanwhile (a book opening) would leave readers no moment to read it.
   QPointer<QWidget> guard(&host);
-  MainScheduler::main().schedule(AccessibleBridge::announcementLifetime,
-                                 [guard, id] { removeAnnouncement(guard, id); });
+  MainScheduler::main().post([guard, id] {
+    MainScheduler::main().schedule(AccessibleBridge::announcementLifetime,
+                                   [guard, id] { removeAnnouncement(guard, id); });
+  });
 }
 
 QAccessibleInterface* factory(const QString&, QObject* object)
@@ -904,12 +992,104 @@ void AccessibleBridge::ensureInstalled()
 {
   static const bool installed = [] {
     QAccessible::installFactory(&factory);
+    AccessibleEventFilter::install();
+    AtspiAdaptorExtension::followBridge();
     return true;
   }();
   (void)installed;
 }
 
 QAccessibleInterface* AccessibleBridge::interfaceFor(NSObject* element) { return interfaceOf(element); }
+
+namespace {
+
+// The element an interface of the bridge answers for; none for Qt's own interfaces.
+std::shared_ptr<NSObject> elementBehind(QAccessibleInterface* exposed)
+{
+  QObject* object = exposed->object();
+  if (auto* view = ViewWidget::of(object))
+    return view->view().weak_from_this().lock();
+  if (auto* host = WindowHost::of(object))
+    return host->window().weak_from_this().lock();
+  if (auto* editor = qobject_cast<QLineEdit*>(object))
+    return fieldEditedBy(*editor);
+  for (const auto& [element, id] : partInterfaces())
+    if (QAccessible::accessibleInterface(id) == exposed)
+      return std::const_pointer_cast<NSObject>(element->weak_from_this().lock());
+  return nullptr;
+}
+
+// The rows of a table in their order.
+std::vector<std::shared_ptr<NSObject>> rowsOf(const NSAccessibilityProtocol& table)
+{
+  std::vector<std::shared_ptr<NSObject>> rows;
+  for (const auto& child : table.accessibilityChildren())
+    if (auto properties = asAccessibilityElement(child.get());
+        properties && isRow(AccessibleBridge::role(*properties)) && properties->accessibilityIndex() >= 0)
+      rows.push_back(child);
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+    return asAccessibilityElement(a.get())->accessibilityIndex() < asAccessibilityElement(b.get())->accessibilityIndex();
+  });
+  return rows;
+}
+
+long levelOf(const std::shared_ptr<NSObject>& row) { return asAccessibilityElement(row.get())->accessibilityDisclosureLevel(); }
+
+// An outline row's place among the rows of its parent, and that parent.
+void placeInOutline(const std::shared_ptr<NSObject>& row, const NSAccessibilityProtocol& outline,
+                    AccessibleBridge::Extras& extras)
+{
+  const auto rows = rowsOf(outline);
+  const auto self = std::find(rows.begin(), rows.end(), row);
+  if (self == rows.end())
+    return;
+  const long level = levelOf(row);
+  auto parent = std::find_if(std::make_reverse_iterator(self), rows.rend(),
+                             [&](const auto& each) { return levelOf(each) < level; });
+  auto first = parent == rows.rend() ? rows.begin() : parent.base();
+  int count = 0;
+  for (auto each = first; each != rows.end() && (each == first || levelOf(*each) >= level); ++each)
+    if (levelOf(*each) == level) {
+      ++count;
+      if (each == self)
+        extras.position = count;
+    }
+  extras.setSize = count;
+  extras.nodeParent = parent == rows.rend() ? nullptr : interfaceOf(parent->get());
+}
+
+} // namespace
+
+AccessibleBridge::Extras AccessibleBridge::extrasOf(QAccessibleInterface* exposed)
+{
+  Extras extras;
+  auto object = exposed && exposed->isValid() ? elementBehind(exposed) : nullptr;
+  auto element = asAccessibilityElement(object.get());
+  if (!element)
+    return extras;
+  const QAccessible::Role own = role(*element);
+  if (own == QAccessible::Heading)
+    extras.level = headingLevel(element->accessibilityRole()).value_or(0);
+  if (own == QAccessible::EditableText)
+    extras.placeholder = qt(element->accessibilityPlaceholderValue());
+  if (!isRow(own))
+    return extras;
+  auto tableObject = element->accessibilityParent();
+  auto table = asAccessibilityElement(tableObject.get());
+  if (!table)
+    return extras;
+  if (own == QAccessible::TreeItem) {
+    extras.level = int(element->accessibilityDisclosureLevel()) + 1;
+    placeInOutline(object, *table, extras);
+    if (!extras.nodeParent)
+      extras.nodeParent = interfaceOf(tableObject.get());
+    return extras;
+  }
+  const long count = table->accessibilityRowCount();
+  extras.position = int(element->accessibilityIndex()) + 1;
+  extras.setSize = int(count >= 0 ? count : long(rowsOf(*table).size()));
+  return extras;
+}
 
 void AccessibleBridge::forget(const NSObject* element)
 {
@@ -933,7 +1113,7 @@ QAccessible::Role AccessibleBridge::role(const NSAccessibilityProtocol& element)
   const NSAccessibilitySubrole subrole = element.accessibilitySubrole();
   if (subrole == NSAccessibilitySwitchSubrole)
     return QAccessible::CheckBox;
-  if (role == NSAccessibilityWindowRole && subrole == NSAccessibilityDialogSubrole)
+  if (role == NSAccessibilityWindowRole && (subrole == NSAccessibilityDialogSubrole || isModalWindow(element)))
     return QAccessible::Dialog;
   if (role == NSAccessibilityRowRole && subrole == NSAccessibilityOutlineRowSubrole)
     return QAccessible::TreeItem;
@@ -977,6 +1157,7 @@ void AccessibleBridge::notify(const std::shared_ptr<NSObject>& element, const NS
 {
   if (!listening() || !element)
     return;
+  followKeyboardElement();
   if (name == NSAccessibilityAnnouncementRequestedNotification) {
     auto text = userInfo.find(NSAccessibilityAnnouncementKey);
     auto* window = windowOf(element.get());
@@ -1009,6 +1190,8 @@ void AccessibleBridge::notify(const std::shared_ptr<NSObject>& element, const NS
 void AccessibleBridge::setEventObserver(std::function<void(QAccessibleEvent& event)> observer)
 {
   eventObserver() = std::move(observer);
+  if (eventObserver())
+    followKeyboardElement(true);
 }
 
 std::vector<QAccessibleInterface*> AccessibleBridge::announcements(QAccessibleInterface* window)
@@ -1028,11 +1211,16 @@ std::vector<QAccessibleInterface*> AccessibleBridge::announcements(QAccessibleIn
 
 struct AccessibleBridge::ChangeWatch::Snapshot {
   std::weak_ptr<NSObject> element;
+  QString name;
   bool checked = false;
   bool expanded = false;
   QString value;
   std::vector<std::weak_ptr<NSObject>> selectedRows;
   std::map<long, bool> rowsExpanded; // by row index, rows that can expand
+  // The table row that holds the element (a button in an outline's row), which a
+  // change made through the element may expand or collapse.
+  std::weak_ptr<NSObject> row;
+  bool rowExpanded = false;
 
   static std::unique_ptr<Snapshot> of(const std::shared_ptr<NSObject>& object)
   {
@@ -1041,6 +1229,8 @@ struct AccessibleBridge::ChangeWatch::Snapshot {
       return nullptr;
     auto made = std::make_unique<Snapshot>();
     made->element = object;
+    if (auto* exposed = interfaceOf(object.get()))
+      made->name = exposed->text(QAccessible::Name);
     made->checked = number(element->accessibilityValue()) == 1.0;
     made->expanded = element->isAccessibilityExpanded();
     made->value = valueText(element->accessibilityValue());
@@ -1051,11 +1241,31 @@ struct AccessibleBridge::ChangeWatch::Snapshot {
         if (auto properties = asAccessibilityElement(row.get()); properties && properties->isAccessibilityExpandable())
           made->rowsExpanded[properties->accessibilityIndex()] = properties->isAccessibilityExpanded();
     }
+    if (auto row = rowHolding(*element)) {
+      made->row = row;
+      made->rowExpanded = asAccessibilityElement(row.get())->isAccessibilityExpanded();
+    }
     return made;
+  }
+
+  static std::shared_ptr<NSObject> rowHolding(const NSAccessibilityProtocol& element)
+  {
+    auto parent = element.accessibilityParent();
+    for (int depth = 0; parent && depth < 8; ++depth) {
+      auto properties = asAccessibilityElement(parent.get());
+      if (!properties || dynamic_cast<NSWindow*>(parent.get()))
+        return nullptr;
+      if (isRow(AccessibleBridge::role(*properties)))
+        return properties->isAccessibilityExpandable() ? parent : nullptr;
+      parent = properties->accessibilityParent();
+    }
+    return nullptr;
   }
 };
 
 namespace {
+
+using Snapshot = AccessibleBridge::ChangeWatch::Snapshot;
 
 // What the keyboard acts on in a window: its first responder, or the element it edits for.
 std::shared_ptr<NSObject> keyboardElement(NSWindow& window)
@@ -1069,39 +1279,39 @@ std::shared_ptr<NSObject> keyboardElement(NSWindow& window)
   return dynamic_cast<NSWindow*>(parent.get()) ? nullptr : parent;
 }
 
-} // namespace
-
-AccessibleBridge::ChangeWatch::ChangeWatch(NSObject& element) : before_(Snapshot::of(shared(&element))) {}
-
-AccessibleBridge::ChangeWatch::ChangeWatch(NSWindow& window) : before_(Snapshot::of(keyboardElement(window))) {}
-
-AccessibleBridge::ChangeWatch::~ChangeWatch()
+void tellStates(QAccessibleInterface* target, const Snapshot& before, const Snapshot& after)
 {
-  if (!before_)
-    return;
-  auto object = before_->element.lock();
-  auto after = Snapshot::of(object);
-  QAccessibleInterface* target = object ? interfaceOf(object.get()) : nullptr;
-  if (!after || !target)
-    return;
   const QAccessible::Role role = target->role();
-  if ((role == QAccessible::CheckBox || role == QAccessible::RadioButton) && after->checked != before_->checked) {
+  // A name that changes on the element the keyboard is on (a disclosure button that
+  // now says "expanded") is read again.
+  if (after.name != before.name && !after.name.isEmpty()) {
+    QAccessibleEvent event(target, QAccessible::NameChanged);
+    send(event);
+  }
+  if ((role == QAccessible::CheckBox || role == QAccessible::RadioButton) && after.checked != before.checked) {
     QAccessible::State changed;
     changed.checked = true;
     QAccessibleStateChangeEvent event(target, changed);
     send(event);
   }
-  if (after->expanded != before_->expanded)
-    sendExpanded(target, after->expanded);
-  if (after->value != before_->value && (hasValue(role) || role == QAccessible::ComboBox)) {
-    QAccessibleValueChangeEvent event(target, after->value);
+  if (after.expanded != before.expanded)
+    sendExpanded(target, after.expanded);
+  if (after.value != before.value && (hasValue(role) || role == QAccessible::ComboBox)) {
+    QAccessibleValueChangeEvent event(target, after.value);
     send(event);
   }
-  auto element = asAccessibilityElement(object.get());
+  auto row = after.row.lock();
+  if (row && row == before.row.lock() && after.rowExpanded != before.rowExpanded)
+    if (auto* rowInterface = interfaceOf(row.get()))
+      sendExpanded(rowInterface, after.rowExpanded);
+}
+
+void tellRowsExpanded(QAccessibleInterface* target, const NSAccessibilityProtocol& element, const Snapshot& before)
+{
   bool reordered = false;
-  for (const auto& row : element->accessibilityChildren()) {
+  for (const auto& row : element.accessibilityChildren()) {
     auto properties = asAccessibilityElement(row.get());
-    const auto& known = before_->rowsExpanded;
+    const auto& known = before.rowsExpanded;
     auto was = properties ? known.find(properties->accessibilityIndex()) : known.end();
     if (was == known.end() || !properties->isAccessibilityExpandable() ||
         was->second == properties->isAccessibilityExpanded())
@@ -1114,19 +1324,24 @@ AccessibleBridge::ChangeWatch::~ChangeWatch()
     QAccessibleEvent event(target, QAccessible::ObjectReorder);
     send(event);
   }
+}
+
+void tellSelection(QAccessibleInterface* target, const NSAccessibilityProtocol& element, const Snapshot& before,
+                   const Snapshot& after)
+{
   // Rows that are gone need no word; the rows still there and newly (un)selected do.
   auto among = [](const std::vector<std::weak_ptr<NSObject>>& rows, const std::shared_ptr<NSObject>& row) {
     return std::any_of(rows.begin(), rows.end(), [&](const auto& each) { return each.lock() == row; });
   };
-  for (const auto& weakRow : before_->selectedRows)
-    if (auto row = weakRow.lock(); row && !among(after->selectedRows, row))
+  for (const auto& weakRow : before.selectedRows)
+    if (auto row = weakRow.lock(); row && !among(after.selectedRows, row))
       if (auto* rowInterface = interfaceOf(row.get())) {
         QAccessibleEvent event(rowInterface, QAccessible::SelectionRemove);
         send(event);
       }
   QAccessibleInterface* current = nullptr;
-  for (const auto& weakRow : after->selectedRows)
-    if (auto row = weakRow.lock(); row && !among(before_->selectedRows, row))
+  for (const auto& weakRow : after.selectedRows)
+    if (auto row = weakRow.lock(); row && !among(before.selectedRows, row))
       if (auto* rowInterface = interfaceOf(row.get())) {
         QAccessibleEvent event(rowInterface, QAccessible::SelectionAdd);
         send(event);
@@ -1139,10 +1354,93 @@ AccessibleBridge::ChangeWatch::~ChangeWatch()
   descendant.setChild(target->indexOfChild(current));
   send(descendant);
   AtspiSignals::activeDescendantChanged(target, current);
-  if (element->isAccessibilityFocused()) {
+  if (element.isAccessibilityFocused()) {
     QAccessibleEvent focus(current, QAccessible::Focus);
     send(focus);
   }
+}
+
+// Tells what changed on one element between two snapshots of it.
+void tellChanges(const Snapshot& before, const Snapshot& after)
+{
+  auto object = after.element.lock();
+  auto element = asAccessibilityElement(object.get());
+  QAccessibleInterface* target = object ? interfaceOf(object.get()) : nullptr;
+  if (!element || !target || object != before.element.lock())
+    return;
+  tellStates(target, before, after);
+  tellRowsExpanded(target, *element, before);
+  tellSelection(target, *element, before, after);
+}
+
+// The element the keyboard was on when the last turn ended, as it was then.
+std::unique_ptr<Snapshot>& lastKeyboardSnapshot()
+{
+  static std::unique_ptr<Snapshot> last;
+  return last;
+}
+
+std::shared_ptr<NSObject> currentKeyboardElement()
+{
+  NSWindow* window = NSWindow::keyWindow();
+  return window ? keyboardElement(*window) : nullptr;
+}
+
+// Changes that come later than the key that asked for them (a disclosure toggled on
+// the main queue, a label rewritten once an animation ends) reach readers when the
+// turn that made them ends, for the element the keyboard is on.
+void watchKeyboardElement()
+{
+  auto& last = lastKeyboardSnapshot();
+  if (!listening()) {
+    last.reset();
+    return;
+  }
+  auto element = currentKeyboardElement();
+  auto now = Snapshot::of(element);
+  if (last && now && last->element.lock() == element)
+    tellChanges(*last, *now);
+  last = std::move(now);
+}
+
+void followKeyboardElement(bool again)
+{
+  static MainScheduler* attachedTo = nullptr;
+  static Cancellable observer;
+  MainScheduler& scheduler = MainScheduler::main();
+  if (&scheduler == attachedTo && !again)
+    return;
+  observer.cancel();
+  observer = scheduler.addTurnEndObserver(&watchKeyboardElement);
+  attachedTo = &scheduler;
+}
+
+} // namespace
+
+AccessibleBridge::ChangeWatch::ChangeWatch(NSObject& element) : before_(Snapshot::of(shared(&element)))
+{
+  if (before_)
+    followKeyboardElement();
+}
+
+AccessibleBridge::ChangeWatch::ChangeWatch(NSWindow& window) : before_(Snapshot::of(keyboardElement(window)))
+{
+  if (before_)
+    followKeyboardElement();
+}
+
+AccessibleBridge::ChangeWatch::~ChangeWatch()
+{
+  if (!before_)
+    return;
+  auto object = before_->element.lock();
+  auto after = Snapshot::of(object);
+  if (!after)
+    return;
+  tellChanges(*before_, *after);
+  // Told once: the end of the turn compares with what was just told.
+  if (object == currentKeyboardElement())
+    lastKeyboardSnapshot() = std::make_unique<Snapshot>(*after);
 }
 
 } // namespace detail

@@ -18,6 +18,19 @@ QString AccessibleText::text(int startOffset, int endOffset) const
   return all.mid(start, end - start);
 }
 
+QString AccessibleText::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                     int* endOffset) const
+{
+  if (boundaryType != QAccessible::LineBoundary && boundaryType != QAccessible::ParagraphBoundary)
+    return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
+  const QString all = content();
+  const int at = offset < 0 ? int(all.size()) : std::min(offset, int(all.size()));
+  *startOffset = at == 0 ? 0 : int(all.lastIndexOf(QLatin1Char('\n'), at - 1)) + 1;
+  const auto lineBreak = all.indexOf(QLatin1Char('\n'), at);
+  *endOffset = lineBreak < 0 ? int(all.size()) : int(lineBreak) + 1;
+  return all.mid(*startOffset, *endOffset - *startOffset);
+}
+
 QString AccessibleText::attributes(int offset, int* startOffset, int* endOffset) const
 {
   *startOffset = offset;

@@ -11,18 +11,6 @@ namespace detail::AtspiSignals {
 
 namespace {
 
-// The name Qt's bridge gives its connection to the accessibility bus.
-QDBusConnection bus() { return QDBusConnection(QStringLiteral("a11y")); }
-
-QString pathOf(QAccessibleInterface* element)
-{
-  if (!element || !element->isValid())
-    return QStringLiteral("/org/a11y/atspi/null");
-  if (element->role() == QAccessible::Application)
-    return QStringLiteral("/org/a11y/atspi/accessible/root");
-  return QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(element));
-}
-
 // An object reference as AT-SPI spells it: (bus name, object path).
 QVariant reference(const QDBusConnection& connection, const QString& path)
 {
@@ -36,7 +24,7 @@ QVariant reference(const QDBusConnection& connection, const QString& path)
 void send(QAccessibleInterface* source, const QString& member, const QString& detail, int detail1,
           const QVariant& data)
 {
-  QDBusConnection connection = bus();
+  QDBusConnection connection = bridgeConnection();
   if (!connection.isConnected() || !source || !source->isValid())
     return;
   const QString path = pathOf(source);
@@ -48,14 +36,31 @@ void send(QAccessibleInterface* source, const QString& member, const QString& de
 
 } // namespace
 
+// The name Qt's bridge gives its connection to the accessibility bus.
+QDBusConnection bridgeConnection() { return QDBusConnection(QStringLiteral("a11y")); }
+
+QString pathOf(QAccessibleInterface* element)
+{
+  if (!element || !element->isValid())
+    return QStringLiteral("/org/a11y/atspi/null");
+  if (element->role() == QAccessible::Application)
+    return QStringLiteral("/org/a11y/atspi/accessible/root");
+  return QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(element));
+}
+
 void stateChanged(QAccessibleInterface* source, const QString& state, bool on)
 {
   send(source, QStringLiteral("StateChanged"), state, on ? 1 : 0, QVariant(0));
 }
 
+void propertyChanged(QAccessibleInterface* source, const QString& property, const QString& text)
+{
+  send(source, QStringLiteral("PropertyChange"), property, 0, QVariant(text));
+}
+
 void activeDescendantChanged(QAccessibleInterface* source, QAccessibleInterface* descendant)
 {
-  send(source, QStringLiteral("ActiveDescendantChanged"), QString(), 0, reference(bus(), pathOf(descendant)));
+  send(source, QStringLiteral("ActiveDescendantChanged"), QString(), 0, reference(bridgeConnection(), pathOf(descendant)));
 }
 
 } // namespace detail::AtspiSignals

@@ -66,6 +66,9 @@ private:
 NativeHostView::NativeHostView(NSRect frame, std::unique_ptr<QWidget> content)
     : NSView(frame), content_(content.release()), filter_(std::make_unique<NativeHostFilter>(*this))
 {
+  // Its own element, so that the native widget's accessibility (a web page's document)
+  // has a place in the tree.
+  setDefaultAccessibilityElement(true);
   content_->setParent(&widget());
   content_->setGeometry(widget().rect());
   content_->show();

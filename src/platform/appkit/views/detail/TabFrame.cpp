@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -253,7 +254,10 @@ void TabFrame::dispose(std::unique_ptr<TabFrame> frame)
   if (!frame)
     return;
   frame->hide();
-  if (frame->busy_ > 0)
+  // Inside a running event loop the event that led here may belong to one of the
+  // frame's own widgets (a menu of its menu bar whose item closed the tab): deleting
+  // the frame now would free that widget under its own event handler.
+  if (frame->busy_ > 0 || QThread::currentThread()->loopLevel() > 0)
     frame.release()->deleteLater();
 }
 

@@ -140,3 +140,35 @@ TEST(Reopening, ALibraryStoppedBeforeTheReopenStepReopensNothing)
   EXPECT_EQ(NSApp->windows().size(), 1u);
   run.harness.quit();
 }
+
+// A run that began after an unclean end asks once; a sign-out ends that run's session
+// cleanly, so the next sign-in in the same run reopens the books without asking. The
+// new session is marked running again, so that a crash in it is noticed next time.
+TEST(Reopening, AfterASignOutAndSignInTheBooksReopenWithoutAsking)
+{
+  bool answering = false;
+  library::Run run([&answering] {
+    if (answering)
+      ModalScripts::pressButton("Yes");
+  });
+  run.launch();
+  openThreeBooksFocusingTheSecond(run);
+  run.harness.drop();
+
+  answering = true;
+  relaunch(run);
+  ASSERT_EQ(ModalScripts::records().size(), 1u) << "asked after the unclean end";
+  ASSERT_EQ(openReaders().size(), 3u);
+
+  const auto manager = ApplicationRun::manager();
+  manager->onSignOut(false);
+  EXPECT_FALSE(run.dirtyExitOnDisk());
+  const auto coordinator = manager->appCoordinator();
+  manager->startLibrary(coordinator->session(), coordinator->userViewModel(), coordinator->appConfig());
+  EXPECT_TRUE(run.dirtyExitOnDisk()) << "the new library session runs";
+  publishBooks();
+  ApplicationRun::advance(1.0);
+  EXPECT_EQ(ModalScripts::records().size(), 1u) << "no question after a clean sign-out";
+  EXPECT_EQ(openReaders(), (std::vector<std::string>{"978-1", "978-2", "978-3"}));
+  run.harness.quit();
+}

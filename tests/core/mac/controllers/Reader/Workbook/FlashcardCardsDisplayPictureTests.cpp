@@ -116,8 +116,9 @@ TEST(FlashcardCardsDisplayPictures, CardsAnEditedCardTheStudyTipAndThePickerLigh
     ASSERT_FALSE(cards.isNull());
     const QRect card = inPicture(places, "cards", "text-card", cards);
     ASSERT_FALSE(card.isEmpty());
-    EXPECT_TRUE(edgeHas(cards, card.left(), card.center().y() - 4, card.center().y() + 4, QColor("#DADADA")))
-        << "the card's border " << nameAt(cards, {card.left(), card.center().y()});
+    // The card runs under the list's bottom edge: its border is read near its top.
+    EXPECT_TRUE(edgeHas(cards, card.left(), card.top() + 12, card.top() + 20, QColor("#DADADA")))
+        << "the card's border " << nameAt(cards, {card.left(), card.top() + 16});
     const QPoint inside(card.left() + 10, card.top() + 10);
     EXPECT_TRUE(near(QColor(cards.pixel(inside)), QColor(each.card))) << "inside the card " << nameAt(cards, inside);
 

@@ -110,10 +110,12 @@ TEST_P(FlashcardCardsPictures, TextAndFigureCardsAndAnExpandedSide)
   EXPECT_FALSE(figureRow->viewOnlyImageView()->isHidden());
   EXPECT_NE(figureRow->viewOnlyImageView()->image(), FlashcardCardItemCellView::placeholderImage());
   EXPECT_EQ(longRow->moreButton()->attributedTitle().string(), "less");
+  // The third card runs under the list's bottom edge: its border and ground are read near its top.
   const auto inner = reader.cards().cardRow(2)->innerView();
-  const auto border = pixelAt(picture, *inner, {0.5, inner->bounds().height() / 2});
+  const CGFloat nearTop = inner->isFlipped() ? 16 : inner->bounds().height() - 16;
+  const auto border = pixelAt(picture, *inner, {0.5, nearTop});
   EXPECT_TRUE(near(border, paletteHexDADADA()->cgColor(), 24.0 / 255)) << "the card's border " << hex(border);
-  const auto ground = pixelAt(picture, *inner, {4, inner->bounds().height() / 2});
+  const auto ground = pixelAt(picture, *inner, {4, nearTop});
   EXPECT_TRUE(near(ground, cardGround())) << "the card's ground in this look " << hex(ground);
 }
 

@@ -1,0 +1,184 @@
+"""The library as a person uses it: a download that fails, book and search links handed
+to the running application, and the offer to reopen books after a sign-out."""
+
+import contextlib
+import os
+import subprocess
+
+import live
+from PIL import ImageChops
+from live import LiveTestCase, wait_until
+
+FAILING_TITLE = "Weather Signs for Sailors"
+FAILING_ID = "9780000000071"
+GUIDE_TITLE = "A Field Guide to Tidepools"
+GUIDE_ID = "9780000000019"
+NOTICE = "Download failed. Please try again."
+INVALID_LINK = "This sign-in link is not valid."
+STRIP = r"^\d+ downloads? in progress"
+# The library's tab is named after the page it shows.
+LIBRARY_TAB = r"^(Home|My Library|Favorites)$"
+
+
+class LibraryFlows(LiveTestCase):
+    def card(self, title):
+        return self.app.wait(role="panel", name="Book card for " + title)
+
+    def cover_point(self, card):
+        """The middle of a card's cover, the upper part of the card."""
+        x, y, w, h = self.app.settled_extents(card)
+        return (w // 2, min(120, h // 3))
+
+    def rest_pointer(self):
+        """The pointer away from the cards, so that none is drawn hovered."""
+        self.desktop.move(5, self.screen[1] - 5)
+
+    def card_picture(self, title):
+        card = self.card(title)
+        self.app.scroll_into_view(card)
+        box = self.app.settled_extents(card)
+        self.rest_pointer()
+        return box, self.desktop.screenshot().crop((box[0], box[1], box[0] + box[2], box[1] + box[3]))
+
+    def installed(self, book_id):
+        with contextlib.closing(self.app.data_store()) as store:
+            return store.execute("SELECT count(*) FROM asset WHERE book_id = ?", (book_id,)).fetchone()[0] > 0
+
+    def hand_over(self, link):
+        """A second launch with the link, which hands it to the running application."""
+        second = subprocess.run([self.app.binary, link], env=self.app.environment(), timeout=60,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.assertEqual(second.returncode, 0, "the second process hands %s over and ends" % link)
+
+    def no_invalid_link_alert(self):
+        self.assertIsNone(self.app.find(role="label", name=INVALID_LINK), "no sign-in link alert")
+
+    def library_takes_input(self):
+        """The window behind a closed notice answers the mouse: Favorites and back."""
+        app = self.app
+        app.click_named("Favorites", role="push button")
+        app.wait(role="heading", name="Favorites")
+        app.click_named("My Library", role="push button")
+        app.wait(role="heading", name="My Library")
+
+    def test_a_failed_download_leaves_the_strip_and_the_card_as_they_were(self):
+        app = self.app
+        app.launch()
+        self.sign_in()
+        box, before = self.card_picture(FAILING_TITLE)
+
+        for attempt, dismiss in enumerate(("button", "Escape")):
+            card = self.card(FAILING_TITLE)
+            app.click(card, offset=self.cover_point(card))
+            app.wait(role="label", name=NOTICE)
+            self.assertIsNotNone(app.find(role="push button", pattern=STRIP), "the strip shows the download")
+            self.picture("notice-%d" % attempt)
+            if dismiss == "button":
+                app.click_named("Close Panel", role="push button")
+            else:
+                self.desktop.key("Escape")
+            app.wait_gone(role="label", name=NOTICE)
+            # Back as before it began: no strip, no ring or veil on the cover, nothing stored.
+            app.wait_gone(role="push button", pattern=STRIP)
+            self.assertIsNone(app.find(role="filler", name="Downloaded Book"), "no download indicator on the card")
+            wait_until(lambda: ImageChops.difference(before, self.card_picture(FAILING_TITLE)[1]).getbbox()
+                       is None, "the card drawn as before the download", app=app)
+            self.assertFalse(self.installed(FAILING_ID), "nothing installed")
+            self.picture("after-notice-%d" % attempt)
+            app.assert_idle()
+            self.library_takes_input()
+        self.quit()
+
+    def test_book_and_search_links_handed_over_open_ask_or_search(self):
+        app = self.app
+        app.launch()
+        self.sign_in()
+
+        # A book in the cloud: asked, downloaded, opened.
+        self.hand_over("lexishelf://book/" + GUIDE_ID)
+        app.wait(role="label", name="You've linked to a book that hasn't been saved to the device, download now?")
+        self.no_invalid_link_alert()
+        self.picture("download-book-question")
+        app.click_named("Yes", role="push button")
+        app.wait(role="page tab", name=GUIDE_TITLE, seconds=live.STEP_SECONDS * 2)
+        self.assertTrue(self.installed(GUIDE_ID))
+        self.picture("linked-book-opened")
+
+        # The same book on the device, from the library tab: opened without a question.
+        app.click_named(role="page tab", pattern=LIBRARY_TAB)
+        wait_until(lambda: app.find(role="page tab", pattern=LIBRARY_TAB).has_state("selected"), "the library tab")
+        self.hand_over("zpx://book/" + GUIDE_ID)
+        wait_until(lambda: app.find(role="page tab", name=GUIDE_TITLE).has_state("selected"), "the book's tab in front",
+                   app=app)
+        self.assertIsNone(app.find(role="label", contains="hasn't been saved to the device"), "no question")
+        self.no_invalid_link_alert()
+
+        # A library search link: its terms become the library's search.
+        app.click_named(role="page tab", pattern=LIBRARY_TAB)
+        self.hand_over("lexishelf://library/search?q=tidepools")
+        field = wait_until(lambda: next((node for node in app.find_all(role="text") if node.text() == "tidepools"), None),
+                           "the search terms in the library's search field", app=app)
+        self.no_invalid_link_alert()
+        self.picture("library-search-from-link")
+        self.assertTrue(field.has_state("showing"))
+        app.assert_idle()
+        self.quit()
+
+    def test_the_reopen_offer_follows_only_a_dirty_exit(self):
+        app = self.app
+        app.launch()
+        self.sign_in()
+        card = self.card(GUIDE_TITLE)
+        app.scroll_into_view(card)
+        app.click(card, offset=self.cover_point(card))
+        wait_until(lambda: self.installed(GUIDE_ID), "the book downloaded", app=app)
+        app.wait_gone(role="push button", pattern=STRIP)
+        card = self.card(GUIDE_TITLE)
+        app.click(card, offset=self.cover_point(card))
+        app.wait(role="page tab", name=GUIDE_TITLE)
+
+        # Gone as by a crash: the next start offers to reopen the book.
+        app.kill()
+        app.launch()
+        app.wait(role="label", contains="didn't exit cleanly", seconds=live.STEP_SECONDS * 2)
+        app.click_named("Yes", role="push button")
+        app.wait_gone(role="label", contains="didn't exit cleanly")
+        app.wait(role="page tab", name=GUIDE_TITLE)
+
+        # Signed out and in again: the book comes back without the question.
+        app.click_named(role="page tab", pattern=LIBRARY_TAB)
+        app.click_named("Sign Out", role="push button")
+        question = app.wait(role="label", name="Are you sure you want to Sign Out?")
+        app.click(app.wait(role="push button", name="Sign Out", within=question.parent()))
+        app.wait_gone(role="page tab", name=GUIDE_TITLE)
+        self.sign_in()
+        app.wait(role="page tab", name=GUIDE_TITLE)
+        self.picture("reopened-after-sign-in")
+        self.assertIsNone(app.find(role="label", contains="didn't exit cleanly"), "no crash question")
+        app.assert_idle()
+        self.quit()
+
+    def test_a_page_the_desktop_cannot_open_is_told(self):
+        """A desktop without a browser: its opener finds no program for the page."""
+        app = self.app
+        tools = os.path.join(self.work, "desktop-without-browser")
+        os.makedirs(tools)
+        opener = os.path.join(tools, "xdg-open")
+        with open(opener, "w") as script:
+            script.write("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n")
+        os.chmod(opener, 0o755)
+        app.launch(environment={"PATH": tools + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")})
+        self.sign_in()
+        app.click_named("Store", role="push button")
+        message = app.wait(role="dialog", pattern=r"^No application could open ")
+        self.picture("page-not-opened")
+        self.assertNotIn("/", message.name, "the address itself is not shown")
+        app.click(app.wait(role="push button", name="OK", within=message))
+        app.wait_gone(role="dialog", pattern=r"^No application could open")
+        app.assert_idle()
+        self.library_takes_input()
+        self.quit()
+
+
+if __name__ == "__main__":
+    live.main()

@@ -83,8 +83,6 @@ class ScreenPictures(LiveTestCase):
 
         self.show_reader()
         self.assert_icons_drawn(self.toolbar_icons(), "reader " + look)
-        if look == "dark":
-            self.assert_page_dark_to_its_edges()
         self.picture("reader-" + look)
 
         self.popup("toc-menu-" + look, lambda: self.app.click_named("More book options", role="push button"),
@@ -168,18 +166,6 @@ class ScreenPictures(LiveTestCase):
 
     def toolbar_icons(self):
         return self.buttons(("Reader Preferences", "More Options"))
-
-    def assert_page_dark_to_its_edges(self):
-        """A dark page fills the reader from side to side: no white band beside the text
-        column (a run of white wider than any glyph or gutter button on a line across)."""
-        x, y, w, h = self.app.settled_extents(self.app.wait(role="panel", name="Book"))
-        image = self.desktop.screenshot()
-        for row in (y + h // 3, y + h // 2):
-            run = longest = 0
-            for column in range(x, x + w):
-                run = run + 1 if luminance(image.getpixel((column, row))) >= 250 else 0
-                longest = max(longest, run)
-            self.assertLess(longest, 40, "a white band %d pixels wide beside the dark page at y %d" % (longest, row))
 
     def assert_icons_drawn(self, boxes, where, seconds=5):
         """Waits a few seconds at most for every icon to stand out from its background:

@@ -57,7 +57,7 @@ TEST(ImageTint, ATintInAPaletteColourFollowsEachChangeOfLook)
       std::shared_ptr<NSImage> icon;
       NSAppearance::named(madeIn)->performAsCurrentDrawingAppearance([&] { icon = maker.make(); });
       for (const auto& shownIn : {NSAppearance::Name::aqua, NSAppearance::Name::darkAqua, NSAppearance::Name::aqua}) {
-        CGColor pixel, outside;
+        CGColor pixel{}, outside{};
         NSAppearance::named(shownIn)->performAsCurrentDrawingAppearance([&] {
           const auto pixels = pixelsOf(*icon);
           pixel = pixels.pixel(maker.inkX, maker.inkY);
@@ -79,7 +79,7 @@ TEST(ImageTint, ATintInAPaletteColourFollowsEachChangeOfLook)
   NSAppearance::named(NSAppearance::Name::darkAqua)->performAsCurrentDrawingAppearance([&] { tinted(image, ink); });
   std::shared_ptr<NSImage> text;
   NSAppearance::named(NSAppearance::Name::aqua)->performAsCurrentDrawingAppearance([&] { text = tinted(image, background); });
-  CGColor pixel;
+  CGColor pixel{};
   NSAppearance::named(NSAppearance::Name::darkAqua)->performAsCurrentDrawingAppearance(
       [&] { pixel = pixelsOf(*text).pixel(5, 5); });
   EXPECT_TRUE(near(pixel, rgb(0x111111))) << "the background's tint, not the ink's";

@@ -290,7 +290,6 @@ void DownloadsDetailsViewController::startNextDownload()
   }
   const auto next = pendingBookDownloads_.front();
   activelyDownloadingViewModel_ = next;
-  activeDownloadStarted_ = false;
   removeEntries(next->book()->id());
   reloadTable();
   showActiveDownload();
@@ -365,14 +364,8 @@ void DownloadsDetailsViewController::handleDownloadState(const std::optional<Dow
     downloadFinished(book->book());
     return;
   case DownloadState::Kind::bookInCloud:
-    // A download that ended without the book: it failed, and leaves the queue as a
-    // cancelled one does. Before its first progress the book is still in the cloud.
-    if (book == activelyDownloadingViewModel() && activeDownloadStarted_)
-      downloadFinished(book->book());
     return;
   case DownloadState::Kind::downloading: {
-    if (book == activelyDownloadingViewModel())
-      activeDownloadStarted_ = true;
     const double progress = state->progress;
     currentProgress_ = progress;
     progressIndicatorVC()->standardProgressIndicator()->setDoubleValue(progress);

@@ -121,8 +121,6 @@ private:
   std::shared_ptr<NSImage> defaultCover_;
   Cancellables subscriptions_;
   std::weak_ptr<BookViewModel> activelyDownloadingViewModel_;
-  // The active book has reported progress: back in the cloud after that, its download failed.
-  bool activeDownloadStarted_ = false;
   // The height of the popover above the waiting area.
   CGFloat topHeight_ = 0;
 };

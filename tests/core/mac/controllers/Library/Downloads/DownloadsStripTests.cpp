@@ -30,7 +30,6 @@
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSPopover.h"
 #include "platform/dependencies/DependencyScope.h"
-#include "platform/lexivane/base/LexivaneError.h"
 #include "platform/lexivane/books/JQBookMetadata.h"
 #include "support/BookViewModelOf.h"
 
@@ -72,20 +71,6 @@ Model slowBook(const std::string& id, double seconds = 1000)
   model->onSuccessfulDownload = [](const Model&) {};
   model->onDownloadFailure = [] {};
   model->onError = [](const ErrorMessage&) {};
-  return model;
-}
-
-// A book whose download breaks off after `seconds`, as the service's interrupted one does.
-Model failingBook(const std::string& id, double seconds, std::vector<ErrorMessage>& errors)
-{
-  auto model = slowBook(id);
-  auto* mock = static_cast<MockBook*>(model->book().get());
-  mock->asyncDownload = [seconds]() -> Task<> {
-    auto wait = Task<>::sleep(seconds);
-    co_await wait;
-    throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::network, 503, "Download interrupted");
-  };
-  model->onError = [&errors](const ErrorMessage& error) { errors.push_back(error); };
   return model;
 }
 
@@ -230,42 +215,6 @@ TEST_F(DownloadsStrip, TheLastFinishedDownloadPutsTheStripAndItsPopoverAway)
 
   request(bookViewModelOf("third"));
   EXPECT_FALSE(strip->view()->isHidden()) << "back with the next request";
-}
-
-// A failed download leaves the queue as a cancelled one does: the next book takes its
-// place, and the last one puts the strip away. A book still waiting for its first
-// progress is not taken for a failed one.
-TEST_F(DownloadsStrip, AFailedDownloadLeavesTheQueueAsIfItHadNeverBeenAskedFor)
-{
-  std::vector<ErrorMessage> errors;
-  const Model first = failingBook("first", 2, errors), second = failingBook("second", 4, errors);
-  request(first);
-  EXPECT_EQ(details().activelyDownloadingViewModel(), first) << "still in the cloud before its download starts";
-  first->openOrDownload();
-  second->openOrDownload();
-  request(second);
-  advanceClock(0.1);
-  EXPECT_EQ(title(), "2 downloads in progress...");
-
-  advanceClock(2);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(first->downloadState().value(), DownloadState::bookInCloud());
-  EXPECT_EQ(details().activelyDownloadingViewModel(), second);
-  EXPECT_TRUE(waiting().empty());
-  EXPECT_EQ(title(), "1 download in progress...");
-
-  advanceClock(2);
-  ASSERT_EQ(errors.size(), 2u);
-  EXPECT_EQ(details().activelyDownloadingViewModel(), nullptr);
-  EXPECT_EQ(details().downloadCount(), 0);
-  EXPECT_EQ(title(), "0 downloads in progress...");
-  EXPECT_TRUE(strip->view()->isHidden());
-  EXPECT_FALSE(barShown());
-  EXPECT_EQ(details().currentProgress().value(), std::nullopt);
-
-  request(first);
-  EXPECT_FALSE(strip->view()->isHidden()) << "a new try shows the strip again";
-  EXPECT_EQ(title(), "1 download in progress...");
 }
 
 TEST_F(DownloadsStrip, TheQueueSkipsBooksAlreadyOnTheDeviceAndListsARepeatedBookUntilItsTurn)

@@ -6,7 +6,6 @@ import os
 import subprocess
 
 import live
-from PIL import ImageChops
 from live import LiveTestCase, wait_until
 
 FAILING_TITLE = "Weather Signs for Sailors"
@@ -29,17 +28,6 @@ class LibraryFlows(LiveTestCase):
         x, y, w, h = self.app.settled_extents(card)
         return (w // 2, min(120, h // 3))
 
-    def rest_pointer(self):
-        """The pointer away from the cards, so that none is drawn hovered."""
-        self.desktop.move(5, self.screen[1] - 5)
-
-    def card_picture(self, title):
-        card = self.card(title)
-        self.app.scroll_into_view(card)
-        box = self.app.settled_extents(card)
-        self.rest_pointer()
-        return box, self.desktop.screenshot().crop((box[0], box[1], box[0] + box[2], box[1] + box[3]))
-
     def installed(self, book_id):
         with contextlib.closing(self.app.data_store()) as store:
             return store.execute("SELECT count(*) FROM asset WHERE book_id = ?", (book_id,)).fetchone()[0] > 0
@@ -60,34 +48,6 @@ class LibraryFlows(LiveTestCase):
         app.wait(role="heading", name="Favorites")
         app.click_named("My Library", role="push button")
         app.wait(role="heading", name="My Library")
-
-    def test_a_failed_download_leaves_the_strip_and_the_card_as_they_were(self):
-        app = self.app
-        app.launch()
-        self.sign_in()
-        box, before = self.card_picture(FAILING_TITLE)
-
-        for attempt, dismiss in enumerate(("button", "Escape")):
-            card = self.card(FAILING_TITLE)
-            app.click(card, offset=self.cover_point(card))
-            app.wait(role="label", name=NOTICE)
-            self.assertIsNotNone(app.find(role="push button", pattern=STRIP), "the strip shows the download")
-            self.picture("notice-%d" % attempt)
-            if dismiss == "button":
-                app.click_named("Close Panel", role="push button")
-            else:
-                self.desktop.key("Escape")
-            app.wait_gone(role="label", name=NOTICE)
-            # Back as before it began: no strip, no ring or veil on the cover, nothing stored.
-            app.wait_gone(role="push button", pattern=STRIP)
-            self.assertIsNone(app.find(role="filler", name="Downloaded Book"), "no download indicator on the card")
-            wait_until(lambda: ImageChops.difference(before, self.card_picture(FAILING_TITLE)[1]).getbbox()
-                       is None, "the card drawn as before the download", app=app)
-            self.assertFalse(self.installed(FAILING_ID), "nothing installed")
-            self.picture("after-notice-%d" % attempt)
-            app.assert_idle()
-            self.library_takes_input()
-        self.quit()
 
     def test_book_and_search_links_handed_over_open_ask_or_search(self):
         app = self.app

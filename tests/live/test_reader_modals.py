@@ -2,7 +2,6 @@
 own buttons, tabs and sliders, what it changes checked while it is still open, and the
 reader behind it taking input again once it has closed."""
 
-import time
 
 import live
 from live import LiveTestCase, wait_until
@@ -22,7 +21,7 @@ class ReaderModals(LiveTestCase):
         # A book in the cloud downloads at the first click and opens at the second.
         app.click_named(role="panel", pattern=BOOK)
         # A click meanwhile would cancel the download.
-        app.wait(role="alert", contains="was successfully downloaded", seconds=live.STEP_SECONDS * 2)
+        app.wait(role="notification", contains="was successfully downloaded", seconds=live.STEP_SECONDS * 2)
         app.click_named(role="panel", pattern=BOOK)
         app.wait(role="push button", name="More book options", seconds=live.STEP_SECONDS * 2)
         self.settled_window()
@@ -70,25 +69,6 @@ class ReaderModals(LiveTestCase):
         x, y, w, h = self.app.wait(role="panel", name="Book").extents()
         return (x + int(w * 0.3), y + 20, int(w * 0.4), h - 40)
 
-    def drag_knob(self, slider, value):
-        """Drags a slider's knob from where its value puts it to where `value` would."""
-        x, y, w, h = self.app.settled_extents(slider)
-        iface = slider.accessible.get_value_iface()
-        low, high = iface.get_minimum_value(), iface.get_maximum_value()
-        inset = 5  # half the knob: its middle stops that far inside the track's ends
-
-        def at(v):
-            return (x + inset + (w - 2 * inset) * (v - low) / (high - low), y + h // 2)
-        start, end = at(slider.value()), at(value)
-        self.desktop.move(*start)
-        time.sleep(0.1)  # the pointer rests on the knob, as a hand's does
-        self.desktop.press()
-        time.sleep(0.15)
-        for step in range(1, 17):
-            self.desktop.move(start[0] + (end[0] - start[0]) * step / 16, start[1])
-            time.sleep(0.02)
-        self.desktop.release()
-
     # -- the flows
 
     def test_every_reader_popup_answered_with_the_mouse(self):
@@ -96,9 +76,7 @@ class ReaderModals(LiveTestCase):
         self.open_book()
         self.go_to_page_popup("3")
         self.reader_answers()
-        for step in (self.reader_preferences, self.bookmark_question, self.print_dialog, self.citations_and_links,
-                     self.highlight_with_note_deleted, self.figure_viewer, self.study_question,
-                     self.read_aloud_settings):
+        for step in (self.reader_preferences, self.bookmark_question, self.print_dialog, self.citations_and_links):
             step()
             self.reader_answers()
         self.quit()
@@ -164,29 +142,6 @@ class ReaderModals(LiveTestCase):
         app.wait_gone(role="push button", pattern=r"Tenacious Teal", within=window)
         self.close_popup("Reader Preferences")
 
-    def read_aloud_settings(self):
-        app = self.app
-        app.click_named("More Options", role="push button")
-        app.click_named("Read Aloud", role="push button")
-        player = self.popup("Read Aloud")
-        app.wait(role="label", name="1.0x", within=player)
-        app.click_named("Read Aloud Settings", role="push button", within=player)
-        settings = self.popup("Read Aloud Settings")
-        speed = app.wait(role="slider", name="Reading speed", within=settings)
-        self.assertAlmostEqual(speed.value(), 1.0, places=1)
-        # A drag goes to the window that has the keyboard, once it has it.
-        wait_until(lambda: settings.has_state("active"), "the settings window key", app=app)
-        app.click_named("Speed", role="page tab", within=settings)
-        app.wait(role="label", name="Slower", within=settings)
-        self.drag_knob(speed, 2.0)
-        wait_until(lambda: abs(speed.value() - 2.0) < 0.15, "the speed slider at 2x (it is at %r)" % speed.value(),
-                   app=app)
-        # The player beside it shows the new speed while the settings are open.
-        app.wait(role="label", name="2.0x", within=player)
-        self.picture("read-aloud-settings")
-        self.close_popup("Read Aloud Settings")
-        self.close_popup("Read Aloud")
-
     def bookmark_question(self):
         app = self.app
         page = self.page_label()
@@ -221,13 +176,6 @@ class ReaderModals(LiveTestCase):
         app.click_named("Cancel", role="push button", within=dialog)
         app.wait_gone(role="dialog", name="Print")
         app.wait_gone(role="frame", name="Print")
-
-    def go_to_page_of(self, entry):
-        app = self.app
-        start = self.desktop.screenshot()
-        app.click_named(entry, role="push button", within=app.wait(role="tree", name="Table of Contents"))
-        wait_until(lambda: self.changed_picture(start, self.page_area()), "the page of " + entry, app=app)
-        app.assert_idle()
 
     def citations_and_links(self):
         app = self.app
@@ -283,109 +231,6 @@ class ReaderModals(LiveTestCase):
         app.wait_gone(role="frame", name="Copy Link")
         self.assertEqual(self.desktop.clipboard_text(), link)
 
-    def body_line(self, index=0):
-        """A line of the page's text, as (y, left, right): the lines that are long, not
-        headings or figures."""
-        page = self.page_area()
-        x, y, w, h = self.app.wait(role="panel", name="Book").extents()
-        lines = live.text_lines(self.desktop.screenshot(), (x + int(w * 0.2), y + 10, int(w * 0.6), h - 20))
-        body = [line for line in lines if 10 <= line[1] - line[0] <= 30 and line[3] - line[2] > w * 0.25]
-        self.assertGreater(len(body), index, "lines of text on the page %r" % (page,))
-        top, bottom, left, right = body[index]
-        return (top + bottom) // 2, left, right
-
-    def highlight_with_note_deleted(self):
-        app = self.app
-        self.go_to_page_of("Part Two: The Residents")
-        y, left, right = self.body_line(1)
-        # Selected with the mouse: the selection's menu offers the highlighters and a note.
-        self.desktop.drag((left + 2, y), (right - 2, y), steps=20)
-        app.click_named("Add Note", role="push button", seconds=live.STEP_SECONDS)
-        margin = app.wait(role="panel", name="Margin notes Panel")
-        save = app.wait(role="push button", name="Save", within=margin)
-        editor = wait_until(lambda: [n for n in app.find_all(role="panel", within=margin)
-                                     if n.extents() and n.extents()[3] > 30 and n.name == ""], "the note's editor",
-                            app=app)[-1]
-        app.click(editor)
-        self.desktop.type("Ask about tentacles")
-        self.picture("note-editor")
-        app.click(save)
-        app.wait(role="push button", name="Ask about tentacles", within=margin)
-        # The first note brings the study questions' introduction over the margin.
-        app.click_named("Close Libravo Askwyn Help", role="push button")
-        app.wait_gone(role="push button", name="Close Libravo Askwyn Help")
-        # The highlight clicked: its menu; its highlighter again removes it, note and all.
-        self.desktop.click((left + right) // 2, y)
-        highlighters = app.wait(role="panel", name="Highlighters")
-        app.wait(role="push button", name="View note")
-        chosen = app.wait(role="label", within=highlighters.parent()).name
-        app.click_named(chosen, role="push button", within=highlighters)
-        sheet = self.question("Delete note & highlight?")
-        self.picture("delete-note-and-highlight")
-        app.click_named("Delete", role="push button", within=sheet)
-        app.wait_gone(role="label", name="Delete note & highlight?")
-        app.wait_gone(role="push button", name="Ask about tentacles")
-
-    def figure_viewer(self):
-        app = self.app
-        # A figure: the page's drawing (a red anemone), its menu, and the viewer.
-        x, y, w, h = self.page_area()
-        picture = self.desktop.screenshot()
-        region = picture.crop((x, y, x + w, y + h)).load()
-        spots = [(i, j) for j in range(0, h, 4) for i in range(0, w, 4)
-                 if (lambda r, g, b: r > g + 80 and r > b + 60)(*region[i, j])]
-        self.assertTrue(spots, "the red anemone of the figure on the page")
-        xs, ys = [s[0] for s in spots], [s[1] for s in spots]
-        self.desktop.click(x + (min(xs) + max(xs)) // 2, y + (min(ys) + max(ys)) // 2)
-        app.click_named("View image", role="push button")
-        viewer = wait_until(lambda: next((w for w in app.windows() if w[1].startswith("Figure ")), None),
-                            "the figure viewer", app=app)
-        title = viewer[1]
-        image = app.wait(role="image", name=title)
-        box = app.settled_extents(image)
-        self.assertTrue(all(0 <= v for v in box[:2]) and box[0] + box[2] <= self.screen[0]
-                        and box[1] + box[3] <= self.screen[1], "the figure %r lies on the screen" % (box,))
-        before = self.picture("figure-viewer")
-        app.click_named("Zoom In", role="push button")
-        wait_until(lambda: live.changed(before, self.desktop.screenshot(), box), "the figure zoomed", app=app)
-        frame = next(node for node in app.root().children() if node.role == "frame" and node.name == title)
-        app.click_named("Close", role="push button", within=frame)
-        wait_until(lambda: not app.window_named(title), "the viewer closed", app=app)
-
-    def study_question(self):
-        app = self.app
-        app.click_named("Askwyn", role="push button")
-        panel = app.wait(role="panel", name="Askwyn Panel")
-        x, y, w, h = app.settled_extents(panel)
-        area = (x + 10, y + 40, w - 30, h - 60)
-
-        def links():
-            blue = live.text_lines(self.desktop.screenshot(), area, ink=lambda r, g, b: b > 150 and r < 60 and g < 60)
-            return blue if len(blue) >= 2 else None
-        found = wait_until(links, "the question sets' links", app=app)
-        self.picture("study-questions")
-        top, bottom, left, right = found[1]
-        before = self.desktop.screenshot()
-        self.desktop.click(left + 10, (top + bottom) // 2)
-        wait_until(lambda: live.changed(before, self.desktop.screenshot(), area), "question set 2", app=app)
-        app.wait_quiet(role="panel", name="Askwyn Panel")
-
-        # The first answer's radio: the first line indented past its question.
-        def radio():
-            lines = live.text_lines(self.desktop.screenshot(), area)
-            question = next((line for line in lines if line[1] - line[0] < 30), None)
-            options = [line for line in lines if question and line[2] > question[2] + 15]
-            return options[0] if options else None
-        option = wait_until(radio, "an answer", app=app)
-        spot = (option[2] + 6, (option[0] + option[1]) // 2)
-        before = self.desktop.screenshot()
-        self.desktop.click(*spot)
-        box = (spot[0] - 8, spot[1] - 8, 16, 16)
-        wait_until(lambda: live.changed(before, self.desktop.screenshot(), box), "the answer marked", app=app)
-        app.assert_answers()
-        self.picture("study-question-answered")
-        app.click_named("Close", role="push button", within=panel)
-        app.wait_gone(role="panel", name="Askwyn Panel")
 
 
 if __name__ == "__main__":

@@ -21,7 +21,7 @@ class ReadingInput(LiveTestCase):
         # A book in the cloud downloads at the first click and opens at the second.
         app.click_named(role="panel", pattern=BOOK)
         # A click meanwhile would cancel the download.
-        app.wait(role="alert", contains="was successfully downloaded", seconds=live.STEP_SECONDS * 2)
+        app.wait(role="notification", contains="was successfully downloaded", seconds=live.STEP_SECONDS * 2)
         app.click_named(role="panel", pattern=BOOK)
         app.wait(role="push button", name="More book options", seconds=live.STEP_SECONDS * 2)
         self.settled_window()

@@ -61,6 +61,7 @@ class WindowFrame(LiveTestCase):
                 self.assertEqual(self.settled_frame(), moved, "the tab bar does not move the window")
                 self.switch_tab(0)
                 self.assertEqual(self.settled_frame(), moved, "switching tabs does not move the window")
+                self.switch_tab(1)
             self.quit()
 
     def test_a_frame_saved_off_the_screen_comes_back_onto_it(self):

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWindow>
 #include <QThread>
 
 #include <algorithm>
@@ -333,14 +334,17 @@ void TabFrame::showSelected()
                      most.height > 0 ? int(std::lround(most.height)) + bars : QWIDGETSIZE_MAX);
     }
     const Qt::WindowFlags wanted = WindowHost::flags(style);
-    if (windowFlags() != wanted) {
+    if (windowFlags() != wanted && isVisible() && windowHandle()) {
+      // A shown frame takes its new buttons in place: hidden and shown again at once, as
+      // new widget flags would do, it can lose its window manager, which then leaves it
+      // unmapped.
+      overrideWindowFlags(wanted);
+      windowHandle()->setFlags(wanted);
+    } else if (windowFlags() != wanted) {
       // As for a window host: the new flags would make the position the frame's.
-      const bool wasVisible = isVisible();
       const QRect geometry = this->geometry();
       setWindowFlags(wanted);
       setGeometry(geometry);
-      if (wasVisible)
-        show(); // Qt hides a window whose flags change
     }
   }
   layOut();

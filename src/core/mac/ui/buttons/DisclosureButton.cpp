@@ -170,6 +170,13 @@ std::shared_ptr<NSImage> DisclosureButton::renderBaseImage(bool hovered)
   return image;
 }
 
+void DisclosureButton::showHoverForState(bool hovered)
+{
+  const bool on = state() == NSControlStateValue::on;
+  setImage(imageForAngle(hovered, on ? expandedAngle : collapsedAngle));
+  setNeedsDisplay(true);
+}
+
 std::shared_ptr<NSImage> DisclosureButton::imageForAngle(bool hovered, float angle)
 {
   assertMainThread("DisclosureButton.imageForAngle");

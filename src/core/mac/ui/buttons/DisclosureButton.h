@@ -52,6 +52,8 @@ public:
   // Shows the look at the angle; the current angle stays.
   virtual void setHovered(bool hovered, float angle);
   virtual std::shared_ptr<NSImage> imageForAngle(bool hovered, float angle);
+  // Shows the hovered or plain look at the angle of the button's state.
+  void showHoverForState(bool hovered);
   virtual std::shared_ptr<NSImage> renderBaseImage(bool hovered);
   // Small, borderless and layer-backed, with the "angle" animation registered.
   virtual void setupAnimation();

@@ -73,11 +73,7 @@ void DisclosureChapterCellView::bindTrackingAndKeys()
   auto chevron = disclosureButton();
   auto root = theView();
   const auto showHover = [](Self& self, bool hovered) {
-    auto button = self.disclosureButton();
-    const bool on = button->state() == NSControlStateValue::on;
-    button->setImage(
-        button->imageForAngle(hovered, on ? DisclosureButton::expandedAngle : DisclosureButton::collapsedAngle));
-    button->setNeedsDisplay(true);
+    self.disclosureButton()->showHoverForState(hovered);
   };
   subscriptions_.push_back(
       chevron->enteredTrackingArea().sink(weakSelf, [showHover](Self& self) { showHover(self, true); }));

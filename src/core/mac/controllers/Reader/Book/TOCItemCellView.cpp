@@ -221,11 +221,7 @@ void TOCItemCellView::bindInputs()
   subscriptions_.push_back(title->leftTrackingArea().sink(
       weakSelf, [](TOCItemCellView& self, NSPoint) { self.innerView()->setBackgroundColor(self.backgroundColor()); }));
   auto showHover = [](TOCItemCellView& self, bool hovered) {
-    auto button = self.disclosureButton();
-    const bool on = button->state() == NSControlStateValue::on;
-    button->setImage(
-        button->imageForAngle(hovered, on ? DisclosureButton::expandedAngle : DisclosureButton::collapsedAngle));
-    button->setNeedsDisplay(true);
+    self.disclosureButton()->showHoverForState(hovered);
   };
   subscriptions_.push_back(
       chevron->enteredTrackingArea().sink(weakSelf, [showHover](TOCItemCellView& self) { showHover(self, true); }));

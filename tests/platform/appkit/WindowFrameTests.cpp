@@ -4,8 +4,10 @@
 #include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/AppRecords.h"
+#include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/testing/WindowFaults.h"
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSMenuItem.h"
 #include "platform/appkit/views/NSScreen.h"
 #include "platform/appkit/views/NSWindowDelegate.h"
 #include "platform/appkit/views/NSWindowTabGroup.h"
@@ -301,6 +303,45 @@ TEST(WindowFullScreen, EnteringFillsTheScreenAndLeavingRestoresTheFrame)
   }
   center.removeObserver(entered);
   center.removeObserver(exited);
+}
+
+// Without a mouse: Escape that nothing in the window takes leaves full screen, and the
+// menu item names what choosing it will do.
+TEST(WindowFullScreen, EscapeLeavesItAndTheMenuItemSaysWhichWayItGoes)
+{
+  NSPlatformSettings::shared().setScreens({{{0, 0, 1440, 900}, {0, 40, 1440, 835}, 1}});
+  auto window = named("W");
+  auto page = make<FocusView>(NSRect{0, 0, 400, 300});
+  window->setContentView(page);
+  window->makeKeyAndOrderFront({});
+  ASSERT_TRUE(window->makeFirstResponder(page));
+  NSMenuItem item("Enter Full Screen", "toggleFullScreen:");
+  EXPECT_EQ(window->validateMenuItem(item), std::optional<bool>(true));
+  EXPECT_EQ(item.title(), "Enter Full Screen");
+
+  TestEvents::pressKey(*window, NSKeyCode::escape);
+  EXPECT_FALSE(window->styleMask().contains(NSWindowStyleMask::fullScreen)) << "Escape never enters it";
+
+  struct Case {
+    const char* how;
+    std::function<void()> escape;
+  };
+  const Case cases[] = {
+      {"a key the page leaves", [&] { TestEvents::pressKey(*window, NSKeyCode::escape); }},
+      {"the cancel command of an editor", [&] { page->doCommand("cancelOperation:"); }},
+  };
+  for (const auto& c : cases) {
+    window->toggleFullScreen({});
+    ASSERT_TRUE(window->styleMask().contains(NSWindowStyleMask::fullScreen)) << c.how;
+    window->validateMenuItem(item);
+    EXPECT_EQ(item.title(), "Exit Full Screen") << c.how;
+    c.escape();
+    EXPECT_FALSE(window->styleMask().contains(NSWindowStyleMask::fullScreen)) << c.how;
+    EXPECT_EQ(window->frame(), (NSRect{100, 100, 400, 300})) << c.how;
+    EXPECT_EQ(window->firstResponder(), page) << c.how;
+    window->validateMenuItem(item);
+    EXPECT_EQ(item.title(), "Enter Full Screen") << c.how;
+  }
 }
 
 TEST(WindowFullScreen, AppliesToTheWholeTabGroup)

@@ -1357,9 +1357,13 @@ std::optional<bool> NSWindow::validateMenuItem(NSMenuItem& item)
     return impl_->styleMask.contains(NSWindowStyleMask::miniaturizable);
   if (action == "performZoom:")
     return impl_->styleMask.contains(NSWindowStyleMask::resizable);
-  if (action == "toggleFullScreen:")
+  if (action == "toggleFullScreen:") {
+    // The item says what choosing it does, as the desktop's own full-screen item does.
+    const bool fullScreen = impl_->styleMask.contains(NSWindowStyleMask::fullScreen);
+    item.setTitle(fullScreen ? "Exit Full Screen" : "Enter Full Screen");
     return impl_->styleMask.contains(NSWindowStyleMask::resizable) &&
            !impl_->collectionBehavior.contains(NSWindowCollectionBehavior::fullScreenNone);
+  }
   return NSResponder::validateMenuItem(item);
 }
 
@@ -1653,6 +1657,8 @@ void NSWindow::dispatchMouse(const NSEvent& event)
     impl_->mouseDownView = target;
     if (target && target->takesFocusOnClick() && target->acceptsFirstResponder())
       makeFirstResponder(target);
+    else
+      keepQtFocusOnFirstResponder();
   } else {
     target = impl_->mouseDownView.lock();
   }
@@ -1696,6 +1702,21 @@ void NSWindow::dispatchMouse(const NSEvent& event)
   updateTrackingAreas();
 }
 
+// Qt focuses the widget a click lands on. A click that leaves the first responder as it
+// is (a button that takes no focus) gives the focus back to it, so that a native widget
+// such as the reader's page goes on taking the keys.
+void NSWindow::keepQtFocusOnFirstResponder()
+{
+  auto view = std::dynamic_pointer_cast<NSView>(firstResponder());
+  if (!view || !view->impl_->widget)
+    return;
+  QWidget& widget = *view->impl_->widget;
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || focus->window() != widget.window() || widget.hasFocus() || widget.isAncestorOf(focus))
+    return;
+  widget.setFocus(Qt::OtherFocusReason);
+}
+
 void NSWindow::keyDown(const NSEvent& event)
 {
   if (event.keyCode() == NSKeyCode::tab) {
@@ -1707,7 +1728,21 @@ void NSWindow::keyDown(const NSEvent& event)
   }
   if (impl_->contentView && !impl_->contentView->isHidden() && impl_->contentView->performKeyEquivalent(event))
     return;
+  if (event.keyCode() == NSKeyCode::escape && impl_->styleMask.contains(NSWindowStyleMask::fullScreen)) {
+    cancelOperation(self());
+    return;
+  }
   NSResponder::keyDown(event);
+}
+
+// An Escape nothing before the window took leaves full screen.
+void NSWindow::cancelOperation(const std::any& sender)
+{
+  if (impl_->styleMask.contains(NSWindowStyleMask::fullScreen)) {
+    toggleFullScreen(sender);
+    return;
+  }
+  NSResponder::cancelOperation(sender);
 }
 
 void NSWindow::mouseDown(const NSEvent& event)

@@ -814,7 +814,11 @@ std::optional<JQBookLocation> ViewerBookViewController::currentLocation() const
   return impl_->started ? impl_->presentation->currentLocation() : std::nullopt;
 }
 
-void ViewerBookViewController::navigate(const JQBookLocation& location)
+void ViewerBookViewController::navigate(const JQBookLocation& location) { navigate(location, false); }
+
+void ViewerBookViewController::navigateShowingContext(const JQBookLocation& location) { navigate(location, true); }
+
+void ViewerBookViewController::navigate(const JQBookLocation& location, bool showingContext)
 {
   assertMainThread("ViewerBookViewController::navigate");
   if (!impl_->presentation->canShow(location)) {
@@ -830,7 +834,10 @@ void ViewerBookViewController::navigate(const JQBookLocation& location)
     impl_->backList.insert(impl_->backList.begin(), *here);
     impl_->forwardList.clear();
   }
-  impl_->presentation->navigate(location);
+  if (showingContext)
+    impl_->presentation->navigateShowingContext(location);
+  else
+    impl_->presentation->navigate(location);
 }
 
 void ViewerBookViewController::nextPage()

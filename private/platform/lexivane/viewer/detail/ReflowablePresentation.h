@@ -68,6 +68,7 @@ public:
   std::optional<JQBookLocation> currentLocation() const override;
   bool canShow(const JQBookLocation& location) const override;
   void navigate(const JQBookLocation& location) override;
+  void navigateShowingContext(const JQBookLocation& location) override;
   bool hasNextPage() const override;
   // Continuous mode: the end of the book is at the bottom of the view.
   bool scrolledToEnd() const;

@@ -19,6 +19,7 @@
 #include "core/shared/viewmodels/TableOfContentsItemViewModel.h"
 #include "core/shared/viewmodels/TableOfContentsViewModel.h"
 #include "platform/appkit/accessibility/NSAccessibilityConstants.h"
+#include "platform/appkit/controls/NSTableRowView.h"
 #include "platform/appkit/controls/NSBox.h"
 #include "platform/appkit/controls/NSCell.h"
 #include "platform/appkit/controls/NSClipView.h"
@@ -674,6 +675,16 @@ std::shared_ptr<NSView> TOCViewController::outlineView(NSOutlineView& outlineVie
   cell->setFrameSize({outlineView.frame().width(), cell->frame().height()});
   configureCell(*cell, entry, outlineView);
   return cell;
+}
+
+std::shared_ptr<NSTableRowView> TOCViewController::outlineViewRowViewForItem(NSOutlineView&, const NSOutlineItem& item)
+{
+  auto entry = entryOf(item);
+  if (!entry)
+    return nullptr;
+  auto row = make<NSTableRowView>();
+  row->setAccessibilityLabel(entry->title);
+  return row;
 }
 
 void TOCViewController::refreshRow(const Entry& entry)

@@ -78,7 +78,7 @@ class SearchAndKeys(LiveTestCase):
                               "the suggestion list opened again over the results")
             time.sleep(0.1)
 
-    def search_with_keys(self, term):
+    def search_with_keys(self, term, suggested=False):
         app, desktop = self.app, self.desktop
         desktop.key("ctrl+f")
         field = app.wait(role="text", name="Search book")
@@ -86,6 +86,18 @@ class SearchAndKeys(LiveTestCase):
         desktop.key("ctrl+a")
         desktop.type(term)
         wait_until(lambda: field.text() == term, "the typed term", app=app)
+        if suggested:
+            # The contents' entries that hold the term are offered; Tab walks them and
+            # Escape on one closes the list, back in the field.
+            app.wait(role="push button", name="Search for " + term)
+            self.picture("suggestions")
+            desktop.key("Tab")
+            row = app.wait(role="push button", pattern=r"^Chapter \d+: .*, Page \d+$")
+            wait_until(lambda: row.has_state("focused"), "a suggestion to take the keyboard", app=app)
+            desktop.key("Escape")
+            app.wait_gone(role="push button", name="Search for " + term)
+            wait_until(lambda: app.wait(role="text", name="Search book").has_state("focused"),
+                       "the field to take the keyboard back", app=app)
         desktop.key("Return")
         app.wait(role="page tab", pattern=r"^Content \(\d+\)$", seconds=live.STEP_SECONDS * 2)
         wait_until(lambda: app.find(role="push button", contains=term), "the hits of " + term, app=app)
@@ -192,7 +204,7 @@ class SearchAndKeys(LiveTestCase):
 
     def test_search_read_and_leave_full_screen_with_the_keys(self):
         self.open_book()
-        self.search_with_keys(TERM)
+        self.search_with_keys(TERM, suggested=True)
         self.search_with_keys(HIT_TERM)
         self.choose_hit_with_keys()
         self.check_hit_line()

@@ -2,6 +2,7 @@
 
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/detail/NativeHostView.h"
+#include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/views/detail/WindowHost.h"
 #include "platform/appkit/testing/TestEvents.h"
 

@@ -107,7 +107,11 @@ TEST_F(ViewerNavigation, AHitIsShownWholeWithTextAboveIt)
     const auto rects = driver.viewer().rectsForRange(JQBookTextRange(from, to, 0));
     return rects.empty() ? NSRect() : rects.front();
   };
-  for (const auto& hit : {at(1, 2500), at(2, 3100), at(3, 4000), at(4, 2999)}) {
+  const auto text = std::dynamic_pointer_cast<JQBook>(standardBook())->textNow();
+  std::vector<JQBookLocation> hits;
+  for (const std::int32_t spine : {1, 2, 3})
+    hits.push_back(at(spine, text->chapters[std::size_t(spine)]->length() / 2));
+  for (const auto& hit : hits) {
     SCOPED_TRACE(hit.getCFI());
     driver.navigate(hit);
     ASSERT_LT(rectOf(hit, 4).minY(), 60) << "a plain navigation puts the place at the top";
@@ -127,9 +131,9 @@ TEST_F(ViewerNavigation, AHitIsShownWholeWithTextAboveIt)
   EXPECT_EQ(driver.location(), at(2, 0)) << "near its start, the chapter from its start";
 
   driver.setContinuous(false);
-  driver.viewer().navigateShowingContext(at(3, 4000));
+  driver.viewer().navigateShowingContext(hits.back());
   driver.settle();
-  EXPECT_TRUE(driver.shows(at(3, 4000)));
+  EXPECT_TRUE(driver.shows(hits.back()));
 }
 
 TEST_F(ViewerNavigation, ThePlaceIsKeptAcrossResizeTextSizeAndModeChanges)

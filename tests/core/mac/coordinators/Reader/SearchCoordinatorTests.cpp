@@ -15,6 +15,7 @@
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/search/BasicSearchField.h"
 #include "core/mac/ui/views/BasicView.h"
+#include "core/mac/ui/views/FlippedBasicView.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSFont.h"

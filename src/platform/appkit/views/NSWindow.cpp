@@ -1712,7 +1712,12 @@ void NSWindow::keyDown(const NSEvent& event)
 
 void NSWindow::mouseDown(const NSEvent& event)
 {
-  if (impl_->movableByBackground && impl_->movable && runContext() == RunContext::live) {
+  // A titled window whose title bar is hidden over its content still moves by that bar's
+  // strip, where no view took the click.
+  constexpr CGFloat hiddenTitlebarHeight = 28;
+  const bool inHiddenTitlebar = isFrameless() && impl_->styleMask.contains(NSWindowStyleMask::titled) &&
+                                event.locationInWindow().y >= impl_->contentRect.height() - hiddenTitlebarHeight;
+  if ((impl_->movableByBackground || inHiddenTitlebar) && impl_->movable && runContext() == RunContext::live) {
     if (QWindow* handle = impl_->host->QWidget::window()->windowHandle())
       handle->startSystemMove();
     return;

@@ -6,6 +6,7 @@
 #include "core/mac/coordinators/Reader/ReaderCoordinator.h"
 #include "core/shared/viewmodels/FlashcardDeckViewModel.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/views/NSScreen.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSWindowTabGroup.h"
 
@@ -34,6 +35,16 @@ void openFigure(const std::shared_ptr<BookViewModel>& book)
 {
   ApplicationRun::manager()->openFigureViewer(book, nullptr, nullptr, book->book(), std::nullopt, "images/f1.png",
                                               "A tide table");
+}
+
+// Wholly inside the main screen's visible frame, and as far from its left edge as from
+// its right.
+void expectCentredOnTheScreen(const NSWindow& window)
+{
+  const NSRect visible = NSScreen::main()->visibleFrame();
+  const NSRect frame = window.frame();
+  EXPECT_EQ(visible.intersection(frame), frame) << "on the screen";
+  EXPECT_NEAR(frame.minX() - visible.minX(), visible.maxX() - frame.maxX(), 1) << "centred";
 }
 
 std::shared_ptr<FlashcardDeckViewModel> deck(const std::string& title)
@@ -220,6 +231,7 @@ TEST(ReaderWindows, FigureViewersOpenOneMorePerCallAloneOrAsTabs)
   EXPECT_EQ(window->minSize().width, 250);
   EXPECT_EQ(window->minSize().height, 250);
   EXPECT_NE(window->tabGroup(), ApplicationRun::mainWindow()->tabGroup());
+  expectCentredOnTheScreen(*window);
   ApplicationRun::advance(0.5);
   EXPECT_EQ(window->title(), "Figure in book: The Book of Tides") << "the viewer titles its window (no such image)";
 

@@ -75,6 +75,12 @@ TEST(ReaderWindows, ABookOpensAsATabWithItsTitleOrAloneAsThePreferenceSays)
     EXPECT_EQ(window->windowController(), manager) << "every window leads back to the window manager";
     EXPECT_EQ(window->tabbingIdentifier(), "MyDocumentWindow");
     EXPECT_EQ(window->tabGroup() == ApplicationRun::mainWindow()->tabGroup(), !ownWindow);
+    if (ownWindow) {
+      // Both panels at their narrowest and a page of print between them, as the screen allows.
+      const NSRect visible = NSScreen::main()->visibleFrame();
+      EXPECT_EQ(window->contentRect(window->frame()).width(), std::min<CGFloat>(1406, visible.width()));
+      expectCentredOnTheScreen(*window);
+    }
     EXPECT_TRUE(window->isKeyWindow());
     EXPECT_EQ(manager->windowControllers.size(), 1u);
     EXPECT_FALSE(reader->readerCoordinator->lexivaneCoordinator) << "the reader starts on a later turn";

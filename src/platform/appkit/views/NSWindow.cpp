@@ -607,6 +607,11 @@ void NSWindow::hostGeometryChanged(NSRect contentRectOnScreen)
 
 void NSWindow::hostDecorationsChanged(NSEdgeInsets decorations)
 {
+  // A frameless window has none. What the desktop may still report comes from the frame
+  // it had before its title bar went (a popup is shown framed, then made bare), and would
+  // move the content away from where it was placed by that frame's size.
+  if (isFrameless())
+    decorations = {};
   const bool first = !impl_->decorationsKnown;
   impl_->decorationsKnown = true;
   if (decorations == impl_->decorations)

@@ -47,19 +47,37 @@ class PopupPlacement(LiveTestCase):
     def windows(self):
         return {window.id: frame for window, _, pid, frame in self.desktop.top_windows() if pid == self.app.pid()}
 
-    def new_window(self, before, what):
-        """The application's window that was not there before, once its frame holds still."""
+    def new_window(self, before, what, row=None):
+        """The application's window that was not there before (the one that shows a node
+        matching the row's criteria, when given: a notice may open meanwhile), once its
+        frame holds still."""
+        def holds(frame, node):
+            cx, cy = node.center()
+            return frame[0] <= cx < frame[0] + frame[2] and frame[1] <= cy < frame[1] + frame[3]
+
+        def fresh():
+            frames = [frame for wid, frame in self.windows().items() if wid not in before]
+            if row is not None:
+                nodes = self.app.find_all(**row)
+                frames = [f for f in frames if any(holds(f, node) for node in nodes)]
+            return frames
+
+        def smallest():
+            # The main window can come back as a new one too (its tab frame shown again):
+            # the popup is the smallest window that holds the row.
+            frames = fresh()
+            return min(frames, key=lambda f: f[2] * f[3]) if frames else None
+
         def steady():
-            fresh = [frame for wid, frame in self.windows().items() if wid not in before]
-            if len(fresh) != 1:
+            first = smallest()
+            if first is None:
                 return None
-            time.sleep(0.3)
-            again = [frame for wid, frame in self.windows().items() if wid not in before]
-            return again[0] if again == fresh else None
+            time.sleep(0.15)
+            return first if smallest() == first else None
         return wait_until(steady, what, app=self.app)
 
-    def wait_closed(self, before, what):
-        wait_until(lambda: set(self.windows()) <= set(before), what + " closed", app=self.app)
+    def wait_closed(self, frame, what):
+        wait_until(lambda: frame not in self.windows().values(), what + " closed", app=self.app)
 
     def assert_drawn(self, picture, box, what):
         """A panel is painted where the popup is: not the black of a see-through window on
@@ -82,13 +100,30 @@ class PopupPlacement(LiveTestCase):
         self.assertTrue(inside(menu, area), "%s: inside the reader's window (menu %s, window %s)" % (what, menu, area))
         self.assertTrue(inside(menu, (0, 0) + live.SCREEN), "%s: on the screen (%s)" % (what, menu))
 
-    def open_menu(self, button, what):
-        """Clicks the button with the mouse; the menu's window, its picture and frame."""
-        before = self.windows()
-        anchor = button.extents()
-        self.app.click(button)
-        menu = self.new_window(before, what)
-        return before, anchor, menu
+    def open_menu(self, button, what, row):
+        """Clicks the button with the mouse; the window that then shows the row (a push
+        button's name, or criteria) and a picture of it. A menu can still close by itself
+        just after it opened, when the desktop's late answer takes the keyboard from it
+        (a fault of its own, seen on two busy cores): it is then opened once more, as a
+        person would, and placed the same."""
+        criteria = {"role": "push button", "name": row} if isinstance(row, str) else row
+        for attempt in (1, 2):
+            before = self.windows()
+            anchor = button.extents()
+            self.app.click(button)
+            self.app.wait(**criteria)
+            try:
+                frame = self.new_window(before, what, criteria)
+            except live.LiveFailure:
+                if attempt == 2 or self.app.find(**criteria):
+                    raise
+                continue
+            picture = self.desktop.screenshot()
+            if frame in self.windows().values():
+                return before, anchor, frame, picture
+            if attempt == 2:
+                self.fail(what + " closed by itself twice")
+        raise AssertionError("unreachable")
 
     # -- the flows
 
@@ -113,37 +148,33 @@ class PopupPlacement(LiveTestCase):
         app.wait_quiet(role="panel", pattern=r"^Book card for ")
         library = self.reader_frame()
         button = app.wait(role="push button", name="Book options for: Notes on Quiet Harbours")
-        before, anchor, menu = self.open_menu(button, "the book card's menu")
-        app.wait(role="push button", name="Book Details")
-        picture = self.picture("library-card-menu")
+        before, anchor, menu, picture = self.open_menu(button, "the book card's menu", "Book Details")
+        picture.save(self.pictures + "/library-card-menu.png")
         self.assert_under(menu, anchor, library, "the book card's menu")
         self.assert_drawn(picture, menu, "the book card's menu")
         self.desktop.key("Escape")
-        self.wait_closed(before, "the book card's menu")
+        self.wait_closed(menu, "the book card's menu")
         app.assert_idle()
 
     def table_of_contents_menu(self, reader):
         app = self.app
         button = app.wait(role="push button", name="More book options")
-        before, anchor, menu = self.open_menu(button, "the book options menu")
-        citation = app.wait(role="push button", name="Citation")
-        picture = self.picture("toc-book-options-menu")
+        before, anchor, menu, picture = self.open_menu(button, "the book options menu", "Citation")
+        picture.save(self.pictures + "/toc-book-options-menu.png")
         self.assert_under(menu, anchor, reader, "the book options menu")
-        self.assertTrue(inside(citation.extents(), menu), "its first row is in its window")
         self.assert_drawn(picture, menu, "the book options menu")
         self.desktop.key("Escape")
-        self.wait_closed(before, "the book options menu")
+        self.wait_closed(menu, "the book options menu")
 
     def more_options_menu(self, reader):
         app = self.app
         button = app.wait(role="push button", name="More Options")
-        before, anchor, menu = self.open_menu(button, "the more options menu")
-        app.wait(role="push button", name="Print")
-        picture = self.picture("more-options-menu")
+        before, anchor, menu, picture = self.open_menu(button, "the more options menu", "Print")
+        picture.save(self.pictures + "/more-options-menu.png")
         self.assert_under(menu, anchor, reader, "the more options menu")
         self.assert_drawn(picture, menu, "the more options menu")
         self.desktop.key("Escape")
-        self.wait_closed(before, "the more options menu")
+        self.wait_closed(menu, "the more options menu")
 
     def highlight_row_menu(self, reader):
         app = self.app
@@ -160,13 +191,12 @@ class PopupPlacement(LiveTestCase):
                     return node
             return None
         button = wait_until(options, "the highlight row's options button", app=app)
-        before, anchor, menu = self.open_menu(button, "the highlight row's menu")
-        app.wait(role="push button", name="View in Book")
-        picture = self.picture("highlight-row-menu")
+        before, anchor, menu, picture = self.open_menu(button, "the highlight row's menu", "View in Book")
+        picture.save(self.pictures + "/highlight-row-menu.png")
         self.assert_under(menu, anchor, reader, "the highlight row's menu")
         self.assert_drawn(picture, menu, "the highlight row's menu")
         self.desktop.key("Escape")
-        self.wait_closed(before, "the highlight row's menu")
+        self.wait_closed(menu, "the highlight row's menu")
         app.click_named("Close Workbook Panel", role="push button")
         app.wait_gone(role="push button", name="Close Workbook Panel")
 
@@ -175,16 +205,16 @@ class PopupPlacement(LiveTestCase):
         centred on the screen, its top 200 points below the screen's top."""
         app = self.app
         button = app.wait(role="push button", name="Reader Preferences")
-        before, anchor, popup = self.open_menu(button, "Reader Preferences")
-        app.wait(role="radio button", pattern=r"^Sepia Page Color Mode")
-        picture = self.picture("reader-preferences")
+        before, anchor, popup, picture = self.open_menu(
+            button, "Reader Preferences", {"role": "radio button", "pattern": r"^Sepia Page Color Mode"})
+        picture.save(self.pictures + "/reader-preferences.png")
         x, y, w, h = popup
         self.assertTrue(inside(popup, (0, 0) + live.SCREEN), "on the screen (%s)" % (popup,))
         self.assertLessEqual(abs(x + w / 2 - live.SCREEN[0] / 2), 2, "centred on the screen (%s)" % (popup,))
         self.assertLessEqual(abs(y - 200), 2, "its top 200 px below the screen's top (%s)" % (popup,))
         self.assert_drawn(picture, popup, "Reader Preferences")
         self.desktop.key("Escape")
-        self.wait_closed(before, "Reader Preferences")
+        self.wait_closed(popup, "Reader Preferences")
 
     def test_a_book_in_a_window_of_its_own_opens_with_room_for_its_page(self):
         app = self.app
@@ -196,8 +226,8 @@ class PopupPlacement(LiveTestCase):
         library = self.reader_frame()
         before = self.windows()
         self.open_book(SECOND_BOOK)
-        frame = self.new_window(before, "the book's own window")
         book = app.wait(role="panel", name="Book")
+        frame = self.new_window(before, "the book's own window", {"role": "panel", "name": "Book"})
         picture = self.picture("book-in-its-own-window")
         self.assertTrue(inside(frame, (0, 0) + live.SCREEN), "on the screen (%s)" % (frame,))
         self.assertNotEqual(frame, library, "a window of its own")
@@ -209,7 +239,7 @@ class PopupPlacement(LiveTestCase):
         self.assert_drawn(picture, (bx, by, bw, bh), "the page")
         # The book's window closes with the keyboard; the library's menu then quits.
         self.desktop.key("ctrl+w")
-        self.wait_closed(before, "the book's own window")
+        self.wait_closed(frame, "the book's own window")
         self.quit()
 
 

@@ -482,3 +482,29 @@ TEST(WindowFaults, ATestCanMakeTheNextCloseOrBringingForwardRaise)
 }
 
 } // namespace
+
+TEST(WindowDecorations, TheFirstReportKeepsAFramedWindowsFrameAndNeverMovesABareOnesContent)
+{
+  // What the desktop reports once a window is mapped: a title bar and a one-point border.
+  const NSEdgeInsets frameOfTheDesktop{20, 1, 1, 1};
+  for (const bool bare : {false, true}) {
+    SCOPED_TRACE(bare ? "bare" : "framed");
+    auto window = named("Window");
+    if (bare) {
+      // Made bare after it was shown framed, as a popup is.
+      window->makeKeyAndOrderFront({});
+      window->setTitleVisibility(NSWindowTitleVisibility::hidden);
+      window->setTitlebarAppearsTransparent(true);
+      window->setStyleMask(window->styleMask() | NSWindowStyleMask::fullSizeContentView);
+    }
+    window->setFrameOrigin({300, 200});
+    const NSRect placed = window->frame();
+    const NSRect content = window->contentRect(placed);
+    window->hostDecorationsChanged(frameOfTheDesktop);
+    EXPECT_EQ(window->frame(), placed) << "the frame stays where it was put";
+    if (bare)
+      EXPECT_EQ(window->contentRect(window->frame()), content) << "a late report of its old frame moves nothing";
+    else
+      EXPECT_EQ(window->contentRect(window->frame()).size.height, content.size.height - 21) << "room for the frame";
+  }
+}

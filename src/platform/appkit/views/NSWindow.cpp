@@ -607,6 +607,11 @@ void NSWindow::hostGeometryChanged(NSRect contentRectOnScreen)
 
 void NSWindow::hostDecorationsChanged(NSEdgeInsets decorations)
 {
+  // A frameless window has none. What the desktop may still report comes from the frame
+  // it had before its title bar went (a popup is shown framed, then made bare), and would
+  // move the content away from where it was placed by that frame's size.
+  if (isFrameless())
+    decorations = {};
   const bool first = !impl_->decorationsKnown;
   impl_->decorationsKnown = true;
   if (decorations == impl_->decorations)
@@ -1747,7 +1752,12 @@ void NSWindow::cancelOperation(const std::any& sender)
 
 void NSWindow::mouseDown(const NSEvent& event)
 {
-  if (impl_->movableByBackground && impl_->movable && runContext() == RunContext::live) {
+  // A titled window whose title bar is hidden over its content still moves by that bar's
+  // strip, where no view took the click.
+  constexpr CGFloat hiddenTitlebarHeight = 28;
+  const bool inHiddenTitlebar = isFrameless() && impl_->styleMask.contains(NSWindowStyleMask::titled) &&
+                                event.locationInWindow().y >= impl_->contentRect.height() - hiddenTitlebarHeight;
+  if ((impl_->movableByBackground || inHiddenTitlebar) && impl_->movable && runContext() == RunContext::live) {
     if (QWindow* handle = impl_->host->QWidget::window()->windowHandle())
       handle->startSystemMove();
     return;

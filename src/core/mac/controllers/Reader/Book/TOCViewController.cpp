@@ -453,14 +453,8 @@ void TOCViewController::bindInputs()
     refocus(controller.collapseButton());
   }));
   subscriptions_.push_back(popupMenuButton()->pressed().sink(self, [](TOCViewController& controller) {
-    auto button = controller.popupMenuButton();
-    auto window = button->window();
-    if (!window)
-      return;
-    const NSRect frame = button->frame();
-    const NSRect onScreen = window->convertToScreen(button->superview()->convertTo(frame, nullptr));
     if (controller.tocMenuCoordinator_)
-      controller.tocMenuCoordinator_->showMenu(onScreen.minX() - frame.minX(), onScreen.minY());
+      controller.tocMenuCoordinator_->showMenu(*controller.popupMenuButton());
   }));
 }
 

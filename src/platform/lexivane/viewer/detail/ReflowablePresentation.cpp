@@ -1050,6 +1050,10 @@ void ReflowablePresentation::mouse(QMouseEvent& event)
   switch (event.type()) {
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonDblClick: {
+    if (event.button() == Qt::RightButton && event.type() == QEvent::MouseButtonPress && pointer_.contextClick) {
+      pointer_.contextClick(point);
+      break;
+    }
     if (event.button() != Qt::LeftButton)
       return;
     // Qt tells a double click but no triple one: presses close in time and place count

@@ -75,9 +75,11 @@ class FigureAndReadAloud(LiveTestCase):
         app = self.app
         left, top, right, bottom = self.chart_on_page()
         self.desktop.click((left + right) // 2, (top + bottom) // 2, button=button)
-        view = app.wait(role="push button", name="View image")
+        x, y, w, h = app.settled_extents(app.wait(role="push button", name="View image"))
         self.picture("figure-menu-%s" % ("click" if button == 1 else "right-click"))
-        app.click(view)
+        self.desktop.move(x + w // 2, y + h // 2)
+        time.sleep(0.3)  # the pointer rests on the row, as a hand's does
+        app.click_named("View image", role="push button")
         return self.viewer()
 
     def figure_viewer(self):

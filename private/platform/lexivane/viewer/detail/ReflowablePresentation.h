@@ -54,6 +54,8 @@ public:
   struct Pointer {
     std::function<void(QPointF viewPoint, int clickCount)> click;
     std::function<void(QPointF from, QPointF to, bool finished)> drag;
+    // A press of the secondary button.
+    std::function<void(QPointF viewPoint)> contextClick;
   };
 
   static constexpr int keptChapters = 5;

@@ -1065,6 +1065,10 @@ void ReflowablePresentation::mouse(QMouseEvent& event)
   switch (event.type()) {
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonDblClick: {
+    // The secondary button acts on its release, as a click does: the whole click
+    // belongs to the page before a menu it opens takes the keyboard.
+    if (event.button() == Qt::RightButton && pointer_.contextClick)
+      break;
     if (event.button() != Qt::LeftButton)
       return;
     // Qt tells a double click but no triple one: presses close in time and place count
@@ -1090,6 +1094,10 @@ void ReflowablePresentation::mouse(QMouseEvent& event)
       pointer_.drag(pressedAt_, point, false);
     break;
   case QEvent::MouseButtonRelease:
+    if (event.button() == Qt::RightButton && pointer_.contextClick) {
+      pointer_.contextClick(point);
+      break;
+    }
     if (event.button() != Qt::LeftButton)
       return;
     if (dragging_) {

@@ -12,6 +12,10 @@ GUIDE_TITLE = "A Field Guide to Tidepools"
 GUIDE_ID = "9780000000019"
 DECK = "Tidepool terms"
 HIGHLIGHT = (128, 225, 253)
+# The paragraph of the highlighted passage, which the selection is taken from.
+PASSAGE = ("The pull of the moon draws the oceans into a gentle bulge, and the earth turns beneath it. "
+           "The sun adds its own smaller pull. When sun and moon line up, at new and full moon, the bulge "
+           "is largest and we get spring tides, with the highest highs and the lowest lows.")
 
 
 class FlashcardFromSelection(LiveTestCase):
@@ -111,13 +115,18 @@ class FlashcardFromSelection(LiveTestCase):
         self.assertIsNotNone(app.find(role="heading", name="Choose a Deck"), "the submenu waited for the pointer")
         self.desktop.click(*target)
 
-        save = app.wait(role="push button", name="Save")
+        app.wait_quiet(role="push button", name="Save")
         app.wait_gone(role="heading", name="Choose a Deck")
         self.picture("new-card")
-        app.click(save)
+        # The selection stands on the front; the back is written, then the card saved.
+        back = app.wait(role="label", name="Back")
+        bx, by, bw, bh = app.settled_extents(back)
+        self.desktop.click(bx + 150, by + 34)
+        self.desktop.type("The moon pulls the sea")
+        app.click_named("Save", role="push button")
         wait_until(lambda: len(self.cards()) == len(before) + 1, "the card saved in the deck", app=app)
         added = [text for text in self.cards() if text not in before]
-        self.assertTrue(added and len(added[0]) > 5, added)
+        self.assertTrue(added and added[0].strip() and " ".join(added[0].split()) in PASSAGE, added)
         app.assert_idle()
         self.quit()
 

@@ -1,5 +1,5 @@
-"""The margin beside the page as a reader sees it: each note's button and card level with
-the passage it belongs to, as the page scrolls and the text size changes."""
+"""The margin beside the page as a reader sees it: a note's button and card level with the
+passage it belongs to, at first and as the page scrolls."""
 
 import contextlib
 

@@ -426,10 +426,18 @@ TEST_F(ViewerDisplay, EveryContentControlShowsOnTheDrawnPage)
   driver.settle();
   EXPECT_EQ(topOf(), lineTopsOf(before, two[0].first, two[0].second).front()) << "the page stays where it is";
 
-  // One column mode, and the scrolled flow again.
+  // One column mode: a single page, whose column a wider margin narrows too, however
+  // wide the view.
   controls->setPaginationColumnsMode(1);
-  driver.settle();
-  EXPECT_EQ(stretches().size(), 1u);
+  std::vector<int> single;
+  for (const double margin : {1.0, 5.0}) {
+    controls->setPageMargin(margin);
+    driver.settle();
+    const auto shown = stretches();
+    ASSERT_EQ(shown.size(), 1u) << "margin " << margin;
+    single.push_back(shown[0].second - shown[0].first);
+  }
+  EXPECT_GT(single[0], single[1] + 100);
   controls->setPaginatedView(false);
   driver.settle();
   EXPECT_TRUE(driver.viewer().continuousScroll());

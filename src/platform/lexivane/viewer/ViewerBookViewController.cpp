@@ -259,6 +259,7 @@ struct ViewerBookViewController::Impl final : ViewerPresentation::Host {
     settings.verticalMarginTop = values.verticalMarginTop;
     settings.verticalMarginBottom = values.verticalMarginBottom;
     settings.columnsMode = values.paginationColumnsMode;
+    settings.pageScrollDisabled = values.disablePaginatedScroll;
     reflowable->setSettings(settings);
     customize();
     updateMarks();

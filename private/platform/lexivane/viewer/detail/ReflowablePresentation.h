@@ -115,6 +115,7 @@ public:
   bool started() const { return started_; }
   // Where the reader is.
   std::int32_t spineIndex() const { return spine_; }
+  std::int32_t spineCount() const;
   // Paginated: the first page of the spread shown; its chapter's page count.
   int pageIndex() const { return page_; }
   int chapterPageCount() const;
@@ -157,6 +158,8 @@ private:
   void place(const JQBookLocation& anchor);
   void arrive(Arrival how);
   int step() const;
+  // Continuous: a page on or back, landing between two lines.
+  void scrollPage(bool forward);
   void paintPages(QPainter& painter, const Geometry& geometry) const;
   void paintContinuous(QPainter& painter, const Geometry& geometry) const;
   void paintPlaceholder(QPainter& painter, QSizeF size) const;

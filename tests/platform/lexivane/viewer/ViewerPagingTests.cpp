@@ -239,8 +239,9 @@ protected:
     std::ostringstream where;
     where << "chapter " << place.spine << " [" << first << "," << end << ")";
     const auto columns = ViewerTestHooks::columns(viewer);
-    if (flow.twoColumns)
+    if (flow.twoColumns) {
       EXPECT_TRUE(columns.size() == 2 || driver.page() + 1 == driver.pageCount()) << "two pages side by side, " << where.str();
+    }
     for (const auto& line : ViewerTestHooks::shownLines(viewer)) {
       const auto column = std::find_if(columns.begin(), columns.end(), [&](const NSRect& c) {
         return line.midX() >= c.minX() && line.midX() <= c.maxX();

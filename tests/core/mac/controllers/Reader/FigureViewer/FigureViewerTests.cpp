@@ -436,8 +436,9 @@ TEST(FigureDescriptionPane, ViewInBookStaysClearOfTheTitleAndTheDescription)
     NSRect text = pane->figureDescription()->frame();
     text.size.height = height(pane->figureDescription()->attributedStringValue(), text.size.width, 0);
     EXPECT_FALSE(button.intersects(text)) << "the description under View in Book, title \"" << title << "\"";
-    if (!title.empty())
+    if (!title.empty()) {
       EXPECT_FALSE(button.intersects(pane->figureTitle()->frame())) << "the title under View in Book";
+    }
     EXPECT_TRUE(button.minX() >= 0 && button.minY() >= 0 && button.maxX() <= 700 && button.maxY() <= 150)
         << "the button inside the pane";
   }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QAbstractTextDocumentLayout>
@@ -447,6 +448,33 @@ TEST(ChapterDocument, MadeAStretchAtATimeItIsTheSameDocument)
   EXPECT_EQ(builder.addedTo(), chapter->length());
   EXPECT_EQ(documentText(builder.document()), documentText(*whole));
   EXPECT_EQ(builder.document().blockCount(), whole->blockCount());
+}
+
+// The reader's font and size hold for the whole document, made whole or a stretch at a
+// time: with the family lost, every line broke elsewhere and positions moved.
+TEST(ChapterDocument, TakesTheStylesFontMadeWholeOrAStretchAtATime)
+{
+  const auto chapter = std::make_shared<const ChapterText>(
+      ChapterBuilder::build("<html><body><p>Some words</p></body></html>", 0, "c", "c.xhtml"));
+  const std::tuple<std::string, QString, QFont::StyleHint> cases[] = {
+      {"monospace", "monospace", QFont::Monospace},
+      {"Georgia, serif", "Georgia", QFont::Serif},
+      {"Helvetica,sans-serif", "Helvetica", QFont::SansSerif},
+  };
+  for (const auto& [family, first, hint] : cases) {
+    ChapterDocument::Style style;
+    style.fontFamily = family;
+    style.fontPixelSize = 23;
+    const auto whole = ChapterDocument::make(*chapter, style, nullptr);
+    ChapterDocument::Builder builder(chapter, style, nullptr);
+    for (const QTextDocument* document : {whole.get(), &builder.document()}) {
+      const auto font = document->defaultFont();
+      ASSERT_FALSE(font.families().isEmpty()) << family;
+      EXPECT_EQ(font.families().front(), first) << family;
+      EXPECT_EQ(font.styleHint(), hint) << family;
+      EXPECT_EQ(font.pixelSize(), 23) << family;
+    }
+  }
 }
 
 } // namespace

@@ -43,14 +43,14 @@ public:
         document_(std::make_unique<QTextDocument>()), cursor_(document_.get())
   {
     // A list of families, the generic one last: the first installed one is used.
-    const auto families = QString::fromStdString(style.fontFamily).split(u',', Qt::SkipEmptyParts);
+    const auto families = QString::fromStdString(style_.fontFamily).split(u',', Qt::SkipEmptyParts);
     const auto generic = families.isEmpty() ? QString() : families.back().trimmed();
     QFont font;
     font.setFamilies(families);
     font.setStyleHint(generic == u"monospace" ? QFont::Monospace
                       : generic == u"sans-serif" ? QFont::SansSerif
                                                  : QFont::Serif);
-    font.setPixelSize(std::max(1, static_cast<int>(style.fontPixelSize)));
+    font.setPixelSize(std::max(1, static_cast<int>(style_.fontPixelSize)));
     document_->setDefaultFont(font);
     document_->setDocumentMargin(0);
     // Nothing is undone, and a long chapter's steps would only hold memory.

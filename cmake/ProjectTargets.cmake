@@ -157,5 +157,8 @@ function(project_bench name)
     target_link_libraries(${name} PRIVATE bench_main_${ARG_MAIN})
   endif()
   target_compile_definitions(${name} PRIVATE LEXISHELF_RESOURCES_DIR="${LEXISHELF_RESOURCES_DIR}")
+  # Each program holds the debug information of the whole application: compressed, the
+  # fifty of them fit on a shared disk and still name their functions in a profile.
+  target_link_options(${name} PRIVATE "LINKER:--compress-debug-sections=zlib")
   platform_internals(${name})
 endfunction()

@@ -32,8 +32,13 @@ bool workerFlag() { return workerRunning; }
 
 } // namespace MainThread
 
-void assertMainThread(const char* where)
+namespace {
+
+// Off the hot path, so that the check itself needs no frame: every stream delivery
+// makes it.
+[[gnu::cold, gnu::noinline]] void mainThreadCallFailed(const char* where)
 {
+  // No thread marked yet: the first to ask becomes the main one.
   if (MainThread::isMainThread() && !MainThread::workerFlag())
     return;
   std::string message = MainThread::workerFlag() ? "main-thread call from a worker job"
@@ -41,4 +46,13 @@ void assertMainThread(const char* where)
   if (where)
     message += std::string(": ") + where;
   fatalError(message);
+}
+
+} // namespace
+
+void assertMainThread(const char* where)
+{
+  if (mainThreadId.load(std::memory_order_relaxed) == std::this_thread::get_id() && !workerRunning) [[likely]]
+    return;
+  mainThreadCallFailed(where);
 }

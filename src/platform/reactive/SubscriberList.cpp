@@ -7,12 +7,21 @@
 
 int DeliveryDepth::depth_ = 0;
 
+namespace {
+
+[[gnu::cold, gnu::noinline]] void nestedTooDeep()
+{
+  fatalError("stream deliveries nested 64 deep: a feedback loop between streams?");
+}
+
+} // namespace
+
 void DeliveryDepth::enter()
 {
   assertMainThread("stream send");
   // Deep re-entrant sends are almost always a feedback loop between two streams.
-  if (depth_ + 1 >= 64)
-    fatalError("stream deliveries nested 64 deep: a feedback loop between streams?");
+  if (depth_ + 1 >= 64) [[unlikely]]
+    nestedTooDeep();
   ++depth_;
 }
 

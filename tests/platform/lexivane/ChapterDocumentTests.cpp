@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QAbstractTextDocumentLayout>
@@ -382,6 +383,98 @@ TEST(ChapterDocument, APartKeepsTheTableRowsItHolds)
   for (auto* frame : fromTwo->rootFrame()->childFrames())
     tables += qobject_cast<QTextTable*>(frame) != nullptr;
   EXPECT_EQ(tables, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A paragraph of millions of characters made Qt lay one block out for a minute: a
+// paragraph longer than a block may be is cut into blocks where spaces or line breaks
+// are, each break in its character's place, positions unchanged.
+TEST(ChapterDocument, AParagraphTooLongForOneBlockIsCutAtItsSpacesAndKeepsItsPositions)
+{
+  std::string words;
+  for (int i = 0; words.size() < 5 * ChapterDocument::longestBlock; ++i)
+    words += (i % 50 == 0 ? "<i>slant</i> " : "word ");
+  std::string lines;
+  for (int i = 0; lines.size() < 3 * ChapterDocument::longestBlock; ++i)
+    lines += "code line\n";
+  const auto chapter = ChapterBuilder::build("<html><body><h1>Head</h1><p>" + words + "</p><pre>" + lines +
+                                                 "</pre><p>after</p></body></html>",
+                                             0, "c", "c.xhtml");
+  const auto document = ChapterDocument::make(chapter, {}, nullptr);
+  const auto text = documentText(*document);
+  ASSERT_EQ(text.size(), chapter.text.size());
+  int cuts = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == chapter.text[i])
+      continue;
+    ++cuts;
+    EXPECT_EQ(text[i], u'\n') << "at " << i;
+    EXPECT_TRUE(chapter.text[i] == u' ' || chapter.text[i] == u'\u2028') << "a cut at " << i << " stands for a letter";
+  }
+  EXPECT_GE(cuts, 6);
+  for (auto block = document->begin(); block.isValid(); block = block.next())
+    EXPECT_LE(block.length(), ChapterDocument::longestBlock) << "a block at " << block.position();
+  for (const auto& block : chapter.blocks)
+    EXPECT_EQ(document->findBlock(static_cast<int>(block.start)).position(), block.start);
+  // The pieces of a paragraph leave no space between them; the last keeps the space below.
+  const auto first = document->findBlock(static_cast<int>(chapter.blocks[1].start));
+  EXPECT_EQ(first.blockFormat().bottomMargin(), 0);
+  EXPECT_GT(document->findBlock(static_cast<int>(chapter.blocks[1].start + chapter.blocks[1].length - 1))
+                .blockFormat()
+                .bottomMargin(),
+            0);
+}
+
+// A long chapter's document made a stretch at a time is the document made whole.
+TEST(ChapterDocument, MadeAStretchAtATimeItIsTheSameDocument)
+{
+  std::string body;
+  for (int i = 0; i < 400; ++i)
+    body += "<p>Paragraph " + std::to_string(i) + " with <b>bold</b> words</p>" +
+            (i % 50 == 0 ? "<table><tr><td>a</td><td>b</td></tr></table><ul><li>one</li><li>two</li></ul>" : "");
+  const auto chapter = std::make_shared<const ChapterText>(
+      ChapterBuilder::build("<html><body>" + body + "</body></html>", 0, "c", "c.xhtml"));
+  const auto whole = ChapterDocument::make(*chapter, {}, nullptr);
+  ChapterDocument::Builder builder(chapter, {}, nullptr);
+  std::int64_t before = 0;
+  while (!builder.addThrough(builder.addedTo() + 700)) {
+    EXPECT_GT(builder.addedTo(), before);
+    before = builder.addedTo();
+    EXPECT_EQ(documentText(builder.document()), framed(chapter->text.substr(0, documentText(builder.document()).size())));
+  }
+  EXPECT_EQ(builder.addedTo(), chapter->length());
+  EXPECT_EQ(documentText(builder.document()), documentText(*whole));
+  EXPECT_EQ(builder.document().blockCount(), whole->blockCount());
+}
+
+// The reader's font and size hold for the whole document, made whole or a stretch at a
+// time: with the family lost, every line broke elsewhere and positions moved.
+TEST(ChapterDocument, TakesTheStylesFontMadeWholeOrAStretchAtATime)
+{
+  const auto chapter = std::make_shared<const ChapterText>(
+      ChapterBuilder::build("<html><body><p>Some words</p></body></html>", 0, "c", "c.xhtml"));
+  const std::tuple<std::string, QString, QFont::StyleHint> cases[] = {
+      {"monospace", "monospace", QFont::Monospace},
+      {"Georgia, serif", "Georgia", QFont::Serif},
+      {"Helvetica,sans-serif", "Helvetica", QFont::SansSerif},
+  };
+  for (const auto& [family, first, hint] : cases) {
+    ChapterDocument::Style style;
+    style.fontFamily = family;
+    style.fontPixelSize = 23;
+    const auto whole = ChapterDocument::make(*chapter, style, nullptr);
+    ChapterDocument::Builder builder(chapter, style, nullptr);
+    for (const QTextDocument* document : {whole.get(), &builder.document()}) {
+      const auto font = document->defaultFont();
+      ASSERT_FALSE(font.families().isEmpty()) << family;
+      EXPECT_EQ(font.families().front(), first) << family;
+      EXPECT_EQ(font.styleHint(), hint) << family;
+      EXPECT_EQ(font.pixelSize(), 23) << family;
+    }
+  }
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <optional>
 #include <utility>
 
+#include <malloc.h>
+
 namespace {
 
 std::string keyOf(const BookContent::Source& source)
@@ -21,8 +23,15 @@ std::string keyOf(const BookContent::Source& source)
   return source.file + "\n" + source.stamp;
 }
 
+// Reading a book holds its documents and their parse a while, tens of megabytes for a
+// long chapter: once the text is made, what the allocator keeps free goes back.
+struct GiveBackFreeMemory {
+  ~GiveBackFreeMemory() { malloc_trim(0); }
+};
+
 std::shared_ptr<const BookText> readText(const BookContent::Source& source, const std::string& bookId)
 {
+  const GiveBackFreeMemory afterwards;
   try {
     if (source.pdf)
       return PdfText::read(source.file, bookId);

@@ -749,6 +749,10 @@ private:
       offset = std::min(offset, length);
     std::ranges::stable_sort(pendingFigures_, {}, &ChapterText::Figure::offset);
     out_.figures = std::move(pendingFigures_);
+    // Grown by appending, the text and its blocks held up to twice their size, and a
+    // book's chapters stay in memory while it is open.
+    out_.text.shrink_to_fit();
+    out_.blocks.shrink_to_fit();
   }
 
   std::u16string source_;

@@ -1,5 +1,9 @@
 #include "platform/lexivane/viewer/BookOpenError.h"
 #include "platform/lexivane/viewer/JQBookContentControls.h"
+#include "platform/lexivane/books/JQBook.h"
+#include "platform/lexivane/content/BookText.h"
+#include "platform/lexivane/content/detail/ChapterDocument.h"
+#include "platform/lexivane/viewer/detail/ChapterLayout.h"
 #include "support/lexivane/ViewerDriver.h"
 
 #include "ViewerEpub.h"
@@ -177,6 +181,79 @@ TEST_F(ViewerOpening, AChapterMissingFromTheContainerIsReportedAndTheRestReads)
   EXPECT_EQ(driver.delegate().only("onPageLoadFailed").size(), 1u);
   driver.nextPage();
   EXPECT_EQ(driver.spine(), 2) << "the next chapter reads";
+}
+
+// A chapter of one paragraph of 300,000 characters and 600 more paragraphs, whose
+// layout at once held the window for as long as it took (a minute for millions).
+ViewerEpub hugeChapter()
+{
+  std::string paragraph;
+  for (int i = 0; paragraph.size() < 300000; ++i)
+    paragraph += "word" + std::to_string(i % 97) + (i % 13 == 12 ? ". " : " ");
+  ViewerEpub epub;
+  epub.chapters.push_back({"huge", "<p>" + paragraph + "</p>" + ViewerEpub::paragraphs(600, "long chapter")});
+  return epub;
+}
+
+TEST_F(ViewerOpening, AChapterTooLongToLayOutAtOnceShowsItsFirstPageAndLaysTheRestOutInSlicesOnLaterTurns)
+{
+  const auto opened = book(hugeChapter(), "huge.epub");
+  const auto text = std::dynamic_pointer_cast<JQBook>(opened)->textNow();
+  const auto length = text->chapters.front()->length();
+  ViewerDriver driver(opened, 640, 480);
+  driver.setContinuous(false);
+  driver.viewer().viewWillAppear();
+  driver.viewer().viewDidAppear();
+
+  // The first page shows the chapter's start, laid out that far only.
+  EXPECT_EQ(ViewerTestHooks::visibleRange(driver.viewer()).first, 0);
+  EXPECT_LE(ViewerTestHooks::laidOutTo(driver.viewer()), 2 * ChapterDocument::longestBlock)
+      << "the whole chapter was laid out before its first page showed";
+  const int firstPages = ViewerTestHooks::chapterPageCount(driver.viewer());
+  const auto page = ViewerTestHooks::capture(driver.viewer());
+  int ink = 0;
+  for (int y = 0; y < page.height(); y += 2)
+    for (int x = 0; x < page.width(); x += 2)
+      ink += page.pixel(x, y).red < 0.5;
+  EXPECT_GT(ink, 200) << "the first page shows no text";
+
+  // The rest, a slice a turn: no turn lays out much more than a slice.
+  std::int64_t before = ViewerTestHooks::laidOutTo(driver.viewer());
+  int turns = 0;
+  while (VirtualScheduler::current().runNext()) {
+    const auto now = ViewerTestHooks::laidOutTo(driver.viewer());
+    EXPECT_LE(now - before, ChapterLayout::sliceCharacters + ChapterDocument::longestBlock);
+    before = now;
+    ++turns;
+  }
+  EXPECT_EQ(before, length);
+  EXPECT_GT(turns, 10);
+  const int pages = ViewerTestHooks::chapterPageCount(driver.viewer());
+  EXPECT_GT(pages, firstPages * 10);
+
+  // Pages turn through it as through any chapter, and a place near its end shows.
+  driver.nextPage();
+  EXPECT_EQ(ViewerTestHooks::pageIndex(driver.viewer()), 1);
+  const JQBookLocation nearTheEnd(opened->id(), 0, "huge", length - 50);
+  driver.navigate(nearTheEnd);
+  EXPECT_TRUE(ViewerTestHooks::shows(driver.viewer(), nearTheEnd));
+  EXPECT_EQ(ViewerTestHooks::pageIndex(driver.viewer()), pages - 1);
+}
+
+TEST_F(ViewerOpening, ALongChapterOpenedAtAPlaceFarInShowsThatPlace)
+{
+  const auto opened = book(hugeChapter(), "far.epub");
+  const auto length = std::dynamic_pointer_cast<JQBook>(opened)->textNow()->chapters.front()->length();
+  const JQBookLocation farIn(opened->id(), 0, "huge", length * 2 / 3);
+  ViewerDriver driver(opened, 640, 480);
+  driver.show();
+  driver.setContinuous(false);
+  driver.navigate(farIn);
+  EXPECT_TRUE(ViewerTestHooks::shows(driver.viewer(), farIn));
+  driver.setContinuous(true);
+  EXPECT_TRUE(ViewerTestHooks::shows(driver.viewer(), farIn)) << "scrolling, too";
+  ViewerTestHooks::scrollBy(driver.viewer(), 20000);
+  EXPECT_GT(ViewerTestHooks::visibleRange(driver.viewer()).first, farIn.offset()) << "it scrolls on into the rest";
 }
 
 } // namespace

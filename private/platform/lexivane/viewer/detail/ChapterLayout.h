@@ -10,15 +10,25 @@
 #include <utility>
 #include <vector>
 
+class QObject;
 class QPainter;
 class QTextLine;
 struct ChapterText;
+namespace ChapterDocument {
+class Builder;
+}
 
 // One chapter laid out for the viewer: its rich-text document in a column of a given
 // width, cut into pages of a given height (no line crosses a page) or in one run. The
 // document's positions are the chapter's offsets, so this is where locations meet
 // geometry: offset to page, line top and rectangles, point to offset. Coordinates are the
 // document's (y grows down from the chapter's top). Main thread only.
+//
+// A layout made from a builder grows: its document holds the chapter's start, as far as
+// it was laid out, and each question about a place further on (a page, an offset, a
+// height) lays out as far as that place first. growBySlice() lays out the next stretch,
+// for the viewer to call on later turns until the chapter is complete; until then the
+// page count and height are those of the part laid out.
 class ChapterLayout {
 public:
   // A stretch painted behind the text (selection, highlight, search mark, spoken words).
@@ -29,16 +39,33 @@ public:
     QColor text; // the marked letters' colour; invalid keeps the document's
   };
 
+  // How much text each growth adds: tens of milliseconds of layout.
+  static constexpr std::int64_t sliceCharacters = 16384;
+
+  // The whole chapter's document.
   ChapterLayout(std::shared_ptr<const ChapterText> chapter, std::unique_ptr<QTextDocument> document);
+  // A document that grows; layout() lays out its first slice.
+  ChapterLayout(std::shared_ptr<const ChapterText> chapter, std::unique_ptr<ChapterDocument::Builder> builder);
   ~ChapterLayout();
 
   // pageHeight 0: one run of the column's width.
   void layout(double width, double pageHeight);
   double width() const { return width_; }
   double pageHeight() const { return pageHeight_; }
-  // At least 1, also for an empty chapter.
+  // At least 1, also for an empty chapter; of the part laid out.
   int pageCount() const;
+  // The page count once it is at least `pages`, or the chapter complete.
+  int pageCountAtLeast(int pages) const;
+  // Of the part laid out.
   double height() const;
+  // Lays out until the height is at least y, or the chapter complete.
+  void growToHeight(double y) const;
+  // Whether the whole chapter is laid out.
+  bool complete() const;
+  // Lays out the next stretch; true once the chapter is complete.
+  bool growBySlice() const;
+  // How much of the chapter is laid out.
+  std::int64_t laidOutTo() const;
 
   const ChapterText& chapter() const { return *chapter_; }
   std::int64_t length() const;
@@ -74,10 +101,16 @@ private:
   double lineTopIn(const QTextBlock& block, const QTextLine& line) const;
   // Whether the block is inside a table's cell, where blocks do not stack downwards.
   bool inTable(const QTextBlock& block) const;
-  void keepHeadingsWithTheirText();
+  // From the block at that position on.
+  void keepHeadingsWithTheirText(int fromPosition) const;
+  void growThrough(std::int64_t offset) const;
 
   std::shared_ptr<const ChapterText> chapter_;
-  std::unique_ptr<QTextDocument> document_;
+  std::unique_ptr<QTextDocument> ownDocument_;
+  std::unique_ptr<ChapterDocument::Builder> builder_;
+  QTextDocument* document_;
+  // Keeps the document's own layout from laying the rest out on timers of its own.
+  std::unique_ptr<QObject> timerGuard_;
   double width_ = 0;
   double pageHeight_ = 0;
   mutable std::vector<std::optional<QPointF>> origins_; // by block number

@@ -59,6 +59,9 @@ public:
   };
 
   static constexpr int keptChapters = 5;
+  // Chapters longer than this are laid out as far as they show, the rest a slice at a
+  // time on later turns of the main queue (see ChapterLayout).
+  static constexpr std::int64_t wholeChapterCharacters = 120'000;
   static constexpr std::size_t keptPictures = 32;
   static constexpr double fastScrollSpeed = 3000;
 
@@ -154,6 +157,9 @@ public:
 private:
   ChapterLayout& layoutFor(std::int32_t spineIndex) const;
   std::unique_ptr<ChapterLayout> makeLayout(std::int32_t spineIndex) const;
+  // Lays out the next slice of a chapter kept that is not complete, on a later turn.
+  void scheduleGrowth() const;
+  void grow() const;
   void dropLayouts();
   void place(const JQBookLocation& anchor);
   void arrive(Arrival how);
@@ -168,7 +174,7 @@ private:
   std::optional<std::pair<std::int32_t, QPointF>> documentPoint(QPointF viewPoint) const;
   void normaliseScroll();
   std::shared_ptr<JQImage> image(const std::string& path) const;
-  void updateScrollBar();
+  void updateScrollBar() const;
   void repaint() const;
   void reportPageSize();
 
@@ -219,4 +225,5 @@ private:
   // Continuous: how far the content is pulled past an end (negative: above the start).
   double overshoot_ = 0;
   Cancellable springBack_;
+  mutable Cancellable growth_;
 };

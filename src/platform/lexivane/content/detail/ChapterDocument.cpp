@@ -20,6 +20,7 @@
 #include <map>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,20 +37,20 @@ QString qtext(std::u16string_view text)
 class Maker {
 public:
   // Only the text from `from` to `to`: the blocks (table rows) that hold it, cut to it.
-  Maker(const ChapterText& chapter, const ChapterDocument::Style& style, const ChapterDocument::ImageLoader& images,
+  Maker(const ChapterText& chapter, ChapterDocument::Style style, ChapterDocument::ImageLoader images,
         std::int64_t from = 0, std::int64_t to = std::numeric_limits<std::int64_t>::max())
-      : chapter_(chapter), style_(style), images_(images), from_(from), to_(to),
+      : chapter_(chapter), style_(std::move(style)), images_(std::move(images)), from_(from), to_(to),
         document_(std::make_unique<QTextDocument>()), cursor_(document_.get())
   {
     // A list of families, the generic one last: the first installed one is used.
-    const auto families = QString::fromStdString(style.fontFamily).split(u',', Qt::SkipEmptyParts);
+    const auto families = QString::fromStdString(style_.fontFamily).split(u',', Qt::SkipEmptyParts);
     const auto generic = families.isEmpty() ? QString() : families.back().trimmed();
     QFont font;
     font.setFamilies(families);
     font.setStyleHint(generic == u"monospace" ? QFont::Monospace
                       : generic == u"sans-serif" ? QFont::SansSerif
                                                  : QFont::Serif);
-    font.setPixelSize(std::max(1, static_cast<int>(style.fontPixelSize)));
+    font.setPixelSize(std::max(1, static_cast<int>(style_.fontPixelSize)));
     document_->setDefaultFont(font);
     document_->setDocumentMargin(0);
     // Nothing runs past the column's edge, where it could not be read: a word or a code
@@ -57,17 +58,37 @@ public:
     QTextOption option = document_->defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document_->setDefaultTextOption(option);
+    // Nothing is undone, and a long chapter's steps would only hold memory.
+    document_->setUndoRedoEnabled(false);
   }
 
   std::unique_ptr<QTextDocument> make()
   {
+    addThrough(std::numeric_limits<std::int64_t>::max());
+    return std::move(document_);
+  }
+
+  QTextDocument& document() { return *document_; }
+  bool complete() const { return next_ >= chapter_.blocks.size(); }
+  // The chapter offset up to which the document holds the text.
+  std::int64_t addedTo() const
+  {
+    return complete() ? chapter_.length() : piece_ >= 0 ? piece_ : chapter_.blocks[next_].start;
+  }
+
+  // Adds the blocks that start before the offset, a table's rows all at once; true once
+  // the chapter's end is reached.
+  bool addThrough(std::int64_t offset)
+  {
     const auto& blocks = chapter_.blocks;
-    bool first = true;
-    for (std::size_t i = 0; i < blocks.size();) {
+    // One change for the document's layout to follow, not one per run of text.
+    QTextCursor edit(document_.get());
+    edit.beginEditBlock();
+    while (next_ < blocks.size() && addedTo() < offset) {
+      auto& i = next_;
       if (blocks[i].kind != BlockKind::tableRow) {
-        if (holdsText(blocks[i]))
-          addBlock(blocks[i], std::exchange(first, false));
-        ++i;
+        if (!holdsText(blocks[i]) || addPiece(blocks[i]))
+          ++i;
         continue;
       }
       auto end = i + 1;
@@ -81,11 +102,12 @@ public:
         ++rowsTo;
       if (rowsFrom < rowsTo) {
         addTable({blocks.begin() + static_cast<std::ptrdiff_t>(rowsFrom), blocks.begin() + static_cast<std::ptrdiff_t>(rowsTo)});
-        first = false;
+        first_ = false;
       }
       i = end;
     }
-    return std::move(document_);
+    edit.endEditBlock();
+    return complete();
   }
 
 private:
@@ -159,19 +181,78 @@ private:
     return format;
   }
 
-  void addBlock(const Block& block, bool first)
+  // Adds the block, or its next piece when it is cut (see splitPoints); true once the
+  // whole block is in.
+  bool addPiece(const Block& block)
   {
-    const auto format = blockFormat(block);
-    const auto base = baseFormat(block);
-    // The block a table leaves after its frame is the next one's.
-    if (first || std::exchange(afterTable_, false)) {
-      cursor_.setBlockFormat(format);
-      cursor_.setBlockCharFormat(base);
+    const auto end = std::min(block.start + block.length, to_);
+    if (piece_ < 0) {
+      const auto format = blockFormat(block);
+      base_ = baseFormat(block);
+      // The block a table leaves after its frame is the next one's.
+      if (std::exchange(first_, false) || std::exchange(afterTable_, false)) {
+        cursor_.setBlockFormat(format);
+        cursor_.setBlockCharFormat(base_);
+      } else {
+        cursor_.insertBlock(format, base_);
+      }
+      placeInList(block);
+      splits_ = splitPoints(block);
+      continuation_ = format;
+      continuation_.setTopMargin(0);
+      piece_ = std::max(block.start, from_);
     } else {
-      cursor_.insertBlock(format, base);
+      splitBlock();
     }
-    placeInList(block);
-    addRuns(block, std::max(block.start, from_), std::min(block.start + block.length, to_), base);
+    // Up to the next split point, whose character the next piece's block break stands for.
+    const auto split = std::ranges::upper_bound(splits_, piece_);
+    const auto pieceEnd = split == splits_.end() ? end : std::min(end, *split);
+    addRuns(block, piece_, pieceEnd, base_);
+    if (pieceEnd < end) {
+      piece_ = pieceEnd + 1;
+      return false;
+    }
+    piece_ = -1;
+    splits_.clear();
+    return true;
+  }
+
+  // Qt lays a block out whole: a paragraph of millions of characters would hold the
+  // main thread for seconds. One that long is cut into blocks of some pages each, where
+  // a line may end anyway (a line separator, else a space), the block break standing in
+  // that character's place so that positions stay the chapter's offsets.
+  std::vector<std::int64_t> splitPoints(const Block& block) const
+  {
+    using ChapterDocument::longestBlock;
+    std::vector<std::int64_t> points;
+    if (block.length <= longestBlock || block.listDepth > 0 || block.kind == BlockKind::heading)
+      return points;
+    const std::u16string_view text(chapter_.text);
+    const auto end = block.start + block.length;
+    for (auto target = block.start + longestBlock / 2; target + longestBlock / 4 < end;) {
+      const auto window = text.substr(static_cast<std::size_t>(target),
+                                      static_cast<std::size_t>(std::min<std::int64_t>(longestBlock / 2, end - target)));
+      auto at = window.find(u'\u2028');
+      if (at == std::u16string_view::npos)
+        at = window.find(u' ');
+      if (at == std::u16string_view::npos) {
+        target += longestBlock / 2;
+        continue;
+      }
+      points.push_back(target + static_cast<std::int64_t>(at));
+      target = points.back() + 1 + longestBlock / 2;
+    }
+    return points;
+  }
+
+  // Ends the block at a split point: the piece before it has no space below, the one
+  // after none above.
+  void splitBlock()
+  {
+    auto ending = cursor_.blockFormat();
+    ending.setBottomMargin(0);
+    cursor_.setBlockFormat(ending);
+    cursor_.insertBlock(continuation_, base_);
   }
 
   // The text of [from, to) of a block with its styles.
@@ -274,8 +355,11 @@ private:
   {
     const std::u16string_view text(chapter_.text);
     while (from < to) {
-      const auto object = text.find(ChapterText::objectReplacement, static_cast<std::size_t>(from));
-      const auto stop = object == std::u16string_view::npos ? to : std::min<std::int64_t>(to, object);
+      // Only within the stretch: a search to the chapter's end for every run made a
+      // long chapter without pictures take quadratic time.
+      const auto stretch = text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+      const auto object = stretch.find(ChapterText::objectReplacement);
+      const auto stop = object == std::u16string_view::npos ? to : from + static_cast<std::int64_t>(object);
       if (stop > from)
         cursor_.insertText(qtext(text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(stop - from))),
                            format);
@@ -345,14 +429,20 @@ private:
   }
 
   const ChapterText& chapter_;
-  const ChapterDocument::Style& style_;
-  const ChapterDocument::ImageLoader& images_;
+  const ChapterDocument::Style style_;
+  const ChapterDocument::ImageLoader images_;
   const std::int64_t from_;
   const std::int64_t to_;
   std::unique_ptr<QTextDocument> document_;
   QTextCursor cursor_;
   std::map<int, std::pair<QTextList*, bool>> lists_; // by depth: the list and whether it is ordered
   bool afterTable_ = false;
+  bool first_ = true;
+  std::size_t next_ = 0; // the next block to add
+  std::vector<std::int64_t> splits_; // of the block being added
+  std::int64_t piece_ = -1;           // where its next piece starts; -1 between blocks
+  QTextBlockFormat continuation_;
+  QTextCharFormat base_;
 };
 
 } // namespace
@@ -368,6 +458,23 @@ std::unique_ptr<QTextDocument> make(const ChapterText& chapter, const Style& sty
 {
   return Maker(chapter, style, images).make();
 }
+
+struct Builder::Impl {
+  Impl(const ChapterText& chapter, const Style& style, const ImageLoader& images) : maker(chapter, style, images) {}
+  Maker maker;
+};
+
+Builder::Builder(std::shared_ptr<const ChapterText> chapter, const Style& style, const ImageLoader& images)
+    : chapter_(std::move(chapter)), impl_(std::make_unique<Impl>(*chapter_, style, images))
+{
+}
+
+Builder::~Builder() = default;
+
+QTextDocument& Builder::document() { return impl_->maker.document(); }
+bool Builder::complete() const { return impl_->maker.complete(); }
+std::int64_t Builder::addedTo() const { return impl_->maker.addedTo(); }
+bool Builder::addThrough(std::int64_t offset) { return impl_->maker.addThrough(offset); }
 
 std::unique_ptr<QTextDocument> makePart(const ChapterText& chapter, const Style& style, const ImageLoader& images,
                                         std::int64_t from, std::int64_t to)

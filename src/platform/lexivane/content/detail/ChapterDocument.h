@@ -36,6 +36,32 @@ std::string imageResourceName(const std::string& path);
 
 std::unique_ptr<QTextDocument> make(const ChapterText& chapter, const Style& style, const ImageLoader& images);
 
+// A paragraph longer than this is made of several blocks (see Maker::splitPoints).
+inline constexpr std::int64_t longestBlock = 32768;
+
+// The same document made a stretch at a time, in order: a long chapter's first page
+// needs only its start. Keeps the chapter alive.
+class Builder {
+public:
+  Builder(std::shared_ptr<const ChapterText> chapter, const Style& style, const ImageLoader& images);
+  ~Builder();
+  Builder(const Builder&) = delete;
+  Builder& operator=(const Builder&) = delete;
+
+  QTextDocument& document();
+  bool complete() const;
+  // The chapter offset the document holds the text up to.
+  std::int64_t addedTo() const;
+  // Adds the blocks that start before the offset (a table's rows all at once); true
+  // once the whole chapter is in.
+  bool addThrough(std::int64_t offset);
+
+private:
+  struct Impl;
+  std::shared_ptr<const ChapterText> chapter_;
+  std::unique_ptr<Impl> impl_;
+};
+
 // The text of the chapter from `from` to `to` alone: the blocks and table rows that hold
 // some of it, cut to it. Only its own pictures are loaded. A position in it is no longer
 // the chapter's offset.

@@ -1,8 +1,11 @@
 #include "platform/lexivane/viewer/detail/ChapterLayout.h"
 
 #include "platform/lexivane/content/ChapterText.h"
+#include "platform/lexivane/content/detail/ChapterDocument.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QEvent>
+#include <QObject>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -29,11 +32,26 @@ double lineTopOf(const QTextBlock& block, const QTextLine& line)
   return originOf(block).y() + line.y();
 }
 
+// Qt's document layout finishes a document on timers of its own; a layout that grows
+// lays out in the viewer's slices instead, on the viewer's clock.
+class TimerGuard : public QObject {
+public:
+  bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer; }
+};
+
 } // namespace
 
 ChapterLayout::ChapterLayout(std::shared_ptr<const ChapterText> chapter, std::unique_ptr<QTextDocument> document)
-    : chapter_(std::move(chapter)), document_(std::move(document))
+    : chapter_(std::move(chapter)), ownDocument_(std::move(document)), document_(ownDocument_.get())
 {
+}
+
+ChapterLayout::ChapterLayout(std::shared_ptr<const ChapterText> chapter,
+                             std::unique_ptr<ChapterDocument::Builder> builder)
+    : chapter_(std::move(chapter)), builder_(std::move(builder)), document_(&builder_->document()),
+      timerGuard_(std::make_unique<TimerGuard>())
+{
+  document_->documentLayout()->installEventFilter(timerGuard_.get());
 }
 
 ChapterLayout::~ChapterLayout() = default;
@@ -61,20 +79,62 @@ void ChapterLayout::layout(double width, double pageHeight)
   width_ = std::max(1.0, width);
   pageHeight_ = std::max(0.0, pageHeight);
   document_->setPageSize(QSizeF(width_, pageHeight_ > 0 ? pageHeight_ : -1));
-  // Lays everything out now, so that the geometry below is final.
+  // Lays everything there is out now, so that the geometry below is final.
   document_->documentLayout()->documentSize();
   if (pageHeight_ > 0)
-    keepHeadingsWithTheirText();
+    keepHeadingsWithTheirText(0);
   origins_.assign(static_cast<std::size_t>(document_->blockCount()), std::nullopt);
+  if (builder_ && builder_->addedTo() == 0)
+    growBySlice();
 }
 
-void ChapterLayout::keepHeadingsWithTheirText()
+bool ChapterLayout::complete() const { return !builder_ || builder_->complete(); }
+
+std::int64_t ChapterLayout::laidOutTo() const { return builder_ ? builder_->addedTo() : length(); }
+
+bool ChapterLayout::growBySlice() const
+{
+  if (complete())
+    return true;
+  // The heading that ended the part before may now have its text after it.
+  const auto last = document_->lastBlock();
+  const int from = last.previous().isValid() ? last.previous().position() : 0;
+  // The document lays what is added out as it comes.
+  builder_->addThrough(builder_->addedTo() + sliceCharacters);
+  document_->documentLayout()->documentSize();
+  if (pageHeight_ > 0)
+    keepHeadingsWithTheirText(from);
+  // What was moved to keep a heading with its text, and what was added, is placed anew.
+  origins_.assign(static_cast<std::size_t>(document_->blockCount()), std::nullopt);
+  return complete();
+}
+
+void ChapterLayout::growThrough(std::int64_t offset) const
+{
+  while (!complete() && builder_->addedTo() <= offset)
+    growBySlice();
+}
+
+void ChapterLayout::growToHeight(double y) const
+{
+  while (!complete() && height() < y)
+    growBySlice();
+}
+
+int ChapterLayout::pageCountAtLeast(int pages) const
+{
+  while (!complete() && pageCount() < pages)
+    growBySlice();
+  return pageCount();
+}
+
+void ChapterLayout::keepHeadingsWithTheirText(int fromPosition) const
 {
   // A heading left alone at the foot of a page starts the next page instead. Once is
   // enough: a heading moved down cannot strand another one above it.
-  QTextCursor cursor(document_.get());
+  QTextCursor cursor(document_);
   bool moved = false;
-  for (auto block = document_->begin(); block.isValid(); block = block.next()) {
+  for (auto block = document_->findBlock(fromPosition); block.isValid(); block = block.next()) {
     const auto next = block.next();
     if (block.blockFormat().headingLevel() == 0 || !next.isValid() || !block.layout() || !next.layout() ||
         block.layout()->lineCount() == 0 || next.layout()->lineCount() == 0)
@@ -128,6 +188,7 @@ std::int64_t ChapterLayout::length() const
 
 double ChapterLayout::lineTop(std::int64_t offset) const
 {
+  growThrough(offset);
   const auto position = static_cast<int>(std::clamp<std::int64_t>(offset, 0, std::max<std::int64_t>(0, length())));
   const auto block = document_->findBlock(position);
   if (!block.isValid() || !block.layout())
@@ -194,6 +255,7 @@ QTextBlock ChapterLayout::blockAtOrBelow(double y) const
 
 std::int64_t ChapterLayout::firstOffsetAtOrBelow(double y) const
 {
+  growToHeight(y + 1);
   // The cells of a table row sit side by side: a row split over two pages has lines of
   // its first cell above y and of a later one below it. The search starts at the top of
   // the table and takes the smallest offset of a line at or below y; offsets grow with
@@ -226,13 +288,14 @@ std::int64_t ChapterLayout::firstOffsetOfPage(int page) const
 {
   if (page <= 0)
     return 0;
-  if (page >= pageCount())
+  if (page >= pageCountAtLeast(page + 1))
     return length();
   return std::min(firstOffsetAtOrBelow(page * pageHeight_), length());
 }
 
 std::int64_t ChapterLayout::offsetAt(QPointF point) const
 {
+  growToHeight(point.y() + 1);
   const int position = document_->documentLayout()->hitTest(point, Qt::FuzzyHit);
   return std::clamp<std::int64_t>(position, 0, length());
 }
@@ -242,6 +305,7 @@ std::vector<QRectF> ChapterLayout::rectsFor(std::int64_t start, std::int64_t end
   std::vector<QRectF> rects;
   start = std::clamp<std::int64_t>(start, 0, length());
   end = std::clamp<std::int64_t>(end, 0, length());
+  growThrough(end);
   if (end <= start)
     return rects;
   for (auto block = document_->findBlock(static_cast<int>(start)); block.isValid() && block.position() < end;
@@ -267,6 +331,7 @@ std::vector<QRectF> ChapterLayout::rectsFor(std::int64_t start, std::int64_t end
 
 std::vector<QRectF> ChapterLayout::linesBetween(double top, double bottom) const
 {
+  growToHeight(bottom);
   std::vector<QRectF> lines;
   auto block = blockAtOrBelow(top);
   if (inTable(block))
@@ -286,11 +351,13 @@ std::vector<QRectF> ChapterLayout::linesBetween(double top, double bottom) const
 
 QString ChapterLayout::linkAt(QPointF point) const
 {
+  growToHeight(point.y() + 1);
   return document_->documentLayout()->anchorAt(point);
 }
 
 std::int64_t ChapterLayout::imageAt(QPointF point) const
 {
+  growToHeight(point.y() + 1);
   const auto format = document_->documentLayout()->formatAt(point);
   if (!format.isImageFormat())
     return -1;
@@ -307,6 +374,7 @@ std::int64_t ChapterLayout::imageAt(QPointF point) const
 
 void ChapterLayout::draw(QPainter& painter, const QRectF& clip, const std::vector<Mark>& marks) const
 {
+  growToHeight(clip.bottom());
   QAbstractTextDocumentLayout::PaintContext context;
   context.clip = clip;
   context.palette.setColor(QPalette::Text, Qt::black);
@@ -314,7 +382,7 @@ void ChapterLayout::draw(QPainter& painter, const QRectF& clip, const std::vecto
     if (mark.end <= mark.start)
       continue;
     QAbstractTextDocumentLayout::Selection selection;
-    selection.cursor = QTextCursor(document_.get());
+    selection.cursor = QTextCursor(document_);
     selection.cursor.setPosition(static_cast<int>(std::clamp<std::int64_t>(mark.start, 0, length())));
     selection.cursor.setPosition(static_cast<int>(std::clamp<std::int64_t>(mark.end, 0, length())),
                                  QTextCursor::KeepAnchor);

@@ -26,7 +26,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
+
+#include <malloc.h>
 
 namespace {
 
@@ -143,6 +146,7 @@ ReflowablePresentation::ReflowablePresentation(Host& host, std::shared_ptr<const
 
 ReflowablePresentation::~ReflowablePresentation()
 {
+  growth_.cancel();
   fastScrollEnd_.cancel();
   springBack_.cancel();
   if (widget_)
@@ -241,10 +245,45 @@ std::unique_ptr<ChapterLayout> ReflowablePresentation::makeLayout(std::int32_t s
   style.maxImageWidth = geometry.columnWidth;
   style.maxImageHeight = settings_.paginated ? geometry.sliceHeight - 4 * settings_.fontPixelSize()
                                              : geometry.view.height() * 0.9;
-  auto document = ChapterDocument::make(*chapter, style, [this](const std::string& path) { return image(path); });
-  auto layout = std::make_unique<ChapterLayout>(chapter, std::move(document));
+  const auto images = [this](const std::string& path) { return image(path); };
+  // A chapter of ordinary length is laid out whole; a longer one as far as it shows, the
+  // rest in slices on later turns, so that its first page needs only its start.
+  auto layout = chapter->length() <= wholeChapterCharacters
+                    ? std::make_unique<ChapterLayout>(chapter, ChapterDocument::make(*chapter, style, images))
+                    : std::make_unique<ChapterLayout>(chapter, std::make_unique<ChapterDocument::Builder>(chapter, style, images));
   layout->layout(geometry.columnWidth, settings_.paginated ? geometry.sliceHeight : 0);
+  if (!layout->complete())
+    scheduleGrowth();
   return layout;
+}
+
+void ReflowablePresentation::scheduleGrowth() const
+{
+  if (growth_.isPending())
+    return;
+  growth_ = MainScheduler::main().schedule(0, [this] { grow(); });
+}
+
+void ReflowablePresentation::grow() const
+{
+  // The chapter shown first, then the others kept.
+  ChapterLayout* next = nullptr;
+  if (const auto shown = layouts_.find(spine_); shown != layouts_.end() && !shown->second->complete())
+    next = shown->second.get();
+  for (const auto& [spine, layout] : layouts_)
+    if (!next && !layout->complete())
+      next = layout.get();
+  if (!next)
+    return;
+  // A long chapter's slices leave much of their working memory free; once it is all laid
+  // out, the allocator gives it back.
+  if (next->growBySlice())
+    malloc_trim(0);
+  if (!settings_.paginated)
+    updateScrollBar();
+  for (const auto& [spine, layout] : layouts_)
+    if (!layout->complete())
+      return scheduleGrowth();
 }
 
 ChapterLayout& ReflowablePresentation::layoutFor(std::int32_t spineIndex) const
@@ -280,6 +319,7 @@ ChapterLayout& ReflowablePresentation::layoutFor(std::int32_t spineIndex) const
 
 void ReflowablePresentation::dropLayouts()
 {
+  growth_.cancel();
   layouts_.clear();
   recent_.clear();
   searchHits_.clear();
@@ -404,7 +444,7 @@ bool ReflowablePresentation::hasNextPage() const
     return false;
   if (!settings_.paginated)
     return !scrolledToEnd();
-  return spine_ + 1 < text_->spineCount() || page_ + step() < chapterPageCount();
+  return spine_ + 1 < text_->spineCount() || page_ + step() < layoutFor(spine_).pageCountAtLeast(page_ + step() + 1);
 }
 
 bool ReflowablePresentation::scrolledToEnd() const
@@ -413,10 +453,17 @@ bool ReflowablePresentation::scrolledToEnd() const
   // top of the view may be in an earlier chapter than the last).
   const auto geometry = this->geometry();
   const double room = geometry.view.height() - geometry.topPadding - bottomPadding_ + 1;
-  double below = layoutFor(spine_).height() - y_;
-  for (auto spine = spine_ + 1; spine < text_->spineCount() && below <= room; ++spine)
-    below += geometry.chapterGap + layoutFor(spine).height();
-  return below <= room;
+  const auto& shown = layoutFor(spine_);
+  shown.growToHeight(y_ + room + 1);
+  double below = shown.height() - y_;
+  bool complete = shown.complete();
+  for (auto spine = spine_ + 1; spine < text_->spineCount() && below <= room; ++spine) {
+    const auto& layout = layoutFor(spine);
+    layout.growToHeight(room + 1);
+    below += geometry.chapterGap + layout.height();
+    complete = layout.complete();
+  }
+  return below <= room && complete;
 }
 
 bool ReflowablePresentation::hasPreviousPage() const
@@ -434,7 +481,7 @@ void ReflowablePresentation::nextPage()
     return;
   if (!settings_.paginated) {
     scrollPage(true);
-  } else if (page_ + step() < chapterPageCount()) {
+  } else if (page_ + step() < layoutFor(spine_).pageCountAtLeast(page_ + step() + 1)) {
     page_ += step();
   } else {
     ++spine_;
@@ -455,7 +502,8 @@ void ReflowablePresentation::previousPage()
     page_ = std::max(0, page_ - step());
   } else {
     --spine_;
-    const int last = layoutFor(spine_).pageCount() - 1;
+    // Its last page: all of it laid out (a long chapter waits for that once).
+    const int last = layoutFor(spine_).pageCountAtLeast(std::numeric_limits<int>::max()) - 1;
     page_ = last - last % step();
   }
   anchor_ = currentLocation().value_or(anchor_);
@@ -473,9 +521,12 @@ void ReflowablePresentation::scrollPage(bool forward)
   const auto spine = spine_;
   auto target = forward ? y_ + height : y_ - height;
   auto at = spine_;
+  // A long chapter is laid out only as far as it is shown: as far as the step goes first.
+  layoutFor(at).growToHeight(target + 1);
   while (at + 1 < text_->spineCount() && target >= layoutFor(at).height() + gap / 2) {
     target -= layoutFor(at).height() + gap;
     ++at;
+    layoutFor(at).growToHeight(target + 1);
   }
   while (at > 0 && target < -gap / 2) {
     --at;
@@ -560,7 +611,9 @@ void ReflowablePresentation::normaliseScroll()
   const int last = text_->spineCount() - 1;
   const auto top = [&](std::int32_t spine) { return spine == 0 ? -geometry.topPadding : -gap; };
   for (;;) {
-    const double extent = layoutFor(spine_).height();
+    const auto& shown = layoutFor(spine_);
+    shown.growToHeight(y_ + geometry.view.height());
+    const double extent = shown.height();
     if (y_ >= extent && spine_ < last) {
       y_ -= extent + gap;
       ++spine_;
@@ -580,10 +633,12 @@ void ReflowablePresentation::normaliseScroll()
   while (below < geometry.view.height() && spine < last) {
     ++spine;
     shownChapters_ = std::max(shownChapters_, spine - spine_ + 1);
-    below += gap + layoutFor(spine).height();
+    const auto& layout = layoutFor(spine);
+    layout.growToHeight(geometry.view.height());
+    below += gap + layout.height();
   }
   const double shortBy = geometry.view.height() - geometry.topPadding - bottomPadding_ - below;
-  if (spine == last && shortBy > 0) {
+  if (spine == last && shortBy > 0 && layoutFor(spine).complete()) {
     y_ -= shortBy;
     while (y_ < top(spine_) && spine_ > 0) {
       --spine_;
@@ -758,7 +813,7 @@ std::optional<std::pair<std::int32_t, QPointF>> ReflowablePresentation::document
     for (std::size_t i = 0; i < geometry.columns.size(); ++i) {
       const auto& column = geometry.columns[i];
       const int page = page_ + static_cast<int>(i);
-      if (!geometry.pages[i].contains(viewPoint) || page >= chapterPageCount())
+      if (!geometry.pages[i].contains(viewPoint) || page >= layoutFor(spine_).pageCountAtLeast(page + 1))
         continue;
       const double y = std::clamp(viewPoint.y() + pageScroll_, column.top(), column.bottom() - 1);
       return std::pair(spine_, QPointF(viewPoint.x() - column.x(), y - column.y() + page * geometry.sliceHeight));
@@ -877,11 +932,12 @@ std::pair<std::int64_t, std::int64_t> ReflowablePresentation::visibleRange() con
   // The last page also shows the chapter's end position.
   const auto& layout = layoutFor(spine_);
   if (settings_.paginated) {
-    const bool last = page_ + step() >= layout.pageCount();
+    const bool last = page_ + step() >= layout.pageCountAtLeast(page_ + step() + 1);
     return {layout.firstOffsetOfPage(page_), last ? layout.length() + 1 : layout.firstOffsetOfPage(page_ + step())};
   }
   const auto first = layout.firstOffsetAtOrBelow(std::max(0.0, y_));
   const auto bottom = y_ + geometry().view.height();
+  layout.growToHeight(bottom + 1);
   return {first, bottom >= layout.height() ? layout.length() + 1 : layout.firstOffsetAtOrBelow(bottom)};
 }
 
@@ -893,7 +949,7 @@ void ReflowablePresentation::repaint() const
     widget_->update();
 }
 
-void ReflowablePresentation::updateScrollBar()
+void ReflowablePresentation::updateScrollBar() const
 {
   if (!widget_)
     return;
@@ -966,7 +1022,7 @@ void ReflowablePresentation::paintPages(QPainter& painter, const Geometry& geome
   const auto marks = marksFor(spine_);
   for (std::size_t i = 0; i < geometry.columns.size(); ++i) {
     const int page = page_ + static_cast<int>(i);
-    if (page >= layout.pageCount())
+    if (page >= layout.pageCountAtLeast(page + 1))
       break;
     const auto& column = geometry.columns[i];
     painter.save();

@@ -69,6 +69,12 @@ int chapterPageCount(const ViewerBookViewController& viewer)
   return reflowable(viewer).chapterPageCount();
 }
 
+std::int64_t laidOutTo(const ViewerBookViewController& viewer)
+{
+  const auto& presentation = reflowable(viewer);
+  return presentation.chapterLayout(presentation.spineIndex()).laidOutTo();
+}
+
 std::pair<std::int64_t, std::int64_t> visibleRange(const ViewerBookViewController& viewer)
 {
   return reflowable(viewer).visibleRange();

@@ -24,6 +24,8 @@ void resize(ViewerBookViewController& viewer, double width, double height);
 std::int32_t spineIndex(const ViewerBookViewController& viewer);
 int pageIndex(const ViewerBookViewController& viewer);
 int chapterPageCount(const ViewerBookViewController& viewer);
+// How far the shown chapter is laid out (its length once it all is).
+std::int64_t laidOutTo(const ViewerBookViewController& viewer);
 // Offsets [first, end) of the shown chapter on the page, spread or view.
 std::pair<std::int64_t, std::int64_t> visibleRange(const ViewerBookViewController& viewer);
 // The text column of each page shown (paginated), or the one column (continuous).

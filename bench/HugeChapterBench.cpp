@@ -1,0 +1,194 @@
+// Books whose one chapter is too large to lay out at once: a paragraph of five million
+// characters, and twenty megabytes of ordinary paragraphs (scripts/make-bench-fixtures
+// --huge-chapters). The viewer opens each cold and draws its first page; the rest of the
+// chapter is laid out in slices on later turns of the main queue. Reported: the time to
+// the first page; the longest turn while the rest is laid out (longest_turn_ms), how long
+// that takes in all (rest_s) and the memory the open chapter holds over its text
+// (memory_per_text: resident memory added, over the chapter's text as UTF-16). The
+// baseline draws the first page of the same text the plainest way: a text document of
+// its first 20,000 characters, laid out and drawn by Qt alone.
+#include "platform/lexivane/accounts/JQSession.h"
+#include "platform/lexivane/accounts/JQSessionConfig.h"
+#include "platform/lexivane/accounts/LexivaneSession.h"
+#include "platform/lexivane/accounts/Session.h"
+#include "platform/lexivane/base/JQBookLocation.h"
+#include "platform/lexivane/books/Book.h"
+#include "platform/lexivane/books/JQBook.h"
+#include "platform/lexivane/content/BookText.h"
+#include "platform/lexivane/demo/DemoRemoteService.h"
+#include "platform/lexivane/demo/DemoService.h"
+#include "platform/lexivane/library/LexivaneLibraryService.h"
+#include "platform/lexivane/remote/LexivaneEnvironment.h"
+#include "platform/lexivane/viewer/ViewerBookViewController.h"
+#include "platform/lexivane/viewer/testing/ViewerTestHooks.h"
+
+#include "Baseline.h"
+#include "FrameworkBench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path books = LEXISHELF_HUGE_CHAPTERS_DIR;
+constexpr double viewWidth = 900;
+constexpr double viewHeight = 1200;
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from, Clock::time_point to)
+{
+  return std::chrono::duration<double>(to - from).count();
+}
+
+long residentKilobytes()
+{
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0)
+      return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// A framework session whose side-loaded books are the huge-chapter books.
+struct Session {
+  Session()
+  {
+    std::string pattern = (fs::temp_directory_path() / "lexivane-huge-chapter-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+      std::abort();
+    folder = pattern;
+    installScheduler();
+    LexivaneSession::configureForTesting({(folder / "data").string(), (folder / "cache").string(),
+                                          [] { return Date::now(); },
+                                          DemoRemoteService::factory(DemoService::shippedDirectory())});
+    LexivaneSession::configure(std::make_shared<BenchConfig>(books.string()), true);
+    session = JQSession::createSessionWithDelegate(nullptr, LexivaneSession::sessionConfig());
+    session->applicationStartup();
+    library.scanForSideLoadedBooks();
+    VirtualScheduler::current().runUntilIdle();
+  }
+  ~Session()
+  {
+    session.reset();
+    LexivaneSession::configureForTesting({});
+    fs::remove_all(folder);
+  }
+  fs::path folder;
+  std::shared_ptr<::Session> session;
+  LexivaneLibraryService library;
+};
+
+Session& session()
+{
+  static Session made;
+  return made;
+}
+
+// The first page of the text the plainest way: Qt's text document alone.
+void plainFirstPage(const std::u16string& text)
+{
+  QTextDocument document;
+  QFont font("serif");
+  font.setPixelSize(18);
+  document.setDefaultFont(font);
+  document.setDocumentMargin(0);
+  const auto part = text.substr(0, 20000);
+  document.setPlainText(QString(reinterpret_cast<const QChar*>(part.data()), static_cast<qsizetype>(part.size())));
+  document.setPageSize(QSizeF(612, viewHeight - 96));
+  QImage image(static_cast<int>(viewWidth), static_cast<int>(viewHeight), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.clip = QRectF(0, 0, 612, viewHeight - 96);
+  painter.setClipRect(context.clip);
+  document.documentLayout()->draw(&painter, context);
+  benchmark::DoNotOptimize(image.bits());
+}
+
+void hugeChapterToFirstPage(benchmark::State& state, const char* file)
+{
+  auto& made = session();
+  const auto book = made.library.getBook(file);
+  if (!book) {
+    state.SkipWithError("the huge-chapter book is not in the fixtures");
+    return;
+  }
+  const auto jqBook = std::dynamic_pointer_cast<JQBook>(book);
+  double baseline = 0;
+  double longest = 0;
+  double rest = 0;
+  double perText = 0;
+  for (auto _ : state) {
+    jqBook->dropContent();
+    VirtualScheduler::current().runUntilIdle();
+    const long before = residentKilobytes();
+    const auto start = Clock::now();
+    auto viewer = await(ViewerBookViewController::init(book));
+    const long afterText = residentKilobytes();
+    viewer->loadViewIfNeeded();
+    ViewerTestHooks::resize(*viewer, viewWidth, viewHeight);
+    viewer->setContinuousScroll(false);
+    viewer->viewWillAppear();
+    viewer->viewDidAppear();
+    // The reader's place: the start of the huge chapter, after the title pages.
+    const auto text = jqBook->textNow();
+    const auto huge = static_cast<std::int32_t>(text->chapters.size() - 1);
+    viewer->navigate(JQBookLocation(book->id(), huge, text->chapters.back()->idref, 0));
+    benchmark::DoNotOptimize(ViewerTestHooks::capture(*viewer).width());
+    const auto drawn = Clock::now();
+    state.SetIterationTime(seconds(start, drawn));
+    // The rest, a turn of the main queue at a time, as the event loop runs them.
+    double slowest = 0;
+    for (;;) {
+      const auto turn = Clock::now();
+      if (!VirtualScheduler::current().runNext())
+        break;
+      slowest = std::max(slowest, seconds(turn, Clock::now()));
+    }
+    rest += seconds(drawn, Clock::now());
+    longest = std::max(longest, slowest);
+    std::size_t units = 0;
+    for (const auto& chapter : text->chapters)
+      units += chapter->text.size();
+    perText += static_cast<double>(residentKilobytes() - before) * 1024 / static_cast<double>(units * 2);
+    state.counters["characters"] = static_cast<double>(units);
+    state.counters["text_memory"] = static_cast<double>(afterText - before) * 1024 / static_cast<double>(units * 2);
+    state.counters["pages"] = ViewerTestHooks::chapterPageCount(*viewer);
+    const auto plain = Clock::now();
+    plainFirstPage(text->chapters.back()->text);
+    baseline += seconds(plain, Clock::now());
+    viewer.reset();
+    VirtualScheduler::current().runUntilIdle();
+  }
+  reportBaseline(state, baseline);
+  state.counters["longest_turn_ms"] = longest * 1000;
+  state.counters["rest_s"] = benchmark::Counter(rest, benchmark::Counter::kAvgIterations);
+  state.counters["memory_per_text"] = benchmark::Counter(perText, benchmark::Counter::kAvgIterations);
+}
+
+void oneParagraphOfFiveMillionCharacters(benchmark::State& state)
+{
+  hugeChapterToFirstPage(state, "one-paragraph.epub");
+}
+BENCHMARK(oneParagraphOfFiveMillionCharacters)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void chapterOfTwentyMegabytes(benchmark::State& state)
+{
+  hugeChapterToFirstPage(state, "twenty-megabytes.epub");
+}
+BENCHMARK(chapterOfTwentyMegabytes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -117,7 +117,17 @@ bool WindowHost::applyStyle(const Style& style)
     return false; // a tab frame holds it
   const Qt::WindowFlags wanted = flags(style);
   bool reshown = false;
-  if (windowFlags() != wanted) {
+  if (windowFlags() != wanted && isVisible() && windowHandle()) {
+    // A shown window takes its new flags in place. Hidden and shown again at once, as
+    // new widget flags would do, it can lose the window manager while it is still
+    // managing the first showing, which then leaves it unmapped though Qt takes it as
+    // shown. The desktop may move it by the change of decorations: the content geometry
+    // is set again.
+    const QRect geometry = this->geometry();
+    overrideWindowFlags(wanted);
+    windowHandle()->setFlags(wanted);
+    setGeometry(geometry);
+  } else if (windowFlags() != wanted) {
     // New flags hide a window: one that showed shows again, or it stays unpainted.
     // Qt then takes the window's position as its frame's, which the desktop would shift
     // by the decorations: the content geometry is set again.

@@ -4,8 +4,10 @@
 #include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/AppRecords.h"
+#include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/testing/WindowFaults.h"
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSMenuItem.h"
 #include "platform/appkit/views/NSScreen.h"
 #include "platform/appkit/views/NSWindowDelegate.h"
 #include "platform/appkit/views/NSWindowTabGroup.h"
@@ -14,6 +16,11 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/NSException.h"
 #include "platform/foundation/NotificationCenter.h"
+
+#include "platform/appkit/graphics/NSColor.h"
+
+#include <QEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -103,14 +110,40 @@ TEST(WindowButtons, ProxiesSendTheirActionAndFollowTheStyle)
   EXPECT_TRUE(window->standardWindowButton(NSWindowButton::zoomButton)->isEnabled());
 }
 
-// A popup is often shown first and styled after: its window must still show.
+// Counts the times a widget is hidden.
+class HideCounter : public QObject {
+public:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    hides += event->type() == QEvent::Hide;
+    return false;
+  }
+  int hides = 0;
+};
+
+// A popup is often shown first and styled after: its window must still show, and the
+// same native window, never hidden: a window hidden and shown again at once can lose a
+// busy window manager, which then leaves it unmapped.
 TEST(WindowButtons, AShownWindowStaysShownWhenItsStyleChanges)
 {
   auto window = named("W");
   auto& host = window->host();
   host.show();
+  const auto native = host.winId();
+  HideCounter counter;
+  host.installEventFilter(&counter);
   window->setStyleMask(NSWindowStyleMask::borderless);
+  window->setLevel(NSWindowLevel::floating);
+  window->setBackgroundColor(NSColor::clear());
+  auto parent = named("P");
+  parent->addChildWindow(window, NSWindowOrderingMode::above);
   EXPECT_TRUE(host.isVisible());
+  EXPECT_EQ(counter.hides, 0);
+  EXPECT_EQ(host.winId(), native);
+  EXPECT_TRUE(host.windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(host.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(host.windowHandle()->flags(), host.windowFlags()) << "the native window has them too";
+  host.removeEventFilter(&counter);
   host.hide();
   window->setStyleMask(NSWindowStyleMask::titled);
   EXPECT_FALSE(host.isVisible()) << "a hidden one stays hidden";
@@ -303,6 +336,45 @@ TEST(WindowFullScreen, EnteringFillsTheScreenAndLeavingRestoresTheFrame)
   center.removeObserver(exited);
 }
 
+// Without a mouse: Escape that nothing in the window takes leaves full screen, and the
+// menu item names what choosing it will do.
+TEST(WindowFullScreen, EscapeLeavesItAndTheMenuItemSaysWhichWayItGoes)
+{
+  NSPlatformSettings::shared().setScreens({{{0, 0, 1440, 900}, {0, 40, 1440, 835}, 1}});
+  auto window = named("W");
+  auto page = make<FocusView>(NSRect{0, 0, 400, 300});
+  window->setContentView(page);
+  window->makeKeyAndOrderFront({});
+  ASSERT_TRUE(window->makeFirstResponder(page));
+  NSMenuItem item("Enter Full Screen", "toggleFullScreen:");
+  EXPECT_EQ(window->validateMenuItem(item), std::optional<bool>(true));
+  EXPECT_EQ(item.title(), "Enter Full Screen");
+
+  TestEvents::pressKey(*window, NSKeyCode::escape);
+  EXPECT_FALSE(window->styleMask().contains(NSWindowStyleMask::fullScreen)) << "Escape never enters it";
+
+  struct Case {
+    const char* how;
+    std::function<void()> escape;
+  };
+  const Case cases[] = {
+      {"a key the page leaves", [&] { TestEvents::pressKey(*window, NSKeyCode::escape); }},
+      {"the cancel command of an editor", [&] { page->doCommand("cancelOperation:"); }},
+  };
+  for (const auto& c : cases) {
+    window->toggleFullScreen({});
+    ASSERT_TRUE(window->styleMask().contains(NSWindowStyleMask::fullScreen)) << c.how;
+    window->validateMenuItem(item);
+    EXPECT_EQ(item.title(), "Exit Full Screen") << c.how;
+    c.escape();
+    EXPECT_FALSE(window->styleMask().contains(NSWindowStyleMask::fullScreen)) << c.how;
+    EXPECT_EQ(window->frame(), (NSRect{100, 100, 400, 300})) << c.how;
+    EXPECT_EQ(window->firstResponder(), page) << c.how;
+    window->validateMenuItem(item);
+    EXPECT_EQ(item.title(), "Enter Full Screen") << c.how;
+  }
+}
+
 TEST(WindowFullScreen, AppliesToTheWholeTabGroup)
 {
   NSPlatformSettings::shared().setScreens({{{0, 0, 1440, 900}, {0, 40, 1440, 835}, 1}});
@@ -410,3 +482,29 @@ TEST(WindowFaults, ATestCanMakeTheNextCloseOrBringingForwardRaise)
 }
 
 } // namespace
+
+TEST(WindowDecorations, TheFirstReportKeepsAFramedWindowsFrameAndNeverMovesABareOnesContent)
+{
+  // What the desktop reports once a window is mapped: a title bar and a one-point border.
+  const NSEdgeInsets frameOfTheDesktop{20, 1, 1, 1};
+  for (const bool bare : {false, true}) {
+    SCOPED_TRACE(bare ? "bare" : "framed");
+    auto window = named("Window");
+    if (bare) {
+      // Made bare after it was shown framed, as a popup is.
+      window->makeKeyAndOrderFront({});
+      window->setTitleVisibility(NSWindowTitleVisibility::hidden);
+      window->setTitlebarAppearsTransparent(true);
+      window->setStyleMask(window->styleMask() | NSWindowStyleMask::fullSizeContentView);
+    }
+    window->setFrameOrigin({300, 200});
+    const NSRect placed = window->frame();
+    const NSRect content = window->contentRect(placed);
+    window->hostDecorationsChanged(frameOfTheDesktop);
+    EXPECT_EQ(window->frame(), placed) << "the frame stays where it was put";
+    if (bare)
+      EXPECT_EQ(window->contentRect(window->frame()), content) << "a late report of its old frame moves nothing";
+    else
+      EXPECT_EQ(window->contentRect(window->frame()).size.height, content.size.height - 21) << "room for the frame";
+  }
+}

@@ -54,6 +54,8 @@ public:
   struct Pointer {
     std::function<void(QPointF viewPoint, int clickCount)> click;
     std::function<void(QPointF from, QPointF to, bool finished)> drag;
+    // A press of the secondary button.
+    std::function<void(QPointF viewPoint)> contextClick;
   };
 
   static constexpr int keptChapters = 5;
@@ -68,6 +70,7 @@ public:
   std::optional<JQBookLocation> currentLocation() const override;
   bool canShow(const JQBookLocation& location) const override;
   void navigate(const JQBookLocation& location) override;
+  void navigateShowingContext(const JQBookLocation& location) override;
   bool hasNextPage() const override;
   // Continuous mode: the end of the book is at the bottom of the view.
   bool scrolledToEnd() const;

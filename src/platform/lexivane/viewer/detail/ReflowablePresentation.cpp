@@ -367,6 +367,21 @@ void ReflowablePresentation::navigate(const JQBookLocation& location)
   arrive(Arrival::navigation);
 }
 
+void ReflowablePresentation::navigateShowingContext(const JQBookLocation& location)
+{
+  if (!started_ || settings_.paginated)
+    return navigate(location);
+  anchor_ = location;
+  place(anchor_);
+  // A quarter of the view above the place's line, from the top of a line so that the
+  // first line shown is whole too; near the start of its chapter, from that start.
+  auto& layout = layoutFor(spine_);
+  const double above = layout.lineTop(location.offset()) - geometry().view.height() / 4;
+  const auto first = above > 0 ? layout.firstOffsetAtOrBelow(above) : 0;
+  place(JQBookLocation(bookId_, spine_, location.idref(), first));
+  arrive(Arrival::navigation);
+}
+
 int ReflowablePresentation::step() const
 {
   return geometry().facing ? 2 : 1;
@@ -1050,6 +1065,10 @@ void ReflowablePresentation::mouse(QMouseEvent& event)
   switch (event.type()) {
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonDblClick: {
+    // The secondary button acts on its release, as a click does: the whole click
+    // belongs to the page before a menu it opens takes the keyboard.
+    if (event.button() == Qt::RightButton && pointer_.contextClick)
+      break;
     if (event.button() != Qt::LeftButton)
       return;
     // Qt tells a double click but no triple one: presses close in time and place count
@@ -1075,6 +1094,10 @@ void ReflowablePresentation::mouse(QMouseEvent& event)
       pointer_.drag(pressedAt_, point, false);
     break;
   case QEvent::MouseButtonRelease:
+    if (event.button() == Qt::RightButton && pointer_.contextClick) {
+      pointer_.contextClick(point);
+      break;
+    }
     if (event.button() != Qt::LeftButton)
       return;
     if (dragging_) {

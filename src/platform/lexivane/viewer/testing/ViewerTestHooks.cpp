@@ -98,6 +98,14 @@ void click(ViewerBookViewController& viewer, NSPoint at, int count)
   }
 }
 
+void rightClick(ViewerBookViewController& viewer, NSPoint at)
+{
+  auto& presentation = reflowable(viewer);
+  const QPointF point(at.x, at.y);
+  send(presentation, QEvent::MouseButtonPress, point, Qt::RightButton, Qt::RightButton);
+  send(presentation, QEvent::MouseButtonRelease, point, Qt::RightButton, Qt::NoButton);
+}
+
 void drag(ViewerBookViewController& viewer, NSPoint from, NSPoint to)
 {
   auto& presentation = reflowable(viewer);

@@ -33,6 +33,7 @@ std::string searchTerm(const ViewerBookViewController& viewer);
 void scrollBy(ViewerBookViewController& viewer, double dy);
 // Input as the page receives it.
 void click(ViewerBookViewController& viewer, NSPoint at, int count = 1);
+void rightClick(ViewerBookViewController& viewer, NSPoint at);
 void drag(ViewerBookViewController& viewer, NSPoint from, NSPoint to);
 void wheel(ViewerBookViewController& viewer, int angleDeltaX, int angleDeltaY);
 enum class Key { left, right, up, down, pageUp, pageDown, space };

@@ -123,12 +123,13 @@ void ContentMatchItemCellView::configure(const std::shared_ptr<SearchHitViewMode
   searchHit_ = searchHit;
   attrPageLabel_ = styled(pageLabel, systemFont13(), paletteBrightText());
   button->setBackgroundColor(paletteAllOnes());
+  hovered_ = false;
   const std::string text = searchHit ? searchHit->text() : "";
   button->setToolTip(String::format(NSLocalizedString("Go to Page %@, %@"), pageLabel, text));
   titleWidth_.reset();
   if (searchHit) {
     titleWidth_ = button->frame().width();
-    lastResultTitle_ = makeResultTitle(*searchHit, paletteBrandPrimary(), *titleWidth_);
+    lastResultTitle_ = makeResultTitle(*searchHit, termColor(), *titleWidth_);
     button->setResult(lastResultTitle_, attrPageLabel_);
     button->setAccessibilityLabel(lastResultTitle_->string());
   }
@@ -147,14 +148,29 @@ void ContentMatchItemCellView::bindTrackingAndKeys()
   auto button = titleButton();
   using Self = ContentMatchItemCellView;
   bindActionAndKeys(*button);
-  const auto hover = [](Self& self, const std::shared_ptr<NSColor>& color) {
-    self.theView()->setBackgroundColor(color);
-    self.titleButton()->setBackgroundColor(color);
-  };
-  subscriptions_.push_back(button->enteredTrackingArea().sink(
-      weakSelf, [hover](Self& self) { hover(self, paletteHoverBackgroundColor()); }));
+  subscriptions_.push_back(button->enteredTrackingArea().sink(weakSelf, [](Self& self) { self.setHovered(true); }));
   subscriptions_.push_back(
-      button->leftTrackingArea().sink(weakSelf, [hover](Self& self, NSPoint) { hover(self, paletteAllOnes()); }));
+      button->leftTrackingArea().sink(weakSelf, [](Self& self, NSPoint) { self.setHovered(false); }));
+}
+
+std::shared_ptr<NSColor> ContentMatchItemCellView::termColor() const
+{
+  return hovered_ ? paletteBrightText() : paletteBrandPrimary();
+}
+
+void ContentMatchItemCellView::setHovered(bool hovered)
+{
+  const auto color = hovered ? paletteHoverBackgroundColor() : paletteAllOnes();
+  theView()->setBackgroundColor(color);
+  auto button = titleButton();
+  button->setBackgroundColor(color);
+  if (hovered_ == hovered)
+    return;
+  hovered_ = hovered;
+  if (!searchHit_ || !titleWidth_)
+    return;
+  lastResultTitle_ = makeResultTitle(*searchHit_, termColor(), *titleWidth_);
+  button->setResult(*lastResultTitle_, attrPageLabel_);
 }
 
 void ContentMatchItemCellView::layoutTitle()
@@ -168,7 +184,7 @@ void ContentMatchItemCellView::layoutTitle()
   bool changed = false;
   // The title depends only on the hit and the width: it is made again only for a new width.
   if (const CGFloat width = button->frame().width(); searchHit_ && titleWidth_ != width) {
-    auto title = makeResultTitle(*searchHit_, paletteBrandPrimary(), width);
+    auto title = makeResultTitle(*searchHit_, termColor(), width);
     titleWidth_ = width;
     if (!lastResultTitle_ || !sameStyledText(*lastResultTitle_, title)) {
       button->setAccessibilityLabel(title.string());

@@ -187,6 +187,33 @@ TEST_F(HitRow, AReusedRowCallsOnlyItsNewCallbacksAndFollowsItsWidth)
   EXPECT_EQ(take(), Calls{}) << "nothing changed";
 }
 
+// The row under the pointer takes the hover colour, the terms' own colour on a white row:
+// a term must still stand out from the row, in bold.
+TEST_F(HitRow, UnderThePointerTheTermsStayReadableAndBold)
+{
+  const auto hit = std::make_shared<Hit>(Hit::LocatedTerms{{"The ", "heart"}, {" beats", ""}});
+  configure(hit, "1", false, "one");
+  const auto rgb = [](const std::shared_ptr<NSColor>& colour) {
+    return std::vector<int>{int(colour->redComponent() * 255 + 0.5), int(colour->greenComponent() * 255 + 0.5),
+                            int(colour->blueComponent() * 255 + 0.5)};
+  };
+  const auto termColour = [&] {
+    const auto title = cell->titleButton()->resultsTitle();
+    return std::any_cast<std::shared_ptr<NSColor>>(title->attribute(NSAttributedString::Key::foregroundColor, 5, nullptr));
+  };
+  for (const bool hovered : {false, true, false}) {
+    if (hovered)
+      cell->titleButton()->enteredTrackingArea().send();
+    else
+      cell->titleButton()->leftTrackingArea().send(NSPoint{});
+    SCOPED_TRACE(hovered ? "under the pointer" : "left");
+    EXPECT_EQ(rgb(cell->titleButton()->backgroundColor()), rgb(hovered ? paletteHoverBackgroundColor() : paletteAllOnes()));
+    EXPECT_NE(rgb(termColour()), rgb(cell->titleButton()->backgroundColor()));
+    EXPECT_EQ(bold(*cell->titleButton()->resultsTitle()), std::vector<std::string>{"heart"});
+  }
+  EXPECT_EQ(rgb(termColour()), rgb(paletteBrandPrimary())) << "its own colour again";
+}
+
 struct ChapterRow : ::testing::Test {
   ChapterRow()
   {

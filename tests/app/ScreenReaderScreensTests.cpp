@@ -101,9 +101,9 @@ TEST(ScreenReaderOnTheApplication, HearsTheTableOfContentsAsATreeWhoseEntriesTel
   steps << openBookSteps()                         // 3-8
         << "dump"                                  // 9
         << "focus Part One: Reading the Shore"     // 10
-        << "key Up"                                // 11
-        << "key space"                             // 12
-        << "key Down"                              // 13
+        << "key Up until focus:"                   // 11
+        << "key space until object:state-changed:expanded" // 12
+        << "key Down until focus:"                 // 13
         << "dump"                                  // 14
         << quitSteps();
   const auto reading = readApplication(display, LEXISHELF_SOURCE_DIR, steps);

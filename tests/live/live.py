@@ -317,6 +317,35 @@ class Desktop:
         origin = window.translate_coords(self.x.screen().root, 0, 0)
         return (-origin.x, -origin.y, geometry.width, geometry.height)
 
+    def pid_at(self, x, y):
+        """The process of the window the screen shows at a point: the topmost shown
+        window there (a window manager's frame stands for the client inside it, a menu
+        for itself), or None where only the desktop shows."""
+        root = self.x.screen().root
+        pid_atom = self.x.intern_atom("_NET_WM_PID")
+
+        def pid_in(window, depth):
+            with contextlib.suppress(Exception):
+                pid = window.get_full_property(pid_atom, X.AnyPropertyType)
+                if pid:
+                    return pid.value[0]
+                if depth > 0:
+                    for child in window.query_tree().children:
+                        found = pid_in(child, depth - 1)
+                        if found is not None:
+                            return found
+            return None
+        for window in reversed(root.query_tree().children):
+            try:
+                if window.get_attributes().map_state != X.IsViewable:
+                    continue
+                geometry = window.get_geometry()
+            except Exception:  # gone meanwhile
+                continue
+            if geometry.x <= x < geometry.x + geometry.width and geometry.y <= y < geometry.y + geometry.height:
+                return pid_in(window, 3)
+        return None
+
     def active_window(self):
         reply = self.x.screen().root.get_full_property(self.x.intern_atom("_NET_ACTIVE_WINDOW"), X.AnyPropertyType)
         return reply.value[0] if reply and len(reply.value) else None
@@ -722,6 +751,13 @@ class Application:
         screen = self.desktop.size
         if not (0 <= point[0] < screen[0] and 0 <= point[1] < screen[1]):
             raise LiveFailure("%r lies off the screen at %r: scroll it into view first" % (node, point))
+        # The application can take a window as shown that the screen does not show (one
+        # the window manager lost, or that it keeps under another): the click would land
+        # on whatever shows there instead.
+        shown = self.desktop.pid_at(*point)
+        if shown != self.pid():
+            raise LiveFailure("%r is shown at %r to assistive technologies, but the screen shows %s there"
+                              % (node, point, "another program's window" if shown else "no window of the application"))
         self.desktop.click(point[0], point[1], button=button, count=count)
         return point
 

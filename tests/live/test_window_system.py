@@ -55,13 +55,23 @@ class WindowFrame(LiveTestCase):
             self.library()
             frame = self.settled_frame()
             self.assertEqual(frame, moved, "launch %d opens where the window was left" % (launch + 2))
+            self.shows_content(launch + 2)
             if launch == 1:
                 # A book in a tab: the tab bar takes its room inside the same frame.
                 self.open_first_book()
                 self.assertEqual(self.settled_frame(), moved, "the tab bar does not move the window")
-                self.switch_tab(0)
+                self.switch_tab(1 - self.selected_tab())
                 self.assertEqual(self.settled_frame(), moved, "switching tabs does not move the window")
-                self.switch_tab(1)
+                self.switch_tab(1 - self.selected_tab())
+            if launch == 2:
+                # Left on the library's tab with the book open beside it: the next start
+                # shows the window as it was left, the book in its tab again.
+                self.switch_tab(0)
+                self.picture("library-tab-before-quit")
+            if launch == 3:
+                self.picture("after-quitting-on-the-library-tab")
+                tabs = wait_until(lambda: app.find_all(role="page tab"), "the tabs again", app=app)
+                self.assertEqual(len(tabs), 2, "the library and the book")
             self.quit()
 
     def test_a_frame_saved_off_the_screen_comes_back_onto_it(self):
@@ -146,6 +156,17 @@ class WindowFrame(LiveTestCase):
         wait_until(lambda: app.find(role="filler", name="Downloaded Book"), "the download", app=app)
         app.click_named(role="panel", pattern=r"^Book card for A Field Guide")
         app.wait(role="push button", name="More book options", seconds=live.STEP_SECONDS * 2)
+
+    def shows_content(self, launch):
+        """The window paints what it holds: a window the desktop shows but the
+        application never draws into stays black."""
+        box = self.app.main_window()[3]
+        wait_until(lambda: live.black_share(self.desktop.screenshot(), box) < 0.5,
+                   "launch %d's window to show its content (it stays black)" % launch, app=self.app)
+
+    def selected_tab(self):
+        tabs = wait_until(lambda: self.app.find_all(role="page tab"), "the tabs", app=self.app)
+        return next(index for index, tab in enumerate(tabs) if tab.has_state("selected"))
 
     def switch_tab(self, index):
         app = self.app

@@ -132,6 +132,14 @@ TEST_F(BridgeFixture, TheTreeFollowsTheModel)
   EXPECT_TRUE(of(*more)->state().checked);
   more->setState(NSControlStateValue::off);
   EXPECT_FALSE(of(*more)->state().checked);
+  // A plain button drawn as a tab is chosen while its state is on.
+  open->setAccessibilityRoleDescription("tab");
+  EXPECT_TRUE(of(*open)->state().selectable);
+  EXPECT_FALSE(of(*open)->state().selected);
+  open->setState(NSControlStateValue::on);
+  EXPECT_TRUE(of(*open)->state().selected);
+  open->setAccessibilityRoleDescription({});
+  open->setState(NSControlStateValue::off);
 
   group->setAccessibilityElement(true);
   group->setAccessibilityRole(NSAccessibilityGroupRole);

@@ -32,6 +32,9 @@ Steps:
                 registry's key synthesis: a key name (Tab, space, Down, Return, Escape,
                 ...) or one character; then takes the events heard until the
                 application has been quiet for a moment
+  key KEY until TYPE
+                the same, taking events until one whose type starts with TYPE has
+                been heard and the application has been quiet after it
   type TEXT     types TEXT as the desktop's keyboard does, then takes the events
                 heard until the application has been quiet for a moment
   wait NAME     waits until an object named NAME is in the tree, and takes the events
@@ -171,14 +174,19 @@ def keysym(name):
     return symbol
 
 
-def quiet(heard, first_seconds=3.0, quiet_seconds=0.5):
-    """Pumps events until the application has sent some and then none for a moment."""
+def quiet(heard, first_seconds=3.0, quiet_seconds=0.5, until=None):
+    """Pumps events until the application has sent some and then none for a moment;
+    with `until`, not before an event whose type starts with it has been heard (a busy
+    machine can leave more than a moment between the events of one key)."""
     start = time.monotonic()
     count, last = len(heard), time.monotonic()
     while time.monotonic() - start < GUARD_SECONDS:
         pump()
         if len(heard) != count:
             count, last = len(heard), time.monotonic()
+        if until is not None and not any(event["type"].startswith(until) for event in heard):
+            time.sleep(0.02)
+            continue
         now = time.monotonic()
         if count == 0 and now - start > first_seconds:
             return
@@ -468,8 +476,9 @@ def main():
                 result["steps"].append({"step": step, "events": list(heard)})
                 heard.clear()
             elif step.startswith("key "):
-                Atspi.generate_keyboard_event(keysym(step[len("key "):]), None, Atspi.KeySynthType.PRESSRELEASE | Atspi.KeySynthType.SYM)
-                quiet(heard)
+                key, _, until = step[len("key "):].partition(" until ")
+                Atspi.generate_keyboard_event(keysym(key), None, Atspi.KeySynthType.PRESSRELEASE | Atspi.KeySynthType.SYM)
+                quiet(heard, until=until or None)
                 result["steps"].append({"step": step, "events": list(heard)})
                 heard.clear()
             elif step.startswith("type "):

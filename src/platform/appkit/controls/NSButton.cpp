@@ -231,7 +231,9 @@ std::any NSButton::accessibilityValue() const
 {
   if (explicitAccessibilityValue().has_value())
     return explicitAccessibilityValue();
-  if (buttonCell_->showsState() || accessibilityRole() == NSAccessibilityDisclosureTriangleRole)
+  // A tab's value says whether it is the chosen one, whatever kind of button draws it.
+  if (buttonCell_->showsState() || accessibilityRole() == NSAccessibilityDisclosureTriangleRole ||
+      accessibilityRoleDescription() == "tab")
     return long(state());
   return {};
 }

@@ -238,6 +238,10 @@ void addRoleStates(const NSAccessibilityProtocol& element, QAccessible::Role rol
     state.checked = value == 1.0;
     state.checkStateMixed = value == -1.0;
     break;
+  case QAccessible::PageTab:
+    state.selectable = true;
+    state.selected = value == 1.0;
+    break;
   case QAccessible::EditableText:
     state.editable = true;
     state.multiLine = element.accessibilityRole() == NSAccessibilityTextAreaRole;

@@ -118,12 +118,33 @@ NSSize pointSize(const detail::ImageData& data)
 
 QImage detail::ImageData::rendered(int pixelWidth, int pixelHeight) const
 {
+  if (handler) {
+    QImage image(std::max(1, pixelWidth), std::max(1, pixelHeight), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (handlerSize.width <= 0 || handlerSize.height <= 0)
+      return image;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(image.width() / handlerSize.width, image.height() / handlerSize.height);
+    if (!handlerFlipped)
+      painter.setTransform(detail::Geometry::flipTransform(handlerSize.height), true);
+    auto context = std::make_shared<NSGraphicsContext>(std::make_shared<detail::GraphicsPort>(painter, handlerFlipped));
+    auto previous = NSGraphicsContext::current();
+    NSGraphicsContext::setCurrent(context);
+    handler(NSRect{0, 0, handlerSize.width, handlerSize.height});
+    context->port().unwind();
+    NSGraphicsContext::setCurrent(std::move(previous));
+    // Done before the image leaves: a painter must never outlive, or follow, its device.
+    painter.end();
+    return image;
+  }
   if (svg.isEmpty())
     return bitmap;
   QImage image(std::max(1, pixelWidth), std::max(1, pixelHeight), QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   QSvgRenderer(svg).render(&painter);
+  painter.end();
   return image;
 }
 
@@ -139,6 +160,14 @@ NSImage::NSImage(NSSize size) : data_(std::make_shared<detail::ImageData>()), si
                          QImage::Format_ARGB32_Premultiplied);
   data_->bitmap.fill(Qt::transparent);
   blank_ = true;
+}
+
+NSImage::NSImage(NSSize size, bool flipped, DrawingHandler drawingHandler)
+    : data_(std::make_shared<detail::ImageData>()), size_(size), cacheKey_(nextCacheKey())
+{
+  data_->handler = std::move(drawingHandler);
+  data_->handlerSize = size;
+  data_->handlerFlipped = flipped;
 }
 
 NSImage::~NSImage()
@@ -203,7 +232,10 @@ std::shared_ptr<NSImage> NSImage::initWithCGImage(const CGImage& image, NSSize s
   return std::shared_ptr<NSImage>(new NSImage(data, size));
 }
 
-bool NSImage::isValid() const { return size_.width > 0 && size_.height > 0 && (!data_->bitmap.isNull() || !data_->svg.isEmpty()); }
+bool NSImage::isValid() const
+{
+  return size_.width > 0 && size_.height > 0 && (data_->handler || !data_->bitmap.isNull() || !data_->svg.isEmpty());
+}
 
 std::shared_ptr<NSImage> NSImage::copy() const
 {
@@ -212,6 +244,9 @@ std::shared_ptr<NSImage> NSImage::copy() const
   data->bitmap.setDevicePixelRatio(data_->bitmap.devicePixelRatio());
   data->svg = data_->svg;
   data->isBlackGlyph = data_->isBlackGlyph;
+  data->handler = data_->handler;
+  data->handlerSize = data_->handlerSize;
+  data->handlerFlipped = data_->handlerFlipped;
   auto image = std::shared_ptr<NSImage>(new NSImage(data, size_));
   image->isTemplate_ = isTemplate_;
   image->blank_ = blank_;
@@ -225,7 +260,12 @@ void NSImage::lockFocus()
   if (focusContext_)
     return;
   const qreal scale = backingScale();
-  if (!data_->svg.isEmpty()) {
+  if (data_->handler) {
+    // Drawing into it fixes what the handler draws now.
+    data_->bitmap = data_->rendered(int(std::ceil(size_.width * scale)), int(std::ceil(size_.height * scale)));
+    data_->bitmap.setDevicePixelRatio(scale);
+    data_->handler = nullptr;
+  } else if (!data_->svg.isEmpty()) {
     data_->bitmap = data_->rendered(int(std::ceil(size_.width * scale)), int(std::ceil(size_.height * scale)));
     data_->bitmap.setDevicePixelRatio(scale);
     data_->svg.clear();

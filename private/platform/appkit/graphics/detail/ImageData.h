@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include "platform/appkit/graphics/AppKitTypes.h"
+
+#include <functional>
 #include <memory>
 
 class QSvgRenderer;
@@ -18,6 +21,12 @@ struct ImageData {
   // dark appearance, as an asset's dark variant would be.
   bool isBlackGlyph = false;
   std::unique_ptr<QPainter> focusPainter;
+  // An image drawn afresh by a handler each time it is needed, at the size in points
+  // the handler draws in: the colours it sets resolve against the appearance in force
+  // then, so the image follows each change of look.
+  std::function<bool(const NSRect&)> handler;
+  NSSize handlerSize;
+  bool handlerFlipped = false;
 
   // The image rendered for a target of `pixelWidth` × `pixelHeight` device pixels.
   QImage rendered(int pixelWidth, int pixelHeight) const;

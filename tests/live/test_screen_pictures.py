@@ -1,0 +1,188 @@
+"""Each screen as a person sees it, in the light and the dark look, switched with
+View > Appearance while the application runs: every icon drawn in its own box, every
+popup whole on the screen. A picture of each screen in each look lands under
+<build>/live-pictures/ScreenPictures-test_each_screen_in_both_looks/."""
+
+import live
+from live import LiveTestCase, wait_until
+
+BOOK = "A Field Guide to Tidepools"
+
+# The sidebar's entries, their icons at the leading edge of each button.
+SIDEBAR = ("Home", "Search", "Explore", "My Account", "Help", "Feedback", "Sign Out")
+
+
+def luminance(pixel):
+    r, g, b = pixel[:3]
+    return 0.299 * r + 0.587 * g + 0.114 * b
+
+
+def ink_share(image, box, contrast=60):
+    """The share of a box's pixels that stand out from the box's own background (its
+    most common shade) by at least `contrast` levels of luminance: an icon drawn in a
+    colour near its background's (white on white, black on dark grey) has almost none."""
+    x, y, w, h = box
+    region = image.crop((max(0, x), max(0, y), min(image.width, x + w), min(image.height, y + h)))
+    shades = [luminance(p) for p in region.getdata()]
+    if not shades:
+        return 0.0
+    counts = {}
+    for shade in shades:
+        counts[int(shade) // 8] = counts.get(int(shade) // 8, 0) + 1
+    background = max(counts, key=counts.get) * 8 + 4
+    return sum(1 for shade in shades if abs(shade - background) >= contrast) / len(shades)
+
+
+def inside(frame, screen):
+    x, y, w, h = frame
+    return x >= 0 and y >= 0 and x + w <= screen[0] and y + h <= screen[1]
+
+
+class ScreenPictures(LiveTestCase):
+    def test_each_screen_in_both_looks(self):
+        app = self.app
+        app.launch()
+        self.sign_in()
+        self.screens("light")
+        self.switch_look("Dark")
+        self.screens("dark")
+        # Back to light without a restart: the icons take the light look again.
+        self.switch_look("Light")
+        self.show_home()
+        self.assert_icons_drawn(self.sidebar_icons(), "light again")
+        self.picture("home-light-again")
+        self.quit()
+
+    def switch_look(self, name):
+        """View > Appearance > Light or Dark, then waits until the sidebar's empty
+        stretch below Favorites shows the new look."""
+        app = self.app
+        app.click(app.wait(role="menu item", name="View"))
+        app.click(app.wait(role="menu item", name="Appearance"))
+        app.click(app.wait(role="menu item", name=name))
+        x, y, w, h = app.settled_extents(app.wait(role="push button", name="Favorites"))
+        box = (x, y + h + 20, w, 40)
+
+        def shown():
+            image = self.desktop.screenshot()
+            shade = sum(luminance(p) for p in image.crop((box[0], box[1], box[0] + box[2], box[1] + box[3])).getdata())
+            shade /= box[2] * box[3]
+            return shade < 100 if name == "Dark" else shade > 180
+        wait_until(shown, "the sidebar in the %s look" % name, app=app)
+
+    # -- the screens, in the order a person passes through them
+
+    def screens(self, look):
+        self.show_home()
+        self.assert_icons_drawn(self.sidebar_icons(), "home " + look)
+        self.picture("home-" + look)
+
+        self.show_library()
+        self.assert_icons_drawn(self.sidebar_icons() + self.library_icons(), "library " + look)
+        self.picture("library-" + look)
+
+        self.show_reader()
+        self.assert_icons_drawn(self.toolbar_icons(), "reader " + look)
+        self.picture("reader-" + look)
+
+        self.popup("toc-menu-" + look, lambda: self.app.click_named("More book options", role="push button"),
+                   lambda: self.app.find(role="push button", name="Citation") or
+                   self.app.find(role="menu item", name="Citation"))
+        self.popup("reader-preferences-" + look,
+                   lambda: self.app.click_named("Reader Preferences", role="push button"),
+                   lambda: self.app.find(role="push button", name="Reset to publisher format"))
+        self.popup("about-" + look, self.open_about, lambda: self.app.find(role="frame", name="About Lexishelf"))
+        self.app.click_named("My Library", role="page tab")
+        self.app.assert_idle()
+
+    def show_home(self):
+        self.app.click_named("Home", role="push button")
+        self.app.wait(role="heading", contains="Welcome to Lexishelf")
+
+    def show_library(self):
+        self.app.click_named("My Library", role="push button")
+        self.app.wait_quiet(role="panel", pattern=r"^Book card for ")
+
+    def show_reader(self):
+        app = self.app
+        tab = app.find(role="page tab", name=BOOK)
+        if tab is None:
+            # A book in the cloud downloads at the first click and opens at the second.
+            app.click_named(role="panel", pattern=r"^Book card for " + BOOK)
+            wait_until(lambda: app.find(role="filler", name="Downloaded Book"), "the download", app=app)
+            app.click_named(role="panel", pattern=r"^Book card for " + BOOK)
+        else:
+            app.click(tab)
+        app.wait(role="push button", name="More book options", seconds=live.STEP_SECONDS * 2)
+        app.wait_quiet(role="push button", name="Reader Preferences")
+
+    def open_about(self):
+        app = self.app
+        app.click(app.wait(role="menu item", name="Lexishelf"))
+        app.click(app.wait(role="menu item", pattern=r"^About Lexishelf"))
+
+    def popup(self, picture, open_it, shown):
+        """Opens a popup, checks that it and any other window that opened meanwhile lie
+        whole on the screen, takes its picture and closes it with Escape."""
+        app = self.app
+        before = {window[0].id for window in app.windows()}
+        open_it()
+        node = wait_until(shown, picture + " shown", app=app)
+        own = wait_until(lambda: app.window_of(node), "the window of " + picture, app=app)
+        self.assertNotIn(own[0].id, before, "%s opens a window of its own" % picture)
+        for window in app.windows():
+            if window[0].id not in before:
+                frame = self.desktop.frame_of(window[0])
+                self.assertTrue(inside(frame, self.screen), "%s: %r lies whole on the screen" % (picture, frame))
+        self.picture(picture)
+        self.desktop.key("Escape")
+        wait_until(lambda: not any(window[0].id == own[0].id for window in app.windows()), picture + " closed",
+                   app=app)
+
+    # -- what each screen's icons are
+
+    def buttons(self, names):
+        """The boxes of the named push buttons, found in one walk of the tree."""
+        def found():
+            shown = {node.name: node.extents() for node in self.app.find_all(role="push button") if node.name in names}
+            return shown if all(name in shown for name in names) else None
+        shown = wait_until(found, "the buttons %r" % (names,), app=self.app)
+        return [(name, shown[name]) for name in names]
+
+    def sidebar_icons(self):
+        # The sidebar holds still once its first entry does.
+        self.app.settled_extents(self.app.wait(role="push button", name=SIDEBAR[0]))
+        return [(name, (x + 8, y + 2, 36, h - 4)) for name, (x, y, w, h) in self.buttons(SIDEBAR)]
+
+    def library_icons(self):
+        app = self.app
+        boxes = [(node.name, node.extents()) for node in app.find_all(role="push button", pattern=r"^Book options for: ")]
+        self.assertTrue(boxes, "the cards' option buttons")
+        store = [node for node in app.find_all(role="push button", name="Store") if node.extents()[0] > 300]
+        self.assertTrue(store, "the Store tag over the shelf")
+        x, y, w, h = store[0].extents()
+        boxes.append(("Store tag", (x, y, 30, h)))
+        return boxes
+
+    def toolbar_icons(self):
+        return self.buttons(("Reader Preferences", "More Options"))
+
+    def assert_icons_drawn(self, boxes, where, seconds=5):
+        """Waits a few seconds at most for every icon to stand out from its background:
+        a change of look may take a turn or two to reach the screen, never longer."""
+        def blank_icons():
+            image = self.desktop.screenshot()
+            return [(name, round(ink_share(image, box), 3)) for name, box in boxes
+                    if box[1] + box[3] <= self.screen[1] and ink_share(image, box) < 0.01]
+        last = []
+
+        def all_drawn():
+            last[:] = blank_icons()
+            return not last
+        try:
+            wait_until(all_drawn, "every icon drawn", seconds=seconds, app=self.app)
+        except live.LiveFailure:
+            self.fail("icons that do not stand out from their background (%s): %r" % (where, last))
+
+if __name__ == "__main__":
+    live.main()

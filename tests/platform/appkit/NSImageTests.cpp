@@ -132,6 +132,34 @@ TEST(NSImageTest, NamedBlackGlyphsTakeTheLabelColourInTheDarkAppearance)
   }
 }
 
+// Artwork with a variant for the dark look (the logo's dark lettering would vanish on a
+// dark window) is one image that draws the variant of the look in force, each time.
+TEST(NSImageTest, ANamedImageWithADarkVariantDrawsTheVariantOfEachLook)
+{
+  auto logo = NSImage::imageNamed("logo_sign_in");
+  ASSERT_TRUE(logo && logo->isValid());
+  const auto lightLetters = [&](const NSAppearance::Name& look) {
+    DrawingFixture surface(240, 64, true);
+    NSAppearance::named(look)->performAsCurrentDrawingAppearance(
+        [&] { surface.draw([&] { logo->draw(NSRect(0, 0, 240, 64)); }); });
+    int light = 0, dark = 0;
+    for (int y = 16; y < 48; ++y)
+      for (int x = 80; x < 236; ++x) {
+        const QColor ink = surface.at(x, y);
+        if (ink.alpha() > 150)
+          ++(ink.lightness() > 160 ? light : dark);
+      }
+    return std::pair{light, dark};
+  };
+  for (const auto& look : {NSAppearance::Name::aqua, NSAppearance::Name::darkAqua, NSAppearance::Name::aqua}) {
+    const auto [light, dark] = lightLetters(look);
+    const bool darkLook = look == NSAppearance::Name::darkAqua;
+    EXPECT_GT(darkLook ? light : dark, 150) << "the lettering is drawn, " << look.rawValue;
+    EXPECT_EQ(darkLook ? dark : light, 0) << "in the lettering of its own look, " << look.rawValue;
+  }
+  EXPECT_EQ(NSImage::imageNamed("logo_sign_in"), logo);
+}
+
 TEST(NSImageTest, CacheKeysAreNeverShared)
 {
   auto a = std::make_shared<NSImage>(NSSize{1, 1});
@@ -352,51 +380,4 @@ TEST(NSImageTest, AColourSwatchFillsTheImageForTheDrawingAppearance)
     EXPECT_TRUE(isRed(surface.at(2, 2))) << "the fill set before the swatch still fills";
   }
   drawSwatch(*NSColor::white(), NSRect(0, 0, 4, 4)); // without a context: nothing
-}
-
-// An image made by a drawing handler draws afresh each time: a colour of the palette it
-// sets takes the look in force then, its origin is where the image says, and it draws
-// as finely as the target needs. Drawing into it with lockFocus fixes its pixels.
-TEST(NSImageTest, AHandlerImageDrawsAfreshInTheLookInForce)
-{
-  const auto ink = NSColor::colorWithName("TestInk", [](const NSAppearance& appearance) {
-    return appearance.isDark() ? NSColor::colorWithWhite(0.9, 1) : NSColor::colorWithWhite(0.1, 1);
-  });
-  for (const bool flipped : {false, true}) {
-    int calls = 0;
-    // The handler's lower half in its own coordinates: the bottom unflipped, the top flipped.
-    auto image = std::make_shared<NSImage>(NSSize{10, 10}, flipped, [&](const NSRect& destination) {
-      ++calls;
-      EXPECT_EQ(destination, NSRect(0, 0, 10, 10));
-      ink->set();
-      NSRectFill(NSRect(0, 0, 10, 5));
-      return true;
-    });
-    ASSERT_TRUE(image->isValid());
-    for (const auto& name : {NSAppearance::Name::aqua, NSAppearance::Name::darkAqua}) {
-      const bool dark = name == NSAppearance::Name::darkAqua;
-      DrawingFixture surface(40, 40, false);
-      NSAppearance::named(name)->performAsCurrentDrawingAppearance(
-          [&] { surface.draw([&] { image->draw(NSRect(0, 0, 40, 40)); }); });
-      const QColor filled = surface.at(20, flipped ? 30 : 10);
-      const QColor empty = surface.at(20, flipped ? 10 : 30);
-      EXPECT_EQ(filled.alpha(), 255) << (flipped ? "flipped " : "") << (dark ? "dark" : "light");
-      EXPECT_EQ(filled.lightness() > 128, dark) << (flipped ? "flipped " : "") << (dark ? "dark" : "light");
-      EXPECT_EQ(empty.alpha(), 0);
-      // Drawn four times larger, the edge between the halves stays sharp.
-      EXPECT_EQ(surface.at(20, flipped ? 20.5 : 19.5).alpha(), 255);
-      EXPECT_EQ(surface.at(20, flipped ? 19.5 : 20.5).alpha(), 0);
-    }
-    EXPECT_EQ(calls, 2) << "once per drawing";
-    auto copy = image->copy();
-    NSAppearance::named(NSAppearance::Name::aqua)->performAsCurrentDrawingAppearance([&] {
-      copy->lockFocus();
-      copy->unlockFocus();
-    });
-    DrawingFixture after(10, 10, false);
-    NSAppearance::named(NSAppearance::Name::darkAqua)->performAsCurrentDrawingAppearance(
-        [&] { after.draw([&] { copy->draw(NSRect(0, 0, 10, 10)); }); });
-    EXPECT_LT(after.at(5, flipped ? 7 : 2).lightness(), 128) << "fixed as it was drawn into, in the light look";
-    EXPECT_EQ(calls, 3);
-  }
 }

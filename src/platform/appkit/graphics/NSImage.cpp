@@ -118,33 +118,12 @@ NSSize pointSize(const detail::ImageData& data)
 
 QImage detail::ImageData::rendered(int pixelWidth, int pixelHeight) const
 {
-  if (handler) {
-    QImage image(std::max(1, pixelWidth), std::max(1, pixelHeight), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    if (handlerSize.width <= 0 || handlerSize.height <= 0)
-      return image;
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(image.width() / handlerSize.width, image.height() / handlerSize.height);
-    if (!handlerFlipped)
-      painter.setTransform(detail::Geometry::flipTransform(handlerSize.height), true);
-    auto context = std::make_shared<NSGraphicsContext>(std::make_shared<detail::GraphicsPort>(painter, handlerFlipped));
-    auto previous = NSGraphicsContext::current();
-    NSGraphicsContext::setCurrent(context);
-    handler(NSRect{0, 0, handlerSize.width, handlerSize.height});
-    context->port().unwind();
-    NSGraphicsContext::setCurrent(std::move(previous));
-    // Done before the image leaves: a painter must never outlive, or follow, its device.
-    painter.end();
-    return image;
-  }
   if (svg.isEmpty())
     return bitmap;
   QImage image(std::max(1, pixelWidth), std::max(1, pixelHeight), QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   QSvgRenderer(svg).render(&painter);
-  painter.end();
   return image;
 }
 
@@ -162,19 +141,38 @@ NSImage::NSImage(NSSize size) : data_(std::make_shared<detail::ImageData>()), si
   blank_ = true;
 }
 
-NSImage::NSImage(NSSize size, bool flipped, DrawingHandler drawingHandler)
-    : data_(std::make_shared<detail::ImageData>()), size_(size), cacheKey_(nextCacheKey())
-{
-  data_->handler = std::move(drawingHandler);
-  data_->handlerSize = size;
-  data_->handlerFlipped = flipped;
-}
-
 NSImage::~NSImage()
 {
   if (focusContext_)
     unlockFocus();
 }
+
+namespace {
+
+// The artwork for the appearance in force: the dark variant while it is dark, if any.
+const detail::ImageData& inLook(const detail::ImageData& data)
+{
+  return data.dark && NSAppearance::current()->isDark() ? *data.dark : data;
+}
+
+// The first file of the name present decides: a damaged one gives none, with a logged reason.
+std::shared_ptr<detail::ImageData> namedArtwork(const std::filesystem::path& folder, const std::string& name)
+{
+  for (const char* suffix : {"@2x.png", ".png", ".svg"}) {
+    const auto path = folder / (name + suffix);
+    if (!std::filesystem::exists(path))
+      continue;
+    auto data = decodeOrReport(readFile(path), "The image file " + path.string());
+    if (data && std::string(suffix) == "@2x.png")
+      data->bitmap.setDevicePixelRatio(2);
+    if (data)
+      data->isBlackGlyph = !data->svg.isEmpty() && paintsOnlyBlack(data->svg);
+    return data;
+  }
+  return nullptr;
+}
+
+} // namespace
 
 std::shared_ptr<NSImage> NSImage::imageNamed(const std::string& name)
 {
@@ -186,18 +184,11 @@ std::shared_ptr<NSImage> NSImage::imageNamed(const std::string& name)
   // Names come from code, but never let one leave the images folder.
   if (!name.empty() && name.find('/') == std::string::npos && name.front() != '.') {
     const std::filesystem::path folder = std::filesystem::path(LEXISHELF_RESOURCES_DIR) / "images";
-    // The first file present decides: a damaged one gives none, with a logged reason.
-    for (const char* suffix : {"@2x.png", ".png", ".svg"}) {
-      const auto path = folder / (name + suffix);
-      if (!std::filesystem::exists(path))
-        continue;
-      if (auto data = decodeOrReport(readFile(path), "The image file " + path.string())) {
-        if (std::string(suffix) == "@2x.png")
-          data->bitmap.setDevicePixelRatio(2);
-        data->isBlackGlyph = !data->svg.isEmpty() && paintsOnlyBlack(data->svg);
-        image = std::shared_ptr<NSImage>(new NSImage(data, pointSize(*data)));
-      }
-      break;
+    if (auto data = namedArtwork(folder, name)) {
+      data->dark = namedArtwork(folder, name + "~dark");
+      if (data->dark)
+        data->isBlackGlyph = false;
+      image = std::shared_ptr<NSImage>(new NSImage(data, pointSize(*data)));
     }
   }
   loaded.emplace(name, image);
@@ -232,10 +223,7 @@ std::shared_ptr<NSImage> NSImage::initWithCGImage(const CGImage& image, NSSize s
   return std::shared_ptr<NSImage>(new NSImage(data, size));
 }
 
-bool NSImage::isValid() const
-{
-  return size_.width > 0 && size_.height > 0 && (data_->handler || !data_->bitmap.isNull() || !data_->svg.isEmpty());
-}
+bool NSImage::isValid() const { return size_.width > 0 && size_.height > 0 && (!data_->bitmap.isNull() || !data_->svg.isEmpty()); }
 
 std::shared_ptr<NSImage> NSImage::copy() const
 {
@@ -244,9 +232,7 @@ std::shared_ptr<NSImage> NSImage::copy() const
   data->bitmap.setDevicePixelRatio(data_->bitmap.devicePixelRatio());
   data->svg = data_->svg;
   data->isBlackGlyph = data_->isBlackGlyph;
-  data->handler = data_->handler;
-  data->handlerSize = data_->handlerSize;
-  data->handlerFlipped = data_->handlerFlipped;
+  data->dark = data_->dark;
   auto image = std::shared_ptr<NSImage>(new NSImage(data, size_));
   image->isTemplate_ = isTemplate_;
   image->blank_ = blank_;
@@ -260,15 +246,12 @@ void NSImage::lockFocus()
   if (focusContext_)
     return;
   const qreal scale = backingScale();
-  if (data_->handler) {
-    // Drawing into it fixes what the handler draws now.
-    data_->bitmap = data_->rendered(int(std::ceil(size_.width * scale)), int(std::ceil(size_.height * scale)));
-    data_->bitmap.setDevicePixelRatio(scale);
-    data_->handler = nullptr;
-  } else if (!data_->svg.isEmpty()) {
-    data_->bitmap = data_->rendered(int(std::ceil(size_.width * scale)), int(std::ceil(size_.height * scale)));
+  if (!data_->svg.isEmpty() || data_->dark) {
+    // Drawing into it fixes the artwork of the look in force.
+    data_->bitmap = inLook(*data_).rendered(int(std::ceil(size_.width * scale)), int(std::ceil(size_.height * scale)));
     data_->bitmap.setDevicePixelRatio(scale);
     data_->svg.clear();
+    data_->dark.reset();
     data_->isBlackGlyph = false;
   } else if (blank_ && data_->bitmap.devicePixelRatio() != scale) {
     data_->bitmap = QImage(std::max(1, int(std::ceil(size_.width * scale))),
@@ -311,7 +294,7 @@ void NSImage::draw(const NSRect& in, const NSRect& from, NSCompositingOperation 
   const QTransform& t = port.painter().worldTransform();
   const qreal ratio = port.painter().device()->devicePixelRatioF();
   const qreal sx = ratio * std::hypot(t.m11(), t.m12()), sy = ratio * std::hypot(t.m21(), t.m22());
-  QImage pixels = data_->rendered(int(std::ceil(in.width() * sx)), int(std::ceil(in.height() * sy)));
+  QImage pixels = inLook(*data_).rendered(int(std::ceil(in.width() * sx)), int(std::ceil(in.height() * sy)));
   if (data_->isBlackGlyph && NSAppearance::current()->isDark()) {
     const CGColor ink = NSColor::labelColor()->cgColor();
     QPainter recolour(&pixels);
@@ -338,7 +321,7 @@ void NSImage::draw(NSPoint at, const NSRect& from, NSCompositingOperation operat
 
 NSImage::Bytes NSImage::tiffRepresentation() const
 {
-  const QImage pixels = data_->rendered(int(std::ceil(size_.width)), int(std::ceil(size_.height)));
+  const QImage pixels = inLook(*data_).rendered(int(std::ceil(size_.width)), int(std::ceil(size_.height)));
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -351,7 +334,7 @@ std::shared_ptr<CGImage> NSImage::cgImage() const
   if (!isValid())
     return nullptr;
   auto data = std::make_shared<detail::CGImageData>();
-  data->image = data_->rendered(int(std::ceil(size_.width)), int(std::ceil(size_.height)));
+  data->image = inLook(*data_).rendered(int(std::ceil(size_.width)), int(std::ceil(size_.height)));
   data->image.setDevicePixelRatio(1);
   return std::make_shared<CGImage>(std::move(data));
 }

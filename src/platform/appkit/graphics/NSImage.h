@@ -4,7 +4,6 @@
 #include "platform/appkit/graphics/NSGraphicsContext.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,11 +30,6 @@ public:
   static std::shared_ptr<NSImage> initWithCGImage(const CGImage& image, NSSize size = {});
   // A transparent image to draw into with lockFocus.
   explicit NSImage(NSSize size);
-  // An image the handler draws each time the image is drawn, in the current appearance
-  // and at the scale of the target, into the rectangle (0, 0, size); flipped puts the
-  // origin at the top left. Colours it sets thus follow each change of look.
-  using DrawingHandler = std::function<bool(const NSRect& destination)>;
-  NSImage(NSSize size, bool flipped, DrawingHandler drawingHandler);
   ~NSImage();
 
   NSSize size() const { return size_; }

@@ -4,9 +4,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include "platform/appkit/graphics/AppKitTypes.h"
-
-#include <functional>
 #include <memory>
 
 class QSvgRenderer;
@@ -20,13 +17,10 @@ struct ImageData {
   // Named artwork painted in black alone: a glyph, drawn in the label colour for the
   // dark appearance, as an asset's dark variant would be.
   bool isBlackGlyph = false;
+  // Named artwork's own variant for the dark appearance ("name~dark" beside "name"), drawn
+  // in its place while the dark appearance is current, as an asset catalogue's would be.
+  std::shared_ptr<const ImageData> dark;
   std::unique_ptr<QPainter> focusPainter;
-  // An image drawn afresh by a handler each time it is needed, at the size in points
-  // the handler draws in: the colours it sets resolve against the appearance in force
-  // then, so the image follows each change of look.
-  std::function<bool(const NSRect&)> handler;
-  NSSize handlerSize;
-  bool handlerFlipped = false;
 
   // The image rendered for a target of `pixelWidth` × `pixelHeight` device pixels.
   QImage rendered(int pixelWidth, int pixelHeight) const;

@@ -3,7 +3,6 @@
 #include "core/mac/ui/IsDarkMode.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "platform/appkit/graphics/NSAffineTransform.h"
-#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSBezierPath.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSGraphics.h"
@@ -37,27 +36,6 @@ std::shared_ptr<NSImage> drawn(NSSize size, const std::function<void()>& drawing
   return canvas;
 }
 
-// What names a tint in the cache: a fixed colour's hex text; a colour of the palette's
-// in each look, for two palette colours that agree in one look differ in the other.
-std::string colourText(const NSColor& color)
-{
-  if (!color.isDynamic())
-    return hexString(color);
-  std::string text;
-  for (const auto& look : {NSAppearance::Name::aqua, NSAppearance::Name::darkAqua})
-    NSAppearance::named(look)->performAsCurrentDrawingAppearance([&] { text += hexString(color) + "/"; });
-  return text;
-}
-
-// A new image that runs `drawing` each time it is drawn, in the look in force then.
-std::shared_ptr<NSImage> drawnInEachLook(NSSize size, std::function<void()> drawing)
-{
-  return std::make_shared<NSImage>(size, false, [drawing = std::move(drawing)](const NSRect&) {
-    drawing();
-    return true;
-  });
-}
-
 void interpolateHigh()
 {
   if (auto context = NSGraphicsContext::current())
@@ -81,7 +59,7 @@ std::shared_ptr<NSImage> iconOnCanvas(const std::shared_ptr<NSImage>& image, con
 {
   assertMainThread("NSImage.circledIcon");
   auto icon = tinted(iconOf(image, iconSize), tint);
-  return drawnInEachLook({size, size}, [icon, circleColor, size, iconSize] {
+  return drawn({size, size}, [&] {
     if (circleColor) {
       circleColor->set();
       NSBezierPath::bezierPathWithOvalInRect({2, 2, size - 4, size - 4}).fill();
@@ -97,25 +75,19 @@ const TintedImageCache& tintedImageCache() { return cache(); }
 std::shared_ptr<NSImage> tinted(const std::shared_ptr<NSImage>& image, const std::shared_ptr<NSColor>& with)
 {
   assertMainThread("NSImage.tinted");
-  const ImageCacheItem key{image, colourText(*with)};
+  const ImageCacheItem key{image, hexString(*with)};
   auto& entries = cache();
   if (auto found = entries.find(key); found != entries.end())
     return found->second;
   if (!image->isValid())
     return image;
-  // Drawn afresh each time, so a tint in a colour of the palette follows each change of
-  // look, whenever the screen made the image.
-  const NSSize size = image->size();
-  auto silhouette = std::make_shared<NSImage>(size, false, [image, with, size](const NSRect& destination) {
-    image->draw(destination, whole(size), NSCompositingOperation::sourceOver, 1.0);
-    with->set();
-    NSRectFillUsingOperation(destination, NSCompositingOperation::sourceAtop);
-    return true;
-  });
-  silhouette->setTemplate(image->isTemplate());
-  silhouette->setAccessibilityDescription(image->accessibilityDescription());
-  entries.emplace(key, silhouette);
-  return silhouette;
+  auto copy = image->copy();
+  copy->lockFocus();
+  with->set();
+  NSRectFillUsingOperation(whole(image->size()), NSCompositingOperation::sourceAtop);
+  copy->unlockFocus();
+  entries.emplace(key, copy);
+  return copy;
 }
 
 std::shared_ptr<NSImage> resized(const std::shared_ptr<NSImage>& image, NSSize to)
@@ -208,7 +180,7 @@ std::shared_ptr<NSImage> keptRoundedCorners(const std::shared_ptr<NSImage>& imag
 std::shared_ptr<NSImage> circled(const std::shared_ptr<NSImage>& image, NSSize size)
 {
   assertMainThread("NSImage.circled");
-  return drawnInEachLook(size, [image, size] {
+  return drawn(size, [&] {
     paletteCircleOver()->set();
     NSBezierPath::bezierPathWithOvalInRect({2, 2, size.width - 4, size.width - 4}).fill();
     const NSSize own = image->size();

@@ -12,10 +12,9 @@ class NSImage;
 // Image operations of the kit. Each draws into a new image and leaves the receiver as
 // it is; those that check validity answer the receiver itself when it is not valid.
 
-// A one-colour silhouette of the image in the tint, its alpha kept, drawn each time in
-// the appearance in force so that a colour of the palette follows the look. The same image
-// object with the same colour text (a palette colour's in each look) answers the same
-// tinted object every time: the process-wide cache never forgets an entry. Main thread only.
+// A one-colour silhouette of the image in the tint, its alpha kept. The same image
+// object with the same colour text answers the same tinted object every time: the
+// process-wide cache never forgets an entry. Main thread only.
 std::shared_ptr<NSImage> tinted(const std::shared_ptr<NSImage>& image, const std::shared_ptr<NSColor>& with);
 // Stretched to the size; the aspect ratio is not kept.
 std::shared_ptr<NSImage> resized(const std::shared_ptr<NSImage>& image, NSSize to);
@@ -30,11 +29,10 @@ std::shared_ptr<NSImage> roundedCorners(const std::shared_ptr<NSImage>& image, C
 // images that live as long as it (named images and the tints above). Main thread only.
 std::shared_ptr<NSImage> keptRoundedCorners(const std::shared_ptr<NSImage>& image, CGFloat radius);
 // The image centred at its own size on a canvas of `size`, over a circle in
-// "PaletteCircleOver" whose both sides come from the canvas width; drawn in the look in
-// force, as the tints are. Main thread only.
+// "PaletteCircleOver" whose both sides come from the canvas width. Main thread only.
 std::shared_ptr<NSImage> circled(const std::shared_ptr<NSImage>& image, NSSize size);
 // The image squeezed to iconSize and tinted, centred on a square canvas over a circle
-// in the circle colour; drawn in the look in force, as the tints are. Main thread only.
+// in the circle colour. Main thread only.
 std::shared_ptr<NSImage> circledIcon(const std::shared_ptr<NSImage>& image, const std::shared_ptr<NSColor>& tint,
                                      const std::shared_ptr<NSColor>& circleColor, CGFloat size, CGFloat iconSize);
 // The same without the circle. Main thread only.

@@ -7,7 +7,6 @@
 #include "core/mac/ui/images/NSImageHelpers.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/graphics/NSAppearance.h"
-#include "platform/appkit/graphics/NSColor.h"
 #include "platform/lexivane/books/JQHighlighter.h"
 #include "platform/lexivane/base/NSColorHex.h"
 
@@ -33,56 +32,6 @@ TEST(ImageTint, ASilhouetteInTheTintThatKeepsTheAlphaAndLeavesTheImage)
   EXPECT_TRUE(near(pixels.pixel(5, 5), rgb(0xE65E15)));
   EXPECT_TRUE(transparent(pixels.pixel(15, 5)));
   EXPECT_TRUE(near(pixelsOf(*image).pixel(5, 5), rgb(0x0000FF))) << "the receiver is left as it was";
-}
-
-// A tint made in one look in a colour of the palette shows that colour's value for each
-// look the image is drawn in later, as icons must after View > Appearance.
-TEST(ImageTint, ATintInAPaletteColourFollowsEachChangeOfLook)
-{
-  const auto ink = NSColor::colorWithName("TestTint", [](const NSAppearance& appearance) {
-    return appearance.isDark() ? fromHex("#EEEEEE") : fromHex("#222222");
-  });
-  struct Maker {
-    const char* name;
-    std::function<std::shared_ptr<NSImage>()> make;
-    int inkX, inkY, clearX, clearY; // a pixel of the tinted half and one outside the artwork
-  };
-  const Maker makers[] = {
-      {"tinted", [&] { return tinted(blueLeftHalf(), ink); }, 5, 5, 15, 5},
-      // Squeezed to a 20-point square in the middle of 24: the blue half is x 2 to 12.
-      {"centredIcon", [&] { return centredIcon(blueLeftHalf(), ink, 24, 20); }, 5, 12, 17, 12},
-  };
-  for (const auto& maker : makers)
-    for (const auto& madeIn : {NSAppearance::Name::aqua, NSAppearance::Name::darkAqua}) {
-      std::shared_ptr<NSImage> icon;
-      NSAppearance::named(madeIn)->performAsCurrentDrawingAppearance([&] { icon = maker.make(); });
-      for (const auto& shownIn : {NSAppearance::Name::aqua, NSAppearance::Name::darkAqua, NSAppearance::Name::aqua}) {
-        CGColor pixel{}, outside{};
-        NSAppearance::named(shownIn)->performAsCurrentDrawingAppearance([&] {
-          const auto pixels = pixelsOf(*icon);
-          pixel = pixels.pixel(maker.inkX, maker.inkY);
-          outside = pixels.pixel(maker.clearX, maker.clearY);
-        });
-        const bool dark = shownIn == NSAppearance::Name::darkAqua;
-        EXPECT_TRUE(near(pixel, rgb(dark ? 0xEEEEEE : 0x222222)))
-            << maker.name << " made " << madeIn.rawValue << ", shown " << shownIn.rawValue;
-        EXPECT_TRUE(transparent(outside)) << maker.name;
-      }
-    }
-
-  // Two palette colours that agree in one look are two tints: the white text of the dark
-  // look is not the white background of the light one.
-  const auto background = NSColor::colorWithName("TestBackground", [](const NSAppearance& appearance) {
-    return appearance.isDark() ? fromHex("#111111") : fromHex("#EEEEEE");
-  });
-  const auto image = blueLeftHalf();
-  NSAppearance::named(NSAppearance::Name::darkAqua)->performAsCurrentDrawingAppearance([&] { tinted(image, ink); });
-  std::shared_ptr<NSImage> text;
-  NSAppearance::named(NSAppearance::Name::aqua)->performAsCurrentDrawingAppearance([&] { text = tinted(image, background); });
-  CGColor pixel{};
-  NSAppearance::named(NSAppearance::Name::darkAqua)->performAsCurrentDrawingAppearance(
-      [&] { pixel = pixelsOf(*text).pixel(5, 5); });
-  EXPECT_TRUE(near(pixel, rgb(0x111111))) << "the background's tint, not the ink's";
 }
 
 TEST(ImageTint, TheCacheAnswersTheSameObjectForTheSameImageAndColourText)

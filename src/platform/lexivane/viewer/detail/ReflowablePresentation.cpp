@@ -912,7 +912,8 @@ void ReflowablePresentation::paintPages(QPainter& painter, const Geometry& geome
     const auto& column = geometry.columns[i];
     painter.save();
     painter.translate(column.x(), column.y() - page * geometry.sliceHeight);
-    layout.draw(painter, QRectF(0, page * geometry.sliceHeight, column.width(), geometry.sliceHeight), marks);
+    layout.draw(painter, QRectF(0, page * geometry.sliceHeight, column.width(), geometry.sliceHeight), marks,
+                color(settings_.textColor()));
     painter.restore();
   }
   if (geometry.facing) {
@@ -936,7 +937,8 @@ void ReflowablePresentation::paintContinuous(QPainter& painter, const Geometry& 
     if (visibleBottom > visibleTop) {
       painter.save();
       painter.translate(column.x(), top);
-      layout.draw(painter, QRectF(0, visibleTop, column.width(), visibleBottom - visibleTop), marksFor(spine));
+      layout.draw(painter, QRectF(0, visibleTop, column.width(), visibleBottom - visibleTop), marksFor(spine),
+                  color(settings_.textColor()));
       painter.restore();
     }
     top += layout.height();

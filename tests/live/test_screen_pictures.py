@@ -33,6 +33,37 @@ def ink_share(image, box, contrast=60):
     return sum(1 for shade in shades if abs(shade - background) >= contrast) / len(shades)
 
 
+def ground(image, box):
+    """A box's most common colour, to within a few levels."""
+    x, y, w, h = box
+    counts = {}
+    for r, g, b in (p[:3] for p in image.crop((x, y, x + w, y + h)).getdata()):
+        key = (r // 8, g // 8, b // 8)
+        counts[key] = counts.get(key, 0) + 1
+    return max(counts, key=counts.get)
+
+
+# The brand colour that a hit's matched word is drawn in, in each look.
+TERM_INK = {"light": (0x00, 0x7F, 0xAD), "dark": (0x00, 0xA7, 0xDB)}
+
+
+def distance(a, b):
+    return sum(abs(x - y) for x, y in zip(a[:3], b[:3]))
+
+
+def word_pixels(image, box, ink):
+    """Where the matched word is drawn on a plain row: the pixels of its ink."""
+    x, y, w, h = box
+    return [(x + i % w, y + i // w) for i, p in enumerate(image.crop((x, y, x + w, y + h)).getdata())
+            if distance(p, ink) < 60]
+
+
+def standing_out(image, pixels, against):
+    """The share of the pixels that a person tells from the ground `against`."""
+    ground_rgb = tuple(c * 8 + 4 for c in against)
+    return sum(1 for p in pixels if distance(image.getpixel(p), ground_rgb) > 150) / max(1, len(pixels))
+
+
 def inside(frame, screen):
     x, y, w, h = frame
     return x >= 0 and y >= 0 and x + w <= screen[0] and y + h <= screen[1]
@@ -69,6 +100,8 @@ class ScreenPictures(LiveTestCase):
             shade /= box[2] * box[3]
             return shade < 100 if name == "Dark" else shade > 180
         wait_until(shown, "the sidebar in the %s look" % name, app=app)
+        # A change of look redraws once; nothing keeps redrawing after it.
+        app.assert_idle()
 
     # -- the screens, in the order a person passes through them
 
@@ -83,6 +116,8 @@ class ScreenPictures(LiveTestCase):
 
         self.show_reader()
         self.assert_icons_drawn(self.toolbar_icons(), "reader " + look)
+        if look == "dark":
+            self.assert_page_dark_to_its_edges()
         self.picture("reader-" + look)
 
         self.popup("toc-menu-" + look, lambda: self.app.click_named("More book options", role="push button"),
@@ -91,6 +126,7 @@ class ScreenPictures(LiveTestCase):
         self.popup("reader-preferences-" + look,
                    lambda: self.app.click_named("Reader Preferences", role="push button"),
                    lambda: self.app.find(role="push button", name="Reset to publisher format"))
+        self.assert_hovered_hit_shows_its_word(look)
         self.popup("about-" + look, self.open_about, lambda: self.app.find(role="frame", name="About Lexishelf"))
         self.app.click_named("My Library", role="page tab")
         self.app.assert_idle()
@@ -166,6 +202,45 @@ class ScreenPictures(LiveTestCase):
 
     def toolbar_icons(self):
         return self.buttons(("Reader Preferences", "More Options"))
+
+    def assert_page_dark_to_its_edges(self):
+        """A dark page fills the reader from side to side: no white band beside the text
+        column (a run of white wider than any glyph or gutter button on a line across)."""
+        x, y, w, h = self.app.settled_extents(self.app.wait(role="panel", name="Book"))
+        image = self.desktop.screenshot()
+        for row in (y + h // 3, y + h // 2):
+            run = longest = 0
+            for column in range(x, x + w):
+                run = run + 1 if luminance(image.getpixel((column, row))) >= 250 else 0
+                longest = max(longest, run)
+            self.assertLess(longest, 40, "a white band %d pixels wide beside the dark page at y %d" % (longest, row))
+
+    def assert_hovered_hit_shows_its_word(self, look):
+        """A content hit of the search panel under the pointer: the row takes its hover
+        ground and the matched word, in the brand colour, still stands out on it."""
+        app, desktop = self.app, self.desktop
+        hit = dict(role="push button", pattern=r"^This part explains how the tide")
+        if app.find(**hit) is None:
+            app.click_named("Open Search Book Panel", role="push button")
+            wait_until(lambda: (lambda f: f and f.has_state("focused"))(app.find(role="text", name="Search book")),
+                       "the search field focused as the panel opens", app=app)
+            desktop.type("tide")
+            desktop.key("Return")
+        x, y, w, h = app.settled_extents(app.wait(**hit))
+        box = (x, y, w, h)
+        desktop.move(x - 200, y)
+        plain = desktop.screenshot()
+        desktop.move(x + w // 2, y + h // 2)
+
+        def hovered():
+            image = desktop.screenshot()
+            return image if ground(image, box) != ground(plain, box) else None
+        image = wait_until(hovered, "the hovered row's ground", app=app)
+        self.picture("search-hover-" + look)
+        word = word_pixels(plain, box, TERM_INK[look])
+        self.assertGreater(len(word), 20, "the matched word in the brand colour on the plain row (%s)" % look)
+        share = standing_out(image, word, ground(image, box))
+        self.assertGreater(share, 0.5, "the matched word on the hovered row (%s): %.2f of its ink shows" % (look, share))
 
     def assert_icons_drawn(self, boxes, where, seconds=5):
         """Waits a few seconds at most for every icon to stand out from its background:

@@ -6,7 +6,6 @@
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/testing/FrameCapture.h"
-#include "platform/foundation/MainScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -118,36 +117,6 @@ TEST_F(AppearanceDelivery, AViewOutsideAnyWindowHearsOfTheChangeWhenItJoinsOne)
   window->contentView()->addSubview(detached);
   const std::vector<Delivery> expected{{"detached", Name::darkAqua, Name::darkAqua}};
   EXPECT_EQ(log, expected);
-}
-
-// The application makes its own appearance the current drawing appearance, and buttons
-// re-tint in a task queued from the change: that task, and a view the change makes anew,
-// resolve in the new look however the queued tasks fall, through Dark and back to Light.
-TEST_F(AppearanceDelivery, ADrawingAppearanceSetToTheApplicationsFollowsEachChangeAtOnce)
-{
-  auto window = makeTestWindow();
-  std::vector<Name> queued;
-  struct Retinting : NSView {
-    Retinting() : NSView(NSRect{0, 0, 10, 10}) {}
-    std::vector<Name>* into = nullptr;
-    void viewDidChangeEffectiveAppearance() override
-    {
-      MainScheduler::main().post([into = into] { into->push_back(NSAppearance::current()->name()); });
-    }
-  };
-  auto retinting = make<Retinting>();
-  retinting->into = &queued;
-  window->contentView()->addSubview(retinting);
-  NSAppearance::setCurrent(ApplicationAppearance::effectiveAppearance());
-
-  for (const auto& look : {Name::darkAqua, Name::aqua, Name::darkAqua}) {
-    ApplicationAppearance::setAppearance(NSAppearance::named(look));
-    VirtualScheduler::current().runUntilIdle();
-    ASSERT_FALSE(queued.empty());
-    EXPECT_EQ(queued.back(), look);
-    EXPECT_EQ(NSAppearance::current()->name(), look);
-  }
-  NSAppearance::setCurrent(nullptr);
 }
 
 } // namespace

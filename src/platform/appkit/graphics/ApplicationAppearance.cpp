@@ -1,6 +1,5 @@
 #include "platform/appkit/graphics/ApplicationAppearance.h"
 
-#include "platform/appkit/graphics/detail/AppearanceOverride.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TestHooks.h"
 
@@ -29,13 +28,8 @@ template <typename Change> void changeAndNotify(Change change)
 {
   auto before = ApplicationAppearance::effectiveAppearance();
   change();
-  auto now = ApplicationAppearance::effectiveAppearance();
-  if (now == before)
+  if (ApplicationAppearance::effectiveAppearance() == before)
     return;
-  // A current drawing appearance that is the application's follows it at once, so that
-  // what observers and their queued tasks tint resolves in the new look, not the last.
-  if (detail::currentAppearanceOverride() == before)
-    NSAppearance::setCurrent(now);
   // Copy the ids first: an observer may add or remove observers.
   std::vector<int> ids;
   for (const auto& [id, observer] : state().observers)

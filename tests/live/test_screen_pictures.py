@@ -228,8 +228,14 @@ class ScreenPictures(LiveTestCase):
             desktop.key("Return")
         x, y, w, h = app.settled_extents(app.wait(**hit))
         box = (x, y, w, h)
+        ink = TERM_INK[look]
+        # Away from the row, it shows its plain look: the word in the brand colour.
         desktop.move(x - 200, y)
-        plain = desktop.screenshot()
+
+        def shown_plain():
+            image = desktop.screenshot()
+            return image if len(word_pixels(image, box, ink)) > 20 else None
+        plain = wait_until(shown_plain, "the plain row with the matched word in the brand colour", app=app)
         desktop.move(x + w // 2, y + h // 2)
 
         def hovered():
@@ -237,8 +243,7 @@ class ScreenPictures(LiveTestCase):
             return image if ground(image, box) != ground(plain, box) else None
         image = wait_until(hovered, "the hovered row's ground", app=app)
         self.picture("search-hover-" + look)
-        word = word_pixels(plain, box, TERM_INK[look])
-        self.assertGreater(len(word), 20, "the matched word in the brand colour on the plain row (%s)" % look)
+        word = word_pixels(plain, box, ink)
         share = standing_out(image, word, ground(image, box))
         self.assertGreater(share, 0.5, "the matched word on the hovered row (%s): %.2f of its ink shows" % (look, share))
 

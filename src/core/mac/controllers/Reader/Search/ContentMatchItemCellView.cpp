@@ -128,7 +128,7 @@ void ContentMatchItemCellView::configure(const std::shared_ptr<SearchHitViewMode
   titleWidth_.reset();
   if (searchHit) {
     titleWidth_ = button->frame().width();
-    lastResultTitle_ = makeResultTitle(*searchHit, paletteBrandPrimary(), *titleWidth_);
+    lastResultTitle_ = makeResultTitle(*searchHit, termColor(), *titleWidth_);
     button->setResult(lastResultTitle_, attrPageLabel_);
     button->setAccessibilityLabel(lastResultTitle_->string());
   }
@@ -151,10 +151,31 @@ void ContentMatchItemCellView::bindTrackingAndKeys()
     self.theView()->setBackgroundColor(color);
     self.titleButton()->setBackgroundColor(color);
   };
-  subscriptions_.push_back(button->enteredTrackingArea().sink(
-      weakSelf, [hover](Self& self) { hover(self, paletteHoverBackgroundColor()); }));
-  subscriptions_.push_back(
-      button->leftTrackingArea().sink(weakSelf, [hover](Self& self, NSPoint) { hover(self, paletteAllOnes()); }));
+  subscriptions_.push_back(button->enteredTrackingArea().sink(weakSelf, [hover](Self& self) {
+    hover(self, paletteHoverBackgroundColor());
+    self.setHovered(true);
+  }));
+  subscriptions_.push_back(button->leftTrackingArea().sink(weakSelf, [hover](Self& self, NSPoint) {
+    hover(self, paletteAllOnes());
+    self.setHovered(false);
+  }));
+}
+
+std::shared_ptr<NSColor> ContentMatchItemCellView::termColor() const
+{
+  return hovered_ ? paletteAllOnes() : paletteBrandPrimary();
+}
+
+void ContentMatchItemCellView::setHovered(bool hovered)
+{
+  if (hovered_ == hovered)
+    return;
+  hovered_ = hovered;
+  auto button = titleButton();
+  if (!button || !searchHit_ || !titleWidth_)
+    return;
+  lastResultTitle_ = makeResultTitle(*searchHit_, termColor(), *titleWidth_);
+  button->setResult(lastResultTitle_, attrPageLabel_);
 }
 
 void ContentMatchItemCellView::layoutTitle()
@@ -168,7 +189,7 @@ void ContentMatchItemCellView::layoutTitle()
   bool changed = false;
   // The title depends only on the hit and the width: it is made again only for a new width.
   if (const CGFloat width = button->frame().width(); searchHit_ && titleWidth_ != width) {
-    auto title = makeResultTitle(*searchHit_, paletteBrandPrimary(), width);
+    auto title = makeResultTitle(*searchHit_, termColor(), width);
     titleWidth_ = width;
     if (!lastResultTitle_ || !sameStyledText(*lastResultTitle_, title)) {
       button->setAccessibilityLabel(title.string());

@@ -55,4 +55,9 @@ private:
   std::optional<NSAttributedString> lastResultTitle_;
   // The title button's width lastResultTitle_ was made for.
   std::optional<CGFloat> titleWidth_;
+  // Under the pointer the row takes the hover ground, much the brand colour of the
+  // matched words: they are drawn in the plain row's ground colour then, still bold.
+  bool hovered_ = false;
+  std::shared_ptr<NSColor> termColor() const;
+  void setHovered(bool hovered);
 };

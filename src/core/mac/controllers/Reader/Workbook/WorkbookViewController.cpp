@@ -1,6 +1,7 @@
 #include "core/mac/controllers/Reader/Workbook/WorkbookViewController.h"
 
 #include "core/mac/ui/buttons/BasicButton.h"
+#include "core/mac/ui/progress/ProgressIndicatorViewController.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/MainThread.h"

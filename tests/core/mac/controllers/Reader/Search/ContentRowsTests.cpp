@@ -1,5 +1,7 @@
 // The rows of the Content tab: the hit's shortened title with its terms, the current
 // mark, presses and keys after reuse; the chapter row's disclosure texts and callbacks.
+#include "ColorTestSupport.h"
+
 #include "core/mac/controllers/Reader/Search/ContentMatchChapterCellView.h"
 #include "core/mac/controllers/Reader/Search/ContentMatchItemCellView.h"
 #include "core/mac/ui/PaletteColors.h"
@@ -12,6 +14,8 @@
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/SearchHitViewModelProtocol.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/graphics/ApplicationAppearance.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/testing/TestEvents.h"
@@ -156,6 +160,34 @@ TEST_F(HitRow, TheCurrentMarkTheLabelsAndTheToolTip)
   EXPECT_EQ(cell->accessibilityLabel(), "The heart beats");
   EXPECT_EQ(cell->titleButton()->toolTip(), "Go to Page 12, The heart beats");
   EXPECT_EQ(cell->titleButton()->pageLabel()->string(), "12");
+}
+
+// The matched word is bold in the brand colour; the row under the pointer takes the
+// hover ground, and the word stays readable on it in both looks, back to the brand colour
+// when the pointer leaves.
+TEST_F(HitRow, TheMatchedWordStaysReadableOnTheHoverGround)
+{
+  const auto hit = std::make_shared<Hit>(Hit::LocatedTerms{{"The ", "heart"}, {" beats", ""}});
+  configure(hit, "3", false, "one");
+  const auto wordColour = [&] {
+    const auto colour = std::any_cast<std::shared_ptr<NSColor>>(
+        cell->lastResultTitle()->attribute(NSAttributedString::Key::foregroundColor, 5));
+    return colour->cgColor();
+  };
+  auto button = cell->titleButton();
+  for (const bool dark : {false, true}) {
+    ApplicationAppearance::setSystemIsDark(dark);
+    EXPECT_EQ(wordColour(), paletteBrandPrimary()->cgColor()) << "dark " << dark;
+    for (const auto& area : button->trackingAreas())
+      button->mouseEntered(NSEvent::enterExitEvent(NSEventType::mouseEntered, {}, 0, window, area));
+    const auto ground = paletteHoverBackgroundColor()->cgColor();
+    ASSERT_EQ(cell->theView()->backgroundColor()->cgColor(), ground);
+    EXPECT_GE(contrast(wordColour(), ground), 3.0) << "the word on the hover ground, dark " << dark;
+    for (const auto& area : button->trackingAreas())
+      button->mouseExited(NSEvent::enterExitEvent(NSEventType::mouseExited, {}, 0, window, area));
+    EXPECT_EQ(wordColour(), paletteBrandPrimary()->cgColor()) << "left again, dark " << dark;
+  }
+  ApplicationAppearance::setSystemIsDark(false);
 }
 
 TEST_F(HitRow, AReusedRowCallsOnlyItsNewCallbacksAndFollowsItsWidth)

@@ -15,6 +15,11 @@
 #include "platform/foundation/NSException.h"
 #include "platform/foundation/NotificationCenter.h"
 
+#include "platform/appkit/graphics/NSColor.h"
+
+#include <QEvent>
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -103,14 +108,40 @@ TEST(WindowButtons, ProxiesSendTheirActionAndFollowTheStyle)
   EXPECT_TRUE(window->standardWindowButton(NSWindowButton::zoomButton)->isEnabled());
 }
 
-// A popup is often shown first and styled after: its window must still show.
+// Counts the times a widget is hidden.
+class HideCounter : public QObject {
+public:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    hides += event->type() == QEvent::Hide;
+    return false;
+  }
+  int hides = 0;
+};
+
+// A popup is often shown first and styled after: its window must still show, and the
+// same native window, never hidden: a window hidden and shown again at once can lose a
+// busy window manager, which then leaves it unmapped.
 TEST(WindowButtons, AShownWindowStaysShownWhenItsStyleChanges)
 {
   auto window = named("W");
   auto& host = window->host();
   host.show();
+  const auto native = host.winId();
+  HideCounter counter;
+  host.installEventFilter(&counter);
   window->setStyleMask(NSWindowStyleMask::borderless);
+  window->setLevel(NSWindowLevel::floating);
+  window->setBackgroundColor(NSColor::clear());
+  auto parent = named("P");
+  parent->addChildWindow(window, NSWindowOrderingMode::above);
   EXPECT_TRUE(host.isVisible());
+  EXPECT_EQ(counter.hides, 0);
+  EXPECT_EQ(host.winId(), native);
+  EXPECT_TRUE(host.windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(host.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(host.windowHandle()->flags(), host.windowFlags()) << "the native window has them too";
+  host.removeEventFilter(&counter);
   host.hide();
   window->setStyleMask(NSWindowStyleMask::titled);
   EXPECT_FALSE(host.isVisible()) << "a hidden one stays hidden";

@@ -928,15 +928,18 @@ Task<std::vector<JQPrintPageRecord>> JQBook::getPrintData(const std::string& fro
   assertMainThread("Book::getPrintData");
   const auto store = library();
   const auto bookId = id();
-  // The id names the book's folder: it must be one name, never a path. A PDF's pages are
-  // pictures as much as text: printed from its text alone they would lose them.
+  // The id names the book's folder: it must be one name, never a path.
+  const auto wanted = contentSource();
   if (!store || bookId.empty() || bookId == "." || bookId == ".." || bookId.find('/') != std::string::npos ||
-      contentKind() == JQContentKindEnum::pdf)
+      (contentKind() == JQContentKindEnum::pdf && !wanted))
     return [](std::string id) -> Task<std::vector<JQPrintPageRecord>> {
       co_await nextTurn();
       throw LexivaneError::invalidArgument("The book " + id + " cannot be printed.");
     }(bookId);
   auto folder = (fs::path(store->settings().cacheFolder) / "print" / bookId).string();
+  // A PDF's pages are pictures as much as text: they print as the file draws them.
+  if (wanted && wanted->pdf)
+    return BookPrinting::printPdf(wanted->file, bookId, std::move(folder), fromLabel, toLabel);
   return BookPrinting::print(loadText(), std::move(folder), fromLabel, toLabel);
 }
 

@@ -8,7 +8,9 @@
 #include "platform/lexivane/content/ZipContainer.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/Navigation.h"
+#include "platform/lexivane/content/PdfText.h"
 #include "platform/lexivane/content/PrintPages.h"
+#include "platform/lexivane/viewer/fixed/FixedLayoutBook.h"
 
 #include <deque>
 #include <filesystem>
@@ -38,13 +40,23 @@ void writePage(const fs::path& file, const std::vector<std::uint8_t>& png)
     throw LexivaneError::storageFailure("The print page " + file.string() + " cannot be written: " + error.message());
 }
 
-fs::path renderPage(std::shared_ptr<const BookText> text, std::shared_ptr<const std::vector<PrintPages::Entry>> entries,
-                    std::size_t position, fs::path folder)
+void makeFolder(const fs::path& folder)
 {
   std::error_code error;
   PrivateStorage::makeFolder(folder, error);
   if (error)
     throw LexivaneError::storageFailure("The print folder " + folder.string() + " cannot be made: " + error.message());
+}
+
+fs::path pageFile(const fs::path& folder, std::size_t position)
+{
+  return folder / (std::to_string(position + 1) + ".png");
+}
+
+fs::path renderPage(std::shared_ptr<const BookText> text, std::shared_ptr<const std::vector<PrintPages::Entry>> entries,
+                    std::size_t position, fs::path folder)
+{
+  makeFolder(folder);
   std::unique_ptr<ZipContainer> container;
   std::vector<std::string> manifest;
   // A picture that cannot be read leaves its place blank; the page still prints.
@@ -59,7 +71,22 @@ fs::path renderPage(std::shared_ptr<const BookText> text, std::shared_ptr<const 
   };
   const auto& entry = (*entries)[position];
   const auto png = PrintPages::render(*text, entry.location, PrintPages::endOf(*entries, position), images);
-  auto file = folder / (std::to_string(position + 1) + ".png");
+  auto file = pageFile(folder, position);
+  writePage(file, png);
+  return file;
+}
+
+// A PDF's page i is its page list's entry i.
+fs::path renderPdfPage(const std::string& pdf, std::size_t position, const fs::path& folder)
+{
+  makeFolder(folder);
+  std::vector<std::uint8_t> png;
+  try {
+    png = PdfText::printPage(pdf, static_cast<std::int32_t>(position));
+  } catch (const FixedLayoutBook::Unreadable& unreadable) {
+    throw LexivaneError::invalidArgument(std::string("The page cannot be printed: ") + unreadable.what());
+  }
+  auto file = pageFile(folder, position);
   writePage(file, png);
   return file;
 }
@@ -90,6 +117,32 @@ Task<std::vector<JQPrintPageRecord>> print(Task<std::shared_ptr<const BookText>>
     rendering.pop_front();
     const auto file = co_await std::move(page);
     records.push_back({URL::fileURL(file.string()).absoluteString(), (*entries)[position].label});
+  }
+  co_return records;
+}
+
+Task<std::vector<JQPrintPageRecord>> printPdf(std::string file, std::string bookId, std::string folder,
+                                              std::string fromLabel, std::string toLabel)
+{
+  auto reading = runOnWorker([file, bookId] {
+    std::vector<PrintPages::Entry> entries;
+    try {
+      for (auto& page : PdfText::navigation(file, bookId).pages)
+        entries.push_back({std::move(page.label), std::move(page.location)});
+    } catch (const FixedLayoutBook::Unreadable& unreadable) {
+      throw LexivaneError::invalidArgument(std::string("The book cannot be printed: ") + unreadable.what());
+    }
+    return entries;
+  });
+  const auto entries = co_await std::move(reading);
+  const auto [first, last] = PrintPages::range(entries, fromLabel, toLabel);
+  std::vector<JQPrintPageRecord> records;
+  // One page at a time: pages of a PDF are drawn by one library that serialises them anyway.
+  for (auto position = first; position <= last; ++position) {
+    Task<>::checkCancellation();
+    auto page = runOnWorker([file, position, folder] { return renderPdfPage(file, position, folder); });
+    const auto written = co_await std::move(page);
+    records.push_back({URL::fileURL(written.string()).absoluteString(), entries[position].label});
   }
   co_return records;
 }

@@ -19,4 +19,8 @@ namespace BookPrinting {
 Task<std::vector<JQPrintPageRecord>> print(Task<std::shared_ptr<const BookText>> loading, std::string folder,
                                            std::string fromLabel, std::string toLabel);
 
+// The same for the PDF at `file`: each page of the range drawn as the file draws it.
+Task<std::vector<JQPrintPageRecord>> printPdf(std::string file, std::string bookId, std::string folder,
+                                              std::string fromLabel, std::string toLabel);
+
 } // namespace BookPrinting

@@ -2,9 +2,13 @@
 
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/Navigation.h"
+#include "platform/lexivane/content/PrintPages.h"
+#include "platform/lexivane/content/detail/PagePng.h"
 #include "platform/lexivane/content/detail/PdfFile.h"
 #include "platform/lexivane/viewer/fixed/FixedLayoutBook.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPdfBookmarkModel>
 #include <QPdfSelection>
 
@@ -40,16 +44,13 @@ BookNavigation navigationOf(QPdfDocument& document, const std::string& bookId)
   outline.setDocument(&document);
   readOutline(outline, {}, 0, 1, bookId, document.pageCount(), navigation);
   navigation.hasTableOfContents = !navigation.entries.empty();
-  // Without labels of its own, a page's label is its number: such a file has none.
-  std::vector<BookNavigation::Page> pages;
-  bool labelled = false;
+  // Every page is a printed page: its label is the file's own, else its number.
   for (int page = 0; page < document.pageCount(); ++page) {
     auto label = document.pageLabel(page);
-    labelled = labelled || label != QString::number(page + 1);
-    pages.push_back({label.toStdString(), FixedLayoutBook::pdfPageLocation(bookId, page)});
+    if (label.isEmpty())
+      label = QString::number(page + 1);
+    navigation.pages.push_back({label.toStdString(), FixedLayoutBook::pdfPageLocation(bookId, page)});
   }
-  if (labelled)
-    navigation.pages = std::move(pages);
   return navigation;
 }
 
@@ -92,6 +93,24 @@ std::shared_ptr<const BookText> read(const std::string& file, const std::string&
   }
   book->navigation = std::make_shared<const BookNavigation>(navigationOf(*document, bookId));
   return book;
+}
+
+std::vector<std::uint8_t> printPage(const std::string& file, std::int32_t index)
+{
+  const auto document = PdfFile::open(file);
+  if (index < 0 || index >= document->pageCount())
+    throw FixedLayoutBook::Unreadable("the PDF has no page " + std::to_string(index + 1));
+  QImage paper(PrintPages::pageWidth, PrintPages::pageHeight, QImage::Format_RGB32);
+  paper.fill(Qt::white);
+  const auto points = document->pagePointSize(index);
+  if (points.width() > 0 && points.height() > 0) {
+    // As large as the paper allows, the page's own proportions kept, centred.
+    const auto drawn = points.scaled(paper.size(), Qt::KeepAspectRatio).toSize();
+    const auto image = document->render(index, drawn);
+    QPainter painter(&paper);
+    painter.drawImage((paper.width() - drawn.width()) / 2, (paper.height() - drawn.height()) / 2, image);
+  }
+  return PagePng::encode(paper);
 }
 
 } // namespace PdfText

@@ -117,10 +117,15 @@ bool WindowHost::applyStyle(const Style& style)
     return false; // a tab frame holds it
   const Qt::WindowFlags wanted = flags(style);
   bool reshown = false;
-  if (windowFlags() != wanted) {
-    // New flags hide a window: one that showed shows again, or it stays unpainted.
-    // Qt then takes the window's position as its frame's, which the desktop would shift
-    // by the decorations: the content geometry is set again.
+  if (windowFlags() != wanted && isVisible() && windowHandle()) {
+    // A shown window takes its new flags in place: hidden and shown again at once, as
+    // new widget flags would do (with a new native window), it can lose a busy window
+    // manager, which then leaves it unmapped for good.
+    overrideWindowFlags(wanted);
+    windowHandle()->setFlags(wanted);
+  } else if (windowFlags() != wanted) {
+    // Qt takes a hidden window's position as its frame's once its flags change, which
+    // the desktop would shift by the decorations: the content geometry is set again.
     const bool shown = isVisible();
     const QRect geometry = this->geometry();
     setWindowFlags(wanted);

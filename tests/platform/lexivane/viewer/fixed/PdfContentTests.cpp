@@ -1,13 +1,18 @@
 // A PDF's outline, page labels and text, as the table of contents, the page list and
 // search see them, and search marks on its pages in the viewer.
+#include "platform/foundation/URL.h"
+#include "platform/lexivane/base/LexivaneError.h"
 #include "platform/lexivane/books/JQBookSearchResults.h"
 #include "platform/lexivane/books/JQBookTextCollection.h"
 #include "platform/lexivane/books/JQPageLabelCollection.h"
 #include "platform/lexivane/books/JQTableOfContentsCollection.h"
+#include "platform/lexivane/content/PrintPages.h"
 #include "support/lexivane/TestPdf.h"
 #include "support/lexivane/ViewerDriver.h"
 
 #include "platform/lexivane/TestEpub.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -79,14 +84,47 @@ TEST_F(PdfContent, TheOutlineIsTheTableOfContentsAndTheLabelsThePageList)
   EXPECT_EQ(pdf->chapterTitle(page("978-7", 3)), "Chapter Two");
   EXPECT_EQ(pdf->chapterTitle(page("978-7", 1)), "Preface");
 
-  // Without an outline or labels of its own, a PDF has neither.
+  // Without an outline a PDF has no contents; without labels of its own its pages go by
+  // their numbers, as the file's reader numbers them.
   TestPdf plain;
   plain.pages = {{"One"}, {"Two"}};
   const auto bare = downloaded(plain, "978-6");
   EXPECT_EQ(awaitTask(bare->loadTableOfContents({})), nullptr);
-  EXPECT_EQ(awaitTask(bare->getPageLabels({})), nullptr);
-  EXPECT_FALSE(bare->containsPageLabels());
-  EXPECT_EQ(bare->pageLabel(page("978-6", 1)), "");
+  const auto numbers = awaitTask(bare->getPageLabels({}));
+  ASSERT_TRUE(numbers);
+  EXPECT_EQ(numbers->count(), 2);
+  EXPECT_TRUE(bare->containsPageLabels());
+  EXPECT_EQ(bare->pageLabel(page("978-6", 1)), "2");
+}
+
+// A PDF prints its own pages as it draws them, on paper of the print size, by their
+// place in the page list; a range of labels it lacks is refused.
+TEST_F(PdfContent, ARangeOfPagesPrintsAsTheFileDrawsThem)
+{
+  const auto pdf = downloaded(tidesPdf(), "978-7");
+  const auto pages = awaitTask(pdf->getPrintData("ii", "2"));
+  ASSERT_EQ(pages.size(), 3u);
+  const std::string labels[] = {"ii", "1", "2"};
+  std::vector<QImage> printed;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    EXPECT_EQ(pages[i].pageLabel, labels[i]);
+    const auto url = URL::parse(pages[i].url);
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->lastPathComponent(), std::to_string(i + 2) + ".png") << "its place in the page list";
+    printed.emplace_back(QString::fromStdString(url->path()));
+    ASSERT_EQ(printed.back().size(), QSize(PrintPages::pageWidth, PrintPages::pageHeight));
+    // The page's text is drawn: dark pixels in the paper's upper half.
+    int dark = 0;
+    const auto& image = printed.back();
+    for (int y = 0; y < image.height() / 2; y += 2)
+      for (int x = 0; x < image.width(); x += 2)
+        dark += qGray(image.pixel(x, y)) < 96;
+    EXPECT_GT(dark, 20) << labels[i];
+  }
+  EXPECT_NE(printed[0], printed[1]);
+  EXPECT_NE(printed[1], printed[2]);
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{{"2", "ii"}, {"iv", "2"}, {"", "1"}})
+    EXPECT_THROW(awaitTask(pdf->getPrintData(from, to)), LexivaneError) << from << "-" << to;
 }
 
 TEST_F(PdfContent, SearchFindsEveryHitOnItsPage)

@@ -121,13 +121,13 @@ class ScreenPictures(LiveTestCase):
         self.picture("reader-" + look)
 
         self.popup("toc-menu-" + look, lambda: self.app.click_named("More book options", role="push button"),
-                   lambda: self.app.find(role="push button", name="Citation") or
-                   self.app.find(role="menu item", name="Citation"))
+                   lambda: self.fresh(role="push button", name="Citation") or
+                   self.fresh(role="menu item", name="Citation"))
         self.popup("reader-preferences-" + look,
                    lambda: self.app.click_named("Reader Preferences", role="push button"),
-                   lambda: self.app.find(role="push button", name="Reset to publisher format"))
+                   lambda: self.fresh(role="push button", name="Reset to publisher format"))
         self.assert_hovered_hit_shows_its_word(look)
-        self.popup("about-" + look, self.open_about, lambda: self.app.find(role="frame", name="About Lexishelf"))
+        self.popup("about-" + look, self.open_about, lambda: self.fresh(role="frame", name="About Lexishelf"))
         self.app.click_named("My Library", role="page tab")
         self.app.assert_idle()
 
@@ -161,11 +161,16 @@ class ScreenPictures(LiveTestCase):
         """Opens a popup, checks that it and any other window that opened meanwhile lie
         whole on the screen, takes its picture and closes it with Escape."""
         app = self.app
-        before = {window[0].id for window in app.windows()}
+        before = self._before = {window[0].id for window in app.windows()}
         open_it()
-        node = wait_until(shown, picture + " shown", app=app)
-        own = wait_until(lambda: app.window_of(node), "the window of " + picture, app=app)
-        self.assertNotIn(own[0].id, before, "%s opens a window of its own" % picture)
+
+        def in_new_window():
+            # The popup's own control, in a window that opened now: a window that is
+            # closing may still answer for the last one for a moment.
+            node = shown()
+            window = node and app.window_of(node)
+            return (node, window) if window and window[0].id not in before else None
+        node, own = wait_until(in_new_window, picture + " shown in a window of its own", app=app)
         for window in app.windows():
             if window[0].id not in before:
                 frame = self.desktop.frame_of(window[0])
@@ -174,6 +179,14 @@ class ScreenPictures(LiveTestCase):
         self.desktop.key("Escape")
         wait_until(lambda: not any(window[0].id == own[0].id for window in app.windows()), picture + " closed",
                    app=app)
+
+    def fresh(self, **criteria):
+        """The first node so named in a window that was not open before the popup."""
+        for node in self.app.find_all(**criteria):
+            window = self.app.window_of(node)
+            if window and window[0].id not in self._before:
+                return node
+        return None
 
     # -- what each screen's icons are
 

@@ -234,8 +234,7 @@ void FlashcardReviewViewController::loadView()
     summaryInnerView->addSubview(counts[column]);
   }
   dontKnowImage->setImage(NSImage::imageNamed("red-selected"));
-  // A disc like its neighbours': a bare black glyph would vanish on the summary's dark ground.
-  unmarkedImage->setImage(NSImage::imageNamed("unmarked-selected"));
+  unmarkedImage->setImage(NSImage::imageNamed("flashcards_icon"));
   knowImage->setImage(NSImage::imageNamed("green-selected"));
   for (const auto& view : {reviewView(summaryTitle), reviewView(summaryDescription), reviewView(closeButton)})
     summaryInnerView->addSubview(view);

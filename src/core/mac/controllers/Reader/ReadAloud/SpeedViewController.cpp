@@ -130,7 +130,8 @@ void SpeedViewController::viewDidLoad()
   // The styled text brings its own (leading) alignment: the label hugs it, its end at the
   // slider's fast end.
   const NSRect box = faster->frame();
-  const CGFloat width = std::min(box.width(), std::ceil(faster->fittingSize().width));
+  // The text's own width and the field's padding on both sides.
+  const CGFloat width = std::min(box.width(), std::ceil(faster->attributedStringValue().size().width) + 6);
   faster->setFrame({box.maxX() - width, box.minY(), width, box.height()});
   slider->setToolTip(NSLocalizedString("speech_rate_slider_label"));
   slider->setAccessibilityLabel(NSLocalizedString("speech_rate_slider_label"));

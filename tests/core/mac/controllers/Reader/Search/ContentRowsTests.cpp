@@ -1,6 +1,6 @@
 // The rows of the Content tab: the hit's shortened title with its terms, the current
 // mark, presses and keys after reuse; the chapter row's disclosure texts and callbacks.
-#include "ColorTestSupport.h"
+#include "core/mac/ColorTestSupport.h"
 
 #include "core/mac/controllers/Reader/Search/ContentMatchChapterCellView.h"
 #include "core/mac/controllers/Reader/Search/ContentMatchItemCellView.h"

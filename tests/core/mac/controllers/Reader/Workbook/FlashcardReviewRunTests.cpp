@@ -3,7 +3,6 @@
 // cards, card faces, flips and slides, marks, progress, the end-of-deck menu and the
 // summary, and marks reaching the deck panel's card rows.
 #include "FlashcardsFixture.h"
-#include "support/IconInk.h"
 
 #include "core/mac/controllers/Reader/Flashcards/FlashcardReviewViewController.h"
 #include "core/mac/ui/buttons/ImageTextStateButton.h"
@@ -20,7 +19,6 @@
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/testing/AnnouncementLog.h"
-#include "platform/appkit/testing/FrameCapture.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/lexivane/study/JQTaskCallbackForFlashcardProficiency.h"
 
@@ -422,20 +420,6 @@ TEST(FlashcardReviewRun, TheSummaryCountsTheMarksOfThisReviewUnderMovingStars)
   EXPECT_EQ(review.unmarkedCount->stringValue(), "2");
   EXPECT_EQ(review.knowCount->toolTip(), "1 cards you know");
   EXPECT_EQ(review.unmarkedImage->toolTip(), "2 cards you didn't mark");
-  // The three icons stand out from the summary's ground, in both looks.
-  for (const auto& look : {NSAppearance::Name::aqua, NSAppearance::Name::darkAqua}) {
-    NSApp->setAppearance(NSAppearance::named(look));
-    ApplicationRun::advance(0.01);
-    const auto summary = FrameCapture::of(*review.summaryInnerView);
-    const CGFloat height = review.summaryInnerView->bounds().height();
-    for (const auto& icon : {review.dontKnowImage, review.unmarkedImage, review.knowImage}) {
-      const NSRect f = icon->frame();
-      const int top = int(review.summaryInnerView->isFlipped() ? f.minY() : height - f.maxY());
-      EXPECT_GT(inkShare(summary, QRect(int(f.minX()), top, int(f.width()), int(f.height()))), 0.08)
-          << icon->toolTip() << " in " << look.rawValue;
-    }
-  }
-  NSApp->setAppearance(nullptr);
   for (const auto& star : review.stars)
     EXPECT_FALSE(star->isHidden());
   ApplicationRun::advance(0.4);

@@ -500,7 +500,10 @@ TEST(ReadAloudRun, TheSpeedPageSetsTheSpeedWhileDraggingAndFollowsItMirroredRigh
       for (int y = int(height - box.maxY()); y < int(height - box.minY()); ++y)
         for (int x = int(box.minX()); x < int(box.maxX()); ++x) {
           const CGColor c = picture.pixel(x, y);
-          if (std::abs(c.red - ground.red) + std::abs(c.green - ground.green) + std::abs(c.blue - ground.blue) > 0.6) {
+          // The page has no ground of its own: the letters are where the alpha is.
+          if (std::abs(c.red - ground.red) + std::abs(c.green - ground.green) + std::abs(c.blue - ground.blue) +
+                  std::abs(c.alpha - ground.alpha) >
+              0.6) {
             found.first = found.first < 0 ? x : std::min(found.first, x);
             found.second = std::max(found.second, x);
           }

@@ -120,6 +120,7 @@ TEST(ScreenReaderOnTheApplication, HearsTheTableOfContentsAsATreeWhoseEntriesTel
     SCOPED_TRACE(entry.title);
     const auto row = rowTitled(contents, entry.title);
     ASSERT_FALSE(row.isEmpty()) << QJsonDocument(contents).toJson().toStdString();
+    EXPECT_EQ(row["name"].toString(), entry.title) << "the row is named by its entry";
     const auto attributes = row["attributes"].toObject();
     EXPECT_EQ(attributes["level"].toString(), "1");
     EXPECT_EQ(attributes["posinset"].toString(), entry.position) << "its place: row 2 of 4";
@@ -135,7 +136,8 @@ TEST(ScreenReaderOnTheApplication, HearsTheTableOfContentsAsATreeWhoseEntriesTel
   EXPECT_TRUE(hasLine(toggling, "object:property-change:accessible-name push button "
                                 "\"Chapter contents - Part One: Reading the Shore, expanded\" 0"))
       << lines(toggling);
-  EXPECT_TRUE(hasLine(toggling, "object:state-changed:expanded tree item \"\" 1")) << lines(toggling);
+  EXPECT_TRUE(hasLine(toggling, "object:state-changed:expanded tree item \"Part One: Reading the Shore\" 1"))
+      << lines(toggling);
   // Down moves the focus on, and the move is heard.
   const auto down = heardLines(reading.events(13));
   EXPECT_TRUE(hasLineStartingWith(down, "focus: push button")) << lines(down);

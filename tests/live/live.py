@@ -838,6 +838,21 @@ class LiveTestCase(unittest.TestCase):
         self.app.wait(role="push button", name="My Library", seconds=STEP_SECONDS * 2)
         return self.settled_window()
 
+    def open_demo_book(self, card_pattern):
+        """Launches, signs in and opens the demo book whose card's name matches: a book in
+        the cloud downloads at the first click and opens at the second (a click while it
+        downloads would cancel the download)."""
+        app = self.app
+        app.launch()
+        self.sign_in()
+        app.click_named("My Library", role="push button")
+        app.wait_quiet(role="panel", pattern=r"^Book card for ")
+        app.click_named(role="panel", pattern=card_pattern)
+        app.wait(role="notification", contains="was successfully downloaded", seconds=STEP_SECONDS * 2)
+        app.click_named(role="panel", pattern=card_pattern)
+        app.wait(role="push button", name="More book options", seconds=STEP_SECONDS * 2)
+        self.settled_window()
+
     def settled_window(self):
         """The application's main window once two looks half a second apart agree on
         its frame."""

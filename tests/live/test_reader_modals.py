@@ -13,18 +13,7 @@ class ReaderModals(LiveTestCase):
     # -- steps shared by the flows
 
     def open_book(self):
-        app = self.app
-        app.launch()
-        self.sign_in()
-        app.click_named("My Library", role="push button")
-        app.wait_quiet(role="panel", pattern=r"^Book card for ")
-        # A book in the cloud downloads at the first click and opens at the second.
-        app.click_named(role="panel", pattern=BOOK)
-        # A click meanwhile would cancel the download.
-        app.wait(role="notification", contains="was successfully downloaded", seconds=live.STEP_SECONDS * 2)
-        app.click_named(role="panel", pattern=BOOK)
-        app.wait(role="push button", name="More book options", seconds=live.STEP_SECONDS * 2)
-        self.settled_window()
+        self.open_demo_book(BOOK)
 
     def page_label(self):
         node = self.app.wait(role="text", pattern=r"^Page ")

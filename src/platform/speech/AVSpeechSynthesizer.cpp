@@ -66,6 +66,11 @@ void AVSpeechSynthesizer::speakFrom(std::size_t offset)
     if (current && *current == generation)
       finished();
   };
+  events.failed = [this, alive, generation] {
+    auto current = alive.lock();
+    if (current && *current == generation)
+      failed();
+  };
   SpeechEngine::shared().speak(current_->speechString.substr(std::min(offset, current_->speechString.size())), voice,
                                wordsPerMinute(current_->rate), pitch, std::move(events));
 }
@@ -85,6 +90,16 @@ void AVSpeechSynthesizer::finished()
     strong->didFinish(*this, *done);
   if (!current_)
     startNext();
+}
+
+void AVSpeechSynthesizer::failed()
+{
+  auto done = std::move(current_);
+  queue_.clear();
+  paused_ = false;
+  ++*generation_;
+  if (auto strong = delegate.lock())
+    strong->didFailToSpeak(*this, *done);
 }
 
 bool AVSpeechSynthesizer::pauseSpeaking()

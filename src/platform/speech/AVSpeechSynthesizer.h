@@ -23,6 +23,8 @@ public:
   virtual void didContinue(AVSpeechSynthesizer&, const AVSpeechUtterance&) {}
   virtual void didFinish(AVSpeechSynthesizer&, const AVSpeechUtterance&) {}
   virtual void didCancel(AVSpeechSynthesizer&, const AVSpeechUtterance&) {}
+  // Nothing could be heard: there is no sound output. The queue is dropped.
+  virtual void didFailToSpeak(AVSpeechSynthesizer&, const AVSpeechUtterance&) {}
 };
 
 // Speaks utterances one after another. Pausing stops the sound and resuming speaks on
@@ -52,6 +54,7 @@ private:
   void speakFrom(std::size_t offset);
   void wordReached(std::size_t location, std::size_t length);
   void finished();
+  void failed();
 
   std::deque<AVSpeechUtterance> queue_;
   std::unique_ptr<AVSpeechUtterance> current_;

@@ -1,5 +1,8 @@
 // The live speech engine: espeak-ng, speaking to the sound card. Its events arrive on
-// espeak's own thread and are posted to the main thread.
+// espeak's own thread and are posted to the main thread, each at the time its word is
+// heard: espeak tells where in the sound a word starts, and a sound output that takes
+// the sound faster than it plays (a null device) would otherwise show the marks of a
+// whole text at once.
 #include "platform/speech/SpeechEngine.h"
 
 #include "platform/foundation/MainScheduler.h"
@@ -8,14 +11,34 @@
 #include "platform/speech/FakeSpeechEngine.h"
 
 #include <espeak-ng/speak_lib.h>
+#include <pcaudiolib/audio.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
 std::atomic<std::intptr_t> currentGeneration{0};
+
+// Whether a sound output opens. espeak-ng plays through the same library and, when it
+// cannot open one, speaks nothing and reports nothing.
+bool soundOutputOpens()
+{
+  audio_object* output = create_audio_device_object(nullptr, "Lexishelf", "Read aloud");
+  if (!output)
+    return false;
+  const int error = audio_object_open(output, AUDIO_OBJECT_FORMAT_S16LE, 22050, 1);
+  if (error == 0)
+    audio_object_close(output);
+  else
+    std::fprintf(stderr, "Speech: no sound output opens: %s\n", audio_object_strerror(output, error));
+  audio_object_destroy(output);
+  return error == 0;
+}
 
 class EspeakSpeechEngine : public SpeechEngine {
 public:
@@ -46,6 +69,17 @@ public:
     stop();
     events_ = std::move(events);
     text_ = text;
+    // Probed until one opens: espeak-ng then holds the output, which a later probe of
+    // a device that takes one client would find busy.
+    if (!heard_ && !(heard_ = soundOutputOpens())) {
+      paced_.push_back(MainScheduler::main().post([this, generation = currentGeneration.load()] {
+        if (generation == currentGeneration && events_.failed)
+          events_.failed();
+      }));
+      return;
+    }
+    startedAt_ = MainScheduler::main().nowTicks();
+    lastDue_ = 0;
     const std::string prefix = "espeak-ng:";
     if (voiceIdentifier.rfind(prefix, 0) == 0)
       espeak_SetVoiceByName(voiceIdentifier.substr(prefix.size()).c_str());
@@ -59,26 +93,34 @@ public:
   void stop() override
   {
     ++currentGeneration;
+    for (auto& item : paced_)
+      item.cancel();
+    paced_.clear();
     if (started_ == 1)
       espeak_Cancel();
   }
 
-  // On the main thread: a word at character `position` (1-based) of `length` characters.
-  void wordEvent(std::intptr_t generation, int position, int length)
+  // On the main thread: a word at character `position` (1-based) of `length` characters,
+  // heard `audioMs` after the text's sound began.
+  void wordEvent(std::intptr_t generation, int position, int length, int audioMs)
   {
-    if (generation != currentGeneration || !events_.word)
-      return;
-    const std::size_t start = byteOffset(static_cast<std::size_t>(std::max(position - 1, 0)));
-    const std::size_t end = byteOffset(static_cast<std::size_t>(std::max(position - 1, 0) + std::max(length, 0)));
-    events_.word(start, end - start);
+    whenHeard(generation, audioMs, [this, position, length] {
+      if (!events_.word)
+        return;
+      const std::size_t start = byteOffset(static_cast<std::size_t>(std::max(position - 1, 0)));
+      const std::size_t end = byteOffset(static_cast<std::size_t>(std::max(position - 1, 0) + std::max(length, 0)));
+      events_.word(start, end - start);
+    });
   }
 
-  void finishedEvent(std::intptr_t generation)
+  void finishedEvent(std::intptr_t generation, int audioMs)
   {
-    if (generation != currentGeneration || !events_.finished)
-      return;
-    auto finished = events_.finished;
-    finished();
+    whenHeard(generation, audioMs, [this] {
+      if (!events_.finished)
+        return;
+      auto finished = events_.finished;
+      finished();
+    });
   }
 
 private:
@@ -107,8 +149,28 @@ private:
     return bytes;
   }
 
+  // Runs `work` once the sound has played `audioMs` from its start, in the order the
+  // events came; nothing once the text was stopped or replaced.
+  void whenHeard(std::intptr_t generation, int audioMs, std::function<void()> work)
+  {
+    if (generation != currentGeneration)
+      return;
+    auto& scheduler = MainScheduler::main();
+    const auto due = std::max({scheduler.nowTicks(), lastDue_,
+                               startedAt_ + MainScheduler::ticks(std::max(audioMs, 0) / 1000.0)});
+    lastDue_ = due;
+    paced_.push_back(scheduler.scheduleAt(due, [generation, work = std::move(work)] {
+      if (generation == currentGeneration)
+        work();
+    }));
+  }
+
   static int callback(short*, int, espeak_EVENT* event);
 
+  bool heard_ = false;
+  MainScheduler::Ticks startedAt_ = 0;
+  MainScheduler::Ticks lastDue_ = 0;
+  std::vector<Cancellable> paced_;
   int started_ = 0;
   std::vector<AVSpeechSynthesisVoice> voices_;
   std::string text_;
@@ -125,12 +187,14 @@ int EspeakSpeechEngine::callback(short*, int, espeak_EVENT* event)
 {
   for (; event && event->type != espeakEVENT_LIST_TERMINATED; ++event) {
     const auto generation = reinterpret_cast<std::intptr_t>(event->user_data);
+    const int audioMs = event->audio_position;
     if (event->type == espeakEVENT_WORD) {
       const int position = event->text_position;
       const int length = event->length;
-      MainScheduler::postFromAnyThread([generation, position, length] { espeakEngine().wordEvent(generation, position, length); });
+      MainScheduler::postFromAnyThread(
+          [generation, position, length, audioMs] { espeakEngine().wordEvent(generation, position, length, audioMs); });
     } else if (event->type == espeakEVENT_MSG_TERMINATED) {
-      MainScheduler::postFromAnyThread([generation] { espeakEngine().finishedEvent(generation); });
+      MainScheduler::postFromAnyThread([generation, audioMs] { espeakEngine().finishedEvent(generation, audioMs); });
     }
   }
   return 0;

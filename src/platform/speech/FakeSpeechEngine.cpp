@@ -33,6 +33,7 @@ void FakeSpeechEngine::reset()
   pending_.clear();
   spoken_.clear();
   voices_ = standardVoices();
+  canPlay_ = true;
 }
 
 void FakeSpeechEngine::speak(const std::string& text, const std::string& voiceIdentifier, int wordsPerMinute, int pitch,
@@ -40,6 +41,14 @@ void FakeSpeechEngine::speak(const std::string& text, const std::string& voiceId
 {
   stop();
   spoken_.push_back({text, voiceIdentifier, wordsPerMinute, pitch});
+  if (!canPlay_) {
+    pending_.push_back(MainScheduler::main().post([this, failed = events.failed] {
+      pending_.clear();
+      if (failed)
+        failed();
+    }));
+    return;
+  }
   const double secondsPerWord = 60.0 / std::max(1, wordsPerMinute);
   std::size_t index = 0;
   double at = 0;

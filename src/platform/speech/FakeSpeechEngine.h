@@ -21,6 +21,8 @@ public:
   const std::vector<Spoken>& spoken() const { return spoken_; }
   bool isSounding() const { return !pending_.empty(); }
   void setVoices(std::vector<AVSpeechSynthesisVoice> voices) { voices_ = std::move(voices); }
+  // Without a sound output every text fails at once, as the live engine's does.
+  void setCanPlay(bool canPlay) { canPlay_ = canPlay; }
   void reset();
 
   std::vector<AVSpeechSynthesisVoice> voices() override { return voices_; }
@@ -33,4 +35,5 @@ private:
   std::vector<AVSpeechSynthesisVoice> voices_;
   std::vector<Spoken> spoken_;
   std::vector<Cancellable> pending_;
+  bool canPlay_ = true;
 };

@@ -16,6 +16,8 @@ public:
     std::function<void(std::size_t location, std::size_t length)> word;
     // The text has been spoken to its end.
     std::function<void()> finished;
+    // Nothing can be heard (no sound output to play on); no other event follows.
+    std::function<void()> failed;
   };
 
   // The espeak-ng engine; under test the FakeSpeechEngine.

@@ -2,6 +2,7 @@
 
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/detail/NativeHostView.h"
+#include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/views/detail/WindowHost.h"
 #include "platform/appkit/testing/TestEvents.h"
 
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 namespace {
@@ -123,6 +125,35 @@ TEST_F(LineEditInWindow, ARefusedChangeGivesQtFocusBackToTheFirstResponder)
   ASSERT_TRUE(window->makeFirstResponder(other));
   other->allowResign = false;
   lineEdit->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(window->firstResponder(), other);
+  EXPECT_FALSE(lineEdit->hasFocus());
+}
+
+// A press and release as Qt delivers them to the widget of a view, focus on click
+// included.
+void clickWidget(QWidget& widget)
+{
+  const QPointF at(5, 5);
+  for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+  }
+}
+
+TEST_F(LineEditInWindow, AClickOnAViewThatTakesNoFocusLeavesTheNativeWidgetTakingTheKeys)
+{
+  ASSERT_TRUE(window->makeFirstResponder(host));
+  other->accepts = false; // a button, say
+  clickWidget(other->widget());
+  EXPECT_EQ(window->firstResponder(), host);
+  EXPECT_TRUE(lineEdit->hasFocus());
+  QKeyEvent b(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b");
+  QApplication::sendEvent(QApplication::focusWidget(), &b);
+  EXPECT_EQ(lineEdit->text(), "b");
+
+  other->accepts = true; // a field
+  clickWidget(other->widget());
   EXPECT_EQ(window->firstResponder(), other);
   EXPECT_FALSE(lineEdit->hasFocus());
 }

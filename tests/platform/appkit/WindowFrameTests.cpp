@@ -4,8 +4,10 @@
 #include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/AppRecords.h"
+#include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/testing/WindowFaults.h"
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSMenuItem.h"
 #include "platform/appkit/views/NSScreen.h"
 #include "platform/appkit/views/NSWindowDelegate.h"
 #include "platform/appkit/views/NSWindowTabGroup.h"
@@ -334,6 +336,45 @@ TEST(WindowFullScreen, EnteringFillsTheScreenAndLeavingRestoresTheFrame)
   center.removeObserver(exited);
 }
 
+// Without a mouse: Escape that nothing in the window takes leaves full screen, and the
+// menu item names what choosing it will do.
+TEST(WindowFullScreen, EscapeLeavesItAndTheMenuItemSaysWhichWayItGoes)
+{
+  NSPlatformSettings::shared().setScreens({{{0, 0, 1440, 900}, {0, 40, 1440, 835}, 1}});
+  auto window = named("W");
+  auto page = make<FocusView>(NSRect{0, 0, 400, 300});
+  window->setContentView(page);
+  window->makeKeyAndOrderFront({});
+  ASSERT_TRUE(window->makeFirstResponder(page));
+  NSMenuItem item("Enter Full Screen", "toggleFullScreen:");
+  EXPECT_EQ(window->validateMenuItem(item), std::optional<bool>(true));
+  EXPECT_EQ(item.title(), "Enter Full Screen");
+
+  TestEvents::pressKey(*window, NSKeyCode::escape);
+  EXPECT_FALSE(window->styleMask().contains(NSWindowStyleMask::fullScreen)) << "Escape never enters it";
+
+  struct Case {
+    const char* how;
+    std::function<void()> escape;
+  };
+  const Case cases[] = {
+      {"a key the page leaves", [&] { TestEvents::pressKey(*window, NSKeyCode::escape); }},
+      {"the cancel command of an editor", [&] { page->doCommand("cancelOperation:"); }},
+  };
+  for (const auto& c : cases) {
+    window->toggleFullScreen({});
+    ASSERT_TRUE(window->styleMask().contains(NSWindowStyleMask::fullScreen)) << c.how;
+    window->validateMenuItem(item);
+    EXPECT_EQ(item.title(), "Exit Full Screen") << c.how;
+    c.escape();
+    EXPECT_FALSE(window->styleMask().contains(NSWindowStyleMask::fullScreen)) << c.how;
+    EXPECT_EQ(window->frame(), (NSRect{100, 100, 400, 300})) << c.how;
+    EXPECT_EQ(window->firstResponder(), page) << c.how;
+    window->validateMenuItem(item);
+    EXPECT_EQ(item.title(), "Enter Full Screen") << c.how;
+  }
+}
+
 TEST(WindowFullScreen, AppliesToTheWholeTabGroup)
 {
   NSPlatformSettings::shared().setScreens({{{0, 0, 1440, 900}, {0, 40, 1440, 835}, 1}});
@@ -441,3 +482,29 @@ TEST(WindowFaults, ATestCanMakeTheNextCloseOrBringingForwardRaise)
 }
 
 } // namespace
+
+TEST(WindowDecorations, TheFirstReportKeepsAFramedWindowsFrameAndNeverMovesABareOnesContent)
+{
+  // What the desktop reports once a window is mapped: a title bar and a one-point border.
+  const NSEdgeInsets frameOfTheDesktop{20, 1, 1, 1};
+  for (const bool bare : {false, true}) {
+    SCOPED_TRACE(bare ? "bare" : "framed");
+    auto window = named("Window");
+    if (bare) {
+      // Made bare after it was shown framed, as a popup is.
+      window->makeKeyAndOrderFront({});
+      window->setTitleVisibility(NSWindowTitleVisibility::hidden);
+      window->setTitlebarAppearsTransparent(true);
+      window->setStyleMask(window->styleMask() | NSWindowStyleMask::fullSizeContentView);
+    }
+    window->setFrameOrigin({300, 200});
+    const NSRect placed = window->frame();
+    const NSRect content = window->contentRect(placed);
+    window->hostDecorationsChanged(frameOfTheDesktop);
+    EXPECT_EQ(window->frame(), placed) << "the frame stays where it was put";
+    if (bare)
+      EXPECT_EQ(window->contentRect(window->frame()), content) << "a late report of its old frame moves nothing";
+    else
+      EXPECT_EQ(window->contentRect(window->frame()).size.height, content.size.height - 21) << "room for the frame";
+  }
+}

@@ -22,6 +22,10 @@ public:
   void didContinue(AVSpeechSynthesizer&, const AVSpeechUtterance&) override { events.push_back("continue"); }
   void didFinish(AVSpeechSynthesizer&, const AVSpeechUtterance& u) override { events.push_back("finish " + u.speechString); }
   void didCancel(AVSpeechSynthesizer&, const AVSpeechUtterance& u) override { events.push_back("cancel " + u.speechString); }
+  void didFailToSpeak(AVSpeechSynthesizer&, const AVSpeechUtterance& u) override
+  {
+    events.push_back("failed " + u.speechString);
+  }
 };
 
 struct SpeechFixture : testing::Test {
@@ -140,6 +144,23 @@ TEST_F(SpeechFixture, QueuedUtterancesAreSpokenInTurn)
   synthesizer.speak(AVSpeechUtterance("b"));
   clock().runUntilIdle();
   EXPECT_EQ(delegate->events, (std::vector<std::string>{"start a", "a", "finish a", "start b", "b", "finish b"}));
+}
+
+TEST_F(SpeechFixture, WithoutASoundOutputAnUtteranceFailsAndTheQueueIsDropped)
+{
+  FakeSpeechEngine::shared().setCanPlay(false);
+  synthesizer.speak(AVSpeechUtterance("first text"));
+  synthesizer.speak(AVSpeechUtterance("second text"));
+  clock().runUntilIdle();
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"start first text", "failed first text"}))
+      << "neither words nor a finish: nothing was heard";
+  EXPECT_FALSE(synthesizer.isSpeaking());
+
+  FakeSpeechEngine::shared().setCanPlay(true);
+  delegate->events.clear();
+  synthesizer.speak(AVSpeechUtterance("again"));
+  clock().runUntilIdle();
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"start again", "again", "finish again"}));
 }
 
 TEST(RemoteCommandsTest, RemovingTargetsAndAnEmptyNowPlayingInfo)

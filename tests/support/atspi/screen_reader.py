@@ -451,7 +451,9 @@ def main():
                 result["steps"].append({"step": step})
             elif step.startswith("focus "):
                 name = step[len("focus "):]
-                target = wait_named(accessible, name, lambda each: safe(each.get_component_iface) is not None)
+                # What a person can focus: a table row named like its button is not.
+                target = wait_named(accessible, name, lambda each: safe(each.get_component_iface) is not None and
+                                    safe(lambda: each.get_state_set().contains(Atspi.StateType.FOCUSABLE), False))
                 component = target.get_component_iface()
                 if component is None or not component.grab_focus():
                     raise RuntimeError(name + " takes no focus")

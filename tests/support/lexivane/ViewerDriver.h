@@ -100,6 +100,7 @@ public:
   void setTextSize(int size) { viewer_->setTextSize(size); settle(); }
   void setContinuous(bool continuous) { viewer_->setContinuousScroll(continuous); settle(); }
   void click(NSPoint at, int count = 1) { ViewerTestHooks::click(*viewer_, at, count); settle(); }
+  void rightClick(NSPoint at) { ViewerTestHooks::rightClick(*viewer_, at); settle(); }
   void drag(NSPoint from, NSPoint to) { ViewerTestHooks::drag(*viewer_, from, to); settle(); }
 
   std::optional<JQBookLocation> location() const { return viewer_->currentLocation(); }

@@ -407,7 +407,12 @@ void ReadAloudViewModel::endSpeakingTextBlock(const JQBookTextRange&) { updateIs
 
 void ReadAloudViewModel::speakingStarted() { updateIsReading(); }
 
-void ReadAloudViewModel::speakingStopped(bool) { updateIsReading(); }
+void ReadAloudViewModel::speakingStopped(bool)
+{
+  updateIsReading();
+  if (speechController_ && speechController_->isSoundUnavailable())
+    soundUnavailable.send();
+}
 
 void ReadAloudViewModel::speakingPaused() { updateIsReading(); }
 

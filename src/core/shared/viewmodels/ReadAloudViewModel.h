@@ -125,6 +125,8 @@ public:
   Published<std::string> chapterTitle{this, ""};
 
   PassthroughSubject<void> _requestingTurnOffReadAloud;
+  // Speech stopped because nothing can be heard (no sound output); the player says so.
+  PassthroughSubject<void> soundUnavailable;
   PassthroughSubject<void> _requestingLearnMoreAboutVoiceOver;
   PassthroughSubject<void> _requestingLeaveFeedback;
 

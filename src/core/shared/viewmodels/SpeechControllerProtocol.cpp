@@ -15,6 +15,7 @@ public:
   bool isSpeaking() const override { return controller_->isSpeaking(); }
   bool isPaused() const override { return controller_->isPaused(); }
   bool isTurningPage() const override { return controller_->isTurningPage(); }
+  bool isSoundUnavailable() const override { return controller_->isSoundUnavailable(); }
   void playbackIsInitiallyPaused(bool paused) override { controller_->playbackIsInitiallyPaused(paused); }
   void playFromLocation(const JQBookLocation& location) override { controller_->playFromLocation(location); }
   void playFromPageStart() override { controller_->playFromPageStart(); }

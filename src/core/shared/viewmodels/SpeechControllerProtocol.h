@@ -20,6 +20,8 @@ public:
   virtual bool isSpeaking() const = 0;
   virtual bool isPaused() const = 0;
   virtual bool isTurningPage() const = 0;
+  // The last run stopped because nothing could be heard (no sound output).
+  virtual bool isSoundUnavailable() const = 0;
 
   virtual void playbackIsInitiallyPaused(bool paused) = 0;
   virtual void playFromLocation(const JQBookLocation& location) = 0;

@@ -607,6 +607,11 @@ void NSWindow::hostGeometryChanged(NSRect contentRectOnScreen)
 
 void NSWindow::hostDecorationsChanged(NSEdgeInsets decorations)
 {
+  // A frameless window has none. What the desktop may still report comes from the frame
+  // it had before its title bar went (a popup is shown framed, then made bare), and would
+  // move the content away from where it was placed by that frame's size.
+  if (isFrameless())
+    decorations = {};
   const bool first = !impl_->decorationsKnown;
   impl_->decorationsKnown = true;
   if (decorations == impl_->decorations)
@@ -1357,9 +1362,13 @@ std::optional<bool> NSWindow::validateMenuItem(NSMenuItem& item)
     return impl_->styleMask.contains(NSWindowStyleMask::miniaturizable);
   if (action == "performZoom:")
     return impl_->styleMask.contains(NSWindowStyleMask::resizable);
-  if (action == "toggleFullScreen:")
+  if (action == "toggleFullScreen:") {
+    // The item says what choosing it does, as the desktop's own full-screen item does.
+    const bool fullScreen = impl_->styleMask.contains(NSWindowStyleMask::fullScreen);
+    item.setTitle(fullScreen ? "Exit Full Screen" : "Enter Full Screen");
     return impl_->styleMask.contains(NSWindowStyleMask::resizable) &&
            !impl_->collectionBehavior.contains(NSWindowCollectionBehavior::fullScreenNone);
+  }
   return NSResponder::validateMenuItem(item);
 }
 
@@ -1653,6 +1662,8 @@ void NSWindow::dispatchMouse(const NSEvent& event)
     impl_->mouseDownView = target;
     if (target && target->takesFocusOnClick() && target->acceptsFirstResponder())
       makeFirstResponder(target);
+    else
+      keepQtFocusOnFirstResponder();
   } else {
     target = impl_->mouseDownView.lock();
   }
@@ -1696,6 +1707,21 @@ void NSWindow::dispatchMouse(const NSEvent& event)
   updateTrackingAreas();
 }
 
+// Qt focuses the widget a click lands on. A click that leaves the first responder as it
+// is (a button that takes no focus) gives the focus back to it, so that a native widget
+// such as the reader's page goes on taking the keys.
+void NSWindow::keepQtFocusOnFirstResponder()
+{
+  auto view = std::dynamic_pointer_cast<NSView>(firstResponder());
+  if (!view || !view->impl_->widget)
+    return;
+  QWidget& widget = *view->impl_->widget;
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || focus->window() != widget.window() || widget.hasFocus() || widget.isAncestorOf(focus))
+    return;
+  widget.setFocus(Qt::OtherFocusReason);
+}
+
 void NSWindow::keyDown(const NSEvent& event)
 {
   if (event.keyCode() == NSKeyCode::tab) {
@@ -1707,12 +1733,31 @@ void NSWindow::keyDown(const NSEvent& event)
   }
   if (impl_->contentView && !impl_->contentView->isHidden() && impl_->contentView->performKeyEquivalent(event))
     return;
+  if (event.keyCode() == NSKeyCode::escape && impl_->styleMask.contains(NSWindowStyleMask::fullScreen)) {
+    cancelOperation(self());
+    return;
+  }
   NSResponder::keyDown(event);
+}
+
+// An Escape nothing before the window took leaves full screen.
+void NSWindow::cancelOperation(const std::any& sender)
+{
+  if (impl_->styleMask.contains(NSWindowStyleMask::fullScreen)) {
+    toggleFullScreen(sender);
+    return;
+  }
+  NSResponder::cancelOperation(sender);
 }
 
 void NSWindow::mouseDown(const NSEvent& event)
 {
-  if (impl_->movableByBackground && impl_->movable && runContext() == RunContext::live) {
+  // A titled window whose title bar is hidden over its content still moves by that bar's
+  // strip, where no view took the click.
+  constexpr CGFloat hiddenTitlebarHeight = 28;
+  const bool inHiddenTitlebar = isFrameless() && impl_->styleMask.contains(NSWindowStyleMask::titled) &&
+                                event.locationInWindow().y >= impl_->contentRect.height() - hiddenTitlebarHeight;
+  if ((impl_->movableByBackground || inHiddenTitlebar) && impl_->movable && runContext() == RunContext::live) {
     if (QWindow* handle = impl_->host->QWidget::window()->windowHandle())
       handle->startSystemMove();
     return;

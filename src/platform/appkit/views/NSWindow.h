@@ -322,6 +322,7 @@ public:
   virtual void sendEvent(const NSEvent& event);
   // Tab and Shift-Tab that no view handled move the key view.
   void keyDown(const NSEvent& event) override;
+  void cancelOperation(const std::any& sender) override;
   // A press no view handled: a window movable by its background starts a move.
   void mouseDown(const NSEvent& event) override;
   // An explicit next responder, else the window controller.
@@ -412,6 +413,7 @@ private:
   // Where a window stood among the visible ones, another takes (the next tab of a group).
   static void takeOrderPlace(NSWindow& from, NSWindow& to);
   void dispatchMouse(const NSEvent& event);
+  void keepQtFocusOnFirstResponder();
   void selectKeyView(const std::shared_ptr<NSView>& from, bool forward, bool includeFrom);
   bool isSelectable(const NSView& view) const;
   void sendCrossing(const std::shared_ptr<NSTrackingArea>& area, bool entered);

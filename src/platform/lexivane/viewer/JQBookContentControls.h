@@ -25,7 +25,7 @@ public:
     std::int32_t verticalMarginTop = -1; // -1: the viewer's own
     std::int32_t verticalMarginBottom = -1;
     bool disablePaginatedScroll = false;
-    std::int32_t paginationColumnsMode = 2;
+    std::int32_t paginationColumnsMode = 0; // 0: the viewer's own
     friend bool operator==(const Values&, const Values&) = default;
   };
 
@@ -54,7 +54,7 @@ public:
   void setVerticalPageMargins(std::int32_t top, std::int32_t bottom);
   // Paginated pages are turned, never scrolled within.
   void setDisablePaginatedScroll(bool disable);
-  // 1: one page always; 2: facing pages, when preferred, on a view wide enough.
+  // 1: one page always; 2: two pages side by side on a view wide enough.
   void setPaginationColumnsMode(std::int32_t mode);
   void resetAllToDefault();
 

@@ -259,6 +259,7 @@ struct ViewerBookViewController::Impl final : ViewerPresentation::Host {
     settings.verticalMarginTop = values.verticalMarginTop;
     settings.verticalMarginBottom = values.verticalMarginBottom;
     settings.columnsMode = values.paginationColumnsMode;
+    settings.pageScrollDisabled = values.disablePaginatedScroll;
     reflowable->setSettings(settings);
     customize();
     updateMarks();
@@ -504,6 +505,39 @@ struct ViewerBookViewController::Impl final : ViewerPresentation::Host {
     return true;
   }
 
+  // The figure's image entry at a location of an image; an empty one when the chapter
+  // lists none there.
+  ChapterText::Image figureAt(const JQBookLocation& image) const
+  {
+    const auto* chapter = text->chapter(image.spineIndex());
+    const auto found = std::find_if(chapter->images.begin(), chapter->images.end(),
+                                    [&](const ChapterText::Image& each) { return each.offset == image.offset(); });
+    return found == chapter->images.end() ? ChapterText::Image{} : *found;
+  }
+
+  // Offers the figure's menu, when figures may be chosen; false when they may not.
+  bool selectImage(const JQBookLocation& image)
+  {
+    const auto target = delegate.lock();
+    const auto config = LexivaneSession::appConfig();
+    if (!target || !config || !config->enableSelectImage())
+      return false;
+    const auto figure = figureAt(image);
+    const JQBookLocation after(image.bookId(), image.spineIndex(), image.idref(), image.offset() + 1);
+    target->imageSelected(image, figure.path, figure.alt, menuLocation(JQBookTextRange(image, after, 0)));
+    return true;
+  }
+
+  // The secondary button on a figure offers the figure's menu, as a click does; elsewhere
+  // it does nothing.
+  void contextClicked(QPointF point)
+  {
+    if (!reflowable)
+      return;
+    if (const auto image = reflowable->imageAt(point))
+      selectImage(*image);
+  }
+
   void clicked(QPointF point, int count)
   {
     if (!reflowable)
@@ -542,21 +576,12 @@ struct ViewerBookViewController::Impl final : ViewerPresentation::Host {
       return;
     }
     if (const auto image = reflowable->imageAt(point)) {
-      const auto* chapter = text->chapter(image->spineIndex());
-      const auto found = std::find_if(chapter->images.begin(), chapter->images.end(),
-                                      [&](const ChapterText::Image& each) { return each.offset == image->offset(); });
-      const auto path = found == chapter->images.end() ? std::string() : found->path;
-      const auto alt = found == chapter->images.end() ? std::string() : found->alt;
-      const auto config = LexivaneSession::appConfig();
       if (target && count >= 2) {
-        target->imageDoubleClicked(*image, path);
+        target->imageDoubleClicked(*image, figureAt(*image).path);
         return;
       }
-      if (target && config && config->enableSelectImage()) {
-        const JQBookLocation after(image->bookId(), image->spineIndex(), image->idref(), image->offset() + 1);
-        target->imageSelected(*image, path, alt, menuLocation(JQBookTextRange(*image, after, 0)));
+      if (selectImage(*image))
         return;
-      }
     }
     if (!target)
       return;
@@ -655,7 +680,8 @@ Task<std::shared_ptr<ViewerBookViewController>> ViewerBookViewController::init(s
   if (auto* reflowing = viewer->impl_->reflowable) {
     auto* self = viewer->impl_.get();
     reflowing->setPointer({[self](QPointF point, int count) { self->clicked(point, count); },
-                           [self](QPointF from, QPointF to, bool finished) { self->dragged(from, to, finished); }});
+                           [self](QPointF from, QPointF to, bool finished) { self->dragged(from, to, finished); },
+                           [self](QPointF point) { self->contextClicked(point); }});
     self->pointsOfInterest = std::make_shared<ContentPointOfInterestSet>(makeReflowablePointsOfInterest(
         *reflowing, self->text, [weakBook = std::weak_ptr<Book>(book)](const std::string& text) {
           const auto book = weakBook.lock();
@@ -814,7 +840,11 @@ std::optional<JQBookLocation> ViewerBookViewController::currentLocation() const
   return impl_->started ? impl_->presentation->currentLocation() : std::nullopt;
 }
 
-void ViewerBookViewController::navigate(const JQBookLocation& location)
+void ViewerBookViewController::navigate(const JQBookLocation& location) { navigate(location, false); }
+
+void ViewerBookViewController::navigateShowingContext(const JQBookLocation& location) { navigate(location, true); }
+
+void ViewerBookViewController::navigate(const JQBookLocation& location, bool showingContext)
 {
   assertMainThread("ViewerBookViewController::navigate");
   if (!impl_->presentation->canShow(location)) {
@@ -830,7 +860,10 @@ void ViewerBookViewController::navigate(const JQBookLocation& location)
     impl_->backList.insert(impl_->backList.begin(), *here);
     impl_->forwardList.clear();
   }
-  impl_->presentation->navigate(location);
+  if (showingContext)
+    impl_->presentation->navigateShowingContext(location);
+  else
+    impl_->presentation->navigate(location);
 }
 
 void ViewerBookViewController::nextPage()

@@ -52,6 +52,9 @@ public:
   std::shared_ptr<JQBookSpeechController> createSpeechController() override;
 
   void navigate(const JQBookLocation& location) override;
+  // As navigate, showing the place amid the text around it: a search hit's line whole,
+  // with lines above it.
+  void navigateShowingContext(const JQBookLocation& location);
   void nextPage() override;
   void previousPage() override;
   bool hasNextPage() const override;
@@ -111,5 +114,7 @@ public:
   ViewerPresentation& presentation() const;
 
 private:
+  void navigate(const JQBookLocation& location, bool showingContext);
+
   std::unique_ptr<Impl> impl_;
 };

@@ -49,6 +49,9 @@ public:
   virtual bool canShow(const JQBookLocation& location) const = 0;
   // Reports the arrival as Arrival::navigation.
   virtual void navigate(const JQBookLocation& location) = 0;
+  // As navigate, for a place inside the text (a search hit): its line is shown whole,
+  // with text above it to read it by.
+  virtual void navigateShowingContext(const JQBookLocation& location) { navigate(location); }
   virtual bool hasNextPage() const = 0;
   virtual bool hasPreviousPage() const = 0;
   // Report Arrival::pageTurn; nothing at the ends.

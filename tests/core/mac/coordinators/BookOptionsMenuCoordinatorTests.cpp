@@ -198,15 +198,17 @@ TEST(BookOptionsMenuCoordinator, ADownloadCompletingWhileOpenRebuildsTheRowsAndG
   EXPECT_EQ(m.menu->lastTitle(), "Open book");
 }
 
-TEST(BookOptionsMenuCoordinator, TheMenuOpensBesideTheButtonOrAtAFixedPointWithoutAWindow)
+TEST(BookOptionsMenuCoordinator, TheMenuOpensUnderTheButtonInsideItsWindowOrAtAFixedPointWithoutOne)
 {
   Menu m;
   m.show(optionsBook("b1", DownloadState::bookInCloud()));
   ASSERT_TRUE(m.isOpen());
   const NSRect button = m.host.kit.window->convertToScreen(m.button->convertTo(m.button->bounds(), nullptr));
   const NSRect frame = m.window()->frame();
-  EXPECT_NEAR(frame.minX(), button.midX(), 1) << "from the button's centre";
-  EXPECT_LT(frame.maxY(), button.midY() + button.height());
+  EXPECT_EQ(frame.maxY(), button.minY() - 4) << "its top just under the button";
+  EXPECT_TRUE(frame.minX() == button.minX() || frame.maxX() == button.maxX()) << "an edge on the button's";
+  const NSRect library = m.host.kit.window->frame();
+  EXPECT_EQ(library.intersection(frame), frame) << "inside the library's window";
   m.menu->closeMenu();
   settle();
   const auto loose = make<BasicButton>(NSRect{0, 0, 32, 32});

@@ -31,6 +31,7 @@ public:
   bool isSpeaking() const override { return speaking; }
   bool isPaused() const override { return paused; }
   bool isTurningPage() const override { return turningPage; }
+  bool isSoundUnavailable() const override { return soundUnavailable; }
   void playbackIsInitiallyPaused(bool value) override
   {
     initiallyPaused = value;
@@ -130,6 +131,7 @@ public:
   bool speaking = false;
   bool paused = false;
   bool turningPage = false;
+  bool soundUnavailable = false;
   bool initiallyPaused = false;
   bool autoScroll = true;
   JQBookSpeechFilterOptions filters;

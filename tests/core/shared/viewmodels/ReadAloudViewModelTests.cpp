@@ -465,6 +465,22 @@ TEST(ReadAloudViewModel, ChapterTitlesArePublishedOnTheNextTurn)
   EXPECT_EQ(model->chapterTitle.value(), "chapter title");
 }
 
+TEST(ReadAloudViewModel, AStopForWantOfSoundIsToldAndAnyOtherStopIsNot)
+{
+  ReadAloud readAloud;
+  const auto model = readAloud.make();
+  int told = 0;
+  auto subscription = model->soundUnavailable.sink([&] { ++told; });
+  readAloud.controller->speaking = false;
+  readAloud.controller->callback->speakingStopped(true);
+  readAloud.controller->callback->speakingStopped(false);
+  EXPECT_EQ(told, 0) << "the end of the book or a stop";
+  readAloud.controller->soundUnavailable = true;
+  readAloud.controller->callback->speakingStopped(false);
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(model->isReading.value()) << "and nothing pretends to play";
+}
+
 TEST(ReadAloudViewModel, LanguageTagsGiveTheirPartsAndNames)
 {
   EXPECT_EQ(languagePart("en-GB"), "en");

@@ -2,14 +2,17 @@
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/viewer/JQAppearance.h"
 #include "platform/lexivane/viewer/JQBookContentControls.h"
+#include "platform/lexivane/viewer/JQContentPointOfInterestSet.h"
 #include "support/lexivane/ViewerDriver.h"
 
 #include "ViewerEpub.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -300,3 +303,158 @@ TEST_F(ViewerDisplay, FastWheelScrollingIsReportedAndItsEnd)
 }
 
 } // namespace
+
+namespace {
+
+bool dark(const CGColor& color)
+{
+  return color.red + color.green + color.blue < 1.3;
+}
+
+// The stretches of x that hold letters in rows [top, bottom) of the drawn view; gaps
+// narrower than `merge` (between words) join, specks are left out.
+std::vector<std::pair<int, int>> inkStretches(const FrameCapture& frame, int top, int bottom, int merge = 24)
+{
+  std::vector<std::pair<int, int>> stretches;
+  int start = -1, last = -1;
+  for (int x = 0; x < frame.width(); ++x) {
+    bool ink = false;
+    for (int y = top; y < bottom && !ink; y += 2)
+      ink = dark(frame.pixel(x, y));
+    if (!ink)
+      continue;
+    if (start >= 0 && x - last > merge) {
+      stretches.emplace_back(start, last);
+      start = -1;
+    }
+    if (start < 0)
+      start = x;
+    last = x;
+  }
+  if (start >= 0)
+    stretches.emplace_back(start, last);
+  std::erase_if(stretches, [](const auto& s) { return s.second - s.first < 60; });
+  return stretches;
+}
+
+// The tops of the lines of letters in columns [left, right).
+std::vector<int> lineTopsOf(const FrameCapture& frame, int left, int right)
+{
+  std::vector<int> tops;
+  bool inLine = false;
+  for (int y = 0; y < frame.height(); ++y) {
+    bool ink = false;
+    for (int x = left; x < right && !ink; x += 2)
+      ink = dark(frame.pixel(x, y));
+    if (ink && !inLine)
+      tops.push_back(y);
+    inLine = ink;
+  }
+  return tops;
+}
+
+// The usual distance between two lines' tops.
+int linePitch(const FrameCapture& frame, int left, int right)
+{
+  const auto tops = lineTopsOf(frame, left, right);
+  std::vector<int> steps;
+  for (std::size_t i = 1; i < tops.size(); ++i)
+    steps.push_back(tops[i] - tops[i - 1]);
+  if (steps.size() < 3)
+    return 0;
+  std::ranges::sort(steps);
+  return steps[steps.size() / 2];
+}
+
+} // namespace
+
+// Each call the reader's display settings make, seen on the drawn page: Double Page's
+// two pages, margins that narrow the column, line heights that space the lines, the
+// vertical margins, a page that no longer scrolls into the room below it.
+TEST_F(ViewerDisplay, EveryContentControlShowsOnTheDrawnPage)
+{
+  books.fixture.config->contentControls = true;
+  const auto opened = book(ViewerEpub::withChapters(3, 30));
+  ViewerDriver driver(opened, 1280, 720);
+  driver.show();
+  driver.navigate(JQBookLocation(opened->id(), 1, "ch2", 400));
+  const auto controls = driver.viewer().contentControls();
+  ASSERT_TRUE(controls);
+  const auto frame = [&] { return ViewerTestHooks::capture(driver.viewer()); };
+  const auto stretches = [&] { return inkStretches(frame(), 100, 620); };
+
+  ASSERT_EQ(stretches().size(), 1u) << "scrolled: one column";
+  EXPECT_TRUE(driver.viewer().continuousScroll());
+
+  // Double Page, as the reader's switch applies it.
+  controls->setVerticalPageMargins(0, 0);
+  controls->setDisablePaginatedScroll(true);
+  controls->setPaginationColumnsMode(2);
+  controls->setPaginatedView(true);
+  driver.settle();
+  EXPECT_FALSE(driver.viewer().continuousScroll());
+  const auto two = stretches();
+  ASSERT_EQ(two.size(), 2u) << "two pages side by side";
+  EXPECT_LT(two[0].second, 640);
+  EXPECT_GT(two[1].first, 640);
+  const int page = driver.page();
+  driver.nextPage();
+  EXPECT_EQ(driver.page(), page + 2) << "pages turn two at a time";
+  driver.previousPage();
+
+  // Vertical margins of 0 bring the text up.
+  const auto topOf = [&] { return lineTopsOf(frame(), two[0].first, two[0].second).front(); };
+  const int flush = topOf();
+  controls->setVerticalPageMargins(30, 30);
+  driver.settle();
+  EXPECT_GT(topOf(), flush + 20) << "a top margin of 30 moves the first line down";
+  controls->setVerticalPageMargins(0, 0);
+  driver.settle();
+
+  // Margins narrow each column, at the smallest to the largest.
+  std::vector<int> widths;
+  for (const double margin : {1.0, 2.5, 5.0}) {
+    controls->setPageMargin(margin);
+    driver.settle();
+    const auto shown = stretches();
+    ASSERT_EQ(shown.size(), 2u) << "margin " << margin;
+    widths.push_back(shown[0].second - shown[0].first);
+  }
+  EXPECT_GT(widths[0], widths[1] + 30);
+  EXPECT_GT(widths[1], widths[2] + 60);
+
+  // Line heights space the lines.
+  std::vector<int> pitches;
+  for (const double height : {1.0, 1.5, 2.0}) {
+    controls->setLineHeight(height);
+    driver.settle();
+    const auto shown = stretches();
+    pitches.push_back(linePitch(frame(), shown[0].first, shown[0].second));
+  }
+  EXPECT_GT(pitches[1], pitches[0] + 3);
+  EXPECT_GT(pitches[2], pitches[1] + 3);
+
+  // The room below a page does not scroll it while paginated scrolling is off.
+  const auto before = frame();
+  driver.viewer().contentPointOfInterestSet()->setScrollHeight(2000);
+  driver.viewer().contentPointOfInterestSet()->setScrollPos(120);
+  driver.settle();
+  EXPECT_EQ(topOf(), lineTopsOf(before, two[0].first, two[0].second).front()) << "the page stays where it is";
+
+  // One column mode: a single page, whose column a wider margin narrows too, however
+  // wide the view.
+  controls->setPaginationColumnsMode(1);
+  std::vector<int> single;
+  for (const double margin : {1.0, 5.0}) {
+    controls->setPageMargin(margin);
+    driver.settle();
+    const auto shown = stretches();
+    ASSERT_EQ(shown.size(), 1u) << "margin " << margin;
+    single.push_back(shown[0].second - shown[0].first);
+  }
+  EXPECT_GT(single[0], single[1] + 100);
+  controls->setPaginatedView(false);
+  driver.settle();
+  EXPECT_TRUE(driver.viewer().continuousScroll());
+  EXPECT_EQ(stretches().size(), 1u);
+}

@@ -22,6 +22,7 @@ struct ViewerEpub {
   std::vector<ZipEntry> extra; // more entries (pictures)
   std::vector<std::string> extraManifest;
   bool navigation = true;
+  bool ncx = false; // an EPUB 2 table of contents (toc.ncx)
   bool prePaginated = false;
 
   static std::string paragraphs(int count, const std::string& seed = "tide")
@@ -63,13 +64,16 @@ struct ViewerEpub {
     }
     if (navigation)
       manifest += R"(<item id="nav" href="nav.xhtml" media-type="application/xhtml+xml" properties="nav"/>)";
+    if (ncx)
+      manifest += R"(<item id="ncx" href="toc.ncx" media-type="application/x-dtbncx+xml"/>)";
     for (const auto& item : extraManifest)
       manifest += item;
     return R"(<?xml version="1.0" encoding="UTF-8"?><package xmlns="http://www.idpf.org/2007/opf" version=")" + version +
            R"(" unique-identifier="id"><metadata xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:identifier id="id">urn:test:viewer</dc:identifier><dc:title>)" +
            title + R"(</dc:title><dc:language>en</dc:language><meta property="dcterms:modified">2024-01-01T00:00:00Z</meta>)" +
            (prePaginated ? R"(<meta property="rendition:layout">pre-paginated</meta>)" : "") +
-           "</metadata><manifest>" + manifest + "</manifest><spine>" + spine + "</spine></package>";
+           "</metadata><manifest>" + manifest + "</manifest><spine" + (ncx ? R"( toc="ncx")" : "") + ">" + spine +
+           "</spine></package>";
   }
 
   std::string nav() const
@@ -81,6 +85,20 @@ struct ViewerEpub {
            items + "</ol></nav></body></html>";
   }
 
+  std::string tocNcx() const
+  {
+    std::string points;
+    int order = 0;
+    for (const auto& chapter : chapters) {
+      ++order;
+      points += R"(<navPoint id="p)" + std::to_string(order) + R"(" playOrder=")" + std::to_string(order) +
+                R"("><navLabel><text>)" + chapter.id + R"(</text></navLabel><content src="text/)" + chapter.id +
+                R"(.xhtml"/></navPoint>)";
+    }
+    return R"(<?xml version="1.0" encoding="UTF-8"?><ncx xmlns="http://www.daisy.org/z3986/2005/ncx/" version="2005-1"><head><meta name="dtb:uid" content="urn:test:viewer"/></head><docTitle><text>)" +
+           title + "</text></docTitle><navMap>" + points + "</navMap></ncx>";
+  }
+
   void write(const std::filesystem::path& file) const
   {
     std::vector<ZipEntry> entries = {
@@ -90,6 +108,8 @@ struct ViewerEpub {
         {"OEBPS/content.opf", package()}};
     if (navigation)
       entries.push_back({"OEBPS/nav.xhtml", nav()});
+    if (ncx)
+      entries.push_back({"OEBPS/toc.ncx", tocNcx()});
     for (const auto& chapter : chapters)
       entries.push_back({"OEBPS/text/" + chapter.id + ".xhtml", document(chapter)});
     for (const auto& entry : extra)

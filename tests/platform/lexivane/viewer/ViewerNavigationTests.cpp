@@ -1,6 +1,7 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/lexivane/books/JQBook.h"
+#include "platform/lexivane/books/JQBookTextRange.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/viewer/BookOpenError.h"
 #include "platform/lexivane/viewer/testing/ViewerTestHooks.h"
@@ -91,6 +92,48 @@ TEST_F(ViewerNavigation, NavigationLandsOnThePageHoldingTheLocationInBothModesAt
       }
     }
   }
+}
+
+// A search hit in the scrolled flow: its line whole, a quarter of the view of text above
+// it, and the first line shown whole as well; near its chapter's start, the chapter from
+// its start; on pages, the page that holds it.
+TEST_F(ViewerNavigation, AHitIsShownWholeWithTextAboveIt)
+{
+  ViewerDriver driver(standardBook(), 700, 500);
+  driver.show();
+  driver.setContinuous(true);
+  const auto rectOf = [&](const JQBookLocation& from, std::int64_t length) {
+    const JQBookLocation to(from.bookId(), from.spineIndex(), from.idref(), from.offset() + length);
+    const auto rects = driver.viewer().rectsForRange(JQBookTextRange(from, to, 0));
+    return rects.empty() ? NSRect() : rects.front();
+  };
+  const auto text = std::dynamic_pointer_cast<JQBook>(standardBook())->textNow();
+  std::vector<JQBookLocation> hits;
+  for (const std::int32_t spine : {1, 2, 3})
+    hits.push_back(at(spine, text->chapters[std::size_t(spine)]->length() / 2));
+  for (const auto& hit : hits) {
+    SCOPED_TRACE(hit.getCFI());
+    driver.navigate(hit);
+    ASSERT_LT(rectOf(hit, 4).minY(), 60) << "a plain navigation puts the place at the top";
+    driver.viewer().navigateShowingContext(hit);
+    driver.settle();
+    const NSRect shown = rectOf(hit, 4);
+    ASSERT_GT(shown.height(), 10);
+    EXPECT_GE(shown.minY(), 500 / 4 - shown.height()) << "text above it";
+    EXPECT_LE(shown.maxY(), 500 / 2) << "well inside the view";
+    const auto [first, last] = ViewerTestHooks::visibleRange(driver.viewer());
+    const NSRect top = rectOf(JQBookLocation(hit.bookId(), hit.spineIndex(), hit.idref(), first), 1);
+    EXPECT_GT(top.minY(), 0) << "the first line shown starts inside the view";
+    EXPECT_NEAR(top.height(), shown.height(), 1) << "and is not cut";
+  }
+  driver.viewer().navigateShowingContext(at(2, 40));
+  driver.settle();
+  EXPECT_EQ(driver.location(), at(2, 0)) << "near its start, the chapter from its start";
+
+  driver.setContinuous(false);
+  driver.viewer().navigateShowingContext(hits.back());
+  driver.settle();
+  EXPECT_TRUE(driver.shows(hits.back()));
 }
 
 TEST_F(ViewerNavigation, ThePlaceIsKeptAcrossResizeTextSizeAndModeChanges)

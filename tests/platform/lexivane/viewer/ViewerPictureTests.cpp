@@ -229,6 +229,17 @@ TEST(ViewerFigureClicks, AClickOnAFigureSelectsItOnlyWhenTheConfigurationAllowsI
   driver.delegate().clear();
   driver.click(middle, 2);
   EXPECT_EQ(driver.delegate().only("imageDoubleClicked").size(), 1u);
+
+  // The secondary button offers the same menu; beside the figure it offers nothing.
+  driver.delegate().clear();
+  driver.rightClick(middle);
+  const auto menu = driver.delegate().only("imageSelected");
+  ASSERT_EQ(menu.size(), 1u);
+  EXPECT_EQ(menu[0], selected[0]);
+  driver.delegate().clear();
+  driver.rightClick(NSPoint{middle.x, 5});
+  EXPECT_TRUE(driver.delegate().only("imageSelected").empty());
+  EXPECT_TRUE(driver.delegate().only("unhandledContentTap").empty());
 }
 
 } // namespace

@@ -1,4 +1,7 @@
+#include "platform/appkit/testing/FrameCapture.h"
+#include "platform/foundation/MainScheduler.h"
 #include "platform/lexivane/viewer/speech/JQBookSpeechController.h"
+#include "platform/lexivane/viewer/testing/ViewerTestHooks.h"
 #include "platform/speech/FakeSpeechEngine.h"
 #include "support/lexivane/ViewerDriver.h"
 
@@ -8,17 +11,23 @@
 
 namespace {
 
+// A side-loaded book of `chapters` chapters, for a paginated viewer of 600 by 420 with
+// the standard voices installed.
+std::shared_ptr<Book> spokenBook(ViewerBookFixture& books, const std::string& name, int chapters, int paragraphs)
+{
+  const auto file = books.fixture.root() / name;
+  ViewerEpub::withChapters(chapters, paragraphs).write(file);
+  FakeSpeechEngine::shared().setVoices(FakeSpeechEngine::standardVoices());
+  return books.sideLoad(file, name);
+}
+
 TEST(ViewerSpeech, TheViewersSpeechControllerReadsFromThePageAndTurnsToFollowIt)
 {
   ViewerBookFixture books;
-  const auto file = books.fixture.root() / "spoken.epub";
-  ViewerEpub::withChapters(2, 6).write(file);
-  const auto book = books.sideLoad(file, "spoken.epub");
-  ViewerDriver driver(book, 600, 420);
+  ViewerDriver driver(spokenBook(books, "spoken.epub", 2, 6), 600, 420);
   driver.show();
   driver.setContinuous(false);
   auto& engine = FakeSpeechEngine::shared();
-  engine.setVoices(FakeSpeechEngine::standardVoices());
 
   const auto controller = driver.viewer().createSpeechController();
   ASSERT_TRUE(controller);
@@ -30,6 +39,63 @@ TEST(ViewerSpeech, TheViewersSpeechControllerReadsFromThePageAndTurnsToFollowIt)
   EXPECT_GT(driver.spine(), 0) << "the viewer turned with the speech to the last chapter";
   EXPECT_FALSE(controller->isTurningPage()) << "every turn made for the speech arrived";
   EXPECT_FALSE(driver.viewer().canGoBack()) << "following the speech leaves the back list alone";
+}
+
+// Pixels of the spoken-word mark's colour inside `area` (all of the frame without one).
+int markPixels(const FrameCapture& frame, std::optional<NSRect> area = std::nullopt)
+{
+  int count = 0;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x) {
+      if (area && !area->contains(NSPoint{x + 0.5, y + 0.5}))
+        continue;
+      const auto color = frame.pixel(x, y);
+      const auto close = [](double value, int wanted) { return std::abs(value * 255 - wanted) < 6; };
+      if (close(color.red, 0xD9) && close(color.green, 0xEE) && close(color.blue, 0x9A))
+        ++count;
+    }
+  return count;
+}
+
+TEST(ViewerSpeech, TheWordBeingSpokenIsMarkedOnThePageAndTheMarkMovesOnWithTheSpeech)
+{
+  ViewerBookFixture books;
+  const auto book = spokenBook(books, "marked.epub", 1, 3);
+  ViewerDriver driver(book, 600, 420);
+  driver.show();
+  driver.setContinuous(false);
+  const auto controller = driver.viewer().createSpeechController();
+  ASSERT_TRUE(controller);
+  EXPECT_EQ(markPixels(ViewerTestHooks::capture(driver.viewer())), 0) << "nothing marked before speech";
+
+  const auto start = *driver.location();
+  const auto word = [&](std::int64_t from, std::int64_t to) {
+    return driver.viewer().rectsForRange(JQBookTextRange(JQBookLocation(book->id(), start.spineIndex(), start.idref(), from),
+                                                         JQBookLocation(book->id(), start.spineIndex(), start.idref(), to), 0));
+  };
+  controller->playFromPageStart();
+  auto& clock = VirtualScheduler::current();
+  clock.advance(0.1); // "Chapter" is being spoken
+  const auto first = word(0, 7);
+  ASSERT_FALSE(first.empty());
+  auto frame = ViewerTestHooks::capture(driver.viewer());
+  const int all = markPixels(frame);
+  EXPECT_GT(markPixels(frame, first.front()), first.front().size.width * first.front().size.height / 3)
+      << "the spoken word's ground takes the mark colour";
+  const NSRect around{first.front().origin.x - 4, first.front().origin.y - 4, first.front().size.width + 8,
+                      first.front().size.height + 8};
+  EXPECT_EQ(markPixels(frame, around), all) << "and nothing else does";
+
+  clock.advance(60.0 / 175); // then "1"
+  frame = ViewerTestHooks::capture(driver.viewer());
+  EXPECT_EQ(markPixels(frame, first.front()), 0) << "the mark left the word already spoken";
+  const auto second = word(8, 9);
+  ASSERT_FALSE(second.empty());
+  EXPECT_GT(markPixels(frame, second.front()), 0) << "the mark moved to the next word";
+
+  controller->stopSpeaking();
+  driver.settle();
+  EXPECT_EQ(markPixels(ViewerTestHooks::capture(driver.viewer())), 0) << "stopping clears the mark";
 }
 
 TEST(ViewerSpeech, WithoutAVoiceThereIsNoController)

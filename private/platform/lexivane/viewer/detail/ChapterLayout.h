@@ -6,9 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QPainter;
+class QTextLine;
 struct ChapterText;
 
 // One chapter laid out for the viewer: its rich-text document in a column of a given
@@ -47,10 +50,15 @@ public:
   std::int64_t firstOffsetAtOrBelow(double y) const;
   // Top of the line holding the offset.
   double lineTop(std::int64_t offset) const;
+  // The line that y cuts through (a table row's cells counted together): its top and
+  // bottom; none when y falls between lines.
+  std::optional<std::pair<double, double>> lineAcross(double y) const;
   // The offset nearest to the point.
   std::int64_t offsetAt(QPointF point) const;
   // One rectangle per line part of [start, end).
   std::vector<QRectF> rectsFor(std::int64_t start, std::int64_t end) const;
+  // The box of each line that reaches into [top, bottom), whole.
+  std::vector<QRectF> linesBetween(double top, double bottom) const;
   // The link (href as written) under the point; "" when none.
   QString linkAt(QPointF point) const;
   // The picture under the point: its offset, or -1.
@@ -62,10 +70,16 @@ public:
 
 private:
   QTextBlock blockAtOrBelow(double y) const;
+  // Where a block's lines are measured from, in the document.
+  QPointF origin(const QTextBlock& block) const;
+  double lineTopIn(const QTextBlock& block, const QTextLine& line) const;
+  // Whether the block is inside a table's cell, where blocks do not stack downwards.
+  bool inTable(const QTextBlock& block) const;
   void keepHeadingsWithTheirText();
 
   std::shared_ptr<const ChapterText> chapter_;
   std::unique_ptr<QTextDocument> document_;
   double width_ = 0;
   double pageHeight_ = 0;
+  mutable std::vector<std::optional<QPointF>> origins_; // by block number
 };

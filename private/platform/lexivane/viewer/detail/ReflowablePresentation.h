@@ -54,6 +54,8 @@ public:
   struct Pointer {
     std::function<void(QPointF viewPoint, int clickCount)> click;
     std::function<void(QPointF from, QPointF to, bool finished)> drag;
+    // A press of the secondary button.
+    std::function<void(QPointF viewPoint)> contextClick;
   };
 
   static constexpr int keptChapters = 5;
@@ -68,6 +70,7 @@ public:
   std::optional<JQBookLocation> currentLocation() const override;
   bool canShow(const JQBookLocation& location) const override;
   void navigate(const JQBookLocation& location) override;
+  void navigateShowingContext(const JQBookLocation& location) override;
   bool hasNextPage() const override;
   // Continuous mode: the end of the book is at the bottom of the view.
   bool scrolledToEnd() const;
@@ -112,6 +115,7 @@ public:
   bool started() const { return started_; }
   // Where the reader is.
   std::int32_t spineIndex() const { return spine_; }
+  std::int32_t spineCount() const;
   // Paginated: the first page of the spread shown; its chapter's page count.
   int pageIndex() const { return page_; }
   int chapterPageCount() const;
@@ -154,6 +158,8 @@ private:
   void place(const JQBookLocation& anchor);
   void arrive(Arrival how);
   int step() const;
+  // Continuous: a page on or back, landing between two lines.
+  void scrollPage(bool forward);
   void paintPages(QPainter& painter, const Geometry& geometry) const;
   void paintContinuous(QPainter& painter, const Geometry& geometry) const;
   void paintPlaceholder(QPainter& painter, QSizeF size) const;

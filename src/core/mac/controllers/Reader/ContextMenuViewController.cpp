@@ -33,6 +33,7 @@
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
+#include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/NSWindowController.h"
 #include "platform/appkit/views/make.h"
@@ -1041,6 +1042,7 @@ void ContextMenuViewController::createFlashcardRowLeft(NSPoint point)
 {
   constexpr CGFloat slack = 15;
   const auto row = createFlashcardButton();
+  ++submenuAims_;
   if (childOnRight_) {
     if (const auto window = row->window(); window && point.x >= window->frame().width() - slack)
       return;
@@ -1049,12 +1051,54 @@ void ContextMenuViewController::createFlashcardRowLeft(NSPoint point)
   }
   if (childWindowVisible())
     if (const auto window = view()->window()) {
-      const NSRect onScreen = window->convertToScreen(NSRect{point, {0, 0}});
-      if (highlightPopup_->childWin()->frame().contains(onScreen.origin))
+      const NSPoint exit = window->convertToScreen(NSRect{point, {0, 0}}).origin;
+      if (highlightPopup_->childWin()->frame().contains(exit))
         return;
+      // A pointer on its way to the submenu, across the rows below or above, gets a
+      // moment to reach it; elsewhere the submenu closes at once.
+      if (pointerAimsAtSubmenu(exit)) {
+        DispatchQueue::main().asyncAfter(submenuAimSeconds, [weakThis = weakSelf(), aim = submenuAims_] {
+          const auto self = weakThis.lock();
+          if (self && self->submenuAims_ == aim && self->childWindowVisible() &&
+              !self->pointerOverSubmenuOrRow(NSEvent::mouseLocation()))
+            self->leaveFlashcardRow();
+        });
+        return;
+      }
     }
-  row->setBackgroundColor(paletteAllOnes());
+  leaveFlashcardRow();
+}
+
+void ContextMenuViewController::leaveFlashcardRow()
+{
+  createFlashcardButton()->setBackgroundColor(paletteAllOnes());
   closeFlashcardMenu();
+}
+
+// Whether the pointer left the row on its way to the submenu: across its top or bottom
+// edge, on the submenu's side of the row's middle (screen coordinates).
+bool ContextMenuViewController::pointerAimsAtSubmenu(NSPoint exit) const
+{
+  const auto row = createFlashcardButton();
+  const auto window = row ? row->window() : nullptr;
+  if (!window)
+    return false;
+  const NSRect frame = window->convertToScreen(row->convertTo(row->bounds(), nullptr));
+  const bool acrossAnEdge = exit.y < frame.minY() || exit.y >= frame.maxY();
+  const bool onTheSubmenusSide = childOnRight_ ? exit.x >= frame.midX() : exit.x <= frame.midX();
+  return acrossAnEdge && onTheSubmenusSide && exit.x >= frame.minX() && exit.x < frame.maxX();
+}
+
+bool ContextMenuViewController::pointerOverSubmenuOrRow(NSPoint onScreen) const
+{
+  const auto child = highlightPopup_ ? highlightPopup_->childWin() : nullptr;
+  if (!child || !child->isVisible())
+    return false;
+  if (child->frame().contains(onScreen))
+    return true;
+  const auto row = createFlashcardButton();
+  const auto window = row ? row->window() : nullptr;
+  return window && window->convertToScreen(row->convertTo(row->bounds(), nullptr)).contains(onScreen);
 }
 
 void ContextMenuViewController::chooseDeck(int index)

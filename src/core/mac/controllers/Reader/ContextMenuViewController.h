@@ -110,6 +110,8 @@ public:
   void toggleFlashcardMenu();
   // The pointer left the Create Flashcard row at a point of the menu's window.
   void createFlashcardRowLeft(NSPoint point);
+  // A pointer that left the row heading for the submenu gets this long to reach it.
+  static constexpr double submenuAimSeconds = 0.3;
   void chooseDeck(int index);
   const std::shared_ptr<FlashcardMenuViewController>& flashcardMenuVC();
   const std::shared_ptr<SimpleButtonViewController>& flashcardButtonVC();
@@ -211,6 +213,9 @@ private:
     return std::static_pointer_cast<ContextMenuViewController>(shared_from_this());
   }
   void bindControls();
+  bool pointerOverSubmenuOrRow(NSPoint onScreen) const;
+  bool pointerAimsAtSubmenu(NSPoint exit) const;
+  void leaveFlashcardRow();
   void closeMenu();
   void chooseNoDeck();
   bool childWindowVisible() const;
@@ -269,6 +274,8 @@ private:
   std::map<ButtonAttributes, std::shared_ptr<NSImage>> imageCache_;
   std::size_t swatchBuilds_ = 0;
   bool childOnRight_ = true;
+  // Counts the row's exits, so that a late check of an earlier exit does nothing.
+  unsigned submenuAims_ = 0;
   std::shared_ptr<NSStoryboard> commonStoryboard_;
   std::shared_ptr<FlashcardMenuViewController> flashcardMenuVC_;
   std::shared_ptr<SimpleButtonViewController> flashcardButtonVC_;

@@ -129,14 +129,10 @@ void BookOptionsMenuCoordinator::presentMenu(const std::shared_ptr<NSView>& sour
   const auto state = bookViewModel->downloadState().value().value_or(DownloadState::bookInCloud());
   buildMenuItems(resourceKinds, state, sourceView);
 
-  NSPoint anchor = windowlessAnchor;
-  if (const auto window = sourceView ? sourceView->window() : nullptr) {
-    const NSRect bounds = sourceView->bounds();
-    const NSPoint centre = sourceView->convertTo(NSPoint{bounds.midX(), bounds.midY()}, nullptr);
-    const NSRect onScreen = window->convertToScreen(NSRect{centre, bounds.size});
-    anchor = {onScreen.minX(), onScreen.maxY()};
-  }
   const NSSize size = fittingListSize();
+  std::optional<NSPoint> origin = sourceView ? popupOriginUnder(*sourceView, size) : std::nullopt;
+  if (!origin)
+    origin = NSPoint{windowlessAnchor.x, windowlessAnchor.y - size.height - 38 - 40};
   const auto listView = list.view();
   listView->setFrame({listView->frame().origin, size});
 
@@ -145,7 +141,7 @@ void BookOptionsMenuCoordinator::presentMenu(const std::shared_ptr<NSView>& sour
                                                  NSLocalizedString("More Options"));
   currentPopup_->willCloseDelegate = std::static_pointer_cast<PopupsWillCloseProtocol>(shared_from_this());
   willCloseDelegate_ = willCloseDelegate;
-  currentPopup_->showAt({anchor.x, anchor.y - size.height - 38 - 40});
+  currentPopup_->showAt(*origin);
   if (const auto window = listView->window())
     window->setContentSize(size);
 

@@ -11,6 +11,7 @@
 #include "core/mac/coordinators/Reader/ReaderCoordinator.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/buttons/TintedImageButton.h"
+#include "core/mac/ui/popups/PopupWindows.h"
 #include "platform/appkit/accessibility/NSAccessibilityConstants.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
@@ -259,15 +260,10 @@ void BookToolbarCoordinator::showMoreOptionsMenu()
   if (!button)
     return;
   button->setUsingBaseImage(true);
-  const auto window = button->window();
-  if (!window)
+  const auto origin =
+      popupOriginUnder(*button, {MoreOptionsMenuCoordinator::menuWidth, MoreOptionsMenuCoordinator::menuHeight});
+  if (!origin)
     return;
-  // The frame is in the superview's space; it is taken through the button's own, as the
-  // menu has always been placed.
-  const NSRect frame = button->frame();
-  const NSRect onScreen = window->convertToScreen(button->convertTo(frame, nullptr));
-  const double x = onScreen.minX() - frame.minX();
-  const double y = onScreen.maxY();
   if (const auto menu = moreOptionsMenuCoordinator_.lock())
-    menu->showMenu(shared_from_this(), showAccountEnabled_, x, y);
+    menu->showMenu(shared_from_this(), showAccountEnabled_, origin->x, origin->y);
 }

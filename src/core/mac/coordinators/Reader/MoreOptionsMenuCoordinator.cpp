@@ -24,7 +24,6 @@ namespace {
 
 constexpr CGFloat rowHorizontalBorder = 16;
 constexpr NSSize rowSize{70, 25};
-constexpr CGFloat popupOffset = 30;
 
 } // namespace
 
@@ -125,7 +124,7 @@ void MoreOptionsMenuCoordinator::showMenu(const std::shared_ptr<PopupsWillCloseP
                                                  NSLocalizedString("More book options"));
   currentPopup_->willCloseDelegate = willCloseDelegate;
   this->willCloseDelegate = willCloseDelegate;
-  currentPopup_->showAt({x + popupOffset, y - menuHeight - popupOffset});
+  currentPopup_->showAt({x, y});
   if (const auto window = panelView->window())
     window->setContentSize({menuWidth, menuHeight});
 }

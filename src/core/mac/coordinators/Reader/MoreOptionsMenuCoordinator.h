@@ -32,7 +32,7 @@ public:
   const std::shared_ptr<NoScrollStackViewController>& stackViewController();
   virtual void buildMenuItems(bool showAccount);
   // Closes an earlier popup and shows the menu afresh, its window's lower-left corner
-  // 30 points right of x and 168 points below y.
+  // at the screen point (x, y).
   virtual void showMenu(const std::shared_ptr<PopupsWillCloseProtocol>& willCloseDelegate, bool showAccount, CGFloat x,
                         CGFloat y);
   void popupWillClose() override;

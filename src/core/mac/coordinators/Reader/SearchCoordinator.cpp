@@ -438,5 +438,5 @@ void SearchCoordinator::openInLibrary(const std::string& text)
 void SearchCoordinator::navigate(const JQBookLocation& location)
 {
   if (const auto viewer = lexivaneBookVC_.lock())
-    viewer->navigate(location);
+    viewer->navigateShowingContext(location);
 }

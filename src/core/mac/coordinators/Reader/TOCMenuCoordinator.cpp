@@ -82,11 +82,14 @@ void TOCMenuCoordinator::buildMenuItems()
   }
 }
 
-void TOCMenuCoordinator::showMenu(double x, double y)
+void TOCMenuCoordinator::showMenu(const NSView& button)
 {
   assertMainThread("TOCMenuCoordinator.showMenu");
   if (currentPopup_)
     currentPopup_->close();
+  const auto origin = popupOriginUnder(button, {menuWidth, menuHeight});
+  if (!origin)
+    return;
   stackViewController()->removeAllItems();
   buildMenuItems();
   auto panel = panelViewController();
@@ -95,7 +98,7 @@ void TOCMenuCoordinator::showMenu(double x, double y)
   // The menu keeps the size that shows both rows whole.
   view->setFrameSize({menuWidth, menuHeight});
   currentPopup_ = make<PopupWindows>(PopupWindowStyle::noTitleBar, panel, NSLocalizedString("More book options"));
-  currentPopup_->showAt({x + 20, y + 60});
+  currentPopup_->showAt(*origin);
   focusFirstItem();
 }
 

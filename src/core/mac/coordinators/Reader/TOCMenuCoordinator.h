@@ -5,6 +5,7 @@
 #include <memory>
 
 class NSStoryboard;
+class NSView;
 class NoScrollStackViewController;
 class PanelViewController2;
 class PopupWindows;
@@ -26,9 +27,9 @@ public:
   const std::shared_ptr<PanelViewController2>& panelViewController();
   const std::shared_ptr<NoScrollStackViewController>& stackViewController();
   virtual void buildMenuItems();
-  // Opens the menu with its lower-left corner 20 points right of and 60 points above
-  // the screen point, closing the one shown before.
-  virtual void showMenu(double x, double y);
+  // Opens the menu under its button (popupOriginUnder), closing the one shown before.
+  // Nothing opens while the button is in no window.
+  virtual void showMenu(const NSView& button);
   void focusFirstItem();
 
   std::shared_ptr<PopupWindows> currentPopup() const { return currentPopup_; }

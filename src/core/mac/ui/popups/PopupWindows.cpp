@@ -14,6 +14,7 @@
 #include "platform/appkit/views/NSScreen.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSViewController.h"
+#include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/NSWindowAnimator.h"
 #include "platform/appkit/views/NSWindowController.h"
 #include "platform/appkit/views/make.h"
@@ -389,4 +390,40 @@ std::pair<NSRect, bool> childWindowFrame(CGFloat x, CGFloat y, CGFloat width, CG
   }
   const CGFloat h = std::min(height, frame.size.height);
   return {{newX, clampedY(frame, y, h), w, h}, onRight};
+}
+
+NSRect popupFrameAtAnchor(const NSRect& anchor, NSSize size, const NSRect& area, CGFloat gap)
+{
+  CGFloat x = anchor.minX();
+  if (x + size.width > area.maxX())
+    x = anchor.maxX() - size.width;
+  x = std::max(area.minX(), std::min(x, area.maxX() - size.width));
+  CGFloat y = anchor.minY() - gap - size.height;
+  if (y < area.minY() && anchor.maxY() + gap + size.height <= area.maxY())
+    y = anchor.maxY() + gap;
+  y = std::min(area.maxY() - size.height, std::max(y, area.minY()));
+  return {x, y, size.width, size.height};
+}
+
+std::optional<NSRect> screenRectOfView(const NSView& view)
+{
+  auto window = view.window();
+  if (!window)
+    return std::nullopt;
+  return window->convertToScreen(view.convertTo(view.bounds(), nullptr));
+}
+
+std::optional<NSPoint> popupOriginUnder(const NSView& anchor, NSSize size, CGFloat gap)
+{
+  const auto onScreen = screenRectOfView(anchor);
+  if (!onScreen)
+    return std::nullopt;
+  NSRect area = anchor.window()->frame();
+  if (auto screen = NSScreen::main())
+    area = area.intersection(screen->visibleFrame());
+  // A window mostly off the screen leaves the screen itself.
+  if (area.size.width < size.width || area.size.height < size.height)
+    if (auto screen = NSScreen::main())
+      area = screen->visibleFrame();
+  return popupFrameAtAnchor(*onScreen, size, area, gap).origin;
 }

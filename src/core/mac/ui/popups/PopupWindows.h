@@ -139,3 +139,17 @@ NSRect constrainRectToMainScreen(CGFloat x, CGFloat y, CGFloat width, CGFloat he
 // screen's right edge opens left of its parent popup (parentMinX) instead; the flag
 // says whether it stayed on the right.
 std::pair<NSRect, bool> childWindowFrame(CGFloat x, CGFloat y, CGFloat width, CGFloat height, CGFloat parentMinX);
+
+// Where a popup opened from a control goes, in screen coordinates (y up). It hangs `gap`
+// under the anchor with its left edge on the anchor's, or its right edge on the anchor's
+// when it would pass the area's right edge; it goes above the anchor only when the area
+// has no room below and has room above. Then it moves as little as keeps it wholly inside
+// the area (starting at its left and top edges when it is larger).
+NSRect popupFrameAtAnchor(const NSRect& anchor, NSSize size, const NSRect& area, CGFloat gap);
+// A view's bounds on the screen, through its own coordinates and those of every view
+// above it, flipped or not; none while it is in no window.
+std::optional<NSRect> screenRectOfView(const NSView& view);
+// The origin for showAt of a popup of that size opened from a control: popupFrameAtAnchor
+// within the main screen's visible frame and, inside it, the control's window. None while
+// the control is in no window.
+std::optional<NSPoint> popupOriginUnder(const NSView& anchor, NSSize size, CGFloat gap = 4);

@@ -43,7 +43,7 @@ public:
       const auto reason = static_cast<QFocusEvent*>(event)->reason();
       // Another window or a popup taking focus leaves the first responder as it is.
       if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-        host_.contentFocusOut();
+        host_.contentFocusOut(reason == Qt::MouseFocusReason);
       break;
     }
     case QEvent::Wheel:
@@ -105,13 +105,18 @@ void NativeHostView::contentFocusIn()
     refocusFirstResponder();
 }
 
-void NativeHostView::contentFocusOut()
+void NativeHostView::contentFocusOut(bool byClick)
 {
   auto window = this->window();
   if (!window || window->firstResponder().get() != this)
     return;
   QWidget* next = QApplication::focusWidget();
   if (next && content_->isAncestorOf(next))
+    return;
+  // Qt focuses whatever view is clicked; the window's mouse dispatch decides whether the
+  // click moves the first responder (a button that takes no focus leaves it here) and
+  // gives the focus back to it when not.
+  if (byClick && next && ViewWidget::of(next) && next->window() == widget().window())
     return;
   if (!window->makeFirstResponder(nullptr))
     refocusFirstResponder();

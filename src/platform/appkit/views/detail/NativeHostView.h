@@ -33,7 +33,8 @@ private:
   friend class NativeHostFilter;
 
   void contentFocusIn();
-  void contentFocusOut();
+  // `byClick`: Qt moved the focus for a mouse press.
+  void contentFocusOut(bool byClick);
   // True when the event was handled here rather than by Qt's own delivery.
   bool interceptWheel(QWidget& target, const QWheelEvent& event);
   void deliverWheel(const NSEvent& event);

@@ -52,6 +52,11 @@ public:
     font.setPixelSize(std::max(1, static_cast<int>(style.fontPixelSize)));
     document_->setDefaultFont(font);
     document_->setDocumentMargin(0);
+    // Nothing runs past the column's edge, where it could not be read: a word or a code
+    // line longer than the column breaks where it must.
+    QTextOption option = document_->defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document_->setDefaultTextOption(option);
   }
 
   std::unique_ptr<QTextDocument> make()
@@ -100,8 +105,6 @@ private:
       format.setTopMargin(em);
       format.setLineHeight(0.2 * em, QTextBlockFormat::LineDistanceHeight);
     }
-    if (block.kind == BlockKind::preformatted)
-      format.setNonBreakableLines(true);
     if (block.centered || block.kind == BlockKind::caption)
       format.setAlignment(Qt::AlignHCenter);
     return format;

@@ -38,6 +38,24 @@ ChapterLayout::ChapterLayout(std::shared_ptr<const ChapterText> chapter, std::un
 
 ChapterLayout::~ChapterLayout() = default;
 
+QPointF ChapterLayout::origin(const QTextBlock& block) const
+{
+  // Placing a table cell's block asks the table for the cell's row, column and format,
+  // which adds up over a long table; the layout stays as it is until the next layout().
+  const auto number = static_cast<std::size_t>(block.blockNumber());
+  if (number >= origins_.size())
+    return originOf(block);
+  auto& known = origins_[number];
+  if (!known)
+    known = originOf(block);
+  return *known;
+}
+
+double ChapterLayout::lineTopIn(const QTextBlock& block, const QTextLine& line) const
+{
+  return origin(block).y() + line.y();
+}
+
 void ChapterLayout::layout(double width, double pageHeight)
 {
   width_ = std::max(1.0, width);
@@ -47,6 +65,7 @@ void ChapterLayout::layout(double width, double pageHeight)
   document_->documentLayout()->documentSize();
   if (pageHeight_ > 0)
     keepHeadingsWithTheirText();
+  origins_.assign(static_cast<std::size_t>(document_->blockCount()), std::nullopt);
 }
 
 void ChapterLayout::keepHeadingsWithTheirText()
@@ -91,7 +110,7 @@ int ChapterLayout::pageCount() const
       const auto shown = QStringView(text).mid(line.textStart(), line.textLength());
       // Pictures are object characters, never space.
       if (std::ranges::any_of(shown, [](QChar c) { return !c.isSpace(); }))
-        return std::max(1, static_cast<int>(std::floor((lineTopOf(block, line) + 0.5) / pageHeight_)) + 1);
+        return std::max(1, static_cast<int>(std::floor((lineTopIn(block, line) + 0.5) / pageHeight_)) + 1);
     }
   }
   return 1;
@@ -117,7 +136,35 @@ double ChapterLayout::lineTop(std::int64_t offset) const
   auto line = layout->lineForTextPosition(position - block.position());
   if (!line.isValid())
     line = layout->lineCount() > 0 ? layout->lineAt(layout->lineCount() - 1) : QTextLine();
-  return line.isValid() ? lineTopOf(block, line) : originOf(block).y();
+  return line.isValid() ? lineTopIn(block, line) : origin(block).y();
+}
+
+std::optional<std::pair<double, double>> ChapterLayout::lineAcross(double y) const
+{
+  std::optional<std::pair<double, double>> found;
+  const auto visit = [&](const QTextBlock& block) {
+    const auto* layout = block.layout();
+    if (!layout)
+      return;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const auto line = layout->lineAt(i);
+      const double top = lineTopIn(block, line);
+      const double bottom = top + line.height();
+      if (top + 0.5 < y && y < bottom - 0.5)
+        found = found ? std::pair(std::min(found->first, top), std::max(found->second, bottom)) : std::pair(top, bottom);
+    }
+  };
+  // Outside tables blocks stack downwards; the cells of a table row sit side by side, so
+  // the search goes on through a table's blocks either way.
+  const auto start = blockAtOrBelow(y);
+  for (auto block = start; block.isValid(); block = block.previous()) {
+    visit(block);
+    if (!inTable(block) && origin(block).y() <= y)
+      break;
+  }
+  for (auto block = start.next(); block.isValid() && (inTable(block) || origin(block).y() <= y); block = block.next())
+    visit(block);
+  return found;
 }
 
 int ChapterLayout::pageOf(std::int64_t offset) const
@@ -137,7 +184,7 @@ QTextBlock ChapterLayout::blockAtOrBelow(double y) const
   while (low < high) {
     const int middle = (low + high + 1) / 2;
     const auto block = document_->findBlockByNumber(middle);
-    if (originOf(block).y() <= y)
+    if (origin(block).y() <= y)
       low = middle;
     else
       high = middle - 1;
@@ -147,15 +194,32 @@ QTextBlock ChapterLayout::blockAtOrBelow(double y) const
 
 std::int64_t ChapterLayout::firstOffsetAtOrBelow(double y) const
 {
-  for (auto block = blockAtOrBelow(y); block.isValid(); block = block.next()) {
+  // The cells of a table row sit side by side: a row split over two pages has lines of
+  // its first cell above y and of a later one below it. The search starts at the top of
+  // the table and takes the smallest offset of a line at or below y; offsets grow with
+  // the blocks, so it ends at the first block past the best found.
+  auto block = blockAtOrBelow(y);
+  if (inTable(block))
+    block = document_->findBlock(document_->frameAt(block.position())->firstPosition());
+  std::optional<std::int64_t> best;
+  for (; block.isValid() && (!best || block.position() < *best); block = block.next()) {
     const auto* layout = block.layout();
+    const double top = origin(block).y();
     for (int i = 0; i < layout->lineCount(); ++i) {
       const auto line = layout->lineAt(i);
-      if (lineTopOf(block, line) + 0.5 >= y)
-        return block.position() + line.textStart();
+      if (top + line.y() + 0.5 >= y) {
+        const std::int64_t offset = block.position() + line.textStart();
+        best = best ? std::min(*best, offset) : offset;
+        break;
+      }
     }
   }
-  return length();
+  return best.value_or(length());
+}
+
+bool ChapterLayout::inTable(const QTextBlock& block) const
+{
+  return document_->frameAt(block.position())->parentFrame() != nullptr;
 }
 
 std::int64_t ChapterLayout::firstOffsetOfPage(int page) const
@@ -183,7 +247,7 @@ std::vector<QRectF> ChapterLayout::rectsFor(std::int64_t start, std::int64_t end
   for (auto block = document_->findBlock(static_cast<int>(start)); block.isValid() && block.position() < end;
        block = block.next()) {
     const auto* layout = block.layout();
-    const auto position = originOf(block);
+    const auto position = origin(block);
     for (int i = 0; i < layout->lineCount(); ++i) {
       const auto line = layout->lineAt(i);
       const auto lineStart = block.position() + line.textStart();
@@ -199,6 +263,25 @@ std::vector<QRectF> ChapterLayout::rectsFor(std::int64_t start, std::int64_t end
     }
   }
   return rects;
+}
+
+std::vector<QRectF> ChapterLayout::linesBetween(double top, double bottom) const
+{
+  std::vector<QRectF> lines;
+  auto block = blockAtOrBelow(top);
+  if (inTable(block))
+    block = document_->findBlock(document_->frameAt(block.position())->firstPosition());
+  for (; block.isValid() && (inTable(block) || origin(block).y() < bottom); block = block.next()) {
+    const auto* layout = block.layout();
+    const auto at = origin(block);
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const auto line = layout->lineAt(i);
+      const QRectF box(at.x() + line.x(), at.y() + line.y(), line.naturalTextWidth(), line.height());
+      if (box.bottom() > top && box.top() < bottom && line.textLength() > 0)
+        lines.push_back(box);
+    }
+  }
+  return lines;
 }
 
 QString ChapterLayout::linkAt(QPointF point) const

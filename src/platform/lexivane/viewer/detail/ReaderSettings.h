@@ -18,7 +18,10 @@ struct ReaderSettings {
   std::int32_t verticalMarginTop = -1;
   std::int32_t verticalMarginBottom = -1;
   bool paginated = false;
-  std::int32_t columnsMode = 2; // 1: one page always; 2: facing pages when wide enough
+  bool pageScrollDisabled = false; // paginated pages are turned, never scrolled into the room below
+  // 0: facing pages when preferred and wide enough; 1: one page always; 2: two pages
+  // side by side whenever the view is wide enough.
+  std::int32_t columnsMode = 0;
   bool preferFacingPages = false;
   bool swipeVertical = false;
   std::string surroundColor;   // appearance key 5; "" the page's colour

@@ -178,22 +178,28 @@ ReflowablePresentation::Geometry ReflowablePresentation::geometry() const
   const double height = std::max(160.0, size.height());
   geometry.view = QSizeF(width, height);
   const double em = settings_.fontPixelSize();
-  geometry.facing = settings_.paginated && settings_.preferFacingPages && settings_.columnsMode != 1 && width >= 1000;
+  // Two pages side by side: when asked for outright, as soon as each page holds a line
+  // of some thirty characters at the smallest margin; when preferred, on a wide view.
+  const double twoPagesFrom = settings_.columnsMode == 2 ? 2 * (18 * em + 48) : 1000;
+  const bool twoColumns = settings_.columnsMode == 2 || (settings_.columnsMode == 0 && settings_.preferFacingPages);
+  geometry.facing = settings_.paginated && twoColumns && width >= twoPagesFrom;
   const double side = std::round(settings_.pageMargin * em + 24);
   const double top = 36 + (settings_.verticalMarginTop >= 0 ? settings_.verticalMarginTop : 12);
   const double bottom = 36 + (settings_.verticalMarginBottom >= 0 ? settings_.verticalMarginBottom : 12);
-  // About seventy characters a line, however wide the window.
+  // About seventy characters a line at the smallest margin, however wide the window; a
+  // wider margin takes its room out of that line, so it shows on a wide view too.
   const double longestLine = 34 * em;
+  const double measure = longestLine - 2 * (settings_.pageMargin - 1) * em;
   if (geometry.facing) {
     geometry.pages = {QRectF(0, 0, width / 2, height), QRectF(width / 2, 0, width / 2, height)};
   } else {
     // One page is a sheet no wider than a generous page of print; what is left of a
     // very wide view shows the area around it.
-    const double sheet = std::min(width, std::max(800.0, longestLine + 2 * side + 4 * em));
+    const double sheet = std::min(width, std::max(800.0, longestLine + 2 * (em + 24) + 4 * em));
     geometry.pages = {QRectF(std::round((width - sheet) / 2), 0, sheet, height)};
   }
   for (const auto& page : geometry.pages) {
-    const double column = std::max(80.0, std::min(page.width() - 2 * side, longestLine));
+    const double column = std::round(std::max(80.0, std::min(page.width() - 2 * side, measure)));
     geometry.columns.emplace_back(std::round(page.x() + (page.width() - column) / 2), top, column,
                                   std::max(40.0, height - top - bottom));
   }
@@ -277,6 +283,11 @@ void ReflowablePresentation::dropLayouts()
   layouts_.clear();
   recent_.clear();
   searchHits_.clear();
+}
+
+std::int32_t ReflowablePresentation::spineCount() const
+{
+  return text_->spineCount();
 }
 
 int ReflowablePresentation::chapterPageCount() const
@@ -367,6 +378,21 @@ void ReflowablePresentation::navigate(const JQBookLocation& location)
   arrive(Arrival::navigation);
 }
 
+void ReflowablePresentation::navigateShowingContext(const JQBookLocation& location)
+{
+  if (!started_ || settings_.paginated)
+    return navigate(location);
+  anchor_ = location;
+  place(anchor_);
+  // A quarter of the view above the place's line, from the top of a line so that the
+  // first line shown is whole too; near the start of its chapter, from that start.
+  auto& layout = layoutFor(spine_);
+  const double above = layout.lineTop(location.offset()) - geometry().view.height() / 4;
+  const auto first = above > 0 ? layout.firstOffsetAtOrBelow(above) : 0;
+  place(JQBookLocation(bookId_, spine_, location.idref(), first));
+  arrive(Arrival::navigation);
+}
+
 int ReflowablePresentation::step() const
 {
   return geometry().facing ? 2 : 1;
@@ -407,9 +433,7 @@ void ReflowablePresentation::nextPage()
   if (!hasNextPage())
     return;
   if (!settings_.paginated) {
-    const auto geometry = this->geometry();
-    y_ += geometry.view.height() - geometry.topPadding - 2 * settings_.fontPixelSize();
-    normaliseScroll();
+    scrollPage(true);
   } else if (page_ + step() < chapterPageCount()) {
     page_ += step();
   } else {
@@ -426,9 +450,7 @@ void ReflowablePresentation::previousPage()
   if (!hasPreviousPage())
     return;
   if (!settings_.paginated) {
-    const auto geometry = this->geometry();
-    y_ -= geometry.view.height() - geometry.topPadding - 2 * settings_.fontPixelSize();
-    normaliseScroll();
+    scrollPage(false);
   } else if (page_ > 0) {
     page_ = std::max(0, page_ - step());
   } else {
@@ -438,6 +460,41 @@ void ReflowablePresentation::previousPage()
   }
   anchor_ = currentLocation().value_or(anchor_);
   arrive(Arrival::pageTurn);
+}
+
+void ReflowablePresentation::scrollPage(bool forward)
+{
+  // A page on is the line cut at the view's foot shown whole at its top; a page back
+  // ends where the view began. Either way the view's top falls between two lines.
+  const auto geometry = this->geometry();
+  const double height = geometry.view.height();
+  const double gap = geometry.chapterGap;
+  const double before = y_;
+  const auto spine = spine_;
+  auto target = forward ? y_ + height : y_ - height;
+  auto at = spine_;
+  while (at + 1 < text_->spineCount() && target >= layoutFor(at).height() + gap / 2) {
+    target -= layoutFor(at).height() + gap;
+    ++at;
+  }
+  while (at > 0 && target < -gap / 2) {
+    --at;
+    target += layoutFor(at).height() + gap;
+  }
+  double top = target;
+  if (const auto line = layoutFor(at).lineAcross(target))
+    top = forward ? line->first : line->second;
+  // A line taller than the view cannot be shown whole: it is stepped through.
+  if (at == spine && (forward ? top <= before + 1 : top >= before - 1))
+    top = forward ? target - 2 * settings_.fontPixelSize() : target + 2 * settings_.fontPixelSize();
+  spine_ = at;
+  y_ = top;
+  normaliseScroll();
+  // Pulled back at the end of the book, the view's top may cut a line: the next line
+  // starts it instead, which leaves the book's end a little above the view's foot.
+  if (forward && (spine_ != at || y_ != top))
+    if (const auto line = layoutFor(spine_).lineAcross(y_))
+      y_ = line->second;
 }
 
 void ReflowablePresentation::setBottomPadding(double padding)
@@ -464,7 +521,7 @@ void ReflowablePresentation::setOverlay(std::function<void(QPainter&)> overlay)
 
 void ReflowablePresentation::setPageScroll(double y)
 {
-  pageScroll_ = std::clamp(y, 0.0, bottomPadding_);
+  pageScroll_ = settings_.paginated && settings_.pageScrollDisabled ? 0.0 : std::clamp(y, 0.0, bottomPadding_);
   repaint();
 }
 
@@ -555,6 +612,8 @@ void ReflowablePresentation::setSettings(const ReaderSettings& settings)
   if (started_ && !settings_.paginated && settings.paginated && scrolledToEnd())
     atEnd = text_->location(text_->spineCount() - 1, text_->chapters.back()->length());
   settings_ = settings;
+  if (settings_.paginated && settings_.pageScrollDisabled)
+    pageScroll_ = 0;
   if (!relayout) {
     // Colours of marks and rules, the wheel's axis: drawn differently, laid out the same.
     repaint();
@@ -1052,6 +1111,10 @@ void ReflowablePresentation::mouse(QMouseEvent& event)
   switch (event.type()) {
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonDblClick: {
+    // The secondary button acts on its release, as a click does: the whole click
+    // belongs to the page before a menu it opens takes the keyboard.
+    if (event.button() == Qt::RightButton && pointer_.contextClick)
+      break;
     if (event.button() != Qt::LeftButton)
       return;
     // Qt tells a double click but no triple one: presses close in time and place count
@@ -1077,6 +1140,10 @@ void ReflowablePresentation::mouse(QMouseEvent& event)
       pointer_.drag(pressedAt_, point, false);
     break;
   case QEvent::MouseButtonRelease:
+    if (event.button() == Qt::RightButton && pointer_.contextClick) {
+      pointer_.contextClick(point);
+      break;
+    }
     if (event.button() != Qt::LeftButton)
       return;
     if (dragging_) {

@@ -56,6 +56,7 @@ struct JQBookSpeechController::State : AVSpeechSynthesizerDelegate, std::enable_
   AVSpeechSynthesizer synthesizer;
   std::optional<Run> run;
   bool initiallyPaused = false;
+  bool soundUnavailable = false;
   double rate = 0.5;
   std::optional<std::string> voice;
   bool automaticallyScroll = true;
@@ -159,6 +160,7 @@ struct JQBookSpeechController::State : AVSpeechSynthesizerDelegate, std::enable_
       run->begun = true;
       report([range = blockRange()](const auto& to) { to.beginSpeakingTextBlock(range); });
     }
+    soundUnavailable = false;
     const auto from = std::min(run->resumeByte, run->block.text.size());
     AVSpeechUtterance utterance(run->block.text.substr(from));
     utterance.voiceIdentifier = speakingVoice();
@@ -235,6 +237,16 @@ struct JQBookSpeechController::State : AVSpeechSynthesizerDelegate, std::enable_
     report([spoken, block = blockRange()](const auto& to) { to.willSpeakTextRangeOfBlock(spoken, block); });
   }
 
+  void didFailToSpeak(AVSpeechSynthesizer&, const AVSpeechUtterance&) override
+  {
+    if (!run || !run->sounding)
+      return;
+    run->sounding = false;
+    soundUnavailable = true;
+    endBlock();
+    finish(false, true);
+  }
+
   void didFinish(AVSpeechSynthesizer&, const AVSpeechUtterance&) override
   {
     if (!run || !run->sounding)
@@ -261,6 +273,8 @@ JQBookSpeechController::JQBookSpeechController(std::shared_ptr<const BookText> t
 JQBookSpeechController::~JQBookSpeechController() = default;
 
 bool JQBookSpeechController::isSpeaking() const { return state_->run.has_value(); }
+
+bool JQBookSpeechController::isSoundUnavailable() const { return state_->soundUnavailable; }
 
 bool JQBookSpeechController::isPaused() const { return state_->run && state_->run->paused; }
 

@@ -28,6 +28,9 @@ public:
   bool isPaused() const;
   // While the viewer is turning or scrolling to follow the speech.
   bool isTurningPage() const;
+  // The last run ended because nothing could be heard (no sound output): it was
+  // reported as stopped, unfinished. A later play command tries again.
+  bool isSoundUnavailable() const;
 
   // True: the play commands below only position a paused run; resumeSpeaking starts it.
   void playbackIsInitiallyPaused(bool paused);

@@ -74,6 +74,68 @@ std::pair<std::int64_t, std::int64_t> visibleRange(const ViewerBookViewControlle
   return reflowable(viewer).visibleRange();
 }
 
+double scrollOffset(const ViewerBookViewController& viewer)
+{
+  return reflowable(viewer).scrollOffset();
+}
+
+double chapterHeight(const ViewerBookViewController& viewer, std::int32_t spineIndex)
+{
+  return reflowable(viewer).chapterLayout(spineIndex).height();
+}
+
+double chapterGap(const ViewerBookViewController& viewer)
+{
+  return reflowable(viewer).geometry().chapterGap;
+}
+
+std::vector<NSRect> columns(const ViewerBookViewController& viewer)
+{
+  auto& presentation = reflowable(viewer);
+  const auto geometry = presentation.geometry();
+  std::vector<NSRect> result;
+  const auto count = presentation.settings().paginated ? geometry.columns.size() : 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto& column = geometry.columns[i];
+    if (!presentation.settings().paginated)
+      result.emplace_back(column.x(), 0, column.width(), geometry.view.height());
+    else if (presentation.pageIndex() + static_cast<int>(i) < presentation.chapterPageCount())
+      result.emplace_back(column.x(), column.y(), column.width(), column.height());
+  }
+  return result;
+}
+
+std::vector<NSRect> shownLines(const ViewerBookViewController& viewer)
+{
+  auto& presentation = reflowable(viewer);
+  const auto geometry = presentation.geometry();
+  std::vector<NSRect> lines;
+  const auto add = [&](const QRectF& rect) { lines.emplace_back(rect.x(), rect.y(), rect.width(), rect.height()); };
+  if (presentation.settings().paginated) {
+    const auto& layout = presentation.chapterLayout(presentation.spineIndex());
+    for (std::size_t i = 0; i < geometry.columns.size(); ++i) {
+      const int page = presentation.pageIndex() + static_cast<int>(i);
+      if (page >= layout.pageCount())
+        break;
+      const auto& column = geometry.columns[i];
+      // By where they are drawn, not by offset: the cells of a table row share a line.
+      const double top = page * geometry.sliceHeight;
+      for (const auto& rect : layout.linesBetween(top + 0.5, top + geometry.sliceHeight - 0.5))
+        add(rect.translated(column.x(), column.y() - top - presentation.pageScroll()));
+    }
+    return lines;
+  }
+  const auto& column = geometry.columns.front();
+  double top = -presentation.scrollOffset();
+  for (std::int32_t spine = presentation.spineIndex(); spine < presentation.spineCount() && top < geometry.view.height(); ++spine) {
+    const auto& layout = presentation.chapterLayout(spine);
+    for (const auto& rect : layout.linesBetween(-top, geometry.view.height() - top))
+      add(rect.translated(column.x(), top));
+    top += layout.height() + geometry.chapterGap;
+  }
+  return lines;
+}
+
 bool shows(const ViewerBookViewController& viewer, const JQBookLocation& location)
 {
   return reflowable(viewer).shows(location);
@@ -96,6 +158,14 @@ void click(ViewerBookViewController& viewer, NSPoint at, int count)
          Qt::LeftButton);
     send(presentation, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
   }
+}
+
+void rightClick(ViewerBookViewController& viewer, NSPoint at)
+{
+  auto& presentation = reflowable(viewer);
+  const QPointF point(at.x, at.y);
+  send(presentation, QEvent::MouseButtonPress, point, Qt::RightButton, Qt::RightButton);
+  send(presentation, QEvent::MouseButtonRelease, point, Qt::RightButton, Qt::NoButton);
 }
 
 void drag(ViewerBookViewController& viewer, NSPoint from, NSPoint to)

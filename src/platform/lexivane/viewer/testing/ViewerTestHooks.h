@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 class JQBookLocation;
 class ViewerBookViewController;
@@ -25,6 +26,16 @@ int pageIndex(const ViewerBookViewController& viewer);
 int chapterPageCount(const ViewerBookViewController& viewer);
 // Offsets [first, end) of the shown chapter on the page, spread or view.
 std::pair<std::int64_t, std::int64_t> visibleRange(const ViewerBookViewController& viewer);
+// The text column of each page shown (paginated), or the one column (continuous).
+std::vector<NSRect> columns(const ViewerBookViewController& viewer);
+// Every line the page, spread or view shows, whole rather than clipped to its page, in
+// view coordinates: where a line crosses a page's edge, a reader sees it cut.
+std::vector<NSRect> shownLines(const ViewerBookViewController& viewer);
+// Continuous: how far the view's top is into the shown chapter; a chapter's laid-out
+// height, and the space between two chapters.
+double scrollOffset(const ViewerBookViewController& viewer);
+double chapterHeight(const ViewerBookViewController& viewer, std::int32_t spineIndex);
+double chapterGap(const ViewerBookViewController& viewer);
 // Whether the page, spread or view shows the location's line.
 bool shows(const ViewerBookViewController& viewer, const JQBookLocation& location);
 // The text whose occurrences the pages mark; "" for none.
@@ -33,6 +44,7 @@ std::string searchTerm(const ViewerBookViewController& viewer);
 void scrollBy(ViewerBookViewController& viewer, double dy);
 // Input as the page receives it.
 void click(ViewerBookViewController& viewer, NSPoint at, int count = 1);
+void rightClick(ViewerBookViewController& viewer, NSPoint at);
 void drag(ViewerBookViewController& viewer, NSPoint from, NSPoint to);
 void wheel(ViewerBookViewController& viewer, int angleDeltaX, int angleDeltaY);
 enum class Key { left, right, up, down, pageUp, pageDown, space };

@@ -6,6 +6,7 @@
 #include "core/mac/coordinators/Reader/ReaderCoordinator.h"
 #include "core/shared/viewmodels/FlashcardDeckViewModel.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/views/NSScreen.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSWindowTabGroup.h"
 
@@ -36,6 +37,16 @@ void openFigure(const std::shared_ptr<BookViewModel>& book)
                                               "A tide table");
 }
 
+// Wholly inside the main screen's visible frame, and as far from its left edge as from
+// its right.
+void expectCentredOnTheScreen(const NSWindow& window)
+{
+  const NSRect visible = NSScreen::main()->visibleFrame();
+  const NSRect frame = window.frame();
+  EXPECT_EQ(visible.intersection(frame), frame) << "on the screen";
+  EXPECT_NEAR(frame.minX() - visible.minX(), visible.maxX() - frame.maxX(), 1) << "centred";
+}
+
 std::shared_ptr<FlashcardDeckViewModel> deck(const std::string& title)
 {
   JQFlashcardDeckRecord record;
@@ -64,6 +75,12 @@ TEST(ReaderWindows, ABookOpensAsATabWithItsTitleOrAloneAsThePreferenceSays)
     EXPECT_EQ(window->windowController(), manager) << "every window leads back to the window manager";
     EXPECT_EQ(window->tabbingIdentifier(), "MyDocumentWindow");
     EXPECT_EQ(window->tabGroup() == ApplicationRun::mainWindow()->tabGroup(), !ownWindow);
+    if (ownWindow) {
+      // Both panels at their narrowest and a page of print between them, as the screen allows.
+      const NSRect visible = NSScreen::main()->visibleFrame();
+      EXPECT_EQ(window->contentRect(window->frame()).width(), std::min<CGFloat>(1406, visible.width()));
+      expectCentredOnTheScreen(*window);
+    }
     EXPECT_TRUE(window->isKeyWindow());
     EXPECT_EQ(manager->windowControllers.size(), 1u);
     EXPECT_FALSE(reader->readerCoordinator->lexivaneCoordinator) << "the reader starts on a later turn";
@@ -220,6 +237,7 @@ TEST(ReaderWindows, FigureViewersOpenOneMorePerCallAloneOrAsTabs)
   EXPECT_EQ(window->minSize().width, 250);
   EXPECT_EQ(window->minSize().height, 250);
   EXPECT_NE(window->tabGroup(), ApplicationRun::mainWindow()->tabGroup());
+  expectCentredOnTheScreen(*window);
   ApplicationRun::advance(0.5);
   EXPECT_EQ(window->title(), "Figure in book: The Book of Tides") << "the viewer titles its window (no such image)";
 

@@ -11,6 +11,8 @@
 #include "core/mac/ui/popups/PopupWindows.h"
 #include "core/shared/viewmodels/FlashcardDeckViewModel.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/testing/TestEvents.h"
+#include "platform/foundation/MainScheduler.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/boxes/BasicBox.h"
@@ -306,6 +308,52 @@ TEST_F(ContextMenuTest, TheDeckSubmenuOpensBesideTheRowStaysWithin15PointsAndHan
   driver->settle();
   EXPECT_EQ(flashcards->calls.back(), "addTextToDeck (none): rocks");
   menu->closeHighlightPopup();
+  NSPlatformSettings::shared().setScreens({});
+}
+
+// The pointer leaves the Create Flashcard row through its bottom edge on its way to the
+// submenu, across the row below: the submenu waits for it. One that stops short, or
+// leaves on the far side of the row's middle, closes it.
+TEST_F(ContextMenuTest, TheDeckSubmenuWaitsForAPointerCrossingToItDiagonally)
+{
+  NSPlatformSettings::shared().setScreens({{{0, 0, 1440, 900}, {0, 0, 1440, 875}, 1}});
+  JQFlashcardDeckRecord record;
+  record.title = "Shores";
+  const std::vector<std::shared_ptr<FlashcardDeckViewModel>> decks{
+      FlashcardDeckViewModel::make(nullptr, record, {}, nullptr)};
+  struct Case {
+    const char* what;
+    bool nearSide;  // the exit lies on the submenu's side of the row's middle
+    bool arrives;   // the pointer then reaches the submenu
+    bool waits, staysOpen;
+  };
+  // The arriving pointer comes last: it is left in the submenu's place.
+  for (const Case& each : {Case{"down the menu, on the far side", false, false, false, false},
+                           Case{"towards the submenu, stopping short", true, false, true, false},
+                           Case{"towards the submenu, arriving", true, true, true, true}}) {
+    SCOPED_TRACE(each.what);
+    menu->buildMenu(nullptr, location(), JQBookTextRange(at(14), at(18), 0), std::string("tide"), own.front(), own,
+                    decks);
+    menu->showHighlightPopup({200, 300});
+    menu->showFlashcardMenu();
+    const auto child = menu->highlightPopup()->childWin();
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(menu->childOnRight());
+    const auto window = menu->view()->window();
+    const auto row = menu->createFlashcardButton();
+    const NSRect rowFrame = row->convertTo(row->bounds(), nullptr);
+    // Just past the bottom edge, outside the trailing 15 points.
+    const NSPoint exit{each.nearSide ? window->frame().width() - 40 : rowFrame.minX() + 20, rowFrame.minY() - 1};
+    TestEvents::moveMouse(*window, exit);
+    menu->createFlashcardRowLeft(exit);
+    EXPECT_EQ(menu->highlightPopup()->childWin() != nullptr, each.waits);
+    if (each.arrives)
+      TestEvents::moveMouse(*child, {20, child->frame().height() - 40});
+    VirtualScheduler::current().advance(ContextMenuViewController::submenuAimSeconds);
+    EXPECT_EQ(menu->highlightPopup()->childWin() != nullptr, each.staysOpen);
+    EXPECT_EQ(menu->highlightPopup()->neverResign, each.staysOpen);
+    menu->closeHighlightPopup();
+  }
   NSPlatformSettings::shared().setScreens({});
 }
 

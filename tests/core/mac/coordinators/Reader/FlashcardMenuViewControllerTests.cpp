@@ -5,6 +5,7 @@
 #include "core/mac/ui/buttons/ButtonWithImageSpace.h"
 #include "core/mac/ui/controllers/SingleButtonViewController.h"
 #include "core/mac/ui/controllers/StackViewController.h"
+#include "core/mac/ui/scroll/BasicScrollView.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "platform/appkit/app/NSStoryboard.h"
@@ -85,4 +86,26 @@ TEST(FlashcardMenuViewController, RebuildsItsRowsOnlyForOtherTitlesAndReportsThe
   EXPECT_EQ(chosen, (std::vector<int>{2}));
   controller->showDeckChoices({});
   EXPECT_TRUE(rows(*controller).empty());
+}
+
+// The menu is as tall as its rows, so that a deck or two stand in no tall empty window;
+// past the list's height the rows scroll, and only then with a scroller.
+TEST(FlashcardMenuViewController, TakesTheHeightOfItsRowsUpToTheListsOwn)
+{
+  const auto controller = menu();
+  controller->configure("Choose a Deck", std::nullopt, "FLASHCARD DECKS", "Flashcard decks scroll area");
+  const auto scroll = controller->contentViewController()->scrollView();
+  EXPECT_TRUE(scroll->autohidesScrollers());
+  const struct {
+    std::size_t decks;
+    CGFloat height;
+  } cases[] = {{1, 25 + 30 + 6}, {3, 25 + 90 + 6}, {12, 220}, {0, 25 + 6}};
+  for (const auto& each : cases) {
+    std::vector<std::string> titles;
+    for (std::size_t index = 0; index < each.decks; ++index)
+      titles.push_back("Deck " + std::to_string(index + 1));
+    controller->showDeckChoices(titles);
+    EXPECT_EQ(controller->view()->frame().height(), each.height) << each.decks << " decks";
+    EXPECT_EQ(rows(*controller).size(), each.decks);
+  }
 }

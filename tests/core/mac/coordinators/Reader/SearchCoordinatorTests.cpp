@@ -5,6 +5,7 @@
 
 #include "core/mac/controllers/Reader/ReaderScenes.h"
 #include "core/mac/controllers/Reader/Search/SearchBoxViewController.h"
+#include "core/mac/controllers/Reader/Search/TypeAheadResultViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchNullScreenViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchNoResultsViewController.h"
 #include "core/mac/controllers/Reader/Search/ContentResultsViewController.h"
@@ -12,7 +13,9 @@
 #include "core/mac/controllers/Reader/Search/WorkbookResultsViewController.h"
 #include "core/mac/controllers/Reader/Search/SearchViewController.h"
 #include "core/mac/ui/UIKitScenes.h"
+#include "core/mac/ui/search/BasicSearchField.h"
 #include "core/mac/ui/views/BasicView.h"
+#include "core/mac/ui/views/FlippedBasicView.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSFont.h"
@@ -20,6 +23,8 @@
 #include "support/lexivane/FakeFigures.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -70,6 +75,45 @@ TEST(SearchCoordinator, TheLatestQueryOfASecondIsMatchedAndItsLettersMarkedBold)
   EXPECT_EQ(boldRuns(rows[0].topLine), "0-6");
   EXPECT_EQ(boldRuns(rows[1].topLine), "0-6 11-17");
   EXPECT_EQ(f.search->tocSearchResults.value().size(), 2u);
+}
+
+// The throttle answers a second after the last letter: a list the person closed by then
+// (Return, Escape in the field or on the box, a chosen row) stays closed over the results,
+// until more is typed.
+TEST(SearchCoordinator, ALateTypeAheadAnswerDoesNotReopenAClosedList)
+{
+  struct Case {
+    const char* how;
+    std::function<void(SearchBoxViewController&)> close;
+  };
+  const Case cases[] = {
+      {"Return", [](SearchBoxViewController& box) { box.submitSearch(box.searchText(), false); }},
+      {"Escape in the field", [](SearchBoxViewController& box) { box.searchField()->editCanceled().send(); }},
+      {"Escape on a row", [](SearchBoxViewController& box) { box.searchBoxView()->escapePressed().send(); }},
+      {"a chosen row", [](SearchBoxViewController& box) { box.typeAheadViewControllers()[0]->pressed().send(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    Fixture f(tableOfContents({"Cardiology", "Cardiac surgery", "Lungs"}, {1, 2, 3}));
+    const auto& box = *f.box();
+    const auto type = [&](const std::string& text) {
+      box.searchField()->setStringValue(text);
+      f.box()->requestTypeAhead(text);
+    };
+    type("ca");
+    advance(0);
+    ASSERT_FALSE(box.typeAheadView()->isHidden()) << "the first letters are answered at once";
+    type("cardio");
+    c.close(*f.box());
+    EXPECT_TRUE(box.typeAheadView()->isHidden());
+    advance(1.0);
+    EXPECT_TRUE(box.typeAheadView()->isHidden()) << "the answer for the letters typed before";
+    EXPECT_EQ(box.typeAheadItems().size(), 1u) << "kept for the pointer";
+
+    type("card");
+    advance(1.0);
+    EXPECT_FALSE(box.typeAheadView()->isHidden()) << "typing on opens it again";
+  }
 }
 
 TEST(SearchCoordinator, EntriesOfOtherKindsOrAFailedTableOfContentsOfferNothing)

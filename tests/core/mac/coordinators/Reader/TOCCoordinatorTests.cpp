@@ -430,13 +430,12 @@ TEST_F(TOCInTheReader, CitationAndCopyLinkOpenForTheLastPlaceEachClosingTheOther
   EXPECT_FALSE(citationText.empty());
 }
 
-TEST_F(TOCInTheReader, TheBookOptionsMenuOpensAboveItsButtonWithTheFocusOnCitation)
+TEST_F(TOCInTheReader, TheBookOptionsMenuOpensUnderItsButtonWithTheFocusOnCitation)
 {
   Reader reader(framework, tidepoolsBook, "menu.epub");
   reader.open();
   auto button = reader.panel()->popupMenuButton();
-  const NSRect frame = button->frame();
-  const NSRect onScreen = button->window()->convertToScreen(button->superview()->convertTo(frame, nullptr));
+  const NSRect onScreen = button->window()->convertToScreen(button->superview()->convertTo(button->frame(), nullptr));
 
   for (int showing = 0; showing < 2; ++showing) {
     button->performClick({});
@@ -444,7 +443,11 @@ TEST_F(TOCInTheReader, TheBookOptionsMenuOpensAboveItsButtonWithTheFocusOnCitati
     auto menu = reader.panel()->tocMenuCoordinator()->currentPopup();
     ASSERT_TRUE(menu);
     auto window = menu->windowController()->window();
-    EXPECT_EQ(window->frame().origin, (NSPoint{onScreen.minX() - frame.minX() + 20, onScreen.minY() + 60}));
+    const NSRect menuFrame = window->frame();
+    EXPECT_EQ(menuFrame.maxY(), onScreen.minY() - 4) << "its top just under the button";
+    EXPECT_TRUE(menuFrame.minX() == onScreen.minX() || menuFrame.maxX() == onScreen.maxX())
+        << "an edge on the button's";
+    EXPECT_EQ(button->window()->frame().intersection(menuFrame), menuFrame) << "inside the reader's window";
     auto rows = reader.panel()->tocMenuCoordinator()->stackViewController()->itemVCs();
     ASSERT_EQ(rows.size(), 2u) << "never more than its two rows";
     auto citation = std::dynamic_pointer_cast<SingleButtonViewController>(rows[0]);

@@ -438,4 +438,74 @@ TEST(PopupWindows, RectanglesAreKeptOnTheMainScreen)
         << c.what;
 }
 
+TEST(PopupWindows, APopupOpensUnderItsAnchorAndIsMovedWhollyIntoItsArea)
+{
+  const NSRect area{0, 0, 1000, 800};
+  const NSSize menu{200, 100};
+  struct Case {
+    const char* what;
+    NSRect anchor;
+    NSSize size;
+    NSRect area;
+    NSPoint expected;
+  };
+  const Case cases[] = {
+      {"room everywhere: under it, left edges together", {400, 400, 40, 20}, menu, area, {400, 296}},
+      {"near the right edge: right edges together", {900, 400, 40, 20}, menu, area, {740, 296}},
+      {"anchor past the right edge", {990, 400, 40, 20}, menu, area, {800, 296}},
+      {"anchor past the left edge", {-30, 400, 40, 20}, menu, area, {0, 296}},
+      {"near the bottom: above it", {400, 50, 40, 20}, menu, area, {400, 74}},
+      {"near the top: still under it", {400, 770, 40, 20}, menu, area, {400, 666}},
+      {"anchor above the top", {400, 850, 40, 20}, menu, area, {400, 700}},
+      {"no room under nor above: on the bottom edge", {400, 60, 40, 20}, menu, {0, 0, 1000, 150}, {400, 0}},
+      {"wider than the area: from its left edge", {400, 400, 40, 20}, {1200, 100}, area, {0, 296}},
+      {"an area away from the origin", {1650, 420, 40, 20}, menu, {1600, 200, 400, 300}, {1650, 316}},
+      {"an area away from the origin, bottom", {1650, 210, 40, 20}, menu, {1600, 200, 400, 300}, {1650, 234}},
+  };
+  for (const auto& c : cases) {
+    const NSRect frame = popupFrameAtAnchor(c.anchor, c.size, c.area, 4);
+    EXPECT_EQ(frame.origin, c.expected) << c.what;
+    EXPECT_EQ(frame.size, c.size) << c.what;
+  }
+}
+
+struct FlippedView : NSView {
+  using NSView::NSView;
+  bool isFlipped() const override { return true; }
+};
+
+TEST(PopupWindows, AnAnchorIsFoundOnTheScreenThroughFlippedAndUnflippedViews)
+{
+  NSPlatformSettings::shared().setScreens({{{0, 0, 1600, 1000}, {0, 0, 1600, 1000}, 1}});
+  for (const bool flipped : {false, true}) {
+    SCOPED_TRACE(flipped ? "flipped" : "unflipped");
+    auto window = make<NSWindow>(NSRect{300, 200, 600, 400});
+    auto content = make<NSView>(NSRect{0, 0, 600, 400});
+    window->setContentView(content);
+    std::shared_ptr<NSView> bar = flipped ? std::static_pointer_cast<NSView>(make<FlippedView>(NSRect{0, 340, 600, 60}))
+                                          : make<NSView>(NSRect{0, 340, 600, 60});
+    content->addSubview(bar);
+    // Near the bar's top edge in both: 10 points down from it.
+    auto button = make<NSButton>(NSRect{550, flipped ? 10.0 : 20.0, 40, 30});
+    bar->addSubview(button);
+    window->makeKeyAndOrderFront({});
+
+    const auto onScreen = screenRectOfView(*button);
+    ASSERT_TRUE(onScreen);
+    EXPECT_EQ(*onScreen, window->convertToScreen(NSRect{550, 360, 40, 30}));
+
+    // A menu wider than the room right of the button keeps to the window: its right
+    // edge on the button's, its top under the button.
+    const auto origin = popupOriginUnder(*button, {200, 100});
+    ASSERT_TRUE(origin);
+    EXPECT_EQ(*origin, (NSPoint{onScreen->maxX() - 200, onScreen->minY() - 4 - 100}));
+    const NSRect popup{*origin, {200, 100}};
+    EXPECT_EQ(window->frame().intersection(popup), popup) << "inside its window";
+
+    button->removeFromSuperview();
+    EXPECT_FALSE(screenRectOfView(*button)) << "in no window";
+    EXPECT_FALSE(popupOriginUnder(*button, {200, 100}));
+  }
+}
+
 } // namespace

@@ -541,3 +541,22 @@ TEST(SpeechBlocks, WordsMapBackToTheCharactersTheyCameFrom)
   EXPECT_EQ(SpeechBlocks::before(*gaps, *SpeechBlocks::at(*gaps, 2, 0, {}), {})->text, "one");
   EXPECT_FALSE(SpeechBlocks::at(*gaps, 3, 0, {}));
 }
+
+TEST_F(SpeechControllerTest, WithoutASoundOutputTheRunStopsUnfinishedAndSaysSoUntilOneIsHeard)
+{
+  engine().setCanPlay(false);
+  controller->playFromLocation(at(0, 0));
+  clock().runUntilIdle();
+  EXPECT_EQ(recorder->take(), (Events{"started", "begin 0:0-3 One", "end 0:0-3 One", "stopped"}))
+      << "no word is reported and the book is not read to its end";
+  EXPECT_FALSE(controller->isSpeaking());
+  EXPECT_TRUE(controller->isSoundUnavailable());
+  EXPECT_EQ(viewer->marks.back(), "clear") << "nothing stays marked";
+  EXPECT_EQ(spokenTexts(), (std::vector<std::string>{"One"})) << "the run stops at its first block";
+
+  engine().setCanPlay(true);
+  controller->playFromLocation(at(0, 0));
+  EXPECT_FALSE(controller->isSoundUnavailable()) << "a new run tries again";
+  clock().advance(wordTime() / 2);
+  EXPECT_EQ(viewer->marks.back(), "0:0-3 One");
+}

@@ -257,10 +257,45 @@ long DownloadsDetailsViewController::enqueueDownload(const std::shared_ptr<BookV
 {
   assertMainThread("DownloadsDetailsViewController.addDownload");
   lastAnnounceTime_.reset();
+  if (downloadCount() == 0)
+    failureWatches_.clear();
   pendingBookDownloads_.push_back(bookViewModel);
+  watchForFailure(bookViewModel);
   reloadTable();
   startNextDownload();
   return static_cast<long>(pendingBookDownloads_.size()) + 1;
+}
+
+void DownloadsDetailsViewController::watchForFailure(const std::shared_ptr<BookViewModel>& book)
+{
+  // The queue hears of a download before its first progress, while the book is still in
+  // the cloud: only a return to the cloud after progress ends it.
+  auto started = std::make_shared<bool>(false);
+  const std::weak_ptr<BookViewModel> weakBook = book;
+  failureWatches_.push_back(book->downloadState().publisher().sink(
+      [weakThis = weakSelf(), weakBook, started](const std::optional<DownloadState>& state) {
+        if (!state)
+          return;
+        if (state->kind == DownloadState::Kind::downloading) {
+          *started = true;
+          return;
+        }
+        if (state->kind != DownloadState::Kind::bookInCloud || !*started)
+          return;
+        *started = false;
+        const auto self = weakThis.lock();
+        const auto failed = weakBook.lock();
+        if (self && failed && self->isQueued(failed->book()->id()))
+          self->downloadFinished(failed->book());
+      }));
+}
+
+bool DownloadsDetailsViewController::isQueued(const std::string& bookId) const
+{
+  const auto active = activelyDownloadingViewModel();
+  return (active && active->book()->id() == bookId) ||
+         std::any_of(pendingBookDownloads_.begin(), pendingBookDownloads_.end(),
+                     [&](const auto& book) { return book->book()->id() == bookId; });
 }
 
 void DownloadsDetailsViewController::removeEntries(const std::string& bookId)

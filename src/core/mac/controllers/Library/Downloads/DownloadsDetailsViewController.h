@@ -95,6 +95,9 @@ private:
   void setWaitingArea(CGFloat height);
   void setWaitingAreaByList();
   void removeEntries(const std::string& bookId);
+  // A queued book whose download ends back in the cloud failed: it leaves the queue.
+  void watchForFailure(const std::shared_ptr<BookViewModel>& book);
+  bool isQueued(const std::string& bookId) const;
   std::weak_ptr<DownloadsDetailsViewController> weakSelf();
 
   weak<NSTextField> currentlyDownloadingLabel_;
@@ -120,6 +123,7 @@ private:
   std::optional<double> lastAnnounceTime_;
   std::shared_ptr<NSImage> defaultCover_;
   Cancellables subscriptions_;
+  Cancellables failureWatches_;
   std::weak_ptr<BookViewModel> activelyDownloadingViewModel_;
   // The height of the popover above the waiting area.
   CGFloat topHeight_ = 0;

@@ -19,6 +19,7 @@
 #include "core/shared/viewmodels/TableOfContentsItemViewModel.h"
 #include "core/shared/viewmodels/TableOfContentsViewModel.h"
 #include "platform/appkit/accessibility/NSAccessibilityConstants.h"
+#include "platform/appkit/controls/NSTableRowView.h"
 #include "platform/appkit/controls/NSBox.h"
 #include "platform/appkit/controls/NSCell.h"
 #include "platform/appkit/controls/NSClipView.h"
@@ -452,14 +453,8 @@ void TOCViewController::bindInputs()
     refocus(controller.collapseButton());
   }));
   subscriptions_.push_back(popupMenuButton()->pressed().sink(self, [](TOCViewController& controller) {
-    auto button = controller.popupMenuButton();
-    auto window = button->window();
-    if (!window)
-      return;
-    const NSRect frame = button->frame();
-    const NSRect onScreen = window->convertToScreen(button->superview()->convertTo(frame, nullptr));
     if (controller.tocMenuCoordinator_)
-      controller.tocMenuCoordinator_->showMenu(onScreen.minX() - frame.minX(), onScreen.minY());
+      controller.tocMenuCoordinator_->showMenu(*controller.popupMenuButton());
   }));
 }
 
@@ -674,6 +669,16 @@ std::shared_ptr<NSView> TOCViewController::outlineView(NSOutlineView& outlineVie
   cell->setFrameSize({outlineView.frame().width(), cell->frame().height()});
   configureCell(*cell, entry, outlineView);
   return cell;
+}
+
+std::shared_ptr<NSTableRowView> TOCViewController::outlineViewRowViewForItem(NSOutlineView&, const NSOutlineItem& item)
+{
+  auto entry = entryOf(item);
+  if (!entry)
+    return nullptr;
+  auto row = make<NSTableRowView>();
+  row->setAccessibilityLabel(entry->title);
+  return row;
 }
 
 void TOCViewController::refreshRow(const Entry& entry)

@@ -24,6 +24,7 @@ class DimmableButton;
 class NSBox;
 class NSClipView;
 class NSFont;
+class NSTableRowView;
 class NSLayoutConstraint;
 class NSMutableParagraphStyle;
 class NSScrollView;
@@ -89,6 +90,9 @@ public:
   std::shared_ptr<NSView> outlineView(NSOutlineView& outlineView, NSTableColumn* viewFor,
                                       const NSOutlineItem& item) override;
   std::optional<CGFloat> outlineViewHeightOfRowByItem(NSOutlineView& outlineView, const NSOutlineItem& item) override;
+  // A row named by its entry's title, which a screen reader says for the row itself.
+  std::shared_ptr<NSTableRowView> outlineViewRowViewForItem(NSOutlineView& outlineView,
+                                                            const NSOutlineItem& item) override;
   void outlineViewItemDidExpand(const Notification& notification) override;
   void outlineViewItemDidCollapse(const Notification& notification) override;
 

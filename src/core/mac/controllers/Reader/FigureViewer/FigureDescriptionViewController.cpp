@@ -28,6 +28,7 @@ constexpr CGFloat titleTop = 12;
 constexpr CGFloat titleToDescription = 24;
 constexpr CGFloat buttonWidth = 100;
 constexpr CGFloat buttonHeight = 20;
+constexpr CGFloat buttonBottom = 8;
 
 } // namespace
 
@@ -67,8 +68,9 @@ void FigureDescriptionViewController::loadView()
       descriptionTop,
       description->leadingAnchor().constraintEqualTo(theView_->leadingAnchor(), descriptionBorder / 2),
       description->trailingAnchor().constraintEqualTo(theView_->trailingAnchor(), -descriptionBorder / 2),
+      // In the bottom corner: the title and the description take the width above it.
       button->trailingAnchor().constraintEqualTo(theView_->trailingAnchor(), -12),
-      button->topAnchor().constraintEqualTo(theView_->topAnchor(), titleTop),
+      button->bottomAnchor().constraintEqualTo(theView_->bottomAnchor(), -buttonBottom),
       button->widthAnchor().constraintEqualToConstant(buttonWidth),
       button->heightAnchor().constraintEqualToConstant(buttonHeight),
   });

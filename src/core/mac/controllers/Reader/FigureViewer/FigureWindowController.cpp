@@ -8,5 +8,7 @@ void FigureWindowController::loadWindow()
 {
   auto window = make<MyWindow>(NSRect{0, 0, 640, 480});
   window->setContentViewController(make<FigureViewerViewController>(NSCoder{}));
+  // Opens in the middle of the screen, not at its corner (where part of it fell off).
+  window->center();
   setWindow(window);
 }

@@ -6,6 +6,7 @@
 #include "core/mac/ui/buttons/ButtonWithImageSpace.h"
 #include "core/mac/ui/controllers/SingleButtonViewController.h"
 #include "core/mac/ui/controllers/StackViewController.h"
+#include "core/mac/ui/scroll/BasicScrollView.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/text/StyledText.h"
 #include "core/mac/ui/views/BasicView.h"
@@ -19,9 +20,14 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 
+#include <algorithm>
+
 namespace {
 constexpr CGFloat menuWidth = 193;
 constexpr CGFloat titleHeight = 25;
+// The list is as tall as its rows up to this, then scrolls; a little room stays below.
+constexpr CGFloat listHeight = 195;
+constexpr CGFloat listBottomMargin = 6;
 } // namespace
 
 FlashcardMenuViewController::FlashcardMenuViewController(const NSCoder& coder) : NSViewController(coder) {}
@@ -105,6 +111,8 @@ void FlashcardMenuViewController::configure(const std::optional<std::string>& ti
   auto list = instantiateControllerOrFail<StackViewController>(commonStoryboard());
   list->loadViewIfNeeded();
   list->setup(listLabel, listHelp);
+  // A scroller only when the rows pass the list's height.
+  list->scrollView()->setAutohidesScrollers(true);
   contentViewController_ = list;
   embed(list, contentView(), nullptr);
   const auto header = titleView();
@@ -161,6 +169,16 @@ void FlashcardMenuViewController::showDeckChoices(const std::vector<std::string>
     if (contentViewController_)
       contentViewController_->addItem(row);
   }
+  fitToRows();
+}
+
+void FlashcardMenuViewController::fitToRows()
+{
+  if (!contentViewController_)
+    return;
+  const CGFloat rows = contentViewController_->itemsView()->frame().height();
+  const CGFloat list = std::min(rows + listBottomMargin, listHeight);
+  theView_->setFrameSize({theView_->frame().width(), titleViewHeightConstraint()->constant() + list});
 }
 
 void FlashcardMenuViewController::focusFirstItem()

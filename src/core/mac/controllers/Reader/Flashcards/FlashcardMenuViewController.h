@@ -45,6 +45,8 @@ public:
 
 private:
   NSStoryboard& commonStoryboard();
+  // The menu's height follows its rows, up to the list's own.
+  void fitToRows();
 
   std::shared_ptr<BasicView> theView_;
   weak<BasicView> titleView_;

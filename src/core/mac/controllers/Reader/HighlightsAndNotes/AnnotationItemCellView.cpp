@@ -735,10 +735,6 @@ void AnnotationItemCellView::showOptionsMenu()
   auto shown = button->window();
   if (!shown)
     return;
-  // The frame is in the body's coordinates but converted as if it were the button's own.
-  const NSRect inWindow = button->convertTo(button->frame(), nullptr);
-  const NSRect onScreen = shown->convertToScreen(inWindow);
-  const NSSize body = contentView()->frame().size;
   const bool hasNote = highlightItem_ && highlightItem_->hasNote();
   const bool isOwn = !highlightItem_ || !highlightItem_->collection ||
                      !highlightItem_->collection->isSubscribed(highlightItem_->token);
@@ -754,8 +750,7 @@ void AnnotationItemCellView::showOptionsMenu()
         auto options = self->optionsButton();
         if (auto window = options ? options->window() : nullptr)
           window->makeFirstResponder(options);
-      },
-      onScreen.minX() - body.width - 2, onScreen.minY() + body.height - 29);
+      });
 }
 
 bool AnnotationItemCellView::menuShowing() const

@@ -46,8 +46,7 @@ const std::shared_ptr<NoScrollStackViewController>& AnnotationMenuCoordinator::s
 }
 
 void AnnotationMenuCoordinator::showMenu(bool hasNote, bool showNoteItem, bool showDeleteItem,
-                                         const std::shared_ptr<NSButton>& button, std::function<void()> closedMethod,
-                                         double x, double y)
+                                         const std::shared_ptr<NSButton>& button, std::function<void()> closedMethod)
 {
   assertMainThread("AnnotationMenuCoordinator.showMenu");
   closedMethod_ = std::move(closedMethod);
@@ -59,13 +58,16 @@ void AnnotationMenuCoordinator::showMenu(bool hasNote, bool showNoteItem, bool s
   panel->pushPanel(PanelStackViewController::Panel(stackViewController()));
   // Three items take 100 points, not 75.
   const double height = showNoteItem ? 100 : showDeleteItem ? 50 : 25;
+  const auto origin = button ? popupOriginUnder(*button, {menuWidth, height}) : std::nullopt;
+  if (!origin)
+    return;
   auto view = panel->view();
   view->setFrameSize({menuWidth, height});
   currentPopup_ = make<PopupWindows>(PopupWindowStyle::noTitleBar, panel, NSLocalizedString("Annotation action menu"));
   currentPopup_->willCloseDelegate = std::static_pointer_cast<PopupsWillCloseProtocol>(shared_from_this());
   button_ = button;
   popupShowing_ = true;
-  currentPopup_->showAt({x - 130, y - view->frame().height() - 10});
+  currentPopup_->showAt(*origin);
   if (auto window = view->window())
     window->setContentSize({menuWidth, height});
 }

@@ -23,8 +23,10 @@ public:
   AnnotationMenuCoordinator();
   ~AnnotationMenuCoordinator() override;
 
+  // Shows the row's menu under its options button (popupOriginUnder); nothing while the
+  // button is in no window.
   virtual void showMenu(bool hasNote, bool showNoteItem, bool showDeleteItem, const std::shared_ptr<NSButton>& button,
-                        std::function<void()> closedMethod, double x, double y);
+                        std::function<void()> closedMethod);
   virtual void buildMenuItems(bool hasNote, bool showNoteItem, bool showDeleteItem);
   void popupWillClose() override;
 

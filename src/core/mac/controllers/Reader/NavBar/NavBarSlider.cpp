@@ -240,6 +240,13 @@ void NavBarSlider::setLocationTooltip(const std::string& pageLabel, const std::s
   bookLocationTooltip_ = locationText(pageLabel, chapterTitle);
   setAccessibilityHelp(bookLocationTooltip_);
   pageToastValue = bookLocationTooltip_;
+  // The reader went elsewhere (a contents entry, a link, a hit): a bubble still shown
+  // names the old place over the old knob. It goes; the pointer on the knob brings it
+  // back with the new place. A drag's own bubble follows the drag instead.
+  if (!scrubbing.value() && !currentlyShowingTooltip_.empty() && currentlyShowingTooltip_ != bookLocationTooltip_) {
+    haveShownMouseEnteredTooltip_ = false;
+    hideTooltip();
+  }
 }
 
 void NavBarSlider::setScrubbingTooltip(const std::string& title, const std::string& pageLabel)

@@ -7,6 +7,7 @@
 #include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/images/NSImageHelpers.h"
+#include "core/mac/ui/dialogs/QuestionHandler.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/BookReaderDelegate.h"
 #include "core/shared/viewmodels/ReadAloudViewModel.h"
@@ -21,6 +22,7 @@
 #include "platform/appkit/views/NSViewAnimator.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NumberFormatter.h"
@@ -379,6 +381,14 @@ void TTSControlViewController::bindReadingState()
                                                                                 bool reading) {
     bar.readAloudActivelyReading_ = reading;
     bar.updatePlayPauseButton();
+  }));
+  // Nothing pretends to play: the play button is back and the person is told why. The
+  // sheet waits for its answer, so it opens after the speech callback has returned.
+  subscriptions_.push_back(readAloud->soundUnavailable.sink([] {
+    DispatchQueue::main().async([] {
+      presentError(NSLocalizedString("Read Aloud cannot play"),
+                   NSLocalizedString("No sound output was found. Connect speakers or headphones and try again."));
+    });
   }));
   subscriptions_.push_back(readAloud->automaticallyScrolls.publisher().sink(
       weakSelf(), [](TTSControlViewController& bar, bool following) {

@@ -123,6 +123,7 @@ void ContentMatchItemCellView::configure(const std::shared_ptr<SearchHitViewMode
   searchHit_ = searchHit;
   attrPageLabel_ = styled(pageLabel, systemFont13(), paletteBrightText());
   button->setBackgroundColor(paletteAllOnes());
+  hovered_ = false;
   const std::string text = searchHit ? searchHit->text() : "";
   button->setToolTip(String::format(NSLocalizedString("Go to Page %@, %@"), pageLabel, text));
   titleWidth_.reset();
@@ -147,35 +148,29 @@ void ContentMatchItemCellView::bindTrackingAndKeys()
   auto button = titleButton();
   using Self = ContentMatchItemCellView;
   bindActionAndKeys(*button);
-  const auto hover = [](Self& self, const std::shared_ptr<NSColor>& color) {
-    self.theView()->setBackgroundColor(color);
-    self.titleButton()->setBackgroundColor(color);
-  };
-  subscriptions_.push_back(button->enteredTrackingArea().sink(weakSelf, [hover](Self& self) {
-    hover(self, paletteHoverBackgroundColor());
-    self.setHovered(true);
-  }));
-  subscriptions_.push_back(button->leftTrackingArea().sink(weakSelf, [hover](Self& self, NSPoint) {
-    hover(self, paletteAllOnes());
-    self.setHovered(false);
-  }));
+  subscriptions_.push_back(button->enteredTrackingArea().sink(weakSelf, [](Self& self) { self.setHovered(true); }));
+  subscriptions_.push_back(
+      button->leftTrackingArea().sink(weakSelf, [](Self& self, NSPoint) { self.setHovered(false); }));
 }
 
 std::shared_ptr<NSColor> ContentMatchItemCellView::termColor() const
 {
-  return hovered_ ? paletteAllOnes() : paletteBrandPrimary();
+  return hovered_ ? paletteBrightText() : paletteBrandPrimary();
 }
 
 void ContentMatchItemCellView::setHovered(bool hovered)
 {
+  const auto color = hovered ? paletteHoverBackgroundColor() : paletteAllOnes();
+  theView()->setBackgroundColor(color);
+  auto button = titleButton();
+  button->setBackgroundColor(color);
   if (hovered_ == hovered)
     return;
   hovered_ = hovered;
-  auto button = titleButton();
-  if (!button || !searchHit_ || !titleWidth_)
+  if (!searchHit_ || !titleWidth_)
     return;
   lastResultTitle_ = makeResultTitle(*searchHit_, termColor(), *titleWidth_);
-  button->setResult(lastResultTitle_, attrPageLabel_);
+  button->setResult(*lastResultTitle_, attrPageLabel_);
 }
 
 void ContentMatchItemCellView::layoutTitle()

@@ -392,7 +392,7 @@ void SearchBoxViewController::bindInputs()
   }
   for (std::size_t i = 0; i < typeAheadViewControllers_.size(); ++i)
     subscriptions_.push_back(typeAheadViewControllers_[i]->pressed().sink(weakSelf, [i](SearchBoxViewController& box) {
-      box.hideRecentAndTypeAhead();
+      box.dismissList();
       if (box.typeAheadItems_.size() > i && box.handleTypeAheadMethod_)
         box.handleTypeAheadMethod_(box.typeAheadItems_[i]);
     }));
@@ -407,7 +407,7 @@ void SearchBoxViewController::bindInputs()
     if (text.empty())
       self.showRecentSearches();
     else if (!isBlank(text) && characterCount(text) >= 2)
-      self.showTypeAheadItems(self.typeAheadItems_);
+      self.showTypeAheadResults();
   }));
   subscriptions_.push_back(
       box->leftTrackingArea().sink(weakSelf, [](SearchBoxViewController& self) { self.hideRecentAndTypeAhead(); }));
@@ -417,9 +417,12 @@ void SearchBoxViewController::bindInputs()
   }));
   box->setOverrideEscapeHandling(true);
   subscriptions_.push_back(box->escapePressed().sink(weakSelf, [](SearchBoxViewController& self) {
-    self.hideRecentAndTypeAhead();
+    self.dismissList();
     self.makeFirstResponder(self.searchField());
   }));
+  // Escape while typing: the field keeps its text and the focus, the list goes.
+  subscriptions_.push_back(
+      field->editCanceled().sink(weakSelf, [](SearchBoxViewController& self) { self.dismissList(); }));
   box->setOverrideArrowHandling(true);
   subscriptions_.push_back(box->downArrowPressed().sink(
       weakSelf, [](SearchBoxViewController& self, bool) { self.selectNeighbourKeyView(self.searchBoxView(), true); }));
@@ -459,6 +462,7 @@ void SearchBoxViewController::requestTypeAhead(const std::string& text)
     return;
   }
   typeAheadSearchTerm_ = text;
+  dismissedText_.reset();
   if (doTypeAheadSearchMethod_)
     doTypeAheadSearchMethod_(text);
 }
@@ -468,6 +472,7 @@ void SearchBoxViewController::submitSearch(const std::string& text, bool isType2
   hideRecentAndTypeAhead();
   typeAheadItems_.clear();
   setSearchText(text);
+  dismissedText_ = text;
   if (text.empty() || isBlank(text))
     return;
   if (doSearchMethod_)
@@ -642,5 +647,13 @@ void SearchBoxViewController::setRecentSearches(const std::vector<std::string>& 
 void SearchBoxViewController::showTypeAheadItems(const std::vector<TypeAheadResults>& items)
 {
   typeAheadItems_ = items;
+  if (dismissedText_ && *dismissedText_ == searchText())
+    return;
   showTypeAheadResults();
+}
+
+void SearchBoxViewController::dismissList()
+{
+  hideRecentAndTypeAhead();
+  dismissedText_ = searchText();
 }

@@ -109,6 +109,9 @@ private:
                           const std::string& helpFormat) const;
   void selectNeighbourKeyView(const std::shared_ptr<NSView>& from, bool following);
   void linkListKeyViews(const std::vector<std::shared_ptr<NSView>>& shown);
+  // Collapses the list at the person's word (Return, Escape, a chosen row): results the
+  // host sends later for the same text do not open it again; typing or the pointer do.
+  void dismissList();
   std::shared_ptr<SearchBoxViewController> self();
 
   weak<FlippedBasicView> searchBoxView_;
@@ -136,6 +139,7 @@ private:
   std::function<void()> searchCanceledMethod_;
   std::vector<TypeAheadResults> typeAheadItems_;
   std::string typeAheadSearchTerm_;
+  std::optional<std::string> dismissedText_;
   std::vector<std::string> recentSearches_;
   std::function<void(const std::string&, bool)> doSearchMethod_;
   std::function<void(const std::string&)> doTypeAheadSearchMethod_;

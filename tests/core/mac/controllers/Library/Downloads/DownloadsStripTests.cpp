@@ -30,6 +30,7 @@
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSPopover.h"
 #include "platform/dependencies/DependencyScope.h"
+#include "platform/lexivane/base/LexivaneError.h"
 #include "platform/lexivane/books/JQBookMetadata.h"
 #include "support/BookViewModelOf.h"
 
@@ -45,6 +46,8 @@ namespace {
 using Model = std::shared_ptr<BookViewModel>;
 
 void settle() { VirtualScheduler::current().runUntilIdle(); }
+// Runs only what falls due within `seconds`: downloads that take longer keep going.
+void advanceClock(double seconds) { VirtualScheduler::current().advance(seconds); }
 
 // The services a book's download reaches: notifications are recorded, the network is
 // free.
@@ -71,6 +74,20 @@ Model slowBook(const std::string& id, double seconds = 1000)
   model->onSuccessfulDownload = [](const Model&) {};
   model->onDownloadFailure = [] {};
   model->onError = [](const ErrorMessage&) {};
+  return model;
+}
+
+// A book whose download breaks off after `seconds`, as the service's interrupted one does.
+Model failingBook(const std::string& id, double seconds, std::vector<ErrorMessage>& errors)
+{
+  auto model = slowBook(id);
+  auto* mock = static_cast<MockBook*>(model->book().get());
+  mock->asyncDownload = [seconds]() -> Task<> {
+    auto wait = Task<>::sleep(seconds);
+    co_await wait;
+    throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::network, 503, "Download interrupted");
+  };
+  model->onError = [&errors](const ErrorMessage& error) { errors.push_back(error); };
   return model;
 }
 
@@ -215,6 +232,51 @@ TEST_F(DownloadsStrip, TheLastFinishedDownloadPutsTheStripAndItsPopoverAway)
 
   request(bookViewModelOf("third"));
   EXPECT_FALSE(strip->view()->isHidden()) << "back with the next request";
+}
+
+// A failed download leaves the queue as a cancelled one does: the next book takes its
+// place, and the last one puts the strip away. A book still waiting for its first
+// progress is not taken for a failed one.
+TEST_F(DownloadsStrip, AFailedDownloadLeavesTheQueueAsIfItHadNeverBeenAskedFor)
+{
+  std::vector<ErrorMessage> errors;
+  const Model first = failingBook("first", 2, errors), second = failingBook("second", 4, errors);
+  request(first);
+  request(second);
+  EXPECT_EQ(details().activelyDownloadingViewModel(), first) << "still in the cloud before its download starts";
+  EXPECT_EQ(title(), "2 downloads in progress...");
+  first->openOrDownload();
+  second->openOrDownload();
+  advanceClock(0.1);
+  EXPECT_EQ(title(), "2 downloads in progress...");
+  EXPECT_EQ(details().activelyDownloadingViewModel(), first);
+
+  advanceClock(2);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(first->downloadState().value(), DownloadState::bookInCloud());
+  EXPECT_EQ(details().activelyDownloadingViewModel(), second);
+  EXPECT_TRUE(waiting().empty());
+  EXPECT_EQ(title(), "1 download in progress...");
+  EXPECT_FALSE(strip->view()->isHidden());
+
+  advanceClock(2);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(details().activelyDownloadingViewModel(), nullptr);
+  EXPECT_EQ(details().downloadCount(), 0);
+  EXPECT_EQ(title(), "0 downloads in progress...");
+  EXPECT_TRUE(strip->view()->isHidden());
+  EXPECT_FALSE(barShown());
+  EXPECT_EQ(details().currentProgress().value(), std::nullopt);
+
+  // A new try shows the strip again, and a failure then puts it away once more.
+  request(first);
+  EXPECT_FALSE(strip->view()->isHidden());
+  EXPECT_EQ(title(), "1 download in progress...");
+  first->openOrDownload();
+  advanceClock(2.1);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_TRUE(strip->view()->isHidden());
+  EXPECT_EQ(details().downloadCount(), 0);
 }
 
 TEST_F(DownloadsStrip, TheQueueSkipsBooksAlreadyOnTheDeviceAndListsARepeatedBookUntilItsTurn)

@@ -420,6 +420,29 @@ TEST(FigureDescriptionPane, PlacesTheDescriptionBelowOneOrTwoTitleLines)
   EXPECT_EQ(layOut(500, exact + 1), (std::pair<CGFloat, CGFloat>{twoLines, twoLines + 24}));
 }
 
+TEST(FigureDescriptionPane, ViewInBookStaysClearOfTheTitleAndTheDescription)
+{
+  registerUIKitScenes();
+  registerFigureViewerScenes();
+  auto pane = make<FigureDescriptionViewController>(NSCoder{});
+  pane->loadViewIfNeeded();
+  const std::string wide = "Figure 1. Tide height over one day at a typical shore, with two highs and two lows.";
+  for (const auto& [title, description] : {std::pair<std::string, std::string>{"", wide}, {wide, wide}}) {
+    pane->setTitle(title, description);
+    pane->view()->setFrame({0, 0, 700, 150});
+    pane->viewWillLayout();
+    pane->view()->layoutSubtreeIfNeeded();
+    const NSRect button = pane->viewInBookButton()->frame();
+    NSRect text = pane->figureDescription()->frame();
+    text.size.height = height(pane->figureDescription()->attributedStringValue(), text.size.width, 0);
+    EXPECT_FALSE(button.intersects(text)) << "the description under View in Book, title \"" << title << "\"";
+    if (!title.empty())
+      EXPECT_FALSE(button.intersects(pane->figureTitle()->frame())) << "the title under View in Book";
+    EXPECT_TRUE(button.minX() >= 0 && button.minY() >= 0 && button.maxX() <= 700 && button.maxY() <= 150)
+        << "the button inside the pane";
+  }
+}
+
 TEST(FigureViewer, ArrowsShowWhileAButtonHasFocusMirroredRightToLeftAndStayForVoiceOver)
 {
   Viewer run(numberedFigures(3));

@@ -385,6 +385,14 @@ TEST_F(HighlightRow, TheOptionsMenuOffersWhatTheHighlightAllows)
     EXPECT_TRUE(menu->popupShowing());
     EXPECT_EQ(menuTitles(*menu), c.titles);
     EXPECT_EQ(menu->panelViewController()->view()->frame().size, (NSSize{260, c.height}));
+    const auto button = screenRectOfView(*cell->optionsButton());
+    const auto window = menu->panelViewController()->view()->window();
+    ASSERT_TRUE(button && window);
+    EXPECT_EQ(window->frame().maxY(), button->minY() - 4) << "its top just under the options button";
+    EXPECT_TRUE(window->frame().minX() == button->minX() || window->frame().maxX() == button->maxX())
+        << "an edge on the button's";
+    const NSRect row = cell->window()->frame();
+    EXPECT_EQ(row.intersection(window->frame()), window->frame()) << "inside the row's window";
     EXPECT_EQ(cell->optionsButton()->image(), cell->selectedThreeDotImage());
     menu->currentPopup()->close();
     settleItem();

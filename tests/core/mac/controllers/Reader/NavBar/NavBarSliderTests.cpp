@@ -163,6 +163,18 @@ TEST_F(NavBarSliderTest, TheHoverBubbleShowsOnTheKnobOnlyAfterTheFirstPage)
   EXPECT_TRUE(slider->currentlyShowingTooltip().empty());
   EXPECT_FALSE(slider->currentPopup()->popover()->isShown());
   EXPECT_EQ(slider->currentMinWidth(), NavBarSlider::startMinWidth);
+
+  // A jump elsewhere while the bubble shows (from the contents, by the keys): the bubble
+  // no longer names the old place; on the knob again it names the new one.
+  slider->mouseMoved(moved(overKnob));
+  ASSERT_EQ(slider->currentlyShowingTooltip(), "Chapter One | Page 4");
+  slider->setLocationTooltip("90", "Part Three");
+  EXPECT_TRUE(slider->currentlyShowingTooltip().empty());
+  EXPECT_FALSE(slider->currentPopup()->popover()->isShown());
+  slider->mouseMoved(moved(overKnob));
+  EXPECT_EQ(slider->currentlyShowingTooltip(), "Part Three | Page 90");
+  slider->setLocationTooltip("90", "Part Three");
+  EXPECT_EQ(slider->currentlyShowingTooltip(), "Part Three | Page 90") << "the same place keeps it";
 }
 
 TEST_F(NavBarSliderTest, TheBubbleGoesHalfASecondAfterAContentDragEnds)

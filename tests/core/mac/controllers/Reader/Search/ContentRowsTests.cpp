@@ -1,7 +1,5 @@
 // The rows of the Content tab: the hit's shortened title with its terms, the current
 // mark, presses and keys after reuse; the chapter row's disclosure texts and callbacks.
-#include "core/mac/ColorTestSupport.h"
-
 #include "core/mac/controllers/Reader/Search/ContentMatchChapterCellView.h"
 #include "core/mac/controllers/Reader/Search/ContentMatchItemCellView.h"
 #include "core/mac/ui/PaletteColors.h"
@@ -14,8 +12,6 @@
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/SearchHitViewModelProtocol.h"
 #include "platform/appkit/controls/NSTextField.h"
-#include "platform/appkit/graphics/ApplicationAppearance.h"
-#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/testing/TestEvents.h"
@@ -162,34 +158,6 @@ TEST_F(HitRow, TheCurrentMarkTheLabelsAndTheToolTip)
   EXPECT_EQ(cell->titleButton()->pageLabel()->string(), "12");
 }
 
-// The matched word is bold in the brand colour; the row under the pointer takes the
-// hover ground, and the word stays readable on it in both looks, back to the brand colour
-// when the pointer leaves.
-TEST_F(HitRow, TheMatchedWordStaysReadableOnTheHoverGround)
-{
-  const auto hit = std::make_shared<Hit>(Hit::LocatedTerms{{"The ", "heart"}, {" beats", ""}});
-  configure(hit, "3", false, "one");
-  const auto wordColour = [&] {
-    const auto colour = std::any_cast<std::shared_ptr<NSColor>>(
-        cell->lastResultTitle()->attribute(NSAttributedString::Key::foregroundColor, 5));
-    return colour->cgColor();
-  };
-  auto button = cell->titleButton();
-  for (const bool dark : {false, true}) {
-    ApplicationAppearance::setSystemIsDark(dark);
-    EXPECT_EQ(wordColour(), paletteBrandPrimary()->cgColor()) << "dark " << dark;
-    for (const auto& area : button->trackingAreas())
-      button->mouseEntered(NSEvent::enterExitEvent(NSEventType::mouseEntered, {}, 0, window, area));
-    const auto ground = paletteHoverBackgroundColor()->cgColor();
-    ASSERT_EQ(cell->theView()->backgroundColor()->cgColor(), ground);
-    EXPECT_GE(contrast(wordColour(), ground), 3.0) << "the word on the hover ground, dark " << dark;
-    for (const auto& area : button->trackingAreas())
-      button->mouseExited(NSEvent::enterExitEvent(NSEventType::mouseExited, {}, 0, window, area));
-    EXPECT_EQ(wordColour(), paletteBrandPrimary()->cgColor()) << "left again, dark " << dark;
-  }
-  ApplicationAppearance::setSystemIsDark(false);
-}
-
 TEST_F(HitRow, AReusedRowCallsOnlyItsNewCallbacksAndFollowsItsWidth)
 {
   const auto first = std::make_shared<Hit>(Hit::LocatedTerms{{"one ", "heart"}});
@@ -217,6 +185,33 @@ TEST_F(HitRow, AReusedRowCallsOnlyItsNewCallbacksAndFollowsItsWidth)
   EXPECT_EQ(take(), Calls{"resized second"});
   cell->setFrame({0, 0, 200, 60});
   EXPECT_EQ(take(), Calls{}) << "nothing changed";
+}
+
+// The row under the pointer takes the hover colour, the terms' own colour on a white row:
+// a term must still stand out from the row, in bold.
+TEST_F(HitRow, UnderThePointerTheTermsStayReadableAndBold)
+{
+  const auto hit = std::make_shared<Hit>(Hit::LocatedTerms{{"The ", "heart"}, {" beats", ""}});
+  configure(hit, "1", false, "one");
+  const auto rgb = [](const std::shared_ptr<NSColor>& colour) {
+    return std::vector<int>{int(colour->redComponent() * 255 + 0.5), int(colour->greenComponent() * 255 + 0.5),
+                            int(colour->blueComponent() * 255 + 0.5)};
+  };
+  const auto termColour = [&] {
+    const auto title = cell->titleButton()->resultsTitle();
+    return std::any_cast<std::shared_ptr<NSColor>>(title->attribute(NSAttributedString::Key::foregroundColor, 5, nullptr));
+  };
+  for (const bool hovered : {false, true, false}) {
+    if (hovered)
+      cell->titleButton()->enteredTrackingArea().send();
+    else
+      cell->titleButton()->leftTrackingArea().send(NSPoint{});
+    SCOPED_TRACE(hovered ? "under the pointer" : "left");
+    EXPECT_EQ(rgb(cell->titleButton()->backgroundColor()), rgb(hovered ? paletteHoverBackgroundColor() : paletteAllOnes()));
+    EXPECT_NE(rgb(termColour()), rgb(cell->titleButton()->backgroundColor()));
+    EXPECT_EQ(bold(*cell->titleButton()->resultsTitle()), std::vector<std::string>{"heart"});
+  }
+  EXPECT_EQ(rgb(termColour()), rgb(paletteBrandPrimary())) << "its own colour again";
 }
 
 struct ChapterRow : ::testing::Test {

@@ -41,6 +41,10 @@ TEST(ReaderAppearanceScreen, TheSystemTurnsDarkAndBackThenTheBooksOwnColours)
   const auto reader = library::reader("978-1");
   ASSERT_TRUE(reader);
   const auto coordinator = reader->readerCoordinator;
+  // The colours are read at the page's margin: a window no wider than the page's sheet
+  // keeps that margin at the viewer's left edge.
+  reader->view()->window()->setContentSize({1024, 720});
+  ApplicationRun::advance(1);
 
   capture("light");
   settings.setSystemAppearanceIsDark(true);

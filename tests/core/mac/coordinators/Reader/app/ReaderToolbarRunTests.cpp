@@ -282,6 +282,11 @@ TEST(ReaderToolbar, TheMoreOptionsMenuIsOneSizeWithThreeOrFourRowsAndBuiltAfresh
   const auto window = reader.menu->panelViewController()->view()->window();
   ASSERT_TRUE(window);
   EXPECT_EQ(window->contentRect(window->frame()).size, (NSSize{260, 138}));
+  const auto onScreen = screenRectOfView(*button);
+  ASSERT_TRUE(onScreen);
+  EXPECT_EQ(window->frame().maxY(), onScreen->minY() - 4) << "its top just under the button";
+  const NSRect readerFrame = button->window()->frame();
+  EXPECT_EQ(readerFrame.intersection(window->frame()), window->frame()) << "inside the reader's window";
 
   for (const bool account : {false, true}) {
     reader.menu->showMenu(reader.toolbar, account, 400, 600);
@@ -292,7 +297,7 @@ TEST(ReaderToolbar, TheMoreOptionsMenuIsOneSizeWithThreeOrFourRowsAndBuiltAfresh
     const auto shown = reader.menu->panelViewController()->view()->window();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->contentRect(shown->frame()).size, (NSSize{260, 138})) << account;
-    EXPECT_EQ(shown->frame().origin, (NSPoint{430, 600 - 138 - 30})) << account;
+    EXPECT_EQ(shown->frame().origin, (NSPoint{400, 600})) << account;
   }
   EXPECT_FALSE(first->windowController() && first->windowController()->window() &&
                first->windowController()->window()->isVisible())

@@ -1,0 +1,228 @@
+"""A figure opened from the page and read aloud followed on the page, with the mouse: the
+figure's own click and its secondary click bring its menu, whose "View image" opens the
+viewer with the figure drawn, zooming and its description shown; read aloud tells that it
+cannot play while there is no sound output, and once there is one it marks the word
+being spoken on the page and moves the mark on; the speed dragged on its slider shows in
+the player."""
+
+import os
+import time
+
+import live
+from live import LiveTestCase, wait_until
+
+BOOK = r"^Book card for A Field Guide"
+FIGURE = "Figure 1. Tide height over one day"
+# The spoken word's ground on a day page.
+MARK = (0xD9, 0xEE, 0x9A)
+
+
+def teal(r, g, b):
+    """The ink of the tide chart's bars (31, 95, 115), not the lighter low zone of the
+    chart of the shore's zones."""
+    return r < 50 and 80 < g < 110 and 100 < b < 130
+
+
+def near(pixel, colour, within=8):
+    return all(abs(a - b) <= within for a, b in zip(pixel, colour))
+
+
+def spots(image, box, wanted, step=2):
+    """The points of box (x, y, w, h) whose pixel `wanted` accepts."""
+    x, y, w, h = box
+    x, y = max(0, x), max(0, y)
+    w, h = min(w, image.width - x), min(h, image.height - y)
+    region = image.crop((x, y, x + w, y + h)).load()
+    return [(x + i, y + j) for j in range(0, h, step) for i in range(0, w, step) if wanted(*region[i, j][:3])]
+
+
+def bounds(points):
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+class FigureAndReadAloud(LiveTestCase):
+    def open_book(self):
+        self.open_demo_book(BOOK)
+
+    def page_area(self):
+        """The page's column, between the contents beside it and the margin's icons."""
+        x, y, w, h = self.app.wait(role="panel", name="Book").extents()
+        return (x + int(w * 0.28), y + 10, int(w * 0.55), h - 20)
+
+    def chart_on_page(self):
+        """Scrolls the page with the wheel until the whole chart's bars show; their box."""
+        x, y, w, h = self.page_area()
+        for _ in range(24):
+            found = spots(self.desktop.screenshot(), (x, y, w, h), teal, 4)
+            if found:
+                left, top, right, bottom = bounds(found)
+                if bottom < y + h - 40 and top > y + 40 and bottom - top > 100:
+                    return left, top, right, bottom
+            self.desktop.wheel(x + w // 2, y + h // 2, 1)
+            time.sleep(0.3)  # the wheel's page settles
+        self.fail("the tide chart on the page")
+
+    def viewer(self):
+        return wait_until(lambda: next((w for w in self.app.windows() if w[1].startswith(FIGURE)), None),
+                          "the figure viewer", app=self.app)
+
+    def viewer_frame(self, title):
+        return next(node for node in self.app.root().children() if node.role == "frame" and node.name == title)
+
+    def open_viewer_with(self, button):
+        """The chart clicked with `button`: its menu, then "View image"."""
+        app = self.app
+        left, top, right, bottom = self.chart_on_page()
+        self.desktop.click((left + right) // 2, (top + bottom) // 2, button=button)
+        x, y, w, h = app.settled_extents(app.wait(role="push button", name="View image"))
+        self.picture("figure-menu-%s" % ("click" if button == 1 else "right-click"))
+        self.desktop.move(x + w // 2, y + h // 2)
+        time.sleep(0.3)  # the pointer rests on the row, as a hand's does
+        app.click_named("View image", role="push button")
+        return self.viewer()
+
+    def figure_viewer(self):
+        app = self.app
+        window = self.open_viewer_with(1)
+        title = window[1]
+        image = app.wait(role="image", name=title)
+        box = app.settled_extents(image)
+        bars = wait_until(lambda: spots(self.desktop.screenshot(), box, teal), "the figure drawn in the viewer",
+                          app=app)
+        self.picture("figure-viewer")
+        before = bounds(bars)
+        frame = self.viewer_frame(title)
+
+        # Zoom in: the bars grow (their ink reaches past where it was); out twice: smaller.
+        app.click_named("Zoom In", role="push button", within=frame)
+        wait_until(lambda: len(spots(self.desktop.screenshot(), box, teal)) > len(bars) * 1.2,
+                   "the figure zoomed in", app=app)
+        self.picture("figure-viewer-zoomed-in")
+        zoomed = len(spots(self.desktop.screenshot(), box, teal))
+        app.click_named("Zoom Out", role="push button", within=frame)
+        wait_until(lambda: len(spots(self.desktop.screenshot(), box, teal)) < zoomed * 0.9, "the figure back at 1x",
+                   app=app)
+        time.sleep(0.6)  # past the double-click interval: a second, separate press
+        app.click_named("Zoom Out", role="push button", within=frame)
+        wait_until(lambda: 0 < len(spots(self.desktop.screenshot(), box, teal)) < len(bars) * 0.8,
+                   "the figure zoomed out", app=app)
+        self.picture("figure-viewer-zoomed-out")
+        smaller = bounds(spots(self.desktop.screenshot(), box, teal))
+        self.assertLess(smaller[2] - smaller[0], before[2] - before[0], "the zoomed-out chart is narrower")
+
+        # The description: its words drawn in the pane, clear of the View in Book button.
+        description = app.wait(role="label", pattern=r"^" + FIGURE, within=frame)
+        text = app.settled_extents(description)
+        button = app.settled_extents(app.wait(role="push button", name="View in Book", within=frame))
+        ink = live.text_lines(self.desktop.screenshot(), text)
+        self.assertTrue(ink, "the description's words drawn at %r" % (text,))
+        right = max(line[3] for line in ink)
+        bottom = max(line[1] for line in ink)
+        self.assertTrue(right < button[0] or bottom < button[1],
+                        "the description %r runs under View in Book %r" % ((text, right, bottom), button))
+        self.picture("figure-viewer-description")
+        app.click_named("Close", role="push button", within=frame)
+        wait_until(lambda: not app.window_named(title), "the viewer closed", app=app)
+        app.assert_idle()
+
+        # The secondary button on the chart: the same menu and viewer.
+        window = self.open_viewer_with(3)
+        box = app.settled_extents(app.wait(role="image", name=window[1]))
+        wait_until(lambda: spots(self.desktop.screenshot(), box, teal), "the figure drawn in the viewer", app=app)
+        self.picture("figure-viewer-from-right-click")
+        app.click_named("Close", role="push button", within=self.viewer_frame(window[1]))
+        wait_until(lambda: not app.window_named(window[1]), "the viewer closed", app=app)
+
+    def player(self):
+        return self.app.wait(role="frame", name="Read Aloud").parent()
+
+    def drag_knob(self, slider, value):
+        """Drags a slider's knob from where its value puts it to where `value` would."""
+        x, y, w, h = self.app.settled_extents(slider)
+        iface = slider.accessible.get_value_iface()
+        low, high = iface.get_minimum_value(), iface.get_maximum_value()
+        inset = 5  # half the knob: its middle stops that far inside the track's ends
+
+        def at(v):
+            return (int(x + inset + (w - 2 * inset) * (v - low) / (high - low)), y + h // 2)
+        start, end = at(slider.value()), at(value)
+        self.desktop.move(*start)
+        time.sleep(0.1)  # the pointer rests on the knob, as a hand's does
+        self.desktop.press()
+        for step in range(1, 17):
+            self.desktop.move(start[0] + (end[0] - start[0]) * step // 16, start[1])
+            time.sleep(0.02)
+        self.desktop.release()
+
+    def speed_dragged(self, player):
+        app = self.app
+        app.click_named("Read Aloud Settings", role="push button", within=player)
+        settings = app.wait(role="frame", name="Read Aloud Settings").parent()
+        speed = app.wait(role="slider", name="Reading speed", within=settings)
+        self.assertAlmostEqual(speed.value(), 1.0, places=1)
+        # A freshly shown slider takes no input for its first two seconds.
+        wait_until(lambda: speed.has_state("enabled") and settings.has_state("active"),
+                   "the speed slider taking input", app=app)
+        self.drag_knob(speed, 2.0)
+        wait_until(lambda: abs(speed.value() - 2.0) < 0.15, "the speed slider at 2x (it is at %r)" % speed.value(),
+                   app=app)
+        app.wait(role="label", name="2.0x", within=player)
+        self.picture("read-aloud-speed-2x")
+        app.click_named("Close", role="push button", within=settings)
+        app.wait_gone(role="frame", name="Read Aloud Settings")
+
+    def marks(self, box):
+        return spots(self.desktop.screenshot(), box, lambda r, g, b: near((r, g, b), MARK))
+
+    def read_aloud(self):
+        app = self.app
+        app.click_named("More Options", role="push button")
+        app.click_named("Read Aloud", role="push button")
+        player = self.player()
+        page = self.page_area()
+
+        # No sound output on this display: a clear message, and the player does not play.
+        app.click_named("Play", role="push button", within=player)
+        app.wait(role="label", name="Read Aloud cannot play")
+        self.picture("read-aloud-no-sound-output")
+        self.assertFalse(self.marks(page), "nothing marked while nothing can be heard")
+        app.click_named("OK", role="push button")
+        app.wait_gone(role="label", name="Read Aloud cannot play")
+        app.wait(role="push button", name="Play", within=player)
+        app.assert_idle()
+
+        self.quit()
+
+        # With a sound output (a silent one, which the engine paces as it would be
+        # heard): the word being spoken is marked and moves on.
+        with open(os.path.join(app.home, ".asoundrc"), "w") as config:
+            config.write("pcm.!default { type null }\n")
+        app.launch()
+        # Still signed in, the book comes back in its tab.
+        app.wait(role="push button", name="More book options", seconds=live.STEP_SECONDS * 2)
+        self.settled_window()
+        app.click_named("More Options", role="push button")
+        app.click_named("Read Aloud", role="push button")
+        player = self.player()
+        page = self.page_area()
+        self.speed_dragged(player)
+        app.click_named("Play", role="push button", within=player)
+        app.wait(role="push button", name="Pause", within=player)
+        first = wait_until(lambda: self.marks(page), "the spoken word marked on the page", app=app)
+        self.picture("read-aloud-marked")
+        wait_until(lambda: (lambda now: now and bounds(now) != bounds(first))(self.marks(page)),
+                   "the mark moving on with the speech", app=app)
+        self.picture("read-aloud-marked-later")
+        app.click_named("Pause", role="push button", within=player)
+        app.wait(role="push button", name="Play", within=player)
+
+    def test_figure_viewer_and_read_aloud_from_the_page(self):
+        self.open_book()
+        self.figure_viewer()
+        self.read_aloud()
+        self.quit()
+
+
+if __name__ == "__main__":
+    live.main()

@@ -1,0 +1,247 @@
+"""Where the reader's menus and popups open, in the real binary under a window manager:
+each opened with the mouse from its button, its window measured on the screen (X) and
+its anchor in the accessibility tree, and its pixels looked at (a panel is drawn there).
+A menu hangs under its button, wholly inside the reader's window; a modal popup without
+an anchor opens centred near the top of the screen; every one lies wholly on the screen.
+A book opened in a window of its own opens wide enough for its panels and a page."""
+
+import time
+
+import live
+from live import LiveTestCase, wait_until
+
+BOOK = r"^Book card for A Field Guide"
+SECOND_BOOK = r"^Book card for Notes on Quiet Harbours"
+# How far under its button a menu's top edge may be, as the accessibility tree gives the
+# button: 4 px, where the tree's extents of a framed window's controls may lie up to 6 px
+# off what is drawn.
+UNDER = (-6, 12)
+EDGE = 4
+
+
+def inside(inner, outer):
+    x, y, w, h = inner
+    ox, oy, ow, oh = outer
+    return ox <= x and oy <= y and x + w <= ox + ow and y + h <= oy + oh
+
+
+class PopupPlacement(LiveTestCase):
+    # -- steps shared by the flows
+
+    def open_book(self, card=BOOK):
+        app = self.app
+        app.click_named("My Library", role="push button")
+        app.wait_quiet(role="panel", pattern=r"^Book card for ")
+        # A book in the cloud downloads at the first click and opens at the second.
+        app.click_named(role="panel", pattern=card)
+        app.wait(role="notification", contains="was successfully downloaded", seconds=live.STEP_SECONDS * 2)
+        app.click_named(role="panel", pattern=card)
+        app.wait(role="push button", name="More book options", seconds=live.STEP_SECONDS * 2)
+        return self.settled_window()
+
+    def reader_frame(self):
+        """The reader's window as X has it (its client area)."""
+        window = self.app.main_window()
+        return window[3]
+
+    def windows(self):
+        return {window.id: frame for window, _, pid, frame in self.desktop.top_windows() if pid == self.app.pid()}
+
+    def new_window(self, before, what, row=None):
+        """The application's window that was not there before (the one that shows a node
+        matching the row's criteria, when given: a notice may open meanwhile), once its
+        frame holds still."""
+        def holds(frame, node):
+            cx, cy = node.center()
+            return frame[0] <= cx < frame[0] + frame[2] and frame[1] <= cy < frame[1] + frame[3]
+
+        def fresh():
+            frames = [frame for wid, frame in self.windows().items() if wid not in before]
+            if row is not None:
+                nodes = self.app.find_all(**row)
+                frames = [f for f in frames if any(holds(f, node) for node in nodes)]
+            return frames
+
+        def smallest():
+            # The main window can come back as a new one too (its tab frame shown again):
+            # the popup is the smallest window that holds the row.
+            frames = fresh()
+            return min(frames, key=lambda f: f[2] * f[3]) if frames else None
+
+        def steady():
+            first = smallest()
+            if first is None:
+                return None
+            time.sleep(0.15)
+            return first if smallest() == first else None
+        return wait_until(steady, what, app=self.app)
+
+    def wait_closed(self, frame, what):
+        wait_until(lambda: frame not in self.windows().values(), what + " closed", app=self.app)
+
+    def assert_drawn(self, picture, box, what):
+        """A panel is painted where the popup is: not the black of a see-through window on
+        a desktop without a compositor, and more than one colour (its rows' text)."""
+        self.assertLess(live.black_share(picture, box), 0.05, what + ": its panel is drawn")
+        x, y, w, h = box
+        colours = picture.crop((x, y, x + w, y + h)).getcolors(maxcolors=100000)
+        self.assertTrue(colours is None or len(colours) > 2, what + ": something is drawn on the panel")
+
+    def assert_under(self, menu, anchor, area, what):
+        """The menu hangs under its anchor with an edge on one of the anchor's, wholly
+        inside the area and on the screen."""
+        mx, my, mw, mh = menu
+        ax, ay, aw, ah = anchor
+        gap = my - (ay + ah)
+        self.assertTrue(UNDER[0] <= gap <= UNDER[1],
+                        "%s: its top %d px under its button (menu %s, button %s)" % (what, gap, menu, anchor))
+        self.assertTrue(abs(mx - ax) <= EDGE or abs((mx + mw) - (ax + aw)) <= EDGE,
+                        "%s: an edge on its button's (menu %s, button %s)" % (what, menu, anchor))
+        self.assertTrue(inside(menu, area), "%s: inside the reader's window (menu %s, window %s)" % (what, menu, area))
+        self.assertTrue(inside(menu, (0, 0) + live.SCREEN), "%s: on the screen (%s)" % (what, menu))
+
+    def open_menu(self, button, what, row):
+        """Clicks the button with the mouse; the window that then shows the row (a push
+        button's name, or criteria) and a picture of it. A menu can still close by itself
+        just after it opened, when the desktop's late answer takes the keyboard from it
+        (a fault of its own, seen on two busy cores): it is then opened once more, as a
+        person would, and placed the same."""
+        criteria = {"role": "push button", "name": row} if isinstance(row, str) else row
+        for attempt in (1, 2):
+            before = self.windows()
+            anchor = button.extents()
+            self.app.click(button)
+            self.app.wait(**criteria)
+            try:
+                frame = self.new_window(before, what, criteria)
+            except live.LiveFailure:
+                if attempt == 2 or self.app.find(**criteria):
+                    raise
+                continue
+            picture = self.desktop.screenshot()
+            if frame in self.windows().values():
+                return before, anchor, frame, picture
+            if attempt == 2:
+                self.fail(what + " closed by itself twice")
+        raise AssertionError("unreachable")
+
+    # -- the flows
+
+    def test_menus_and_popups_open_at_their_anchors_and_on_the_screen(self):
+        app = self.app
+        app.launch()
+        self.sign_in()
+        self.library_card_menu()
+        self.open_book()
+        reader = self.reader_frame()
+        for step in (self.table_of_contents_menu, self.more_options_menu, self.highlight_row_menu,
+                     self.reader_preferences):
+            step(reader)
+            app.assert_idle()
+        self.quit()
+
+    def library_card_menu(self):
+        """The options menu of the library's rightmost card, whose room to the right ends
+        at the window's edge."""
+        app = self.app
+        app.click_named("My Library", role="push button")
+        app.wait_quiet(role="panel", pattern=r"^Book card for ")
+        library = self.reader_frame()
+        button = app.wait(role="push button", name="Book options for: Notes on Quiet Harbours")
+        before, anchor, menu, picture = self.open_menu(button, "the book card's menu", "Book Details")
+        picture.save(self.pictures + "/library-card-menu.png")
+        self.assert_under(menu, anchor, library, "the book card's menu")
+        self.assert_drawn(picture, menu, "the book card's menu")
+        self.desktop.key("Escape")
+        self.wait_closed(menu, "the book card's menu")
+        app.assert_idle()
+
+    def table_of_contents_menu(self, reader):
+        app = self.app
+        button = app.wait(role="push button", name="More book options")
+        before, anchor, menu, picture = self.open_menu(button, "the book options menu", "Citation")
+        picture.save(self.pictures + "/toc-book-options-menu.png")
+        self.assert_under(menu, anchor, reader, "the book options menu")
+        self.assert_drawn(picture, menu, "the book options menu")
+        self.desktop.key("Escape")
+        self.wait_closed(menu, "the book options menu")
+
+    def more_options_menu(self, reader):
+        app = self.app
+        button = app.wait(role="push button", name="More Options")
+        before, anchor, menu, picture = self.open_menu(button, "the more options menu", "Print")
+        picture.save(self.pictures + "/more-options-menu.png")
+        self.assert_under(menu, anchor, reader, "the more options menu")
+        self.assert_drawn(picture, menu, "the more options menu")
+        self.desktop.key("Escape")
+        self.wait_closed(menu, "the more options menu")
+
+    def highlight_row_menu(self, reader):
+        app = self.app
+        app.click_named("Open Workbook Panel", role="push button")
+        app.wait(role="push button", name="Close Workbook Panel")
+        _, (x, y, w, h) = app.wait_quiet(role="push button", name="Why the Water Moves")[0]
+        # The row's options button shows while the pointer is over the row.
+        self.desktop.move(x + w // 2, y + h + 40)
+
+        def options():
+            for node in app.find_all(role="push button", name="More Options"):
+                nx, ny, nw, nh = node.extents()
+                if nx > x and y + h <= ny <= y + h + 120:
+                    return node
+            return None
+        button = wait_until(options, "the highlight row's options button", app=app)
+        before, anchor, menu, picture = self.open_menu(button, "the highlight row's menu", "View in Book")
+        picture.save(self.pictures + "/highlight-row-menu.png")
+        self.assert_under(menu, anchor, reader, "the highlight row's menu")
+        self.assert_drawn(picture, menu, "the highlight row's menu")
+        self.desktop.key("Escape")
+        self.wait_closed(menu, "the highlight row's menu")
+        app.click_named("Close Workbook Panel", role="push button")
+        app.wait_gone(role="push button", name="Close Workbook Panel")
+
+    def reader_preferences(self, reader):
+        """A modal popup with no anchor opens where its presenter's default puts it:
+        centred on the screen, its top 200 points below the screen's top."""
+        app = self.app
+        button = app.wait(role="push button", name="Reader Preferences")
+        before, anchor, popup, picture = self.open_menu(
+            button, "Reader Preferences", {"role": "radio button", "pattern": r"^Sepia Page Color Mode"})
+        picture.save(self.pictures + "/reader-preferences.png")
+        x, y, w, h = popup
+        self.assertTrue(inside(popup, (0, 0) + live.SCREEN), "on the screen (%s)" % (popup,))
+        self.assertLessEqual(abs(x + w / 2 - live.SCREEN[0] / 2), 2, "centred on the screen (%s)" % (popup,))
+        self.assertLessEqual(abs(y - 200), 2, "its top 200 px below the screen's top (%s)" % (popup,))
+        self.assert_drawn(picture, popup, "Reader Preferences")
+        self.desktop.key("Escape")
+        self.wait_closed(popup, "Reader Preferences")
+
+    def test_a_book_in_a_window_of_its_own_opens_with_room_for_its_page(self):
+        app = self.app
+        app.launch()
+        self.sign_in()
+        app.click_named("View", role="menu item")
+        app.click_named("Open Books in New Window", role="menu item")
+        app.wait_gone(role="menu item", name="Open Books in New Window")
+        library = self.reader_frame()
+        before = self.windows()
+        self.open_book(SECOND_BOOK)
+        book = app.wait(role="panel", name="Book")
+        frame = self.new_window(before, "the book's own window", {"role": "panel", "name": "Book"})
+        picture = self.picture("book-in-its-own-window")
+        self.assertTrue(inside(frame, (0, 0) + live.SCREEN), "on the screen (%s)" % (frame,))
+        self.assertNotEqual(frame, library, "a window of its own")
+        # Both panels at their narrowest and a page of print between them, as the
+        # screen allows.
+        self.assertGreaterEqual(frame[2], 1400, "wide enough for two panels and a page (%s)" % (frame,))
+        bx, by, bw, bh = book.extents()
+        self.assertGreaterEqual(bw, 600, "the page pane keeps a readable width (%s)" % (book.extents(),))
+        self.assert_drawn(picture, (bx, by, bw, bh), "the page")
+        # The book's window closes with the keyboard; the library's menu then quits.
+        self.desktop.key("ctrl+w")
+        self.wait_closed(frame, "the book's own window")
+        self.quit()
+
+
+if __name__ == "__main__":
+    live.main()

@@ -1,0 +1,122 @@
+"""Study as a person does it: a deck's cards reviewed in the review window, and the
+deck as it shows in the workbook afterwards."""
+
+import contextlib
+
+import live
+from live import LiveTestCase, wait_until
+
+GUIDE_TITLE = "A Field Guide to Tidepools"
+GUIDE_ID = "9780000000019"
+DECK = "Tidepool terms"
+REVIEW = "Flashcards - " + GUIDE_TITLE
+CARDS = 4
+
+
+class StudyFlows(LiveTestCase):
+    def installed(self, book_id):
+        with contextlib.closing(self.app.data_store()) as store:
+            return store.execute("SELECT count(*) FROM asset WHERE book_id = ?", (book_id,)).fetchone()[0] > 0
+
+    def open_guide(self):
+        app = self.app
+        for _ in range(2):  # the first press downloads the book, the second opens it
+            card = app.wait(role="panel", name="Book card for " + GUIDE_TITLE)
+            app.scroll_into_view(card)
+            x, y, w, h = app.settled_extents(card)
+            app.click(card, offset=(w // 2, min(120, h // 3)))
+            if not self.installed(GUIDE_ID):
+                wait_until(lambda: self.installed(GUIDE_ID), "the book downloaded", app=app)
+                app.wait_gone(role="push button", pattern=r"downloads? in progress")
+        app.wait(role="page tab", name=GUIDE_TITLE)
+
+    def close_feature_tips(self):
+        """The reader's first tips float over the workbook's tabs once it opens: each
+        closed as a person closes it, by its own button (one close may take both)."""
+        app = self.app
+        tip = r"^Askwyn practice questions are enabled|^Answer Askwyn questions"
+        app.wait(role="label", pattern=tip)
+        while True:
+            text = app.find(role="label", pattern=tip)
+            if text is None:
+                return
+            window = app.window_of(text)
+            button = next(node for node in app.find_all(role="push button", name="Close")
+                          if app.window_of(node) == window)
+            app.click(button)
+            wait_until(lambda: not any(app.window_of(node) == window for node in app.find_all(role="label", pattern=tip)),
+                       "the tip closed", app=app)
+
+    def latest_marks(self):
+        """Each card's latest mark in the store, by the card's front text."""
+        with contextlib.closing(self.app.data_store()) as store:
+            rows = store.execute(
+                "SELECT c.front_value, m.level FROM flashcard_mark m JOIN flashcard_card c ON c.uuid = m.card_uuid "
+                "JOIN flashcard_deck d ON d.uuid = m.deck_uuid WHERE d.title = ? ORDER BY m.marked_at, m.rowid",
+                (DECK,)).fetchall()
+        return dict(rows)
+
+    def listed_cards(self):
+        """The deck's card rows in the workbook, scrolled into sight or not."""
+        return self.app.find_all(role="push button", name="Delete card", showing=False)
+
+    def review(self, marks):
+        """Studies the deck in the review window, marking each card in turn, and closes
+        the window from its summary."""
+        app = self.app
+        window = app.wait(role="frame", name=REVIEW)
+        for index, mark in enumerate(marks):
+            app.wait(role="label", name="%d/%d" % (index + 1, len(marks)), within=window)
+            # A card keeps its last mark: the same mark again is already chosen.
+            if not app.find(role="push button", name=mark + ", selected", within=window):
+                app.click_named(mark + ", not selected", role="push button", within=window)
+                app.wait(role="push button", name=mark + ", selected", within=window)
+            if index + 1 < len(marks):
+                app.click_named("Show next card", role="push button", within=window)
+        app.click_named("Show summary menu", role="push button", within=window)
+        app.click_named("Done", role="push button", within=window)
+        app.wait(role="label", name="Review Complete!", within=window)
+        self.picture("review-summary-%d" % len(marks))
+        app.click_named("Close", role="push button", within=window)
+        app.wait_gone(role="frame", name=REVIEW)
+
+    def test_a_deck_lists_its_cards_with_study_after_each_review(self):
+        app = self.app
+        app.launch()
+        self.sign_in()
+        self.open_guide()
+        app.click_named("Open Workbook Panel", role="push button")
+        self.close_feature_tips()
+        app.click_named("Flashcards", role="page tab")
+        app.click_named("Deck title " + DECK, role="push button")
+        app.wait(role="push button", name="Study")
+        wait_until(lambda: len(self.listed_cards()) == CARDS, "the deck's %d cards" % CARDS, app=app)
+
+        # A first review of every card: two not known.
+        app.click_named("Study", role="push button")
+        self.review(["I Don't Know it"] * 2 + ["I Know it"] * (CARDS - 2))
+        app.wait(role="push button", name="Study")
+        wait_until(lambda: len(self.listed_cards()) == CARDS, "every card listed after the review", app=app)
+        self.assertIsNone(app.find(role="label", name="Study Tip"), "no tip for an empty deck")
+        self.picture("deck-after-review")
+        marks = self.latest_marks()
+        self.assertEqual(len(marks), CARDS, "every card marked in the store: %r" % marks)
+        self.assertEqual(sorted(marks.values()), [0, 0, 100, 100], marks)
+        app.assert_idle()
+
+        # Then the weak cards only: one learnt, one still not known.
+        app.click_named("Study", role="push button")
+        app.click_named("Study weak cards (2)", role="push button")
+        self.review(["I Know it", "I Don't Know it"])
+        app.wait(role="push button", name="Study")
+        wait_until(lambda: len(self.listed_cards()) == 1, "the deck's weak card listed", app=app)
+        self.picture("deck-after-weak-review")
+        self.assertEqual(sorted(self.latest_marks().values()), [0, 100, 100, 100])
+        # The open deck lists what its filter keeps, with Study: the weak card.
+        self.assertIsNotNone(app.find(role="push button", name="Study"))
+        app.assert_idle()
+        self.quit()
+
+
+if __name__ == "__main__":
+    live.main()

@@ -45,12 +45,14 @@ public:
     ++made;
     context.observe(*shelf_);
     environments.push_back(context.environment());
+    currentIsDark.push_back(NSAppearance::current()->isDark());
     auto label = NSTextField::labelWithString(shelf_->title.value());
     return label;
   }
   bool updateView(NSView& view, HostingContext& context) override
   {
     environments.push_back(context.environment());
+    currentIsDark.push_back(NSAppearance::current()->isDark());
     if (remakes)
       return false;
     ++updated;
@@ -60,6 +62,7 @@ public:
 
   std::shared_ptr<Shelf> shelf_;
   int made = 0;
+  std::vector<bool> currentIsDark; // the current drawing appearance at each make or update
   int updated = 0;
   bool remakes = false;
   std::vector<EnvironmentValues> environments;
@@ -136,6 +139,9 @@ TEST(NSHostingView, TheEnvironmentFollowsAppearanceAndTextSize)
   VirtualScheduler::current().runUntilIdle();
   ASSERT_EQ(root->environments.size(), 2u);
   EXPECT_EQ(root->environments[1].colorScheme, ColorScheme::dark);
+  // What the body tints or colours in the update resolves in the host's look too, not in
+  // the light one of the application.
+  EXPECT_TRUE(root->currentIsDark[1]);
 
   NSPlatformSettings::shared().setTextSizeFactor(21.0 / 17);
   VirtualScheduler::current().runUntilIdle();

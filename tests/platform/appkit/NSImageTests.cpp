@@ -132,6 +132,34 @@ TEST(NSImageTest, NamedBlackGlyphsTakeTheLabelColourInTheDarkAppearance)
   }
 }
 
+// Artwork with a variant for the dark look (the logo's dark lettering would vanish on a
+// dark window) is one image that draws the variant of the look in force, each time.
+TEST(NSImageTest, ANamedImageWithADarkVariantDrawsTheVariantOfEachLook)
+{
+  auto logo = NSImage::imageNamed("logo_sign_in");
+  ASSERT_TRUE(logo && logo->isValid());
+  const auto lightLetters = [&](const NSAppearance::Name& look) {
+    DrawingFixture surface(240, 64, true);
+    NSAppearance::named(look)->performAsCurrentDrawingAppearance(
+        [&] { surface.draw([&] { logo->draw(NSRect(0, 0, 240, 64)); }); });
+    int light = 0, dark = 0;
+    for (int y = 16; y < 48; ++y)
+      for (int x = 80; x < 236; ++x) {
+        const QColor ink = surface.at(x, y);
+        if (ink.alpha() > 150)
+          ++(ink.lightness() > 160 ? light : dark);
+      }
+    return std::pair{light, dark};
+  };
+  for (const auto& look : {NSAppearance::Name::aqua, NSAppearance::Name::darkAqua, NSAppearance::Name::aqua}) {
+    const auto [light, dark] = lightLetters(look);
+    const bool darkLook = look == NSAppearance::Name::darkAqua;
+    EXPECT_GT(darkLook ? light : dark, 150) << "the lettering is drawn, " << look.rawValue;
+    EXPECT_EQ(darkLook ? dark : light, 0) << "in the lettering of its own look, " << look.rawValue;
+  }
+  EXPECT_EQ(NSImage::imageNamed("logo_sign_in"), logo);
+}
+
 TEST(NSImageTest, CacheKeysAreNeverShared)
 {
   auto a = std::make_shared<NSImage>(NSSize{1, 1});

@@ -4,6 +4,7 @@
 #include "platform/appkit/app/HostingContext.h"
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/graphics/detail/AppearanceScope.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/MainThread.h"
 
@@ -75,6 +76,9 @@ void NSHostingView::render(bool remake)
   if (!context_)
     return;
   context_->setEnvironment(currentEnvironment());
+  // The views the body makes resolve their colours and tints in this view's look, as
+  // they would while drawing, whenever the update runs.
+  detail::AppearanceScope scope(effectiveAppearance());
   if (!remake && hosted_ && rootView_ && rootView_->updateView(*hosted_, *context_))
     return;
   context_->stopObserving();

@@ -147,6 +147,33 @@ NSImage::~NSImage()
     unlockFocus();
 }
 
+namespace {
+
+// The artwork for the appearance in force: the dark variant while it is dark, if any.
+const detail::ImageData& inLook(const detail::ImageData& data)
+{
+  return data.dark && NSAppearance::current()->isDark() ? *data.dark : data;
+}
+
+// The first file of the name present decides: a damaged one gives none, with a logged reason.
+std::shared_ptr<detail::ImageData> namedArtwork(const std::filesystem::path& folder, const std::string& name)
+{
+  for (const char* suffix : {"@2x.png", ".png", ".svg"}) {
+    const auto path = folder / (name + suffix);
+    if (!std::filesystem::exists(path))
+      continue;
+    auto data = decodeOrReport(readFile(path), "The image file " + path.string());
+    if (data && std::string(suffix) == "@2x.png")
+      data->bitmap.setDevicePixelRatio(2);
+    if (data)
+      data->isBlackGlyph = !data->svg.isEmpty() && paintsOnlyBlack(data->svg);
+    return data;
+  }
+  return nullptr;
+}
+
+} // namespace
+
 std::shared_ptr<NSImage> NSImage::imageNamed(const std::string& name)
 {
   static std::map<std::string, std::shared_ptr<NSImage>> storage;
@@ -157,18 +184,11 @@ std::shared_ptr<NSImage> NSImage::imageNamed(const std::string& name)
   // Names come from code, but never let one leave the images folder.
   if (!name.empty() && name.find('/') == std::string::npos && name.front() != '.') {
     const std::filesystem::path folder = std::filesystem::path(LEXISHELF_RESOURCES_DIR) / "images";
-    // The first file present decides: a damaged one gives none, with a logged reason.
-    for (const char* suffix : {"@2x.png", ".png", ".svg"}) {
-      const auto path = folder / (name + suffix);
-      if (!std::filesystem::exists(path))
-        continue;
-      if (auto data = decodeOrReport(readFile(path), "The image file " + path.string())) {
-        if (std::string(suffix) == "@2x.png")
-          data->bitmap.setDevicePixelRatio(2);
-        data->isBlackGlyph = !data->svg.isEmpty() && paintsOnlyBlack(data->svg);
-        image = std::shared_ptr<NSImage>(new NSImage(data, pointSize(*data)));
-      }
-      break;
+    if (auto data = namedArtwork(folder, name)) {
+      data->dark = namedArtwork(folder, name + "~dark");
+      if (data->dark)
+        data->isBlackGlyph = false;
+      image = std::shared_ptr<NSImage>(new NSImage(data, pointSize(*data)));
     }
   }
   loaded.emplace(name, image);
@@ -212,6 +232,7 @@ std::shared_ptr<NSImage> NSImage::copy() const
   data->bitmap.setDevicePixelRatio(data_->bitmap.devicePixelRatio());
   data->svg = data_->svg;
   data->isBlackGlyph = data_->isBlackGlyph;
+  data->dark = data_->dark;
   auto image = std::shared_ptr<NSImage>(new NSImage(data, size_));
   image->isTemplate_ = isTemplate_;
   image->blank_ = blank_;
@@ -225,10 +246,12 @@ void NSImage::lockFocus()
   if (focusContext_)
     return;
   const qreal scale = backingScale();
-  if (!data_->svg.isEmpty()) {
-    data_->bitmap = data_->rendered(int(std::ceil(size_.width * scale)), int(std::ceil(size_.height * scale)));
+  if (!data_->svg.isEmpty() || data_->dark) {
+    // Drawing into it fixes the artwork of the look in force.
+    data_->bitmap = inLook(*data_).rendered(int(std::ceil(size_.width * scale)), int(std::ceil(size_.height * scale)));
     data_->bitmap.setDevicePixelRatio(scale);
     data_->svg.clear();
+    data_->dark.reset();
     data_->isBlackGlyph = false;
   } else if (blank_ && data_->bitmap.devicePixelRatio() != scale) {
     data_->bitmap = QImage(std::max(1, int(std::ceil(size_.width * scale))),
@@ -271,7 +294,7 @@ void NSImage::draw(const NSRect& in, const NSRect& from, NSCompositingOperation 
   const QTransform& t = port.painter().worldTransform();
   const qreal ratio = port.painter().device()->devicePixelRatioF();
   const qreal sx = ratio * std::hypot(t.m11(), t.m12()), sy = ratio * std::hypot(t.m21(), t.m22());
-  QImage pixels = data_->rendered(int(std::ceil(in.width() * sx)), int(std::ceil(in.height() * sy)));
+  QImage pixels = inLook(*data_).rendered(int(std::ceil(in.width() * sx)), int(std::ceil(in.height() * sy)));
   if (data_->isBlackGlyph && NSAppearance::current()->isDark()) {
     const CGColor ink = NSColor::labelColor()->cgColor();
     QPainter recolour(&pixels);
@@ -298,7 +321,7 @@ void NSImage::draw(NSPoint at, const NSRect& from, NSCompositingOperation operat
 
 NSImage::Bytes NSImage::tiffRepresentation() const
 {
-  const QImage pixels = data_->rendered(int(std::ceil(size_.width)), int(std::ceil(size_.height)));
+  const QImage pixels = inLook(*data_).rendered(int(std::ceil(size_.width)), int(std::ceil(size_.height)));
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -311,7 +334,7 @@ std::shared_ptr<CGImage> NSImage::cgImage() const
   if (!isValid())
     return nullptr;
   auto data = std::make_shared<detail::CGImageData>();
-  data->image = data_->rendered(int(std::ceil(size_.width)), int(std::ceil(size_.height)));
+  data->image = inLook(*data_).rendered(int(std::ceil(size_.width)), int(std::ceil(size_.height)));
   data->image.setDevicePixelRatio(1);
   return std::make_shared<CGImage>(std::move(data));
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -75,17 +76,31 @@ TEST_F(ViewerDisplay, EveryDisplayChangeLetsTheDelegateCustomiseTheAppearanceAnd
   driver.settle();
   EXPECT_EQ(driver.delegate().only("customizeAppearance").size(), 5u) << "after each change";
 
-  // Facing pages on a wide view: the rule between the pages in the page-gap colour.
+  // Facing pages on a wide view: the rule between the pages in the page-gap colour on a
+  // day page; a sepia page keeps a shade of its own text there.
   auto frame = ViewerTestHooks::capture(driver.viewer());
-  EXPECT_TRUE(near(frame.pixel(800, 350), 0xFF, 0, 0)) << "the rule between facing pages";
+  EXPECT_FALSE(near(frame.pixel(800, 350), 0xFF, 0, 0)) << "the rule between sepia pages";
   EXPECT_TRUE(near(frame.pixel(400, 5), 0xE7, 0xDC, 0xD1)) << "sepia pages";
+  driver.viewer().contentControls()->setMode(0);
+  driver.settle();
+  frame = ViewerTestHooks::capture(driver.viewer());
+  EXPECT_TRUE(near(frame.pixel(800, 350), 0xFF, 0, 0)) << "the rule between day pages";
 
-  // One page on a wide view: a sheet, with the area around it in its own colour.
+  // One page on a wide view: a sheet, with the area around it in the delegate's colour
+  // beside a day page, and in the page's own beside a night or sepia one.
   driver.viewer().setPreferFacingPages(false);
   driver.settle();
   frame = ViewerTestHooks::capture(driver.viewer());
-  EXPECT_TRUE(near(frame.pixel(5, 350), 0, 0xFF, 0)) << "the area around the page";
-  EXPECT_TRUE(near(frame.pixel(800, 5), 0xE7, 0xDC, 0xD1));
+  EXPECT_TRUE(near(frame.pixel(5, 350), 0, 0xFF, 0)) << "the area around a day page";
+  for (const auto& [mode, red, green, blue] : {std::tuple{2, 0xE7, 0xDC, 0xD1}, std::tuple{1, -1, -1, -1}}) {
+    driver.viewer().contentControls()->setMode(mode);
+    driver.settle();
+    frame = ViewerTestHooks::capture(driver.viewer());
+    const auto page = frame.pixel(800, 5);
+    EXPECT_EQ(frame.pixel(5, 350), page) << "mode " << mode << ": the page's colour reaches the edge";
+    if (red >= 0)
+      EXPECT_TRUE(near(page, red, green, blue)) << "mode " << mode;
+  }
 
   // Search marks in the colour of key 8.
   driver.viewer().contentControls()->setMode(0);

@@ -156,6 +156,42 @@ TEST(ViewerPictureGround, TransparentPartsShowThePageAndOpaqueOnesKeepTheirGroun
   }
 }
 
+// A list's bullets are the page's text: on a night page they are light like the words,
+// never the black that the day page's text is.
+TEST(ViewerListBullets, BulletsTakeThePagesTextColourInEveryMode)
+{
+  ViewerBookFixture books;
+  books.fixture.config->contentControls = true;
+  ViewerEpub epub;
+  epub.chapters = {{"ch1", "<ul><li>Anemones</li><li>Crabs</li><li>Limpets</li></ul>"}};
+  const auto file = books.fixture.root() / "bullets.epub";
+  epub.write(file);
+  const auto book = books.sideLoad(file, "bullets.epub");
+
+  for (const int mode : {0, 1, 2}) {
+    ViewerDriver driver(book, 900, 700);
+    driver.show();
+    driver.setContinuous(false);
+    driver.viewer().contentControls()->setMode(mode);
+    driver.settle();
+    const auto frame = ViewerTestHooks::capture(driver.viewer());
+    const double page = luminance(frame.pixel(4, 4));
+    // The text's ink is what stands furthest from the page; no pixel may stand on the
+    // other side of the page (darker than a night page, as black bullets would).
+    int towardsText = 0;
+    int againstText = 0;
+    const bool darkPage = page < 0.5;
+    for (int y = 0; y < frame.height(); ++y)
+      for (int x = 0; x < frame.width(); ++x) {
+        const double shift = luminance(frame.pixel(x, y)) - page;
+        towardsText += darkPage ? shift > 0.3 : shift < -0.3;
+        againstText += darkPage ? shift < -0.1 : shift > 0.1;
+      }
+    EXPECT_GT(towardsText, 100) << "mode " << mode << ": the items' words show";
+    EXPECT_EQ(againstText, 0) << "mode " << mode << ": ink on the wrong side of the page's colour";
+  }
+}
+
 TEST(ViewerFigureClicks, AClickOnAFigureSelectsItOnlyWhenTheConfigurationAllowsIt)
 {
   ViewerBookFixture books;

@@ -17,6 +17,9 @@ struct ImageData {
   // Named artwork painted in black alone: a glyph, drawn in the label colour for the
   // dark appearance, as an asset's dark variant would be.
   bool isBlackGlyph = false;
+  // Named artwork's own variant for the dark appearance ("name~dark" beside "name"), drawn
+  // in its place while the dark appearance is current, as an asset catalogue's would be.
+  std::shared_ptr<const ImageData> dark;
   std::unique_ptr<QPainter> focusPainter;
 
   // The image rendered for a target of `pixelWidth` × `pixelHeight` device pixels.

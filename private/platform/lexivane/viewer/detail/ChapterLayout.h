@@ -91,8 +91,9 @@ public:
   // The picture under the point: its offset, or -1.
   std::int64_t imageAt(QPointF point) const;
 
-  // Paints the part of the document inside `clip` at the painter's current origin.
-  void draw(QPainter& painter, const QRectF& clip, const std::vector<Mark>& marks) const;
+  // Paints the part of the document inside `clip` at the painter's current origin; list
+  // bullets and whatever else has no colour of its own take `text`, the page's text colour.
+  void draw(QPainter& painter, const QRectF& clip, const std::vector<Mark>& marks, const QColor& text) const;
 
 private:
   QTextBlock blockAtOrBelow(double y) const;

@@ -54,8 +54,10 @@ void PreferencesTabViewController::loadView()
   root->addSubview(tag);
   auto tagWidth = tag->widthAnchor().constraintEqualToConstant(30);
   auto tagText = make<BasicTextField>(NSRect{0, 0, 30, tagHeight});
+  // A plain label on the tag's colour: a field's bezel would paint over it.
   tagText->setEditable(false);
   tagText->setBordered(false);
+  tagText->setBezeled(false);
   tagText->setDrawsBackground(false);
   tagText->setAutoresizingMask({NSAutoresizingMaskOptions::width | NSAutoresizingMaskOptions::height});
   tag->addSubview(tagText);

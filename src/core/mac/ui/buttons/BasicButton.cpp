@@ -6,6 +6,7 @@
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSBezierPath.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/text/NSParagraphStyle.h"
@@ -330,8 +331,11 @@ void BasicButton::appearanceChanged()
 
 void BasicButton::viewDidChangeEffectiveAppearance()
 {
-  DispatchQueue::main().async(
-      [self = std::static_pointer_cast<BasicButton>(shared_from_this())] { self->appearanceChanged(); });
+  // Later in the turn the current drawing appearance may still be the last look (the
+  // application makes its new one current in a task of its own): re-tint in the button's.
+  DispatchQueue::main().async([self = std::static_pointer_cast<BasicButton>(shared_from_this())] {
+    self->effectiveAppearance()->performAsCurrentDrawingAppearance([&] { self->appearanceChanged(); });
+  });
 }
 
 std::string BasicButton::rotorItemLabel() const { return title(); }

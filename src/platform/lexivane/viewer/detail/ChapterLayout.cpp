@@ -372,12 +372,12 @@ std::int64_t ChapterLayout::imageAt(QPointF point) const
   return -1;
 }
 
-void ChapterLayout::draw(QPainter& painter, const QRectF& clip, const std::vector<Mark>& marks) const
+void ChapterLayout::draw(QPainter& painter, const QRectF& clip, const std::vector<Mark>& marks, const QColor& text) const
 {
   growToHeight(clip.bottom());
   QAbstractTextDocumentLayout::PaintContext context;
   context.clip = clip;
-  context.palette.setColor(QPalette::Text, Qt::black);
+  context.palette.setColor(QPalette::Text, text);
   for (const auto& mark : marks) {
     if (mark.end <= mark.start)
       continue;

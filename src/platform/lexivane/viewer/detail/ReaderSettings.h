@@ -37,5 +37,10 @@ struct ReaderSettings {
   std::string pageColor() const;
   std::string textColor() const;
   std::string linkColor() const;
+  // The delegate's colours for the area around the page and for the gaps are the day
+  // page's: a night, sepia or cyan page reaches the view's edges in its own colour and
+  // draws its gaps in a shade of its text (""), as a white band beside it would glare.
+  std::string aroundPageColor() const { return mode == 0 ? surroundColor : std::string(); }
+  std::string gapColor() const { return mode == 0 ? pageGapColor : std::string(); }
   bool operator==(const ReaderSettings&) const = default;
 };

@@ -996,14 +996,14 @@ void ReflowablePresentation::paint(QPainter& painter, QSizeF size) const
   }
   const auto geometry = this->geometry();
   const auto page = color(settings_.pageColor());
-  painter.fillRect(QRectF(QPointF(0, 0), size), color(settings_.surroundColor, page));
+  painter.fillRect(QRectF(QPointF(0, 0), size), color(settings_.aroundPageColor(), page));
   for (const auto& sheet : geometry.pages)
     painter.fillRect(sheet, page);
   if (overshoot_ < 0)
-    painter.fillRect(QRectF(0, 0, size.width(), -overshoot_), color(settings_.surroundColor, page.darker(110)));
+    painter.fillRect(QRectF(0, 0, size.width(), -overshoot_), color(settings_.aroundPageColor(), page.darker(110)));
   else if (overshoot_ > 0)
     painter.fillRect(QRectF(0, size.height() - overshoot_, size.width(), overshoot_),
-                     color(settings_.surroundColor, page.darker(110)));
+                     color(settings_.aroundPageColor(), page.darker(110)));
   if (settings_.paginated) {
     painter.save();
     painter.translate(0, -pageScroll_);
@@ -1027,13 +1027,14 @@ void ReflowablePresentation::paintPages(QPainter& painter, const Geometry& geome
     const auto& column = geometry.columns[i];
     painter.save();
     painter.translate(column.x(), column.y() - page * geometry.sliceHeight);
-    layout.draw(painter, QRectF(0, page * geometry.sliceHeight, column.width(), geometry.sliceHeight), marks);
+    layout.draw(painter, QRectF(0, page * geometry.sliceHeight, column.width(), geometry.sliceHeight), marks,
+                color(settings_.textColor()));
     painter.restore();
   }
   if (geometry.facing) {
-    const auto gap = color(settings_.pageGapColor, color(settings_.textColor()).lighter(100));
+    const auto gap = color(settings_.gapColor(), color(settings_.textColor()).lighter(100));
     QColor rule = gap;
-    if (settings_.pageGapColor.empty())
+    if (settings_.gapColor().empty())
       rule.setAlphaF(0.15f);
     const double x = geometry.pages[1].x();
     painter.fillRect(QRectF(std::floor(x), geometry.topPadding / 2, 1, geometry.view.height() - geometry.topPadding), rule);
@@ -1051,14 +1052,15 @@ void ReflowablePresentation::paintContinuous(QPainter& painter, const Geometry& 
     if (visibleBottom > visibleTop) {
       painter.save();
       painter.translate(column.x(), top);
-      layout.draw(painter, QRectF(0, visibleTop, column.width(), visibleBottom - visibleTop), marksFor(spine));
+      layout.draw(painter, QRectF(0, visibleTop, column.width(), visibleBottom - visibleTop), marksFor(spine),
+                  color(settings_.textColor()));
       painter.restore();
     }
     top += layout.height();
     if (spine + 1 < text_->spineCount()) {
       // A short rule between chapters, in the page-gap colour.
-      QColor rule = color(settings_.pageGapColor, color(settings_.textColor()));
-      if (settings_.pageGapColor.empty())
+      QColor rule = color(settings_.gapColor(), color(settings_.textColor()));
+      if (settings_.gapColor().empty())
         rule.setAlphaF(0.2f);
       const double middle = top + geometry.chapterGap / 2;
       painter.fillRect(QRectF(column.center().x() - column.width() / 6, middle, column.width() / 3, 1), rule);

@@ -3,16 +3,21 @@
 #include "core/mac/controllers/Preferences/PreferencesTabProtocol.h"
 #include "core/mac/controllers/Preferences/PreferencesTabViewController.h"
 
+#include "ColorTestSupport.h"
+#include "ui/KitWindow.h"
+
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/dialogs/QuestionSheetTestSupport.h"
+#include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/graphics/NSBezierPath.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
@@ -90,6 +95,35 @@ TEST(PreferencesTab, ANewItemIsToldOnceAtTheFirstSelection)
   EXPECT_EQ(withTag - text, iconsWithTag - 25) << "the same tag in both looks";
   tab->setUsingIcons(false);
   EXPECT_TRUE(tab->tagView()->isHidden()) << "the tag goes at the next layout";
+}
+
+// The "New" tag as it shows: its colour fills it, with the word in white on it.
+TEST(PreferencesTab, TheNewTagShowsItsWordOnItsColour)
+{
+  auto bar = std::make_shared<Bar>();
+  auto pane = std::make_shared<NSViewController>(NSCoder{});
+  const auto tab = makeTab();
+  tab->configure(bar, 1, 2, "Highlighters", nullptr, pane, [] {}, false);
+  tab->setUsingIcons(false);
+  KitWindow kit;
+  kit.add(tab->view());
+  tab->view()->setFrame({0, 0, tab->requiredWidth(false), 40});
+  tab->view()->layoutSubtreeIfNeeded();
+  ASSERT_FALSE(tab->tagView()->isHidden());
+  const auto frame = FrameCapture::of(*tab->tagView());
+  ASSERT_GT(frame.width(), 20);
+  const CGColor tagColour = paletteThemeColor6B()->cgColor();
+  int ground = 0, word = 0;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x) {
+      const CGColor pixel = frame.pixel(x, y);
+      ground += near(pixel, tagColour);
+      word += pixel.green > 0.55 && pixel.blue > 0.45; // the white letters, smoothed onto the orange
+    }
+  const int all = frame.width() * frame.height();
+  EXPECT_GT(ground, all / 2) << "the tag's colour fills it";
+  EXPECT_GT(word, 10) << "the word shows in white";
+  EXPECT_LT(word, all / 3) << "and nothing else is white";
 }
 
 TEST(PreferencesTab, TextAndIconLooks)

@@ -112,6 +112,19 @@ TEST_F(TintedButton, AnAppearanceChangeReTintsWithTheColourOfTheNewAppearance)
   NSApp->setAppearance(nullptr);
   VirtualScheduler::current().runUntilIdle();
   EXPECT_TRUE(near(centre(button->image()), rgb(0x007FAD)));
+
+  // The application makes each new look current in a task of its own, so the last look
+  // may still be current when the button re-tints: Dark, then Light, as View > Appearance.
+  NSAppearance::setCurrent(NSAppearance::named(NSAppearance::Name::aqua));
+  NSApp->setAppearance(NSAppearance::named(NSAppearance::Name::darkAqua));
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_TRUE(near(centre(button->image()), rgb(0x0093C4))) << "dark, while light is still current";
+  NSAppearance::setCurrent(NSAppearance::named(NSAppearance::Name::darkAqua));
+  NSApp->setAppearance(NSAppearance::named(NSAppearance::Name::aqua));
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_TRUE(near(centre(button->image()), rgb(0x007FAD))) << "light again, while dark is still current";
+  NSAppearance::setCurrent(nullptr);
+  NSApp->setAppearance(nullptr);
 }
 
 TEST(HighlighterButtons, ABoxedHighlighterIsReadBackInTheHandler)

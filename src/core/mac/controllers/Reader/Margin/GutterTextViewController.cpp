@@ -439,6 +439,7 @@ void GutterTextViewController::configure(const NSAttributedString& dateText, boo
     tinted->setHidden(true);
     tinted->setBaseImage({image, paletteAllOnes(), std::nullopt});
     tinted->setAccessibilityLabel(NSLocalizedString(label));
+    tinted->setToolTip(NSLocalizedString(label)); // an icon alone says what it does here
   }
   moreToggleButton()->setBackgroundColor(NSColor::clear());
   moreToggleButton()->setBordered(false);

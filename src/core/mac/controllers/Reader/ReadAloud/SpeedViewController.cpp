@@ -27,6 +27,7 @@
 #include "platform/foundation/MainThread.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -124,8 +125,14 @@ void SpeedViewController::viewDidLoad()
     cell->setColors(paletteThemeColor4A(), paletteSliderEmpty(), paletteThemeColor9A());
   slowerLabel_.get()->setAttributedStringValue(
       styled(NSLocalizedString("Slower"), NSFont::systemFont(10), paletteBrighterText()));
-  fasterLabel_.get()->setAttributedStringValue(
-      styled(NSLocalizedString("Faster"), NSFont::systemFont(10), paletteBrighterText()));
+  const auto faster = fasterLabel_.get();
+  faster->setAttributedStringValue(styled(NSLocalizedString("Faster"), NSFont::systemFont(10), paletteBrighterText()));
+  // The styled text brings its own (leading) alignment: the label hugs it, its end at the
+  // slider's fast end.
+  const NSRect box = faster->frame();
+  // The text's own width and the field's padding on both sides.
+  const CGFloat width = std::min(box.width(), std::ceil(faster->attributedStringValue().size().width) + 6);
+  faster->setFrame({box.maxX() - width, box.minY(), width, box.height()});
   slider->setToolTip(NSLocalizedString("speech_rate_slider_label"));
   slider->setAccessibilityLabel(NSLocalizedString("speech_rate_slider_label"));
   slider->setAccessibilityHelp(std::nullopt);

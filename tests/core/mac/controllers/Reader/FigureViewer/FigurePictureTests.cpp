@@ -1,6 +1,7 @@
 // The figure viewer, the figure menu and the chooser tiles, light and dark, on a virtual
 // display that the test starts itself; the pictures are kept under the build folder.
 // Skipped where Xvfb cannot start. Waits are bounded guards against a hang, never timing.
+#include "support/IconInk.h"
 #include "support/ResolvedColour.h"
 #include "support/ScreenPlaces.h"
 #include "support/VirtualDisplay.h"
@@ -50,7 +51,7 @@ TEST(FigurePictures, TheViewerMenuAndTilesLightAndDark)
   ASSERT_TRUE(screen.waitForFinished(60000)) << "the screen never finished";
   ASSERT_EQ(screen.exitCode(), 0) << screen.readAllStandardError().toStdString();
   const auto places = placesIn(screen.readAllStandardOutput());
-  for (const char* place : {"zoom-in", "figure", "tile-focus", "tile-inner"})
+  for (const char* place : {"zoom-in", "zoom-out", "figure", "tile-focus", "tile-inner"})
     ASSERT_TRUE(places.count(place)) << place << " was not reported";
 
   for (const bool dark : {false, true}) {
@@ -62,6 +63,8 @@ TEST(FigurePictures, TheViewerMenuAndTilesLightAndDark)
     const QRect zoom = places.at("zoom-in");
     EXPECT_TRUE(near(QColor(viewer.pixel(zoom.center().x(), zoom.top() + 3)), resolved(paletteZoomBackground(), dark)))
         << "the zoom button's background";
+    for (const char* zoom : {"zoom-in", "zoom-out"})
+      EXPECT_GT(inkShare(viewer, places.at(zoom)), 0.04) << zoom << ": its magnifier stands out from its button";
     // The vector figure is drawn: its red square lies in the middle of the image.
     const QRect figure = places.at("figure");
     EXPECT_TRUE(near(QColor(viewer.pixel(figure.center())), QColor(255, 0, 0))) << "a drawn SVG pixel";

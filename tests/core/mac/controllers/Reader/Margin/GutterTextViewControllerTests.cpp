@@ -1,4 +1,6 @@
 // The margin's note card on its own: its heights, the editor, saving and cancelling.
+#include "support/IconInk.h"
+#include "platform/appkit/testing/FrameCapture.h"
 #include "core/mac/controllers/Reader/Book/ReaderPanelScenes.h"
 #include "core/mac/controllers/Reader/Margin/GutterTextViewController.h"
 #include "core/mac/ui/buttons/BasicButton.h"
@@ -167,6 +169,14 @@ TEST_F(NoteCardTest, EmptyAndEditingHeights)
   EXPECT_FALSE(card->noteEditScrollView()->isHidden());
   EXPECT_TRUE(card->dateLabel()->isHidden());
   EXPECT_FALSE(card->saveButton()->isHidden());
+
+  // The editor's two buttons: each shows its icon on the brand colour and says what it does.
+  for (const auto& [button, label] : {std::pair{card->saveButton(), "Save"}, std::pair{card->cancelButton(), "Cancel"}}) {
+    EXPECT_EQ(button->toolTip(), label);
+    const auto frame = FrameCapture::of(*button);
+    ASSERT_GT(frame.width() * frame.height(), 100) << label;
+    EXPECT_GT(inkShare(frame, QRect(0, 0, frame.width(), frame.height())), 0.05) << label << ": its icon is drawn";
+  }
 }
 
 TEST_F(NoteCardTest, SharedNotesShowTheirPublisherAndCannotBeEdited)

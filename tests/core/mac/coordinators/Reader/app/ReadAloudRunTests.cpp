@@ -8,6 +8,7 @@
 #include "core/mac/controllers/Reader/ReadAloud/ReadAloudPopupWindow.h"
 #include "core/mac/controllers/Reader/ReadAloud/ReadAloudSlider.h"
 #include "core/mac/controllers/Reader/ReadAloud/SpeedViewController.h"
+#include "platform/appkit/testing/FrameCapture.h"
 #include "core/mac/controllers/Reader/ReadAloud/TTSControlViewController.h"
 #include "core/mac/controllers/Reader/ReadAloud/VoiceViewController.h"
 #include "core/mac/controllers/Reader/ReaderPreferencesViewController.h"
@@ -487,6 +488,36 @@ TEST(ReadAloudRun, TheSpeedPageSetsTheSpeedWhileDraggingAndFollowsItMirroredRigh
   window->contentView()->addSubview(page->view());
   window->makeKeyAndOrderFront({});
   ApplicationRun::advance(ReadAloudSlider::enableDelay);
+
+  // The end labels stand at the slider's ends: the last ink of "Faster" within a few points
+  // of the slider's fast end, as "Slower" begins at its slow end.
+  {
+    const auto picture = FrameCapture::of(*page->view());
+    const CGFloat height = page->view()->bounds().height();
+    const auto inkColumns = [&](const NSRect& box) {
+      std::pair<int, int> found{-1, -1};
+      const CGColor ground = picture.pixel(int(box.minX()) - 2, int(height - box.midY()));
+      for (int y = int(height - box.maxY()); y < int(height - box.minY()); ++y)
+        for (int x = int(box.minX()); x < int(box.maxX()); ++x) {
+          const CGColor c = picture.pixel(x, y);
+          // The page has no ground of its own: the letters are where the alpha is.
+          if (std::abs(c.red - ground.red) + std::abs(c.green - ground.green) + std::abs(c.blue - ground.blue) +
+                  std::abs(c.alpha - ground.alpha) >
+              0.6) {
+            found.first = found.first < 0 ? x : std::min(found.first, x);
+            found.second = std::max(found.second, x);
+          }
+        }
+      return found;
+    };
+    const NSRect track = slider->frame();
+    const auto faster = inkColumns(page->fasterLabel()->frame());
+    const auto slower = inkColumns(page->slowerLabel()->frame());
+    ASSERT_GE(faster.second, 0) << "Faster is drawn";
+    ASSERT_GE(slower.first, 0) << "Slower is drawn";
+    EXPECT_LE(track.maxX() - faster.second, 8) << "Faster ends at the fast end";
+    EXPECT_LE(slower.first - track.minX(), 8) << "Slower begins at the slow end";
+  }
   const auto at = [&](double value) {
     const auto bounds = slider->bounds();
     const double fraction = (value - slider->minValue()) / (slider->maxValue() - slider->minValue());

@@ -183,6 +183,7 @@ int main(int argc, char** argv)
       [&] { capture(tilesWindow, "tiles"); },
       [&] {
         printRect("zoom-in", *viewer->zoomLargerButton(), viewer->zoomLargerButton()->bounds());
+        printRect("zoom-out", *viewer->zoomSmallerButton(), viewer->zoomSmallerButton()->bounds());
         const auto image = viewer->figureViewVC()->imageView();
         printRect("figure", *image, image->bounds());
         const auto title = viewer->figureDescriptionVC()->figureTitle();

@@ -98,8 +98,9 @@ TEST_F(ViewerDisplay, EveryDisplayChangeLetsTheDelegateCustomiseTheAppearanceAnd
     frame = ViewerTestHooks::capture(driver.viewer());
     const auto page = frame.pixel(800, 5);
     EXPECT_EQ(frame.pixel(5, 350), page) << "mode " << mode << ": the page's colour reaches the edge";
-    if (red >= 0)
+    if (red >= 0) {
       EXPECT_TRUE(near(page, red, green, blue)) << "mode " << mode;
+    }
   }
 
   // Search marks in the colour of key 8.

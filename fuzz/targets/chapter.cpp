@@ -76,6 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<ChapterLayout::Mark> marks;
   if (whole)
     marks.push_back({0, chapter->length(), QColor(255, 255, 0), QColor()});
-  layout.draw(painter, QRectF(0, 0, columnWidth, pageHeight), marks);
+  layout.draw(painter, QRectF(0, 0, columnWidth, pageHeight), marks, Qt::black);
   return 0;
 }

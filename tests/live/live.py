@@ -874,20 +874,68 @@ class LiveTestCase(unittest.TestCase):
         self.app.wait(role="push button", name="My Library", seconds=STEP_SECONDS * 2)
         return self.settled_window()
 
-    def open_demo_book(self, card_pattern):
+    def open_demo_book(self, card_pattern, launch=True):
         """Launches, signs in and opens the demo book whose card's name matches: a book in
         the cloud downloads at the first click and opens at the second (a click while it
         downloads would cancel the download)."""
         app = self.app
-        app.launch()
-        self.sign_in()
+        if launch:
+            app.launch()
+            self.sign_in()
         app.click_named("My Library", role="push button")
         app.wait_quiet(role="panel", pattern=r"^Book card for ")
+        app.scroll_into_view(app.wait(role="panel", pattern=card_pattern))
         app.click_named(role="panel", pattern=card_pattern)
         app.wait(role="notification", contains="was successfully downloaded", seconds=STEP_SECONDS * 2)
         app.click_named(role="panel", pattern=card_pattern)
         app.wait(role="push button", name="More book options", seconds=STEP_SECONDS * 2)
-        self.settled_window()
+        return self.settled_window()
+
+    def open_card(self, title, book_id):
+        """Opens a book by its card from the shelf shown, pressing the card's upper part as
+        a person does: the first press downloads a book in the cloud, the second opens it."""
+        app = self.app
+        for _ in range(2):
+            card = app.wait(role="panel", name="Book card for " + title)
+            app.scroll_into_view(card)
+            x, y, w, h = app.settled_extents(card)
+            app.click(card, offset=(w // 2, min(120, h // 3)))
+            if not self.installed(book_id):
+                wait_until(lambda: self.installed(book_id), "the book downloaded", app=app)
+                app.wait_gone(role="push button", pattern=r"downloads? in progress")
+        app.wait(role="page tab", name=title)
+
+    def installed(self, book_id):
+        """Whether the store has the book's file on the device."""
+        with contextlib.closing(self.app.data_store()) as store:
+            return store.execute("SELECT count(*) FROM asset WHERE book_id = ?", (book_id,)).fetchone()[0] > 0
+
+    def library_takes_input(self):
+        """The library window answers clicks: its sidebar switches the shelf shown, and
+        nothing keeps a core busy afterwards."""
+        app = self.app
+        for shelf in ("Favorites", "My Library"):
+            app.click_named(shelf, role="push button")
+            app.wait(role="heading", name=shelf)
+        app.assert_idle()
+
+    def close_feature_tips(self):
+        """The reader's first tips float over the page once it opens: each closed as a
+        person closes it, by its own button (one close may take both)."""
+        app = self.app
+        tip = r"^Askwyn practice questions are enabled|^Answer Askwyn questions"
+        app.wait(role="label", pattern=tip)
+        while True:
+            text = app.find(role="label", pattern=tip)
+            if text is None:
+                return
+            window = app.window_of(text)
+            button = next(node for node in app.find_all(role="push button", name="Close")
+                          if app.window_of(node) == window)
+            app.click(button)
+            wait_until(lambda: not any(app.window_of(node) == window
+                                       for node in app.find_all(role="label", pattern=tip)),
+                       "the tip closed", app=app)
 
     def settled_window(self):
         """The application's main window once two looks half a second apart agree on

@@ -1,7 +1,6 @@
 """A download that fails, as a person meets it: the notice, closed by its button and by
 Escape, and the library as it was before the download began."""
 
-import contextlib
 
 import live
 from PIL import ImageChops
@@ -35,17 +34,6 @@ class DownloadFailure(LiveTestCase):
         box = self.app.settled_extents(card)
         self.desktop.move(5, self.screen[1] - 5)
         return self.desktop.screenshot().crop((box[0], box[1], box[0] + box[2], box[1] + box[3]))
-
-    def installed(self, book_id):
-        with contextlib.closing(self.app.data_store()) as store:
-            return store.execute("SELECT count(*) FROM asset WHERE book_id = ?", (book_id,)).fetchone()[0] > 0
-
-    def library_takes_input(self):
-        app = self.app
-        for shelf in ("Favorites", "My Library"):
-            app.click_named(shelf, role="push button")
-            app.wait(role="heading", name=shelf)
-        app.assert_idle()
 
     def test_a_failed_download_leaves_the_strip_and_the_card_as_they_were(self):
         app = self.app

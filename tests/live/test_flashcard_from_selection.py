@@ -23,42 +23,10 @@ class FlashcardFromSelection(LiveTestCase):
         with contextlib.closing(self.app.data_store()) as store:
             return store.execute(query, arguments).fetchall()
 
-    def installed(self):
-        return self.store("SELECT count(*) FROM asset WHERE book_id = ?", GUIDE_ID)[0][0] > 0
-
     def cards(self):
         return [row[0] for row in self.store(
             "SELECT c.front_value FROM flashcard_card c JOIN flashcard_deck d ON d.uuid = c.deck_uuid "
             "WHERE d.title = ?", DECK)]
-
-    def open_guide(self):
-        app = self.app
-        for _ in range(2):  # the first press downloads the book, the second opens it
-            card = app.wait(role="panel", name="Book card for " + GUIDE_TITLE)
-            app.scroll_into_view(card)
-            x, y, w, h = app.settled_extents(card)
-            app.click(card, offset=(w // 2, min(120, h // 3)))
-            if not self.installed():
-                wait_until(self.installed, "the book downloaded", app=app)
-                app.wait_gone(role="push button", pattern=r"downloads? in progress")
-        app.wait(role="page tab", name=GUIDE_TITLE)
-
-    def close_feature_tips(self):
-        """The reader's first tips float over the page once it opens: each closed by its
-        own button (one close may take both)."""
-        app = self.app
-        tip = r"^Askwyn practice questions are enabled|^Answer Askwyn questions"
-        app.wait(role="label", pattern=tip)
-        while True:
-            text = app.find(role="label", pattern=tip)
-            if text is None:
-                return
-            window = app.window_of(text)
-            button = next(node for node in app.find_all(role="push button", name="Close")
-                          if app.window_of(node) == window)
-            app.click(button)
-            wait_until(lambda: not any(app.window_of(node) == window for node in app.find_all(role="label", pattern=tip)),
-                       "the tip closed", app=app)
 
     def glide(self, start, end, steps=12):
         """The pointer moved as a hand moves it, in even steps a few milliseconds apart."""
@@ -86,7 +54,7 @@ class FlashcardFromSelection(LiveTestCase):
         app = self.app
         app.launch()
         self.sign_in()
-        self.open_guide()
+        self.open_card(GUIDE_TITLE, GUIDE_ID)
         self.close_feature_tips()
         app.click_named("Part One: Reading the Shore", role="push button")
         before = self.cards()

@@ -1,7 +1,6 @@
 """The library as a person uses it: a download that fails, book and search links handed
 to the running application, and the offer to reopen books after a sign-out."""
 
-import contextlib
 import os
 import subprocess
 
@@ -27,10 +26,6 @@ class LibraryFlows(LiveTestCase):
         """The middle of a card's cover, the upper part of the card."""
         x, y, w, h = self.app.settled_extents(card)
         return (w // 2, min(120, h // 3))
-
-    def installed(self, book_id):
-        with contextlib.closing(self.app.data_store()) as store:
-            return store.execute("SELECT count(*) FROM asset WHERE book_id = ?", (book_id,)).fetchone()[0] > 0
 
     def hand_over(self, link):
         """A second launch with the link, which hands it to the running application."""

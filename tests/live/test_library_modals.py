@@ -28,14 +28,6 @@ class LibraryModals(LiveTestCase):
         app.click_named(button, role="push button", within=frame)
         app.wait_gone(role="label", **label)
 
-    def library_takes_input(self):
-        """The library window answers clicks: its sidebar switches the shelf shown."""
-        app = self.app
-        for shelf in ("Favorites", "My Library"):
-            app.click_named(shelf, role="push button")
-            app.wait(role="heading", name=shelf)
-        app.assert_idle()
-
     def show_library(self, book):
         """The library's tab, in front of the book's beside it."""
         app = self.app

@@ -34,19 +34,6 @@ def ink_runs(image, box, merge=24):
 
 
 class Pages(LiveTestCase):
-    def open_book(self):
-        app = self.app
-        app.launch()
-        self.sign_in()
-        app.click_named("My Library", role="push button")
-        app.wait_quiet(role="panel", pattern=r"^Book card for ")
-        # A book in the cloud downloads at the first click and opens at the second.
-        app.click_named(role="panel", pattern=BOOK)
-        app.wait(role="notification", contains="was successfully downloaded", seconds=live.STEP_SECONDS * 2)
-        app.click_named(role="panel", pattern=BOOK)
-        app.wait(role="push button", name="More book options", seconds=live.STEP_SECONDS * 2)
-        self.settled_window()
-
     def page_label(self):
         return self.app.wait(role="text", pattern=r"^Page ").name[len("Page "):]
 
@@ -128,7 +115,7 @@ class Pages(LiveTestCase):
 
     def test_double_page_margins_and_line_heights_on_the_drawn_page(self):
         app = self.app
-        self.open_book()
+        self.open_demo_book(BOOK)
         # The scrolled flow first: one column of text.
         app.click_named("Part One: Reading the Shore", role="push button")
         wait_until(lambda: len(self.columns()) == 1, "one column of scrolled text", app=app)

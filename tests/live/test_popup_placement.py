@@ -29,15 +29,7 @@ class PopupPlacement(LiveTestCase):
     # -- steps shared by the flows
 
     def open_book(self, card=BOOK):
-        app = self.app
-        app.click_named("My Library", role="push button")
-        app.wait_quiet(role="panel", pattern=r"^Book card for ")
-        # A book in the cloud downloads at the first click and opens at the second.
-        app.click_named(role="panel", pattern=card)
-        app.wait(role="notification", contains="was successfully downloaded", seconds=live.STEP_SECONDS * 2)
-        app.click_named(role="panel", pattern=card)
-        app.wait(role="push button", name="More book options", seconds=live.STEP_SECONDS * 2)
-        return self.settled_window()
+        return self.open_demo_book(card, launch=False)
 
     def reader_frame(self):
         """The reader's window as X has it (its client area)."""

@@ -1,4 +1,4 @@
-"""The service's PDF book printed with the keyboard: its pages go by their numbers, the
+"""The service's PDF book printed: its pages go by their numbers, the
 print range popup takes a range of them, and the desktop's print dialog writes exactly
 those pages as the file draws them."""
 
@@ -17,22 +17,9 @@ def pages_in(path):
 
 
 class PrintPdf(LiveTestCase):
-    def open_pdf(self):
-        app = self.app
-        app.launch()
-        self.sign_in()
-        app.click_named("My Library", role="push button")
-        app.wait_quiet(role="panel", pattern=r"^Book card for ")
-        app.scroll_into_view(app.wait(role="panel", pattern=BOOK))
-        app.click_named(role="panel", pattern=BOOK)
-        app.wait(role="notification", contains="was successfully downloaded", seconds=live.STEP_SECONDS * 2)
-        app.click_named(role="panel", pattern=BOOK)
-        app.wait(role="push button", name="More book options", seconds=live.STEP_SECONDS * 2)
-        self.settled_window()
-
     def test_a_range_of_the_pdf_prints_from_the_keyboard(self):
         app = self.app
-        self.open_pdf()
+        self.open_demo_book(BOOK)
         # The page numbers are its page labels: the contents show them.
         app.wait(role="text", pattern=r"^Page 1$")
         self.desktop.key("ctrl+p")
@@ -51,7 +38,9 @@ class PrintPdf(LiveTestCase):
         field = app.wait(role="text", name="Output file:", within=dialog)
         app.click(field, count=3)
         self.desktop.type(output)
-        self.desktop.key("Return")
+        # The field's completer may take a Return for itself: the dialog's own button prints.
+        wait_until(lambda: field.text() == output, "the output file typed", app=app)
+        app.click_named("Print", role="push button", within=dialog)
         app.wait_gone(role="dialog", name="Print", seconds=live.STEP_SECONDS * 2)
         wait_until(lambda: os.path.exists(output) and pages_in(output) == 3,
                    "three pages printed to the file", app=app)

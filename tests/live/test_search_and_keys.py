@@ -22,16 +22,7 @@ def search_mark(r, g, b):
 class SearchAndKeys(LiveTestCase):
     def open_book(self):
         app = self.app
-        app.launch()
-        self.sign_in()
-        app.click_named("My Library", role="push button")
-        app.wait_quiet(role="panel", pattern=r"^Book card for ")
-        # A book in the cloud downloads at the first click and opens at the second.
-        app.click_named(role="panel", pattern=BOOK)
-        app.wait(role="notification", contains="was successfully downloaded", seconds=live.STEP_SECONDS * 2)
-        app.click_named(role="panel", pattern=BOOK)
-        app.wait(role="push button", name="More book options", seconds=live.STEP_SECONDS * 2)
-        self.settled_window()
+        self.open_demo_book(BOOK)
         # The reader gives its contents' cover the keyboard once it is ready for keys.
         cover = app.wait(role="push button", name="Book cover for The Long Survey")
         wait_until(lambda: cover.has_state("focused"), "the reader to take the keyboard", app=app)

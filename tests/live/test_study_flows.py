@@ -14,39 +14,6 @@ CARDS = 4
 
 
 class StudyFlows(LiveTestCase):
-    def installed(self, book_id):
-        with contextlib.closing(self.app.data_store()) as store:
-            return store.execute("SELECT count(*) FROM asset WHERE book_id = ?", (book_id,)).fetchone()[0] > 0
-
-    def open_guide(self):
-        app = self.app
-        for _ in range(2):  # the first press downloads the book, the second opens it
-            card = app.wait(role="panel", name="Book card for " + GUIDE_TITLE)
-            app.scroll_into_view(card)
-            x, y, w, h = app.settled_extents(card)
-            app.click(card, offset=(w // 2, min(120, h // 3)))
-            if not self.installed(GUIDE_ID):
-                wait_until(lambda: self.installed(GUIDE_ID), "the book downloaded", app=app)
-                app.wait_gone(role="push button", pattern=r"downloads? in progress")
-        app.wait(role="page tab", name=GUIDE_TITLE)
-
-    def close_feature_tips(self):
-        """The reader's first tips float over the workbook's tabs once it opens: each
-        closed as a person closes it, by its own button (one close may take both)."""
-        app = self.app
-        tip = r"^Askwyn practice questions are enabled|^Answer Askwyn questions"
-        app.wait(role="label", pattern=tip)
-        while True:
-            text = app.find(role="label", pattern=tip)
-            if text is None:
-                return
-            window = app.window_of(text)
-            button = next(node for node in app.find_all(role="push button", name="Close")
-                          if app.window_of(node) == window)
-            app.click(button)
-            wait_until(lambda: not any(app.window_of(node) == window for node in app.find_all(role="label", pattern=tip)),
-                       "the tip closed", app=app)
-
     def latest_marks(self):
         """Each card's latest mark in the store, by the card's front text."""
         with contextlib.closing(self.app.data_store()) as store:
@@ -84,7 +51,7 @@ class StudyFlows(LiveTestCase):
         app = self.app
         app.launch()
         self.sign_in()
-        self.open_guide()
+        self.open_card(GUIDE_TITLE, GUIDE_ID)
         app.click_named("Open Workbook Panel", role="push button")
         self.close_feature_tips()
         app.click_named("Flashcards", role="page tab")

@@ -156,7 +156,9 @@ class Pages(LiveTestCase):
         self.picture("double-page-back")
         self.assertTrue(self.same(back, first), "previous leads back to the spread before")
         x, y, w, h = app.wait(role="panel", name="Book").extents()
-        self.desktop.click(x + int(w * 0.5), y + h - 12)  # beside the text: gives the page the keys
+        # Between the two pages, clear of the study-question bar that may come over the
+        # page's foot: gives the page the keys.
+        self.desktop.click(x + int(w * 0.5), y + int(h * 0.4))
         time.sleep(0.2)  # the pointer rests
         self.assertTrue(self.same(self.turned(lambda: self.desktop.key("Right"), "the right arrow key"), second),
                         "the right arrow key shows the next spread")

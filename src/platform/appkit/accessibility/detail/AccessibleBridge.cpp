@@ -532,15 +532,21 @@ public:
     return QAccessibleWidget::parent();
   }
 
-  // A view that only hosts a native widget (a web view) is named by what it shows.
+  // A view that only hosts a native widget (a web view) is named by what it shows: the
+  // title the widget keeps for its page. The engine's own accessible objects are not
+  // walked for it: it tears them down as its pages change, and one kept from an earlier
+  // look is gone.
   QString text(QAccessible::Text kind) const override
   {
     QString own = ModelElement::text(kind);
     if (kind != QAccessible::Name || !own.isEmpty())
       return own;
-    for (auto* native : nativeChildren())
-      if (QString shown = firstNameWithin(native, 3); !shown.isEmpty())
+    for (QWidget* native : nativeWidgets()) {
+      if (QString shown = native->property("title").toString(); !shown.isEmpty())
         return shown;
+      if (QString named = native->accessibleName(); !named.isEmpty())
+        return named;
+    }
     return own;
   }
 
@@ -569,35 +575,24 @@ protected:
   }
 
 private:
-  std::vector<QAccessibleInterface*> nativeChildren() const
+  std::vector<QWidget*> nativeWidgets() const
   {
-    std::vector<QAccessibleInterface*> result;
+    std::vector<QWidget*> result;
     for (QObject* child : widget()->children()) {
       auto* native = qobject_cast<QWidget*>(child);
       if (native && !ViewWidget::of(native) && !native->isHidden())
-        if (auto* found = QAccessible::queryAccessibleInterface(native))
-          result.push_back(found);
+        result.push_back(native);
     }
     return result;
   }
 
-  // The first name met going down, breadth first, at most `depth` levels.
-  static QString firstNameWithin(QAccessibleInterface* top, int depth)
+  std::vector<QAccessibleInterface*> nativeChildren() const
   {
-    std::vector<QAccessibleInterface*> level{top};
-    for (int i = 0; i < depth && !level.empty(); ++i) {
-      std::vector<QAccessibleInterface*> next;
-      for (auto* each : level) {
-        if (!each || !each->isValid())
-          continue;
-        if (QString name = each->text(QAccessible::Name); !name.isEmpty())
-          return name;
-        for (int c = 0; c < each->childCount(); ++c)
-          next.push_back(each->child(c));
-      }
-      level = std::move(next);
-    }
-    return {};
+    std::vector<QAccessibleInterface*> result;
+    for (QWidget* native : nativeWidgets())
+      if (auto* found = QAccessible::queryAccessibleInterface(native))
+        result.push_back(found);
+    return result;
   }
 
   NSView& view_;

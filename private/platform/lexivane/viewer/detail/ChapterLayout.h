@@ -102,6 +102,9 @@ private:
   double lineTopIn(const QTextBlock& block, const QTextLine& line) const;
   // Whether the block is inside a table's cell, where blocks do not stack downwards.
   bool inTable(const QTextBlock& block) const;
+  // The first block of the table holding `block` (its cells' lines sit side by side);
+  // `block` itself outside a table.
+  QTextBlock fromTableStart(const QTextBlock& block) const;
   // From the block at that position on.
   void keepHeadingsWithTheirText(int fromPosition) const;
   void growThrough(std::int64_t offset) const;

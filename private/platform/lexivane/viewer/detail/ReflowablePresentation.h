@@ -122,6 +122,9 @@ public:
   // Paginated: the first page of the spread shown; its chapter's page count.
   int pageIndex() const { return page_; }
   int chapterPageCount() const;
+  // Whether the chapter shown has a page (a spread) after the one shown, laying a long
+  // chapter out as far as that.
+  bool chapterHasPageAfterThis() const;
   // Offsets [first, end) of the chapter shown on the page or spread (the view in
   // continuous mode).
   std::pair<std::int64_t, std::int64_t> visibleRange() const;

@@ -260,9 +260,7 @@ std::int64_t ChapterLayout::firstOffsetAtOrBelow(double y) const
   // its first cell above y and of a later one below it. The search starts at the top of
   // the table and takes the smallest offset of a line at or below y; offsets grow with
   // the blocks, so it ends at the first block past the best found.
-  auto block = blockAtOrBelow(y);
-  if (inTable(block))
-    block = document_->findBlock(document_->frameAt(block.position())->firstPosition());
+  auto block = fromTableStart(blockAtOrBelow(y));
   std::optional<std::int64_t> best;
   for (; block.isValid() && (!best || block.position() < *best); block = block.next()) {
     const auto* layout = block.layout();
@@ -282,6 +280,11 @@ std::int64_t ChapterLayout::firstOffsetAtOrBelow(double y) const
 bool ChapterLayout::inTable(const QTextBlock& block) const
 {
   return document_->frameAt(block.position())->parentFrame() != nullptr;
+}
+
+QTextBlock ChapterLayout::fromTableStart(const QTextBlock& block) const
+{
+  return inTable(block) ? document_->findBlock(document_->frameAt(block.position())->firstPosition()) : block;
 }
 
 std::int64_t ChapterLayout::firstOffsetOfPage(int page) const
@@ -333,9 +336,7 @@ std::vector<QRectF> ChapterLayout::linesBetween(double top, double bottom) const
 {
   growToHeight(bottom);
   std::vector<QRectF> lines;
-  auto block = blockAtOrBelow(top);
-  if (inTable(block))
-    block = document_->findBlock(document_->frameAt(block.position())->firstPosition());
+  auto block = fromTableStart(blockAtOrBelow(top));
   for (; block.isValid() && (inTable(block) || origin(block).y() < bottom); block = block.next()) {
     const auto* layout = block.layout();
     const auto at = origin(block);

@@ -444,7 +444,12 @@ bool ReflowablePresentation::hasNextPage() const
     return false;
   if (!settings_.paginated)
     return !scrolledToEnd();
-  return spine_ + 1 < text_->spineCount() || page_ + step() < layoutFor(spine_).pageCountAtLeast(page_ + step() + 1);
+  return spine_ + 1 < text_->spineCount() || chapterHasPageAfterThis();
+}
+
+bool ReflowablePresentation::chapterHasPageAfterThis() const
+{
+  return page_ + step() < layoutFor(spine_).pageCountAtLeast(page_ + step() + 1);
 }
 
 bool ReflowablePresentation::scrolledToEnd() const
@@ -481,7 +486,7 @@ void ReflowablePresentation::nextPage()
     return;
   if (!settings_.paginated) {
     scrollPage(true);
-  } else if (page_ + step() < layoutFor(spine_).pageCountAtLeast(page_ + step() + 1)) {
+  } else if (chapterHasPageAfterThis()) {
     page_ += step();
   } else {
     ++spine_;

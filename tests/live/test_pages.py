@@ -89,11 +89,22 @@ class Pages(LiveTestCase):
         return self.desktop.screenshot().crop((x, y, x + w, y + h))
 
     def turned(self, action, what):
-        """Runs an input step, waits for the page to change and gives its picture."""
+        """Runs an input step, waits for the page to change and gives its picture once it
+        has settled (the first change seen may be a hover or the bar below, not the turn)."""
         before = self.page_picture()
         action()
-        return wait_until(lambda: (lambda after: after if live.changed(before, after, (0, 0) + after.size) else None)(
+        wait_until(lambda: (lambda after: after if live.changed(before, after, (0, 0) + after.size) else None)(
             self.page_picture()), what + " turned the page", app=self.app)
+        return self.settled_page()
+
+    def settled_page(self):
+        """The page's picture once two looks a moment apart agree."""
+        def steady():
+            first = self.page_picture()
+            time.sleep(0.3)
+            again = self.page_picture()
+            return again if not live.changed(first, again, (0, 0) + again.size) else None
+        return wait_until(steady, "the page to settle", app=self.app)
 
     def same(self, first, second):
         """Whether two pictures of the page show the same text: the same columns holding

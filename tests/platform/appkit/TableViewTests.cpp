@@ -502,6 +502,50 @@ TEST_F(ScrollingTableFixture, AutomaticHeightsComeFromTheCellsConstraints)
   EXPECT_EQ(table->rect(1).minY(), 30);
 }
 
+// A row told its height changed follows its cell; a cell that measures nothing at that
+// moment (its content is being swapped) keeps the row as it was, not at the estimate.
+TEST_F(ScrollingTableFixture, ANotedRowFollowsItsCellAndKeepsItsHeightWhileTheCellMeasuresNothing)
+{
+  table->setUsesAutomaticRowHeights(true);
+  std::map<const CountingCell*, std::shared_ptr<NSLayoutConstraint>> boxHeights;
+  rows->configure = [&](CountingCell& cell, long) {
+    auto& height = boxHeights[&cell];
+    if (height)
+      return;
+    auto box = make<NSView>();
+    box->setTranslatesAutoresizingMaskIntoConstraints(false);
+    cell.addSubview(box);
+    NSLayoutConstraint::activate({box->topAnchor().constraintEqualTo(cell.topAnchor()),
+                                  box->bottomAnchor().constraintEqualTo(cell.bottomAnchor()),
+                                  box->leadingAnchor().constraintEqualTo(cell.leadingAnchor()),
+                                  box->trailingAnchor().constraintEqualTo(cell.trailingAnchor())});
+    height = box->heightAnchor().constraintEqualToConstant(60);
+    height->setActive(true);
+  };
+  table->reloadData();
+  const auto cell = std::dynamic_pointer_cast<CountingCell>(table->view(0, 0, false));
+  ASSERT_TRUE(cell);
+  auto& height = boxHeights[cell.get()];
+  ASSERT_EQ(table->rect(0).height(), 62);
+
+  height->setConstant(80);
+  table->noteHeightOfRows(IndexSet(0));
+  EXPECT_EQ(table->rect(0).height(), 82);
+  EXPECT_EQ(table->rect(1).minY(), 82);
+
+  height->setActive(false); // the cell's content is taken down for a moment
+  table->noteHeightOfRows(IndexSet(0));
+  EXPECT_EQ(table->rect(0).height(), 82) << "not the 26 of the estimate";
+  EXPECT_EQ(table->rect(1).minY(), 82);
+
+  height->setConstant(40);
+  height->setActive(true);
+  table->noteHeightOfRows(IndexSet(0));
+  EXPECT_EQ(table->rect(0).height(), 42);
+  EXPECT_EQ(table->rect(1).minY(), 42);
+  EXPECT_EQ(table->rowView(0, false)->frame().height(), 42) << "the made row follows";
+}
+
 // Fitted heights follow what the cells show after a reload and the table's width after
 // a resize; reused cells are configured again and the cells of rows gone leave.
 TEST_F(ScrollingTableFixture, AReloadRefitsReconfiguredRowsAndAResizeRefitsThem)

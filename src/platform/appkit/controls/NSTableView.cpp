@@ -317,6 +317,9 @@ void NSTableView::fitHeight(long row, MadeRow& made)
     height = detail::LayoutEngine::fittingSize(*made.cellView, width).height;
   if (height <= 0)
     height = made.cellView->intrinsicContentSize().height;
+  // A cell that measures nothing while its content changes keeps the height it had.
+  if (height <= 0 && fitted_[std::size_t(row)])
+    return;
   fitted_[std::size_t(row)] = true;
   if (height > 0 && height != heights_[std::size_t(row)]) {
     heights_[std::size_t(row)] = height;
@@ -420,17 +423,20 @@ void NSTableView::noteHeightOfRows(const IndexSet& withIndexesChanged)
     const long row = long(index);
     if (row >= count_)
       break;
-    heights_[index] = estimatedHeight(row);
-    fitted_[index] = false;
     if (auto made = made_.find(row); made != made_.end() && automaticRowHeights_) {
       realizing_ = true; // one tile below
       fitHeight(row, made->second);
       realizing_ = false;
+    } else {
+      heights_[index] = estimatedHeight(row);
+      fitted_[index] = false;
     }
     from = std::min(from, row);
   }
-  if (from < count_)
+  if (from < count_) {
+    computeOffsets(from);
     tile();
+  }
 }
 
 void NSTableView::beginUpdates() { ++updateDepth_; }

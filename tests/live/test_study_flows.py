@@ -82,6 +82,14 @@ class StudyFlows(LiveTestCase):
         # The open deck lists what its filter keeps, with Study: the weak card.
         self.assertIsNotNone(app.find(role="push button", name="Study"))
         app.assert_idle()
+
+        # The guide's tab closes by the keyboard; the library behind it takes keys and
+        # clicks (a key reached a widget of the closed tab's, gone).
+        self.desktop.key("ctrl+w")
+        app.wait_gone(role="page tab", name=GUIDE_TITLE)
+        self.desktop.key("Tab")
+        app.assert_running()
+        self.library_takes_input()
         self.quit()
 
 

@@ -79,7 +79,7 @@ NSView::~NSView()
   for (auto& subview : impl_->subviews) {
     subview->dropOverhang();
     subview->impl_->superview = nullptr;
-    subview->impl_->widget->setParent(nullptr);
+    detail::ViewWidget::detach(*subview->impl_->widget);
     subview->setWindowRecursively(nullptr);
   }
   dropOverhang();
@@ -171,7 +171,7 @@ void NSView::detach()
   dropOverhang();
   impl_->superview = nullptr;
   impl_->widget->hide();
-  impl_->widget->setParent(nullptr);
+  detail::ViewWidget::detach(*impl_->widget);
   parent->markWindowForLayout();
   detail::ViewWidget::contentChanged(*parent);
   setWindowRecursively(nullptr);

@@ -224,7 +224,7 @@ NSWindow::~NSWindow()
   if (mainWindowSlot() == this)
     mainWindowSlot() = nullptr;
   // The views may outlive the window; their widgets must not die with the host.
-  impl_->frameView->impl_->widget->setParent(nullptr);
+  detail::ViewWidget::detach(*impl_->frameView->impl_->widget);
   impl_->frameView->setWindowRecursively(nullptr);
 }
 

@@ -28,6 +28,10 @@ public:
   // What the view or one of its subviews shows changed: every snapshot that holds it
   // is painted again.
   static void contentChanged(NSView& view);
+  // Takes a widget out of its window (to no parent, or a window of its own). Qt would
+  // leave the window's remembered focus child on a widget inside it; once that widget
+  // dies, the window's next key event reaches freed memory.
+  static void detach(QWidget& widget, Qt::WindowFlags flags = {});
   // The snapshot is no longer shown; its memory goes.
   void dropSnapshot() { snapshot_ = QImage(); }
 

@@ -9,6 +9,7 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/NSWindowTabGroup.h"
 #include "platform/appkit/views/detail/MenuTracking.h"
+#include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/views/detail/TabBarAccessibility.h"
 #include "platform/foundation/TestHooks.h"
 
@@ -301,7 +302,7 @@ void TabFrame::release(WindowHost& host)
   if (host.parentWidget() != this)
     return;
   host.hide();
-  host.setParent(nullptr, Qt::Window);
+  ViewWidget::detach(host, Qt::Window);
   host.hide();
   host.refreshMenuBar();
 }

@@ -163,6 +163,14 @@ void ViewWidget::paintSnapshot(QPainter& painter)
   painter.drawImage(QPointF(0, 0), snapshot);
 }
 
+void ViewWidget::detach(QWidget& widget, Qt::WindowFlags flags)
+{
+  if (QWidget* top = widget.window(); top != &widget)
+    if (QWidget* focus = top->focusWidget(); focus && (focus == &widget || widget.isAncestorOf(focus)))
+      focus->clearFocus();
+  widget.setParent(nullptr, flags);
+}
+
 void ViewWidget::contentChanged(NSView& view)
 {
   for (NSView* each = &view; each; each = each->impl_->superview) {

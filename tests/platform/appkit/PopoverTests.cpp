@@ -12,6 +12,7 @@
 #include "platform/appkit/views/NSPopover.h"
 #include "platform/appkit/views/NSViewController.h"
 #include "platform/appkit/views/detail/PopoverLayout.h"
+#include "platform/appkit/views/detail/PopoverWindow.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -541,7 +542,13 @@ TEST(Definition, ShowsTheTextInATransientPopoverBelowThePoint)
   EXPECT_TRUE(bubble->isVisible());
   const NSPoint point = scene.window->convertPointToScreen(scene.anchor->convertTo(NSPoint{20, 30}, nullptr));
   EXPECT_NEAR(bubble->frame().maxY(), point.y, 1) << "below the point of a flipped view";
-  EXPECT_NEAR(bubble->frame().midX(), point.x, 1);
+  // Wider than the room left of the point in its window, it slides into the window; its
+  // arrow points at the point.
+  const auto popover = std::dynamic_pointer_cast<detail::PopoverWindow>(bubble);
+  ASSERT_NE(popover, nullptr);
+  EXPECT_NEAR(bubble->frame().minX() + popover->layout().arrowPosition, point.x, 1);
+  const NSRect area = scene.window->contentRect(scene.window->frame());
+  EXPECT_GE(bubble->frame().minX(), area.minX()) << "inside its window";
   // Large enough for the text and its margins.
   const NSSize text = word->size();
   const NSRect body = bubble->contentView()->subviews().front()->frame();

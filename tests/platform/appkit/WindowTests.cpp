@@ -469,7 +469,7 @@ TEST(WindowLook, AFramelessWindowShowsTheEdgeOfWhatItPaints)
     }
     window->setHasShadow(c.shadow);
     window->setAppearance(NSAppearance::named(c.look));
-    window->setBackgroundColor(NSColor::clearColor());
+    window->setBackgroundColor(NSColor::clear());
     auto root = make<NSView>(NSRect{0, 0, 120, 100});
     auto panel = make<NSView>(NSRect{20, 20, 80, 60});
     panel->setWantsLayer(true);

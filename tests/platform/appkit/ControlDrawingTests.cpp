@@ -218,4 +218,50 @@ TEST_F(DrawingFixture, AWrappingTitleShowsEveryLineWhenTheButtonHasRoomForThem)
   EXPECT_GT(inkBetween(bottom - 12, bottom), 20) << "the last line";
 }
 
+// A label whose class lets it accept first responder (as the app's labels do) is still
+// only read: Tab goes from button to button past it, a click on it leaves the focus
+// where it was, and made first responder by code it draws no ring. Selectable and
+// editable fields take part.
+TEST_F(DrawingFixture, OnlyFieldsThatCanBeUsedTakeFocusAndShowARing)
+{
+  class AcceptingField : public NSTextField {
+  public:
+    using NSTextField::NSTextField;
+    bool acceptsFirstResponder() const override { return true; }
+  };
+  struct Case {
+    const char* name;
+    bool editable;
+    bool selectable;
+    bool used;
+  };
+  for (const Case& c : {Case{"label", false, false, false}, Case{"selectable", false, true, true},
+                        Case{"editable", true, true, true}}) {
+    SCOPED_TRACE(c.name);
+    for (auto& view : std::vector(window->contentView()->subviews()))
+      view->removeFromSuperview();
+    // Window rows from the top: the field spans 40..59, the buttons 10..33.
+    auto field = make<AcceptingField>(NSRect{40, 40, 120, 20});
+    field->setStringValue("Enter the pages");
+    field->setBezeled(false);
+    field->setDrawsBackground(false);
+    field->setEditable(c.editable);
+    field->setSelectable(c.selectable);
+    window->contentView()->addSubview(field);
+    auto before = addButton({10, 67, 60, 24});
+    auto after = addButton({130, 10, 60, 24});
+    window->makeFirstResponder(before);
+    window->selectNextKeyView({});
+    EXPECT_EQ(window->firstResponder() == field, c.used) << "Tab from the button above";
+
+    window->makeFirstResponder(after);
+    TestEvents::click(*field, {4, 4});
+    EXPECT_EQ(window->firstResponder() == field, c.used) << "a click on it";
+
+    window->makeFirstResponder(field);
+    ASSERT_EQ(window->firstResponder(), field);
+    EXPECT_EQ(near(FrameCapture::of(*window).pixel(100, 38), white), !c.used) << "a ring just above it";
+  }
+}
+
 } // namespace

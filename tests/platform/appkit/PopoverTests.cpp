@@ -12,6 +12,7 @@
 #include "platform/appkit/views/NSPopover.h"
 #include "platform/appkit/views/NSViewController.h"
 #include "platform/appkit/views/detail/PopoverLayout.h"
+#include "platform/appkit/views/detail/PopoverWindow.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -124,6 +125,39 @@ TEST(PopoverLayout, OpensOnThePreferredSideWhenThereIsRoomElseOnTheOther)
     EXPECT_EQ(layout.frame, c.frame);
     EXPECT_EQ(layout.arrowPosition, c.arrowPosition);
     EXPECT_EQ(layout.body.size, c.content);
+  }
+}
+
+// Near its window's edge the bubble slides along it into the window, where it fits there,
+// rather than hang past it (a button at the right end of a toolbar); the side is the
+// screen's choice, and one wider than the window keeps only to the screen.
+TEST(PopoverLayout, StaysInsideItsWindowWhereItFits)
+{
+  const NSRect screen{0, 0, 1600, 1000};
+  const NSRect window{80, 50, 1440, 900};
+  struct Case {
+    const char* name;
+    NSRect anchor;
+    Side preferred;
+    NSSize content;
+    Side side;
+    NSRect frame;
+    CGFloat arrowPosition;
+  };
+  const Case cases[] = {
+      {"slides left into the window", {1400, 800, 40, 30}, Side::below, {300, 120}, Side::below, {1220, 668, 300, 132}, 200},
+      {"slides right into the window", {90, 800, 40, 30}, Side::below, {300, 120}, Side::below, {80, 668, 300, 132}, 30},
+      {"slides down into the window", {1480, 880, 30, 40}, Side::left, {200, 150}, Side::left, {1268, 800, 212, 150}, 100},
+      {"above, past the window's top, as the screen has room", {1000, 850, 40, 30}, Side::above, {200, 100},
+       Side::above, {920, 880, 200, 112}, 100},
+      {"too wide for the window", {1400, 800, 40, 30}, Side::below, {1500, 120}, Side::below, {100, 668, 1500, 132}, 1320},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto layout = detail::PopoverLayout::compute(c.anchor, c.preferred, c.content, screen, true, window);
+    EXPECT_EQ(layout.side, c.side);
+    EXPECT_EQ(layout.frame, c.frame);
+    EXPECT_EQ(layout.arrowPosition, c.arrowPosition);
   }
 }
 
@@ -508,7 +542,13 @@ TEST(Definition, ShowsTheTextInATransientPopoverBelowThePoint)
   EXPECT_TRUE(bubble->isVisible());
   const NSPoint point = scene.window->convertPointToScreen(scene.anchor->convertTo(NSPoint{20, 30}, nullptr));
   EXPECT_NEAR(bubble->frame().maxY(), point.y, 1) << "below the point of a flipped view";
-  EXPECT_NEAR(bubble->frame().midX(), point.x, 1);
+  // Wider than the room left of the point in its window, it slides into the window; its
+  // arrow points at the point.
+  const auto popover = std::dynamic_pointer_cast<detail::PopoverWindow>(bubble);
+  ASSERT_NE(popover, nullptr);
+  EXPECT_NEAR(bubble->frame().minX() + popover->layout().arrowPosition, point.x, 1);
+  const NSRect area = scene.window->contentRect(scene.window->frame());
+  EXPECT_GE(bubble->frame().minX(), area.minX()) << "inside its window";
   // Large enough for the text and its margins.
   const NSSize text = word->size();
   const NSRect body = bubble->contentView()->subviews().front()->frame();

@@ -1,8 +1,12 @@
 #include "KitTestSupport.h"
 
+#include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/layers/NSAnimationContext.h"
 #include "platform/appkit/testing/AppRecords.h"
+#include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/ModalScripts.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSModalSession.h"
@@ -436,6 +440,57 @@ TEST(WindowLook, StylesMapToTheDesktopsFrame)
 
   auto fixed = make<NSWindow>(NSRect{0, 0, 120, 80}, NSWindowStyleMask::titled);
   EXPECT_EQ(fixed->host().minimumSize(), fixed->host().maximumSize()) << "not resizable: the size is fixed";
+}
+
+// A frameless popup has no frame of the desktop's round it: a line round what it paints
+// (here a panel on a clear window) keeps it apart from what lies behind, in either look,
+// unless the window has no shadow; a framed window needs none.
+TEST(WindowLook, AFramelessWindowShowsTheEdgeOfWhatItPaints)
+{
+  struct Case {
+    const char* name;
+    bool frameless;
+    bool shadow;
+    NSAppearance::Name look;
+    bool edged;
+  };
+  const Case cases[] = {
+      {"light", true, true, NSAppearance::Name::aqua, true},
+      {"dark", true, true, NSAppearance::Name::darkAqua, true},
+      {"without a shadow", true, false, NSAppearance::Name::aqua, false},
+      {"framed", false, true, NSAppearance::Name::aqua, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = make<NSWindow>(NSRect{0, 0, 120, 100}, NSWindowStyleMask::titled | NSWindowStyleMask::fullSizeContentView);
+    if (c.frameless) {
+      window->setTitleVisibility(NSWindowTitleVisibility::hidden);
+      window->setTitlebarAppearsTransparent(true);
+    }
+    window->setHasShadow(c.shadow);
+    window->setAppearance(NSAppearance::named(c.look));
+    window->setBackgroundColor(NSColor::clear());
+    auto root = make<NSView>(NSRect{0, 0, 120, 100});
+    auto panel = make<NSView>(NSRect{20, 20, 80, 60});
+    panel->setWantsLayer(true);
+    const bool dark = c.look == NSAppearance::Name::darkAqua;
+    const CGColor fill = dark ? CGColor{0.15, 0.15, 0.15, 1} : CGColor{1, 1, 1, 1};
+    panel->layer()->setBackgroundColor(fill);
+    root->addSubview(panel);
+    window->setContentView(root);
+    window->makeKeyAndOrderFront({});
+    window->host().show(); // as on a display
+    const auto frame = FrameCapture::onScreen(*window);
+    // The panel's left edge is column 20, window rows 20..79 from the top.
+    const CGColor inside = frame.pixel(60, 50);
+    const CGColor edge = frame.pixel(20, 50);
+    EXPECT_NEAR(inside.red, fill.red, 0.02) << "the panel itself";
+    if (c.edged)
+      EXPECT_GT(dark ? edge.red - inside.red : inside.red - edge.red, 0.1) << "its edge stands out";
+    else
+      EXPECT_NEAR(edge.red, inside.red, 0.02) << "no edge";
+    window->host().hide();
+  }
 }
 
 TEST(WindowLook, AlphaFadesThroughTheAnimator)

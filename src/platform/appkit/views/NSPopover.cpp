@@ -242,7 +242,8 @@ void NSPopover::place(bool mayChangeSide)
   using detail::PopoverLayout::Side;
   const Side preferred =
       mayChangeSide ? detail::PopoverLayout::sideOf(preferredEdge_, view->isFlipped()) : window_->layout().side;
-  const auto layout = detail::PopoverLayout::compute(anchor, preferred, contentSize(), visible, mayChangeSide);
+  const auto layout = detail::PopoverLayout::compute(anchor, preferred, contentSize(), visible, mayChangeSide,
+                                                     anchorWindow->contentRect(anchorWindow->frame()));
   if (layout.frame == window_->frame() && layout.body == window_->layout().body &&
       layout.side == window_->layout().side && layout.arrowPosition == window_->layout().arrowPosition)
     return;

@@ -345,6 +345,9 @@ void NSWindow::applyWindowFlags()
   style.child = !impl_->parent.expired();
   style.translucent = impl_->backgroundColor && impl_->backgroundColor->alphaComponent() < 1;
   style.closeButton = style.frameless && style.closable && impl_->styleMask.contains(NSWindowStyleMask::titled);
+  // Popovers and sheets draw their own edge; a full-screen window has none.
+  style.edged = style.frameless && impl_->hasShadow && !impl_->servesAnotherWindow &&
+                !impl_->styleMask.contains(NSWindowStyleMask::fullScreen);
   if (auto group = framingGroup()) {
     group->frame()->showSelected();
     return;
@@ -1939,7 +1942,10 @@ bool NSWindow::hasShadow() const
 
 void NSWindow::setHasShadow(bool hasShadow)
 {
+  if (impl_->hasShadow == hasShadow)
+    return;
   impl_->hasShadow = hasShadow;
+  applyWindowFlags();
 }
 
 CGFloat NSWindow::alphaValue() const
@@ -2110,4 +2116,5 @@ detail::WindowHost& NSWindow::host() const
 void NSWindow::setServesAnotherWindow()
 {
   impl_->servesAnotherWindow = true;
+  applyWindowFlags();
 }

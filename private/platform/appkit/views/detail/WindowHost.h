@@ -3,6 +3,7 @@
 #include "platform/appkit/graphics/AppKitTypes.h"
 #include "platform/appkit/views/detail/MenuBar.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -15,6 +16,8 @@ class QDropEvent;
 enum class NSDragOperation : unsigned;
 
 namespace detail {
+
+class WindowOutline;
 
 // The top-level widget of a window: holds the main menu's bar (when the window shows
 // one) above the content area with the frame view's widget, tracks the pointer, keeps
@@ -41,6 +44,9 @@ public:
     // A frameless window that keeps its title bar's close button draws that button
     // itself, where the platform puts it (a popup would otherwise close only by key).
     bool closeButton = false;
+    // A frameless window with a shadow shows its edge: the desktop draws no frame round
+    // it, so a line round what it paints stands in for the platform's window shadow.
+    bool edged = false;
   };
 
   explicit WindowHost(NSWindow& window);
@@ -101,16 +107,22 @@ private:
   NSDraggingInfo& dragInfo(const QDropEvent& event);
   void answer(QDropEvent& event, NSDragOperation operation);
   void showCloseButton(bool shown);
+  // What the window paints whole (a see-through window's opaque part), in its pixels.
+  QRegion paintedRegion();
+  void showEdge(const QRegion& painted);
 
   NSWindow& window_;
   QWidget* content_;
   QWidget* closeButton_ = nullptr; // the drawn close button of a frameless window
+  WindowOutline* edge_ = nullptr; // the edge of an edged window, made when first shown
+  QRegion edgeRegion_;                  // what the edge goes round
   NSSize limitsSize_;
   bool limitsResizable_ = true;
   NSSize minSize_;
   NSSize maxSize_;
   bool shaped_ = false;
   bool translucent_ = false;
+  bool edged_ = false;
   bool maskedByContent_ = false;
   bool shapeDirty_ = false;
   std::unique_ptr<NSDraggingInfo> dragInfo_; // while a drag is over the window

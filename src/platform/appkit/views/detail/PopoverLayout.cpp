@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace detail::PopoverLayout {
 
@@ -33,6 +34,20 @@ CGFloat keepInside(CGFloat start, CGFloat length, CGFloat low, CGFloat high)
   if (length >= high - low)
     return low;
   return std::clamp(start, low, high - length);
+}
+
+// The range the bubble stays in across the arrow's axis: the screen's, narrowed to the
+// window's (when there is one) where the bubble fits in both.
+std::pair<CGFloat, CGFloat> across(CGFloat screenLow, CGFloat screenHigh, CGFloat windowLow, CGFloat windowHigh,
+                                   CGFloat length)
+{
+  if (windowHigh <= windowLow)
+    return {screenLow, screenHigh};
+  const CGFloat low = std::max(screenLow, windowLow);
+  const CGFloat high = std::min(screenHigh, windowHigh);
+  if (high - low < length)
+    return {screenLow, screenHigh};
+  return {low, high};
 }
 
 // The arrow's middle, kept off the rounded corners.
@@ -77,7 +92,7 @@ Side opposite(Side side)
   return side;
 }
 
-Result compute(NSRect anchor, Side preferred, NSSize content, NSRect visible, bool mayChangeSide)
+Result compute(NSRect anchor, Side preferred, NSSize content, NSRect visible, bool mayChangeSide, NSRect window)
 {
   Result result;
   const CGFloat preferredRoom = room(preferred, anchor, content, visible);
@@ -91,7 +106,8 @@ Result compute(NSRect anchor, Side preferred, NSSize content, NSRect visible, bo
   case Side::above:
   case Side::below: {
     const CGFloat tipX = anchor.midX();
-    const CGFloat x = std::round(keepInside(tipX - w / 2, w, visible.minX(), visible.maxX()));
+    const auto [low, high] = across(visible.minX(), visible.maxX(), window.minX(), window.maxX(), w);
+    const CGFloat x = std::round(keepInside(tipX - w / 2, w, low, high));
     const bool above = result.side == Side::above;
     const CGFloat tipY = std::round(above ? anchor.maxY() : anchor.minY());
     result.frame = {x, above ? tipY : tipY - h - arrowLength, w, h + arrowLength};
@@ -102,7 +118,8 @@ Result compute(NSRect anchor, Side preferred, NSSize content, NSRect visible, bo
   case Side::left:
   case Side::right: {
     const CGFloat tipY = anchor.midY();
-    const CGFloat y = std::round(keepInside(tipY - h / 2, h, visible.minY(), visible.maxY()));
+    const auto [low, high] = across(visible.minY(), visible.maxY(), window.minY(), window.maxY(), h);
+    const CGFloat y = std::round(keepInside(tipY - h / 2, h, low, high));
     const bool right = result.side == Side::right;
     const CGFloat tipX = std::round(right ? anchor.maxX() : anchor.minX());
     result.frame = {right ? tipX : tipX - w - arrowLength, y, w + arrowLength, h};

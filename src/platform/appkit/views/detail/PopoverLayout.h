@@ -35,8 +35,10 @@ Side opposite(Side side);
 // The preferred side when the screen's visible frame has room there, else the
 // opposite one when it has room, else the side with more room; without
 // mayChangeSide, always the preferred one. Across that axis the bubble centres on the
-// anchor and then stays within the visible frame; the arrow stays on the straight
-// part of the body's edge.
-Result compute(NSRect anchor, Side preferred, NSSize content, NSRect visibleFrame, bool mayChangeSide = true);
+// anchor and then stays within the visible frame, and within the anchor's window
+// (when given) where it fits there; the arrow stays on the straight part of the body's
+// edge.
+Result compute(NSRect anchor, Side preferred, NSSize content, NSRect visibleFrame, bool mayChangeSide = true,
+               NSRect window = NSZeroRect);
 
 } // namespace detail::PopoverLayout

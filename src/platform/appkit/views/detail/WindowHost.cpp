@@ -11,6 +11,7 @@
 #include "platform/appkit/views/detail/EventDispatch.h"
 #include "platform/appkit/views/detail/EventTranslation.h"
 #include "platform/appkit/views/detail/MimeConversion.h"
+#include "platform/appkit/views/detail/WindowOutline.h"
 #include "platform/foundation/TestHooks.h"
 
 #include <QBitmap>
@@ -18,6 +19,7 @@
 #include <QDragEnterEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPainterPath>
 #include <QToolButton>
 #include <QWindow>
 
@@ -135,6 +137,9 @@ bool WindowHost::applyStyle(const Style& style)
     reshown = shown;
   }
   translucent_ = style.translucent;
+  edged_ = style.edged && !shaped_;
+  if (!edged_ && edge_)
+    edge_->hide();
   showCloseButton(style.closeButton);
   // A see-through background needs a desktop that composites; without one the window
   // is shaped to its content instead.
@@ -148,15 +153,29 @@ void WindowHost::shapeIfNeeded()
   if (!shapeDirty_)
     return;
   shapeDirty_ = false;
-  if (shaped_ || !isWindow() || !isVisible() || (!translucent_ && !maskedByContent_))
+  if (shaped_ || !isWindow() || !isVisible())
     return;
-  if (!translucent_ || desktopComposites()) {
+  const bool masks = translucent_ && !desktopComposites();
+  if (!masks && maskedByContent_) {
     clearMask();
     maskedByContent_ = false;
-    return;
   }
+  if (!masks && !edged_)
+    return;
+  const QRegion painted = translucent_ ? paintedRegion() : QRegion(rect());
+  if (masks) {
+    setMask(painted);
+    maskedByContent_ = true;
+  }
+  if (edged_)
+    showEdge(painted);
+}
+
+QRegion WindowHost::paintedRegion()
+{
   QImage picture(size(), QImage::Format_ARGB32);
   picture.fill(Qt::transparent);
+  // The edge, drawn over it, adds nothing whole: it is half see-through.
   render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
   // Only what is painted whole stays: a soft edge or a shadow would show over black.
   for (int y = 0; y < picture.height(); ++y) {
@@ -164,8 +183,21 @@ void WindowHost::shapeIfNeeded()
     for (int x = 0; x < picture.width(); ++x)
       line[x] = qAlpha(line[x]) >= 250 ? 0xff000000u : 0u;
   }
-  setMask(QBitmap::fromImage(picture.createAlphaMask(Qt::ThresholdAlphaDither)));
-  maskedByContent_ = true;
+  return QRegion(QBitmap::fromImage(picture.createAlphaMask(Qt::ThresholdAlphaDither)));
+}
+
+void WindowHost::showEdge(const QRegion& painted)
+{
+  if (!edge_)
+    edge_ = new WindowOutline(window_); // the host's child: Qt deletes it with the host
+  else if (edge_->isVisibleTo(this) && painted == edgeRegion_)
+    return; // unchanged: no repaint of the window under it
+  edgeRegion_ = painted;
+  QPainterPath edge;
+  edge.addRegion(painted);
+  // Twice the line: the half outside what is painted is cut off or falls on the desktop.
+  edge_->setEdge(edge.simplified(), size(), 2);
+  edge_->show();
 }
 
 void WindowHost::showCloseButton(bool shown)

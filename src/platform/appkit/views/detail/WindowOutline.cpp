@@ -15,9 +15,10 @@ WindowOutline::WindowOutline(NSWindow& window) : QWidget(&window.host()), window
   show();
 }
 
-void WindowOutline::setEdge(const QPainterPath& edge, QSize size)
+void WindowOutline::setEdge(const QPainterPath& edge, QSize size, qreal width)
 {
   edge_ = edge;
+  width_ = width;
   setGeometry(QRect(QPoint(0, 0), size));
   raise();
   update();
@@ -29,7 +30,7 @@ void WindowOutline::paintEvent(QPaintEvent*)
   painter.setRenderHint(QPainter::Antialiasing);
   const auto appearance = window_.effectiveAppearance();
   const bool dark = appearance && appearance->isDark();
-  painter.setPen(QPen(dark ? QColor(255, 255, 255, 48) : QColor(0, 0, 0, 56), 1));
+  painter.setPen(QPen(dark ? QColor(255, 255, 255, 48) : QColor(0, 0, 0, 56), width_));
   painter.setBrush(Qt::NoBrush);
   painter.drawPath(edge_);
 }

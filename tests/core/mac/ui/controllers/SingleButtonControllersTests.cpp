@@ -169,8 +169,9 @@ TEST_F(MenuRows, ASubmenuRowLightsUpWholeUnderThePointerAndActsAtOnce)
         controller->menuButton()->attributedTitle().attribute(NSAttributedString::Key::foregroundColor, 0);
     return std::any_cast<std::shared_ptr<NSColor>>(value);
   };
-  EXPECT_EQ(titleColor(), NSColor::selectedMenuItemTextColor()) << "the highlighted row's text";
-  EXPECT_EQ(controller->menuButton()->contentTintColor(), NSColor::selectedMenuItemTextColor()) << "and chevron";
+  // The hover ground is light: the text and the chevron keep their colour on it.
+  EXPECT_EQ(titleColor(), paletteBrighterText()) << "the highlighted row's text";
+  EXPECT_EQ(controller->menuButton()->contentTintColor(), paletteBrighterText()) << "and chevron";
   TestEvents::moveMouse(*kit.content, {290, 10});
   EXPECT_EQ(controller->theView()->backgroundColor(), paletteAllOnes());
   EXPECT_EQ(controller->menuButton()->backgroundColor(), paletteAllOnes());

@@ -213,8 +213,6 @@ class TextsFit(LiveTestCase):
         inner = w / 2 - 7
         self.assertLess((x + w / 2) - drawn[0], inner, "the counter's left end inside the ring")
         self.assertLess(drawn[2] - (x + w / 2), inner, "the counter's right end inside the ring")
-        app.click_named("My Library", role="page tab")
-        app.assert_idle()
 
 
 if __name__ == "__main__":

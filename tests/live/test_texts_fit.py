@@ -33,6 +33,19 @@ def ink_box(image, box, ink):
     return x0 + min(xs), y0 + min(ys), x0 + max(xs), y0 + max(ys)
 
 
+def settled_picture(case, name, box):
+    """A picture taken once the box holds still: a page shown from the sidebar fades in."""
+    previous = [case.desktop.screenshot()]
+
+    def still():
+        image = case.desktop.screenshot()
+        same = not live.changed(previous[0], image, box)
+        previous[0] = image
+        return image if same else None
+    wait_until(still, "the screen to hold still", app=case.app)
+    return case.picture(name)
+
+
 def natural_width(text, size):
     """The width a text takes in the application's font at a point size (one point is
     one pixel here), measured with the font file itself."""
@@ -92,7 +105,7 @@ class TextsFit(LiveTestCase):
         shop_box = app.settled_extents(shop)
         heading = app.wait(role="label", name="Find additional eTextbooks on our Store!")
         heading_box = heading.extents()
-        self.picture("home-store-banner")
+        settled_picture(self, "home-store-banner", (heading_box[0] - 40, heading_box[1] - 70, heading_box[2] + 80, 240))
         self.assertFalse(overlap(shop_box, heading_box), "Shop Now %r clear of the heading %r" % (shop_box, heading_box))
         self.assertGreater(shop_box[1], heading_box[1] + heading_box[3], "Shop Now below the heading")
         bars = [node.extents() for node in app.find_all(role="scroll bar") if node.extents()[0] > heading_box[0]]
@@ -115,7 +128,7 @@ class TextsFit(LiveTestCase):
         right = min(bar[0] for bar in bars) - 33
         top = y + h + 20
         panel = (right - 340, top, 340, 3 * 150 + 2 * 16)
-        image = self.picture("home-study-panel")
+        image = settled_picture(self, "home-study-panel", panel)
         # Between the logo's row and the button, the text's white lines.
         box = (panel[0] + 4, top + 90, panel[2] - 8, panel[3] - 90 - 90)
         white = lambda r, g, b: r > 225 and g > 225 and b > 225

@@ -226,6 +226,9 @@ class TextsFit(LiveTestCase):
         inner = w / 2 - 7
         self.assertLess((x + w / 2) - drawn[0], inner, "the counter's left end inside the ring")
         self.assertLess(drawn[2] - (x + w / 2), inner, "the counter's right end inside the ring")
+        # Back to the library before quitting: the question is found sooner in its tree.
+        app.click_named("My Library", role="page tab")
+        app.wait(role="push button", name="My Library")
 
 
 if __name__ == "__main__":

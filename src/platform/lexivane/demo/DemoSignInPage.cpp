@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -51,6 +52,11 @@ struct DemoSignInPage::Window : QWidget {
       item->setData(Qt::UserRole, QString::fromStdString(account.id));
     }
     accounts->setCurrentRow(0);
+    // The list is as wide as its longest account, so no name is cut and no sideways
+    // scroll bar shows.
+    accounts->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    accounts->setMinimumWidth(accounts->sizeHintForColumn(0) + 2 * accounts->frameWidth() +
+                              accounts->verticalScrollBar()->sizeHint().width());
     layout->addWidget(accounts);
     auto* buttons = new QHBoxLayout;
     auto* cancel = new QPushButton("Cancel");

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr CGFloat inset = 40;
+constexpr CGFloat bannerMargin = 33;
 
 // The banner's text colour and tint colour, made once.
 const std::shared_ptr<NSColor>& bannerTextWhite()
@@ -69,31 +70,38 @@ void BannerViewController::loadView()
     root->addSubview(view);
   }
   auto pictureHeight = picture->heightAnchor().constraintEqualToConstant(300);
+  // The fitted picture height gives way where the texts and the button need more.
+  pictureHeight->setPriority(NSLayoutPriorityRequired - 1);
   auto buttonWidth = button->widthAnchor().constraintEqualToConstant(180);
   auto buttonHeight = button->heightAnchor().constraintEqualToConstant(40);
   NSLayoutConstraint::activate({
-      picture->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      picture->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+      // The banner keeps the home page's side margins, clear of its scroll bar.
+      picture->leadingAnchor().constraintEqualTo(root->leadingAnchor(), bannerMargin),
+      root->trailingAnchor().constraintEqualTo(picture->trailingAnchor(), bannerMargin),
       picture->topAnchor().constraintEqualTo(root->topAnchor()),
+      root->bottomAnchor().constraintEqualTo(picture->bottomAnchor()),
       pictureHeight,
       tint->leadingAnchor().constraintEqualTo(picture->leadingAnchor()),
       tint->trailingAnchor().constraintEqualTo(picture->trailingAnchor()),
       tint->topAnchor().constraintEqualTo(picture->topAnchor()),
       tint->bottomAnchor().constraintEqualTo(picture->bottomAnchor()),
-      justHeader->leadingAnchor().constraintEqualTo(root->leadingAnchor(), inset),
-      root->trailingAnchor().constraintEqualTo(justHeader->trailingAnchor(), inset),
+      justHeader->leadingAnchor().constraintEqualTo(picture->leadingAnchor(), inset),
+      picture->trailingAnchor().constraintEqualTo(justHeader->trailingAnchor(), inset),
       justHeader->topAnchor().constraintEqualTo(picture->topAnchor(), 70),
       justHeader->heightAnchor().constraintEqualToConstant(40),
-      header->leadingAnchor().constraintEqualTo(root->leadingAnchor(), inset),
-      root->trailingAnchor().constraintEqualTo(header->trailingAnchor(), inset),
+      header->leadingAnchor().constraintEqualTo(picture->leadingAnchor(), inset),
+      picture->trailingAnchor().constraintEqualTo(header->trailingAnchor(), inset),
       header->topAnchor().constraintEqualTo(picture->topAnchor(), 50),
       header->heightAnchor().constraintEqualToConstant(40),
-      description->leadingAnchor().constraintEqualTo(root->leadingAnchor(), inset),
-      root->trailingAnchor().constraintEqualTo(description->trailingAnchor(), inset),
+      description->leadingAnchor().constraintEqualTo(picture->leadingAnchor(), inset),
+      picture->trailingAnchor().constraintEqualTo(description->trailingAnchor(), inset),
       description->topAnchor().constraintEqualTo(header->bottomAnchor(), 8),
       description->heightAnchor().constraintEqualToConstant(52),
-      button->leadingAnchor().constraintEqualTo(root->leadingAnchor(), inset),
+      button->leadingAnchor().constraintEqualTo(picture->leadingAnchor(), inset),
       picture->bottomAnchor().constraintEqualTo(button->bottomAnchor(), inset),
+      // The button stays below whichever heading shows.
+      button->topAnchor().constraintGreaterThanOrEqualTo(justHeader->bottomAnchor(), 16),
+      button->topAnchor().constraintGreaterThanOrEqualTo(description->bottomAnchor(), 16),
       buttonWidth,
       buttonHeight,
   });

@@ -100,6 +100,7 @@ private:
   void titleActivated();
   void disclosurePressed();
   bool isExpanded() const;
+  void rowHeightChanged();
 
   weak<BasicView> theView_;
   weak<BasicView> innerView_;

@@ -10,6 +10,7 @@
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSShadow.h"
+#include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/make.h"
@@ -19,6 +20,7 @@
 #include "platform/lexivane/books/JQHighlighter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -131,6 +133,9 @@ NSSize FilterOverflowViewController::buildHighlighterButtons(std::size_t startIn
       rows == 1 ? std::min(maxWidth, CGFloat(n) * buttonSize + CGFloat(n > 0 ? n - 1 : 0) * buttonSpacing + 16)
                 : maxWidth;
   const CGFloat visibleHeight = visibleRows * buttonSize + (visibleRows - 1) * buttonSpacing + 2;
+  // The popup grows past the grid's width where its text would be cut: the filter
+  // text, or the label of a listed swatch under the pointer, up to the widest popup.
+  const CGFloat popupWidth = std::max(width, std::min(maxWidth, widestText(startIndex) + 16));
   const CGFloat contentHeight = rows * buttonSize + (rows - 1) * buttonSpacing + 2;
 
   auto grid = highlightersView();
@@ -151,8 +156,21 @@ NSSize FilterOverflowViewController::buildHighlighterButtons(std::size_t startIn
   scrollViewWidthConstraint()->setConstant(width);
   scrollViewHeightConstraint()->setConstant(visibleHeight);
   // The popup's window takes the view's size.
-  theView()->setFrameSize({width, visibleHeight + 16});
-  return {width, visibleHeight + 16};
+  theView()->setFrameSize({popupWidth, visibleHeight + 16});
+  return {popupWidth, visibleHeight + 16};
+}
+
+CGFloat FilterOverflowViewController::widestText(std::size_t startIndex) const
+{
+  const auto field = selectedHighlightTextField();
+  const auto widthOf = [&](const std::string& text) {
+    // The field pads its text by two points at each side.
+    return std::ceil(NSAttributedString(text, {{NSAttributedString::Key::font, field->font()}}).size().width) + 4;
+  };
+  CGFloat widest = widthOf(field->stringValue());
+  for (std::size_t i = startIndex; i < highlighters_.size(); ++i)
+    widest = std::max(widest, widthOf(highlighters_[i]->getLabel()));
+  return widest;
 }
 
 std::shared_ptr<HighlighterButton> FilterOverflowViewController::makeHighlighterButton(

@@ -56,6 +56,7 @@ public:
 
 private:
   NSSize buildHighlighterButtons(std::size_t startIndex, const std::shared_ptr<JQHighlighter>& selected);
+  CGFloat widestText(std::size_t startIndex) const;
   std::shared_ptr<HighlighterButton> makeHighlighterButton(const std::shared_ptr<JQHighlighter>& highlighter,
                                                            bool selected, NSRect frame);
 

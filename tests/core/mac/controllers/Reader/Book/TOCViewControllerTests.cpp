@@ -12,6 +12,7 @@
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSFont.h"
+#include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 
@@ -325,6 +326,50 @@ TEST(TOCPanelRows, RowHeightsGrowWithTheTitlesLines)
             panel.cellAt(1)->titleButtonHeightConstraint()->constant());
   EXPECT_EQ(panel.cellAt(1)->titleButtonHeightConstraint()->constant(), longHeight) << "the estimate holds";
   EXPECT_EQ(panel.controller->cellHeight(*outline, nullptr, 0), 40) << "no entry";
+}
+
+// After Expand, as the rows are drawn at the panel's widths: each row holds its
+// title button whole, so no title runs into the row above or below, and no row's
+// constraints fight its height.
+TEST(TOCPanelRows, ExpandedRowsHoldTheirTitlesAtEveryWidth)
+{
+  const std::vector<TocNode> parts = {
+      {"Part One: Reading the Shore", 100,
+       {{"Chapter 1: The Rhythm of the Tide", 110, {{"Why the Water Moves", 120, {}, "2"}, {"Planning a Visit", 130, {}, "2"}}, "2"},
+        {"Chapter 2: Zones of Life", 200, {{"The Upper Shore", 210, {}, "3"}}, "3"}},
+       "1"},
+      {"Part Three: Leaving It as You Found It, with a Title Long Enough for Two Lines or More", 300,
+       {{"Chapter 5: Footing", 310, {}, "7"}}, "7"},
+      {"Glossary", 900, {}, "9"},
+  };
+  // The panel takes its width after its rows are made, as the reader's split view gives it.
+  for (const CGFloat width : {342.0, 420.0, 260.0}) {
+    SCOPED_TRACE(width);
+    TOCPanel panel({342, 700});
+    panel.deliver(tocRoot(parts));
+    panel.controller->sync(tocAt(115), false);
+    panel.window->setContentSize({width, 700});
+    panel.layout();
+    FrameCapture::of(*panel.window);
+    panel.controller->expandButton()->performClick({});
+    settleToc();
+    // Drawing sizes a row's title button to its own width: the rows follow it.
+    for (int pass = 0; pass < 2; ++pass) {
+      FrameCapture::of(*panel.window);
+      panel.layout();
+    }
+    auto outline = panel.outline();
+    ASSERT_EQ(outline->numberOfRows(), 9);
+    for (long row = 0; row < outline->numberOfRows(); ++row) {
+      SCOPED_TRACE(panel.entryAt(row)->title);
+      auto title = panel.cellAt(row)->titleButton();
+      const NSRect inOutline = title->convertTo(title->bounds(), outline.get());
+      const NSRect rowRect = outline->rect(row);
+      EXPECT_GE(inOutline.minY(), rowRect.minY() - 0.5);
+      EXPECT_LE(inOutline.maxY(), rowRect.maxY() + 0.5);
+      EXPECT_GE(title->frame().height(), title->textBlockHeight()) << "the title's lines fit its button";
+    }
+  }
 }
 
 } // namespace

@@ -436,6 +436,44 @@ TEST_P(FilterBarPictures, TheRingedSwatchAndThePopup)
 
 INSTANTIATE_TEST_SUITE_P(LightAndDark, FilterBarPictures, testing::Values(0, 1));
 
+// The popup is wider than its grid where its text needs it: the filter text, and the
+// label each listed swatch shows while under the pointer; never past the widest popup.
+TEST(FilterOverflow, WidensToShowItsTextsWhole)
+{
+  registerUIKitScenes();
+  registerWorkbookScenes();
+  auto overflow = instantiateControllerOrFail<FilterOverflowViewController>(*make<NSStoryboard>("Workbook"));
+  overflow->loadViewIfNeeded();
+  auto field = overflow->selectedHighlightTextField();
+  const auto shows = [&](const std::string& text) {
+    field->setStringValue(text);
+    overflow->view()->layoutSubtreeIfNeeded();
+    return field->frame().width() >= field->intrinsicContentSize().width;
+  };
+  struct Case {
+    HighlighterList list;
+    std::size_t start;
+    std::string text;
+    std::vector<std::string> shown;
+  };
+  const HighlighterList wide = {std::make_shared<Listed>("h1", "Topic 1"),
+                                std::make_shared<Listed>("h2", "Chapter summaries and review")};
+  for (const Case& c : {Case{listed(1), 0, "Filter by highlighter", {"Filter by highlighter", "Topic 1"}},
+                        Case{listed(2), 0, "Filter by: Highlights with notes", {"Filter by: Highlights with notes"}},
+                        Case{wide, 0, "Filter by highlighter", {"Chapter summaries and review"}},
+                        Case{wide, 1, "", {"Chapter summaries and review"}}}) {
+    SCOPED_TRACE(c.text);
+    const auto size = overflow->configure(c.list, c.start, nullptr, nullptr, c.text);
+    EXPECT_GT(size.width, 50) << "wider than one swatch's grid";
+    EXPECT_EQ(overflow->view()->frame().size, size);
+    for (const auto& text : c.shown)
+      EXPECT_TRUE(shows(text)) << text;
+  }
+  const HighlighterList endless = {std::make_shared<Listed>("h1", std::string(80, 'w'))};
+  EXPECT_EQ(overflow->configure(endless, 0, nullptr, nullptr, "").width, FilterOverflowViewController::maxWidth)
+      << "no wider than the widest popup";
+}
+
 TEST(FilterOverflow, SizesTheGridByRows)
 {
   registerUIKitScenes();
@@ -450,7 +488,11 @@ TEST(FilterOverflow, SizesTheGridByRows)
                         Case{7, {266, 98}, true}, Case{12, {266, 98}, true}, Case{13, {266, 144}, true},
                         Case{18, {266, 144}, true}, Case{21, {266, 144}, false}}) {
     SCOPED_TRACE(c.count);
-    const auto size = overflow->configure(listed(c.count), 0, nullptr, nullptr, "Filter by highlighter");
+    // Unlabelled swatches and no text: the grid alone sets the size.
+    HighlighterList unlabelled;
+    for (int i = 1; i <= c.count; ++i)
+      unlabelled.push_back(std::make_shared<Listed>("h" + std::to_string(i), ""));
+    const auto size = overflow->configure(unlabelled, 0, nullptr, nullptr, "");
     EXPECT_EQ(size.width, c.size.width);
     EXPECT_EQ(size.height, c.size.height);
     EXPECT_EQ(overflow->highlightButtons().size(), std::size_t(c.count));

@@ -70,6 +70,8 @@ void FeatureSideBlockViewController::loadView()
   auto sideHeader = placed(panel, label());
   auto sideDescription = placed(panel, label());
   auto button = placed(panel, make<BigButton>(NSRect{0, 0, 160, 44}));
+  // The promise wraps within the panel, growing upwards from the button.
+  sideDescription->cell()->setWraps(true);
   sideDescription->setPreferredMaxLayoutWidth(sideBlockWidth - 48);
   const auto buttonWidth = button->widthAnchor().constraintGreaterThanOrEqualToConstant(160);
   const auto buttonHeight = button->heightAnchor().constraintEqualToConstant(44);

@@ -1,6 +1,7 @@
 """A flashcard made from a selection as a person makes one: the selection's menu, its
 Create Flashcard row, the deck chosen in the submenu reached diagonally, the card saved
-in the deck."""
+in the deck; a deck with a long name offered in the submenu inside its edge,
+its whole name in its tool tip."""
 
 import contextlib
 import time
@@ -11,6 +12,8 @@ from live import LiveTestCase, wait_until
 GUIDE_TITLE = "A Field Guide to Tidepools"
 GUIDE_ID = "9780000000019"
 DECK = "Tidepool terms"
+# Longer than a row of the deck submenu.
+LONG_DECK = "Intertidal zonation and the creatures of the splash zone"
 HIGHLIGHT = (128, 225, 253)
 # The paragraph of the highlighted passage, which the selection is taken from.
 PASSAGE = ("The pull of the moon draws the oceans into a gentle bulge, and the earth turns beneath it. "
@@ -35,9 +38,9 @@ class FlashcardFromSelection(LiveTestCase):
                               round(start[1] + (end[1] - start[1]) * index / steps))
             time.sleep(0.015)
 
-    def passage_line(self):
-        """A line of plain text on the page: the one below the highlighted passage, found
-        by the highlight's pixels."""
+    def passage_line(self, above=False):
+        """A line of plain text on the page: the one below the highlighted passage (or the
+        heading above it), found by the highlight's pixels."""
         app = self.app
         x, y, w, h = app.settled_extents(app.wait(role="panel", name="Book"))
         toc = app.wait(role="panel", name="Table of Contents Panel")
@@ -47,8 +50,9 @@ class FlashcardFromSelection(LiveTestCase):
                 if sum(1 for column in range(left, left + 400, 4)
                        if all(abs(a - b) <= 6 for a, b in zip(image.getpixel((column, row)), HIGHLIGHT))) >= 15]
         self.assertTrue(rows, "the highlighted passage on the page")
-        # The highlight's last row, then the middle of the next line of text.
-        return left, rows[-1] + 14
+        # The highlight's last row, then the middle of the next line of text; or the
+        # middle of the heading's line above its first row.
+        return left, (rows[0] - 24 if above else rows[-1] + 14)
 
     def test_a_deck_reached_diagonally_takes_the_selected_text(self):
         app = self.app
@@ -96,7 +100,59 @@ class FlashcardFromSelection(LiveTestCase):
         added = [text for text in self.cards() if text not in before]
         self.assertTrue(added and added[0].strip() and " ".join(added[0].split()) in PASSAGE, added)
         app.assert_idle()
+
+        self.add_deck(LONG_DECK)
+        self.long_deck_in_the_submenu()
         self.quit()
+
+    def add_deck(self, name):
+        """A new deck from the flashcards tab's add button, its name typed once the name
+        field holds the keyboard; the deck opens empty, and its back button goes back to
+        the decks."""
+        app = self.app
+        app.click_named("Back to decks", role="push button")
+        add = app.wait(role="push button", name="Add New Deck")
+        ax, ay, aw, ah = add.extents()
+        app.click(add)
+
+        def name_field():
+            # Below the add button, in the tab's column: the new deck's row.
+            return any(node.has_state("focused") and node.extents()[1] > ay + ah and
+                       ax - 400 < node.extents()[0] < ax for node in app.find_all(role="text"))
+        wait_until(name_field, "the deck's name field to take the keyboard", app=app)
+        self.desktop.type(name)
+        self.desktop.key("Return")
+        app.wait(role="heading", name=name)
+        self.picture("long-deck-open")
+        app.click_named("Back to decks", role="push button")
+        # Back on the decks, the add button adds a deck again.
+        app.wait(role="push button", name="Add New Deck")
+
+    def long_deck_in_the_submenu(self):
+        app = self.app
+        # The line below the passage begins inside its highlight now that the panel
+        # narrows the page.
+        left, line = self.passage_line(above=True)
+        self.desktop.drag((left + 5, line), (left + 200, line))
+        row = app.wait(role="push button", name="Create Flashcard")
+        x, y, w, h = app.settled_extents(row)
+        start = (x + w // 3, y + h // 2)
+        self.desktop.move(*start)
+        heading = app.wait(role="heading", name="Choose a Deck")
+        submenu = heading.parent()
+        deck = app.wait(role="push button", name=LONG_DECK, within=submenu)
+        sx, sy, sw, sh = app.settled_extents(submenu)
+        dx, dy, dw, dh = deck.extents()
+        self.assertLessEqual(dx + dw, sx + sw - 8, "the long deck's row ends inside the submenu: %r in %r"
+                             % ((dx, dy, dw, dh), (sx, sy, sw, sh)))
+        # The pointer rests on the row, whose tool tip holds the whole name.
+        self.glide(start, (dx + 30, dy + dh // 2))
+        tip = app.wait(role="tool tip", name=LONG_DECK)
+        self.assertIsNotNone(tip)
+        self.picture("long-deck-name")
+        self.desktop.key("Escape")
+        app.wait_gone(role="heading", name="Choose a Deck")
+        app.assert_idle()
 
 
 if __name__ == "__main__":

@@ -1,7 +1,9 @@
-"""Reading a book with the keyboard alone: searching it from Ctrl+F to a chosen hit, whose
-line shows whole with text above it; a click in the table of contents and Tab back to the
-page, where PageDown turns it; full screen left with Escape."""
+"""Reading a book with the keyboard alone: searching it from Ctrl+F, the arrows walking the
+results from hit to hit, to a chosen hit whose line shows whole with text above it; a click
+in the table of contents and Tab back to the page, where PageDown turns it; full screen
+left with Escape."""
 
+import re
 import time
 
 import live
@@ -99,29 +101,39 @@ class SearchAndKeys(LiveTestCase):
         app.assert_idle()
 
     def choose_hit_with_keys(self):
-        """Tab into the results, Down from the chapter to its first hit, Return."""
+        """Tab into the results, at the first chapter; Down to its first hit, Down again to
+        the second, and Return opens the second hit's page."""
         app, desktop = self.app, self.desktop
         panel = app.wait(role="panel", name="Search Panel")
         results = app.wait(role="tree", within=panel)
-        hit = None
         for _ in range(30):
             desktop.key("Tab")
             if self.focused_in(results):
                 break
         else:
             self.fail("Tab never reached the results")
-        for _ in range(3):
+        chapter = self.focused_in(results)
+        self.assertNotIn(HIT_TERM, chapter.name.lower(), "Tab enters the results at their first chapter")
+        hits = []
+        for _ in range(2):
+            before = self.focused_in(results).description
+
+            def moved():
+                now = self.focused_in(results)
+                return now if now is not None and now.description != before else None
             desktop.key("Down")
-            node = wait_until(lambda: self.focused_in(results), "a focus in the results", app=app)
-            if HIT_TERM in node.name.lower():
-                hit = node
-                break
-        self.assertIsNotNone(hit, "Down from the chapter to its first hit")
-        before = self.page_label()
+            node = wait_until(moved, "Down to move the keyboard to the next row", app=app)
+            self.assertIn(HIT_TERM, node.name.lower(), "Down walks the chapter's hits")
+            hits.append(node)
+        page = re.match(r"^Go to Page (\S+), ", hits[1].description)
+        self.assertTrue(page, "the hit's tool tip names its page: %r" % hits[1].description)
+        self.assertNotEqual(page.group(1), re.match(r"^Go to Page (\S+), ", hits[0].description).group(1),
+                            "the two hits lie on two pages")
+        self.picture("second-hit-focused")
         desktop.key("Return")
-        wait_until(lambda: self.page_label() != before, "the chosen hit's page", app=app)
+        wait_until(lambda: self.page_label() == page.group(1), "the second hit's page", app=app)
         app.wait_quiet(role="panel", name="Book")
-        return hit.name
+        return hits[1].name
 
     def check_hit_line(self):
         """The chosen hit's mark lies a good way down the drawn page, its line whole, and

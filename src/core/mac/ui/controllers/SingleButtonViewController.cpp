@@ -21,7 +21,12 @@ void SingleButtonViewController::loadView()
   auto height = button->heightAnchor().constraintEqualToConstant(30);
   // The width is a least one: a row set narrower than its title and image still shows them.
   auto width = button->widthAnchor().constraintGreaterThanOrEqualToConstant(161);
-  NSLayoutConstraint::activate({height, width, button->leadingAnchor().constraintEqualTo(row->leadingAnchor(), 16),
+  // Yet it grows no further than the menu: a longer title (a long deck name) ends in an
+  // ellipsis inside the row, with the whole title in its tool tip, instead of running
+  // past the menu's edge, where it would be cut off unseen.
+  auto withinRow = button->trailingAnchor().constraintLessThanOrEqualTo(row->trailingAnchor(), -16);
+  withinRow->setPriority(NSLayoutPriorityRequired - 1);
+  NSLayoutConstraint::activate({height, width, withinRow, button->leadingAnchor().constraintEqualTo(row->leadingAnchor(), 16),
                                 button->centerYAnchor().constraintEqualTo(row->centerYAnchor()),
                                 row->heightAnchor().constraintEqualTo(button->heightAnchor())});
   setView(row);

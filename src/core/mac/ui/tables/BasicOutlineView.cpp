@@ -5,6 +5,8 @@
 #include "platform/appkit/app/NSWorkspace.h"
 #include "platform/appkit/layers/NSAnimationContext.h"
 #include "platform/appkit/views/IndexSet.h"
+#include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSWindow.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/MainThread.h"
 
@@ -213,6 +215,32 @@ void BasicOutlineView::selectNextRow()
   const long target = selected == -1 ? numberOfRows() - 1 : selected + 1;
   if (inRange(target))
     selectRow(target);
+}
+
+void BasicOutlineView::keyDown(const NSEvent& event)
+{
+  // The platform's own arrows would move the selection and leave the keyboard in the
+  // row it left, so that Return would still choose that row.
+  const auto key = event.keyCode();
+  const bool command = event.modifierFlags().contains(NSEventModifierFlags::command);
+  if (command || (key != NSKeyCode::downArrow && key != NSKeyCode::upArrow)) {
+    NSOutlineView::keyDown(event);
+    return;
+  }
+  // From the row whose item holds the keyboard: Tab and Shift-Tab can bring it to any
+  // row's item without selecting that row.
+  long from = selectedRow();
+  if (const auto window = this->window())
+    if (const auto* focused = dynamic_cast<const NSView*>(window->firstResponder().get()))
+      if (const long row = this->row(focused); inRange(row))
+        from = row;
+  if (key == NSKeyCode::downArrow) {
+    const long target = from == -1 ? numberOfRows() - 1 : from + 1;
+    if (inRange(target))
+      selectRow(target);
+  } else {
+    selectRow(from >= 2 ? from - 1 : 0);
+  }
 }
 
 bool BasicOutlineView::focusNextItem()

@@ -28,6 +28,8 @@ public:
 //   - Expanding and collapsing keep the rows' disclosure buttons in step; expand-all,
 //     collapse-all and the deferred toggle run on a later main-queue turn.
 //   - Rows are never scrolled into view by the outline while VoiceOver runs.
+//   - Up and Down reaching the outline from a row's item (a hit row takes no arrows
+//     itself) move the selection and the focus together.
 class BasicOutlineView : public NSOutlineView {
 public:
   using Completion = std::function<void()>;
@@ -74,6 +76,9 @@ public:
   virtual void resignFocus();
 
   NSRect frameOfOutlineCell(long atRow) const override;
+  // Up and Down that no row took select the row above or below the one holding the
+  // keyboard, with its item focused.
+  void keyDown(const NSEvent& event) override;
   bool canBecomeKeyView() const override { return acceptsFirst_; }
   bool becomeFirstResponder() override;
   bool resignFirstResponder() override;

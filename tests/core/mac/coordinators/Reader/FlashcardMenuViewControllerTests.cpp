@@ -109,3 +109,32 @@ TEST(FlashcardMenuViewController, TakesTheHeightOfItsRowsUpToTheListsOwn)
     EXPECT_EQ(rows(*controller).size(), each.decks);
   }
 }
+
+// A deck's row is as wide as the menu allows and no wider: a long name ends inside the
+// menu, with the whole name in the row's tool tip and spoken label.
+TEST(FlashcardMenuViewController, ALongDeckNameStaysInsideTheMenuWithTheWholeNameAsToolTip)
+{
+  const auto controller = menu();
+  controller->configure("Choose a Deck", std::nullopt, "FLASHCARD DECKS", "Flashcard decks scroll area");
+  const std::string longName = "Intertidal zonation, wave exposure and the creatures of the splash zone";
+  controller->showDeckChoices({"Tides", longName});
+  controller->view()->layoutSubtreeIfNeeded();
+  const CGFloat menuWidth = controller->view()->frame().width();
+  for (const auto& item : controller->contentViewController()->itemVCs()) {
+    const auto row = std::dynamic_pointer_cast<SingleButtonViewController>(item);
+    const auto button = row->theButton();
+    const std::string title = button->title();
+    EXPECT_EQ(button->frame().width(), 161) << title;
+    const NSRect inMenu = button->convertTo(button->bounds(), controller->view().get());
+    EXPECT_LE(inMenu.maxX(), menuWidth - 16) << title << ": the row ends inside the menu";
+    EXPECT_EQ(button->toolTip(), std::optional<std::string>(title));
+    EXPECT_EQ(button->accessibilityLabel(), std::optional<std::string>(title));
+    EXPECT_EQ(button->accessibilityHelp(), std::nullopt) << "the tool tip says nothing the label does not";
+  }
+  EXPECT_GT(std::dynamic_pointer_cast<SingleButtonViewController>(controller->contentViewController()->itemVCs()[1])
+                ->theButton()
+                ->intrinsicContentSize()
+                .width,
+            161)
+      << "the long name is wider than its row";
+}

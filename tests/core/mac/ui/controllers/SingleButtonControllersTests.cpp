@@ -85,12 +85,19 @@ TEST_F(MenuRows, ARowSizesItsButtonAndShowsItsImageBeforeTheTitle)
   configure(*controller, "Copy", std::nullopt, NSImage::imageNamed("copy-icon"));
   EXPECT_EQ(controller->theButton()->imagePosition(), NSCellImagePosition::imageLeading);
   EXPECT_TRUE(controller->theButton()->isEnabled());
-  // The width is a least one: a row set narrower than its image and title shows both.
+  // The width is a least one: a row set narrower than its image and title shows both,
+  // in a menu as wide as the more-options menu (260).
+  controller->view()->setFrameSize({260, controller->view()->frame().height()});
   configure(*controller, "Read Aloud Controls", NSSize{70, 25}, NSImage::imageNamed("copy-icon"));
   kit.window->layoutIfNeeded();
   const CGFloat wanted = controller->theButton()->intrinsicContentSize().width;
   EXPECT_GT(wanted, 38);
   EXPECT_GE(controller->theButton()->frame().width(), wanted);
+  // Yet never past the menu's edge: in a menu narrower than the title the button ends
+  // 16 points inside it, and its title ends in an ellipsis.
+  controller->view()->setFrameSize({193, controller->view()->frame().height()});
+  kit.window->layoutIfNeeded();
+  EXPECT_EQ(controller->theButton()->frame().maxX(), 193 - 16);
 }
 
 TEST_F(MenuRows, APressOnTheButtonOrTheRowRunsTheActionWithItsContextOnALaterTurn)

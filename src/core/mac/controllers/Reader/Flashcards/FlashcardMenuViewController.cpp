@@ -153,7 +153,7 @@ void FlashcardMenuViewController::showDeckChoices(const std::vector<std::string>
     const std::weak_ptr<SingleButtonViewController> weakRow = row;
     row->configure(
         titles[index], titles[index], nullptr, paletteBrighterText(), 16, paletteBrighterText(), NSFont::systemFont(14),
-        std::any(int(index)), NSSize{161, 30},
+        std::any(int(index)), std::nullopt,
         [weakThis](const std::any& context) {
           const auto self = weakThis.lock();
           if (const auto* chosen = std::any_cast<int>(&context); self && chosen)

@@ -36,9 +36,12 @@ ResultOutlineScreen makeResultOutlineScreen(const std::string& columnName)
   s.expand = placed(s.bar, make<DimmableButton>(NSRect{0, 0, 70, 25}));
   s.between = placed(s.bar, make<BasicBox>(NSRect{0, 0, 1, 17}));
   s.between->setBoxType(NSBoxType::separator);
+  // The lines are drawing only: Tab passes them by.
+  s.between->setAcceptsFirst(false);
   s.collapse = placed(s.bar, make<DimmableButton>(NSRect{0, 0, 70, 25}));
   s.below = placed(s.bar, make<BasicBox>(NSRect{0, 0, 340, 1}));
   s.below->setBoxType(NSBoxType::separator);
+  s.below->setAcceptsFirst(false);
   s.scroll = placed(s.root, make<NSScrollView>(NSRect{0, 33, 340, 567}));
   s.scroll->setVerticalScroller(make<BasicScroller>(NSRect{0, 0, 15, 567}));
   s.scroll->setHasVerticalScroller(true);

@@ -1,5 +1,6 @@
 // The Content tab of the search results: chapters from the rows, the Expand/Collapse
-// bar, choosing hits and the mark across searches, leaving the list by Tab, the empty state.
+// bar, choosing hits and the mark across searches, walking the list with the arrows and
+// leaving it by Tab, the empty state.
 #include "core/mac/app/InstantiateControllerOrFail.h"
 #include "core/mac/controllers/Reader/ReaderScenes.h"
 #include "core/mac/controllers/Reader/Search/ContentMatchChapterCellView.h"
@@ -14,12 +15,15 @@
 #include "core/mac/ui/buttons/SearchResultsFigureButton.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/tables/BasicOutlineView.h"
+#include "core/mac/ui/tables/BasicTableCellView.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/shared/viewmodels/SearchHitViewModelProtocol.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/controls/NSScroller.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
@@ -27,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -255,4 +260,68 @@ TEST(ContentTab, TabLeavesTheListToTheScrollerOnlyWhenItScrolls)
   }
   t.hitRow(1)->theView()->publishKey(NSKeyCode::tab, true);
   EXPECT_EQ(t.window->firstResponder(), std::static_pointer_cast<NSResponder>(before)) << "Shift-Tab: out before it";
+}
+
+// A hit row takes no arrows itself: Down and Up reach the outline, which moves the
+// keyboard with the selection through every hit and chapter, and Return chooses the
+// hit that holds it.
+TEST(ContentTab, TheArrowsWalkEveryHitAndChapterAndReturnChoosesTheFocusedHit)
+{
+  ContentTab t;
+  t.show({heading("One"), of(hit("a", 2)), of(hit("b", 3)), heading("Two"), of(hit("c", 4))});
+  ASSERT_EQ(t.tab->outlineView()->numberOfRows(), 5);
+  ASSERT_TRUE(t.window->makeFirstResponder(t.tab->outlineView()));
+  const auto focusedRow = [&t]() -> long {
+    for (long row = 0; row < t.tab->outlineView()->numberOfRows(); ++row) {
+      auto cell = std::dynamic_pointer_cast<BasicTableCellView>(t.row(row));
+      if (!cell || !cell->itemsResponders())
+        continue;
+      for (const auto& item : *cell->itemsResponders())
+        if (t.window->firstResponder() == item)
+          return row;
+    }
+    return -1;
+  };
+  EXPECT_EQ(focusedRow(), 0) << "the first chapter";
+  for (long expected : {1, 2, 3, 4, 4}) {
+    TestEvents::pressKey(*t.window, NSKeyCode::downArrow);
+    EXPECT_EQ(focusedRow(), expected) << "Down";
+    EXPECT_EQ(t.tab->outlineView()->selectedRow(), expected);
+  }
+  for (long expected : {3, 2}) {
+    TestEvents::pressKey(*t.window, NSKeyCode::upArrow);
+    EXPECT_EQ(focusedRow(), expected) << "Up";
+  }
+  TestEvents::pressKey(*t.window, NSKeyCode::returnKey);
+  settleContentTab();
+  EXPECT_EQ(t.search->visited, std::vector<std::int64_t>{3}) << "the second hit, which holds the keyboard";
+  EXPECT_EQ(t.marks(), (std::vector<bool>{false, true, false}));
+  TestEvents::pressKey(*t.window, NSKeyCode::upArrow);
+  TestEvents::pressKey(*t.window, NSKeyCode::space);
+  settleContentTab();
+  EXPECT_EQ(t.search->visited, (std::vector<std::int64_t>{3, 2})) << "Space chooses too";
+
+  // Shift-Tab back from the scroller lands on the last row's item without selecting
+  // that row: the arrows go on from the row that holds the keyboard.
+  ASSERT_TRUE(t.window->makeFirstResponder(t.hitRow(4)->titleButton()));
+  ASSERT_NE(t.tab->outlineView()->selectedRow(), 4);
+  TestEvents::pressKey(*t.window, NSKeyCode::upArrow);
+  EXPECT_EQ(focusedRow(), 3);
+}
+
+// Tab from the bar goes into the list: the bar's lines are drawing, not stops.
+TEST(ContentTab, TabFromTheBarPassesItsLinesIntoTheList)
+{
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);
+  ContentTab t;
+  t.show({heading("One"), of(hit("a", 2))});
+  t.window->recalculateKeyViewLoop();
+  ASSERT_TRUE(t.window->makeFirstResponder(t.tab->collapseButton()));
+  TestEvents::pressKey(*t.window, NSKeyCode::tab);
+  const auto chapter = std::dynamic_pointer_cast<ContentMatchChapterCellView>(t.row(0));
+  ASSERT_TRUE(chapter && chapter->itemsResponders());
+  const auto& items = *chapter->itemsResponders();
+  EXPECT_TRUE(std::find(items.begin(), items.end(), t.window->firstResponder()) != items.end())
+      << "the first chapter's item holds the keyboard";
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false);
 }

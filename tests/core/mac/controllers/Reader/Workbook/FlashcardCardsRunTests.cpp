@@ -215,6 +215,29 @@ TEST(FlashcardCardsRun, AddingACardPutsItFirstAndShowsStudy)
                                                                                 std::string(fieldGuide)));
 }
 
+// Text taken from the page is the new card's front: Save keeps it as it stands, with
+// nothing typed and the back left blank.
+TEST(FlashcardCardsRun, TextFromThePageSavesAsItStands)
+{
+  DeckReader reader;
+  reader.openTab();
+  reader.panels->flashcardsCoordinator->addTextToDeck(reader.deck("Tidepool terms"), "Wrack line");
+  ApplicationRun::advance(2.5);
+  const auto entry = reader.card(0);
+  ASSERT_TRUE(entry);
+  ASSERT_FALSE(entry->card());
+  ASSERT_TRUE(entry->inEditMode());
+  EXPECT_EQ(entry->frontTextView()->string(), "Wrack line");
+  entry->saveButton()->firePressed();
+  ApplicationRun::advance(3.5);
+  EXPECT_FALSE(entry->inEditMode()) << "the service took the card";
+  ASSERT_FALSE(reader.cards().cards().empty());
+  const auto saved = reader.cards().cards().front();
+  EXPECT_EQ(saved->frontContent(), (JQFlashcardContentRecord{0, "Wrack line"}));
+  EXPECT_EQ(saved->backContent(), (JQFlashcardContentRecord{0, ""}));
+  EXPECT_TRUE(reader.panel->pendingData()->handled);
+}
+
 TEST(FlashcardCardsRun, ARefusedSaveKeepsTheNewCardAndItsText)
 {
   DeckReader reader;

@@ -145,23 +145,24 @@ class Questions(LiveTestCase):
         """The book's text between the contents on its left and the margin notes on its
         right."""
         app = self.app
-        x, y, w, h = app.settled_extents(app.wait(role="panel", name="Book"))
+        book = app.wait(role="panel", name="Book")
+        x, y, w, h = app.settled_extents(book)
         left = x
-        toc = app.find(role="panel", name="Table of Contents Panel")
+        toc = app.find(role="panel", name="Table of Contents Panel", within=book)
         if toc:
             left = toc.extents()[0] + toc.extents()[2]
         right = x + w
-        margin = app.find(role="panel", name="Margin notes Panel")
+        margin = app.find(role="panel", name="Margin notes Panel", within=book)
         if margin:
             right = margin.extents()[0]
         return (left + 10, y + 10, right - left - 40, h - 20)
 
-    def settled_page(self):
-        """A picture of the screen once the page holds still (it scrolls smoothly)."""
+    def settled_page(self, box):
+        """A picture of the screen once the page's box holds still (it scrolls smoothly)."""
         def steady():
             first = self.desktop.screenshot()
             again = self.desktop.screenshot()
-            return again if not live.changed(first, again, self.text_column()) else None
+            return again if not live.changed(first, again, box) else None
         return wait_until(steady, "the page to hold still", app=self.app)
 
     def body_line(self, index):
@@ -169,7 +170,7 @@ class Questions(LiveTestCase):
         the index-th nearest to the middle of the page, clear of the edges the page
         scrolls past."""
         box = self.text_column()
-        lines = live.text_lines(self.settled_page(), box)
+        lines = live.text_lines(self.settled_page(box), box)
         body = [line for line in lines if 10 <= line[1] - line[0] <= 22 and line[3] - line[2] > box[2] * 0.4]
         self.assertGreater(len(body), index, "lines of text on the page")
         middle = box[1] + box[3] // 2
@@ -179,8 +180,9 @@ class Questions(LiveTestCase):
     def colour_spot(self, colour):
         """Where the page shows a highlight's colour: the middle of its first line, or
         None."""
-        image = self.settled_page().convert("RGB")
-        x0, y0, w, h = self.text_column()
+        box = self.text_column()
+        image = self.settled_page(box).convert("RGB")
+        x0, y0, w, h = box
         band = []
         for row in range(y0, y0 + h, 2):
             columns = [column for column in range(x0, x0 + w, 3) if image.getpixel((column, row)) == colour]

@@ -414,10 +414,10 @@ def _safe(call, default=None):
 class Node:
     """One accessible object: a thin wrapper that reads lazily."""
 
-    def __init__(self, accessible):
+    def __init__(self, accessible, found_as=None):
         self.accessible = accessible
         # What it was when found: a list may hand the same object to another row later.
-        self.found_as = (_safe(accessible.get_role_name, ""), _safe(accessible.get_name, "") or "")
+        self.found_as = found_as or (_safe(accessible.get_role_name, ""), _safe(accessible.get_name, "") or "")
 
     @property
     def role(self):
@@ -487,16 +487,43 @@ class Node:
 def matches(node, role=None, name=None, contains=None, pattern=None, showing=True):
     if role is not None and node.role != role:
         return False
-    node_name = node.name
+    return _named(node.name, name, contains, pattern) and (not showing or node.has_state("showing"))
+
+
+def _named(node_name, name, contains, pattern):
     if name is not None and node_name != name:
         return False
     if contains is not None and contains not in node_name:
         return False
     if pattern is not None and not re.search(pattern, node_name):
         return False
-    if showing and not node.has_state("showing"):
-        return False
     return True
+
+
+def _search(start, role=None, name=None, contains=None, pattern=None, showing=True, depth=40):
+    """The objects under start (itself included) that match, in the order walk() gives.
+    Every property read is a call the application answers on its main thread, so an
+    object's role is read only when asked for, its name only when its role matches, its
+    states only when both do."""
+    found = []
+
+    def visit(accessible, depth):
+        role_name = _safe(accessible.get_role_name, "") if role is not None else None
+        if role is None or role_name == role:
+            node_name = _safe(accessible.get_name, "") or ""
+            if _named(node_name, name, contains, pattern):
+                if role_name is None:
+                    role_name = _safe(accessible.get_role_name, "")
+                node = Node(accessible, (role_name, node_name))
+                if not showing or node.has_state("showing"):
+                    found.append(node)
+        if depth > 0:
+            for index in range(_safe(accessible.get_child_count, 0) or 0):
+                child = _safe(lambda: accessible.get_child_at_index(index))
+                if child is not None:
+                    visit(child, depth - 1)
+    visit(start.accessible, depth)
+    return found
 
 
 # ---------------------------------------------------------------------------------------
@@ -694,7 +721,7 @@ class Application:
         _safe(root.accessible.clear_cache)
         within = criteria.pop("within", None)
         start = within if within is not None else root
-        return [node for node in start.walk() if matches(node, **criteria)]
+        return _search(start, **criteria)
 
     def find(self, **criteria):
         found = self.find_all(**criteria)

@@ -74,6 +74,9 @@ class ReaderModals(LiveTestCase):
         """Go to Page... from the Book menu: the number typed, OK."""
         app = self.app
         app.click_named("Book", role="menu item")
+        # An item the menu shows disabled does nothing when clicked: said as such.
+        item = app.wait(role="menu item", pattern=r"^Go to Page")
+        self.assertIn("enabled", item.states(), "Go to Page... is enabled in the Book menu")
         app.click_named(role="menu item", pattern=r"^Go to Page")
         window = self.popup("Go to Page...")
         self.picture("go-to-page")

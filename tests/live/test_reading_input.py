@@ -30,6 +30,9 @@ class ReadingInput(LiveTestCase):
     def go_to_page(self, label):
         app = self.app
         app.click_named("Book", role="menu item")
+        # An item the menu shows disabled does nothing when clicked: said as such.
+        item = app.wait(role="menu item", pattern=r"^Go to Page")
+        self.assertIn("enabled", item.states(), "Go to Page... is enabled in the Book menu")
         app.click_named(role="menu item", pattern=r"^Go to Page")
         window = app.wait(role="frame", name="Go to Page...").parent()
         field = app.wait(role="text", name="Page Number", within=window)
@@ -99,6 +102,7 @@ class ReadingInput(LiveTestCase):
         # One by one: each press waits for its page.
         self.go_to_page(start)
         self.focus_page()
+        first_start = self.desktop.screenshot()
         for _ in range(100):
             before = self.desktop.screenshot()
             self.desktop.key("Right")
@@ -109,6 +113,9 @@ class ReadingInput(LiveTestCase):
         # Held down: the presses come at the key's repeat pace, faster than pages turn.
         self.go_to_page(start)
         self.focus_page()
+        # Both runs start from the same place: the page asked for lands where it did.
+        self.assertFalse(live.changed(first_start, self.desktop.screenshot(), self.page_area()),
+                         "page %s shows as it did before the single presses" % start)
         self.desktop.key_repeat("Right", 100, 0.03)
         labels = wait_until(lambda: app.wait_quiet(quiet=1.5, role="text", pattern=r"^Page "), "the turns to end",
                             app=app)

@@ -124,7 +124,13 @@ const fs::path& signedInHome()
     std::string pattern = (fs::temp_directory_path() / "lexishelf-startup-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
       std::abort();
-    const fs::path made = fs::path(pattern) / "home";
+    // The folder and the runs' copies in it go when the program ends.
+    static const fs::path scratch = pattern;
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(scratch, ignored);
+    });
+    const fs::path made = scratch / "home";
     for (const char* folder : {".local/share", ".cache", ".config", ".local/state", "run"})
       fs::create_directories(made / folder);
     fs::permissions(made / "run", fs::perms::owner_all);
@@ -330,6 +336,15 @@ void print(const std::string& title, const Timeline& timeline)
   std::fflush(stdout);
 }
 
+// The application's whole log of a run, beside the benchmark's results, to read where
+// the time between the timeline's marks goes.
+void keepLog(const std::string& name, const std::vector<std::string>& lines)
+{
+  std::ofstream out(fs::current_path() / "results" / ("startup-" + name + ".log"));
+  for (const auto& line : lines)
+    out << line << '\n';
+}
+
 // The viewer alone, from its start to its first page.
 std::optional<double> viewerAlone(const fs::path& book)
 {
@@ -368,6 +383,7 @@ void bookFileToFirstPage(benchmark::State& state, const fs::path& book)
       run.settle(2.0);
       megabytes += treeMegabytes(run.pid());
       timeline = timelineOf(run.lines(), started);
+      keepLog(book.stem().string(), run.lines());
     }
     if (timeline.waits < prescribedWaits.size() * 0.9) {
       state.SkipWithError("a prescribed wait was not logged; the timeline cannot be read");

@@ -120,7 +120,7 @@ function(project_tests name)
   foreach(source IN LISTS ARG_ALONE)
     set_property(SOURCE "${source}" PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
   endforeach()
-  target_link_libraries(${name} PRIVATE test_main ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE test_main test_mocks ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM test_main)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
   define_paths_where_used(${name} "${sources}"

@@ -11,6 +11,11 @@
 // The viewer as the application drives it, for tests of the system's reader models.
 class MockBookReader : public JQBookReaderProtocol {
 public:
+  // Defined in MockBookReader.cpp, with the class's vtable: a test unit then compiles
+  // only the mocked methods it sets expectations on, not all of them.
+  MockBookReader();
+  ~MockBookReader() override;
+
   MOCK_METHOD(std::shared_ptr<Book>, book, (), (const, override));
   MOCK_METHOD(std::shared_ptr<JQBookReaderDelegate>, bookReaderDelegate, (), (const, override));
   MOCK_METHOD(void, setBookReaderDelegate, (const std::shared_ptr<JQBookReaderDelegate>&), (override));
@@ -74,3 +79,6 @@ public:
   MOCK_METHOD(void, search, (const std::string&), (override));
   MOCK_METHOD(bool, makeUserBookmark, (), (override));
 };
+
+// Made once, in MockBookReader.cpp, for the same reason.
+extern template class testing::NiceMock<MockBookReader>;

@@ -405,6 +405,9 @@ def main():
         record.update(describe(event.source) or {})
         heard.append(record)
 
+    # A call the application does not answer in this time is a hang. The library's own
+    # limit (under a second) fails a press whose action starts a web engine.
+    Atspi.set_timeout(8000, 20000)
     listener = Atspi.EventListener.new(on_event)
     for name in EVENTS:
         listener.register(name)

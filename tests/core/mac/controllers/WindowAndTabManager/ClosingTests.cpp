@@ -198,8 +198,9 @@ TEST(Closing, AClosedReaderLetsGoOfItsWindowControllersAndViews)
     EXPECT_TRUE(weakSlider.expired()) << "the slider";
     EXPECT_TRUE(root.expired()) << "the reader's view";
     EXPECT_TRUE(weakReader.expired()) << "the reader's controller";
-    if (ownWindow)
+    if (ownWindow) {
       EXPECT_TRUE(window.expired()) << "its window";
+    }
     EXPECT_EQ(NSApp->windows().size(), 1u) << "only the library's window";
     manager.reset();
     run.harness.quit();

@@ -88,6 +88,42 @@ TEST(AccessibleBridge, MapsTheModelsRolesOntoQtsRoles)
   EXPECT_EQ(of(*window)->role(), QAccessible::Window);
 }
 
+// Another library's interface in Qt's tree, counting the calls made on it: the web
+// engine's are built without type information, so that no call on one can be checked.
+class ForeignInterface : public QAccessibleInterface {
+public:
+  mutable int calls = 0;
+  bool isValid() const override { return ++calls > 0; }
+  QObject* object() const override { return ++calls, nullptr; }
+  QAccessibleInterface* childAt(int, int) const override { return ++calls, nullptr; }
+  QAccessibleInterface* parent() const override { return ++calls, nullptr; }
+  QAccessibleInterface* child(int) const override { return ++calls, nullptr; }
+  int childCount() const override { return ++calls, 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return ++calls, -1; }
+  QString text(QAccessible::Text) const override { return ++calls, QString(); }
+  void setText(QAccessible::Text, const QString&) override { ++calls; }
+  QRect rect() const override { return ++calls, QRect(); }
+  QAccessible::Role role() const override { return ++calls, QAccessible::TreeItem; }
+  QAccessible::State state() const override { return ++calls, QAccessible::State(); }
+};
+
+TEST(AccessibleBridge, AsksNothingOfAnotherLibrarysInterfaces)
+{
+  auto* foreign = new ForeignInterface;
+  const QAccessible::Id id = QAccessible::registerAccessibleInterface(foreign);
+  foreign->calls = 0; // Qt's own look as it registers it
+  EXPECT_FALSE(detail::AccessibleBridge::isOwn(foreign));
+  EXPECT_EQ(detail::AccessibleBridge::extrasOf(foreign).level, 0);
+  EXPECT_EQ(foreign->calls, 0) << "not even whether it is valid";
+  QAccessible::deleteAccessibleInterface(id);
+
+  auto heading = element({0, 0, 10, 10}, "heading level 2");
+  auto window = makeTestWindow();
+  EXPECT_TRUE(detail::AccessibleBridge::isOwn(of(*heading)));
+  EXPECT_TRUE(detail::AccessibleBridge::isOwn(of(*window)));
+  EXPECT_EQ(detail::AccessibleBridge::extrasOf(of(*heading)).level, 2);
+}
+
 struct BridgeFixture : ::testing::Test {
   void SetUp() override
   {

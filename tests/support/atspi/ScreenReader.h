@@ -37,7 +37,14 @@ inline ScreenReaderRun readAsScreenReader(const VirtualDisplay& display, const c
                                           const QString& readyLine = {},
                                           QProcessEnvironment environment = QProcessEnvironment())
 {
-  constexpr int guardMs = 180000;
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitized application runs several times slower, most of it in the unwinding
+  // below: every limit of the run grows by this factor.
+  constexpr int slowdown = 4;
+#else
+  constexpr int slowdown = 1;
+#endif
+  constexpr int guardMs = 180000 * slowdown;
   ScreenReaderRun run;
   const QString session = QStandardPaths::findExecutable("dbus-run-session");
   if (session.isEmpty()) {
@@ -57,9 +64,13 @@ inline ScreenReaderRun readAsScreenReader(const VirtualDisplay& display, const c
 #if defined(__SANITIZE_ADDRESS__)
   // The leak checker matches the libraries whose leaks at exit are suppressed only when it
   // can walk an allocation's stack through code built without frame pointers.
+  // The web engine frees some of its own objects with a smaller sized delete when a
+  // page goes.
   const QString sanitizer = merged.value("ASAN_OPTIONS");
-  merged.insert("ASAN_OPTIONS", (sanitizer.isEmpty() ? QString() : sanitizer + ":") + "fast_unwind_on_malloc=0");
+  merged.insert("ASAN_OPTIONS", (sanitizer.isEmpty() ? QString() : sanitizer + ":") +
+                                    "fast_unwind_on_malloc=0:new_delete_type_mismatch=0");
 #endif
+  merged.insert("SCREEN_READER_SLOWDOWN", QString::number(slowdown));
   merged.remove("DBUS_SESSION_BUS_ADDRESS");
   merged.remove("AT_SPI_BUS_ADDRESS");
   QProcess reader;

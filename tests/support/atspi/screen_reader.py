@@ -71,8 +71,10 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 warnings.filterwarnings("ignore", category=DeprecationWarning)
 
-# Long enough for a debug build starting or quitting on a machine that builds at the same time.
-GUARD_SECONDS = 60
+# Long enough for a debug build starting or quitting on a machine that builds at the same time;
+# a sanitized build's harness says how many times slower it runs.
+SLOWDOWN = float(os.environ.get("SCREEN_READER_SLOWDOWN", "1"))
+GUARD_SECONDS = 60 * SLOWDOWN
 # As a screen reader registers them: Qt's bridge sends only the kinds someone asked for.
 EVENTS = [
     "object:state-changed",
@@ -405,6 +407,9 @@ def main():
         record.update(describe(event.source) or {})
         heard.append(record)
 
+    # A call the application does not answer in this time is a hang. The library's own
+    # limit (under a second) fails a press whose action starts a web engine.
+    Atspi.set_timeout(int(8000 * SLOWDOWN), int(20000 * SLOWDOWN))
     listener = Atspi.EventListener.new(on_event)
     for name in EVENTS:
         listener.register(name)

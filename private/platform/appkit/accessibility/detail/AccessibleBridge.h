@@ -37,6 +37,9 @@ public:
   // An element going away: its registered interface goes with it.
   static void forget(const NSObject* element);
   static QAccessible::Role role(const NSAccessibilityProtocol& element);
+  // Whether the interface is one of the bridge's (of a view, window, field, part or
+  // announcement), told without calling into it.
+  static bool isOwn(const QAccessibleInterface* interface);
 
   // What an element is beyond what Qt 6.4 can say of it: a heading's level, an outline
   // row's depth, place among its siblings and parent, a table row's place, a field's

@@ -62,6 +62,10 @@ AskwynCoordinator::~AskwynCoordinator()
   showNudgeTimer_->invalidate();
   if (askwynPanelVC_)
     askwynPanelVC_->stopNetworkCheck();
+  if (askwynTooltipVC_)
+    askwynTooltipVC_->dismiss();
+  if (askwynAAPopoverVC_)
+    askwynAAPopoverVC_->dismiss();
 }
 
 std::weak_ptr<AskwynCoordinator> AskwynCoordinator::weakSelf() { return weak_from_this(); }

@@ -16,7 +16,7 @@ Popovers::Popovers(PopoversStyle popupType, const std::shared_ptr<NSViewControll
                    std::shared_ptr<NSImage> tintImage, std::shared_ptr<NSColor> tintColor,
                    std::shared_ptr<NSColor> untintColor)
     : tintButton(std::move(tintButton)), tintImage(std::move(tintImage)), tintColor(std::move(tintColor)),
-      untintColor(std::move(untintColor)), sourceView(std::move(sourceView)), viewController_(viewController),
+      untintColor(std::move(untintColor)), sourceView(sourceView), viewController_(viewController),
       popupType_(popupType), title_(std::move(title)), preferredEdge_(preferredEdge.value_or(NSRectEdge::minX))
 {
 }
@@ -35,9 +35,10 @@ void Popovers::show(std::optional<NSRect> rect)
   if (auto popupController = std::dynamic_pointer_cast<PopupsViewController>(controller))
     popupController->setPopupsDelegate(std::dynamic_pointer_cast<PopupsProtocol>(shared_from_this()));
   popover_->setContentViewController(controller);
-  if (!sourceView || !sourceView->window())
+  const auto source = sourceView.get();
+  if (!source || !source->window())
     return;
-  popover_->show(rect.value_or(sourceView->bounds()), sourceView, preferredEdge_);
+  popover_->show(rect.value_or(source->bounds()), source, preferredEdge_);
   // The frame view behind the content shows through the bubble and its arrow.
   if (auto window = controller ? controller->view()->window() : nullptr)
     if (auto content = window->contentView())

@@ -51,7 +51,9 @@ public:
   std::shared_ptr<NSImage> tintImage;
   std::shared_ptr<NSColor> tintColor;
   std::shared_ptr<NSColor> untintColor;
-  std::shared_ptr<NSView> sourceView;
+  // Weak, as the popover's positioning view: the source view is often the owner of its
+  // presenter (a slider's bubble).
+  weak<NSView> sourceView;
 
 private:
   weak<NSViewController> viewController_;

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace detail {
@@ -267,6 +268,27 @@ void addRoleStates(const NSAccessibilityProtocol& element, QAccessible::Role rol
   }
 }
 
+// The bridge's own interfaces alive now. Qt's tree also holds other libraries' (the web
+// engine's, built without type information): those are never cast or asked more than
+// Qt asks them.
+std::set<const QAccessibleInterface*>& ownInterfaces()
+{
+  static std::set<const QAccessibleInterface*> own;
+  return own;
+}
+
+// Counts an interface of the bridge as its own for its lifetime.
+class Own {
+public:
+  explicit Own(const QAccessibleInterface* interface) : interface_(interface) { ownInterfaces().insert(interface); }
+  ~Own() { ownInterfaces().erase(interface_); }
+  Own(const Own&) = delete;
+  Own& operator=(const Own&) = delete;
+
+private:
+  const QAccessibleInterface* interface_;
+};
+
 std::vector<QAccessibleInterface*> interfacesOf(const std::vector<std::shared_ptr<NSObject>>& elements)
 {
   std::vector<QAccessibleInterface*> result;
@@ -286,7 +308,7 @@ class ModelElement : public QAccessibleWidget,
                      public QAccessibleTableInterface,
                      public QAccessibleTableCellInterface {
 public:
-  explicit ModelElement(QWidget* widget) : QAccessibleWidget(widget) {}
+  explicit ModelElement(QWidget* widget) : QAccessibleWidget(widget), own_(this) {}
 
   // Valid as long as the widget lives: a view or window being made or destroyed has no
   // properties to read yet or left and answers as an empty object meanwhile, since a
@@ -517,6 +539,8 @@ private:
     const auto found = element ? number((element->*getter)()) : std::nullopt;
     return found ? QVariant(*found) : QVariant();
   }
+
+  Own own_;
 };
 
 class ViewElement : public ModelElement {
@@ -613,7 +637,7 @@ std::shared_ptr<NSView> fieldEditedBy(const QLineEdit& editor)
 // before its editor view is placed in a field.
 class EditorElement : public QAccessibleWidget, public AccessibleText {
 public:
-  explicit EditorElement(QLineEdit* editor) : QAccessibleWidget(editor) {}
+  explicit EditorElement(QLineEdit* editor) : QAccessibleWidget(editor), own_(this) {}
 
   QAccessible::Role role() const override { return QAccessible::EditableText; }
 
@@ -668,6 +692,8 @@ public:
 
 private:
   QLineEdit* editor() const { return static_cast<QLineEdit*>(widget()); }
+
+  Own own_;
 };
 
 // One announcement: a notification of its window, shown with the text until it is
@@ -675,7 +701,7 @@ private:
 // desktop's reader speaks a notification as it shows, whichever window is active.
 class Announcement : public QAccessibleInterface {
 public:
-  Announcement(QWidget* host, QString text) : host_(host), text_(std::move(text)) {}
+  Announcement(QWidget* host, QString text) : own_(this), host_(host), text_(std::move(text)) {}
 
   bool isValid() const override { return !host_.isNull(); }
   QObject* object() const override { return nullptr; }
@@ -700,6 +726,7 @@ public:
   QAccessible::State state() const override { return {}; }
 
 private:
+  Own own_;
   QPointer<QWidget> host_;
   QString text_;
 };
@@ -805,7 +832,7 @@ private:
 class PartElement : public QAccessibleInterface {
 public:
   explicit PartElement(NSAccessibilityElement& element)
-      : element_(std::static_pointer_cast<NSAccessibilityElement>(element.shared_from_this()))
+      : own_(this), element_(std::static_pointer_cast<NSAccessibilityElement>(element.shared_from_this()))
   {
   }
 
@@ -878,6 +905,7 @@ private:
     return element ? interfacesOf(element->accessibilityChildren()) : std::vector<QAccessibleInterface*>{};
   }
 
+  Own own_;
   std::weak_ptr<NSAccessibilityElement> element_;
 };
 
@@ -1063,10 +1091,15 @@ void placeInOutline(const std::shared_ptr<NSObject>& row, const NSAccessibilityP
 
 } // namespace
 
+bool AccessibleBridge::isOwn(const QAccessibleInterface* interface)
+{
+  return interface && ownInterfaces().count(interface) > 0;
+}
+
 AccessibleBridge::Extras AccessibleBridge::extrasOf(QAccessibleInterface* exposed)
 {
   Extras extras;
-  auto object = exposed && exposed->isValid() ? elementBehind(exposed) : nullptr;
+  auto object = isOwn(exposed) && exposed->isValid() ? elementBehind(exposed) : nullptr;
   auto element = asAccessibilityElement(object.get());
   if (!element)
     return extras;

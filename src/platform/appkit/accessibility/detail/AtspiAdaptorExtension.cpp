@@ -82,8 +82,10 @@ QAccessibleInterface* interfaceAt(const QString& path)
     return nullptr;
   bool isNumber = false;
   const QAccessible::Id id = path.mid(prefix.size()).toUInt(&isNumber);
+  // Only the bridge's own: another library's interface may have no type information
+  // to check a call on it with, and there is nothing to add to what Qt says of it.
   QAccessibleInterface* found = isNumber ? QAccessible::accessibleInterface(id) : nullptr;
-  return found && found->isValid() ? found : nullptr;
+  return AccessibleBridge::isOwn(found) && found->isValid() ? found : nullptr;
 }
 
 void reply(const QDBusMessage& message, const QDBusConnection& connection, const QVariant& value)

@@ -2,6 +2,9 @@
 
 #include "core/mac/controllers/Reader/FigureViewer/FigureViewerViewController.h"
 #include "core/mac/controllers/Reader/Flashcards/FlashcardReviewViewController.h"
+#include "core/mac/controllers/Reader/NavBar/NavBarSlider.h"
+#include "core/mac/controllers/Reader/NavBar/NavBarViewController.h"
+#include "core/mac/coordinators/Reader/BookNavBarCoordinator.h"
 #include "core/mac/coordinators/Reader/LexivaneCoordinator.h"
 #include "core/mac/coordinators/Reader/ReaderCoordinator.h"
 #include "core/shared/viewmodels/FlashcardDeckViewModel.h"
@@ -163,6 +166,45 @@ TEST(Closing, ClosingAReaderTabForgetsTheBookStopsItsReaderAndKeepsItsFigures)
   coordinator.reset();
   manager.reset();
   run.harness.quit();
+}
+
+// Nothing of a closed reader outlives it: its window, its controller and views, down to
+// the navigation bar's slider, whose bubble points back at the slider.
+TEST(Closing, AClosedReaderLetsGoOfItsWindowControllersAndViews)
+{
+  for (const bool ownWindow : {false, true}) {
+    SCOPED_TRACE(ownWindow ? "in a window of its own" : "as a tab");
+    library::Run run;
+    run.launch();
+    library::start(run);
+    auto manager = ApplicationRun::manager();
+    manager->openBooksInNewWindow = ownWindow;
+    library::open(library::book("978-1", "Tides"));
+    ApplicationRun::advance(NavBarSlider::enableDelay);
+
+    auto reader = library::reader("978-1");
+    ASSERT_TRUE(reader);
+    auto slider = reader->readerCoordinator->bookNavBarCoordinator->navBarVC()->bookLocationSlider();
+    ASSERT_TRUE(slider && slider->currentPopup()) << "the slider is set up with its bubble";
+    const std::weak_ptr<BookViewController> weakReader = reader;
+    const std::weak_ptr<NSView> root = reader->view();
+    const std::weak_ptr<NSWindow> window = windowShowing("reader", "978-1");
+    const std::weak_ptr<NavBarSlider> weakSlider = slider;
+    slider.reset();
+    reader.reset();
+
+    window.lock()->performCloseFromTab();
+    ApplicationRun::advance(5);
+    EXPECT_TRUE(weakSlider.expired()) << "the slider";
+    EXPECT_TRUE(root.expired()) << "the reader's view";
+    EXPECT_TRUE(weakReader.expired()) << "the reader's controller";
+    if (ownWindow) {
+      EXPECT_TRUE(window.expired()) << "its window";
+    }
+    EXPECT_EQ(NSApp->windows().size(), 1u) << "only the library's window";
+    manager.reset();
+    run.harness.quit();
+  }
 }
 
 TEST(Closing, OnlyAClosedReaderForgetsABookClosedByTheFrameworksBook)

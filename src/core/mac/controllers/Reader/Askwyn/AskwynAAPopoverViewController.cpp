@@ -99,6 +99,16 @@ void AskwynPowerFeaturePopoverViewController::hide()
   currentPopup_->untintSourceButton();
 }
 
+void AskwynPowerFeaturePopoverViewController::dismiss()
+{
+  if (!currentPopup_)
+    return;
+  if (const auto popover = currentPopup_->popover())
+    popover->setAnimates(false);
+  hide();
+  currentPopup_.reset();
+}
+
 // MARK: The feature popover
 
 AskwynAAPopoverViewController::AskwynAAPopoverViewController(const NSCoder& coder)

@@ -26,6 +26,9 @@ public:
 
   // Closes the popover shown; the presenter stays.
   virtual void hide();
+  // Closes the popover at once and lets go of the presenter, whose popover holds this
+  // controller as its content: the owner calls it as it goes.
+  void dismiss();
 
   std::shared_ptr<BasicImageView> starImageView() const { return starImageView_.get(); }
   std::shared_ptr<BasicTextField> headerTextField() const { return headerTextField_.get(); }

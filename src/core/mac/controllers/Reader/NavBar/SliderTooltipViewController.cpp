@@ -90,8 +90,8 @@ CGFloat SliderTooltipViewController::showText(const std::string& text, CGFloat)
 
 void SliderTooltipViewController::showBubble(Popovers& bubble, NSRect anchor)
 {
-  if (bubble.popover() && bubble.sourceView) {
-    bubble.popover()->show(anchor, bubble.sourceView, bubble.preferredEdge());
+  if (const auto source = bubble.sourceView.get(); bubble.popover() && source) {
+    bubble.popover()->show(anchor, source, bubble.preferredEdge());
     return;
   }
   bubble.show(anchor);

@@ -119,6 +119,34 @@ TEST(AskwynRun, TheSetInViewIsNudgedAfterTwoSecondsWithItsTooltipOnceAndAClosedS
   EXPECT_FALSE(Questions::shown(tooltip->currentPopup()));
 }
 
+// The study questions' two popovers have their controllers as content, and each
+// controller keeps its presenter: a closed reader still lets go of both.
+TEST(AskwynRun, AClosedReaderLetsGoOfThePopoversItShowed)
+{
+  Questions app;
+  app.open();
+  app.untilManifest();
+  ASSERT_TRUE(app.askwyn()->hasAskwyn.value());
+  advance(1.1);
+  ASSERT_TRUE(Questions::shown(app.askwyn()->askwynAAPopoverVC()->currentPopup())) << "the button's popover";
+  // The tooltip comes a second after the first nudge, two seconds after a set comes into view.
+  app.goTo(checkAt);
+  for (int step = 0; step < 60 && !Questions::shown(app.askwyn()->askwynTooltipVC()->currentPopup()); ++step)
+    advance(0.1);
+  ASSERT_TRUE(app.nudgeShown());
+  ASSERT_TRUE(Questions::shown(app.askwyn()->askwynTooltipVC()->currentPopup())) << "the nudge's tooltip";
+  const std::weak_ptr<AskwynCoordinator> coordinator = app.askwyn();
+  const std::weak_ptr<AskwynAAPopoverViewController> popover = app.askwyn()->askwynAAPopoverVC();
+  const std::weak_ptr<AskwynTooltipViewController> tooltip = app.askwyn()->askwynTooltipVC();
+  const std::weak_ptr<NSView> anchor = app.askwyn()->askwynNudgeVC()->tooltipAnchorView();
+
+  app.close();
+  EXPECT_TRUE(coordinator.expired());
+  EXPECT_TRUE(popover.expired()) << "the button's popover";
+  EXPECT_TRUE(tooltip.expired()) << "the tooltip";
+  EXPECT_TRUE(anchor.expired()) << "the nudge's view the tooltip pointed at";
+}
+
 TEST(AskwynRun, TheNudgeAndTheMarginOpenThePanelWhosePageClosesRefreshesOpensFlashcardsAndMovesTheBook)
 {
   Questions app;

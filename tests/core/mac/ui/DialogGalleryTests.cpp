@@ -31,7 +31,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -195,8 +194,7 @@ TEST_F(DialogGallery, AMenuOfRowsInLightAndDark)
     const NSRect hovered = submenu->theView()->convertTo(submenu->theView()->bounds(), nullptr);
     const NSRect plain = menu->itemVCs()[1]->view()->convertTo(menu->itemVCs()[1]->view()->bounds(), nullptr);
     auto at = [&](CGFloat x, CGFloat y) { return picture.pixel(int(x), 260 - 1 - int(y)); };
-    const CGColor hover = paletteHoverBackgroundColor()->cgColor();
-    EXPECT_TRUE(near(at(hovered.maxX() - 4, hovered.midY()), hover))
+    EXPECT_TRUE(near(at(hovered.maxX() - 4, hovered.midY()), rgb(look.brandPrimary)))
         << "the submenu row under the pointer, in the hover colour";
     EXPECT_TRUE(near(at(plain.maxX() - 4, plain.midY()), rgb(look.allOnes))) << "a plain row";
 
@@ -212,15 +210,14 @@ TEST_F(DialogGallery, AMenuOfRowsInLightAndDark)
       ASSERT_TRUE(column);
       EXPECT_NEAR(*column, *edge, 4) << "a row's text or image starts at the menu's edge";
     }
-    // The highlighted row's title, in its own colour on the hover colour, also starts there.
-    const auto highlightedEdge = firstInkColumn(picture, hovered, hover);
+    // The highlighted row's title, white on the hover colour, also starts there.
+    const auto highlightedEdge = firstInkColumn(picture, hovered, rgb(look.brandPrimary));
     ASSERT_TRUE(highlightedEdge);
     EXPECT_NEAR(*highlightedEdge, *edge, 1) << "the submenu row's title";
-    double strongest = 1;
+    bool white = false;
     for (int y = int(hovered.minY()); y < int(hovered.maxY()); ++y)
-      for (int dx : {1, 2, 3})
-        strongest = std::max(strongest, contrast(at(*highlightedEdge + dx, y), hover));
-    EXPECT_GE(strongest, 3.0) << "the highlighted row's title stands out from the hover colour";
+      white = white || near(at(*highlightedEdge + 1, y), rgb(0xFFFFFF)) || near(at(*highlightedEdge + 2, y), rgb(0xFFFFFF));
+    EXPECT_TRUE(white) << "the highlighted row's title in the highlighted-row text colour";
   }
 }
 

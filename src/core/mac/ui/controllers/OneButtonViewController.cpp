@@ -62,6 +62,7 @@ void OneButtonViewController::configure(const NSAttributedString& attributedTitl
 {
   assertMainThread("OneButtonViewController.configure");
   auto button = menuButton();
+  restingTitle_ = std::make_shared<NSAttributedString>(attributedTitle);
   button->setAttributedTitle(attributedTitle);
   button->setContentTintColor(titleColor(attributedTitle));
   button->setAccessibilityRole(NSAccessibilityMenuButtonRole);
@@ -87,6 +88,14 @@ void OneButtonViewController::bindEvents()
     self.theView_->setBackgroundColor(color);
     auto button = self.menuButton();
     button->setBackgroundColor(color);
+    if (!self.restingTitle_)
+      return;
+    NSMutableAttributedString title(*self.restingTitle_);
+    if (highlighted)
+      title.addAttribute(NSAttributedString::Key::foregroundColor, NSColor::selectedMenuItemTextColor(),
+                         NSRange{0, title.length()});
+    button->setAttributedTitle(title);
+    button->setContentTintColor(titleColor(title));
   };
   subscriptions_.push_back(theView_->enteredTrackingArea().sink(
       weakSelf, [paint](OneButtonViewController& self) { paint(self, true); }));

@@ -37,5 +37,6 @@ private:
   std::shared_ptr<BasicView> theView_;
   weak<BasicButton> menuButton_;
   std::function<void()> actionMethod_;
+  std::shared_ptr<const NSAttributedString> restingTitle_;
   Cancellables subscriptions_;
 };

@@ -176,9 +176,8 @@ TEST_F(MenuRows, ASubmenuRowLightsUpWholeUnderThePointerAndActsAtOnce)
         controller->menuButton()->attributedTitle().attribute(NSAttributedString::Key::foregroundColor, 0);
     return std::any_cast<std::shared_ptr<NSColor>>(value);
   };
-  // The hover ground is light: the text and the chevron keep their colour on it.
-  EXPECT_EQ(titleColor(), paletteBrighterText()) << "the highlighted row's text";
-  EXPECT_EQ(controller->menuButton()->contentTintColor(), paletteBrighterText()) << "and chevron";
+  EXPECT_EQ(titleColor(), NSColor::selectedMenuItemTextColor()) << "the highlighted row's text";
+  EXPECT_EQ(controller->menuButton()->contentTintColor(), NSColor::selectedMenuItemTextColor()) << "and chevron";
   TestEvents::moveMouse(*kit.content, {290, 10});
   EXPECT_EQ(controller->theView()->backgroundColor(), paletteAllOnes());
   EXPECT_EQ(controller->menuButton()->backgroundColor(), paletteAllOnes());

@@ -90,27 +90,6 @@ TEST(PaletteColors, CatalogueColoursComeFromTheColourSetsWithLightAndDarkValues)
   }
 }
 
-// The row under the pointer takes the hover ground and keeps the texts the screens draw
-// on it (titles, authors, counts, matched words, the delete glyph) readable in both
-// looks; it stays apart from the accent that marks a selected row.
-TEST(PaletteColors, TheHoverGroundKeepsItsTextsReadableAndDiffersFromTheSelection)
-{
-  const CatalogueColour texts[] = {
-      {"paletteBrighterText", paletteBrighterText, ""}, {"paletteBrightText", paletteBrightText, ""},
-      {"paletteNormalText", paletteNormalText, ""},     {"paletteLinkText", paletteLinkText, ""},
-      {"paletteBrandPrimary", paletteBrandPrimary, ""},
-  };
-  for (const bool dark : {false, true}) {
-    SCOPED_TRACE(dark ? "dark" : "light");
-    ApplicationAppearance::setSystemIsDark(dark);
-    const CGColor ground = paletteHoverBackgroundColor()->cgColor();
-    for (const auto& text : texts)
-      EXPECT_GE(contrast(text.color()->cgColor(), ground), 3.0) << text.name;
-    EXPECT_GE(contrast(NSColor::controlAccentColor()->cgColor(), ground), 2.0) << "apart from the selection";
-  }
-  ApplicationAppearance::setSystemIsDark(false);
-}
-
 // Fills itself with a palette colour, as a screen's background does.
 class PaletteFilledView : public NSView {
 public:

@@ -123,12 +123,13 @@ void ContentMatchItemCellView::configure(const std::shared_ptr<SearchHitViewMode
   searchHit_ = searchHit;
   attrPageLabel_ = styled(pageLabel, systemFont13(), paletteBrightText());
   button->setBackgroundColor(paletteAllOnes());
+  hovered_ = false;
   const std::string text = searchHit ? searchHit->text() : "";
   button->setToolTip(String::format(NSLocalizedString("Go to Page %@, %@"), pageLabel, text));
   titleWidth_.reset();
   if (searchHit) {
     titleWidth_ = button->frame().width();
-    lastResultTitle_ = makeResultTitle(*searchHit, paletteBrandPrimary(), *titleWidth_);
+    lastResultTitle_ = makeResultTitle(*searchHit, termColor(), *titleWidth_);
     button->setResult(lastResultTitle_, attrPageLabel_);
     button->setAccessibilityLabel(lastResultTitle_->string());
   }
@@ -152,11 +153,24 @@ void ContentMatchItemCellView::bindTrackingAndKeys()
       button->leftTrackingArea().sink(weakSelf, [](Self& self, NSPoint) { self.setHovered(false); }));
 }
 
+std::shared_ptr<NSColor> ContentMatchItemCellView::termColor() const
+{
+  return hovered_ ? paletteBrightText() : paletteBrandPrimary();
+}
+
 void ContentMatchItemCellView::setHovered(bool hovered)
 {
   const auto color = hovered ? paletteHoverBackgroundColor() : paletteAllOnes();
   theView()->setBackgroundColor(color);
-  titleButton()->setBackgroundColor(color);
+  auto button = titleButton();
+  button->setBackgroundColor(color);
+  if (hovered_ == hovered)
+    return;
+  hovered_ = hovered;
+  if (!searchHit_ || !titleWidth_)
+    return;
+  lastResultTitle_ = makeResultTitle(*searchHit_, termColor(), *titleWidth_);
+  button->setResult(*lastResultTitle_, attrPageLabel_);
 }
 
 void ContentMatchItemCellView::layoutTitle()
@@ -170,7 +184,7 @@ void ContentMatchItemCellView::layoutTitle()
   bool changed = false;
   // The title depends only on the hit and the width: it is made again only for a new width.
   if (const CGFloat width = button->frame().width(); searchHit_ && titleWidth_ != width) {
-    auto title = makeResultTitle(*searchHit_, paletteBrandPrimary(), width);
+    auto title = makeResultTitle(*searchHit_, termColor(), width);
     titleWidth_ = width;
     if (!lastResultTitle_ || !sameStyledText(*lastResultTitle_, title)) {
       button->setAccessibilityLabel(title.string());

@@ -45,6 +45,7 @@ public:
   const std::optional<NSAttributedString>& lastResultTitle() const { return lastResultTitle_; }
 
 private:
+  std::shared_ptr<NSColor> termColor() const;
   void setHovered(bool hovered);
   void widthChanged() override;
   virtual void bindTrackingAndKeys();
@@ -56,4 +57,7 @@ private:
   std::optional<NSAttributedString> lastResultTitle_;
   // The title button's width lastResultTitle_ was made for.
   std::optional<CGFloat> titleWidth_;
+  // Under the pointer the row takes the hover colour, which is the terms' own colour:
+  // the terms then take the colour of the text around them, so that they stay readable.
+  bool hovered_ = false;
 };

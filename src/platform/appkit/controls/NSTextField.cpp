@@ -194,15 +194,6 @@ bool NSTextField::acceptsFirstResponder() const
   return isEnabled() && !refusesFirstResponder() && isSelectable();
 }
 
-bool NSTextField::canBecomeKeyView() const { return (isEditable() || isSelectable()) && NSControl::canBecomeKeyView(); }
-
-bool NSTextField::takesFocusOnClick() const { return (isEditable() || isSelectable()) && acceptsFirstResponder(); }
-
-NSRect NSTextField::focusRingMaskBounds() const
-{
-  return isEditable() || isSelectable() ? NSControl::focusRingMaskBounds() : NSZeroRect;
-}
-
 bool NSTextField::becomeFirstResponder()
 {
   NSControl::becomeFirstResponder();

@@ -98,12 +98,6 @@ public:
   // Disabling the field while it edits gives up first responder, which ends the edit.
   void setEnabled(bool enabled) override;
   bool acceptsFirstResponder() const override;
-  // A label (neither editable nor selectable) is read, not used: Tab passes it by, a
-  // click leaves the focus where it was, and it never draws a focus ring, even when a
-  // subclass lets it accept first responder.
-  bool canBecomeKeyView() const override;
-  bool takesFocusOnClick() const override;
-  NSRect focusRingMaskBounds() const override;
   bool becomeFirstResponder() override;
   bool resignFirstResponder() override;
   void keyDown(const NSEvent& event) override;

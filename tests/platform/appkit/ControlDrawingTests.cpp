@@ -11,6 +11,7 @@
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/text/NSAttributedString.h"
+#include "platform/appkit/text/NSParagraphStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,42 @@ TEST_F(DrawingFixture, AnEditingFieldShowsItsTextInTheEditorInsteadOfTheCell)
   const int drawnByEditor = dark(FrameCapture::of(*window));
   EXPECT_GT(drawnByEditor, 20) << "the text stays visible while editing";
   EXPECT_LT(std::abs(drawnByEditor - drawnByCell), drawnByCell / 2) << "drawn once, not twice";
+}
+
+// A label's text set with a centred paragraph style, handed over as the mutable kind it
+// was made as, is drawn in the label's middle, as a counter inside a ring is; so is one
+// centred by the cell's own alignment.
+TEST_F(DrawingFixture, ALabelCentresItsTextByEitherAlignment)
+{
+  auto centred = std::make_shared<NSMutableParagraphStyle>();
+  centred->setAlignment(NSTextAlignment::center);
+  const NSRect frame{60, 40, 52, 28};
+  for (const bool byStyle : {true, false}) {
+    SCOPED_TRACE(byStyle);
+    auto label = NSTextField::labelWithString("");
+    label->setFrame(frame);
+    label->setFont(NSFont::systemFont(18));
+    label->setAlignment(NSTextAlignment::center);
+    if (byStyle)
+      label->setAttributedStringValue(NSAttributedString(
+          "1/4", {{NSAttributedString::Key::paragraphStyle, centred},
+                  {NSAttributedString::Key::font, NSFont::systemFont(18)}}));
+    else
+      label->setStringValue("1/4");
+    window->contentView()->addSubview(label);
+    const auto capture = FrameCapture::of(*window);
+    int left = 1000;
+    int right = -1;
+    for (int x = 0; x < 200; ++x)
+      for (int y = 0; y < 100; ++y)
+        if (capture.pixel(x, y).red < 0.5) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    ASSERT_GE(right, left) << "the text is drawn";
+    EXPECT_NEAR((left + right + 1) / 2.0, frame.midX(), 1.5) << "ink from " << left << " to " << right;
+    label->removeFromSuperview();
+  }
 }
 
 TEST_F(DrawingFixture, AFieldShorterThanItsLineStillShowsItsText)

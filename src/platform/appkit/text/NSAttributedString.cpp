@@ -1,16 +1,38 @@
 #include "platform/appkit/text/NSAttributedString.h"
 
 #include "platform/appkit/graphics/NSGraphicsContext.h"
+#include "platform/appkit/text/NSParagraphStyle.h"
 #include "platform/appkit/text/detail/TextEngine.h"
 #include "platform/appkit/text/detail/Utf8Ranges.h"
 #include "platform/foundation/FatalError.h"
 
 #include <QString>
 
+namespace {
+
+// A paragraph style is read back as an NSParagraphStyle: one handed over as its mutable
+// kind is kept as such, so that its alignment, wrapping and spacing apply.
+std::any stored(const NSAttributedString::Key& key, std::any value)
+{
+  if (key == NSAttributedString::Key::paragraphStyle)
+    if (auto mutableStyle = std::any_cast<std::shared_ptr<NSMutableParagraphStyle>>(&value))
+      return std::shared_ptr<NSParagraphStyle>(*mutableStyle);
+  return value;
+}
+
+NSAttributedString::Attributes stored(NSAttributedString::Attributes attributes)
+{
+  for (auto& [key, value] : attributes)
+    value = stored(key, std::move(value));
+  return attributes;
+}
+
+} // namespace
+
 NSAttributedString::NSAttributedString(std::string string, Attributes attributes) : string_(std::move(string))
 {
   if (!string_.empty())
-    runs_.push_back({string_.size(), std::move(attributes)});
+    runs_.push_back({string_.size(), stored(std::move(attributes))});
 }
 
 NSAttributedString::NSAttributedString(std::shared_ptr<NSTextAttachment> attachment)
@@ -135,20 +157,23 @@ void NSMutableAttributedString::forEachRun(NSRange range, const std::function<vo
 
 void NSMutableAttributedString::addAttribute(const Key& key, std::any value, NSRange range)
 {
-  forEachRun(range, [&](Attributes& attributes) { attributes[key] = value; });
+  const std::any kept = stored(key, std::move(value));
+  forEachRun(range, [&](Attributes& attributes) { attributes[key] = kept; });
 }
 
 void NSMutableAttributedString::addAttributes(const Attributes& added, NSRange range)
 {
+  const Attributes kept = stored(added);
   forEachRun(range, [&](Attributes& attributes) {
-    for (const auto& [key, value] : added)
+    for (const auto& [key, value] : kept)
       attributes[key] = value;
   });
 }
 
 void NSMutableAttributedString::setAttributes(const Attributes& replacement, NSRange range)
 {
-  forEachRun(range, [&](Attributes& attributes) { attributes = replacement; });
+  const Attributes kept = stored(replacement);
+  forEachRun(range, [&](Attributes& attributes) { attributes = kept; });
 }
 
 void NSMutableAttributedString::removeAttribute(const Key& key, NSRange range)

@@ -422,9 +422,7 @@ void GutterViewController::cancelNoteEditing()
 std::shared_ptr<GutterTextViewController>
 GutterViewController::dequeueNoteCard(JQHighlightToken token, const std::shared_ptr<BasicButton>& button, CGFloat y)
 {
-  // A copy of the cached card: configuring it may lay the margin out again, which may
-  // grow the cache under a reference into it.
-  for (const std::shared_ptr<GutterTextViewController> card : noteVCCache_) {
+  for (const auto& card : noteVCCache_) {
     if (card->inUse)
       continue;
     card->inUse = true;
@@ -445,7 +443,7 @@ GutterViewController::dequeueNoteCard(JQHighlightToken token, const std::shared_
 std::shared_ptr<AskwynGutterItemViewController> GutterViewController::dequeueStudyQuestionCard(
     JQAskwynEnrichmentToken token, CGFloat y)
 {
-  for (const std::shared_ptr<AskwynGutterItemViewController> card : askewynVCCache_) {
+  for (const auto& card : askewynVCCache_) {
     if (card->inUse)
       continue;
     card->inUse = true;

@@ -42,7 +42,6 @@
 #include "platform/lexivane/viewer/JQContentPointOfInterestSet.h"
 #include "platform/lexivane/viewer/ViewerBookViewController.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -135,12 +134,11 @@ void GutterViewController::loadView()
   auto trailing = root->trailingAnchor().constraintEqualTo(label->trailingAnchor());
   auto disclosureTrailing = disclosure->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -24);
   auto cardHeight = card->heightAnchor().constraintEqualToConstant(100);
-  auto scrollBottom = scroll->bottomAnchor().constraintEqualTo(root->bottomAnchor(), -coveredBottom_);
   NSLayoutConstraint::activate({
       scroll->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
       scroll->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
       scroll->topAnchor().constraintEqualTo(root->topAnchor(), scrollTop),
-      scrollBottom,
+      scroll->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
       leading,
       trailing,
       label->centerYAnchor().constraintEqualTo(root->centerYAnchor()),
@@ -174,7 +172,6 @@ void GutterViewController::loadView()
   cardButton_ = round;
   cardView_ = card;
   cardViewHeightConstraint_ = cardHeight;
-  scrollBottomConstraint_ = scrollBottom;
   setView(root);
 }
 
@@ -411,19 +408,6 @@ void GutterViewController::setStudyQuestionCoordinator(const std::shared_ptr<Ask
 {
   askwynCoordinatorDelegate_ = coordinator;
   showAskwyn_ = coordinator ? coordinator->isNudgeForEachQuestionOn() : false;
-}
-
-void GutterViewController::setCoveredBottom(CGFloat height)
-{
-  height = std::isfinite(height) ? std::max<CGFloat>(0, height) : 0;
-  if (height == coveredBottom_)
-    return;
-  coveredBottom_ = height;
-  if (!isViewLoaded())
-    return;
-  scrollBottomConstraint()->setConstant(-height);
-  view()->layoutSubtreeIfNeeded();
-  layoutPages(std::nullopt);
 }
 
 void GutterViewController::setShowsStudyQuestions(bool show)

@@ -64,13 +64,8 @@ class FlashcardFromSelection(LiveTestCase):
         before = self.cards()
 
         left, line = self.passage_line()
-        self.desktop.drag((left + 5, line), (left + 260, line))
-        row = app.wait(role="push button", name="Create Flashcard")
+        row, start, submenu = self.deck_submenu(left, line, 260)
         x, y, w, h = app.settled_extents(row)
-        start = (x + w // 3, y + h // 2)
-        self.desktop.move(*start)
-        heading = app.wait(role="heading", name="Choose a Deck")
-        submenu = heading.parent()
         self.picture("deck-submenu")
         deck = app.wait(role="push button", name=DECK, within=submenu)
         sx, sy, sw, sh = submenu.extents()
@@ -128,18 +123,24 @@ class FlashcardFromSelection(LiveTestCase):
         # Back on the decks, the add button adds a deck again.
         app.wait(role="push button", name="Add New Deck")
 
-    def long_deck_in_the_submenu(self):
+    def deck_submenu(self, left, line, length):
+        """Selects a stretch of the line and rests the pointer on the selection menu's
+        Create Flashcard row: the row, where the pointer rests, and the deck submenu."""
         app = self.app
-        # The line below the passage begins inside its highlight now that the panel
-        # narrows the page.
-        left, line = self.passage_line(above=True)
-        self.desktop.drag((left + 5, line), (left + 200, line))
+        self.desktop.drag((left + 5, line), (left + length, line))
         row = app.wait(role="push button", name="Create Flashcard")
         x, y, w, h = app.settled_extents(row)
         start = (x + w // 3, y + h // 2)
         self.desktop.move(*start)
         heading = app.wait(role="heading", name="Choose a Deck")
-        submenu = heading.parent()
+        return row, start, heading.parent()
+
+    def long_deck_in_the_submenu(self):
+        app = self.app
+        # The line below the passage begins inside its highlight now that the panel
+        # narrows the page.
+        left, line = self.passage_line(above=True)
+        submenu = self.deck_submenu(left, line, 200)[2]
         deck = app.wait(role="push button", name=LONG_DECK, within=submenu)
         sx, sy, sw, sh = app.settled_extents(submenu)
         dx, dy, dw, dh = deck.extents()

@@ -1,5 +1,6 @@
 #include "core/mac/controllers/Reader/Book/TOCItemCellView.h"
 
+#include "core/mac/controllers/Reader/Flashcards/FlashcardRowHeights.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
 #include "core/mac/ui/boxes/BasicBox.h"
@@ -11,7 +12,6 @@
 #include "platform/appkit/app/NSWorkspace.h"
 #include "platform/appkit/controls/NSBox.h"
 #include "platform/appkit/controls/NSButtonCell.h"
-#include "platform/appkit/controls/NSTableView.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSWindow.h"
@@ -357,18 +357,4 @@ void TOCItemCellView::layout()
 // The outline sizes each row from its cell once, as it makes the row: a title measured
 // anew at the row's own width (or set anew by the outline) has the row fitted again,
 // after this pass, so the title stays inside its row.
-void TOCItemCellView::rowHeightChanged()
-{
-  std::weak_ptr<TOCItemCellView> weakSelf = std::static_pointer_cast<TOCItemCellView>(shared_from_this());
-  DispatchQueue::main().async([weakSelf] {
-    auto self = weakSelf.lock();
-    if (!self)
-      return;
-    for (auto view = self->superview(); view; view = view->superview())
-      if (auto table = std::dynamic_pointer_cast<NSTableView>(view)) {
-        if (const long row = table->row(self.get()); row >= 0)
-          table->noteHeightOfRows(IndexSet(std::size_t(row)));
-        return;
-      }
-  });
-}
+void TOCItemCellView::rowHeightChanged() { noteRowHeightLater(*this); }

@@ -140,7 +140,7 @@ class FlashcardFromSelection(LiveTestCase):
         # The line below the passage begins inside its highlight now that the panel
         # narrows the page.
         left, line = self.passage_line(above=True)
-        submenu = self.deck_submenu(left, line, 200)[2]
+        _, start, submenu = self.deck_submenu(left, line, 200)
         deck = app.wait(role="push button", name=LONG_DECK, within=submenu)
         sx, sy, sw, sh = app.settled_extents(submenu)
         dx, dy, dw, dh = deck.extents()

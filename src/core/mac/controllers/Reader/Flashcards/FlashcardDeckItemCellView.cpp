@@ -524,6 +524,8 @@ void FlashcardDeckItemCellView::beginEditingName()
   name->setPlaceholderString(std::nullopt);
   if (const auto window = this->window())
     window->makeFirstResponder(name);
+  else
+    nameAwaitsWindow_ = true; // a new deck's row, made before the list places it
   name->setBordered(true);
   cancelButton()->setHidden(false);
   addCardsButton()->setHidden(true);
@@ -535,6 +537,18 @@ void FlashcardDeckItemCellView::beginEditingName()
     if (const auto window = root ? root->window() : nullptr)
       window->makeFirstResponder(self->deckNameTextField());
   });
+}
+
+void FlashcardDeckItemCellView::viewDidMoveToWindow()
+{
+  BasicTableCellView::viewDidMoveToWindow();
+  const auto window = this->window();
+  if (!window || !nameAwaitsWindow_)
+    return;
+  nameAwaitsWindow_ = false;
+  // A person types at once after asking for the deck.
+  if (deckNameTextField()->isEditable())
+    window->makeFirstResponder(deckNameTextField());
 }
 
 void FlashcardDeckItemCellView::prepareEditingLayout()
@@ -553,6 +567,7 @@ void FlashcardDeckItemCellView::endEditingName(bool save)
   const auto name = deckNameTextField();
   if (!name->isEditable())
     return;
+  nameAwaitsWindow_ = false;
   if (!save) {
     if (saveButton()->isHidden())
       return;

@@ -524,8 +524,6 @@ void FlashcardDeckItemCellView::beginEditingName()
   name->setPlaceholderString(std::nullopt);
   if (const auto window = this->window())
     window->makeFirstResponder(name);
-  else
-    nameAwaitsWindow_ = true; // a new deck's row, made before the list places it
   name->setBordered(true);
   cancelButton()->setHidden(false);
   addCardsButton()->setHidden(true);
@@ -537,18 +535,6 @@ void FlashcardDeckItemCellView::beginEditingName()
     if (const auto window = root ? root->window() : nullptr)
       window->makeFirstResponder(self->deckNameTextField());
   });
-}
-
-void FlashcardDeckItemCellView::viewDidMoveToWindow()
-{
-  BasicTableCellView::viewDidMoveToWindow();
-  const auto window = this->window();
-  if (!window || !nameAwaitsWindow_)
-    return;
-  nameAwaitsWindow_ = false;
-  // A person types at once after asking for the deck.
-  if (deckNameTextField()->isEditable())
-    window->makeFirstResponder(deckNameTextField());
 }
 
 void FlashcardDeckItemCellView::prepareEditingLayout()
@@ -567,7 +553,6 @@ void FlashcardDeckItemCellView::endEditingName(bool save)
   const auto name = deckNameTextField();
   if (!name->isEditable())
     return;
-  nameAwaitsWindow_ = false;
   if (!save) {
     if (saveButton()->isHidden())
       return;

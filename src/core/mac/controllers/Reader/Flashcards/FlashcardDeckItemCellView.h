@@ -41,7 +41,6 @@ public:
   static std::shared_ptr<FlashcardDeckItemCellView> makeWithViews();
 
   bool becomeFirstResponder() override;
-  void viewDidMoveToWindow() override;
 
   virtual void layoutDeckName();
   virtual void updateItemResponders();
@@ -111,8 +110,6 @@ private:
 
   std::weak_ptr<FlashcardPanelCoordinator> delegate_;
   bool haveCards_ = false;
-  // Editing began before the row was in a window: the name takes the keys on arrival.
-  bool nameAwaitsWindow_ = false;
   std::optional<NSAttributedString> savedAttributedTitle_;
   Callback deleteDeckMethod_;
   SaveMethod saveDeckMethod_;

@@ -92,18 +92,6 @@ TEST(FlashcardsRun, CreatingADeckOpensItForAFirstCard)
   EXPECT_EQ(reader.panel->panelViewController()->topPanel(), reader.panel->flashcardDecksViewController());
 }
 
-TEST(FlashcardsRun, ANewDecksNameTakesTheKeysAsSoonAsItsRowShows)
-{
-  FlashcardsReader reader("978-8");
-  reader.openTab();
-  reader.tab().headerButton()->firePressed();
-  ApplicationRun::advance(0.1); // well before the name's second, later request
-  auto entry = reader.row(0);
-  ASSERT_TRUE(entry);
-  ASSERT_TRUE(entry->isEditing());
-  EXPECT_EQ(reader.window()->firstResponder(), entry->deckNameTextField());
-}
-
 TEST(FlashcardsRun, RenamingRestoresOnEscapeAndSavesOnReturn)
 {
   FlashcardsReader reader;

@@ -221,6 +221,8 @@ TEST_F(PrintPage, TheKeyboardWalksTheFieldsSteppersAndPrint)
         return name;
     return std::string("elsewhere");
   };
+  // As the popup does once it shows the page: the loop follows the laid-out frames.
+  window->layoutIfNeeded();
   window->recalculateKeyViewLoop();
   window->makeFirstResponder(nullptr);
   window->selectNextKeyView({});

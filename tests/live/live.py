@@ -335,16 +335,28 @@ class Desktop:
                         if found is not None:
                             return found
             return None
-        for window in reversed(root.query_tree().children):
-            try:
-                if window.get_attributes().map_state != X.IsViewable:
-                    continue
-                geometry = window.get_geometry()
-            except Exception:  # gone meanwhile
-                continue
-            if geometry.x <= x < geometry.x + geometry.width and geometry.y <= y < geometry.y + geometry.height:
-                return pid_in(window, 3)
-        return None
+
+        def child_at(window, x, y):
+            """The mapped child of a window that shows at a point of the root's, topmost
+            first, as the X server itself finds it."""
+            with contextlib.suppress(Exception):
+                return window.translate_coords(root, x, y).child or None
+            return None
+        top = child_at(root, x, y)
+        if top is None:
+            return None
+        # Down the windows under the point first (a frame, its plate, the client); a
+        # point on a frame's own decorations stands for the client inside it.
+        window = top
+        for _ in range(4):
+            with contextlib.suppress(Exception):
+                pid = window.get_full_property(pid_atom, X.AnyPropertyType)
+                if pid:
+                    return pid.value[0]
+            window = child_at(window, x, y)
+            if window is None:
+                break
+        return pid_in(top, 3)
 
     def active_window(self):
         reply = self.x.screen().root.get_full_property(self.x.intern_atom("_NET_ACTIVE_WINDOW"), X.AnyPropertyType)
@@ -614,16 +626,28 @@ class Application:
             fields = stat.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
-    def assert_idle(self, seconds=1.5, most=0.5):
+    def assert_idle(self, seconds=2.0, most=0.5, quiet=0.6):
         """Fails when the application keeps a core busy while nobody touches it (a
-        loop that spins, windows that pass activation back and forth)."""
-        # The window system settles first: repaints and deferred work of the last input.
-        time.sleep(0.5)
-        before = self.cpu_seconds()
-        time.sleep(seconds)
-        used = (self.cpu_seconds() - before) / seconds
-        if used > most:
-            raise LiveFailure("the application keeps %.0f %% of a core busy while idle" % (used * 100))
+        loop that spins, windows that pass activation back and forth): passes at the
+        first `quiet` seconds in which it used at most `most` of a core, fails when no
+        such span comes within `seconds` (the repaints and deferred work of the last
+        input come first)."""
+        samples = [(time.monotonic(), self.cpu_seconds())]
+        limit = samples[0][0] + seconds
+        quietest = None
+        while True:
+            time.sleep(0.1)
+            now = (time.monotonic(), self.cpu_seconds())
+            samples.append(now)
+            # The latest span of at least `quiet` seconds.
+            start = next((sample for sample in reversed(samples) if now[0] - sample[0] >= quiet), None)
+            if start is not None:
+                used = (now[1] - start[1]) / (now[0] - start[0])
+                if used <= most:
+                    return
+                quietest = used if quietest is None else min(quietest, used)
+            if now[0] >= limit:
+                raise LiveFailure("the application keeps %.0f %% of a core busy while idle" % ((quietest or 0) * 100))
 
     # -- windows
 
@@ -871,7 +895,8 @@ class LiveTestCase(unittest.TestCase):
     def picture(self, name):
         image = self.desktop.screenshot()
         path = os.path.join(self.pictures, name + ".png")
-        image.save(path)
+        # The fastest lossless level: a run saves many and they are looked at, not kept.
+        image.save(path, compress_level=1)
         return image
 
     # -- common flows

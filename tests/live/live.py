@@ -516,9 +516,9 @@ _SHOWING_BIT = 25  # the accessibility protocol's number of the "showing" state
 
 
 class _Calls:
-    """Calls to the applications on the accessibility bus sent all at once and answered
-    as they come: a search asks each level of the tree in one round instead of one
-    object after another."""
+    """Calls to the applications on the accessibility bus sent without waiting for the
+    answers of those before, which come back as the application answers them: a search
+    no longer waits on each object in turn."""
 
     _connection = None
 
@@ -596,9 +596,9 @@ class _Calls:
 
 def _search(start, role=None, name=None, contains=None, pattern=None, showing=True, depth=40):
     """The objects under start (itself included) that match, in the order walk() gives.
-    Every read is a call the application answers on its main thread: each level of the
-    tree is asked at once (its roles and children), then the names of the objects whose
-    role matches, then the states of those whose name does."""
+    Every read is a call the application answers on its main thread, sent without
+    waiting on the others: the tree's roles and children, then the names of the objects
+    whose role matches, then the states of those whose name does."""
     try:
         bus, path = start.accessible.app.bus_name, start.accessible.path
     except Exception:

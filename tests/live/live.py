@@ -1158,16 +1158,24 @@ def changed(before, after, box):
 
 
 def title_row_gaps(app, container):
-    """(title, row height less title height) for each row of container that is a button
-    named by its one title: what a row adds around its title, to tell a row sized for
-    two lines from one whose title wraps to one."""
+    """(title, row height less title height) for each row of container whose title text
+    names a button of the same row (a chapter's disclosure button stands for the whole
+    row): what a row adds around its title, to tell a row sized for two lines from one
+    whose title wraps to one."""
     gaps = []
     for title in app.find_all(role="filler", within=container):
-        row = title.parent()
-        while row is not None and row.role != "push button":
+        if not title.name:
+            continue
+        row, button = title.parent(), None
+        for _ in range(3):
+            if row is None:
+                break
+            button = next((n for n in app.find_all(role="push button", within=row) if n.name == title.name), None)
+            if button is not None:
+                break
             row = row.parent()
-        if title.name and row is not None and row.name == title.name:
-            gaps.append((title.name, row.extents()[3] - title.extents()[3]))
+        if button is not None:
+            gaps.append((title.name, button.extents()[3] - title.extents()[3]))
     return gaps
 
 

@@ -422,7 +422,9 @@ void GutterViewController::cancelNoteEditing()
 std::shared_ptr<GutterTextViewController>
 GutterViewController::dequeueNoteCard(JQHighlightToken token, const std::shared_ptr<BasicButton>& button, CGFloat y)
 {
-  for (const auto& card : noteVCCache_) {
+  // A copy of the cached card: configuring it may lay the margin out again, which may
+  // grow the cache under a reference into it.
+  for (const std::shared_ptr<GutterTextViewController> card : noteVCCache_) {
     if (card->inUse)
       continue;
     card->inUse = true;
@@ -443,7 +445,7 @@ GutterViewController::dequeueNoteCard(JQHighlightToken token, const std::shared_
 std::shared_ptr<AskwynGutterItemViewController> GutterViewController::dequeueStudyQuestionCard(
     JQAskwynEnrichmentToken token, CGFloat y)
 {
-  for (const auto& card : askewynVCCache_) {
+  for (const std::shared_ptr<AskwynGutterItemViewController> card : askewynVCCache_) {
     if (card->inUse)
       continue;
     card->inUse = true;

@@ -42,6 +42,7 @@
 #include "platform/lexivane/viewer/JQContentPointOfInterestSet.h"
 #include "platform/lexivane/viewer/ViewerBookViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -134,11 +135,12 @@ void GutterViewController::loadView()
   auto trailing = root->trailingAnchor().constraintEqualTo(label->trailingAnchor());
   auto disclosureTrailing = disclosure->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -24);
   auto cardHeight = card->heightAnchor().constraintEqualToConstant(100);
+  auto scrollBottom = scroll->bottomAnchor().constraintEqualTo(root->bottomAnchor(), -coveredBottom_);
   NSLayoutConstraint::activate({
       scroll->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
       scroll->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
       scroll->topAnchor().constraintEqualTo(root->topAnchor(), scrollTop),
-      scroll->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+      scrollBottom,
       leading,
       trailing,
       label->centerYAnchor().constraintEqualTo(root->centerYAnchor()),
@@ -172,6 +174,7 @@ void GutterViewController::loadView()
   cardButton_ = round;
   cardView_ = card;
   cardViewHeightConstraint_ = cardHeight;
+  scrollBottomConstraint_ = scrollBottom;
   setView(root);
 }
 
@@ -408,6 +411,19 @@ void GutterViewController::setStudyQuestionCoordinator(const std::shared_ptr<Ask
 {
   askwynCoordinatorDelegate_ = coordinator;
   showAskwyn_ = coordinator ? coordinator->isNudgeForEachQuestionOn() : false;
+}
+
+void GutterViewController::setCoveredBottom(CGFloat height)
+{
+  height = std::isfinite(height) ? std::max<CGFloat>(0, height) : 0;
+  if (height == coveredBottom_)
+    return;
+  coveredBottom_ = height;
+  if (!isViewLoaded())
+    return;
+  scrollBottomConstraint()->setConstant(-height);
+  view()->layoutSubtreeIfNeeded();
+  layoutPages(std::nullopt);
 }
 
 void GutterViewController::setShowsStudyQuestions(bool show)

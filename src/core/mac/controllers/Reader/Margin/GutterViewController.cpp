@@ -421,8 +421,12 @@ void GutterViewController::setCoveredBottom(CGFloat height)
   coveredBottom_ = height;
   if (!isViewLoaded())
     return;
+  // Only the column's height changes: a scroll this pulls back at the column's end is the
+  // margin's own, never sent to the page, and the margin then shows what the page shows.
+  ignoreScroll_ = true;
   scrollBottomConstraint()->setConstant(-height);
   view()->layoutSubtreeIfNeeded();
+  ignoreScroll_ = false;
   layoutPages(std::nullopt);
 }
 

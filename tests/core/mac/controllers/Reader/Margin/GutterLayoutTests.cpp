@@ -342,3 +342,19 @@ TEST_F(MarginTest, ABarOverTheFootKeepsTheCardsAboveIt)
   EXPECT_EQ(margin->scrollView()->documentVisibleRect().height(), column);
   EXPECT_EQ(points->scrollHeights.back(), 700) << "the bar gone, the page needs no room of its own";
 }
+
+// The bar coming and going changes only the column's height: the page beside it stays
+// where the reader left it, also scrolled to its end, where the taller column would
+// otherwise pull the margin's scroll back.
+TEST_F(MarginTest, TheBarComingAndGoingNeverScrollsThePage)
+{
+  report({{7, 100, "High"}, {8, 1800, "Low"}}, {{0, 0, 2000, true}}, 2000);
+  points->callback->scrolled(2000);
+  const auto end = margin->clipView()->bounds().minY();
+  ASSERT_GT(end, 1000) << "the margin scrolled to its end with the page";
+  for (const CGFloat bar : {64.0, 0.0, 64.0, 0.0}) {
+    points->scrollPositions.clear();
+    margin->setCoveredBottom(bar);
+    EXPECT_EQ(points->scrollPositions, std::vector<double>{}) << "with a bar of " << bar;
+  }
+}

@@ -358,3 +358,19 @@ TEST_F(MarginTest, TheBarComingAndGoingNeverScrollsThePage)
     EXPECT_EQ(points->scrollPositions, std::vector<double>{}) << "with a bar of " << bar;
   }
 }
+
+// A margin y is a page y: the margin's column scrolls level with the page beside it, so a
+// note's button stands as far below the margin's top as its line below the page's top,
+// also with the disclosure button floating over the column's top band.
+TEST_F(MarginTest, AButtonStandsAsFarBelowTheMarginsTopAsItsLineBelowThePagesTop)
+{
+  for (const CGFloat y : {12.0, 120.0, 400.0}) {
+    report({{7, y, "First"}});
+    const auto button = buttonOf(7);
+    ASSERT_TRUE(button);
+    const auto& root = margin->view();
+    const NSRect inRoot = root->convertFrom(button->bounds(), button.get());
+    const CGFloat fromTop = root->isFlipped() ? inRoot.minY() : root->bounds().height() - inRoot.maxY();
+    EXPECT_EQ(fromTop, y);
+  }
+}

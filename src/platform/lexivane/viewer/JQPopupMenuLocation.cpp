@@ -10,6 +10,13 @@ JQPopupMenuLocation::JQPopupMenuLocation(const std::shared_ptr<NSView>& view, NS
 {
 }
 
+CGFloat JQPopupMenuLocation::topOf(NSRect rect, const NSView* view)
+{
+  if (!view || view->isFlipped())
+    return rect.minY();
+  return view->bounds().height() - rect.maxY();
+}
+
 void JQPopupMenuLocation::popupWasDismissed()
 {
   if (wasDismissed_)

@@ -21,6 +21,10 @@ public:
   // The target in the view's coordinates; the zero rectangle when there is nothing to
   // point at.
   NSRect targetRect() const { return targetRect_; }
+  // How far the target's top lies below the top of the view: a y that grows downward, as
+  // the page's and the margin's do, whichever way the view itself counts.
+  CGFloat targetTop() const { return topOf(targetRect_, view().get()); }
+  static CGFloat topOf(NSRect rect, const NSView* view);
   // False while the target is scrolled out of view or a drag is under way.
   bool menuIsVisible() const { return menuIsVisible_; }
   std::shared_ptr<JQMenuInteractionDelegate> delegate() const { return delegate_.lock(); }

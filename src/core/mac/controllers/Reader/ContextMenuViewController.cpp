@@ -400,7 +400,7 @@ void ContextMenuViewController::addOrViewNote()
     } else if (panels) {
       if (const auto& gutter = panels->gutterViewController())
         gutter->hideCurrentCard();
-      panels->showInMargin(highlight_, false, targetRect_.minY());
+      panels->showInMargin(highlight_, false, JQPopupMenuLocation::topOf(targetRect_, targetView_.lock().get()));
     }
   } else {
     if (panels)

@@ -116,6 +116,7 @@ public:
   const std::shared_ptr<FlashcardMenuViewController>& flashcardMenuVC();
   const std::shared_ptr<SimpleButtonViewController>& flashcardButtonVC();
   bool childOnRight() const { return childOnRight_; }
+  const std::optional<JQBookTextRange>& range() const { return range_; }
   const std::shared_ptr<FlashcardDeckViewModel>& selectedFlashcardDeck() const { return selectedFlashcardDeck_; }
 
   // Row actions.

@@ -531,7 +531,7 @@ void BookPanelsCoordinator::handleHighlightCreated(JQHighlightToken token, const
   const auto reader = readerViewModel_.lock();
   if (!reader)
     return;
-  const CGFloat verticalPosition = popupLocation ? popupLocation->targetRect().minY() : 0;
+  const CGFloat verticalPosition = popupLocation ? popupLocation->targetTop() : 0;
   if (context == fastHighlightContext) {
     const auto& workbook = reader->workbookViewModel();
     const auto annotations = workbook ? workbook->workbookAnnotationsViewModel_v2 : nullptr;

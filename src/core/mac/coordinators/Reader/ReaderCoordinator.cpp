@@ -4,6 +4,7 @@
 #include "core/mac/controllers/Reader/Askwyn/AskwynNudgeViewController.h"
 #include "core/mac/controllers/Reader/Book/BookContainerViewController.h"
 #include "core/mac/controllers/Reader/Book/BookViewController.h"
+#include "core/mac/controllers/Reader/Margin/GutterViewController.h"
 #include "core/mac/controllers/Reader/NavBar/NavBarViewController.h"
 #include "core/mac/controllers/Reader/OnBoarding/ReaderFeaturesOverlayViewController.h"
 #include "core/mac/controllers/Reader/ReadAloud/ReadAloudPopupWindow.h"
@@ -531,6 +532,7 @@ void ReaderCoordinator::showNudgeView(std::function<void()> completion)
   if (!strip)
     return;
   strip->setHidden(false);
+  coverMarginFoot(nudgeShownHeight);
   NSAnimationContext::runAnimationGroup(
       [height](NSAnimationContext& context) {
         context.setDuration(nudgeAnimationDuration);
@@ -543,9 +545,18 @@ void ReaderCoordinator::showNudgeView(std::function<void()> completion)
       });
 }
 
+// The nudge lies over the foot of the page and of the margin beside it: the margin keeps
+// its cards above it while it shows.
+void ReaderCoordinator::coverMarginFoot(CGFloat height)
+{
+  if (bookPanelsCoordinator)
+    bookPanelsCoordinator->gutterViewController()->setCoveredBottom(height);
+}
+
 bool ReaderCoordinator::hideNudgeView()
 {
   auto strip = askwynNudgeView.lock();
+  coverMarginFoot(0);
   if (!hasStudyQuestions()) {
     if (strip)
       strip->setHidden(true);

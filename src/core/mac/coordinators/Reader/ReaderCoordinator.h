@@ -135,6 +135,7 @@ public:
   virtual void installNudgeViewController(const std::shared_ptr<AskwynNudgeViewController>& viewController);
   virtual void showNudgeView(std::function<void()> completion);
   virtual bool hideNudgeView();
+  void coverMarginFoot(CGFloat height);
 
   // The reader overview, made from the "OnBoarding" storyboard on first use.
   const std::shared_ptr<ReaderFeaturesOverlayViewController>& featuresOverlayVC();

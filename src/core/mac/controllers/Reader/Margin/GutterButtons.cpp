@@ -422,9 +422,12 @@ void GutterViewController::cancelNoteEditing()
 std::shared_ptr<GutterTextViewController>
 GutterViewController::dequeueNoteCard(JQHighlightToken token, const std::shared_ptr<BasicButton>& button, CGFloat y)
 {
-  for (const auto& card : noteVCCache_) {
-    if (card->inUse)
+  // The card is held by a copy: configuring it may lay the margin out again, which may
+  // grow the cache under a reference into it.
+  for (const auto& cached : noteVCCache_) {
+    if (cached->inUse)
       continue;
+    const auto card = cached;
     card->inUse = true;
     const auto& kids = children();
     if (std::find(kids.begin(), kids.end(), card) == kids.end())
@@ -443,9 +446,10 @@ GutterViewController::dequeueNoteCard(JQHighlightToken token, const std::shared_
 std::shared_ptr<AskwynGutterItemViewController> GutterViewController::dequeueStudyQuestionCard(
     JQAskwynEnrichmentToken token, CGFloat y)
 {
-  for (const auto& card : askewynVCCache_) {
-    if (card->inUse)
+  for (const auto& cached : askewynVCCache_) {
+    if (cached->inUse)
       continue;
+    const auto card = cached;
     card->inUse = true;
     const auto& kids = children();
     if (std::find(kids.begin(), kids.end(), card) == kids.end())

@@ -53,6 +53,35 @@ void GutterViewController::reloadPointsOfInterest(
   cachedNotePoi_ = notes;
   cachedAskwynPoi_ = askwynPois;
   cachedPageBoundaries_ = pageBoundaries;
+  // A layout may scroll the page (a card scrolled into view), and a page that moves into
+  // other content reports at once: that report is laid out once the running one ends,
+  // never in the middle of it.
+  if (layingOut_) {
+    cachedNoteCollection_ = noteCollection;
+    cachedAskwynCollection_ = askwynCollection;
+    reloadPending_ = true;
+    return;
+  }
+  layingOut_ = true;
+  layoutReport(notes, noteCollection, askwynPois, askwynCollection, pageBoundaries);
+  for (int again = 0; reloadPending_ && again < 4; ++again) {
+    reloadPending_ = false;
+    // Copies: a report may come again while these are laid out.
+    const auto latestNotes = cachedNotePoi_;
+    const auto latestAskwyn = cachedAskwynPoi_;
+    const auto latestPages = cachedPageBoundaries_;
+    layoutReport(latestNotes, cachedNoteCollection_, latestAskwyn, cachedAskwynCollection_, latestPages);
+  }
+  reloadPending_ = false;
+  layingOut_ = false;
+}
+
+void GutterViewController::layoutReport(const std::vector<JQContentPoiNote>& notes,
+                                        const std::shared_ptr<JQHighlightCollection>& noteCollection,
+                                        const std::vector<JQContentPoiAskwyn>& askwynPois,
+                                        const std::shared_ptr<const JQAskwynEnrichmentCollection>& askwynCollection,
+                                        const std::vector<JQContentPoiPageBoundary>& pageBoundaries)
+{
   if (!highlightToEdit_) {
     layoutButtons(notes, noteCollection, askwynPois, askwynCollection, pageBoundaries);
     return;
@@ -113,6 +142,13 @@ void GutterViewController::layoutButtons(const std::vector<JQContentPoiNote>& no
   }
   for (const auto& [staleKey, unused] : stale)
     removeButton(staleKey);
+  // Notes come before study-question sets in the list: each page places its items in
+  // the order of their lines, or a set pushed below one note would land below the next.
+  for (auto& [pageIndex, keys] : buttonPageGroups_)
+    std::stable_sort(keys.begin(), keys.end(), [this](const ButtonMapKey& a, const ButtonMapKey& b) {
+      const auto first = buttonMap_.find(a), second = buttonMap_.find(b);
+      return first != buttonMap_.end() && second != buttonMap_.end() && anchorY(first->second.poi) < anchorY(second->second.poi);
+    });
   layoutPages(pageBoundaries);
   NSAnimationContext::endGrouping();
   if (savedContentScroll_)
@@ -170,7 +206,9 @@ void GutterViewController::layoutPageByPage()
       continue;
     auto& separator = found->second;
     const CGFloat top = separator.poi.yLocation + extra;
-    const CGFloat growth = placeItems(keys, true, top, separator.gutterHeight);
+    // A page at the foot of the view keeps its items clear of a bar over that foot.
+    const CGFloat covered = separator.poi.bottomPage ? coveredBottom_ : 0;
+    const CGFloat growth = placeItems(keys, true, top, separator.gutterHeight - covered);
     if (separator.line) {
       NSRect frame = separator.line->frame();
       frame.origin.y = top;
@@ -192,7 +230,7 @@ void GutterViewController::layoutSingleColumn()
   std::vector<ButtonMapKey> keys;
   for (const auto& [pageIndex, group] : buttonPageGroups_)
     keys.insert(keys.end(), group.begin(), group.end());
-  const CGFloat growth = placeItems(keys, false, 0, nativeContentHeight_);
+  const CGFloat growth = placeItems(keys, false, 0, nativeContentHeight_ - coveredBottom_);
   adjustedContentHeight_ = nativeContentHeight_ + growth;
   setGutterHeight(adjustedContentHeight_);
   if (gutterConnection_)

@@ -43,11 +43,13 @@
 #include "platform/lexivane/viewer/JQContentPointOfInterestSet.h"
 #include "platform/lexivane/viewer/ViewerBookViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr CGFloat scrollTop = 56;
+// The band of the disclosure button, under which the help card starts.
+constexpr CGFloat bandHeight = 56;
 
 const char* const ordinaryNullText =
     "See your comments inline with the text! Start by selecting text on the page and adding a note.";
@@ -101,16 +103,17 @@ std::int32_t GutterViewController::page(const ContentPoi& poi)
   return 0;
 }
 
-// The margin's scene: a scroll view over the whole column below the disclosure band,
-// the help card floating at its top (or its round button while collapsed), and the
-// null text centred over it.
+// The margin's scene: a scroll view over the whole column, level with the page beside
+// it so that a margin y is a page y, the disclosure button floating over its top band,
+// the help card below that band (or its round button while collapsed), and the null
+// text centred over it.
 void GutterViewController::loadView()
 {
   theView_ = make<BasicView>(NSRect{0, 0, 434, 600});
   const auto& root = theView_;
-  auto scroll = make<NSScrollView>(NSRect{0, 0, 434, 600 - scrollTop});
+  auto scroll = make<NSScrollView>(NSRect{0, 0, 434, 600});
   scroll->setTranslatesAutoresizingMaskIntoConstraints(false);
-  auto document = make<FlippedBasicView>(NSRect{0, 0, 434, 600 - scrollTop});
+  auto document = make<FlippedBasicView>(NSRect{0, 0, 434, 600});
   scroll->setDocumentView(document);
   root->addSubview(scroll);
   auto label = NSTextField::labelWithString("");
@@ -138,11 +141,12 @@ void GutterViewController::loadView()
   auto trailing = root->trailingAnchor().constraintEqualTo(label->trailingAnchor());
   auto disclosureTrailing = disclosure->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -24);
   auto cardHeight = card->heightAnchor().constraintEqualToConstant(100);
+  auto scrollBottom = scroll->bottomAnchor().constraintEqualTo(root->bottomAnchor(), -coveredBottom_);
   NSLayoutConstraint::activate({
       scroll->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
       scroll->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      scroll->topAnchor().constraintEqualTo(root->topAnchor(), scrollTop),
-      scroll->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+      scroll->topAnchor().constraintEqualTo(root->topAnchor()),
+      scrollBottom,
       leading,
       trailing,
       label->centerYAnchor().constraintEqualTo(root->centerYAnchor()),
@@ -156,10 +160,10 @@ void GutterViewController::loadView()
       fake->heightAnchor().constraintEqualToConstant(1),
       card->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 8),
       card->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -8),
-      card->topAnchor().constraintEqualTo(root->topAnchor(), scrollTop),
+      card->topAnchor().constraintEqualTo(root->topAnchor(), bandHeight),
       cardHeight,
       round->leadingAnchor().constraintEqualTo(root->leadingAnchor(), buttonLeading - 2),
-      round->topAnchor().constraintEqualTo(root->topAnchor(), scrollTop),
+      round->topAnchor().constraintEqualTo(root->topAnchor(), bandHeight),
       round->widthAnchor().constraintEqualToConstant(40),
       round->heightAnchor().constraintEqualToConstant(40),
   });
@@ -176,6 +180,7 @@ void GutterViewController::loadView()
   cardButton_ = round;
   cardView_ = card;
   cardViewHeightConstraint_ = cardHeight;
+  scrollBottomConstraint_ = scrollBottom;
   setView(root);
 }
 
@@ -412,6 +417,23 @@ void GutterViewController::setStudyQuestionCoordinator(const std::shared_ptr<Ask
 {
   askwynCoordinatorDelegate_ = coordinator;
   showAskwyn_ = coordinator ? coordinator->isNudgeForEachQuestionOn() : false;
+}
+
+void GutterViewController::setCoveredBottom(CGFloat height)
+{
+  height = std::isfinite(height) ? std::max<CGFloat>(0, height) : 0;
+  if (height == coveredBottom_)
+    return;
+  coveredBottom_ = height;
+  if (!isViewLoaded())
+    return;
+  // Only the column's height changes: a scroll this pulls back at the column's end is the
+  // margin's own, never sent to the page, and the margin then shows what the page shows.
+  ignoreScroll_ = true;
+  scrollBottomConstraint()->setConstant(-height);
+  view()->layoutSubtreeIfNeeded();
+  ignoreScroll_ = false;
+  layoutPages(std::nullopt);
 }
 
 void GutterViewController::setShowsStudyQuestions(bool show)

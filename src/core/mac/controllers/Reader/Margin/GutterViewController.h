@@ -174,6 +174,10 @@ public:
   virtual void setStudyQuestionCoordinator(const std::shared_ptr<AskwynCoordinator>& coordinator);
   virtual void observePointsOfInterest(const std::shared_ptr<JQContentPointOfInterestSet>& set);
   virtual void setShowsStudyQuestions(bool show);
+  // The height of a bar laid over the foot of the reader (the study-question nudge), 0
+  // when none: the column ends above it and no card is placed under it.
+  void setCoveredBottom(CGFloat height);
+  CGFloat coveredBottom() const { return coveredBottom_; }
   virtual void focusNoteButton(const std::shared_ptr<HighlightItem>& item);
   virtual std::shared_ptr<NSImage> studyQuestionIcon(const JQContentPoiAskwyn& poi);
 
@@ -197,6 +201,7 @@ public:
   std::shared_ptr<BasicButton> cardButton() const { return cardButton_.get(); }
   std::shared_ptr<BasicView> cardView() const { return cardView_.get(); }
   std::shared_ptr<NSLayoutConstraint> cardViewHeightConstraint() const { return cardViewHeightConstraint_.get(); }
+  std::shared_ptr<NSLayoutConstraint> scrollBottomConstraint() const { return scrollBottomConstraint_.get(); }
   std::shared_ptr<NSViewController> cardVC() const { return cardVC_.lock(); }
 
   // State, read by tests and the reader.
@@ -244,6 +249,10 @@ private:
   void updateNullLabel();
   void setNullText(const std::string& text);
   std::shared_ptr<NSImage> cardButtonImage() const;
+  void layoutReport(const std::vector<JQContentPoiNote>& notes, const std::shared_ptr<JQHighlightCollection>& noteCollection,
+                    const std::vector<JQContentPoiAskwyn>& askwynPois,
+                    const std::shared_ptr<const JQAskwynEnrichmentCollection>& askwynCollection,
+                    const std::vector<JQContentPoiPageBoundary>& pageBoundaries);
   void refreshButton(const std::shared_ptr<BasicButton>& button, const std::shared_ptr<GutterCardsViewController>& card,
                      const ContentPoi& poi);
   std::optional<std::pair<std::string, bool>> editedNoteText(const ContentPoi& poi) const;
@@ -270,6 +279,7 @@ private:
   weak<BasicButton> cardButton_;
   weak<BasicView> cardView_;
   weak<NSLayoutConstraint> cardViewHeightConstraint_;
+  weak<NSLayoutConstraint> scrollBottomConstraint_;
   std::weak_ptr<NSViewController> cardVC_;
   std::weak_ptr<BookViewModel> bookViewModel_;
   std::weak_ptr<BookPanelsCoordinator> bookPanelsCoordinator_;
@@ -288,6 +298,9 @@ private:
   std::shared_ptr<JQObserverConnection> poiObserver_;
   CGFloat nativeContentHeight_ = 0;
   CGFloat adjustedContentHeight_ = 0;
+  CGFloat coveredBottom_ = 0;
+  bool layingOut_ = false;
+  bool reloadPending_ = false;
   std::optional<NotificationCenter::Token> boundsChangedObserver_;
   std::optional<NotificationCenter::Token> liveScrollObserver_;
   bool ignoreScroll_ = false;

@@ -20,7 +20,9 @@
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/lexivane/study/JQAskwynEnrichmentCollection.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -134,6 +136,41 @@ TEST_F(MarginTest, ANoteFromASelectionOpensInEditModeAndEscapeDeletesTheNewHighl
   card->noteEditTextView()->cancelOperation({});
   EXPECT_EQ(highlighters->deleted, std::vector<std::string>{"9"}) << "deleted at once, without asking";
   EXPECT_FALSE(margin->highlightToEdit());
+}
+
+// The card of a note being written scrolls into view, which scrolls the page, and a page
+// that moves into other content reports again at once: that report is laid out after the
+// running layout, with one button and card per note and none left behind.
+TEST_F(MarginTest, AReportThatTheMarginsOwnScrollBringsIsLaidOutAfterTheRunningLayout)
+{
+  report({{7, 120, "First"}, {8, 300, "Second"}, {9, 0, ""}});
+  expand();
+  report({{9, 0, ""}}); // the page moved on: both cards go back to the pool
+  const std::vector<Note> later{{10, 900, "Later"}, {11, 1400, "Latest"}, {9, 0, ""}};
+  points->scrolledTo = [&](double) {
+    collection = collectionOf(later);
+    points->callback->reloaded(pointsOf(later), collection, {}, nullptr, {});
+  };
+  const auto item = std::make_shared<HighlightItem>(JQHighlightToken(9), book->book(), collection);
+  margin->editHighlightNote(item, true, 1200);
+  ASSERT_FALSE(points->scrollPositions.empty()) << "the card scrolled into view";
+  EXPECT_FALSE(points->scrolledTo) << "the page reported again";
+  std::set<std::int32_t> ids;
+  for (const auto& [itemKey, entry] : margin->buttonMap())
+    ids.insert(itemKey.id);
+  EXPECT_EQ(ids, (std::set<std::int32_t>{9, 10, 11})) << "the later report's notes and the one being written";
+  std::size_t buttons = 0, cards = 0;
+  for (const auto& view : margin->gutter()->subviews()) {
+    buttons += std::dynamic_pointer_cast<BasicButton>(view) ? 1 : 0;
+    cards += std::any_of(margin->noteVCCache().begin(), margin->noteVCCache().end(),
+                         [&](const auto& card) { return card->isViewLoaded() && card->view() == view; });
+  }
+  EXPECT_EQ(buttons, 3u) << "no button left behind";
+  EXPECT_EQ(cards, 3u) << "no card left behind";
+  EXPECT_EQ(std::count_if(margin->noteVCCache().begin(), margin->noteVCCache().end(),
+                          [](const auto& card) { return card->inUse; }),
+            3);
+  EXPECT_TRUE(cardOf(9)->inEditMode());
 }
 
 TEST_F(MarginTest, CollapsingWhileTypingSavesTheNoteInsteadOfLosingIt)
@@ -251,6 +288,30 @@ TEST_F(MarginTest, StudyQuestionButtonsOfAScriptedCoordinator)
   margin->setShowsStudyQuestions(false);
   EXPECT_EQ(margin->buttonMap().size(), 1u) << "hidden study questions lose their buttons";
   EXPECT_EQ(questions->gutterTokens().size(), 2u) << "the coordinator still hears of every set";
+}
+
+// Notes and study-question sets stand in the order of their lines: a set pushed down by
+// the note above it stays above the note below it, collapsed and expanded.
+TEST_F(MarginTest, NotesAndStudyQuestionSetsStandInTheOrderOfTheirLines)
+{
+  const auto questions = std::make_shared<ScriptedCoordinator>();
+  margin->setStudyQuestionCoordinator(questions);
+  const std::vector<Note> notes{{7, 100, "Above"}, {8, 146, "Below"}};
+  collection = collectionOf(notes);
+  points->callback->heightChanged(2000);
+  // The set's button belongs 20 points above the foot of its passage: at 120.
+  points->callback->reloaded(pointsOf(notes), collection, {JQContentPoiAskwyn(140, {41}, 1, 0, 3)}, nullptr, {});
+  const auto set = margin->buttonMap().find({41, GutterViewController::PoiType::askwyn});
+  ASSERT_NE(set, margin->buttonMap().end());
+  const auto setY = [&] { return set->second.button->frame().minY(); };
+  EXPECT_EQ(buttonY(7), 100);
+  EXPECT_EQ(setY(), 146) << "below the note above it";
+  EXPECT_EQ(buttonY(8), 192) << "the note below follows the set";
+  expand();
+  EXPECT_LT(buttonY(7), setY());
+  EXPECT_LT(setY(), buttonY(8));
+  EXPECT_GE(setY(), cardOf(7)->view()->frame().maxY()) << "clear of the card above";
+  EXPECT_GE(buttonY(8), set->second.cardVC->view()->frame().maxY());
 }
 
 struct IconCase {

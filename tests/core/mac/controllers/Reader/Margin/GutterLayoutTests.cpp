@@ -68,7 +68,7 @@ TEST_F(MarginTest, ItemsNeverOverlap)
   report({{7, 120, "First"}, {8, 120, "Second"}});
   EXPECT_EQ(buttonY(8) - buttonOf(7)->frame().maxY(), 10);
   // One that would overlap two placed items lands below both.
-  report({{7, 120, "First"}, {8, 160, "Second"}, {9, 130, "Third"}});
+  report({{7, 120, "First"}, {8, 160, "Second"}, {9, 160, "Third"}});
   EXPECT_EQ(buttonY(8), 166);
   EXPECT_EQ(buttonY(9), 212);
   // Expanded, cards count too: the next item keeps clear of the card above.
@@ -320,3 +320,65 @@ TEST_F(MarginTest, AReportAfterTheMarginIsGoneIsIgnored)
 }
 
 } // namespace
+
+// A bar over the foot of the reader hides the foot of the margin's column too: the column
+// ends above it, and cards that would stand under it are pulled up into free room on
+// their page or, without room, make the page taller so that it scrolls them clear.
+TEST_F(MarginTest, ABarOverTheFootKeepsTheCardsAboveIt)
+{
+  const std::vector<Note> notes{{7, 100, "High"}, {8, 650, "Low"}};
+  const std::vector<JQContentPoiPageBoundary> page{{0, 0, 700, true}};
+  report(notes, page, 700);
+  const CGFloat column = margin->scrollView()->documentVisibleRect().height();
+  EXPECT_EQ(buttonY(8), 650) << "no bar: the note stands at its line";
+  EXPECT_EQ(points->scrollHeights.back(), 700);
+
+  margin->setCoveredBottom(64);
+  EXPECT_EQ(margin->scrollView()->documentVisibleRect().height(), column - 64) << "the column ends above the bar";
+  EXPECT_EQ(buttonY(7), 100);
+  EXPECT_EQ(buttonY(8), 595) << "pulled up into the free room above it, clear of the bar";
+  EXPECT_EQ(points->scrollHeights.back(), 700);
+  report(notes, page, 700);
+  EXPECT_EQ(buttonY(8), 595) << "and so at the next report";
+
+  // No free room: the page grows by what the bar would hide, in one column as on a page.
+  report({{7, 650, "Low"}}, {}, 700);
+  EXPECT_EQ(buttonY(7), 650);
+  EXPECT_EQ(points->scrollHeights.back(), 700 + 650 + 36 + 5 - (700 - 64));
+
+  margin->setCoveredBottom(0);
+  EXPECT_EQ(margin->scrollView()->documentVisibleRect().height(), column);
+  EXPECT_EQ(points->scrollHeights.back(), 700) << "the bar gone, the page needs no room of its own";
+}
+
+// The bar coming and going changes only the column's height: the page beside it stays
+// where the reader left it, also scrolled to its end, where the taller column would
+// otherwise pull the margin's scroll back.
+TEST_F(MarginTest, TheBarComingAndGoingNeverScrollsThePage)
+{
+  report({{7, 100, "High"}, {8, 1800, "Low"}}, {{0, 0, 2000, true}}, 2000);
+  points->callback->scrolled(2000);
+  const auto end = margin->clipView()->bounds().minY();
+  ASSERT_GT(end, 1000) << "the margin scrolled to its end with the page";
+  for (const CGFloat bar : {64.0, 0.0, 64.0, 0.0}) {
+    points->scrollPositions.clear();
+    margin->setCoveredBottom(bar);
+    EXPECT_EQ(points->scrollPositions, std::vector<double>{}) << "with a bar of " << bar;
+  }
+}
+
+// A margin y is a page y: the margin's column scrolls level with the page beside it, so a
+// note's button stands as far below the margin's top as its line below the page's top,
+// also with the disclosure button floating over the column's top band.
+TEST_F(MarginTest, AButtonStandsAsFarBelowTheMarginsTopAsItsLineBelowThePagesTop)
+{
+  for (const CGFloat y : {12.0, 120.0, 400.0}) {
+    report({{7, y, "First"}});
+    const auto button = buttonOf(7);
+    ASSERT_TRUE(button);
+    const auto& root = margin->view();
+    const NSRect inRoot = root->convertFrom(button->bounds(), button.get());
+    const CGFloat fromTop = root->isFlipped() ? inRoot.minY() : root->bounds().height() - inRoot.maxY();
+    EXPECT_EQ(fromTop, y);
+  }
+}

@@ -27,10 +27,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The pixels of an image, its top row first.
@@ -53,9 +55,16 @@ public:
   void setAskwynEnrichmentCollection(const std::shared_ptr<const JQAskwynEnrichmentCollection>&) override {}
   void setAskwynEnrichmentStatusCollection(const std::shared_ptr<JQAskwynEnrichmentStatusCollection>&) override {}
   void setScrollHeight(double height) override { scrollHeights.push_back(height); }
-  void setScrollPos(double y) override { scrollPositions.push_back(y); }
+  void setScrollPos(double y) override
+  {
+    scrollPositions.push_back(y);
+    if (scrolledTo)
+      std::exchange(scrolledTo, nullptr)(y);
+  }
 
   std::shared_ptr<JQCallbackForContentPointsOfInterest> callback;
+  // Once: what the page reports, at once, when the margin scrolls it.
+  std::function<void(double)> scrolledTo;
   std::vector<double> scrollHeights;
   std::vector<double> scrollPositions;
 };

@@ -6,6 +6,8 @@
 #include "WindowAndTabManager/OpenReader.h"
 
 #include "core/mac/controllers/Reader/ContextMenuViewController.h"
+#include "core/mac/controllers/Reader/Margin/GutterTextViewController.h"
+#include "core/mac/controllers/Reader/Margin/GutterViewController.h"
 #include "core/mac/coordinators/Reader/ContextMenuCoordinator.h"
 #include "core/mac/controllers/Reader/Book/BasicSplitView.h"
 #include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
@@ -282,6 +284,9 @@ TEST(ContextMenuRun, AddNoteHighlightsASelectionForItsNoteAndOpensTheMarginForAH
   const auto active = app.menuCoordinator()->activeHighlighter();
   ASSERT_TRUE(active);
   RecordingAnalyticsSDK::shared().reset();
+  const auto selected = app.menu()->range();
+  ASSERT_TRUE(selected);
+  const NSRect asked = app.onPage(*selected);
   app.click(*app.menu()->addViewNoteButton());
   ApplicationRun::advance(0.5);
   EXPECT_FALSE(app.menuWindow()->isVisible());
@@ -291,8 +296,29 @@ TEST(ContextMenuRun, AddNoteHighlightsASelectionForItsNoteAndOpensTheMarginForAH
   // its new width.
   ApplicationRun::advance(1);
   ASSERT_TRUE(app.coordinator->bookPanelsCoordinator->splitviewVC()->splitView()->gutterVisible());
-  // The selection was highlighted with the active highlighter.
-  ViewerTestHooks::click(*app.viewer, {200, 150});
+  // The selection was highlighted with the active highlighter, where the page, narrower
+  // beside the open margin, now shows it.
+  const NSRect made = app.onPage(*selected);
+  ASSERT_GT(made.width(), 0) << "the new highlight is on the page";
+  {
+    // The note being written stands level with the passage where Add Note was asked for:
+    // its button's top at the selection's top, in the window.
+    const auto margin = app.coordinator->bookPanelsCoordinator->gutterViewController();
+    std::shared_ptr<BasicButton> button;
+    for (const auto& [key, entry] : margin->buttonMap())
+      if (const auto card = std::dynamic_pointer_cast<GutterTextViewController>(entry.cardVC); card && card->inEditMode())
+        button = entry.button;
+    ASSERT_TRUE(button) << "the new note's card is open";
+    const NSRect buttonInWindow = button->convertTo(button->bounds(), nullptr);
+    // The page's rectangles count down from its top.
+    const auto page = app.viewer->view();
+    NSRect counted = asked;
+    if (!page->isFlipped())
+      counted.origin.y = page->bounds().height() - asked.maxY();
+    const NSRect madeInWindow = page->convertTo(counted, nullptr);
+    EXPECT_NEAR(buttonInWindow.maxY(), madeInWindow.maxY(), 8) << "the new note's button beside its passage";
+  }
+  ViewerTestHooks::click(*app.viewer, {made.midX(), made.midY()});
   ApplicationRun::advance(NSEvent::doubleClickInterval() + 0.1);
   ASSERT_TRUE(app.menuWindow() && app.menuWindow()->isVisible()) << "a highlight was made";
   ASSERT_NE(app.swatch(0), nullptr);

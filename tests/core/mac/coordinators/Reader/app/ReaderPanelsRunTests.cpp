@@ -377,8 +377,12 @@ TEST(ReaderPanelsRun, AHighlightMadeForANoteOpensItsNoteInTheMarginAndEveryHighl
   ASSERT_TRUE(reader.panels);
   RecordingAnalyticsSDK::shared().reset();
   const auto book = reader.viewer->book();
+  // A popup's target `top` points below the top of the page, in the page view's own
+  // coordinates.
   const auto place = [&](CGFloat top) {
-    return std::make_shared<JQPopupMenuLocation>(reader.viewer->view(), NSRect{40, top, 120, 14});
+    const auto view = reader.viewer->view();
+    const CGFloat y = view->isFlipped() ? top : view->bounds().height() - top - 14;
+    return std::make_shared<JQPopupMenuLocation>(view, NSRect{40, y, 120, 14});
   };
   // The book's highlights as the framework reports them once it has stored new ones.
   const auto collection = [&](std::vector<std::int32_t> ids) {

@@ -1,0 +1,221 @@
+"""The margin beside the page as a reader sees it: notes made on several passages, each
+note's button and card level with its passage and in the passages' order, as the page
+scrolls, as pages turn and as the text size changes, none hidden under the bar below."""
+
+import time
+
+import live
+from live import LiveTestCase, wait_until
+
+GUIDE_TITLE = "A Field Guide to Tidepools"
+GUIDE_ID = "9780000000019"
+NOTES = ("Margin check one", "Margin check two")
+# The highlighters' colours on the page: the active one that the new notes take, and
+# the shared one of the book's own note.
+GREEN = (161, 236, 128)
+BLUE = (128, 225, 253)
+# How far a note's button may stand from the top of its passage's highlight.
+LEVEL = 6
+# Passages far enough apart that their cards do not push each other down.
+APART = 100
+
+
+def near(pixel, colour, tolerance=6):
+    return all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
+
+
+class MarginCards(LiveTestCase):
+    def page_box(self):
+        """The page's text column: right of the contents, left of the margin."""
+        app = self.app
+        x, y, w, h = app.wait(role="panel", name="Book").extents()
+        contents = app.find(role="push button", name="More book options")
+        left = sum(contents.extents()[::2]) + 12 if contents else x
+        right = app.wait(role="panel", name="Margin notes Panel").extents()[0] - 4
+        return (left, y, right - left, h)
+
+    def bar_top(self):
+        """The top of the study-question bar over the page's foot, or the page's foot."""
+        toast = self.app.find(role="panel", name="Practice Questions toast")
+        x, y, w, h = self.page_box()
+        return toast.extents()[1] if toast is not None else y + h
+
+    def bands(self, colour=GREEN, image=None):
+        """The tops of the runs of rows in the page column that hold the colour, top to
+        bottom: one per highlighted passage line."""
+        image = (image or self.desktop.screenshot()).convert("RGB")
+        x, y, w, h = self.page_box()
+        pixels = image.load()
+        rows = [row for row in range(y, min(y + h, image.height))
+                if sum(1 for column in range(x, x + w, 2) if near(pixels[column, row], colour)) >= 8]
+        tops = []
+        for index, row in enumerate(rows):
+            if index == 0 or row - rows[index - 1] > 3:
+                tops.append(row)
+        return tops
+
+    def margin_items(self):
+        """The tops of the margin's buttons now shown."""
+        area = self.app.wait(role="panel", name="Margin notes Scroll Area").extents()
+        return [node.extents()[1] for node in self.app.find_all(role="push button")
+                if area[0] <= node.extents()[0] < area[0] + 60 and node.extents()[2] == 36]
+
+    def passages(self):
+        """Body lines of the page, clear of the highlights already there, of the margin's
+        other buttons and of the bar, far enough apart: (y, x) of a word on each."""
+        image = self.desktop.screenshot().convert("RGB")
+        x, y, w, h = self.page_box()
+        taken = self.margin_items()
+        marked = self.bands(GREEN, image) + self.bands(BLUE, image)
+        limit = self.bar_top() - 120
+        chosen = []
+        for top, bottom, left, right in live.text_lines(image, (x, y + 10, w, h - 20)):
+            # Below the page's top: a scroll of the page keeps the passage in view.
+            if not (10 <= bottom - top <= 30 and right - left > w * 0.4 and y + 200 < top < limit):
+                continue
+            if any(-APART < top - other < APART for other in taken) or (chosen and top - chosen[-1][0] < APART):
+                continue
+            if any(-APART < top - other < APART for other in marked):
+                continue  # a click near a highlight may take its menu, not a new one
+            middle = (top + bottom) // 2
+            # A word, not the space between two: the first inked column past a third.
+            column = next(c for c in range(left + (right - left) // 3, right) if sum(image.getpixel((c, middle))) < 240)
+            chosen.append((top, column, middle))
+        return chosen[:len(NOTES)] if len(chosen) >= len(NOTES) else None
+
+    def add_note(self, column, middle, text):
+        """A note on the word at the point, written in the margin's card and saved by its
+        button."""
+        app = self.app
+        # The margin settles after the last note (its card scrolls into view once more
+        # two seconds on): the page is still and no core busy.
+        self.settled()
+        app.assert_idle(seconds=2.5)
+        self.desktop.click(column, middle, count=2)
+        app.click_named("Add Note", role="push button")
+        save = app.wait(role="push button", name="Save")
+        sx, sy, sw, sh = app.settled_extents(save)
+        # The card being written stands at its passage too: its Save button tops the card.
+        top = min(self.bands(), key=lambda band: abs(band - (middle - 10)))
+        self.assertLessEqual(abs(sy - 4 - top), LEVEL + 4, "the note being written beside its passage")
+        # The editor has the keyboard once its card stands.
+        app.assert_idle(seconds=1.0)
+        self.desktop.type(text)
+        app.click(save)
+        app.wait(role="push button", name=text)
+        app.wait_gone(role="push button", name="Save")
+
+    def assert_level(self, what, at_least=len(NOTES)):
+        """Each shown note's button stands at the top of its passage's highlight, its card
+        beside it, in the passages' order, and none under the bar."""
+        app = self.app
+
+        seen = [None, None]
+
+        def level():
+            tops = self.bands()
+            buttons = [(node.extents(), node.name) for node in app.find_all(role="push button")
+                       if node.name in NOTES]
+            shown = sorted((extents, name) for extents, name in buttons if extents[1] < self.bar_top())
+            if len(shown) < at_least or len(tops) < len(shown):
+                return None
+            seen[:] = [tops, shown]
+            off = [min(abs(extents[1] - top) for top in tops) for extents, name in shown]
+            return shown if max(off) <= LEVEL else None
+
+        try:
+            shown = wait_until(level, "the notes' buttons level with their passages " + what, app=app)
+        except live.LiveFailure as failure:
+            raise live.LiveFailure("%s (passages at %s, buttons %s)" % (failure, *seen[:2])) from None
+        names = [name for extents, name in shown]
+        self.assertEqual(names, [name for name in NOTES if name in names], "in the passages' order " + what)
+        dates = sorted(node.extents()[1] for node in app.find_all(role="label", name="created date"))
+        bar = self.bar_top()
+        for (bx, by, bw, bh), name in shown:
+            card = [top for top in dates if 0 <= top - by <= 16]
+            self.assertTrue(card, "the card of %r beside its button %s (cards at %s)" % (name, what, dates))
+            self.assertLessEqual(card[0] + 40, bar, "the card of %r above the bar %s" % (name, what))
+
+    def settled(self):
+        """The page's picture once two looks a moment apart agree."""
+        def steady():
+            x, y, w, h = self.page_box()
+            first = self.desktop.screenshot()
+            time.sleep(0.3)
+            again = self.desktop.screenshot()
+            return again if not live.changed(first, again, (x, y, w, h)) else None
+        return wait_until(steady, "the page to settle", app=self.app)
+
+    def test_note_cards_stay_level_with_their_passages(self):
+        app = self.app
+        app.launch()
+        self.sign_in()
+        self.open_card(GUIDE_TITLE, GUIDE_ID)
+        self.close_feature_tips()
+        app.click_named("Part Three: Leaving It as You Found It", role="push button")
+        app.click_named("Margin notes toggle", role="push button")
+        wait_until(lambda: app.wait(role="panel", name="Margin notes Panel").extents()[2] > 300, "the margin expanded",
+                   app=app)
+        # The study questions' help card floats over the column's top: closed, as a
+        # reader does once it is read.
+        help_card = app.find(role="push button", name="Close Libravo Askwyn Help")
+        if help_card is not None:
+            app.click(help_card)
+            app.wait_gone(role="push button", name="Close Libravo Askwyn Help")
+        self.settled()
+        # A few pages on first: a note added after the page has moved on (the margin's
+        # own scroll then brings a report of other content while it lays out).
+        for _ in range(2):
+            app.click_named("Next Page", role="push button")
+            self.settled()
+        # A page with room for the passages, clear of the book's own note and questions.
+        for _ in range(6):
+            chosen = self.passages()
+            if chosen:
+                break
+            app.click_named("Next Page", role="push button")
+            self.settled()
+        self.assertTrue(chosen, "a page with room for the notes")
+        for (top, column, middle), text in zip(chosen, NOTES):
+            self.add_note(column, middle, text)
+        self.settled()
+        self.assert_level("once written")
+        self.picture("margin-notes")
+
+        # The page scrolled by the wheel: buttons and cards move with their passages.
+        x, y, w, h = self.page_box()
+        before = self.bands()
+        self.desktop.wheel(x + w // 2, y + h // 3, 2)
+        wait_until(lambda: self.bands() != before, "the page scrolled", app=app)
+        self.settled()
+        self.assert_level("after the page scrolled")
+        self.picture("margin-scrolled")
+
+        # A page on and back again.
+        app.click_named("Next Page", role="push button")
+        self.settled()
+        app.click_named("Previous Page", role="push button")
+        self.settled()
+        self.assert_level("after the pages turned")
+        self.picture("margin-pages-turned")
+
+        # A larger text: the passages move down the page, the cards with them.
+        before = self.bands()
+        app.click_named("Reader Preferences", role="push button")
+        window = app.wait(role="frame", name="Reader Preferences").parent()
+        size = app.wait(role="slider", name="Text Size", within=window)
+        start = size.value()
+        app.click_named("Increase text size", role="push button", within=window)
+        wait_until(lambda: size.value() > start, "a larger text size", app=app)
+        app.click_named("Close", role="push button", within=window)
+        app.wait_gone(role="frame", name="Reader Preferences")
+        wait_until(lambda: self.bands() != before, "the page laid out in the larger text", app=app)
+        self.settled()
+        self.assert_level("after the text grew", at_least=1)  # the lower passage may now be below the page
+        self.picture("margin-larger-text")
+        app.assert_idle()
+        self.quit()
+
+
+if __name__ == "__main__":
+    live.main()

@@ -62,13 +62,10 @@ inline ScreenReaderRun readAsScreenReader(const VirtualDisplay& display, const c
   for (const QString& key : environment.keys())
     merged.insert(key, environment.value(key));
 #if defined(__SANITIZE_ADDRESS__)
-  // The leak checker matches the libraries whose leaks at exit are suppressed only when it
-  // can walk an allocation's stack through code built without frame pointers.
   // The web engine frees some of its own objects with a smaller sized delete when a
   // page goes.
   const QString sanitizer = merged.value("ASAN_OPTIONS");
-  merged.insert("ASAN_OPTIONS", (sanitizer.isEmpty() ? QString() : sanitizer + ":") +
-                                    "fast_unwind_on_malloc=0:new_delete_type_mismatch=0");
+  merged.insert("ASAN_OPTIONS", (sanitizer.isEmpty() ? QString() : sanitizer + ":") + "new_delete_type_mismatch=0");
 #endif
   merged.insert("SCREEN_READER_SLOWDOWN", QString::number(slowdown));
   merged.remove("DBUS_SESSION_BUS_ADDRESS");

@@ -31,8 +31,11 @@ from PIL import Image, ImageChops
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
 
+# A sanitized build runs several times slower (its build says how many): every limit
+# on the application grows by that factor.
+SLOWDOWN = float(os.environ.get("LIVE_SLOWDOWN", "1"))
 # Generous for a debug build on two busy cores; a step normally takes a fraction.
-STEP_SECONDS = float(os.environ.get("LIVE_STEP_SECONDS", "30"))
+STEP_SECONDS = float(os.environ.get("LIVE_STEP_SECONDS", "30")) * SLOWDOWN
 POLL_SECONDS = 0.05
 SCREEN = (1600, 1000)
 
@@ -390,7 +393,7 @@ def atspi():
         gi.require_version("Atspi", "2.0")
         from gi.repository import Atspi
         # A call that the application does not answer in this time is a hang.
-        Atspi.set_timeout(8000, 20000)
+        Atspi.set_timeout(int(8000 * SLOWDOWN), int(20000 * SLOWDOWN))
         _atspi = Atspi
     return _atspi
 
@@ -618,7 +621,7 @@ class Application:
         """Fails when the application keeps a core busy while nobody touches it (a
         loop that spins, windows that pass activation back and forth)."""
         # The window system settles first: repaints and deferred work of the last input.
-        time.sleep(0.5)
+        time.sleep(0.5 * SLOWDOWN)
         before = self.cpu_seconds()
         time.sleep(seconds)
         used = (self.cpu_seconds() - before) / seconds

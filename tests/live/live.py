@@ -625,7 +625,9 @@ class Application:
         before = self.cpu_seconds()
         time.sleep(seconds)
         used = (self.cpu_seconds() - before) / seconds
-        if used > most:
+        # A sanitized build draws a waiting animation at over half a core; a loop that
+        # spins still keeps the whole core.
+        if used > (most if SLOWDOWN == 1 else max(most, 0.85)):
             raise LiveFailure("the application keeps %.0f %% of a core busy while idle" % (used * 100))
 
     # -- windows

@@ -14,7 +14,8 @@ void expectCleanExit(const ScreenReaderRun& reading)
 {
   ASSERT_TRUE(reading.problem.empty()) << reading.problem;
   ASSERT_TRUE(reading.result["error"].isNull()) << reading.result["error"].toString().toStdString();
-  EXPECT_EQ(reading.result["exit"].toInt(-1), 0) << "no crash on the way out";
+  EXPECT_EQ(reading.result["exit"].toInt(-1), 0)
+      << "no crash on the way out\n" << QJsonDocument(reading.result["log"].toArray()).toJson().toStdString();
 }
 
 TEST(ApplicationWithAScreenReader, ExitsCleanlyWhenItsLastWindowIsClosed)

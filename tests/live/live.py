@@ -31,8 +31,11 @@ from PIL import Image, ImageChops
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
 
+# A sanitized build runs several times slower (its build says how many): every limit
+# on the application grows by that factor.
+SLOWDOWN = float(os.environ.get("LIVE_SLOWDOWN", "1"))
 # Generous for a debug build on two busy cores; a step normally takes a fraction.
-STEP_SECONDS = float(os.environ.get("LIVE_STEP_SECONDS", "30"))
+STEP_SECONDS = float(os.environ.get("LIVE_STEP_SECONDS", "30")) * SLOWDOWN
 POLL_SECONDS = 0.05
 SCREEN = (1600, 1000)
 
@@ -402,7 +405,7 @@ def atspi():
         gi.require_version("Atspi", "2.0")
         from gi.repository import Atspi
         # A call that the application does not answer in this time is a hang.
-        Atspi.set_timeout(8000, 20000)
+        Atspi.set_timeout(int(8000 * SLOWDOWN), int(20000 * SLOWDOWN))
         _atspi = Atspi
     return _atspi
 
@@ -757,8 +760,12 @@ class Application:
         first `quiet` seconds in which it used at most `most` of a core, fails when no
         such span comes within `seconds` (the repaints and deferred work of the last
         input come first)."""
+        # A sanitized build draws a waiting animation at over half a core; a loop that
+        # spins still keeps the whole core.
+        if SLOWDOWN != 1:
+            most = max(most, 0.85)
         samples = [(time.monotonic(), self.cpu_seconds())]
-        limit = samples[0][0] + seconds
+        limit = samples[0][0] + seconds * SLOWDOWN
         quietest = None
         while True:
             time.sleep(0.1)

@@ -51,9 +51,10 @@ class BookOptions(LiveTestCase):
         for tab, shown in (("Accessibility", dict(role="heading", name="Accessibility of this Book")),
                            ("Details", dict(role="label", name="Author(s)"))):
             app.click_named(tab, role="page tab", within=panel)
-            wait_until(lambda: app.find(role="page tab", name=tab, within=panel).has_state("selected"),
-                       "%s chosen (its states: %s)" % (tab, app.find(role="page tab", name=tab, within=panel).states()),
-                       app=app)
+            # The tab row is read again while its page loads: a look may find no tab.
+            wait_until(lambda: (lambda found: found and found.has_state("selected"))(
+                           app.find(role="page tab", name=tab, within=panel)),
+                       "%s chosen" % tab, app=app)
             app.wait(within=panel, **shown)
             self.picture("book-details-" + tab.lower())
         app.wait(role="label", name="Marta Lindgren; Owen Achebe", within=panel)

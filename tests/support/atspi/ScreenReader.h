@@ -6,6 +6,7 @@
 // tree and the events it heard as JSON. Every wait is bounded.
 #include "support/VirtualDisplay.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -62,13 +63,21 @@ inline ScreenReaderRun readAsScreenReader(const VirtualDisplay& display, const c
   for (const QString& key : environment.keys())
     merged.insert(key, environment.value(key));
 #if defined(__SANITIZE_ADDRESS__)
-  // The leak checker matches the libraries whose leaks at exit are suppressed only when it
-  // can walk an allocation's stack through code built without frame pointers.
   // The web engine frees some of its own objects with a smaller sized delete when a
   // page goes.
-  const QString sanitizer = merged.value("ASAN_OPTIONS");
-  merged.insert("ASAN_OPTIONS", (sanitizer.isEmpty() ? QString() : sanitizer + ":") +
-                                    "fast_unwind_on_malloc=0:new_delete_type_mismatch=0");
+  QString sanitizer = merged.value("ASAN_OPTIONS");
+  sanitizer += QString(sanitizer.isEmpty() ? "" : ":") + "new_delete_type_mismatch=0";
+  // The software GL driver keeps a little memory of its own to the end and is unloaded as
+  // the display closes, before the leak check, which then cannot name it: kept loaded, it
+  // is named and let by (lsan.supp). It comes before the sanitizer's runtime then.
+  for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib64/dri/swrast_dri.so"}) {
+    if (QFile::exists(driver)) {
+      merged.insert("LD_PRELOAD", driver);
+      sanitizer += ":verify_asan_link_order=0";
+      break;
+    }
+  }
+  merged.insert("ASAN_OPTIONS", sanitizer);
 #endif
   merged.insert("SCREEN_READER_SLOWDOWN", QString::number(slowdown));
   merged.remove("DBUS_SESSION_BUS_ADDRESS");

@@ -7,7 +7,7 @@ AT-SPI registry, then carries out the steps in order and prints one JSON object:
 
   {"steps": [...], "exit": code or null, "error": text or null, "warnings": [...]}
 
-and, after an error, "log": the last lines of the application's error output.
+and, after an error or a non-zero exit, "log": the last lines of the application's error output.
 
 where warnings are the lines of the application's error output that tell of
 accessibility faults (Qt's "Accessible invalid" and the like). Without --ready the
@@ -529,7 +529,7 @@ def main():
             app.process.kill()
             app.process.wait(GUARD_SECONDS)
         result["warnings"] = app.warnings()
-        if result["error"]:
+        if result["error"] or result["exit"]:
             result["log"] = app.error_lines()[-40:]  # what the application said last, to tell why
     json.dump(result, sys.stdout)
     sys.stdout.write("\n")

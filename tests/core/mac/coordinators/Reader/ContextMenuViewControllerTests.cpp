@@ -43,6 +43,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace context_menu_view_controller_tests {
+
 namespace {
 
 // The flashcards coordinator, writing down the text each deck choice hands it.
@@ -416,3 +419,5 @@ TEST(ContextMenuSearch, TheEncyclopediaAddressCarriesTheTextAsOneFullyEncodedQue
 }
 
 } // namespace
+
+}  // namespace context_menu_view_controller_tests

@@ -36,6 +36,9 @@
 
 #include <algorithm>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace library_search_run_tests {
+
 using namespace librarysearch;
 
 namespace {
@@ -329,3 +332,5 @@ TEST(LibrarySearchRun, TheDeveloperSwitchShowsTheDeclarativePage)
   EXPECT_EQ(Robin::top()->currentSubViewController, Robin::search()->searchViewHost()) << "the host keeps its page";
   robin.harness.quit();
 }
+
+}  // namespace library_search_run_tests

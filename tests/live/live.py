@@ -1007,6 +1007,20 @@ def changed(before, after, box):
     return ImageChops.difference(before.crop(region), after.crop(region)).getbbox() is not None
 
 
+def title_row_gaps(app, container):
+    """(title, row height less title height) for each row of container that is a button
+    named by its one title: what a row adds around its title, to tell a row sized for
+    two lines from one whose title wraps to one."""
+    gaps = []
+    for title in app.find_all(role="filler", within=container):
+        row = title.parent()
+        while row is not None and row.role != "push button":
+            row = row.parent()
+        if title.name and row is not None and row.name == title.name:
+            gaps.append((title.name, row.extents()[3] - title.extents()[3]))
+    return gaps
+
+
 def main():
     unittest.main(module="__main__", verbosity=2)
 

@@ -240,6 +240,11 @@ class ScreenPictures(LiveTestCase):
             desktop.type("tide")
             desktop.key("Return")
         x, y, w, h = app.settled_extents(app.wait(**hit))
+        # "Chapter 1: The Rhythm of the Tide" fits its row on one line, a few pixels short of
+        # where it was measured to wrap: its row stood as tall as two lines.
+        results = app.wait(role="tree", within=app.wait(role="panel", name="Search Panel"))
+        self.assertEqual([g for g in live.title_row_gaps(app, results) if g[1] != 28], [],
+                         "chapter rows as tall as their titles and margins")
         box = (x, y, w, h)
         ink = TERM_INK[look]
         # Away from the row, it shows its plain look: the word in the brand colour.

@@ -98,7 +98,15 @@ class SearchAndKeys(LiveTestCase):
         # Return comes after it.
         self.stays_closed(term, 1.5)
         self.picture("results-" + term)
+        self.chapter_rows_fit()
         app.assert_idle()
+
+    def chapter_rows_fit(self):
+        """Each chapter row of the results is its title and the row's 28 px of margins."""
+        results = self.app.wait(role="tree", within=self.app.wait(role="panel", name="Search Panel"))
+        gaps = live.title_row_gaps(self.app, results)
+        self.assertTrue(gaps, "chapter rows with titles")
+        self.assertEqual([g for g in gaps if g[1] != 28], [], "chapter rows taller or shorter than their titles")
 
     def choose_hit_with_keys(self):
         """Tab into the results, at the first chapter; Down to its first hit, Down again to

@@ -546,6 +546,53 @@ TEST_F(ScrollingTableFixture, ANotedRowFollowsItsCellAndKeepsItsHeightWhileTheCe
   EXPECT_EQ(table->rowView(0, false)->frame().height(), 42) << "the made row follows";
 }
 
+// A cell that wraps its text at the width it is given measures its height when its frame
+// is set: an automatic row fits it at the width it is placed at, not at the one its owner
+// sized it to before handing it over.
+class WrappingCell : public CountingCell {
+public:
+  using CountingCell::CountingCell;
+  void setFrame(NSRect frame) override
+  {
+    CountingCell::setFrame(frame);
+    if (textHeight)
+      textHeight->setConstant(frame.width() < 250 ? 60 : 30);
+  }
+  std::shared_ptr<NSLayoutConstraint> textHeight;
+};
+
+TEST_F(ScrollingTableFixture, AnAutomaticRowFitsItsCellAtTheWidthItIsPlacedAt)
+{
+  table->register_([] { return make<WrappingCell>(); }, "cell");
+  table->setUsesAutomaticRowHeights(true);
+  rows->configure = [](CountingCell& counting, long) {
+    auto& cell = dynamic_cast<WrappingCell&>(counting);
+    if (!cell.textHeight) {
+      auto text = make<NSView>();
+      text->setTranslatesAutoresizingMaskIntoConstraints(false);
+      cell.addSubview(text);
+      NSLayoutConstraint::activate({text->topAnchor().constraintEqualTo(cell.topAnchor()),
+                                    text->bottomAnchor().constraintEqualTo(cell.bottomAnchor()),
+                                    text->leadingAnchor().constraintEqualTo(cell.leadingAnchor()),
+                                    text->trailingAnchor().constraintEqualTo(cell.trailingAnchor())});
+      cell.textHeight = text->heightAnchor().constraintEqualToConstant(60);
+      cell.textHeight->setActive(true);
+    }
+    cell.setFrame({0, 0, 200, 60}); // measured at a width of its owner's own
+  };
+  table->reloadData();
+  EXPECT_EQ(table->rect(0).height(), 32) << "two lines measured at 200 points, one at 298";
+  EXPECT_EQ(table->rect(1).minY(), 32);
+  EXPECT_EQ(table->view(0, 0, false)->frame().height(), 30);
+
+  for (const auto& [scrollWidth, rowHeight] : {std::pair{223.0, 62.0}, std::pair{303.0, 32.0}}) {
+    scrollView->setFrameSize({scrollWidth, 100});
+    SCOPED_TRACE(scrollWidth);
+    EXPECT_EQ(table->rect(0).height(), rowHeight) << "the table's new width";
+    EXPECT_EQ(table->view(0, 0, false)->frame().height(), rowHeight - 2);
+  }
+}
+
 // Fitted heights follow what the cells show after a reload and the table's width after
 // a resize; reused cells are configured again and the cells of rows gone leave.
 TEST_F(ScrollingTableFixture, AReloadRefitsReconfiguredRowsAndAResizeRefitsThem)

@@ -312,11 +312,20 @@ void NSTableView::fitHeight(long row, MadeRow& made)
   if (!made.cellView)
     return;
   const CGFloat width = std::max<CGFloat>(0, bounds().width() - intercellSpacing_.width);
-  CGFloat height = 0;
-  if (width > 0)
-    height = detail::LayoutEngine::fittingSize(*made.cellView, width).height;
-  if (height <= 0)
-    height = made.cellView->intrinsicContentSize().height;
+  const auto measure = [&] {
+    CGFloat fitting = width > 0 ? detail::LayoutEngine::fittingSize(*made.cellView, width).height : 0;
+    return fitting > 0 ? fitting : made.cellView->intrinsicContentSize().height;
+  };
+  CGFloat height = measure();
+  // A cell that wraps its text measures it when its frame is set: one at another width
+  // than it will be placed at (sized by its owner, or before the table's width changed)
+  // is given that width, at the height it asks for there, and measured again.
+  const NSRect placed = cellFrame(row, {NSZeroPoint, {bounds().width(), height}});
+  if (height > 0 && width > 0 && made.cellView->frame().width() != placed.width()) {
+    made.cellView->setFrame(placed);
+    if (const CGFloat again = measure(); again > 0)
+      height = again;
+  }
   // A cell that measures nothing while its content changes keeps the height it had.
   if (height <= 0 && fitted_[std::size_t(row)])
     return;

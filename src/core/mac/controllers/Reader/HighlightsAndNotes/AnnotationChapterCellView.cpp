@@ -20,8 +20,11 @@ namespace {
 
 constexpr CGFloat chevronSize = 26;
 constexpr CGFloat chevronLeading = 6;
-constexpr CGFloat spaceBeforeTitle = 4;
+// The title is measured 10 points narrower than the space after the chevron: it starts
+// that far from it, and the row is sized at that same width.
+constexpr CGFloat spaceBeforeTitle = 10;
 constexpr CGFloat spaceAfterTitle = 8;
+constexpr CGFloat titleRoom = chevronLeading + chevronSize + spaceBeforeTitle + spaceAfterTitle;
 
 NSAttributedString titleString(const std::string& title)
 {
@@ -84,7 +87,7 @@ std::shared_ptr<AnnotationChapterCellView> AnnotationChapterCellView::makeWithVi
 
 std::pair<CGFloat, CGFloat> AnnotationChapterCellView::heights(const std::string& forTitle, CGFloat width)
 {
-  const CGFloat titleHeight = height(titleString(forTitle), width - 38, 2);
+  const CGFloat titleHeight = height(titleString(forTitle), width - titleRoom, 2);
   return {titleHeight, titleHeight + 25};
 }
 

@@ -22,6 +22,9 @@ constexpr CGFloat chevronSize = 26;
 constexpr CGFloat chevronLeading = 6;
 constexpr CGFloat resultsWidth = 74;
 constexpr CGFloat titleMargin = 14;
+// The title is measured 10 points narrower than the space after the chevron: it starts
+// that far from it, so that it wraps where it was measured to.
+constexpr CGFloat titleLeading = 10;
 
 } // namespace
 
@@ -54,7 +57,7 @@ void ContentMatchChapterCellView::placeViews(ContentMatchChapterCellView& cell)
       chevron->centerYAnchor().constraintEqualTo(title->centerYAnchor()),
       chevron->widthAnchor().constraintEqualToConstant(chevronSize),
       chevron->heightAnchor().constraintEqualToConstant(chevronSize),
-      title->leadingAnchor().constraintEqualTo(chevron->trailingAnchor(), 4),
+      title->leadingAnchor().constraintEqualTo(chevron->trailingAnchor(), titleLeading),
       title->topAnchor().constraintEqualTo(root->topAnchor(), titleMargin),
       bottomPin,
       titleHeight,

@@ -2,6 +2,7 @@
 #include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationChapterCellView.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/buttons/DisclosureButton.h"
+#include "core/mac/ui/text/NSAttributedStringMeasuring.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/HighlightListSection.h"
 #include "platform/appkit/controls/NSBox.h"
@@ -150,4 +151,22 @@ TEST_F(ChapterRow, SelectionDrawsABorderAndANarrowerRowMeasuresItsTitleAgain)
   EXPECT_EQ(cell->titleTextHeightConstraint()->constant(), wide);
   cell->setFrame({0, 0, 160, 80});
   EXPECT_GT(cell->titleTextHeightConstraint()->constant(), wide);
+}
+
+// The row is sized by the title's height, the title measured again once laid out, and
+// drawn in its field: all three at one width, so that no title is cut or floats in a gap.
+TEST_F(ChapterRow, TheTitleIsSizedMeasuredAndDrawnAtOneWidth)
+{
+  std::string text;
+  for (int i = 0; i < 12; ++i)
+    text += "word" + std::to_string(i) + " ";
+  for (std::size_t length = 20; length <= 60; ++length) {
+    const std::string title = text.substr(0, length);
+    configure(true, one, title);
+    const auto field = cell->titleTextField();
+    SCOPED_TRACE(title);
+    const CGFloat drawn = height(field->attributedStringValue(), field->frame().width(), 2);
+    EXPECT_EQ(AnnotationChapterCellView::heights(title, 300).first, drawn) << "the row's size";
+    EXPECT_EQ(cell->titleTextHeightConstraint()->constant(), drawn) << "the title's own measure";
+  }
 }

@@ -8,6 +8,7 @@
 #include "core/mac/ui/buttons/DisclosureButton.h"
 #include "core/mac/ui/buttons/SearchResultsFigureButton.h"
 #include "core/mac/ui/text/BasicTextField.h"
+#include "core/mac/ui/text/NSAttributedStringMeasuring.h"
 #include "core/mac/ui/text/StyledText.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/SearchHitViewModelProtocol.h"
@@ -287,4 +288,18 @@ TEST_F(ChapterRow, PressesReachOnlyTheLatestChapterAndTheTitleTakesTwoLinesAtMos
   EXPECT_EQ(take(), Calls{"resized four"});
   configure(words(200), true, "five");
   EXPECT_EQ(cell->titleTextHeightConstraint()->constant(), two) << "two lines at most";
+}
+
+// A chapter title is measured at the width its field is laid out at: one a few points
+// short of the measuring width drew on one line in a two-line row.
+TEST_F(ChapterRow, TheTitleIsMeasuredAtTheWidthItIsDrawnAt)
+{
+  const std::string text = words(30);
+  for (std::size_t length = 20; length <= 60; ++length) {
+    configure(text.substr(0, length), true, "row");
+    const auto field = cell->titleTextField();
+    SCOPED_TRACE(field->stringValue());
+    EXPECT_EQ(cell->titleTextHeightConstraint()->constant(),
+              height(field->attributedStringValue(), field->frame().width(), 2));
+  }
 }

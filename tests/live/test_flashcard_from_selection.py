@@ -40,16 +40,22 @@ class FlashcardFromSelection(LiveTestCase):
 
     def passage_line(self, above=False):
         """A line of plain text on the page: the one below the highlighted passage (or the
-        heading above it), found by the highlight's pixels."""
+        heading above it), found by the highlight's pixels once the page has drawn them
+        and two looks agree on where they stand."""
         app = self.app
         x, y, w, h = app.settled_extents(app.wait(role="panel", name="Book"))
         toc = app.wait(role="panel", name="Table of Contents Panel")
         left = toc.extents()[0] + toc.extents()[2] + 20
-        image = self.desktop.screenshot().convert("RGB")
-        rows = [row for row in range(y, y + h)
-                if sum(1 for column in range(left, left + 400, 4)
-                       if all(abs(a - b) <= 6 for a, b in zip(image.getpixel((column, row)), HIGHLIGHT))) >= 15]
-        self.assertTrue(rows, "the highlighted passage on the page")
+        looks = []
+
+        def drawn():
+            image = self.desktop.screenshot().convert("RGB")
+            rows = [row for row in range(y, y + h)
+                    if sum(1 for column in range(left, left + 400, 4)
+                           if all(abs(a - b) <= 6 for a, b in zip(image.getpixel((column, row)), HIGHLIGHT))) >= 15]
+            looks.append(rows)
+            return rows if rows and len(looks) > 1 and looks[-2] == rows else None
+        rows = wait_until(drawn, "the highlighted passage drawn on the page", app=app)
         # The highlight's last row, then the middle of the next line of text; or the
         # middle of the heading's line above its first row.
         return left, (rows[0] - 24 if above else rows[-1] + 14)

@@ -1,6 +1,8 @@
 """Popups as a person sees them over the reader, in one session: the reader's first tips
 inside the reader's window under the control they point at, the selection's menu set
-apart from the page by its edge in the light and the dark look."""
+apart from the page by its edge in the light and the dark look, the print range popup
+walked with the keyboard, whose Tab passes its labels by, and a library search row under
+the pointer whose texts stay readable on its hover ground in both looks."""
 
 import time
 
@@ -8,6 +10,7 @@ import live
 from live import LiveTestCase, wait_until
 
 BOOK = r"^Book card for A Field Guide"
+GUIDE = "A Field Guide to Tidepools"
 TIPS = {"the feature popover": (r"^Askwyn practice questions are enabled", "Askwyn"),
         "the nudge tooltip": (r"^Answer Askwyn questions", None)}
 # How far the arrow's tip may lie from its anchor's edge, as the accessibility tree
@@ -27,7 +30,7 @@ def inside(inner, outer):
 
 
 class PopupFrames(LiveTestCase):
-    def test_tips_and_menus_in_the_real_window(self):
+    def test_tips_menus_focus_and_hover_in_the_real_window(self):
         app = self.app
         app.launch()
         self.sign_in()
@@ -36,9 +39,13 @@ class PopupFrames(LiveTestCase):
         self.tips_inside_the_reader(reader)
         self.close_feature_tips()
         self.selection_menu_edged("light")
+        self.print_range_with_the_keyboard()
         app.assert_idle()
+        self.library_search_hover("light", first=True)
+        self.show_tab(GUIDE)
         self.switch_look("Dark")
         self.selection_menu_edged("dark")
+        self.library_search_hover("dark")
         self.quit()
 
     # -- the steps
@@ -121,6 +128,86 @@ class PopupFrames(LiveTestCase):
                                % (side, look, image.getpixel(edge), image.getpixel(within)))
         self.desktop.key("Escape")
         app.wait_gone(role="push button", name="Copy")
+
+    def print_range_with_the_keyboard(self):
+        """The print range opens with its first page field focused, not its instruction;
+        Tab walks its fields, steppers and button and never stops on a label."""
+        app = self.app
+        app.click_named("More Options", role="push button")
+        app.click_named("Print", role="push button")
+        window = app.wait(role="frame", name="Print").parent()
+        instruction = app.wait(role="label", pattern=r"^Enter Pages", within=window)
+        field = app.wait(role="text", name="From page", within=window)
+        wait_until(lambda: field.has_state("focused"), "the first page field focused", app=app)
+        self.picture("print-range-focus")
+        self.assertFalse(instruction.has_state("focused"), "the instruction is not focused")
+        stops = []
+        for _ in range(6):
+            self.desktop.key("Tab")
+            time.sleep(0.1)  # a key at a person's pace
+            focused = wait_until(lambda: self.focused_in(window), "something focused after Tab", app=app)
+            stops.append((focused.role, focused.name))
+        self.assertFalse([stop for stop in stops if stop[0] == "label"], "Tab stops on a label: %s" % stops)
+        for stop in (("text", "To page"), ("push button", "Print")):
+            self.assertIn(stop, stops, "Tab reaches %s %s" % stop)
+        self.desktop.key("Escape")
+        app.wait_gone(role="frame", name="Print")
+
+    def show_tab(self, name):
+        self.app.click_named(name, role="page tab")
+        wait_until(lambda: (lambda tab: tab and tab.has_state("selected"))(self.app.find(role="page tab", name=name)),
+                   "the tab " + name, app=self.app)
+
+    def library_search_hover(self, look, first=False):
+        """The library's search inside the books lists the guide; under the pointer its
+        row takes the hover ground, on which the author and the count of matches still
+        stand out."""
+        app, desktop = self.app, self.desktop
+        if first:
+            self.show_tab("My Library")
+            app.click_named("Search", role="push button")
+            app.click(app.wait(role="text", pattern=r"^Search by ISBN"))
+            desktop.type("tide")
+            app.click_named(role="push button", pattern=r"^View all content search results for")
+        else:
+            self.show_tab("Search")
+        # The row and its count are both buttons of that name; the count is the short one.
+        count = wait_until(lambda: next((node for node in app.find_all(role="push button", name="View all search results")
+                                         if 0 < node.extents()[2] < 400), None), "the count of matches", app=app)
+        author = app.wait(role="label", name="Marta Lindgren; Owen Achebe")
+        x, y, w, h = app.settled_extents(count)
+        ax, ay, aw, ah = app.settled_extents(author)
+        # Between the author and the count: the row's own ground.
+        spot = ((ax + aw + x) // 2, y + h // 2)
+        desktop.move(spot[0] - 400, ay - 120)
+        row = (ax, y - 20, x + w - ax, h + 40)
+
+        def settled():
+            # The results fade in as the tab shows them.
+            first = desktop.screenshot()
+            time.sleep(0.3)
+            again = desktop.screenshot()
+            return again if not live.changed(first, again, row) else None
+        plain = wait_until(settled, "the results shown", app=app).convert("RGB").getpixel(spot)
+        desktop.move(*spot)
+
+        def hovered():
+            image = desktop.screenshot().convert("RGB")
+            return image if image.getpixel(spot) != plain else None
+        image = wait_until(hovered, "the row's hover ground", app=app)
+        self.picture("library-search-hover-" + look)
+        ground = image.getpixel(spot)
+        # The count's words lie between its check mark and its chevron.
+        words = (x + int(w * 0.5), y, int(w * 0.35), h)
+        for what, (bx, by, bw, bh) in (("the count", words), ("the author", (ax, ay, aw, ah))):
+            farthest = max(sum(abs(a - b) for a, b in zip(p, ground))
+                           for p in image.crop((bx, by, bx + bw, by + bh)).getdata())
+            self.assertGreater(farthest, 150, "%s on the hover ground %s in the %s look" % (what, ground, look))
+        desktop.move(spot[0] - 400, ay - 120)
+
+    def focused_in(self, window):
+        found = [node for node in window.walk() if node.has_state("focused")]
+        return found[-1] if found else None
 
 
 if __name__ == "__main__":

@@ -22,6 +22,10 @@ class PrintPdf(LiveTestCase):
         self.open_demo_book(BOOK)
         # The page numbers are its page labels: the contents show them.
         app.wait(role="text", pattern=r"^Page 1$")
+        # Ctrl+P at once once the page shows, as a person presses it.
+        x, y, w, h = app.wait(role="panel", name="Book").extents()
+        page = (x + w // 4, y + 40, w // 2, h // 2)
+        wait_until(lambda: live.text_lines(self.desktop.screenshot(), page), "the first page drawn", app=app)
         self.desktop.key("ctrl+p")
         window = app.wait(role="frame", name="Print").parent()
         self.picture("print-range")

@@ -65,7 +65,8 @@ class ReaderModals(LiveTestCase):
         self.open_book()
         self.go_to_page_popup("3")
         self.reader_answers()
-        for step in (self.reader_preferences, self.bookmark_question, self.print_dialog, self.citations_and_links):
+        for step in (self.reader_preferences, self.book_menu_after_a_popup, self.bookmark_question,
+                     self.print_dialog, self.citations_and_links):
             step()
             self.reader_answers()
         self.quit()
@@ -89,6 +90,23 @@ class ReaderModals(LiveTestCase):
         app.click_named("OK", role="push button", within=window)
         app.wait_gone(role="frame", name="Go to Page...")
         self.wait_page(label)
+
+    def book_menu_after_a_popup(self):
+        """Right after a popup has closed the Book menu answers, and a menu left by Escape
+        leaves the keys with the reader: its items stay enabled and Ctrl+J opens Go to
+        Page... at once."""
+        app = self.app
+        for _ in range(2):
+            app.click_named("Book", role="menu item")
+            item = app.wait(role="menu item", pattern=r"^Go to Page")
+            self.assertIn("enabled", item.states(), "Go to Page... is enabled in the Book menu")
+            self.desktop.key("Escape")
+            app.wait_gone(role="menu item", pattern=r"^Go to Page")
+        self.desktop.key("ctrl+j")
+        window = self.popup("Go to Page...")
+        app.wait(role="text", name="Page Number", within=window)
+        self.desktop.key("Escape")
+        app.wait_gone(role="frame", name="Go to Page...")
 
     def reader_preferences(self):
         app = self.app

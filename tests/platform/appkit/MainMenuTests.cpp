@@ -10,6 +10,7 @@
 #include "platform/appkit/views/NSPanel.h"
 #include "platform/appkit/views/NSWindowTabGroup.h"
 #include "platform/appkit/views/detail/MenuBar.h"
+#include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/views/detail/TabFrame.h"
 #include "platform/foundation/MainScheduler.h"
 
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QEventLoop>
@@ -298,6 +300,29 @@ TEST(MainMenuBar, AMenuValidatesAsItOpensAndSendsTheChosenAction)
   ASSERT_NE(edit, nullptr);
   EXPECT_FALSE(edit->actions()[0]->isEnabled()) << "nothing in the chain answers copy:";
   VirtualScheduler::current().runUntilIdle();
+}
+
+TEST(MainMenuBar, AMenuLeftByEscapeLeavesTheKeysWithTheWindow)
+{
+  MainMenu menu;
+  auto window = makeTestWindow();
+  auto book = showWithBook(window);
+  QMenuBar* bar = window->host().menuBar();
+  ASSERT_NE(bar, nullptr);
+  // Qt sends focus events only to the widgets of an active, shown window.
+  window->host().show();
+  QApplication::setActiveWindow(&window->host());
+  book->widget().setFocus(Qt::OtherFocusReason);
+  QAction* file = bar->actions().front();
+  bar->setActiveAction(file); // the menu opens, as a click on its title opens it
+  ASSERT_TRUE(file->menu()->isVisible());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(file->menu(), &escape);
+  EXPECT_FALSE(file->menu()->isVisible());
+  EXPECT_NE(QApplication::focusWidget(), bar) << "the bar took the keys for itself";
+  EXPECT_TRUE(book->widget().hasFocus());
+  EXPECT_EQ(window->firstResponder(), book);
+  window->host().hide();
 }
 
 TEST(MainMenuBar, ATabGroupHasOneBarAboveItsTabs)

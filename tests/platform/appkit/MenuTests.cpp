@@ -3,6 +3,7 @@
 #include "platform/appkit/testing/MenuScripts.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSMenu.h"
+#include "platform/appkit/views/NSViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,45 @@ TEST_F(MenuFixture, ItemsAreValidatedByTheirTargetOrTheFirstAnswererOfTheChain)
   menu->item(std::string("Paste"))->setEnabled(true);
   menu->update();
   EXPECT_TRUE(menu->item(std::string("Paste"))->isEnabled());
+}
+
+// A window's content controller answers its menu while no view holds the keyboard: a
+// window just made key, a tab just selected, a panel gone with the view that held it.
+TEST(MenuOfAWindowWithoutAFocusedView, TheContentControllerAnswersAndValidates)
+{
+  class Content : public NSViewController {
+  public:
+    Content()
+    {
+      addAction("gotoPage:", [this](const std::any&) { ++performed; });
+    }
+    std::optional<bool> validateMenuItem(NSMenuItem&) override { return true; }
+    int performed = 0;
+  };
+  struct Case {
+    const char* name;
+    bool viaPanel; // the keyboard was in a panel that has left the window
+  };
+  for (const Case c : {Case{"just made key", false}, Case{"its panel closed", true}}) {
+    SCOPED_TRACE(c.name);
+    auto content = make<Content>();
+    auto window = makeTestWindow();
+    window->setContentViewController(content);
+    window->makeKeyAndOrderFront({});
+    if (c.viaPanel) {
+      auto panel = make<Answerer>("panel", std::vector<std::string>{});
+      window->contentView()->addSubview(panel);
+      ASSERT_TRUE(window->makeFirstResponder(panel));
+      panel->removeFromSuperview();
+    }
+    ASSERT_EQ(window->firstResponder(), window);
+    auto menu = make<NSMenu>("Book");
+    auto item = menu->addItem("Go to Page...", "gotoPage:", "j");
+    menu->update();
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(menu->performAction(item));
+    EXPECT_EQ(content->performed, 1);
+  }
 }
 
 TEST_F(MenuFixture, TheValidatorMayRetitleHideOrCheckAnItem)

@@ -120,6 +120,15 @@ TEST_F(LineEditInWindow, FocusLeavingForAWidgetOutsideTheViewHandsFirstResponder
   EXPECT_EQ(window->firstResponder(), window);
 }
 
+TEST_F(LineEditInWindow, FocusTakenByTheMenuBarAPopupOrAnotherWindowLeavesTheFirstResponder)
+{
+  for (const auto reason : {Qt::MenuBarFocusReason, Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+    ASSERT_TRUE(window->makeFirstResponder(host));
+    window->host().setFocus(reason);
+    EXPECT_EQ(window->firstResponder(), host) << "reason " << reason;
+  }
+}
+
 TEST_F(LineEditInWindow, ARefusedChangeGivesQtFocusBackToTheFirstResponder)
 {
   ASSERT_TRUE(window->makeFirstResponder(other));

@@ -295,6 +295,10 @@ void ContextMenuViewController::configure(const std::shared_ptr<ViewerBookViewCo
         if (const auto self = weakThis.lock()) {
           self->buttonCache_.clear();
           self->imageCache_.clear();
+          if (const auto& button = self->manageHighlightersButton_) {
+            button->setImage(manageHighlightersImage());
+            button->setAlternateImage(manageHighlightersImage());
+          }
         }
       })
       .store(subscriptions_);
@@ -638,25 +642,29 @@ std::shared_ptr<BasicButton> ContextMenuViewController::makeManageHighlightersBu
   auto button = make<BasicButton>(NSRect{0, 0, buttonDiameter, buttonDiameter});
   button->setBordered(false);
   button->setImageScaling(NSImageScaling::scaleNone);
-  const auto redrawn = []() -> std::shared_ptr<NSImage> {
-    auto asset = NSImage::imageNamed("new_highlighter");
-    if (!asset || !asset->isValid())
-      return asset;
-    auto image = std::make_shared<NSImage>(NSSize{highlightDiameter, highlightDiameter});
-    image->lockFocus();
-    asset->draw({{0, 0}, {highlightDiameter, highlightDiameter}}, {}, NSCompositingOperation::copy, 1);
-    image->unlockFocus();
-    return image;
-  };
-  button->setImage(redrawn());
+  button->setImage(manageHighlightersImage());
   button->setToolTip(localized("Add New Highlighter"));
   button->setAccessibilityLabel(localized("Add New Highlighter"));
   button->setAccessibilityHelp(std::nullopt);
   button->setEnabled(true);
   button->setBackgroundColor(NSColor::clear());
-  button->setAlternateImage(redrawn());
+  button->setAlternateImage(manageHighlightersImage());
   button->setTarget(shared_from_this());
   return button;
+}
+
+// The asset redrawn at the swatches' size. The redrawn picture keeps the look it was
+// drawn in, so a change of look draws it again.
+std::shared_ptr<NSImage> ContextMenuViewController::manageHighlightersImage()
+{
+  auto asset = NSImage::imageNamed("new_highlighter");
+  if (!asset || !asset->isValid())
+    return asset;
+  auto image = std::make_shared<NSImage>(NSSize{highlightDiameter, highlightDiameter});
+  image->lockFocus();
+  asset->draw({{0, 0}, {highlightDiameter, highlightDiameter}}, {}, NSCompositingOperation::copy, 1);
+  image->unlockFocus();
+  return image;
 }
 
 void ContextMenuViewController::highlighterButtonPressed(const std::shared_ptr<HighlightButton>& button)

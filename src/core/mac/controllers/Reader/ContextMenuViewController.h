@@ -140,6 +140,7 @@ public:
   std::shared_ptr<HighlightButton> cachedHighlighterButton(const std::shared_ptr<JQHighlighter>& highlighter);
   std::shared_ptr<HighlightButton> highlighterButton(const std::shared_ptr<JQHighlighter>& highlighter);
   std::shared_ptr<BasicButton> makeManageHighlightersButton();
+  static std::shared_ptr<NSImage> manageHighlightersImage();
   void highlighterButtonPressed(const std::shared_ptr<HighlightButton>& button);
   void changeHighlighter(const std::shared_ptr<JQHighlighter>& highlighter);
   void createHighlight(const std::shared_ptr<JQHighlighter>& highlighter);

@@ -60,8 +60,16 @@ void ButtonWithTwoImages::trackMouseOver()
   followMouseOver(*this, subscriptions_, [this] { showMouse(true); }, [this] { showMouse(false); });
 }
 
-void ButtonWithTwoImages::showMouse(bool over)
+void ButtonWithTwoImages::setRowHovered(bool hovered)
 {
+  rowHovered_ = hovered;
+  showMouse(mouseOver_);
+}
+
+void ButtonWithTwoImages::showMouse(bool pointerOver)
+{
+  mouseOver_ = pointerOver;
+  const bool over = pointerOver || rowHovered_;
   textColor_ = over ? mouseOverTextColor_ : mouseOffTextColor_;
   setBackgroundColor(over ? mouseOverBackgroundColor_ : mouseOffBackgroundColor_);
   tintedSecondImage_ = secondImage_ ? tinted(secondImage_, textColor_) : nullptr;

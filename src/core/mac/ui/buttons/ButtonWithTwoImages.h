@@ -32,6 +32,10 @@ public:
   };
   virtual void setup(const Setup& values);
   virtual void trackMouseOver();
+  // The row the button stands in, when the row is one click target with it, shows the
+  // button's mouse-over colours while the pointer is anywhere over the row.
+  void setRowHovered(bool hovered);
+  bool isRowHovered() const { return rowHovered_; }
   void draw(NSRect dirtyRect) override;
 
   std::shared_ptr<NSColor> textColor() const { return textColor_; }
@@ -56,6 +60,8 @@ private:
   std::shared_ptr<NSColor> mouseOverTextColor_;
   std::shared_ptr<NSColor> mouseOffBackgroundColor_;
   std::shared_ptr<NSColor> mouseOverBackgroundColor_;
+  bool mouseOver_ = false;
+  bool rowHovered_ = false;
   CGFloat imageSpacing_ = 12;
   CGFloat maxRows_ = 1;
   std::shared_ptr<NSImage> tintedSecondImage_;

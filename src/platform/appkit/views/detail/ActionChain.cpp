@@ -1,6 +1,7 @@
 #include "platform/appkit/views/detail/ActionChain.h"
 
 #include "platform/appkit/views/NSResponder.h"
+#include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/NSWindowDelegate.h"
 
@@ -24,7 +25,14 @@ std::shared_ptr<NSObject> windowsTarget(const std::string& action, std::unordere
   auto searchWindow = [&](NSWindow* window) -> std::shared_ptr<NSObject> {
     if (!window)
       return nullptr;
-    for (auto responder = window->firstResponder(); responder; responder = responder->nextResponder()) {
+    std::shared_ptr<NSResponder> first = window->firstResponder();
+    // No view holds the keyboard yet (a window just shown, a tab just selected) or any
+    // more (the view that held it left with its panel): the content's controllers still
+    // answer for the window, through its content view's chain, which ends at the window.
+    if (first.get() == window)
+      if (auto content = window->contentView())
+        first = content;
+    for (auto responder = first; responder; responder = responder->nextResponder()) {
       if (seen.count(responder.get()))
         break; // a loop in the chain
       if (answers(responder))

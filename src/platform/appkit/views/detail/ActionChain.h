@@ -12,8 +12,8 @@ class NSObject;
 // installs its targetForAction; until it exists, the chain is the windows' part.
 namespace detail::ActionChain {
 
-// The key window's first responder up through its next responders, then the key
-// window's delegate; the same for the main window when it is another. Objects already
+// The key window's first responder up through its next responders (from its content
+// view when the window is its own first responder), then the key window's delegate; the same for the main window when it is another. Objects already
 // in `seen` are skipped (and everything asked is added), so that a loop in the chain
 // ends the walk.
 std::shared_ptr<NSObject> windowsTarget(const std::string& action, std::unordered_set<const NSObject*>& seen);

@@ -9,6 +9,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QApplication>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
 #include <algorithm>
 #include <string>
@@ -28,6 +31,21 @@ std::vector<MenuBarFrame*>& frames()
   static auto* list = new std::vector<MenuBarFrame*>;
   return *list;
 }
+
+// The bar never takes the keyboard for itself: a menu left by Escape (or Alt alone)
+// leaves the keys with the window's first responder, whose key equivalents work at once.
+class NoKeyboardModeStyle final : public QProxyStyle {
+public:
+  // The application's own style underneath, so that the bar looks as before.
+  NoKeyboardModeStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override
+  {
+    if (hint == SH_MenuBar_AltKeyNavigation)
+      return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
 
 // Qt menus made for the kit's menus may go while Qt is inside one of their signals (an
 // item whose action changes the main menu): they hide and are deleted later, or with
@@ -126,6 +144,10 @@ struct MenuBar::Observer {
 MenuBar::MenuBar(QWidget* frame) : QMenuBar(frame), observer_(std::make_unique<Observer>())
 {
   setNativeMenuBar(false);
+  // One for every bar, kept for the application's life: the bar's menus ask it while
+  // they go.
+  static auto* style = new NoKeyboardModeStyle;
+  setStyle(style);
   sync();
   // One height for the bar's life, whether it has entries or not.
   setFixedHeight(std::max(sizeHint().height(), fontMetrics().height() + 8));

@@ -41,8 +41,9 @@ public:
       break;
     case QEvent::FocusOut: {
       const auto reason = static_cast<QFocusEvent*>(event)->reason();
-      // Another window or a popup taking focus leaves the first responder as it is.
-      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+      // Another window, a popup or the menu bar (a menu left by Escape keeps the bar
+      // holding the keys until it lets go) taking focus leaves the first responder.
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
         host_.contentFocusOut(reason == Qt::MouseFocusReason);
       break;
     }

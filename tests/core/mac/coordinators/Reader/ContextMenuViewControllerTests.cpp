@@ -12,6 +12,9 @@
 #include "core/shared/viewmodels/FlashcardDeckViewModel.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/TestEvents.h"
+#include "platform/appkit/testing/FrameCapture.h"
+#include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "core/mac/ui/UIKitScenes.h"
@@ -242,6 +245,38 @@ TEST_F(ContextMenuTest, SwatchImagesAreKeptByLookAndTheRowIsRebuiltOnlyWhenItsIn
   build(nullptr, std::string("tide"));
   EXPECT_EQ(menu->imageCacheSize(), images + 1) << "only the crossed look was new; colours compare by value";
   EXPECT_EQ(menu->buttonCache(), swatchButtons) << "one button a highlighter serves every menu";
+}
+
+// The highlighters button's drawing is made once; a change of look draws it again, so
+// that its lines stay dark on the light menu and light on the dark one.
+TEST_F(ContextMenuTest, TheHighlightersButtonFollowsAChangeOfLook)
+{
+  build(nullptr, std::string("tide"));
+  auto window = make<NSWindow>(NSRect{0, 0, 400, 500});
+  window->contentView()->addSubview(menu->view());
+  window->makeKeyAndOrderFront({});
+  VirtualScheduler::current().runUntilIdle();
+  const auto ink = [&] {
+    // The brightness of the icon's lines: its opaque pixels, darkest and brightest.
+    const auto picture = FrameCapture::of(*menu->manageHighlightersButton());
+    double darkest = 1, brightest = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if (const CGColor p = picture.pixel(x, y); p.alpha > 0.6) {
+          const double b = (p.red + p.green + p.blue) / 3;
+          darkest = std::min(darkest, b);
+          brightest = std::max(brightest, b);
+        }
+    return std::pair{darkest, brightest};
+  };
+  NSApp->setAppearance(NSAppearance::named(NSAppearance::Name::darkAqua));
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_GT(ink().second, 0.6) << "light lines in the dark look";
+  EXPECT_GT(ink().first, 0.4) << "no black line left in the dark look";
+  NSApp->setAppearance(NSAppearance::named(NSAppearance::Name::aqua));
+  VirtualScheduler::current().runUntilIdle();
+  EXPECT_LT(ink().first, 0.3) << "dark lines again in the light look";
+  NSApp->setAppearance(nullptr);
 }
 
 TEST_F(ContextMenuTest, CopyPutsTheHighlightOnThePasteboard)

@@ -162,16 +162,13 @@ void LibraryContentMatchItem::configure(const std::shared_ptr<BookViewModel>& bo
   titleLabel_->setLineBreakMode(NSLineBreakMode::byTruncatingTail);
   titleLabel_->setAcceptsFirst(false);
 
-  const auto author = book->getAuthor();
-  authorLabel_->setAttributedStringValue(
-      NSAttributedString(author, {{NSAttributedString::Key::paragraphStyle, std::shared_ptr<NSParagraphStyle>(paragraphStyle_)},
-                                  {NSAttributedString::Key::font, systemFont14()},
-                                  {NSAttributedString::Key::foregroundColor, paletteNormalText()}}));
+  authorLabel_->setStringValue(book->getAuthor());
+  showResultsButton_->setRowHovered(false);
+  showAuthor(paletteNormalText());
   authorLabelToolTip_ = String::format(NSLocalizedString("Author: %@"), authorLabel_->stringValue());
   authorLabel_->setToolTip(authorLabelToolTip_);
   authorLabel_->setAccessibilityHelp(authorLabelToolTip_);
   authorLabel_->setFont(systemFont14());
-  authorLabel_->setTextColor(paletteNormalText());
   authorLabel_->setLineBreakMode(NSLineBreakMode::byTruncatingTail);
   authorLabel_->setAcceptsFirst(false);
 
@@ -256,10 +253,10 @@ void LibraryContentMatchItem::bindControls()
   subscriptions_.push_back(innerView_->enteredTrackingArea().sink(weak, [](LibraryContentMatchItem& self) {
     const auto coordinator = self.libraryCoordinator_.lock();
     if (!coordinator || !coordinator->infoPanelShowing.value())
-      self.innerView_->setBackgroundColor(paletteHoverBackgroundColor());
+      self.setHovered(true);
   }));
-  subscriptions_.push_back(innerView_->leftTrackingArea().sink(
-      weak, [](LibraryContentMatchItem& self) { self.innerView_->setBackgroundColor(NSColor::clear()); }));
+  subscriptions_.push_back(
+      innerView_->leftTrackingArea().sink(weak, [](LibraryContentMatchItem& self) { self.setHovered(false); }));
   subscriptions_.push_back(Observable<bool>::merge(coverButton_->focusChange(), titleLabel_->focusChange(),
                                                    authorLabel_->focusChange(), showResultsButton_->focusChange())
                                .sink(weak, [](LibraryContentMatchItem& self, bool focused) {
@@ -268,6 +265,25 @@ void LibraryContentMatchItem::bindControls()
                                    coordinator->selectBook(focused ? self.bookViewModel_.lock() : nullptr,
                                                            std::nullopt);
                                }));
+}
+
+// The hover ground is the accent, on which the link-coloured count and the grey author
+// would vanish: the whole row is the count's click target, so the count shows its
+// mouse-over colour, and the author takes that colour too.
+void LibraryContentMatchItem::setHovered(bool hovered)
+{
+  innerView_->setBackgroundColor(hovered ? paletteHoverBackgroundColor() : NSColor::clear());
+  showResultsButton_->setRowHovered(hovered);
+  showAuthor(hovered ? paletteBrighterText() : paletteNormalText());
+}
+
+void LibraryContentMatchItem::showAuthor(const std::shared_ptr<NSColor>& color)
+{
+  authorLabel_->setAttributedStringValue(NSAttributedString(
+      authorLabel_->stringValue(), {{NSAttributedString::Key::paragraphStyle, std::shared_ptr<NSParagraphStyle>(paragraphStyle_)},
+                                    {NSAttributedString::Key::font, systemFont14()},
+                                    {NSAttributedString::Key::foregroundColor, color}}));
+  authorLabel_->setTextColor(color);
 }
 
 void LibraryContentMatchItem::setFocused(bool focused)

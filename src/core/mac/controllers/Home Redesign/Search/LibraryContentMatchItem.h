@@ -18,6 +18,7 @@ class BookContentSearchResultsViewModel;
 class BookViewModel;
 class ButtonWithTwoImages;
 class LibraryCoordinator;
+class NSColor;
 class NSImage;
 class NSMutableParagraphStyle;
 class NSShadow;
@@ -58,6 +59,8 @@ private:
   void openFirstHit();
   void showMatches(const std::shared_ptr<BasicButton>& anchor);
   void applyToolTips(bool show);
+  void setHovered(bool hovered);
+  void showAuthor(const std::shared_ptr<NSColor>& color);
 
   std::shared_ptr<BasicButton> coverButton_;
   std::shared_ptr<BasicTextField> titleLabel_;

@@ -8,6 +8,7 @@
 #include "platform/appkit/app/ScaledToFillImageView.h"
 #include "platform/appkit/app/ShapeView.h"
 #include "platform/appkit/controls/NSImageView.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/views/make.h"
@@ -148,6 +149,9 @@ private:
         checkMark->setImageScaling(NSImageScaling::scaleProportionallyUpOrDown);
         checkMark->setImage(NSImage::imageNamed("checkmark.circle.fill"));
         checkMark->setContentTintColor(NSColor::labelColor());
+        // The mark stands on its white disc in either look: it keeps the light look's
+        // text colour, which the dark look would turn white on white.
+        checkMark->setAppearance(NSAppearance::named(NSAppearance::Name::aqua));
         checkMark->setAccessibilityLabel(NSLocalizedString("Downloaded Book"));
         Declarative::accessibilityHidden(*checkMark);
         Declarative::accessibilityHidden(*disc);

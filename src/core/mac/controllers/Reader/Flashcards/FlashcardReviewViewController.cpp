@@ -234,7 +234,9 @@ void FlashcardReviewViewController::loadView()
     summaryInnerView->addSubview(counts[column]);
   }
   dontKnowImage->setImage(NSImage::imageNamed("red-selected"));
-  unmarkedImage->setImage(NSImage::imageNamed("flashcards_icon"));
+  // The line drawing stands on the summary's fixed blue in either look: white, as the
+  // marks of the two coloured discs beside it.
+  unmarkedImage->setImage(tinted(NSImage::imageNamed("flashcards_icon"), NSColor::white()));
   knowImage->setImage(NSImage::imageNamed("green-selected"));
   for (const auto& view : {reviewView(summaryTitle), reviewView(summaryDescription), reviewView(closeButton)})
     summaryInnerView->addSubview(view);

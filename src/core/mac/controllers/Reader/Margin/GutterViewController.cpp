@@ -20,6 +20,7 @@
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/controls/NSClipView.h"
 #include "platform/appkit/controls/NSScrollView.h"
+#include "platform/appkit/controls/NSCell.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSBezierPath.h"
 #include "platform/appkit/graphics/NSColor.h"
@@ -113,6 +114,9 @@ void GutterViewController::loadView()
   scroll->setDocumentView(document);
   root->addSubview(scroll);
   auto label = NSTextField::labelWithString("");
+  // The hint is a sentence: it wraps within the margin's width rather than run off it.
+  label->cell()->setWraps(true);
+  label->setLineBreakMode(NSLineBreakMode::byWordWrapping);
   label->setTranslatesAutoresizingMaskIntoConstraints(false);
   root->addSubview(label);
   auto disclosure = make<DisclosureButton>(NSRect{0, 0, 40, 40});

@@ -78,14 +78,15 @@ PercentBasedPrintViewController::~PercentBasedPrintViewController() = default;
 void PercentBasedPrintViewController::loadView()
 {
   theView_ = make<BasicView>(NSRect{0, 0, pageWidth, pageHeight});
-  auto instructionLabel = BasicTextField::label();
+  // The instruction, "to" and the error line are plain labels: read, never a key stop.
+  auto instructionLabel = NSTextField::labelWithString("");
   auto from = make<BasicTextField>(NSRect{0, 0, 64, 22});
   auto fromArrows = makeStepper();
-  auto to = BasicTextField::label();
+  auto to = NSTextField::labelWithString("");
   auto last = make<BasicTextField>(NSRect{0, 0, 64, 22});
   auto lastArrows = makeStepper();
   auto print = make<BasicButton>(NSRect{0, 0, 80, 28});
-  auto error = BasicTextField::label();
+  auto error = NSTextField::labelWithString("");
   auto progress = make<BasicView>(NSRect{0, 0, 40, 10});
   auto separator = make<NSBox>(NSRect{0, 0, pageWidth, 1});
   separator->setBoxType(NSBoxType::separator);

@@ -18,6 +18,12 @@
 #include "core/mac/ui/search/BasicSearchField.h"
 #include "platform/appkit/testing/AnnouncementLog.h"
 #include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/graphics/NSAppearance.h"
+#include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/testing/FrameCapture.h"
+#include "platform/appkit/testing/TestEvents.h"
+#include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/views/BasicView.h"
@@ -256,6 +262,56 @@ TEST(LibrarySearchRun, BookContentRowsShowCountsAndACoverOpensTheBookAtItsFirstH
   const auto id = row->bookViewModel()->bookid();
   row->coverButton()->performClick({});
   ASSERT_TRUE(waitFor([&] { return WindowController::shared()->bookViewControllerForBookID(id) != nullptr; }));
+  robin.harness.quit();
+}
+
+// Under the pointer a content row takes the hover ground; its author and the words of its
+// count must still stand out from it, in either look. The pointer rests between them.
+TEST(LibrarySearchRun, AHoveredBookContentRowKeepsItsAuthorAndCountReadable)
+{
+  Robin robin;
+  Robin::submit("tide", true);
+  ASSERT_TRUE(waitFor([] { return resultsShown() && !overlayShown(); }));
+  auto& content = Robin::search()->libraryContentResultsViewController();
+  const auto row = std::dynamic_pointer_cast<LibraryContentMatchItem>(content.contentResultsTableView()->view(0, 0, true));
+  ASSERT_TRUE(row);
+  advance(1.0);
+  const auto inRow = [&](const std::shared_ptr<NSView>& view) {
+    // Pixel rows of the capture count from the top.
+    const NSRect r = row->convertFrom(view->bounds(), view.get());
+    return NSRect{r.minX(), row->bounds().height() - r.maxY(), r.width(), r.height()};
+  };
+  const NSRect author = inRow(row->authorLabel());
+  const NSRect count = inRow(row->showResultsButton());
+  // Just before the count, past the author's box.
+  const NSPoint rest{count.minX() - 10, row->bounds().height() - (count.minY() + count.height() / 2)};
+  // The count's words lie between its check mark and its chevron.
+  const NSRect words{count.minX() + count.width() * 0.5, count.minY(), count.width() * 0.35, count.height()};
+  const auto farthest = [](const FrameCapture& image, NSRect box, const CGColor& ground) {
+    double most = 0;
+    for (int y = int(box.minY()); y < int(box.maxY()); ++y)
+      for (int x = int(box.minX()); x < int(box.maxX()); ++x) {
+        const CGColor p = image.pixel(x, y);
+        most = std::max(most, 255 * (std::abs(p.red - ground.red) + std::abs(p.green - ground.green) + std::abs(p.blue - ground.blue)));
+      }
+    return most;
+  };
+  for (const auto& [look, name] : {std::pair{NSAppearance::Name::aqua, "light"}, std::pair{NSAppearance::Name::darkAqua, "dark"}}) {
+    SCOPED_TRACE(name);
+    NSApp->setAppearance(NSAppearance::named(look));
+    TestEvents::moveMouse(*row, rest);
+    advance(0.2);
+    ASSERT_EQ(row->innerView()->backgroundColor(), paletteHoverBackgroundColor()) << "the row under the pointer";
+    const auto image = FrameCapture::of(*row);
+    const CGColor ground = image.pixel(int(rest.x), int(row->bounds().height() - rest.y));
+    EXPECT_GT(farthest(image, author, ground), 150) << "the author";
+    EXPECT_GT(farthest(image, words, ground), 150) << "the count";
+    TestEvents::leaveWindow(*row->window());
+    advance(0.2);
+    EXPECT_EQ(row->authorLabel()->textColor(), paletteNormalText()) << "the author's own colour off the row";
+    EXPECT_EQ(row->showResultsButton()->textColor(), paletteLinkText()) << "the count's own colour off the row";
+  }
+  NSApp->setAppearance(nullptr);
   robin.harness.quit();
 }
 

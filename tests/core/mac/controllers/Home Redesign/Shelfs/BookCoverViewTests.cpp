@@ -9,7 +9,10 @@
 #include "platform/appkit/app/ScaledToFillImageView.h"
 #include "platform/appkit/app/ShapeView.h"
 #include "platform/appkit/controls/NSImageView.h"
+#include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSWindow.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -97,6 +101,40 @@ TEST_F(BookCover, ShowsTheBadgeAndSpokenLabelOfEachDownloadState)
   settle();
   EXPECT_FALSE(find<ShapeView>(cover->hostedView())) << "the check mark goes with a removal";
   EXPECT_EQ(find<PlainButton>(cover->hostedView())->accessibilityLabel(), "Book card for Tides");
+}
+
+// The badge of a book on the device: a dark round mark whose check lets the white disc
+// show through, in either look. Points of the 18-point mark, from its top-left corner.
+TEST_F(BookCover, TheCheckMarkStandsOutOnItsWhiteDiscInBothLooks)
+{
+  const auto model = coverBook(true);
+  const auto cover = host(model);
+  settle();
+  const auto mark = find<NSImageView>(cover->hostedView());
+  ASSERT_TRUE(mark);
+  const auto brightness = [](const CGColor& c) { return (c.red + c.green + c.blue) / 3; };
+  for (const auto& [look, name] : {std::pair{NSAppearance::Name::aqua, "light"}, std::pair{NSAppearance::Name::darkAqua, "dark"}}) {
+    SCOPED_TRACE(name);
+    NSApp->setAppearance(NSAppearance::named(look));
+    const auto image = FrameCapture::of(*window);
+    const NSRect box = mark->convertTo(mark->bounds(), nullptr);
+    const auto at = [&](CGFloat x, CGFloat y) {
+      // The brightest and the darkest of the pixels around the point.
+      double most = 0, least = 1;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const double b =
+              brightness(image.pixel(int(box.minX() + x) + dx, int(image.height() - box.maxY() + y) + dy));
+          most = std::max(most, b);
+          least = std::min(least, b);
+        }
+      return std::pair{most, least};
+    };
+    EXPECT_LT(at(9, 3).second, 0.35) << "the mark's round body, above the check";
+    EXPECT_LT(at(3, 7.5).second, 0.35) << "the body, left of the check";
+    EXPECT_GT(at(10.5, 9).first, 0.8) << "the check, the disc showing through";
+  }
+  NSApp->setAppearance(nullptr);
 }
 
 TEST_F(BookCover, OneBookLoadsItsCoverOnceForAllItsViews)

@@ -287,6 +287,14 @@ TEST_F(MarginTest, NoPointsOfInterestShowTheNullTextOnlyWhileExpanded)
   EXPECT_FALSE(margin->nullLabel()->isHidden());
   EXPECT_EQ(margin->nullLabelLeadingConstraint()->constant(), 85);
   EXPECT_EQ(margin->nullLabelTrailingConstraint()->constant(), 85);
+  // The hint wraps within the margin and shows whole.
+  margin->view()->layoutSubtreeIfNeeded();
+  const auto label = margin->nullLabel();
+  const NSRect frame = label->frame();
+  const CGFloat needed = height(label->attributedStringValue(), frame.width(), 0);
+  EXPECT_LE(frame.maxX(), margin->view()->bounds().width());
+  EXPECT_GT(needed, 2 * NSFont::systemFont(13)->pointSize()) << "more than one line at this width";
+  EXPECT_GE(frame.height() + 0.5, needed) << "every line inside the label";
 }
 
 TEST_F(MarginTest, NotesWithoutTheirHighlighterKeepAButtonAndAnUnconfiguredCard)

@@ -205,14 +205,15 @@ TEST_F(PrintPage, WithoutLabelsItReportsTheFailureAndClosesOnceItsPresenterIsKno
   EXPECT_EQ(presenter->closes, 1) << "the page asks to close as soon as it has a presenter";
 }
 
+// The popup opens on the page's first key stop, which is the from field: the instruction
+// above it is read, not a stop, and a click on it leaves the focus where it was.
 TEST_F(PrintPage, TheKeyboardWalksTheFieldsSteppersAndPrint)
 {
   fill();
-  window->makeFirstResponder(page->fromTextField());
-  std::vector<std::string> walk;
   const std::vector<std::pair<std::shared_ptr<NSView>, std::string>> named{
-      {page->fromTextField(), "from"}, {page->fromStepper(), "from stepper"}, {page->toTextField(), "to"},
-      {page->toStepper(), "to stepper"}, {page->printButton(), "Print"}};
+      {page->fromTextField(), "from"},   {page->fromStepper(), "from stepper"}, {page->toTextField(), "to"},
+      {page->toStepper(), "to stepper"}, {page->printButton(), "Print"},        {page->enterPagesLabel(), "instruction"},
+      {page->toLabel(), "to label"}};
   const auto focused = [&] {
     const auto responder = std::dynamic_pointer_cast<NSView>(window->firstResponder());
     for (const auto& [view, name] : named)
@@ -220,6 +221,18 @@ TEST_F(PrintPage, TheKeyboardWalksTheFieldsSteppersAndPrint)
         return name;
     return std::string("elsewhere");
   };
+  // As the popup does once it shows the page: the loop follows the laid-out frames.
+  window->layoutIfNeeded();
+  window->recalculateKeyViewLoop();
+  window->makeFirstResponder(nullptr);
+  window->selectNextKeyView({});
+  EXPECT_EQ(focused(), "from") << "the first key stop";
+  for (const auto& label : {page->enterPagesLabel(), page->toLabel()}) {
+    TestEvents::click(*label, {4, 4});
+    EXPECT_EQ(focused(), "from") << "a click on a label";
+  }
+
+  std::vector<std::string> walk;
   for (int i = 0; i < 5; ++i) {
     TestEvents::pressKey(*window, 48); // Tab
     walk.push_back(focused());

@@ -174,6 +174,9 @@ TEST_P(FlashcardReviewPictures, EveryStateOfTheWindow)
   EXPECT_EQ(review.knowCount->stringValue(), "1");
   EXPECT_FALSE(review.knowCount->isHiddenOrHasHiddenAncestor());
   EXPECT_TRUE(anyPixel(picture, *review.knowCount, NSColor::white()->cgColor())) << "the count, in white";
+  EXPECT_TRUE(anyPixel(picture, *review.unmarkedImage, NSColor::white()->cgColor()))
+      << "the unmarked cards' icon, light on the blue";
+  EXPECT_FALSE(anyPixel(picture, *review.unmarkedImage, NSColor::black()->cgColor())) << "no black line in it";
   EXPECT_TRUE(near(pixelAt(picture, *review.summaryView, {4, 4}), fromHex("#425BA1")->cgColor(), 8.0 / 255));
 }
 

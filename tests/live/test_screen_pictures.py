@@ -190,10 +190,12 @@ class ScreenPictures(LiveTestCase):
 
     # -- what each screen's icons are
 
-    def buttons(self, names):
-        """The boxes of the named push buttons, found in one walk of the tree."""
+    def buttons(self, names, within=lambda box: True):
+        """The boxes of the named push buttons (those whose box passes `within`), found in
+        one walk of the tree."""
         def found():
-            shown = {node.name: node.extents() for node in self.app.find_all(role="push button") if node.name in names}
+            shown = {node.name: box for node in self.app.find_all(role="push button") if node.name in names
+                     for box in [node.extents()] if within(box)}
             return shown if all(name in shown for name in names) else None
         shown = wait_until(found, "the buttons %r" % (names,), app=self.app)
         return [(name, shown[name]) for name in names]
@@ -201,7 +203,9 @@ class ScreenPictures(LiveTestCase):
     def sidebar_icons(self):
         # The sidebar holds still once its first entry does.
         self.app.settled_extents(self.app.wait(role="push button", name=SIDEBAR[0]))
-        return [(name, (x + 8, y + 2, 36, h - 4)) for name, (x, y, w, h) in self.buttons(SIDEBAR)]
+        # The home page's blocks have buttons of the same names (Explore): the sidebar's are
+        # the ones at the window's left.
+        return [(name, (x + 8, y + 2, 36, h - 4)) for name, (x, y, w, h) in self.buttons(SIDEBAR, lambda box: box[0] < 300)]
 
     def library_icons(self):
         app = self.app

@@ -675,3 +675,37 @@ TEST_F(ScrollingTableFixture, RowsAreNeitherPlacedNorMadeBetweenBeginAndEndUpdat
   EXPECT_EQ(madeRows(), (std::vector<long>{0, 1, 2, 3}));
   EXPECT_EQ(rows->asked, 4);
 }
+
+// A panel is attached to its window before the window's layout pass gives it its width:
+// its table makes its rows in that pass, at the width they show at, and only those.
+TEST_F(ScrollingTableFixture, ATableMovedIntoAWindowMakesItsRowsInTheLayoutPassAtTheirWidth)
+{
+  table->setUsesAutomaticRowHeights(true);
+  rows->configure = [](CountingCell& cell, long) {
+    if (!cell.subviews().empty())
+      return;
+    auto box = make<NSView>(); // a third as tall as it is wide, as wrapping text is
+    box->setTranslatesAutoresizingMaskIntoConstraints(false);
+    cell.addSubview(box);
+    NSLayoutConstraint::activate({box->topAnchor().constraintEqualTo(cell.topAnchor()),
+                                  box->bottomAnchor().constraintEqualTo(cell.bottomAnchor()),
+                                  box->leadingAnchor().constraintEqualTo(cell.leadingAnchor()),
+                                  box->trailingAnchor().constraintEqualTo(cell.trailingAnchor())});
+    auto height = std::make_shared<NSLayoutConstraint>(box, NSLayoutAttribute::height, NSLayoutRelation::equal, box,
+                                                       NSLayoutAttribute::width, 1.0 / 3, 0);
+    height->setPriority(999);
+    height->setActive(true);
+  };
+  scrollView->removeFromSuperview();
+  table->reloadData();
+  ASSERT_EQ(table->numberOfMadeRows(), 0) << "out of a window nothing shows";
+
+  window->contentView()->addSubview(scrollView);
+  EXPECT_EQ(table->numberOfMadeRows(), 0) << "no row before the window lays the panel out";
+  EXPECT_EQ(rows->asked, 0);
+
+  scrollView->setFrameSize({153, 100}); // the width the pass gives it: cells 150 wide
+  window->layoutIfNeeded();
+  EXPECT_EQ(madeRows(), (std::vector<long>{0, 1, 2})) << "the rows 125 points show, fitted at 150";
+  EXPECT_EQ(table->rect(0).height(), 52) << "50 and the spacing";
+}

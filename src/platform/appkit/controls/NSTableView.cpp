@@ -573,7 +573,9 @@ void NSTableView::viewDidMoveToWindow()
   watchClipView();
   if (!needsReload_) {
     resizeToContent();
-    realizeRows();
+    // The rows come on the window's next layout pass: a table is mostly attached before
+    // its panel has its final width, and rows fitted now would be fitted again then.
+    setNeedsLayout(true);
   }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/lexivane/content/detail/ChapterDocument.h"
+#include "platform/lexivane/viewer/detail/ChapterSection.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QTextDocument>
@@ -12,11 +15,7 @@
 
 class QObject;
 class QPainter;
-class QTextLine;
 struct ChapterText;
-namespace ChapterDocument {
-class Builder;
-}
 
 // One chapter laid out for the viewer: its rich-text document in a column of a given
 // width, cut into pages of a given height (no line crosses a page) or in one run. The
@@ -29,23 +28,29 @@ class Builder;
 // height) lays out as far as that place first. growBySlice() lays out the next stretch,
 // for the viewer to call on later turns until the chapter is complete; until then the
 // page count and height are those of the part laid out.
+//
+// A growing chapter is kept as stretches (ChapterSection) of some pages each, each its
+// own document that starts where the one before ends, on the same page: only the
+// stretches near the places asked about keep their documents, the others their sizes
+// and the offsets their pages start at, so that a long chapter holds little more than
+// its text. A stretch's document is made again when a place in it is asked about.
 class ChapterLayout {
 public:
   // A stretch painted behind the text (selection, highlight, search mark, spoken words).
-  struct Mark {
-    std::int64_t start = 0;
-    std::int64_t end = 0;
-    QColor color;
-    QColor text; // the marked letters' colour; invalid keeps the document's
-  };
+  using Mark = ChapterSection::Mark;
 
   // How much text each growth adds: tens of milliseconds of layout.
   static constexpr std::int64_t sliceCharacters = 16384;
+  // How much text a stretch of a growing chapter holds, about.
+  static constexpr std::int64_t sectionCharacters = 4 * sliceCharacters;
+  // How many stretches besides the growing one keep their documents.
+  static constexpr std::size_t keptSections = 3;
 
   // The whole chapter's document.
   ChapterLayout(std::shared_ptr<const ChapterText> chapter, std::unique_ptr<QTextDocument> document);
-  // A document that grows; layout() lays out its first slice.
-  ChapterLayout(std::shared_ptr<const ChapterText> chapter, std::unique_ptr<ChapterDocument::Builder> builder);
+  // A layout that grows; layout() lays out its first slice.
+  ChapterLayout(std::shared_ptr<const ChapterText> chapter, ChapterDocument::Style style,
+                ChapterDocument::ImageLoader images);
   ~ChapterLayout();
 
   // pageHeight 0: one run of the column's width.
@@ -66,6 +71,8 @@ public:
   bool growBySlice() const;
   // How much of the chapter is laid out.
   std::int64_t laidOutTo() const;
+  // How many stretches hold their documents now (the growing one counted).
+  std::size_t documentsKept() const;
 
   const ChapterText& chapter() const { return *chapter_; }
   std::int64_t length() const;
@@ -96,26 +103,46 @@ public:
   void draw(QPainter& painter, const QRectF& clip, const std::vector<Mark>& marks, const QColor& text) const;
 
 private:
-  QTextBlock blockAtOrBelow(double y) const;
-  // Where a block's lines are measured from, in the document.
-  QPointF origin(const QTextBlock& block) const;
-  double lineTopIn(const QTextBlock& block, const QTextLine& line) const;
-  // Whether the block is inside a table's cell, where blocks do not stack downwards.
-  bool inTable(const QTextBlock& block) const;
-  // The first block of the table holding `block` (its cells' lines sit side by side);
-  // `block` itself outside a table.
-  QTextBlock fromTableStart(const QTextBlock& block) const;
-  // From the block at that position on.
-  void keepHeadingsWithTheirText(int fromPosition) const;
+  struct Section {
+    std::int64_t from = 0;
+    std::int64_t to = 0;
+    // Where its document's top and its own first line's space stand in the chapter: it
+    // starts on the page where the stretch before ends, as far down as it did there.
+    double origin = 0;
+    double top = 0;
+    int firstPage = 0;
+    // Kept once the stretch is done (the last one is laid out while kept): its pages,
+    // the first offset of each and where the next stretch starts.
+    int pages = 0;
+    std::vector<std::int64_t> pageStarts;
+    double bottom = 0;
+    std::unique_ptr<QTextDocument> whole;
+    std::unique_ptr<ChapterDocument::Builder> builder;
+    std::unique_ptr<ChapterSection> laid;
+  };
+
+  // The stretch holding the offset, or at y.
+  std::size_t sectionAt(std::int64_t offset) const;
+  std::size_t sectionAtHeight(double y) const;
+  // The stretch that shows the page (a page where one ends and the next starts: the first).
+  std::size_t sectionOfPage(int page) const;
+  // The stretch laid out, its document made again when it was let go.
+  const ChapterSection& laidOut(std::size_t index) const;
+  void keep(std::size_t index) const;
+  std::unique_ptr<ChapterDocument::Builder> builderFrom(std::int64_t from, double lead) const;
+  void startGrowing() const;
+  // Ends the growing stretch where the next can start, when it has grown long enough.
+  void cutGrowing() const;
   void growThrough(std::int64_t offset) const;
 
   std::shared_ptr<const ChapterText> chapter_;
-  std::unique_ptr<QTextDocument> ownDocument_;
-  std::unique_ptr<ChapterDocument::Builder> builder_;
-  QTextDocument* document_;
-  // Keeps the document's own layout from laying the rest out on timers of its own.
+  ChapterDocument::Style style_;
+  ChapterDocument::ImageLoader images_;
+  bool grows_ = false;
+  // Keeps the documents' own layout from laying the rest out on timers of its own.
   std::unique_ptr<QObject> timerGuard_;
   double width_ = 0;
   double pageHeight_ = 0;
-  mutable std::vector<std::optional<QPointF>> origins_; // by block number
+  mutable std::vector<Section> sections_;
+  mutable std::vector<std::size_t> kept_; // stretches besides the last that hold documents, latest first
 };

@@ -18,6 +18,13 @@ namespace StackItems {
 void add(NSViewController& owner, NSStackView& stack, const std::shared_ptr<NSViewController>& item,
          NSRect referenceFrame, const std::shared_ptr<NSView>& widthReference,
          std::vector<std::shared_ptr<NSViewController>>& items);
+// As add, but at `index` of the stack's views and of `items`.
+void insert(NSViewController& owner, NSStackView& stack, const std::shared_ptr<NSViewController>& item,
+            std::size_t index, NSRect referenceFrame, const std::shared_ptr<NSView>& widthReference,
+            std::vector<std::shared_ptr<NSViewController>>& items);
+// Takes the item's view out of the stack and the item out of the owner and `items`.
+void remove(NSStackView& stack, const std::shared_ptr<NSViewController>& item,
+            std::vector<std::shared_ptr<NSViewController>>& items);
 // Empties the stack, the owner's children (also those added otherwise) and `items`.
 void removeAll(NSViewController& owner, NSStackView& stack, std::vector<std::shared_ptr<NSViewController>>& items);
 

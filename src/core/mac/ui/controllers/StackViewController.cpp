@@ -13,6 +13,7 @@
 #include "platform/foundation/MainThread.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -100,7 +101,7 @@ void StackViewController::fitDocument()
 void StackViewController::setItems(const std::vector<std::shared_ptr<NSViewController>>& items)
 {
   assertMainThread("StackViewController.setItems");
-  if (items != itemVCs_) {
+  if (items != itemVCs_ && !changeInPlace(items)) {
     removeAllItems();
     const auto document = itemsView();
     for (const auto& item : items)
@@ -111,6 +112,32 @@ void StackViewController::setItems(const std::vector<std::shared_ptr<NSViewContr
   rowsHeight_ = 0;
   fitDocument();
   rowsHeight_ = itemsView()->frame().height();
+}
+
+// Rows that stay, in the order they had, stay in place: only the rows that go are taken
+// out and the new ones put in, so that the rows kept are neither detached nor measured
+// from the start again.
+bool StackViewController::changeInPlace(const std::vector<std::shared_ptr<NSViewController>>& items)
+{
+  std::vector<std::shared_ptr<NSViewController>> kept;
+  for (const auto& item : itemVCs_)
+    if (std::ranges::find(items, item) != items.end())
+      kept.push_back(item);
+  std::vector<std::shared_ptr<NSViewController>> keptInNewOrder;
+  for (const auto& item : items)
+    if (std::ranges::find(itemVCs_, item) != itemVCs_.end())
+      keptInNewOrder.push_back(item);
+  // A row twice, or kept rows in another order: built anew.
+  if (kept.empty() || kept != keptInNewOrder || std::set(items.begin(), items.end()).size() != items.size())
+    return false;
+  for (const auto& item : std::vector(itemVCs_))
+    if (std::ranges::find(items, item) == items.end())
+      StackItems::remove(*stackView(), item, itemVCs_);
+  const auto document = itemsView();
+  for (std::size_t index = 0; index < items.size(); ++index)
+    if (index >= itemVCs_.size() || itemVCs_[index] != items[index])
+      StackItems::insert(*this, *stackView(), items[index], index, document->frame(), stackView(), itemVCs_);
+  return true;
 }
 
 void StackViewController::scrollToItem(const std::shared_ptr<NSViewController>& item)

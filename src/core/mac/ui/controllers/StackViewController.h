@@ -28,8 +28,8 @@ public:
   virtual void addItem(const std::shared_ptr<NSViewController>& item);
   // Shows exactly these items, in this order, as removeAllItems and addItem for each
   // would, but with the document as tall as the whole stack measured once. Items
-  // already shown in that order stay in place (keeping the focus and the scroll
-  // position); only the document is measured again.
+  // already shown that stay in the same order stay in place (keeping the focus and the
+  // scroll position): only the rows that come or go are put in or taken out.
   void setItems(const std::vector<std::shared_ptr<NSViewController>>& items);
   // Scrolls the document to the item's row; an item not in the stack does nothing.
   virtual void scrollToItem(const std::shared_ptr<NSViewController>& item);
@@ -44,6 +44,9 @@ public:
 private:
   // The document as tall as its rows, or as the stack needs if that is more.
   void fitDocument();
+  // Moves the stack to these items by taking out and putting in rows, when the rows it
+  // keeps keep their order; false, having changed nothing, when they do not.
+  bool changeInPlace(const std::vector<std::shared_ptr<NSViewController>>& items);
 
   std::shared_ptr<BasicView> theView_;
   weak<BasicScrollView> scrollView_;

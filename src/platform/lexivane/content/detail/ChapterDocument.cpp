@@ -71,9 +71,27 @@ public:
   QTextDocument& document() { return *document_; }
   bool complete() const { return next_ >= chapter_.blocks.size(); }
   // The chapter offset up to which the document holds the text.
+  // The chapter offset of the document's first position.
+  std::int64_t base() const { return resumeStart_ - (lead_ > 0 ? 1 : 0); }
+
   std::int64_t addedTo() const
   {
-    return complete() ? chapter_.length() : piece_ >= 0 ? piece_ : chapter_.blocks[next_].start;
+    return complete() ? chapter_.length() : piece_ >= 0 ? piece_ : resumeAt_ >= 0 ? resumeAt_ : chapter_.blocks[next_].start;
+  }
+
+  // Starts the document at an offset where a block or one of a long block's pieces
+  // starts, as if the chapter began there, `lead` below the top.
+  void startAt(std::int64_t offset, double lead)
+  {
+    lead_ = lead;
+    resumeStart_ = offset;
+    const auto& blocks = chapter_.blocks;
+    const auto after = std::ranges::upper_bound(blocks, offset, {}, &Block::start);
+    next_ = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, after - blocks.begin() - 1));
+    if (next_ < blocks.size() && offset > blocks[next_].start)
+      resumeAt_ = offset;
+    else if (next_ < blocks.size() && offset < blocks[next_].start)
+      next_ = blocks.size();
   }
 
   // Adds the blocks that start before the offset, a table's rows all at once; true once
@@ -187,8 +205,21 @@ private:
   {
     const auto end = std::min(block.start + block.length, to_);
     if (piece_ < 0) {
-      const auto format = blockFormat(block);
+      auto format = blockFormat(block);
       base_ = baseFormat(block);
+      continuation_ = format;
+      continuation_.setTopMargin(0);
+      // A piece the document starts with has no space above, as where it follows the one before.
+      const auto resumed = std::exchange(resumeAt_, -1);
+      if (resumed > block.start)
+        format = continuation_;
+      // A document gives its first block no space above: the space is a block of its own.
+      if (first_ && lead_ > 0) {
+        QTextBlockFormat spacer;
+        spacer.setLineHeight(lead_, QTextBlockFormat::FixedHeight);
+        cursor_.setBlockFormat(spacer);
+        first_ = false;
+      }
       // The block a table leaves after its frame is the next one's.
       if (std::exchange(first_, false) || std::exchange(afterTable_, false)) {
         cursor_.setBlockFormat(format);
@@ -198,9 +229,7 @@ private:
       }
       placeInList(block);
       splits_ = splitPoints(block);
-      continuation_ = format;
-      continuation_.setTopMargin(0);
-      piece_ = std::max(block.start, from_);
+      piece_ = std::max({block.start, from_, resumed});
     } else {
       splitBlock();
     }
@@ -441,6 +470,9 @@ private:
   std::size_t next_ = 0; // the next block to add
   std::vector<std::int64_t> splits_; // of the block being added
   std::int64_t piece_ = -1;           // where its next piece starts; -1 between blocks
+  std::int64_t resumeAt_ = -1;        // the piece the document starts with, until it is added
+  double lead_ = 0;                   // the space above the first block
+  std::int64_t resumeStart_ = 0;      // where the document starts in the chapter
   QTextBlockFormat continuation_;
   QTextCharFormat base_;
 };
@@ -460,12 +492,18 @@ std::unique_ptr<QTextDocument> make(const ChapterText& chapter, const Style& sty
 }
 
 struct Builder::Impl {
-  Impl(const ChapterText& chapter, const Style& style, const ImageLoader& images) : maker(chapter, style, images) {}
+  Impl(const ChapterText& chapter, const Style& style, const ImageLoader& images, std::int64_t from, double lead)
+      : maker(chapter, style, images)
+  {
+    if (from > 0 || lead > 0)
+      maker.startAt(from, lead);
+  }
   Maker maker;
 };
 
-Builder::Builder(std::shared_ptr<const ChapterText> chapter, const Style& style, const ImageLoader& images)
-    : chapter_(std::move(chapter)), impl_(std::make_unique<Impl>(*chapter_, style, images))
+Builder::Builder(std::shared_ptr<const ChapterText> chapter, const Style& style, const ImageLoader& images,
+                 std::int64_t from, double lead)
+    : chapter_(std::move(chapter)), impl_(std::make_unique<Impl>(*chapter_, style, images, from, lead))
 {
 }
 
@@ -474,6 +512,7 @@ Builder::~Builder() = default;
 QTextDocument& Builder::document() { return impl_->maker.document(); }
 bool Builder::complete() const { return impl_->maker.complete(); }
 std::int64_t Builder::addedTo() const { return impl_->maker.addedTo(); }
+std::int64_t Builder::base() const { return impl_->maker.base(); }
 bool Builder::addThrough(std::int64_t offset) { return impl_->maker.addThrough(offset); }
 
 std::unique_ptr<QTextDocument> makePart(const ChapterText& chapter, const Style& style, const ImageLoader& images,

@@ -40,17 +40,24 @@ std::unique_ptr<QTextDocument> make(const ChapterText& chapter, const Style& sty
 inline constexpr std::int64_t longestBlock = 32768;
 
 // The same document made a stretch at a time, in order: a long chapter's first page
-// needs only its start. Keeps the chapter alive.
+// needs only its start. Keeps the chapter alive. Made from an offset where a block or a
+// long block's piece starts, it holds the chapter from there, as if it began there: a
+// position in it is the chapter's offset less base(). `lead` is the space above its first
+// block (where that block stands on its page, when the text before is laid out apart): a
+// block of its own, before `from`.
 class Builder {
 public:
-  Builder(std::shared_ptr<const ChapterText> chapter, const Style& style, const ImageLoader& images);
+  Builder(std::shared_ptr<const ChapterText> chapter, const Style& style, const ImageLoader& images,
+          std::int64_t from = 0, double lead = 0);
   ~Builder();
   Builder(const Builder&) = delete;
   Builder& operator=(const Builder&) = delete;
 
   QTextDocument& document();
   bool complete() const;
-  // The chapter offset the document holds the text up to.
+  // The chapter offset of the document's first position: `from`, one less with a lead.
+  std::int64_t base() const;
+  // The chapter offset the document holds the text up to (from `from`).
   std::int64_t addedTo() const;
   // Adds the blocks that start before the offset (a table's rows all at once); true
   // once the whole chapter is in.

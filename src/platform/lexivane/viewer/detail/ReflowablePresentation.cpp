@@ -250,7 +250,7 @@ std::unique_ptr<ChapterLayout> ReflowablePresentation::makeLayout(std::int32_t s
   // rest in slices on later turns, so that its first page needs only its start.
   auto layout = chapter->length() <= wholeChapterCharacters
                     ? std::make_unique<ChapterLayout>(chapter, ChapterDocument::make(*chapter, style, images))
-                    : std::make_unique<ChapterLayout>(chapter, std::make_unique<ChapterDocument::Builder>(chapter, style, images));
+                    : std::make_unique<ChapterLayout>(chapter, style, images);
   layout->layout(geometry.columnWidth, settings_.paginated ? geometry.sliceHeight : 0);
   if (!layout->complete())
     scheduleGrowth();

@@ -192,6 +192,46 @@ TEST_F(SmallControllers, AScrollingStackShownAListMeasuresItOnceAndLeavesAnUncha
       << "the new order, top down";
 }
 
+// A page whose sections come and go (a banner, the recent books once they are known):
+// the sections that stay are not taken out and put back, and the page stays scrolled.
+TEST_F(SmallControllers, AScrollingStackPutsInAndTakesOutOnlyTheRowsThatComeAndGo)
+{
+  auto stack = loaded<StackViewController>();
+  stack->view()->setFrame({0, 0, 200, 100});
+  kit.add(stack->view());
+  std::vector<std::shared_ptr<NSViewController>> rows;
+  for (int i = 0; i < 8; ++i)
+    rows.push_back(std::make_shared<Row>(40));
+  stack->setItems(rows);
+  kit.window->layoutIfNeeded();
+  stack->scrollToItem(rows[3]);
+  const NSPoint scrolled = stack->clippedView()->bounds().origin;
+  ASSERT_GT(scrolled.y, 0);
+  const auto keptView = rows[2]->view();
+  const auto keptConstraints = keptView->constraints();
+
+  auto added = std::make_shared<Row>(60);
+  const std::vector<std::shared_ptr<NSViewController>> changed{rows[0], rows[1], rows[2], rows[3], rows[4],
+                                                               added,   rows[5], rows[6]};
+  stack->setItems(changed);
+  kit.window->layoutIfNeeded();
+  EXPECT_EQ(stack->itemVCs(), changed);
+  EXPECT_EQ(stack->clippedView()->bounds().origin, scrolled) << "the rows above stayed where they were";
+  EXPECT_EQ(keptView->constraints(), keptConstraints) << "a row kept keeps its own constraints";
+  EXPECT_FALSE(rows[7]->view()->superview());
+  EXPECT_FALSE(rows[7]->parent());
+  EXPECT_EQ(added->parent().get(), stack.get());
+  EXPECT_EQ(stack->childViewControllers().size(), 8u);
+  EXPECT_EQ(stack->itemsView()->frame().size.height, 7 * 40 + 60);
+  EXPECT_EQ(added->view()->frame().size.width, stack->stackView()->frame().size.width);
+  const auto items = stack->itemsView();
+  const auto top = [&](const std::shared_ptr<NSViewController>& row) {
+    return items->convertFrom(row->view()->bounds(), row->view().get()).minY();
+  };
+  EXPECT_EQ(top(added), 5 * 40) << "under the fifth row";
+  EXPECT_EQ(top(rows[5]), 5 * 40 + 60);
+}
+
 TEST_F(SmallControllers, AWrapperHostsItsContentOnceAtTheSizeGiven)
 {
   auto wrapper = loaded<RoundWrapperViewController>();

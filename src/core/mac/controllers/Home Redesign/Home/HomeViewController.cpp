@@ -27,6 +27,7 @@
 #include "platform/foundation/TaskHandle.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <type_traits>
 #include <vector>
 
 HomeViewController::HomeViewController(const NSCoder& coder) : NSViewController(coder) {}
@@ -105,6 +106,7 @@ OnBoardingViewController& HomeViewController::onBoardingVC()
                           "back into your last study session, and more!"),
         NSLocalizedString("View FAQs"), 33.0,
         NSLocalizedString("Go to our frequently asked questions page in your browser"));
+    bindSectionOnceBound(onBoardingVC_);
   }
   return *onBoardingVC_;
 }
@@ -120,22 +122,29 @@ RecentActivityViewController& HomeViewController::recentActivityVC()
             constraint->setConstant(height);
         })
         .store(sectionHeightSubscriptions_);
+    bindSectionOnceBound(recentActivityVC_);
   }
   return *recentActivityVC_;
 }
-FeatureBlocksViewController& HomeViewController::featureBlocksVC() { return madeOnce(featureBlocksVC_, homeStoryboard()); }
-FeatureBlocksViewController& HomeViewController::featureBlocksVC2() { return madeOnce(featureBlocksVC2_, homeStoryboard()); }
-FeatureSideBlockViewController& HomeViewController::featureSideBlockVC()
+
+// A section is made when the page first shows it: the ones this edition or this account
+// never shows are never built.
+template <class Controller>
+Controller& HomeViewController::section(std::shared_ptr<Controller>& slot)
 {
-  return madeOnce(featureSideBlockVC_, homeStoryboard());
+  if (!slot) {
+    madeOnce(slot, homeStoryboard());
+    bindSectionOnceBound(slot);
+  }
+  return *slot;
 }
-BannerViewController& HomeViewController::storeBannerViewController()
-{
-  return madeOnce(storeBannerViewController_, homeStoryboard());
-}
+FeatureBlocksViewController& HomeViewController::featureBlocksVC() { return section(featureBlocksVC_); }
+FeatureBlocksViewController& HomeViewController::featureBlocksVC2() { return section(featureBlocksVC2_); }
+FeatureSideBlockViewController& HomeViewController::featureSideBlockVC() { return section(featureSideBlockVC_); }
+BannerViewController& HomeViewController::storeBannerViewController() { return section(storeBannerViewController_); }
 BannerViewController& HomeViewController::exploreBannerViewController()
 {
-  return madeOnce(exploreBannerViewController_, homeStoryboard());
+  return section(exploreBannerViewController_);
 }
 
 void HomeViewController::loadView()
@@ -330,56 +339,79 @@ void HomeViewController::scrollToOnFocus(const std::shared_ptr<Section>& section
       .store(subscriptions_);
 }
 
+// The sections made so far are bound at each configure; a section made later is bound
+// as it is made.
 void HomeViewController::bindSections()
 {
-  storeBannerViewController();
-  exploreBannerViewController();
+  bindSection(onBoardingVC_);
+  bindSection(recentActivityVC_);
+  bindSection(featureBlocksVC_);
+  bindSection(featureBlocksVC2_);
+  bindSection(featureSideBlockVC_);
+  bindSection(storeBannerViewController_);
+  bindSection(exploreBannerViewController_);
+  sectionsBound_ = true;
+  // Every page shows these.
   onBoardingVC();
-  storeBannerViewController_->pressed()
-      .sink(weakSelf(),
-            [](HomeViewController& self) {
-              const auto library = self.libraryCoordinator_.lock();
-              if (!library)
-                return;
-              library->closeInfoPanel(true, true);
-              spawn([](std::shared_ptr<LibraryCoordinator> coordinator) -> Task<> { co_await coordinator->showStore(false); },
-                    library);
-            })
-      .store(subscriptions_);
-  exploreBannerViewController_->pressed()
-      .sink(weakSelf(),
-            [](HomeViewController& self) {
-              if (const auto model = self.libraryViewModel_.lock())
-                model->selectedTab = Tab::explore;
-            })
-      .store(subscriptions_);
-  onBoardingVC_->closePressed()
-      .sink(weakSelf(),
-            [](HomeViewController& self) {
-              if (const auto userState = self.userState_.lock())
-                userState->hasUserSeen11_0_HomeOnBoarding = true;
-            })
-      .store(subscriptions_);
-  onBoardingVC_->buttonPressed()
-      .sink(weakSelf(), [](HomeViewController& self) { self.openFeaturesSupportPage(); })
-      .store(subscriptions_);
-  recentActivityVC().focusedBookChange()
-      .sink(weakSelf(),
-            [](HomeViewController& self, const std::shared_ptr<BookViewModel>& book) {
-              if (const auto library = self.libraryCoordinator_.lock())
-                library->selectBook(book, std::nullopt);
-            })
-      .store(subscriptions_);
+  recentActivityVC();
   featureBlocksVC();
-  featureBlocksVC2();
-  featureSideBlockVC();
-  scrollToOnFocus(onBoardingVC_);
-  scrollToOnFocus(recentActivityVC_);
-  scrollToOnFocus(featureBlocksVC_);
-  scrollToOnFocus(featureBlocksVC2_);
-  scrollToOnFocus(storeBannerViewController_);
-  scrollToOnFocus(exploreBannerViewController_);
-  scrollToOnFocus(featureSideBlockVC_);
+}
+
+template <class Section>
+void HomeViewController::bindSectionOnceBound(const std::shared_ptr<Section>& section)
+{
+  if (sectionsBound_)
+    bindSection(section);
+}
+
+template <class Section>
+void HomeViewController::bindSection(const std::shared_ptr<Section>& section)
+{
+  if (!section)
+    return;
+  if constexpr (std::is_same_v<Section, BannerViewController>) {
+    if (section == storeBannerViewController_)
+      section->pressed()
+          .sink(weakSelf(),
+                [](HomeViewController& self) {
+                  const auto library = self.libraryCoordinator_.lock();
+                  if (!library)
+                    return;
+                  library->closeInfoPanel(true, true);
+                  spawn([](std::shared_ptr<LibraryCoordinator> coordinator) -> Task<> { co_await coordinator->showStore(false); },
+                        library);
+                })
+          .store(subscriptions_);
+    else
+      section->pressed()
+          .sink(weakSelf(),
+                [](HomeViewController& self) {
+                  if (const auto model = self.libraryViewModel_.lock())
+                    model->selectedTab = Tab::explore;
+                })
+          .store(subscriptions_);
+  }
+  if constexpr (std::is_same_v<Section, OnBoardingViewController>) {
+    section->closePressed()
+        .sink(weakSelf(),
+              [](HomeViewController& self) {
+                if (const auto userState = self.userState_.lock())
+                  userState->hasUserSeen11_0_HomeOnBoarding = true;
+              })
+        .store(subscriptions_);
+    section->buttonPressed()
+        .sink(weakSelf(), [](HomeViewController& self) { self.openFeaturesSupportPage(); })
+        .store(subscriptions_);
+  }
+  if constexpr (std::is_same_v<Section, RecentActivityViewController>)
+    section->focusedBookChange()
+        .sink(weakSelf(),
+              [](HomeViewController& self, const std::shared_ptr<BookViewModel>& book) {
+                if (const auto library = self.libraryCoordinator_.lock())
+                  library->selectBook(book, std::nullopt);
+              })
+        .store(subscriptions_);
+  scrollToOnFocus(section);
 }
 
 void HomeViewController::openFeaturesSupportPage()

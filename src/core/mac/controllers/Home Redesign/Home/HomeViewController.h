@@ -83,6 +83,13 @@ private:
   void configureExploreBanner();
   template <class Section>
   void scrollToOnFocus(const std::shared_ptr<Section>& section);
+  template <class Controller>
+  Controller& section(std::shared_ptr<Controller>& slot);
+  // A section's own bindings (its buttons, its focus scrolling), into subscriptions_.
+  template <class Section>
+  void bindSection(const std::shared_ptr<Section>& section);
+  template <class Section>
+  void bindSectionOnceBound(const std::shared_ptr<Section>& section);
 
   DEPENDENCY(LocationsClient, locations_);
   std::shared_ptr<BasicView> theView_;
@@ -112,6 +119,8 @@ private:
   std::shared_ptr<BannerViewController> exploreBannerViewController_;
   int builds_ = 0;
   bool configuring_ = false;
+  // Set once bindSections has run: sections made after it are bound as they are made.
+  bool sectionsBound_ = false;
   std::shared_ptr<NSLayoutConstraint> onBoardingHeight_;
   Cancellables sectionHeightSubscriptions_;
 };

@@ -1,0 +1,75 @@
+"""A book of one chapter hundreds of pages long, laid out a part at a time: it opens at its
+first page, and page after page follows with the navigation bar's Next Page and with the
+keys, each page full of text, back and forth."""
+
+import os
+import subprocess
+import time
+
+import live
+from live import LiveTestCase, wait_until
+
+
+class LongChapter(LiveTestCase):
+    def page_box(self):
+        """The page: right of the contents, left of the margin's buttons, clear of the bar
+        that may come over its foot."""
+        x, y, w, h = self.app.wait(role="panel", name="Book").extents()
+        contents = self.app.wait(role="push button", name="More book options").extents()
+        left = contents[0] + contents[2] + 12
+        return (left, y + 4, x + w - 90 - left, h - 100)
+
+    def shown(self):
+        """The page's lines of text, as (top, bottom, left, right)."""
+        return [line for line in live.text_lines(self.desktop.screenshot(), self.page_box())
+                if 8 <= line[1] - line[0] <= 40]
+
+    def settled(self):
+        """The lines shown once two looks a moment apart agree."""
+        def steady():
+            first = self.shown()
+            time.sleep(0.3)
+            return first if first == self.shown() else None
+        return wait_until(steady, "the page to settle", app=self.app)
+
+    def step(self, action, what):
+        """Runs an input step and waits until another page shows, full of text."""
+        before = self.settled()
+        action()
+        wait_until(lambda: self.shown() != before, what + " showed another page", app=self.app)
+        lines = self.settled()
+        self.assertGreater(len(lines), 12, what + " shows a page full of text")
+        return lines
+
+    def test_pages_follow_one_another_through_a_long_chapter(self):
+        app = self.app
+        app.launch()
+        self.sign_in()
+        book = live.long_book(os.path.join(self.work, "long-chapter.epub"), chapters=1, paragraphs=900)
+        second = subprocess.run([app.binary, book], env=app.environment(), timeout=60,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.assertEqual(second.returncode, 0, "the second process hands the file over and ends")
+        wait_until(lambda: app.find(role="frame", name="The Long Shore"), "the book opened", app=app)
+        app.click_named("Get Started!", role="push button")
+        app.wait_gone(role="push button", name="Get Started!")
+        wait_until(lambda: len(self.shown()) > 12, "the first page's text", app=app)
+        self.picture("first-page")
+        seen = [self.settled()]
+        for turn in range(10):
+            seen.append(self.step(lambda: app.click_named("Next Page", role="push button"), "Next Page %d" % turn))
+            app.assert_answers()
+        self.picture("ten-pages-on")
+        # And with the keys alone, back and forth: a click in the page's blank margin, right
+        # of the contents, gives it the keys.
+        x, y, w, h = app.wait(role="panel", name="Book").extents()
+        contents = app.wait(role="push button", name="More book options").extents()
+        self.desktop.click(contents[0] + contents[2] + 60, y + int(h * 0.4))
+        time.sleep(0.2)  # the pointer rests
+        seen.append(self.settled())
+        for turn in range(3):
+            seen.append(self.step(lambda: self.desktop.key("Page_Up"), "Page Up %d" % turn))
+        for turn in range(3):
+            seen.append(self.step(lambda: self.desktop.key("Page_Down"), "Page Down %d" % turn))
+        self.assertEqual(len(set(map(tuple, seen[:11]))), 11, "every step showed a page of its own")
+        app.assert_idle()
+        self.quit()

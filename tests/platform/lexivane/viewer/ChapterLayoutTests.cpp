@@ -1,0 +1,176 @@
+// A long chapter laid out a stretch at a time pages, finds and draws as the same chapter
+// laid out in one document, while only the stretches near the places asked about keep
+// their documents.
+#include "platform/lexivane/content/ChapterBuilder.h"
+#include "platform/lexivane/content/ChapterText.h"
+#include "platform/lexivane/content/detail/ChapterDocument.h"
+#include "platform/lexivane/viewer/detail/ChapterLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr double columnWidth = 420;
+constexpr double pageHeight = 520;
+
+std::string words(int count, int seed)
+{
+  std::string text;
+  for (int i = 0; i < count; ++i)
+    text += "word" + std::to_string((i * 7 + seed) % 101) + (i % 11 == 10 ? ". " : " ");
+  return text;
+}
+
+// Paragraphs of many lengths (some of pages each, where a page seldom starts with a
+// paragraph), headings, a list and a table; and, in the other, a paragraph far longer
+// than a block, cut into pieces.
+std::shared_ptr<const ChapterText> ordinaryChapter()
+{
+  std::string xhtml = "<html><body>";
+  for (int i = 0; i < 700; ++i) {
+    if (i % 5 == 0)
+      xhtml += "<p>" + words(400 + i % 300, i) + "</p>";
+    if (i % 97 == 0)
+      xhtml += "<h2>Part " + std::to_string(i) + "</h2>";
+    if (i == 300)
+      xhtml += "<ol><li>" + words(30, 1) + "</li><li>" + words(40, 2) + "</li><li>" + words(25, 3) + "</li></ol>";
+    if (i == 500)
+      xhtml += "<table><tr><td>" + words(40, 4) + "</td><td>" + words(50, 5) + "</td></tr><tr><td>" + words(60, 6) +
+               "</td><td>" + words(10, 7) + "</td></tr></table>";
+    xhtml += "<p>" + words(10 + (i * 37) % 90, i) + "</p>";
+  }
+  xhtml += "</body></html>";
+  return std::make_shared<const ChapterText>(ChapterBuilder::build(xhtml, 0, "long", "long.xhtml"));
+}
+
+std::shared_ptr<const ChapterText> oneParagraphChapter()
+{
+  return std::make_shared<const ChapterText>(
+      ChapterBuilder::build("<html><body><p>" + words(60000, 3) + "</p></body></html>", 0, "one", "one.xhtml"));
+}
+
+std::unique_ptr<ChapterLayout> whole(const std::shared_ptr<const ChapterText>& chapter, double height = pageHeight)
+{
+  auto layout = std::make_unique<ChapterLayout>(chapter, ChapterDocument::make(*chapter, {}, nullptr));
+  layout->layout(columnWidth, height);
+  return layout;
+}
+
+std::unique_ptr<ChapterLayout> grown(const std::shared_ptr<const ChapterText>& chapter, double height = pageHeight)
+{
+  auto layout = std::make_unique<ChapterLayout>(chapter, ChapterDocument::Style{}, nullptr);
+  layout->layout(columnWidth, height);
+  while (!layout->growBySlice()) {
+  }
+  return layout;
+}
+
+QImage page(const ChapterLayout& layout, int index, const std::vector<ChapterLayout::Mark>& marks = {})
+{
+  QImage image(static_cast<int>(columnWidth), static_cast<int>(pageHeight), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.translate(0, -index * pageHeight);
+  layout.draw(painter, QRectF(0, index * pageHeight, columnWidth, pageHeight), marks, Qt::black);
+  return image;
+}
+
+TEST(ChapterLayout, AChapterLaidOutInStretchesHasTheSamePagesAsInOneDocument)
+{
+  const auto chapter = ordinaryChapter();
+  ASSERT_GT(chapter->length(), 4 * ChapterLayout::sectionCharacters);
+  const auto one = whole(chapter);
+  const auto parts = grown(chapter);
+  ASSERT_EQ(parts->pageCount(), one->pageCount());
+  for (int p = 0; p < one->pageCount(); ++p)
+    EXPECT_EQ(parts->firstOffsetOfPage(p), one->firstOffsetOfPage(p)) << "page " << p;
+  for (const auto& block : chapter->blocks)
+    ASSERT_EQ(parts->pageOf(block.start + block.length / 2), one->pageOf(block.start + block.length / 2))
+        << "offset " << block.start + block.length / 2;
+  for (const auto& block : chapter->blocks) {
+    const auto at = block.start + block.length / 3;
+    EXPECT_DOUBLE_EQ(parts->lineTop(at), one->lineTop(at)) << "offset " << at;
+  }
+  // A stretch let go and made again draws what the one document draws, marks too.
+  const std::vector<ChapterLayout::Mark> marks{{chapter->length() / 2 - 400, chapter->length() / 2 + 400, Qt::yellow, {}}};
+  for (const int p : {0, 1, one->pageOf(chapter->length() / 2), one->pageCount() / 3, one->pageCount() - 1})
+    EXPECT_EQ(page(*parts, p, marks), page(*one, p, marks)) << "page " << p;
+  // A stretch from the middle of one to the next: its rectangles as in one document.
+  const auto from = parts->firstOffsetOfPage(one->pageCount() / 2) - 300;
+  const auto to = parts->firstOffsetOfPage(one->pageCount() / 2 + 3) + 300;
+  EXPECT_EQ(parts->rectsFor(from, to), one->rectsFor(from, to));
+  const QPointF point(columnWidth / 2, pageHeight * (one->pageCount() / 2) + 40);
+  EXPECT_EQ(parts->offsetAt(point), one->offsetAt(point));
+}
+
+TEST(ChapterLayout, AChapterLaidOutInStretchesScrollsAsInOneDocument)
+{
+  const auto chapter = ordinaryChapter();
+  const auto one = whole(chapter, 0);
+  const auto parts = grown(chapter, 0);
+  EXPECT_DOUBLE_EQ(parts->height(), one->height());
+  for (const auto& block : chapter->blocks)
+    ASSERT_DOUBLE_EQ(parts->lineTop(block.start), one->lineTop(block.start)) << "offset " << block.start;
+  // A window of the scroll over where one stretch ends and the next starts.
+  for (const double y : {parts->height() / 3, parts->height() / 2, parts->height() - 300}) {
+    QImage shown(static_cast<int>(columnWidth), 600, QImage::Format_RGB32);
+    auto expected = shown;
+    for (auto [image, layout] : {std::pair(&shown, parts.get()), std::pair(&expected, one.get())}) {
+      image->fill(Qt::white);
+      QPainter painter(image);
+      painter.translate(0, -y);
+      layout->draw(painter, QRectF(0, y, columnWidth, 600), {}, Qt::black);
+    }
+    EXPECT_EQ(shown, expected) << "at " << y;
+    EXPECT_EQ(parts->firstOffsetAtOrBelow(y), one->firstOffsetAtOrBelow(y));
+    EXPECT_EQ(parts->linesBetween(y, y + 600), one->linesBetween(y, y + 600));
+  }
+}
+
+TEST(ChapterLayout, OnlyTheStretchesNearThePlacesAskedAboutKeepTheirDocuments)
+{
+  const auto chapter = ordinaryChapter();
+  const auto parts = grown(chapter);
+  EXPECT_LE(parts->documentsKept(), ChapterLayout::keptSections + 1) << "once the whole chapter is laid out";
+  for (int p = 0; p < parts->pageCount(); p += 7)
+    page(*parts, p);
+  for (std::int64_t offset = 0; offset < chapter->length(); offset += 5000)
+    parts->rectsFor(offset, offset + 40);
+  EXPECT_LE(parts->documentsKept(), ChapterLayout::keptSections + 1) << "after pages all through it were drawn";
+}
+
+TEST(ChapterLayout, AParagraphLongerThanAStretchRunsOnPageAfterPage)
+{
+  const auto chapter = oneParagraphChapter();
+  const auto parts = grown(chapter);
+  const int pages = parts->pageCount();
+  const auto one = whole(chapter);
+  ASSERT_EQ(pages, one->pageCount());
+  for (const int p : {1, pages / 2, pages - 1})
+    EXPECT_EQ(page(*parts, p), page(*one, p)) << "page " << p;
+  EXPECT_GT(pages, 100);
+  std::int64_t before = -1;
+  for (int p = 0; p < pages; ++p) {
+    const auto first = parts->firstOffsetOfPage(p);
+    ASSERT_GT(first, before) << "page " << p << " starts where the one before did";
+    EXPECT_EQ(parts->pageOf(first), p);
+    before = first;
+  }
+  EXPECT_EQ(parts->pageOf(chapter->length() - 1), pages - 1);
+  EXPECT_EQ(parts->firstOffsetOfPage(pages), chapter->length());
+  // Every character is on a page: the lines of each page run on from the one before.
+  for (int p = 1; p < pages; ++p) {
+    const auto start = parts->firstOffsetOfPage(p);
+    const auto rects = parts->rectsFor(start - 1, start + 1);
+    ASSERT_FALSE(rects.empty()) << "page " << p;
+  }
+  EXPECT_LE(parts->documentsKept(), ChapterLayout::keptSections + 1);
+}
+
+} // namespace

@@ -108,7 +108,8 @@ endif()
 #                 [ALONE source ...])
 # Each APART filter (gtest syntax) runs as a test entry of its own, so that long tests
 # run beside the rest of their program. An ALONE source is compiled by itself in a unity
-# build: its helpers share names with those of other sources of the program.
+# build. A test source keeps its helpers in a namespace named after the file, so that
+# any sources of its program can share a unit.
 function(project_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS;APART;ALONE" ${ARGN})
   set(globs "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -121,6 +122,11 @@ function(project_tests name)
     set_property(SOURCE "${source}" PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
   endforeach()
   target_link_libraries(${name} PRIVATE test_main test_mocks ${ARG_DEPS} GTest::gtest GTest::gmock)
+  # A test unit's time goes mostly to the headers its sources share and the inline code
+  # they bring, which larger batches parse and generate once for more tests.
+  if(CMAKE_UNITY_BUILD AND LEXISHELF_TEST_UNITY_BATCH_SIZE)
+    set_property(TARGET ${name} PROPERTY UNITY_BUILD_BATCH_SIZE ${LEXISHELF_TEST_UNITY_BATCH_SIZE})
+  endif()
   target_precompile_headers(${name} REUSE_FROM test_main)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
   define_paths_where_used(${name} "${sources}"

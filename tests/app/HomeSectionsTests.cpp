@@ -26,6 +26,9 @@
 #include <filesystem>
 #include <string>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace home_sections_tests {
+
 namespace {
 
 void advance(double seconds) { VirtualScheduler::current().advance(seconds); }
@@ -105,3 +108,5 @@ TEST(HomeSections, AnAccountWithoutBooksShowsNoCardsAndNoLink)
 }
 
 } // namespace
+
+}  // namespace home_sections_tests

@@ -53,6 +53,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace library_sidebar_tests {
+
 namespace {
 
 void advance(double seconds) { VirtualScheduler::current().advance(seconds); }
@@ -417,3 +420,5 @@ TEST(BookOptionsMenu, BookDetailsGiveTheFocusBackToTheThreeDotButtonWhenTheyClos
     EXPECT_TRUE(button->isAccessibilityFocused());
   }
 }
+
+}  // namespace library_sidebar_tests

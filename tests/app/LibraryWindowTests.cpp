@@ -56,6 +56,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace library_window_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -513,3 +516,5 @@ TEST(LibraryWindow, TheWelcomeBannerFitsItsTextsAfterAResizeAndAnotherPage)
   }
   robin.harness.quit();
 }
+
+}  // namespace library_window_tests

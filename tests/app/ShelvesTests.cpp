@@ -31,6 +31,9 @@
 #include <set>
 #include <string>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace shelves_tests {
+
 namespace {
 
 void advance(double seconds) { VirtualScheduler::current().advance(seconds); }
@@ -166,3 +169,5 @@ TEST(Shelves, TabPastTheLastCardAndShiftTabBeforeTheFirstLeaveTheGrid)
   EXPECT_FALSE(inGrid()) << "Shift-Tab leaves before the first card";
   NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false);
 }
+
+}  // namespace shelves_tests

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace combo_box_tests {
+
 namespace {
 
 class Target : public NSObject {
@@ -151,3 +154,5 @@ TEST_F(ComboBoxFixture, TheFieldLeavesRoomForTheButtonAndIsAComboBoxToAssistiveT
 }
 
 } // namespace
+
+}  // namespace combo_box_tests

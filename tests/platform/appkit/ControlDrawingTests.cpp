@@ -17,6 +17,9 @@
 
 #include <cmath>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace control_drawing_tests {
+
 namespace {
 
 const CGColor white{1, 1, 1, 1};
@@ -256,3 +259,5 @@ TEST_F(DrawingFixture, AWrappingTitleShowsEveryLineWhenTheButtonHasRoomForThem)
 }
 
 } // namespace
+
+}  // namespace control_drawing_tests

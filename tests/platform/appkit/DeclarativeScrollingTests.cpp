@@ -147,8 +147,8 @@ public:
 };
 
 // Cells that count how many were made, each 220 x 300 at its fitting size.
-struct Grid {
-  explicit Grid(CGFloat width, std::size_t count = 100)
+struct GridOfTiles {
+  explicit GridOfTiles(CGFloat width, std::size_t count = 100)
   {
     grid = make<AdaptiveGridView>(NSRect{0, 0, width, 700}, AdaptiveGridView::Columns{220, std::nullopt, 15}, 15, 15);
     grid->setItems(count, [this](std::size_t index) {
@@ -173,7 +173,7 @@ TEST(AdaptiveGrid, ColumnsOfAtLeastTheMinimumFillTheOfferedWidth)
   for (const auto& c : cases)
     EXPECT_EQ(AdaptiveGridView::columnCount(c.width, {220, std::nullopt, 15}), c.columns) << c.width;
 
-  Grid grid(1000 + 30);
+  GridOfTiles grid(1000 + 30);
   EXPECT_EQ(grid.grid->columnCount(), 4u) << "the inset is not offered to the columns";
   EXPECT_DOUBLE_EQ(grid.grid->columnWidth(), (1000 - 3 * 15) / 4.0) << "wider than the minimum, to fill the width";
   EXPECT_EQ(grid.grid->rowHeight(), 300);
@@ -181,7 +181,7 @@ TEST(AdaptiveGrid, ColumnsOfAtLeastTheMinimumFillTheOfferedWidth)
 
 TEST(AdaptiveGrid, MakesCellsOnlyForTheRowsInSightAndPlacesThemInTheirSlots)
 {
-  Grid grid(1030);
+  GridOfTiles grid(1030);
   // 700 high: rows at 15, 330 and 645 show; 100 items are 25 rows.
   EXPECT_EQ(grid.grid->cells().size(), 12u);
   EXPECT_EQ(grid.made, 12);
@@ -202,7 +202,7 @@ TEST(AdaptiveGrid, MakesCellsOnlyForTheRowsInSightAndPlacesThemInTheirSlots)
 
 TEST(AdaptiveGrid, ReflowsWhenItsWidthChanges)
 {
-  Grid grid(1030, 10);
+  GridOfTiles grid(1030, 10);
   ASSERT_EQ(grid.grid->columnCount(), 4u);
   grid.grid->setFrame({0, 0, 500, 700});
   EXPECT_EQ(grid.grid->columnCount(), 2u);

@@ -32,6 +32,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace demo_window_tests {
+
 namespace {
 
 bool near(const CGColor& a, const CGColor& b, double tolerance = 0.05)
@@ -181,3 +184,5 @@ TEST(DemoWindow, TheScreenReaderFindsEveryControlWithItsRoleAndLabel)
 }
 
 } // namespace
+
+}  // namespace demo_window_tests

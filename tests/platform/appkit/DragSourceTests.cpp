@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace drag_source_tests {
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -137,3 +140,5 @@ TEST(DesktopPasteboard, WritesThroughToTheDesktopsClipboardAndSeesOtherWriters)
 }
 
 } // namespace
+
+}  // namespace drag_source_tests

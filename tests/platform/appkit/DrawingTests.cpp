@@ -12,6 +12,9 @@
 
 #include <cmath>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace drawing_tests {
+
 namespace {
 
 const QColor transparent(0, 0, 0, 0);
@@ -291,3 +294,5 @@ TEST(DrawingTest, EvenOddWindingLeavesAHole)
 }
 
 } // namespace
+
+}  // namespace drawing_tests

@@ -2,6 +2,7 @@
 
 #include "platform/appkit/controls/NSButtonCell.h"
 #include "platform/appkit/graphics/CGImage.h"
+#include "platform/appkit/graphics/NSAffineTransform.h"
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSBitmapImageRep.h"
 #include "platform/appkit/graphics/NSColor.h"
@@ -9,17 +10,23 @@
 #include "platform/appkit/graphics/NSGraphics.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/text/NSStringDrawing.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/make.h"
+#include "platform/logging/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace ns_image_tests {
 
 namespace {
 
@@ -169,12 +176,6 @@ TEST(NSImageTest, CacheKeysAreNeverShared)
 }
 
 } // namespace
-
-#include "platform/appkit/graphics/NSAffineTransform.h"
-#include "platform/appkit/graphics/NSPlatformSettings.h"
-#include "platform/logging/LogCapture.h"
-
-#include <filesystem>
 
 namespace {
 
@@ -381,3 +382,5 @@ TEST(NSImageTest, AColourSwatchFillsTheImageForTheDrawingAppearance)
   }
   drawSwatch(*NSColor::white(), NSRect(0, 0, 4, 4)); // without a context: nothing
 }
+
+}  // namespace ns_image_tests

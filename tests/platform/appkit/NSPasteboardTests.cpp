@@ -9,6 +9,9 @@
 
 #include <unistd.h>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace ns_pasteboard_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -151,3 +154,5 @@ TEST(NSPasteboard, TheGeneralPasteboardStartsEmptyInEachTest)
 }
 
 } // namespace
+
+}  // namespace ns_pasteboard_tests

@@ -23,6 +23,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace printing_tests {
+
 namespace {
 
 using detail::PrintPagination::Page;
@@ -419,3 +422,5 @@ TEST(NSPrintOperation, CancellingFromTheProgressPanelLeavesNoFile)
 }
 
 } // namespace
+
+}  // namespace printing_tests

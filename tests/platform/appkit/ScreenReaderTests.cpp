@@ -8,6 +8,9 @@
 #include <set>
 #include <string>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace screen_reader_tests {
+
 namespace {
 
 QStringList actionsOf(const QJsonObject& node)
@@ -153,3 +156,5 @@ TEST(ScreenReader, HearsTheKitsControlsTheirChangesAnnouncementsAndSheetsAndTheA
 }
 
 } // namespace
+
+}  // namespace screen_reader_tests

@@ -12,6 +12,9 @@
 #include <optional>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace slider_tests {
+
 namespace {
 
 // Records each action with the slider's value and the type of the current event.
@@ -245,3 +248,5 @@ TEST_F(SliderFixture, TheBarIsFilledUpToTheKnobInTheTrackFillColour)
 }
 
 } // namespace
+
+}  // namespace slider_tests

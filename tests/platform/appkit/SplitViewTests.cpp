@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace split_view_tests {
+
 namespace {
 
 // Records every positioning, as 12.115's override does, and can change its thickness.
@@ -406,3 +409,5 @@ TEST_F(SplitViewFixture, TheAnimatorStepsADividerThroughSetPositionInsideAGroupA
   EXPECT_EQ(split->positions, (std::vector<std::pair<CGFloat, long>>{{700, 1}})) << "outside a group: at once";
   EXPECT_EQ(panes[1]->frame().maxX(), 700);
 }
+
+}  // namespace split_view_tests

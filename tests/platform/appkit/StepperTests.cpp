@@ -9,6 +9,9 @@
 
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace stepper_tests {
+
 namespace {
 
 class Target : public NSObject {
@@ -141,3 +144,5 @@ TEST_F(StepperFixture, ThePressedHalfIsDrawnPressed)
 }
 
 } // namespace
+
+}  // namespace stepper_tests

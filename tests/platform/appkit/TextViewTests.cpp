@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace text_view_tests {
+
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -351,3 +354,5 @@ TEST_F(TextViewFixture, TheLiveEditorShowsTheTextWhereThePaintedViewDrawsIt)
 }
 
 } // namespace
+
+}  // namespace text_view_tests

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace view_controller_tests {
+
 namespace {
 
 // Writes down its loading, appearance and layout calls as "<name> <call>".
@@ -226,3 +229,5 @@ TEST(WindowController, OwnsItsWindowAndLoadsSceneWindowsOnFirstUse)
 }
 
 } // namespace
+
+}  // namespace view_controller_tests

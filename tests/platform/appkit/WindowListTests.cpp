@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace window_list_tests {
+
 namespace {
 
 std::vector<std::string> titles(const std::vector<std::shared_ptr<NSWindow>>& windows)
@@ -163,3 +166,5 @@ TEST(WindowDelegate, CallersAskWhetherAnOptionalMemberIsImplemented)
 }
 
 } // namespace
+
+}  // namespace window_list_tests

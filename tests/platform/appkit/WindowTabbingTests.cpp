@@ -25,6 +25,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace window_tabbing_tests {
+
 namespace {
 
 using Windows = std::vector<std::shared_ptr<NSWindow>>;
@@ -603,3 +606,5 @@ TEST(WindowTabBar, AWindowOnScreenIsCapturedWithItsGroupsFrame)
 }
 
 } // namespace
+
+}  // namespace window_tabbing_tests

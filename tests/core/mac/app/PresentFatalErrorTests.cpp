@@ -21,6 +21,9 @@
 #include <optional>
 #include <thread>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace present_fatal_error_tests {
+
 namespace {
 
 using json = nlohmann::json;
@@ -147,3 +150,5 @@ TEST(PresentFatalError, OffTheMainThreadItStopsWithoutAnAlert)
 }
 
 } // namespace
+
+}  // namespace present_fatal_error_tests

@@ -20,6 +20,9 @@
 #include <optional>
 #include <string>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace show_notification_tests {
+
 namespace {
 
 // A book whose cover is what the test gives, counting how often it is asked for.
@@ -142,3 +145,5 @@ TEST_F(Notifications, EachCallPostsItsOwnAndIsLoggedAndAnnounced)
 }
 
 } // namespace
+
+}  // namespace show_notification_tests

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace storage_failure_reporter_tests {
+
 namespace {
 
 struct StorageFailures : ::testing::Test {
@@ -78,3 +81,5 @@ TEST_F(StorageFailures, SettingsThatCannotBeSavedAreToldOnce)
 }
 
 } // namespace
+
+}  // namespace storage_failure_reporter_tests

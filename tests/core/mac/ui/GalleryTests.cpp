@@ -48,6 +48,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace gallery_tests {
+
 namespace {
 
 // A row's cell that restyles itself, as the application's cells do: its ground, or the
@@ -308,3 +311,5 @@ TEST(Gallery, TheKitsControlsDrawTheirPaletteColoursInLightAndDark)
 }
 
 } // namespace
+
+}  // namespace gallery_tests

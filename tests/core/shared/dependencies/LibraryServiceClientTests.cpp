@@ -28,6 +28,9 @@
 #include <variant>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace library_service_client_tests {
+
 namespace {
 
 using outcome::show;
@@ -370,3 +373,5 @@ TEST(LibraryServiceClientMocks, AsynchronousAnswersComeOnALaterTurn)
 }
 
 } // namespace
+
+}  // namespace library_service_client_tests

@@ -28,6 +28,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace askwyn_view_model_tests {
+
 using testing::_;
 
 namespace {
@@ -312,3 +315,5 @@ TEST(AskwynFeedbackOption, TheFourOptionsInTheirOrderWithTheirTexts)
                                              "The question is unclear to me",
                                              "I don't think the question is relevant to the material"}));
 }
+
+}  // namespace askwyn_view_model_tests

@@ -30,6 +30,9 @@
 #include <filesystem>
 #include <variant>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace book_view_model_tests {
+
 namespace {
 
 using Model = std::shared_ptr<BookViewModel>;
@@ -540,3 +543,5 @@ TEST(BookViewModelDerived, AreMadeOnceAndShared)
 }
 
 } // namespace
+
+}  // namespace book_view_model_tests

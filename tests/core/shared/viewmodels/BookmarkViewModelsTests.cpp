@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace bookmark_view_models_tests {
+
 namespace {
 
 // Runs the main queue's work when it goes: declared after a book and before the models
@@ -232,3 +235,5 @@ TEST(BookmarkViewModel2, AsksTheBookForItsTextsEachTimeItsViewBecomesActive)
   EXPECT_EQ(labels.size(), 2u) << "read again at the second activation";
   subscription.dispose();
 }
+
+}  // namespace bookmark_view_models_tests

@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace reader_view_model_interaction_tests {
+
 namespace {
 
 using testing::_;
@@ -206,3 +209,5 @@ TEST(ReaderInteraction, StoppingReadAloudStopsTheViewersSpeechAndItsFollowingThe
   EXPECT_FALSE(model->_ttsIsOn.value());
   EXPECT_EQ(model->_readAloudViewModel, nullptr);
 }
+
+}  // namespace reader_view_model_interaction_tests

@@ -36,6 +36,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace user_view_model_tests {
+
 namespace {
 
 using Status = UserViewModel::Status;
@@ -554,3 +557,5 @@ TEST_F(UserViewModelTest, NoTokenAddressOrLinkReachesTheLog)
 }
 
 } // namespace
+
+}  // namespace user_view_model_tests

@@ -15,6 +15,9 @@
 #include <tuple>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace viewer_paging_tests {
+
 // Every book paged through from its first page to its last and back, in both flows, at
 // sizes a reader uses: no page may be empty, shown twice, skipped or cut.
 namespace {
@@ -322,3 +325,5 @@ TEST_F(Paging, TheDemoBooksPageThroughInBothFlows)
 }
 
 } // namespace
+
+}  // namespace viewer_paging_tests

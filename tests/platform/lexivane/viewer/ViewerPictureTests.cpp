@@ -12,6 +12,9 @@
 #include <optional>
 #include <utility>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace viewer_picture_tests {
+
 namespace {
 
 const std::filesystem::path demoBook =
@@ -326,3 +329,5 @@ TEST(ViewerCjkText, JapaneseAndChinesePagesDrawRealGlyphs)
 }
 
 } // namespace
+
+}  // namespace viewer_picture_tests

@@ -14,6 +14,9 @@
 #include <cctype>
 #include <cmath>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace viewer_selection_tests {
+
 namespace {
 
 constexpr const char* firstParagraph =
@@ -274,3 +277,5 @@ TEST_F(ViewerSelection, ADoubleClickSelectsTheWordAndATripleClickTheParagraph)
 }
 
 } // namespace
+
+}  // namespace viewer_selection_tests

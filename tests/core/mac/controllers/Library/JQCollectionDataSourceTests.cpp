@@ -21,6 +21,9 @@
 #include <type_traits>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace jq_collection_data_source_tests {
+
 namespace {
 
 // What a card was configured with, read while the record still lives.
@@ -268,3 +271,5 @@ TEST(TitleMatchDataSource, HandsEachCardTheQueryAndTheBooksLastContentMatch)
 }
 
 } // namespace
+
+}  // namespace jq_collection_data_source_tests

@@ -17,6 +17,9 @@
 #include <map>
 #include <string>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace display_preferences_picture_tests {
+
 namespace {
 
 bool near(QColor color, QColor wanted, int slack = 10)
@@ -113,3 +116,5 @@ TEST(DisplayPreferencesPictures, SepiaCarriesItsRingAndThePdfItsNoteLightAndDark
     EXPECT_EQ(ink(slider.left() + 60, slider.right() - 60), 0) << "nothing between them";
   }
 }
+
+}  // namespace display_preferences_picture_tests

@@ -15,6 +15,9 @@
 #include <filesystem>
 #include <string>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace help_and_onboarding_picture_tests {
+
 namespace {
 
 bool near(QColor color, QColor wanted, int tolerance = 8)
@@ -91,3 +94,5 @@ TEST(HelpAndOnboardingPictures, HelpOnTheDefaultBackgroundAndTheNoteOverTheDarke
     EXPECT_LT(veiled.lightness(), 70) << veiled.name().toStdString();
   }
 }
+
+}  // namespace help_and_onboarding_picture_tests

@@ -16,6 +16,9 @@
 #include <filesystem>
 #include <string>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace highlighter_menu_picture_tests {
+
 namespace {
 
 bool near(QColor color, QColor wanted, int slack = 8)
@@ -101,3 +104,5 @@ TEST(HighlighterMenuPictures, TheMenuShowsTheActiveRingAndThePopupsTheirColoursL
     EXPECT_FALSE(picture(std::string("manage-") + look).isNull());
   }
 }
+
+}  // namespace highlighter_menu_picture_tests

@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <string>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace main_window_picture_tests {
+
 namespace {
 
 std::string capturePath(const std::string& file)
@@ -58,3 +61,5 @@ TEST(MainWindowPictures, TheLaunchScreenAndThenTheSignInScreen)
   }
   run.harness.quit();
 }
+
+}  // namespace main_window_picture_tests

@@ -15,6 +15,9 @@
 #include <filesystem>
 #include <string>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace reader_appearance_picture_tests {
+
 namespace {
 
 bool near(QColor color, QColor wanted)
@@ -62,3 +65,5 @@ TEST(ReaderAppearancePictures, ThePageTakesTheDisplaysColoursThenTheBooksOwn)
     EXPECT_TRUE(near(seen, QColor(each.colour))) << each.look << ": " << seen.name().toStdString();
   }
 }
+
+}  // namespace reader_appearance_picture_tests

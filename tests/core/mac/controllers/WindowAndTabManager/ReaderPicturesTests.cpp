@@ -17,6 +17,9 @@
 #include <filesystem>
 #include <string>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace reader_pictures_tests {
+
 namespace {
 
 std::string capturePath(const std::string& file)
@@ -137,3 +140,5 @@ TEST(ReaderPictures, TheContentsTheWorkbookAndTheOverlayInTheLightAndTheDark)
   }
   NSPlatformSettings::shared().setSystemAppearanceIsDark(false);
 }
+
+}  // namespace reader_pictures_tests

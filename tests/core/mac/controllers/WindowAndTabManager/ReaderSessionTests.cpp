@@ -39,6 +39,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace reader_session_tests {
+
 namespace {
 
 constexpr double hours = 3600;
@@ -372,3 +375,5 @@ TEST(ReaderSession, AMessageOfTheReaderBecomesANotificationAndStopEndsTheBinding
   EXPECT_FALSE(lexivane->lexivaneBookVC) << "the viewer is let go";
   EXPECT_FALSE(lexivane->updateCheckTimer()->isValid());
 }
+
+}  // namespace reader_session_tests

@@ -15,6 +15,9 @@
 #include <filesystem>
 #include <string>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace reader_toolbar_picture_tests {
+
 namespace {
 
 bool near(QColor color, QColor wanted)
@@ -103,3 +106,5 @@ TEST(ReaderToolbarPictures, TheHoverCircleTheMenuAndTheOverviewRingLightAndDark)
     }
   }
 }
+
+}  // namespace reader_toolbar_picture_tests

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace citation_and_link_popup_tests {
+
 namespace {
 
 class CitingBook : public MockBook {
@@ -193,3 +196,5 @@ TEST(CopyLinkPopup, TheAddressWithAndWithoutPageLabelAndNoneWithoutAPlace)
 }
 
 } // namespace
+
+}  // namespace citation_and_link_popup_tests

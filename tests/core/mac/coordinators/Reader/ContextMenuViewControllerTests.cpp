@@ -46,6 +46,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace context_menu_view_controller_tests {
+
 namespace {
 
 // The flashcards coordinator, writing down the text each deck choice hands it.
@@ -451,3 +454,5 @@ TEST(ContextMenuSearch, TheEncyclopediaAddressCarriesTheTextAsOneFullyEncodedQue
 }
 
 } // namespace
+
+}  // namespace context_menu_view_controller_tests

@@ -34,6 +34,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace figure_context_menu_coordinator_tests {
+
 namespace {
 
 void settleMenu() { VirtualScheduler::current().runUntilIdle(); }
@@ -248,3 +251,5 @@ TEST(FigureContextMenu, ViewingTheImageClosesTheMenuAndForgetsTheFigure)
   EXPECT_FALSE(run.popupWindow()->isVisible());
   EXPECT_FALSE(run.flashcards->pendingImagePath);
 }
+
+}  // namespace figure_context_menu_coordinator_tests

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace flashcard_menu_view_controller_tests {
+
 namespace {
 
 std::shared_ptr<FlashcardMenuViewController> menu()
@@ -138,3 +141,5 @@ TEST(FlashcardMenuViewController, ALongDeckNameStaysInsideTheMenuWithTheWholeNam
             161)
       << "the long name is wider than its row";
 }
+
+}  // namespace flashcard_menu_view_controller_tests

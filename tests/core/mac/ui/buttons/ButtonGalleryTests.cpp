@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace button_gallery_tests {
+
 namespace {
 
 constexpr CGFloat galleryHeight = 200;
@@ -72,3 +75,5 @@ TEST(ButtonGallery, EachStateShowsItsColoursInLightAndDark)
 }
 
 } // namespace
+
+}  // namespace button_gallery_tests

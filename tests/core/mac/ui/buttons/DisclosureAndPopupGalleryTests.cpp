@@ -36,6 +36,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace disclosure_and_popup_gallery_tests {
+
 namespace {
 
 constexpr CGFloat width = 760;
@@ -254,3 +257,5 @@ TEST(DisclosureAndPopupGallery, EachControlShowsItsStatesInLightAndDark)
 }
 
 } // namespace
+
+}  // namespace disclosure_and_popup_gallery_tests

@@ -34,6 +34,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace declarative_button_gallery_tests {
+
 namespace {
 
 constexpr CGFloat rowHeight = 80;
@@ -210,3 +213,5 @@ TEST(DeclarativeButtonGallery, EachStateShowsItsLookInLightAndDark)
 }
 
 } // namespace
+
+}  // namespace declarative_button_gallery_tests

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace keyboard_focusable_button_tests {
+
 namespace {
 
 constexpr std::uint16_t returnKey = 36, spaceKey = 49, enterKey = 76, escapeKey = 53, tabKey = 48, downArrow = 125,
@@ -107,3 +110,5 @@ TEST(KeyboardFocusAndAction, WithoutAKeyPressReturnIsStillConsumed)
 }
 
 } // namespace
+
+}  // namespace keyboard_focusable_button_tests

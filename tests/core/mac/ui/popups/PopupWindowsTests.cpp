@@ -26,6 +26,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace popup_windows_tests {
+
 namespace {
 
 // Hands itself the presenter, as a sheet does, and closes through it.
@@ -509,3 +512,5 @@ TEST(PopupWindows, AnAnchorIsFoundOnTheScreenThroughFlippedAndUnflippedViews)
 }
 
 } // namespace
+
+}  // namespace popup_windows_tests

@@ -34,6 +34,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace library_over_demo_service_tests {
+
 namespace {
 
 using BookList = LibraryViewModel_V2::BookList;
@@ -279,3 +282,5 @@ TEST_F(LibraryOverDemoService, ALibrarySearchLinkAndTheTitleAuthorAndContentSear
 }
 
 } // namespace
+
+}  // namespace library_over_demo_service_tests

@@ -32,6 +32,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace home_view_controller_tests {
+
 namespace {
 
 using namespace HomeSections;
@@ -259,3 +262,5 @@ TEST(HomeViewController, ConfiguringAgainWithTheSameSectionsLeavesThemInPlaceWit
 }
 
 } // namespace
+
+}  // namespace home_view_controller_tests

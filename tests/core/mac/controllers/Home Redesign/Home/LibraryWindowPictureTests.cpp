@@ -21,6 +21,9 @@
 #include <filesystem>
 #include <string>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace library_window_picture_tests {
+
 namespace {
 
 bool near(QColor color, QColor wanted, int tolerance = 8)
@@ -157,3 +160,5 @@ TEST(LibraryWindowPictures, HomeOverlayShelfAndSideLoadingPanelLightAndDark)
 }
 
 } // namespace
+
+}  // namespace library_window_picture_tests

@@ -42,6 +42,9 @@
 
 #include <algorithm>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace library_search_run_tests {
+
 using namespace librarysearch;
 
 namespace {
@@ -385,3 +388,5 @@ TEST(LibrarySearchRun, TheDeveloperSwitchShowsTheDeclarativePage)
   EXPECT_EQ(Robin::top()->currentSubViewController, Robin::search()->searchViewHost()) << "the host keeps its page";
   robin.harness.quit();
 }
+
+}  // namespace library_search_run_tests

@@ -37,6 +37,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace book_list_view_controller_tests {
+
 namespace {
 
 DependencyValues helpPages()
@@ -326,3 +329,5 @@ TEST(BookListViewController, PicturesOfTwelveCardsAndTheEmptyShelvesInTheLightAn
   useAppearance(NSAppearance::Name::aqua);
   NSPlatformSettings::shared().setFullKeyboardAccessEnabled(false);
 }
+
+}  // namespace book_list_view_controller_tests

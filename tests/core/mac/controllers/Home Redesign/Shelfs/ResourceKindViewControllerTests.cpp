@@ -11,6 +11,9 @@
 #include <optional>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace resource_kind_view_controller_tests {
+
 namespace {
 
 CGFloat chipWidth()
@@ -98,3 +101,5 @@ TEST(ResourceKindViewController, AReusedRowIsPinnedOnceAndResetsTheChipItHides)
   EXPECT_TRUE(row.controller->button2()->isHidden());
   EXPECT_FALSE(row.controller->button2()->resourceKind.has_value());
 }
+
+}  // namespace resource_kind_view_controller_tests

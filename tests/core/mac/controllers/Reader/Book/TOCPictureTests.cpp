@@ -27,6 +27,9 @@
 #include <filesystem>
 #include <string>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace toc_picture_tests {
+
 namespace {
 
 std::string picturePath(const std::string& file)
@@ -165,3 +168,5 @@ TEST_P(TOCPictures, TheBookOptionsMenu)
 INSTANTIATE_TEST_SUITE_P(LightAndDark, TOCPictures, testing::Values(0, 1));
 
 } // namespace
+
+}  // namespace toc_picture_tests

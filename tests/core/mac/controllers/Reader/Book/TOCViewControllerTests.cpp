@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace toc_view_controller_tests {
+
 namespace {
 
 using Rows = std::vector<std::string>;
@@ -428,3 +431,5 @@ TEST(TOCPanelKeyboard, TabIntoTheListWalkItAndLeaveItAtBothEnds)
 }
 
 } // namespace
+
+}  // namespace toc_view_controller_tests

@@ -47,6 +47,9 @@
 #include <cmath>
 #include <filesystem>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace filter_bar_tests {
+
 using namespace highlights;
 
 namespace {
@@ -516,3 +519,5 @@ TEST(FilterOverflow, SizesTheGridByRows)
   overflow->highlightSelected(make<BasicButton>(NSRect{}));
   overflow->highlightSelected(make<HighlighterButton>(NSRect{}));
 }
+
+}  // namespace filter_bar_tests

@@ -30,6 +30,9 @@
 #include <cstdio>
 #include <filesystem>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace highlights_picture_tests {
+
 using namespace highlights;
 
 namespace {
@@ -147,3 +150,5 @@ TEST_P(HighlightsPictures, AnOpenChapterWithANoteASharedHighlightAndTheCurrentMa
 }
 
 INSTANTIATE_TEST_SUITE_P(LightAndDark, HighlightsPictures, testing::Values(0, 1));
+
+}  // namespace highlights_picture_tests

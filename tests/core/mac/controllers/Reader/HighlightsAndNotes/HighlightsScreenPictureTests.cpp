@@ -19,6 +19,9 @@
 #include <filesystem>
 #include <string>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace highlights_screen_picture_tests {
+
 namespace {
 
 const std::filesystem::path folder = LEXISHELF_TEST_OUTPUT_DIR;
@@ -122,3 +125,5 @@ TEST(HighlightsScreenPictures, TheTabItsBarItsMenuAndItsEmptyScreensLightAndDark
     EXPECT_TRUE(near(QColor(popup.pixel(swatch)), QColor("#F4ED75"), 12)) << "the popup's swatch " << nameOf(popup, swatch);
   }
 }
+
+}  // namespace highlights_screen_picture_tests

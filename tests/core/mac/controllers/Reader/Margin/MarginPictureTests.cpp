@@ -17,6 +17,9 @@
 #include <cmath>
 #include <filesystem>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace margin_picture_tests {
+
 namespace {
 
 std::string capturePath(const std::string& name)
@@ -90,3 +93,5 @@ TEST_F(MarginTest, PicturesOfTheMarginLightAndDark)
 }
 
 } // namespace
+
+}  // namespace margin_picture_tests

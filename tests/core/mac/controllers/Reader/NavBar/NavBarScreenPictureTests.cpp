@@ -17,6 +17,9 @@
 #include <filesystem>
 #include <string>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace nav_bar_screen_picture_tests {
+
 namespace {
 
 const std::filesystem::path folder = LEXISHELF_TEST_OUTPUT_DIR;
@@ -113,3 +116,5 @@ TEST(NavBarScreenPictures, TheBarTheBubbleTheTipAndTheGoToPagePopupLightAndDark)
     EXPECT_TRUE(near(QColor(popup.pixel(corner)), QColor(each.popup))) << "the popup's ground " << nameOf(popup, corner);
   }
 }
+
+}  // namespace nav_bar_screen_picture_tests

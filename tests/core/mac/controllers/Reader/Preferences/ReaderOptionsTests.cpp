@@ -20,6 +20,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace reader_options_tests {
+
 namespace {
 
 using testing::Return;
@@ -253,3 +256,5 @@ TEST(ReaderOptions, AReflowableBookWithoutContentControlsGetsThePageOptions)
 }
 
 } // namespace
+
+}  // namespace reader_options_tests

@@ -24,6 +24,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace reader_preferences_container_tests {
+
 namespace {
 
 std::shared_ptr<NSImage> icon()
@@ -237,3 +240,5 @@ TEST(ReaderPreferencesContainer, TheStudyQuestionPaneGetsEightPointsMoreAndConte
 }
 
 } // namespace
+
+}  // namespace reader_preferences_container_tests

@@ -18,6 +18,9 @@
 #include <filesystem>
 #include <string>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace search_results_picture_tests {
+
 namespace {
 
 const std::filesystem::path folder = LEXISHELF_TEST_OUTPUT_DIR;
@@ -105,3 +108,5 @@ TEST(SearchResultsPictures, EveryTabTheEmptyTabAndNothingFoundLightAndDark)
     EXPECT_TRUE(marked) << "the study tip is blank";
   }
 }
+
+}  // namespace search_results_picture_tests

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace search_term_text_tests {
+
 namespace {
 
 // The emphasised stretches as "from-to" pairs, by the term font.
@@ -308,3 +311,5 @@ TEST(SearchTermText, AnExcerptKeepsTheSameWordsWhereNarrowAndWideWordsMeet)
     }
   }
 }
+
+}  // namespace search_term_text_tests

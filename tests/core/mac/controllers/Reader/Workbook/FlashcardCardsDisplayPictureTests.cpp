@@ -19,6 +19,9 @@
 #include <set>
 #include <string>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace flashcard_cards_display_picture_tests {
+
 namespace {
 
 const std::filesystem::path folder = LEXISHELF_TEST_OUTPUT_DIR;
@@ -151,3 +154,5 @@ TEST(FlashcardCardsDisplayPictures, CardsAnEditedCardTheStudyTipAndThePickerLigh
     EXPECT_GT(coloursIn(picker, check), 2) << "the check mark is drawn";
   }
 }
+
+}  // namespace flashcard_cards_display_picture_tests

@@ -25,6 +25,9 @@
 #include <cstdio>
 #include <filesystem>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace flashcard_cards_picture_tests {
+
 namespace {
 
 std::string picturePath(const std::string& file)
@@ -210,3 +213,5 @@ TEST_P(FlashcardCardsPictures, ThePickerWithAChosenFigure)
 }
 
 INSTANTIATE_TEST_SUITE_P(LightAndDark, FlashcardCardsPictures, testing::Values(0, 1));
+
+}  // namespace flashcard_cards_picture_tests

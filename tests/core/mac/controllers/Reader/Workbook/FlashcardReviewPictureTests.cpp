@@ -20,6 +20,9 @@
 #include <cstdio>
 #include <filesystem>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace flashcard_review_picture_tests {
+
 namespace {
 
 constexpr const char* fieldGuide = "9780000000019";
@@ -179,3 +182,5 @@ TEST_P(FlashcardReviewPictures, EveryStateOfTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(LightAndDark, FlashcardReviewPictures, testing::Values(0, 1),
                          [](const auto& info) { return info.param == 1 ? "Dark" : "Light"; });
+
+}  // namespace flashcard_review_picture_tests

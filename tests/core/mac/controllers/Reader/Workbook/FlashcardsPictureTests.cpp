@@ -15,6 +15,9 @@
 #include <cstdio>
 #include <filesystem>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace flashcards_picture_tests {
+
 namespace {
 
 std::string picturePath(const std::string& file)
@@ -129,3 +132,5 @@ TEST_P(FlashcardsPictures, TheEmptyStateAndTheMessageOfASideLoadedBook)
 }
 
 INSTANTIATE_TEST_SUITE_P(LightAndDark, FlashcardsPictures, testing::Values(0, 1));
+
+}  // namespace flashcards_picture_tests

@@ -22,6 +22,9 @@
 #include <cstdio>
 #include <filesystem>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace workbook_picture_tests {
+
 namespace {
 
 std::string picturePath(const std::string& file)
@@ -135,3 +138,5 @@ TEST_P(WorkbookPictures, TheMessageOfABookWithoutBookmarks)
 }
 
 INSTANTIATE_TEST_SUITE_P(LightAndDark, WorkbookPictures, testing::Values(0, 1));
+
+}  // namespace workbook_picture_tests

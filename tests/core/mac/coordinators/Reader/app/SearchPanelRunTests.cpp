@@ -49,6 +49,9 @@
 #include <algorithm>
 #include <functional>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace search_panel_run_tests {
+
 namespace {
 
 const std::string tidesId = "978-1";
@@ -398,3 +401,5 @@ TEST(SearchPanelRun, TheKeyboardWalksFromTheFieldThroughTheListAndBackToTheField
   EXPECT_TRUE(waitFor([&] { return app.finished(); }));
   EXPECT_EQ(app.shown(), app.search->tabbedViewController());
 }
+
+}  // namespace search_panel_run_tests

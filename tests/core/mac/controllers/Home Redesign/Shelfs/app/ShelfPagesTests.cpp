@@ -18,6 +18,9 @@
 #include <filesystem>
 #include <string>
 
+// This file's own names, apart from those of the sources a unity build merges with it.
+namespace shelf_pages_tests {
+
 namespace {
 
 std::string capturePath(const std::string& file)
@@ -77,3 +80,5 @@ TEST(ShelfPages, SamsShelvesShowTheirEmptyScreens)
   const auto picture = FrameCapture::onScreen(*ApplicationRun::mainWindow());
   EXPECT_TRUE(picture.savePNG(capturePath("empty-favorites.png").c_str()));
 }
+
+}  // namespace shelf_pages_tests

@@ -1,11 +1,11 @@
 #include "core/mac/controllers/Reader/Book/TOCItemCellView.h"
 
-#include "core/mac/controllers/Reader/Flashcards/FlashcardRowHeights.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
 #include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/buttons/DisclosureButton.h"
 #include "core/mac/ui/buttons/TOCButton.h"
+#include "core/mac/ui/tables/RowHeights.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/views/LayoutConstraintHelpers.h"
 #include "platform/appkit/accessibility/NSAccessibilityConstants.h"

@@ -1,7 +1,6 @@
 #include "core/mac/controllers/Reader/Flashcards/FlashcardCardItemCellView.h"
 
 #include "core/mac/controllers/Reader/FigureViewer/JQImageHandler.h"
-#include "core/mac/controllers/Reader/Flashcards/FlashcardRowHeights.h"
 #include "core/mac/coordinators/Reader/FlashcardPanelCoordinator.h"
 #include "core/mac/ui/NSColorFromHex.h"
 #include "core/mac/ui/PaletteColors.h"
@@ -12,6 +11,7 @@
 #include "core/mac/ui/dialogs/QuestionHandler.h"
 #include "core/mac/ui/images/BasicImageView.h"
 #include "core/mac/ui/images/NSImageHelpers.h"
+#include "core/mac/ui/tables/RowHeights.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
 #include "core/mac/ui/text/StyledText.h"

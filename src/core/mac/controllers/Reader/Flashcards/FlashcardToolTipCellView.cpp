@@ -1,9 +1,9 @@
 #include "core/mac/controllers/Reader/Flashcards/FlashcardToolTipCellView.h"
 
-#include "core/mac/controllers/Reader/Flashcards/FlashcardRowHeights.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/images/NSImageHelpers.h"
+#include "core/mac/ui/tables/RowHeights.h"
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
 #include "core/mac/ui/text/StyledText.h"
 #include "core/mac/ui/views/BasicView.h"

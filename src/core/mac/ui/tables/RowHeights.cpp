@@ -1,8 +1,8 @@
-#include "core/mac/controllers/Reader/Flashcards/FlashcardRowHeights.h"
+#include "core/mac/ui/tables/RowHeights.h"
 
 #include "platform/appkit/controls/NSTableView.h"
-#include "platform/foundation/DispatchQueue.h"
 #include "platform/appkit/views/IndexSet.h"
+#include "platform/foundation/DispatchQueue.h"
 
 #include <memory>
 

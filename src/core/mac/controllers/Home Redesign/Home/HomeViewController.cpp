@@ -27,7 +27,6 @@
 #include "platform/foundation/TaskHandle.h"
 #include "platform/foundation/UserDefaults.h"
 
-#include <type_traits>
 #include <vector>
 
 HomeViewController::HomeViewController(const NSCoder& coder) : NSViewController(coder) {}
@@ -367,51 +366,66 @@ void HomeViewController::bindSectionOnceBound(const std::shared_ptr<Section>& se
 template <class Section>
 void HomeViewController::bindSection(const std::shared_ptr<Section>& section)
 {
-  if (!section)
+  if (section)
+    scrollToOnFocus(section);
+}
+
+void HomeViewController::bindSection(const std::shared_ptr<BannerViewController>& banner)
+{
+  if (!banner)
     return;
-  if constexpr (std::is_same_v<Section, BannerViewController>) {
-    if (section == storeBannerViewController_)
-      section->pressed()
-          .sink(weakSelf(),
-                [](HomeViewController& self) {
-                  const auto library = self.libraryCoordinator_.lock();
-                  if (!library)
-                    return;
-                  library->closeInfoPanel(true, true);
-                  spawn([](std::shared_ptr<LibraryCoordinator> coordinator) -> Task<> { co_await coordinator->showStore(false); },
-                        library);
-                })
-          .store(subscriptions_);
-    else
-      section->pressed()
-          .sink(weakSelf(),
-                [](HomeViewController& self) {
-                  if (const auto model = self.libraryViewModel_.lock())
-                    model->selectedTab = Tab::explore;
-                })
-          .store(subscriptions_);
-  }
-  if constexpr (std::is_same_v<Section, OnBoardingViewController>) {
-    section->closePressed()
+  if (banner == storeBannerViewController_)
+    banner->pressed()
         .sink(weakSelf(),
               [](HomeViewController& self) {
-                if (const auto userState = self.userState_.lock())
-                  userState->hasUserSeen11_0_HomeOnBoarding = true;
+                const auto library = self.libraryCoordinator_.lock();
+                if (!library)
+                  return;
+                library->closeInfoPanel(true, true);
+                spawn([](std::shared_ptr<LibraryCoordinator> coordinator) -> Task<> { co_await coordinator->showStore(false); },
+                      library);
               })
         .store(subscriptions_);
-    section->buttonPressed()
-        .sink(weakSelf(), [](HomeViewController& self) { self.openFeaturesSupportPage(); })
-        .store(subscriptions_);
-  }
-  if constexpr (std::is_same_v<Section, RecentActivityViewController>)
-    section->focusedBookChange()
+  else
+    banner->pressed()
         .sink(weakSelf(),
-              [](HomeViewController& self, const std::shared_ptr<BookViewModel>& book) {
-                if (const auto library = self.libraryCoordinator_.lock())
-                  library->selectBook(book, std::nullopt);
+              [](HomeViewController& self) {
+                if (const auto model = self.libraryViewModel_.lock())
+                  model->selectedTab = Tab::explore;
               })
         .store(subscriptions_);
-  scrollToOnFocus(section);
+  scrollToOnFocus(banner);
+}
+
+void HomeViewController::bindSection(const std::shared_ptr<OnBoardingViewController>& onBoarding)
+{
+  if (!onBoarding)
+    return;
+  onBoarding->closePressed()
+      .sink(weakSelf(),
+            [](HomeViewController& self) {
+              if (const auto userState = self.userState_.lock())
+                userState->hasUserSeen11_0_HomeOnBoarding = true;
+            })
+      .store(subscriptions_);
+  onBoarding->buttonPressed()
+      .sink(weakSelf(), [](HomeViewController& self) { self.openFeaturesSupportPage(); })
+      .store(subscriptions_);
+  scrollToOnFocus(onBoarding);
+}
+
+void HomeViewController::bindSection(const std::shared_ptr<RecentActivityViewController>& recent)
+{
+  if (!recent)
+    return;
+  recent->focusedBookChange()
+      .sink(weakSelf(),
+            [](HomeViewController& self, const std::shared_ptr<BookViewModel>& book) {
+              if (const auto library = self.libraryCoordinator_.lock())
+                library->selectBook(book, std::nullopt);
+            })
+      .store(subscriptions_);
+  scrollToOnFocus(recent);
 }
 
 void HomeViewController::openFeaturesSupportPage()

@@ -88,6 +88,9 @@ private:
   // A section's own bindings (its buttons, its focus scrolling), into subscriptions_.
   template <class Section>
   void bindSection(const std::shared_ptr<Section>& section);
+  void bindSection(const std::shared_ptr<BannerViewController>& banner);
+  void bindSection(const std::shared_ptr<OnBoardingViewController>& onBoarding);
+  void bindSection(const std::shared_ptr<RecentActivityViewController>& recent);
   template <class Section>
   void bindSectionOnceBound(const std::shared_ptr<Section>& section);
 

@@ -128,6 +128,8 @@ private:
   std::size_t sectionOfPage(int page) const;
   // The stretch laid out, its document made again when it was let go.
   const ChapterSection& laidOut(std::size_t index) const;
+  // Lays the stretch out over what its builder holds, from its start to its end.
+  void layOut(Section& section) const;
   void keep(std::size_t index) const;
   std::unique_ptr<ChapterDocument::Builder> builderFrom(std::int64_t from, double lead) const;
   void startGrowing() const;

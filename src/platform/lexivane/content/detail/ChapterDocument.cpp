@@ -70,10 +70,10 @@ public:
 
   QTextDocument& document() { return *document_; }
   bool complete() const { return next_ >= chapter_.blocks.size(); }
-  // The chapter offset up to which the document holds the text.
   // The chapter offset of the document's first position.
   std::int64_t base() const { return resumeStart_ - (lead_ > 0 ? 1 : 0); }
 
+  // The chapter offset up to which the document holds the text.
   std::int64_t addedTo() const
   {
     return complete() ? chapter_.length() : piece_ >= 0 ? piece_ : resumeAt_ >= 0 ? resumeAt_ : chapter_.blocks[next_].start;

@@ -130,9 +130,7 @@ void ChapterLayout::cutGrowing() const
   next.builder = builderFrom(next.from, next.top - next.origin);
   next.builder->addThrough(grownTo);
   next.to = next.builder->addedTo();
-  next.laid = std::make_unique<ChapterSection>(*chapter_, next.builder->document(), next.builder->base(), next.from,
-                                               next.to);
-  next.laid->layout(width_, pageHeight_);
+  layOut(next);
   sections_.push_back(std::move(next));
   keep(index);
 }
@@ -157,12 +155,17 @@ const ChapterSection& ChapterLayout::laidOut(std::size_t index) const
   if (!section.laid) {
     section.builder = builderFrom(section.from, section.top - section.origin);
     section.builder->addThrough(section.to);
-    section.laid = std::make_unique<ChapterSection>(*chapter_, section.builder->document(), section.builder->base(),
-                                                    section.from, section.to);
-    section.laid->layout(width_, pageHeight_);
+    layOut(section);
   }
   keep(index);
   return *section.laid;
+}
+
+void ChapterLayout::layOut(Section& section) const
+{
+  section.laid = std::make_unique<ChapterSection>(*chapter_, section.builder->document(), section.builder->base(),
+                                                  section.from, section.to);
+  section.laid->layout(width_, pageHeight_);
 }
 
 std::size_t ChapterLayout::sectionAt(std::int64_t offset) const

@@ -296,8 +296,9 @@ void ContextMenuViewController::configure(const std::shared_ptr<ViewerBookViewCo
           self->buttonCache_.clear();
           self->imageCache_.clear();
           if (const auto& button = self->manageHighlightersButton_) {
-            button->setImage(manageHighlightersImage());
-            button->setAlternateImage(manageHighlightersImage());
+            const auto image = manageHighlightersImage();
+            button->setImage(image);
+            button->setAlternateImage(image);
           }
         }
       })
@@ -642,13 +643,14 @@ std::shared_ptr<BasicButton> ContextMenuViewController::makeManageHighlightersBu
   auto button = make<BasicButton>(NSRect{0, 0, buttonDiameter, buttonDiameter});
   button->setBordered(false);
   button->setImageScaling(NSImageScaling::scaleNone);
-  button->setImage(manageHighlightersImage());
+  const auto image = manageHighlightersImage();
+  button->setImage(image);
   button->setToolTip(localized("Add New Highlighter"));
   button->setAccessibilityLabel(localized("Add New Highlighter"));
   button->setAccessibilityHelp(std::nullopt);
   button->setEnabled(true);
   button->setBackgroundColor(NSColor::clear());
-  button->setAlternateImage(manageHighlightersImage());
+  button->setAlternateImage(image);
   button->setTarget(shared_from_this());
   return button;
 }

@@ -35,7 +35,6 @@ public:
   // The row the button stands in, when the row is one click target with it, shows the
   // button's mouse-over colours while the pointer is anywhere over the row.
   void setRowHovered(bool hovered);
-  bool isRowHovered() const { return rowHovered_; }
   void draw(NSRect dirtyRect) override;
 
   std::shared_ptr<NSColor> textColor() const { return textColor_; }

@@ -13,9 +13,9 @@ class NSObject;
 namespace detail::ActionChain {
 
 // The key window's first responder up through its next responders (from its content
-// view when the window is its own first responder), then the key window's delegate; the same for the main window when it is another. Objects already
-// in `seen` are skipped (and everything asked is added), so that a loop in the chain
-// ends the walk.
+// view when the window is its own first responder), then the key window's delegate; the
+// same for the main window when it is another. Objects already in `seen` are skipped
+// (and everything asked is added), so that a loop in the chain ends the walk.
 std::shared_ptr<NSObject> windowsTarget(const std::string& action, std::unordered_set<const NSObject*>& seen);
 
 using Resolver = std::function<std::shared_ptr<NSObject>(const std::string& action, const std::shared_ptr<NSObject>& to)>;

@@ -8,8 +8,8 @@
 #include "platform/foundation/TestHooks.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QApplication>
+#include <QMenu>
 #include <QProxyStyle>
 #include <QStyleFactory>
 

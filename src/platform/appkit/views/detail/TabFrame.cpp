@@ -307,6 +307,18 @@ void TabFrame::release(WindowHost& host)
   host.refreshMenuBar();
 }
 
+NSSize TabFrame::leastSharedSize() const
+{
+  // Every tab shows in this one frame: made smaller than a tab's least size while another
+  // tab is chosen, it would show that tab below its least once it is chosen again.
+  NSSize least{0, 0};
+  for (const auto& window : group_.windows()) {
+    least.width = std::max(least.width, window->minSize().width);
+    least.height = std::max(least.height, window->minSize().height);
+  }
+  return least;
+}
+
 void TabFrame::showSelected()
 {
   refreshMenuBar();
@@ -327,7 +339,7 @@ void TabFrame::showSelected()
     if (!style.resizable) {
       setFixedSize(int(std::lround(content.width)), int(std::lround(content.height)) + bars);
     } else {
-      const NSSize least = current->minSize();
+      const NSSize least = leastSharedSize();
       const NSSize most = current->maxSize();
       setMinimumSize(int(std::lround(std::min(least.width, content.width))),
                      int(std::lround(std::min(least.height, content.height))) + bars);

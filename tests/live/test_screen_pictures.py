@@ -185,12 +185,9 @@ class ScreenPictures(LiveTestCase):
     def screens(self, look, size=""):
         """Passes each screen, checks it and takes its picture, named after the screen,
         the look and the size."""
-        # At the least size the shelf is reached by its tab: a click on the sidebar's
-        # scrolled tabs misses them there for now.
-        home = () if size else (("home", self.show_home, self.sidebar_icons),)
-        shelf = self.show_library_tab if size else self.show_library
-        for name, show, icons in home + (("library", shelf, lambda: self.sidebar_icons() + self.library_icons()),
-                                         ("reader", self.show_reader, self.toolbar_icons)):
+        for name, show, icons in (("home", self.show_home, self.sidebar_icons),
+                                  ("library", self.show_library, lambda: self.sidebar_icons() + self.library_icons()),
+                                  ("reader", self.show_reader, self.toolbar_icons)):
             where = "%s %s%s" % (name, look, size)
             show()
             self.assert_icons_drawn(icons(), where)
@@ -252,10 +249,6 @@ class ScreenPictures(LiveTestCase):
 
     def show_library(self):
         self.sidebar_tab("My Library")
-        self.app.wait_quiet(role="panel", pattern=r"^Book card for ")
-
-    def show_library_tab(self):
-        self.app.click_named("My Library", role="page tab")
         self.app.wait_quiet(role="panel", pattern=r"^Book card for ")
 
     def show_reader(self):

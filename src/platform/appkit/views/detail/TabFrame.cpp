@@ -291,8 +291,12 @@ void TabFrame::embed(WindowHost& host)
   if (host.parentWidget() == this)
     return;
   host.setParent(this, Qt::Widget);
-  // One bar per frame: the frame's.
+  // One bar per frame: the frame's. The frame keeps the limits too: a host left with the
+  // least size it had as a window, bar included, would stand taller than the room the
+  // frame gives it, and its clicks would land that far off what it draws.
   host.refreshMenuBar();
+  host.setMinimumSize(0, 0);
+  host.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   host.hide();
   layOut();
 }

@@ -1,6 +1,6 @@
 // Books whose one chapter is too large to lay out at once: a paragraph of five million
-// characters, twenty megabytes of ordinary paragraphs and one list of three megabytes
-// (scripts/make-bench-fixtures --huge-chapters). The viewer opens each cold and draws its
+// characters, twenty megabytes of ordinary paragraphs, and one list and one table of
+// three megabytes each (scripts/make-bench-fixtures --huge-chapters). The viewer opens each cold and draws its
 // first page, or the page of a place 90 % into the twenty megabytes (a saved place near the
 // chapter's end); the rest of the chapter is laid out in slices on later turns of the main
 // queue. Reported: the time to that page; the longest turn while the rest is laid out (longest_turn_ms), how long
@@ -205,5 +205,11 @@ void oneListOfThreeMegabytes(benchmark::State& state)
   hugeChapterToPage(state, "one-list.epub", 0);
 }
 BENCHMARK(oneListOfThreeMegabytes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void oneTableOfThreeMegabytes(benchmark::State& state)
+{
+  hugeChapterToPage(state, "one-table.epub", 0);
+}
+BENCHMARK(oneTableOfThreeMegabytes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

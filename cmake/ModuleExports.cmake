@@ -1,6 +1,6 @@
 # Writes a linker dynamic list of every symbol a loadable module names, so that the
-# program exports only what the module may bind to instead of all its symbols (which
-# the dynamic loader would otherwise relocate at every start). Defined symbols are kept
+# program exports only what the module may bind to instead of all its symbols (a dynamic
+# symbol table of hundreds of names, not tens of thousands). Defined symbols are kept
 # as well as undefined ones: a module's copy of an inline function's static or a
 # template's data stays one object with the program's.
 #

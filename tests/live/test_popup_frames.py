@@ -1,8 +1,11 @@
-"""Popups as a person sees them over the reader, in one session: the reader's first tips
-inside the reader's window under the control they point at, the selection's menu set
-apart from the page by its edge in the light and the dark look, the print range popup
-walked with the keyboard, whose Tab passes its labels by, and a library search row under
-the pointer whose texts stay readable on its hover ground in both looks."""
+"""Popups and single controls as a person sees them, in one session: the reader's first
+tips inside the reader's window under the control they point at, "Try it Out!" as a link
+with no box, the selection's menu set apart from the page by its edge in the light and
+the dark look, the print range popup walked with the keyboard, whose Tab passes its
+labels by, a library search row under the pointer whose texts stay readable on its hover
+ground in both looks, the selected sidebar tab readable in both looks, a card's options
+dots after a change of look, the book options menu's and a search hit's keyboard rings,
+and the review bar's ring on the blue bar."""
 
 import time
 
@@ -23,6 +26,26 @@ def luminance(pixel):
     return 0.299 * r + 0.587 * g + 0.114 * b
 
 
+def distance(a, b):
+    return sum(abs(p - q) for p, q in zip(a[:3], b[:3]))
+
+
+def contrast(a, b):
+    """The ratio of two colours' relative luminances, 1 to 21."""
+    def relative(pixel):
+        channels = [c / 255 for c in pixel[:3]]
+        linear = [c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4 for c in channels]
+        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+    x, y = relative(a), relative(b)
+    return (max(x, y) + 0.05) / (min(x, y) + 0.05)
+
+
+def blue(pixel):
+    """A pixel of the keyboard's ring: the accent blue, or its half over a light ground."""
+    r, g, b = pixel[:3]
+    return b - r > 60 and b > 150
+
+
 def inside(inner, outer):
     x, y, w, h = inner
     ox, oy, ow, oh = outer
@@ -34,6 +57,9 @@ class PopupFrames(LiveTestCase):
         app = self.app
         app.launch()
         self.sign_in()
+        self.sidebar_selection_readable("light")
+        self.card_options_follow_the_look("light")
+        self.book_options_ring_balanced()
         self.open_demo_book(BOOK, launch=False)
         reader = app.main_window()[3]
         self.tips_inside_the_reader(reader)
@@ -41,11 +67,15 @@ class PopupFrames(LiveTestCase):
         self.selection_menu_edged("light")
         self.print_range_with_the_keyboard()
         app.assert_idle()
+        self.search_hit_ring_clear()
         self.library_search_hover("light", first=True)
         self.show_tab(GUIDE)
         self.switch_look("Dark")
         self.selection_menu_edged("dark")
         self.library_search_hover("dark")
+        self.sidebar_selection_readable("dark")
+        self.card_options_follow_the_look("dark")
+        self.review_bar_ring_shows()
         self.quit()
 
     # -- the steps
@@ -59,6 +89,7 @@ class PopupFrames(LiveTestCase):
             text = app.wait(role="label", pattern=pattern, seconds=live.STEP_SECONDS * 2)
             frames[what] = wait_until(lambda: self.steady_window(text), what + " holding still", app=app)
         self.picture("first-tips")
+        self.try_it_out_unboxed()
         for what, frame in frames.items():
             self.assertTrue(inside(frame, reader), "%s inside the reader's window (%s, window %s)" % (what, frame, reader))
             self.assertTrue(inside(frame, (0, 0) + live.SCREEN), "%s on the screen (%s)" % (what, frame))
@@ -68,6 +99,171 @@ class PopupFrames(LiveTestCase):
                         % (frames["the feature popover"], (ax, ay, aw, ah)))
         self.assertTrue(GAP[0] <= y - (ay + ah) <= GAP[1], "the popover under its button (%s, button %s)"
                         % (frames["the feature popover"], (ax, ay, aw, ah)))
+
+    def try_it_out_unboxed(self):
+        """The nudge tip's "Try it Out!" is a link: past its text its box holds only the
+        tip's ground, no bezel round it."""
+        button = self.app.wait(role="push button", name="Try it Out!")
+        x, y, w, h = self.app.settled_extents(button)
+        image = self.desktop.screenshot().convert("RGB")
+        # The link's text takes well under half of its 120-point box.
+        ground = image.getpixel((x + w - 4, y + h // 2))
+        marked = [(px, py) for px in range(x + w // 2, x + w + 2) for py in range(y - 1, y + h + 1)
+                  if distance(image.getpixel((px, py)), ground) > 40]
+        self.assertEqual(marked, [], "a box drawn round \"Try it Out!\" (ground %s)" % (ground,))
+
+    def sidebar_selection_readable(self, look):
+        """The sidebar built with the declarative framework: the selected My Library tab
+        and the one under the pointer keep their titles readable on the highlight."""
+        app, desktop = self.app, self.desktop
+        if app.find(role="page tab", name="My Library"):
+            self.show_tab("My Library")
+        self.view_menu("Declarative Library Pages")
+
+        def tab():
+            # The sidebar's tab, not the shelf's heading of the same name.
+            return next((node for node in app.find_all(role="label", name="My Library")
+                         if node.extents()[0] < app.main_window()[3][0] + 200), None)
+        label = wait_until(tab, "the declarative sidebar's My Library", app=app)
+        x, y, w, h = app.settled_extents(label)
+        app.click(label)
+        for state, pointer in (("selected", (x + w + 300, y + 300)), ("selected under the pointer", (x + w - 20, y + h // 2))):
+            desktop.move(*pointer)
+
+            def lit():
+                # The highlight, not the sidebar's own ground (below Favorites), and done
+                # fading in.
+                first = desktop.screenshot().convert("RGB").getpixel((x + w - 6, y + h // 2))
+                time.sleep(0.3)
+                image = desktop.screenshot().convert("RGB")
+                ground = image.getpixel((x + w - 6, y + h // 2))
+                lit = distance(ground, image.getpixel((x + 10, y + 150))) > 60
+                return (image, ground) if lit and ground == first else None
+            image, ground = wait_until(lit, "the highlight behind My Library", app=app)
+            self.picture("sidebar-%s-%s" % (state.replace(" ", "-"), look))
+            best = max(contrast(image.getpixel((px, py)), ground) for px in range(x, x + 90) for py in range(y, y + h))
+            self.assertGreater(best, 4.5, "the %s My Library title on %s in the %s look" % (state, ground, look))
+        desktop.move(x + w + 300, y + 300)
+        self.view_menu("Library Pages")
+        app.wait(role="push button", name="My Library")
+        app.assert_idle()
+
+    def card_options_follow_the_look(self, look):
+        """The Practical Bookbinding card in My Library: its options button's dots stand
+        out from the shelf in the look shown, also after a change of look."""
+        app = self.app
+        app.click_named("My Library", role="push button")
+        app.wait_quiet(role="panel", pattern=r"^Book card for ")
+        button = app.wait(role="push button", name="Book options for: Practical Bookbinding, 2nd Edition")
+        app.scroll_into_view(button)
+        x, y, w, h = app.settled_extents(button)
+        self.desktop.move(x - 200, y + 200)
+        image = self.picture("card-bookbinding-" + look).convert("RGB")
+        shades = [luminance(image.getpixel((px, py))) for px in range(x, x + w) for py in range(y, y + h)]
+        if look == "dark":
+            self.assertGreater(max(shades), 170, "light dots on the dark shelf")
+        else:
+            self.assertLess(min(shades), 90, "dark dots on the light shelf")
+
+    def view_menu(self, item):
+        app = self.app
+        app.click(app.wait(role="menu item", name="View"))
+        app.click(app.wait(role="menu item", name=item))
+
+    def book_options_ring_balanced(self):
+        """A book card's options opened with the mouse and walked with Down: the ring of
+        the row the keyboard is on stands as far from the menu's left edge as from its
+        right."""
+        app, desktop = self.app, self.desktop
+        app.click_named("My Library", role="push button")
+        app.wait_quiet(role="panel", pattern=r"^Book card for ")
+        app.click_named("Book options for: " + GUIDE, role="push button")
+        details = app.wait(role="push button", name="Book Details")
+        menu = wait_until(lambda: self.steady_window(details), "the options menu holding still", app=app)
+        desktop.key("Down")
+        wait_until(lambda: details.has_state("focused"), "Down to the second row", app=app)
+        x, y, w, h = app.settled_extents(details)
+
+        def ringed():
+            image = desktop.screenshot().convert("RGB")
+            row = [px for px in range(menu[0], menu[0] + menu[2]) if blue(image.getpixel((px, y + h // 2)))]
+            return (image, row) if len(row) >= 4 else None
+        image, row = wait_until(ringed, "the ring round Book Details", app=app)
+        self.picture("book-options-ring")
+        left, right = row[0] - menu[0], menu[0] + menu[2] - 1 - row[-1]
+        self.assertLessEqual(abs(left - right), 3, "the ring %s..%s in the menu %s" % (row[0], row[-1], menu))
+        desktop.key("Escape")
+        app.wait_gone(role="push button", name="Book Details")
+        app.assert_idle()
+
+    def search_hit_ring_clear(self):
+        """The book searched with the keys, Tab into the results and Down to the first
+        hit: the ring round the hit leaves a gap before its page number."""
+        app, desktop = self.app, self.desktop
+        desktop.key("ctrl+f")
+        field = app.wait(role="text", name="Search book")
+        wait_until(lambda: field.has_state("focused"), "the search field to take the keyboard", app=app)
+        desktop.type("tide")
+        desktop.key("Return")
+        app.wait(role="page tab", pattern=r"^Content \(\d+\)$", seconds=live.STEP_SECONDS * 2)
+        results = app.wait(role="tree", within=app.wait(role="panel", name="Search Panel"))
+        app.wait_quiet(role="push button", contains="tide")
+        for _ in range(30):
+            desktop.key("Tab")
+            if self.focused_in(results):
+                break
+        else:
+            self.fail("Tab never reached the results")
+        chapter = self.focused_in(results).description
+        desktop.key("Down")
+        hit = wait_until(lambda: (lambda node: node if node is not None and node.description != chapter else None)(
+            self.focused_in(results)), "Down to the first hit", app=app)
+        x, y, w, h = app.settled_extents(hit)
+        middle = y + h // 2
+
+        def ringed():
+            image = desktop.screenshot().convert("RGB")
+            # Right of the button's page column, where no term's blue lies.
+            bars = [px for px in range(x + w - 2, x + w + 8) if blue(image.getpixel((px, middle)))]
+            return (image, bars) if bars else None
+        image, bars = wait_until(ringed, "the ring round the hit", app=app)
+        self.picture("search-hit-ring")
+        ink = [px for px in range(x + w - 24, bars[0]) for py in range(y + 8, y + h - 8)
+               if luminance(image.getpixel((px, py))) < 100]
+        self.assertTrue(ink, "the hit's page number")
+        self.assertGreaterEqual(bars[0] - max(ink), 3, "a gap between the page number and the ring")
+        desktop.key("Escape")
+        app.assert_idle()
+
+    def review_bar_ring_shows(self):
+        """The guide's deck studied from the workbook: Tab to the review's "Start deck
+        over" on the blue bar, whose keyboard ring stands out from the bar."""
+        app, desktop = self.app, self.desktop
+        self.show_tab(GUIDE)
+        if not app.find(role="page tab", name="Flashcards"):
+            desktop.key("shift+ctrl+w")
+        app.click_named("Flashcards", role="page tab")
+        title = app.wait(role="push button", pattern=r"^Deck title ")
+        x, y, w, h = app.settled_extents(title)
+        desktop.move(x + w // 2, y + h // 2)
+        app.click_named("Study deck", role="push button")
+        repeat = app.wait(role="push button", name="Start deck over")
+        for _ in range(12):
+            desktop.key("Tab")
+            time.sleep(0.2)  # a key at a person's pace
+            if repeat.has_state("focused"):
+                break
+        self.assertTrue(repeat.has_state("focused"), "Tab reaches Start deck over")
+        bx, by, bw, bh = app.settled_extents(repeat)
+        image = self.desktop.screenshot().convert("RGB")
+        bar = image.getpixel((bx - 12, by + bh // 2))
+
+        def ring():
+            image = desktop.screenshot().convert("RGB")
+            edge = [image.getpixel((bx + bw // 2, py)) for py in range(by - 5, by)]
+            return image if max(luminance(p) for p in edge) - luminance(bar) > 80 else None
+        wait_until(ring, "a ring that shows on the bar %s" % (bar,), app=app)
+        self.picture("review-bar-ring")
 
     def steady_window(self, node):
         first = self.app.window_of(node)

@@ -85,6 +85,24 @@ TEST_F(DrawingFixture, AFocusedButtonHasARingOutsideItsBezel)
   EXPECT_TRUE(near(FrameCapture::of(*window).pixel(100, 37), white)) << "only in the key window";
 }
 
+// On a ground of the accent's own blue the ring takes white, so that it still shows; on
+// white it keeps the accent.
+TEST_F(DrawingFixture, TheRingStandsOutOnAGroundOfTheAccentsColour)
+{
+  const CGColor bar{0x42 / 255.0, 0x5B / 255.0, 0xA1 / 255.0, 1};
+  auto strip = make<NSView>(NSRect{0, 0, 200, 100});
+  strip->setWantsLayer(true);
+  strip->layer()->setBackgroundColor(bar);
+  window->contentView()->addSubview(strip);
+  auto button = make<NSButton>(NSRect{50, 38, 100, 24});
+  button->setTitle("OK");
+  strip->addSubview(button);
+  ASSERT_TRUE(window->makeFirstResponder(button));
+  const auto ring = FrameCapture::of(*window).pixel(100, 37);
+  const auto luminance = [](const CGColor& c) { return 0.2126 * c.red + 0.7152 * c.green + 0.0722 * c.blue; };
+  EXPECT_GT(luminance(ring) - luminance(bar), 0.4) << "the ring above the button, against the bar";
+}
+
 // The kit's circular cell: the ring follows the oval it fills.
 class CircularCell : public NSButtonCell {
 public:

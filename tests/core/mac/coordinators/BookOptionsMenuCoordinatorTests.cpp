@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -303,10 +304,25 @@ TEST(BookOptionsMenuCoordinator, TheKeyboardWalksTheRowsFromTheFirst)
   ASSERT_TRUE(m.isOpen());
   const auto titles = m.menu->rowTitles();
   ASSERT_EQ(m.window()->firstResponder(), m.row(titles.front()));
+  // The focused row's ring, drawn round its button, stands as far from the menu's left
+  // edge as from its right.
+  const auto sides = [&](const std::string& title) {
+    const auto row = m.row(title);
+    const NSRect inWindow = row->convertTo(row->bounds(), nullptr);
+    const NSRect content = m.window()->contentView()->bounds();
+    return std::pair{inWindow.minX() - content.minX(), content.maxX() - inWindow.maxX()};
+  };
+  const auto expectBalanced = [&](const std::string& title) {
+    const auto [left, right] = sides(title);
+    EXPECT_NEAR(left, right, 1) << title << "'s ring inside the menu";
+    EXPECT_GT(left, 3) << title;
+  };
+  expectBalanced(titles.front());
   m.window()->recalculateKeyViewLoop();
   for (std::size_t i = 1; i < titles.size(); ++i) {
     m.window()->selectNextKeyView({});
     EXPECT_EQ(m.window()->firstResponder(), m.row(titles[i])) << titles[i];
+    expectBalanced(titles[i]);
   }
   TestEvents::pressKey(*m.window(), NSKeyCode::escape);
   settle();

@@ -133,6 +133,23 @@ CGFloat SearchResultsTextButton::titleHeight() const
   return needed;
 }
 
+NSRect SearchResultsTextButton::focusRingMaskBounds() const
+{
+  // The ring may reach 5 points past the bounds: 2 points of gap, then 3 of ring.
+  constexpr CGFloat sideGap = 2;
+  constexpr CGFloat endInset = 4;
+  if (BasicButton::focusRingMaskBounds().isEmpty())
+    return NSZeroRect;
+  return bounds().insetBy(-sideGap, endInset);
+}
+
+void SearchResultsTextButton::drawFocusRingMask()
+{
+  const NSRect mask = focusRingMaskBounds();
+  if (!mask.isEmpty())
+    NSBezierPath::bezierPathWithRoundedRect(mask, 4, 4).fill();
+}
+
 void SearchResultsTextButton::draw(NSRect)
 {
   assertMainThread("SearchResultsTextButton.draw");

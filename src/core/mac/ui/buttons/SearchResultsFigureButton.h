@@ -61,6 +61,10 @@ public:
   virtual void setResult(std::optional<NSAttributedString> resultsTitle, std::optional<NSAttributedString> pageLabel);
   virtual CGFloat titleHeight() const;
   void draw(NSRect dirtyRect) override;
+  // The ring stands clear of the text and the page label it frames: out past the sides,
+  // and in from the top and bottom, which the row would clip.
+  void drawFocusRingMask() override;
+  NSRect focusRingMaskBounds() const override;
   // The button's width less the page label's column (at least 24 points).
   CGFloat titleWidth() const;
 

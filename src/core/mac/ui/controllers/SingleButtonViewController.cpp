@@ -26,7 +26,12 @@ void SingleButtonViewController::loadView()
   // past the menu's edge, where it would be cut off unseen.
   auto withinRow = button->trailingAnchor().constraintLessThanOrEqualTo(row->trailingAnchor(), -16);
   withinRow->setPriority(NSLayoutPriorityRequired - 1);
-  NSLayoutConstraint::activate({height, width, withinRow, button->leadingAnchor().constraintEqualTo(row->leadingAnchor(), 16),
+  // A menu wider than its rows' buttons stretches each row: the button keeps to the
+  // row's middle, so that its keyboard ring stands as far from both of the menu's edges.
+  auto middle = button->centerXAnchor().constraintEqualTo(row->centerXAnchor());
+  middle->setPriority(NSLayoutPriorityDefaultHigh);
+  NSLayoutConstraint::activate({height, width, withinRow,
+                                button->leadingAnchor().constraintGreaterThanOrEqualTo(row->leadingAnchor(), 16), middle,
                                 button->centerYAnchor().constraintEqualTo(row->centerYAnchor()),
                                 row->heightAnchor().constraintEqualTo(button->heightAnchor())});
   setView(row);

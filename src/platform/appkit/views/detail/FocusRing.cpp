@@ -4,6 +4,7 @@
 #include "platform/appkit/graphics/detail/AppearanceScope.h"
 #include "platform/appkit/graphics/detail/PaintContext.h"
 #include "platform/appkit/graphics/detail/QtColor.h"
+#include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
@@ -12,7 +13,9 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace detail {
 
@@ -20,6 +23,46 @@ namespace {
 
 constexpr int ringWidth = 3;
 constexpr int margin = ringWidth + 1;
+
+double relativeLuminance(const CGColor& c)
+{
+  const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+}
+
+double contrast(const CGColor& a, const CGColor& b)
+{
+  const double x = relativeLuminance(a), y = relativeLuminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The colour the ring stands on: the nearest opaque layer ground above the view.
+std::optional<CGColor> groundBehind(const NSView& view)
+{
+  for (auto above = view.superview(); above; above = above->superview())
+    if (auto layer = above->layer())
+      if (auto ground = layer->backgroundColor(); ground && ground->alpha > 0.9)
+        return ground;
+  return std::nullopt;
+}
+
+// The accent at half opacity, unless it would melt into its ground (a button on a
+// blue bar): then white or black, whichever stands out more.
+CGColor ringColor(const NSView& view)
+{
+  CGColor accent = NSColor::controlAccentColor()->cgColor();
+  accent.alpha *= 0.5;
+  const auto ground = groundBehind(view);
+  if (!ground)
+    return accent;
+  const double a = accent.alpha;
+  const CGColor over{accent.red * a + ground->red * (1 - a), accent.green * a + ground->green * (1 - a),
+                     accent.blue * a + ground->blue * (1 - a), 1};
+  if (contrast(over, *ground) >= 1.5)
+    return accent;
+  const CGColor white{1, 1, 1, 1}, black{0, 0, 0, 1};
+  return contrast(white, *ground) >= contrast(black, *ground) ? white : black;
+}
 
 } // namespace
 
@@ -39,8 +82,9 @@ void FocusRing::paint(QPainter& painter, NSView& view, const QRegion& clip)
   const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
   // Only the part being painted, and the ring's width around it: a view may be far
   // taller than what shows of it (a long table in a scroll view).
-  const QRect whole(-margin, -margin, int(std::ceil(bounds.width())) + 2 * margin,
-                    int(std::ceil(bounds.height())) + 2 * margin);
+  // A mask may reach a little past the bounds (a ring kept clear of what it frames).
+  const QRect whole(-outset, -outset, int(std::ceil(bounds.width())) + 2 * outset,
+                    int(std::ceil(bounds.height())) + 2 * outset);
   const int pad = int(std::ceil(ringWidth)) + 1;
   const NSRect visible = view.visibleRect();
   const QRect shown(int(std::floor(visible.minX() - bounds.minX())),
@@ -73,10 +117,8 @@ void FocusRing::paint(QPainter& painter, NSView& view, const QRegion& clip)
     ringPainter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
     ringPainter.drawImage(QPoint(0, 0), mask);
     AppearanceScope scope(view.effectiveAppearance());
-    CGColor accent = NSColor::controlAccentColor()->cgColor();
-    accent.alpha *= 0.5;
     ringPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    ringPainter.fillRect(QRect(QPoint(0, 0), ring.size()), qtColor(accent));
+    ringPainter.fillRect(QRect(QPoint(0, 0), ring.size()), qtColor(ringColor(view)));
   }
   painter.save();
   painter.setClipRegion(clip, Qt::IntersectClip);

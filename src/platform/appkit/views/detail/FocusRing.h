@@ -7,7 +7,8 @@ class QRegion;
 namespace detail {
 
 // The focus ring of a view: 3 points wide around the outside of the shape its
-// drawFocusRingMask() fills, in the accent colour at half opacity.
+// drawFocusRingMask() fills, in the accent colour at half opacity, or in white or
+// black where the ground behind the view is too close to the accent to show it.
 class FocusRing {
 public:
   // How far past the mask's bounds the ring may paint, antialiasing included.

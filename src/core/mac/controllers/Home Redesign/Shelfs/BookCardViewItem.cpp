@@ -27,6 +27,7 @@
 #include "platform/appkit/controls/NSCell.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/graphics/NSShadow.h"
 #include "platform/appkit/text/NSAttributedString.h"
@@ -470,10 +471,13 @@ void BookCardViewItem::showOptionsMenu()
 
 void BookCardViewItem::popupWillClose() { refreshMenuImage(); }
 
+// The tint is resolved in the card's own look: after a change of look the drawing
+// look may still be the old one.
 void BookCardViewItem::refreshMenuImage()
 {
   if (const auto menu = menuButton())
-    menu->setImage(tinted(NSImage::imageNamed("3-dot_menu"), paletteBrightText()));
+    menu->effectiveAppearance()->performAsCurrentDrawingAppearance(
+        [&] { menu->setImage(tinted(NSImage::imageNamed("3-dot_menu"), paletteBrightText())); });
 }
 
 void BookCardViewItem::infoPanelShowingChanged(bool showing)

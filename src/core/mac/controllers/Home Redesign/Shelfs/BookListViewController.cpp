@@ -497,17 +497,21 @@ void BookListViewController::scrollToTop()
 
 void BookListViewController::scrollWheel(const NSEvent& event)
 {
+  // A scroll view at its end passes the event up the responder chain, which leads back
+  // here: nothing on the page can take it then.
+  if (passingWheel_)
+    return;
   const auto inner = innerScrollView();
   if (!inner)
     return;
+  passingWheel_ = true;
   const auto clip = clipView();
   const CGFloat range = clip->documentRect().height() - clip->bounds().height();
-  if (clip->bounds().origin.y >= range) {
+  if (clip->bounds().origin.y >= range)
     inner->scrollWheel(event);
-    return;
-  }
-  if (event.scrollingDeltaY() < 0 || event.momentumPhase() != NSEventPhase::none)
+  else if (event.scrollingDeltaY() < 0 || event.momentumPhase() != NSEventPhase::none)
     scrollView()->scrollWheel(event);
+  passingWheel_ = false;
 }
 
 // Pages in the browser

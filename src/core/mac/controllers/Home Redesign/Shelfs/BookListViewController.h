@@ -137,6 +137,8 @@ private:
   std::shared_ptr<NSViewController> onBoardingSubViewController_;
   std::shared_ptr<NSViewController> currentSubViewController_;
   bool myLibrary_ = true;
+  // Set while a wheel event is handed to a scroll view inside the page.
+  bool passingWheel_ = false;
   std::weak_ptr<UserState> userState_;
   std::weak_ptr<BookOptionsMenuCoordinator> bookOptionsMenuCoordinator_;
   std::optional<std::string> groupName_;

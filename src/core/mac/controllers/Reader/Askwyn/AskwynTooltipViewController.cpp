@@ -31,6 +31,8 @@ void AskwynTooltipViewController::loadView()
   buildView(close, tryItRow);
   closeButton_ = close;
   auto tryIt = make<BasicButton>(NSRect{16, 12, 120, 20});
+  // A link: its text alone, with no bezel round it.
+  tryIt->setBordered(false);
   view()->addSubview(tryIt);
   tryItButton_ = tryIt;
 }

@@ -231,6 +231,9 @@ void FlashcardDeckItemCellView::configure(const std::optional<std::string>& titl
   const auto name = deckNameTextField();
   name->setFont(NSFont::systemFont(17));
   name->setTextColor(paletteNavbarAndButtonsForeground());
+  // Centred as its value and placeholder are, so that an empty field's caret and the
+  // name being typed stand in the middle too.
+  name->setAlignment(NSTextAlignment::center);
   name->setToolTip(title ? *title : NSLocalizedString("Type a deck name"));
   name->setAttributedStringValue(
       NSAttributedString(title.value_or(""), {{NSAttributedString::Key::paragraphStyle, paragraph},

@@ -41,12 +41,13 @@ protected:
   static std::shared_ptr<BasicView> placeRoot(ResultItemCellView& cell);
   // The bar and the bottom line, over the row's own views.
   static void placeLines(ResultItemCellView& cell, const std::shared_ptr<BasicView>& root);
-  // A button across the row, 35 points in, from the top; the row follows its height and
-  // `spaceBelow`. Returns the button's height constraint.
+  // A button across the row from the top, its text in line with the chapter row's
+  // title; the row follows its height and `spaceBelow`. Returns the button's height
+  // constraint.
   static std::shared_ptr<NSLayoutConstraint> placeWideButton(const std::shared_ptr<BasicView>& root,
                                                              const std::shared_ptr<BasicButton>& button,
                                                              CGFloat height, CGFloat spaceBelow);
-  static constexpr CGFloat leadingRoom = 35;
+  static constexpr CGFloat leadingRoom = 44;
 
   virtual void widthChanged() = 0;
 

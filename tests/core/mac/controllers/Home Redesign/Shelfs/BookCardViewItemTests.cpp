@@ -16,8 +16,11 @@
 #include "core/shared/dependencies/NotificationCenterClient.h"
 #include "core/shared/dependencies/mocks/MockBook.h"
 #include "core/shared/viewmodels/BookViewModel.h"
+#include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/dependencies/DependencyScope.h"
@@ -28,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -148,6 +152,33 @@ TEST(BookCardViewItem, TheCardsTextsOnTheDeviceAndInTheCloud)
       EXPECT_EQ(card.downloadedImage()->toolTip(), "Downloaded Book");
     }
   }
+}
+
+// The options button's dots follow each change of look: dark on the light card, light
+// on the dark one, never the old look's tint on the new ground.
+TEST(BookCardViewItem, TheOptionsDotsFollowEachChangeOfLook)
+{
+  Shelf shelf;
+  shelf.configure(shownBook("b1", "Practical Bookbinding", true));
+  settleFor();
+  const auto luminance = [](const CGColor& c) { return 0.2126 * c.red + 0.7152 * c.green + 0.0722 * c.blue; };
+  for (const bool dark : {true, false, true}) {
+    NSApp->setAppearance(NSAppearance::named(dark ? NSAppearance::Name::darkAqua : NSAppearance::Name::aqua));
+    settleFor(0.1);
+    const auto picture = FrameCapture::of(*shelf.kit.window);
+    const auto menu = shelf.card->menuButton();
+    const NSRect in = menu->convertTo(menu->bounds(), nullptr);
+    const CGFloat height = shelf.kit.window->contentView()->bounds().height();
+    double extreme = dark ? 0 : 1;
+    for (int y = int(height - in.maxY()); y < int(height - in.minY()); ++y)
+      for (int x = int(in.minX()); x < int(in.maxX()); ++x)
+        extreme = dark ? std::max(extreme, luminance(picture.pixel(x, y))) : std::min(extreme, luminance(picture.pixel(x, y)));
+    if (dark)
+      EXPECT_GT(extreme, 0.7) << "light dots in the dark look";
+    else
+      EXPECT_LT(extreme, 0.3) << "dark dots in the light look";
+  }
+  NSApp->setAppearance(nullptr);
 }
 
 TEST(BookCardViewItem, ABookWithoutMetadataShowsAnEmptyTitleAndNoEditionLine)

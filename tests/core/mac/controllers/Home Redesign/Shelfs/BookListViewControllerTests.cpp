@@ -265,6 +265,28 @@ TEST(BookListViewController, WheelEventsOnTheEmptyScreenAreIgnored)
   EXPECT_EQ(clip->bounds().origin.y, before.y);
 }
 
+// With the page and its grid both at their ends, a wheel turned over a card has nowhere
+// to go: it ends there instead of going round between the grid and the page for ever.
+TEST(BookListViewController, AWheelPastBothEndsStopsThere)
+{
+  Page shelf;
+  shelf.deliver(books(12));
+  settle(3);
+  shelf.page->view()->layoutSubtreeIfNeeded();
+  const auto grid = shelf.page->appkitLibraryVC()->cardsCollectionView();
+  const NSRect card = grid->item(IndexPath(0, 0))->view()->frame();
+  const NSPoint over = grid->convertTo(NSPoint{card.midX(), card.midY()}, nullptr);
+  for (int turn = 0; turn < 80; ++turn)
+    shelf.kit.window->sendEvent(
+        NSEvent::scrollEvent(over, 0, shelf.kit.window, 0, -120, true, NSEventPhase::changed));
+  const auto page = shelf.page->clipView();
+  EXPECT_GE(page->bounds().origin.y, page->documentRect().height() - page->bounds().height() - 1)
+      << "the page at its end";
+  const auto inner = shelf.page->innerScrollView()->contentView();
+  EXPECT_GE(inner->bounds().origin.y, inner->documentRect().height() - inner->bounds().height() - 1)
+      << "the grid at its end";
+}
+
 // My Library with twelve cards under the banner (the first focused, the second
 // downloading, the third on the device), and both empty screens, in the light and the
 // dark; the pictures are kept under the build folder.

@@ -1,5 +1,6 @@
 // The study questions' cards, nudge, popovers and panes as a reader meets them: their
 // texts, colours and spoken labels, what their buttons do, and what takes focus.
+#include "core/mac/ColorTestSupport.h"
 #include "core/mac/controllers/Reader/Askwyn/AskwynAAPopoverViewController.h"
 #include "core/mac/controllers/Reader/Askwyn/AskwynGutterCardViewController.h"
 #include "core/mac/controllers/Reader/Askwyn/AskwynGutterItemViewController.h"
@@ -30,6 +31,7 @@
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/graphics/NSShadow.h"
 #include "platform/appkit/testing/AnnouncementLog.h"
+#include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
@@ -346,6 +348,29 @@ TEST_F(AskwynCardsTest, TryItOutHidesTheTooltipThenOpensTheNudgesSet)
   }
   tooltip->hide(); // nothing shown: nothing happens
   window->close();
+}
+
+// "Try it Out!" reads as a link: past the end of its text its box shows only the
+// popover's ground, with no bezel drawn round it.
+TEST_F(AskwynCardsTest, TryItOutIsALinkWithNoBoxRoundIt)
+{
+  const auto tooltip = scene<AskwynTooltipViewController>("AskwynTooltipViewController");
+  const auto root = tooltip->view();
+  root->layoutSubtreeIfNeeded();
+  const auto picture = FrameCapture::of(*root);
+  const auto button = tooltip->tryItButton();
+  const NSRect box = button->convertTo(button->bounds(), root.get());
+  ASSERT_GT(box.width(), button->attributedTitle().size().width + 12);
+  // Image rows run top down; the root is not flipped.
+  const auto at = [&](CGFloat x, CGFloat y) {
+    return picture.pixel(int(x), int(root->isFlipped() ? y : root->bounds().height() - 1 - y));
+  };
+  const CGColor ground = at(box.maxX() + 4, box.midY());
+  int marked = 0;
+  for (CGFloat y = box.minY(); y < box.maxY(); ++y)
+    for (CGFloat x = box.minX() + button->attributedTitle().size().width + 8; x < box.maxX(); ++x)
+      marked += near(at(x, y), ground) ? 0 : 1;
+  EXPECT_EQ(marked, 0) << "pixels of a box beside the link's text";
 }
 
 TEST_F(AskwynCardsTest, TheToastSitsAtTheWindowsTopTrailingCornerOnceAndMoreInfoLeavesItOpen)

@@ -15,6 +15,8 @@
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
+#include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
@@ -213,6 +215,74 @@ TEST_F(HitRow, UnderThePointerTheTermsStayReadableAndBold)
     EXPECT_EQ(bold(*cell->titleButton()->resultsTitle()), std::vector<std::string>{"heart"});
   }
   EXPECT_EQ(rgb(termColour()), rgb(paletteBrandPrimary())) << "its own colour again";
+}
+
+// A chapter over its focused hit, as a person sees them: the hit's text starts under the
+// chapter's title, and the ring round the hit shows whole inside its row, clear of the
+// page number.
+TEST(ContentRows, AHitLinesUpWithItsChapterAndItsRingClearsThePageNumber)
+{
+  NSPlatformSettings::shared().setFullKeyboardAccessEnabled(true);
+  const auto window = make<NSWindow>(NSRect{{100, 100}, {340, 100}});
+  const auto chapter = ContentMatchChapterCellView::makeWithViews();
+  chapter->setFrame({0, 50, 340, 50});
+  const auto row = ContentMatchItemCellView::makeWithViews();
+  row->setFrame({0, 0, 340, 45});
+  window->contentView()->addSubview(chapter);
+  window->contentView()->addSubview(row);
+  window->makeKeyAndOrderFront({});
+  const auto none = [] {};
+  chapter->configure("Day 2", "3 results", true, none, none, none, none, none, none);
+  row->configure(std::make_shared<Hit>(Hit::LocatedTerms{{"By noon the ", "theodolite"}, {" had been carried", ""}}),
+                 "5", true, false, 45, none, none, none, none);
+  window->contentView()->layoutSubtreeIfNeeded();
+  ASSERT_TRUE(window->makeFirstResponder(row->titleButton()));
+  const auto picture = FrameCapture::of(*window);
+  const int height = int(window->contentView()->bounds().height());
+  // A view's rectangle as rows and columns of the picture.
+  const auto box = [&](const NSView& view, NSRect rect) {
+    const NSRect in = view.convertTo(rect, nullptr);
+    return NSRect{in.minX(), height - in.maxY(), in.width(), in.height()};
+  };
+  const auto ink = [](const CGColor& c) { return c.red + c.green + c.blue < 1.5; };
+  const auto ring = [](const CGColor& c) { return c.blue - c.red > 0.2 && c.red + c.green + c.blue > 1.5; };
+  const auto firstColumn = [&](NSRect area, const auto& test) {
+    for (int x = int(area.minX()); x < int(area.maxX()); ++x)
+      for (int y = int(area.minY()); y < int(area.maxY()); ++y)
+        if (test(picture.pixel(x, y)))
+          return x;
+    return -1;
+  };
+  const auto title = chapter->titleTextField();
+  const int chapterText = firstColumn(box(*title, title->bounds()), ink);
+  const auto button = row->titleButton();
+  const NSRect hit = box(*button, button->bounds());
+  const int hitText = firstColumn(NSRect{0, hit.minY() + 8, hit.maxX() - 40, hit.height() - 16}, ink);
+  ASSERT_GE(chapterText, 0);
+  EXPECT_NEAR(hitText, chapterText, 1) << "the hit's text under its chapter's title";
+
+  // The page number's last inked column, and the ring's first column right of it.
+  int pageInk = -1;
+  for (int x = int(hit.maxX()) - 24; x < int(hit.maxX()) + 1; ++x)
+    for (int y = int(hit.minY()) + 8; y < int(hit.maxY()) - 8; ++y)
+      if (ink(picture.pixel(x, y)))
+        pageInk = x;
+  ASSERT_GE(pageInk, 0) << "the page number drawn";
+  const int middle = int(hit.midY());
+  int ringAt = -1;
+  for (int x = pageInk + 1; x < picture.width() && ringAt < 0; ++x)
+    if (ring(picture.pixel(x, middle)))
+      ringAt = x;
+  ASSERT_GE(ringAt, 0) << "the ring beside the page number";
+  EXPECT_GE(ringAt - pageInk, 3) << "room between the page number and the ring";
+  const NSRect inRow = box(*row, row->bounds());
+  bool top = false, bottom = false;
+  for (int y = int(inRow.minY()); y < int(inRow.minY()) + 8; ++y)
+    top = top || ring(picture.pixel(int(hit.midX()), y));
+  for (int y = int(inRow.maxY()) - 8; y < int(inRow.maxY()); ++y)
+    bottom = bottom || ring(picture.pixel(int(hit.midX()), y));
+  EXPECT_TRUE(top && bottom) << "the ring's top and bottom inside the row";
+  window->close();
 }
 
 struct ChapterRow : ::testing::Test {

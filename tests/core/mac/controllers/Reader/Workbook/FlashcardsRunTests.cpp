@@ -3,6 +3,10 @@
 // and text and figures handed over from the page.
 #include "FlashcardsFixture.h"
 
+#include "platform/appkit/controls/detail/FieldEditor.h"
+
+#include <QLineEdit>
+
 namespace {
 
 // The texts of a window, joined, and its buttons.
@@ -48,6 +52,33 @@ TEST(FlashcardsRun, ABookWithoutDecksShowsTheEmptyState)
   EXPECT_EQ(reader.tab().contentView()->subviews().front(), reader.tab().flashcardsNullVC()->view());
   EXPECT_EQ(reader.tab().flashcardsNullVC()->headerTextField()->stringValue(),
             "Create a new deck and add cards with key terms and images right from the book.");
+}
+
+// The new deck's name field is centred like the name it will show: while empty its
+// caret stands in the middle, under the placeholder, and what is typed grows from there.
+TEST(FlashcardsRun, TheNewDecksNameFieldEditsFromItsMiddle)
+{
+  FlashcardsReader reader("978-8");
+  reader.openTab();
+  reader.tab().headerButton()->firePressed();
+  ApplicationRun::advance(1.5);
+  const auto entry = reader.row(0);
+  ASSERT_TRUE(entry);
+  const auto editor = std::dynamic_pointer_cast<detail::FieldEditor>(entry->deckNameTextField()->currentEditor());
+  ASSERT_TRUE(editor);
+  QLineEdit& line = editor->lineEdit();
+  // The line edit places its text and caret for its alignment as it paints.
+  const auto caret = [&] {
+    line.grab();
+    return line.inputMethodQuery(Qt::ImCursorRectangle).toRectF().center().x();
+  };
+  const double middle = line.width() / 2.0;
+  EXPECT_NEAR(caret(), middle, 3) << "the empty field's caret, in a line " << line.width() << " wide";
+  for (const char* letter : {"W", "o"})
+    TestEvents::keyDown(*reader.window(), 0, {}, false, letter);
+  EXPECT_EQ(entry->deckNameTextField()->stringValue(), "Wo");
+  EXPECT_GT(caret(), middle + 4) << "after two letters centred about the middle";
+  EXPECT_LT(caret(), middle + 30);
 }
 
 TEST(FlashcardsRun, CreatingADeckOpensItForAFirstCard)

@@ -115,15 +115,13 @@ void SidebarEntryView::layOut()
   updateRing();
 }
 
-// A lit body takes the lit text and icon, selected or hovered: the plain text colour
-// stands too close to the highlight (white on light blue in the dark look).
 void SidebarEntryView::updateLook()
 {
   const bool lit = hovered_ || selected_;
   body_->setBackgroundColor(lit ? paletteBrandSecondary() : NSColor::clear());
-  label_->setTextColor(lit ? paletteAllOnes() : paletteBrighterText());
+  label_->setTextColor(hovered_ ? paletteAllOnes() : paletteBrighterText());
   if (iconView_)
-    iconView_->setImage(lit ? hoveredTintedImage_ : tintedImage_);
+    iconView_->setImage(hovered_ ? hoveredTintedImage_ : tintedImage_);
 }
 
 CGFloat SidebarEntryView::ringWidth() const { return FocusRing::lineWidth * fade_; }

@@ -15,10 +15,9 @@ struct CombinedFocusableView;
 
 // One entry of the declarative library sidebar, a page tab or an action button: a
 // 32-point rounded highlight body holding the icon (when there is one) and the title.
-// The body lights up, with its text and icon in the lit colours, under the pointer or
-// while the entry is the selected tab; a ring shows while it has the keyboard focus
-// under full keyboard access. A click, or Return or Space while it holds the focus,
-// runs the action. Main thread only.
+// The body lights up under the pointer, or while the entry is the selected tab; a ring
+// shows while it has the keyboard focus under full keyboard access. A click, or Return
+// or Space while it holds the focus, runs the action. Main thread only.
 class SidebarEntryView : public NSView {
 public:
   static constexpr CGFloat bodyHeight = 32;

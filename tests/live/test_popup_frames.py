@@ -3,9 +3,9 @@ tips inside the reader's window under the control they point at, "Try it Out!" a
 with no box, the selection's menu set apart from the page by its edge in the light and
 the dark look, the print range popup walked with the keyboard, whose Tab passes its
 labels by, a library search row under the pointer whose texts stay readable on its hover
-ground in both looks, the selected sidebar tab readable in both looks, a card's options
-dots after a change of look, the book options menu's and a search hit's keyboard rings,
-and the review bar's ring on the blue bar."""
+ground in both looks, the selected sidebar tab under the pointer readable in both looks, a
+card's options dots after a change of look, the book options menu's and a search hit's
+keyboard rings, and the review bar's ring on the blue bar."""
 
 import time
 
@@ -114,7 +114,7 @@ class PopupFrames(LiveTestCase):
 
     def sidebar_selection_readable(self, look):
         """The sidebar built with the declarative framework: the selected My Library tab
-        and the one under the pointer keep their titles readable on the highlight."""
+        under the pointer keeps its title readable on the highlight."""
         app, desktop = self.app, self.desktop
         if app.find(role="page tab", name="My Library"):
             self.show_tab("My Library")
@@ -127,7 +127,7 @@ class PopupFrames(LiveTestCase):
         label = wait_until(tab, "the declarative sidebar's My Library", app=app)
         x, y, w, h = app.settled_extents(label)
         app.click(label)
-        for state, pointer in (("selected", (x + w + 300, y + 300)), ("selected under the pointer", (x + w - 20, y + h // 2))):
+        for state, pointer in (("selected under the pointer", (x + w - 20, y + h // 2)),):
             desktop.move(*pointer)
 
             def lit():

@@ -346,16 +346,28 @@ class Desktop:
                         if found is not None:
                             return found
             return None
-        for window in reversed(root.query_tree().children):
-            try:
-                if window.get_attributes().map_state != X.IsViewable:
-                    continue
-                geometry = window.get_geometry()
-            except Exception:  # gone meanwhile
-                continue
-            if geometry.x <= x < geometry.x + geometry.width and geometry.y <= y < geometry.y + geometry.height:
-                return pid_in(window, 3)
-        return None
+
+        def child_at(window, x, y):
+            """The mapped child of a window that shows at a point of the root's, topmost
+            first, as the X server itself finds it."""
+            with contextlib.suppress(Exception):
+                return window.translate_coords(root, x, y).child or None
+            return None
+        top = child_at(root, x, y)
+        if top is None:
+            return None
+        # Down the windows under the point first (a frame, its plate, the client); a
+        # point on a frame's own decorations stands for the client inside it.
+        window = top
+        for _ in range(4):
+            with contextlib.suppress(Exception):
+                pid = window.get_full_property(pid_atom, X.AnyPropertyType)
+                if pid:
+                    return pid.value[0]
+            window = child_at(window, x, y)
+            if window is None:
+                break
+        return pid_in(top, 3)
 
     def active_window(self):
         reply = self.x.screen().root.get_full_property(self.x.intern_atom("_NET_ACTIVE_WINDOW"), X.AnyPropertyType)
@@ -511,11 +523,136 @@ def _named(node_name, name, contains, pattern):
     return True
 
 
+_SHOWING_BIT = 25  # the accessibility protocol's number of the "showing" state
+
+
+class _Calls:
+    """Calls to the applications on the accessibility bus sent without waiting for the
+    answers of those before, which come back as the application answers them: a search
+    no longer waits on each object in turn."""
+
+    _connection = None
+
+    @classmethod
+    def connection(cls):
+        if cls._connection is None:
+            from gi.repository import Gio
+            session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+            address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                        None, Gio.DBusCallFlags.NONE, 8000, None).unpack()[0]
+            cls._connection = Gio.DBusConnection.new_for_address_sync(
+                address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+                Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        return cls._connection
+
+    @classmethod
+    def run(cls, requests):
+        """requests: (bus name, object path, interface, method, arguments or None); the
+        answers in their order, None for an object that did not answer (gone meanwhile)."""
+        from gi.repository import GLib
+        connection = cls.connection()
+        answers = [None] * len(requests)
+        pending = [len(requests)]
+
+        def answered(source, result, index):
+            try:
+                answers[index] = source.call_finish(result).unpack()
+            except GLib.Error:
+                answers[index] = None
+            pending[0] -= 1
+        for index, (bus, path, interface, method, arguments) in enumerate(requests):
+            connection.call(bus, path, interface, method, arguments, None, 0, 8000, None, answered, index)
+        context = GLib.MainContext.default()
+        while pending[0]:
+            context.iteration(True)
+        return answers
+
+    @classmethod
+    def tree(cls, bus, path, depth):
+        """The objects from the one at path down to depth levels below it, as (child
+        indices from it, bus name, path, role number): each object's role and children
+        asked as soon as its parent has named it."""
+        from gi.repository import GLib
+        connection = cls.connection()
+        where, roles = {}, {}
+        pending = [0]
+
+        def ask(place, method, remaining):
+            def answered(source, result, _):
+                pending[0] -= 1
+                try:
+                    answer = source.call_finish(result).unpack()
+                except GLib.Error:
+                    return
+                if method == "GetRole":
+                    roles[place] = answer[0]
+                else:
+                    for number, (child_bus, child_path) in enumerate(answer[0]):
+                        visit(place + (number,), child_bus, child_path, remaining - 1)
+            pending[0] += 1
+            connection.call(where[place][0], where[place][1], "org.a11y.atspi.Accessible", method, None, None, 0,
+                            8000, None, answered, None)
+
+        def visit(place, bus, path, remaining):
+            where[place] = (bus, path)
+            ask(place, "GetRole", remaining)
+            if remaining > 0:
+                ask(place, "GetChildren", remaining)
+        visit((), bus, path, depth)
+        context = GLib.MainContext.default()
+        while pending[0]:
+            context.iteration(True)
+        return [(place, bus, path, roles[place]) for place, (bus, path) in where.items() if place in roles]
+
+
 def _search(start, role=None, name=None, contains=None, pattern=None, showing=True, depth=40):
     """The objects under start (itself included) that match, in the order walk() gives.
-    Every property read is a call the application answers on its main thread, so an
-    object's role is read only when asked for, its name only when its role matches, its
-    states only when both do."""
+    Every read is a call the application answers on its main thread, sent without
+    waiting on the others: the tree's roles and children, then the names of the objects
+    whose role matches, then the states of those whose name does."""
+    try:
+        bus, path = start.accessible.app.bus_name, start.accessible.path
+    except Exception:
+        return _search_by_calls(start, role, name, contains, pattern, showing, depth)
+    Atspi = atspi()
+    from gi.repository import GLib
+    objects = [(place, b, p, Atspi.role_get_name(number)) for place, b, p, number in _Calls.tree(bus, path, depth)]
+    candidates = [entry for entry in objects if role is None or entry[3] == role]
+    name_property = GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "Name"))
+    names = _Calls.run([(b, p, "org.freedesktop.DBus.Properties", "Get", name_property) for _, b, p, _ in candidates])
+    named = [(entry, answer[0] or "") for entry, answer in zip(candidates, names)
+             if answer is not None and _named(answer[0] or "", name, contains, pattern)]
+    if showing:
+        states = _Calls.run([(b, p, "org.a11y.atspi.Accessible", "GetState", None) for (_, b, p, _), _ in named])
+        named = [item for item, answer in zip(named, states)
+                 if answer is not None and answer[0][_SHOWING_BIT // 32] & (1 << (_SHOWING_BIT % 32))]
+    named.sort(key=lambda item: item[0][0])
+    found = []
+    reached = {(): start.accessible}
+    for (place, _, p, role_name), node_name in named:
+        accessible = _reach(reached, place)
+        if accessible is None or _safe(lambda: accessible.path) != p:
+            # The tree changed under the search: asked again one call at a time.
+            return _search_by_calls(start, role, name, contains, pattern, showing, depth)
+        found.append(Node(accessible, (role_name, node_name)))
+    return found
+
+
+def _reach(reached, place):
+    """The accessibility library's object at a place (child indices) under the start,
+    through the places already reached."""
+    if place in reached:
+        return reached[place]
+    parent = _reach(reached, place[:-1])
+    child = _safe(lambda: parent.get_child_at_index(place[-1])) if parent is not None else None
+    reached[place] = child
+    return child
+
+
+def _search_by_calls(start, role=None, name=None, contains=None, pattern=None, showing=True, depth=40):
+    """_search through the accessibility library, one call after another: an object's
+    role read only when asked for, its name only when its role matches, its states only
+    when both do."""
     found = []
 
     def visit(accessible, depth):
@@ -625,18 +762,32 @@ class Application:
             fields = stat.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
-    def assert_idle(self, seconds=1.5, most=0.5):
+    def assert_idle(self, seconds=2.0, most=0.5, quiet=0.6):
         """Fails when the application keeps a core busy while nobody touches it (a
-        loop that spins, windows that pass activation back and forth)."""
-        # The window system settles first: repaints and deferred work of the last input.
-        time.sleep(0.5 * SLOWDOWN)
-        before = self.cpu_seconds()
-        time.sleep(seconds)
-        used = (self.cpu_seconds() - before) / seconds
+        loop that spins, windows that pass activation back and forth): passes at the
+        first `quiet` seconds in which it used at most `most` of a core, fails when no
+        such span comes within `seconds` (the repaints and deferred work of the last
+        input come first)."""
         # A sanitized build draws a waiting animation at over half a core; a loop that
         # spins still keeps the whole core.
-        if used > (most if SLOWDOWN == 1 else max(most, 0.85)):
-            raise LiveFailure("the application keeps %.0f %% of a core busy while idle" % (used * 100))
+        if SLOWDOWN != 1:
+            most = max(most, 0.85)
+        samples = [(time.monotonic(), self.cpu_seconds())]
+        limit = samples[0][0] + seconds * SLOWDOWN
+        quietest = None
+        while True:
+            time.sleep(0.1)
+            now = (time.monotonic(), self.cpu_seconds())
+            samples.append(now)
+            # The latest span of at least `quiet` seconds.
+            start = next((sample for sample in reversed(samples) if now[0] - sample[0] >= quiet), None)
+            if start is not None:
+                used = (now[1] - start[1]) / (now[0] - start[0])
+                if used <= most:
+                    return
+                quietest = used if quietest is None else min(quietest, used)
+            if now[0] >= limit:
+                raise LiveFailure("the application keeps %.0f %% of a core busy while idle" % ((quietest or 0) * 100))
 
     # -- windows
 
@@ -884,7 +1035,8 @@ class LiveTestCase(unittest.TestCase):
     def picture(self, name):
         image = self.desktop.screenshot()
         path = os.path.join(self.pictures, name + ".png")
-        image.save(path)
+        # The fastest lossless level: a run saves many and they are looked at, not kept.
+        image.save(path, compress_level=1)
         return image
 
     # -- common flows

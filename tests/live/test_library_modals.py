@@ -9,6 +9,7 @@ import live
 from live import LiveTestCase, wait_until
 
 SIDE_LOADED = "Side Loaded Tides"
+REOPENED = "Tides to Come Back To"
 
 
 class LibraryModals(LiveTestCase):
@@ -83,13 +84,58 @@ class LibraryModals(LiveTestCase):
     def reader_open(self, title):
         return wait_until(lambda: self.app.find(role="frame", name=title), "the book %r open" % title, app=self.app)
 
-    # -- the flows
+    # -- the steps of the flow
 
-    def test_application_menu_update_about_and_sign_out_questions(self):
+    def reopen_after_a_crash(self):
+        """Gone as by a crash with a book open: the next start asks to reopen it, and Yes
+        does."""
         app = self.app
-        app.launch()
-        self.sign_in()
+        os.killpg(app.process.pid, signal.SIGKILL)
+        app.process.wait(20)
+        self.launch_in(self.work)
+        self.question(contains="didn't exit cleanly", seconds=live.STEP_SECONDS * 2)
+        self.picture("reopen-question")
+        self.answer("Yes", contains="didn't exit cleanly")
+        self.reader_open(REOPENED)
+        self.show_library(REOPENED)
+        self.library_takes_input()
 
+    def import_and_the_overwrite_question(self, book):
+        app = self.app
+        # Cancel changes nothing.
+        self.menu("File", r"^Open\.\.\.")
+        panel = app.wait(role="dialog", name="Open")
+        app.click_named("Cancel", role="push button", within=panel)
+        wait_until(lambda: not app.window_named("Open"), "the open panel closed", app=app)
+        self.library_takes_input()
+
+        self.import_book(book)
+        self.reader_open(SIDE_LOADED)
+        # Its reader takes the window once it has opened, before the next menu is asked.
+        app.wait(role="push button", name="More book options")
+        self.settled_window()
+
+        # The same file again: its reader closes and the question comes; No keeps the
+        # book as it was and sums up what the folder holds (both books read from files).
+        self.import_book(book)
+        self.question(contains="already exists, do you want to overwrite it?")
+        self.picture("overwrite-question")
+        self.answer("No", contains="already exists, do you want to overwrite it?")
+        _, summary = self.question(contains="Previous successful imports 2")
+        self.picture("import-summary")
+        app.click_named("OK", role="push button", within=summary)
+        app.wait_gone(role="label", contains="Previous successful imports")
+        self.library_takes_input()
+
+        # Yes replaces it and opens the new copy.
+        self.import_book(book)
+        self.answer("Yes", contains="already exists, do you want to overwrite it?")
+        self.reader_open(SIDE_LOADED)
+        self.show_library(SIDE_LOADED)
+        self.library_takes_input()
+
+    def update_about_and_sign_out_kept(self):
+        app = self.app
         self.menu("Lexishelf", r"^Check for Updates")
         notice = app.wait(role="dialog", pattern="up to date")
         self.assertIsNotNone(app.window_of(app.wait(role="push button", name="OK", within=notice)),
@@ -116,17 +162,8 @@ class LibraryModals(LiveTestCase):
             self.answer("Cancel", name="Are you sure you want to Sign Out?")
             self.library_takes_input()
 
-        app.click_named("Sign Out", role="push button")
-        self.answer("Sign Out", name="Are you sure you want to Sign Out?")
-        self._chooser_button()
-        app.wait_gone(role="push button", name="My Library")
-        self.picture("signed-out")
-        app.assert_idle()
-
-    def test_the_failed_download_and_the_quit_question(self):
+    def failed_download_and_the_quit_question(self):
         app = self.app
-        app.launch()
-        self.sign_in()
         # The demo service breaks this book's download halfway; the notice closes by its
         # button and by Escape.
         for close in (lambda notice: app.click_named("Close Panel", role="push button", within=notice.parent()),
@@ -139,8 +176,9 @@ class LibraryModals(LiveTestCase):
             self.library_takes_input()
 
         # Quitting with a book open asks first; No keeps everything open.
+        marks = self.downloaded_marks()
         self.card("A Field Guide")
-        wait_until(lambda: self.downloaded_marks() == 1, "the download", app=app)
+        wait_until(lambda: self.downloaded_marks() == marks + 1, "the download", app=app)
         app.wait_quiet(role="panel", pattern=r"^Book card for ")
         # On the device, the same card opens the book.
         app.click_named(role="panel", pattern=r"^Book card for A Field Guide")
@@ -151,62 +189,36 @@ class LibraryModals(LiveTestCase):
         self.show_library(book.name)
         self.library_takes_input()
 
-    def test_import_and_the_overwrite_question(self):
+    def sign_out(self):
         app = self.app
-        book = live.write_epub(os.path.join(self.work, "side.epub"), SIDE_LOADED, "Ada Tester",
-                               [("One", ["A side-loaded chapter about tides."])], book_id="urn:uuid:side-loaded")
-        self.launch_in(self.work)
+        app.click_named("Sign Out", role="push button")
+        self.answer("Sign Out", name="Are you sure you want to Sign Out?")
+        self._chooser_button()
+        app.wait_gone(role="push button", name="My Library")
+        self.picture("signed-out")
+        app.assert_idle()
+
+    # -- the flow
+
+    def test_each_question_notice_and_panel_answered_with_the_mouse(self):
+        # One data folder throughout: signing in costs more than most of the questions.
+        app = self.app
+        reopened = live.write_epub(os.path.join(self.work, "reopen.epub"), REOPENED, "Ada Tester",
+                                   [("One", ["A chapter to come back to."])], book_id="urn:uuid:reopened")
+        side_loaded = live.write_epub(os.path.join(self.work, "side.epub"), SIDE_LOADED, "Ada Tester",
+                                      [("One", ["A side-loaded chapter about tides."])],
+                                      book_id="urn:uuid:side-loaded")
+        # A book handed over at launch opens once signed in.
+        self.launch_in(self.work, [reopened])
         self.sign_in()
-
-        # Cancel changes nothing.
-        self.menu("File", r"^Open\.\.\.")
-        panel = app.wait(role="dialog", name="Open")
-        app.click_named("Cancel", role="push button", within=panel)
-        wait_until(lambda: not app.window_named("Open"), "the open panel closed", app=app)
-        self.library_takes_input()
-
-        self.import_book(book)
-        self.reader_open(SIDE_LOADED)
+        self.reader_open(REOPENED)
         self.get_started()
 
-        # The same file again: its reader closes and the question comes; No keeps the
-        # book as it was and sums up what the folder holds.
-        self.import_book(book)
-        self.question(contains="already exists, do you want to overwrite it?")
-        self.picture("overwrite-question")
-        self.answer("No", contains="already exists, do you want to overwrite it?")
-        _, summary = self.question(contains="Previous successful imports 1")
-        self.picture("import-summary")
-        app.click_named("OK", role="push button", within=summary)
-        app.wait_gone(role="label", contains="Previous successful imports")
-        self.library_takes_input()
-
-        # Yes replaces it and opens the new copy.
-        self.import_book(book)
-        self.answer("Yes", contains="already exists, do you want to overwrite it?")
-        self.reader_open(SIDE_LOADED)
-
-        self.show_library(SIDE_LOADED)
-        self.library_takes_input()
-
-    def test_reopen_books_after_a_crash(self):
-        app = self.app
-        book = live.write_epub(os.path.join(self.work, "reopen.epub"), SIDE_LOADED, "Ada Tester",
-                               [("One", ["A chapter to come back to."])], book_id="urn:uuid:reopened")
-        app.launch([book])
-        self.sign_in()
-        self.reader_open(SIDE_LOADED)
-        self.get_started()
-        # Gone as by a crash, with the book open.
-        os.killpg(app.process.pid, signal.SIGKILL)
-        app.process.wait(20)
-        app.launch()
-        self.question(contains="didn't exit cleanly", seconds=live.STEP_SECONDS * 2)
-        self.picture("reopen-question")
-        self.answer("Yes", contains="didn't exit cleanly")
-        self.reader_open(SIDE_LOADED)
-        self.show_library(SIDE_LOADED)
-        self.library_takes_input()
+        self.reopen_after_a_crash()
+        self.import_and_the_overwrite_question(side_loaded)
+        self.update_about_and_sign_out_kept()
+        self.failed_download_and_the_quit_question()
+        self.sign_out()
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@ import json
 import os
 import shutil
 import subprocess
+import time
 
 import live
 from live import LiveTestCase, wait_until
@@ -25,6 +26,9 @@ EPUB = "application/epub+zip"
 DEFAULT_READER = "Read EPUB Books with Lexishelf?"
 NEW_VERSION = "New Version Available"
 DELETE_NOTE = "Delete note & highlight?"
+# A side panel's slide leaves the page drawn stretched from its layout before; the page is
+# laid out again this long after the slide ends, and its words move then.
+RELAYOUT_SECONDS = 1.5
 # The highlight colours of the first two highlighters, as the page draws them.
 GREEN = ("Groovy Green", (161, 236, 128))
 YELLOW = ("Mellow Yellow", (244, 237, 117))
@@ -138,6 +142,8 @@ class Questions(LiveTestCase):
         app.click_named(role="panel", pattern=GUIDE_CARD)
         app.wait(role="page tab", name=GUIDE_TITLE)
         self.close_feature_tips()
+        # The contents slide in as the book opens.
+        self.page_laid_out()
 
     # -- the page
 
@@ -164,6 +170,22 @@ class Questions(LiveTestCase):
             again = self.desktop.screenshot()
             return again if not live.changed(first, again, box) else None
         return wait_until(steady, "the page to hold still", app=self.app)
+
+    def page_laid_out(self):
+        """Waits until the page has held still for longer than it takes to be laid out
+        again after a panel's slide: a click on its words then lands on the words it
+        shows, not on those that replace them a moment later."""
+        box = self.text_column()
+        last = self.desktop.screenshot()
+        since = time.monotonic()
+
+        def still():
+            nonlocal last, since
+            now = self.desktop.screenshot()
+            if live.changed(last, now, box):
+                last, since = now, time.monotonic()
+            return time.monotonic() - since > RELAYOUT_SECONDS + 0.2
+        wait_until(still, "the page laid out after the panel's slide", app=self.app)
 
     def body_line(self, index):
         """The middle of a line of the page's body text, and its left and right ends:
@@ -246,6 +268,8 @@ class Questions(LiveTestCase):
         app.click_named("Save", role="push button")
         wait_until(lambda: self.own_highlights().get(text) == note, "the note stored", app=app)
         app.wait_gone(role="push button", name="Save")
+        # The margin slid open for the note.
+        self.page_laid_out()
         return text
 
     def delete_question(self, colour, name, answer):

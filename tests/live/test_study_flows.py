@@ -23,6 +23,15 @@ class StudyFlows(LiveTestCase):
                 (DECK,)).fetchall()
         return dict(rows)
 
+    def marks_stored(self, levels):
+        """Waits until the store holds each card's latest mark at these levels (in any
+        order): the review writes them behind the screen."""
+        try:
+            wait_until(lambda: sorted(self.latest_marks().values()) == levels, "the marks %r stored" % (levels,),
+                       app=self.app)
+        except live.LiveFailure:
+            self.fail("the store's latest marks are %r, not at %r" % (self.latest_marks(), levels))
+
     def listed_cards(self):
         """The deck's card rows in the workbook, scrolled into sight or not."""
         return self.app.find_all(role="push button", name="Delete card", showing=False)
@@ -34,7 +43,10 @@ class StudyFlows(LiveTestCase):
         window = app.wait(role="frame", name=REVIEW)
         for index, mark in enumerate(marks):
             app.wait(role="label", name="%d/%d" % (index + 1, len(marks)), within=window)
-            # A card keeps its last mark: the same mark again is already chosen.
+            # The marks show the card's own once the next card has come in (its count
+            # shows first); a card keeps its last mark: the same mark again is already
+            # chosen.
+            app.wait_quiet(quiet=0.5, role="push button", pattern=r"^I (Don't )?Know it, ", within=window)
             if not app.find(role="push button", name=mark + ", selected", within=window):
                 app.click_named(mark + ", not selected", role="push button", within=window)
                 app.wait(role="push button", name=mark + ", selected", within=window)
@@ -66,9 +78,8 @@ class StudyFlows(LiveTestCase):
         wait_until(lambda: len(self.listed_cards()) == CARDS, "every card listed after the review", app=app)
         self.assertIsNone(app.find(role="label", name="Study Tip"), "no tip for an empty deck")
         self.picture("deck-after-review")
-        marks = self.latest_marks()
-        self.assertEqual(len(marks), CARDS, "every card marked in the store: %r" % marks)
-        self.assertEqual(sorted(marks.values()), [0, 0, 100, 100], marks)
+        # Every card marked in the store.
+        self.marks_stored([0, 0, 100, 100])
         app.assert_idle()
 
         # Then the weak cards only: one learnt, one still not known.
@@ -78,7 +89,7 @@ class StudyFlows(LiveTestCase):
         app.wait(role="push button", name="Study")
         wait_until(lambda: len(self.listed_cards()) == 1, "the deck's weak card listed", app=app)
         self.picture("deck-after-weak-review")
-        self.assertEqual(sorted(self.latest_marks().values()), [0, 100, 100, 100])
+        self.marks_stored([0, 100, 100, 100])
         # The open deck lists what its filter keeps, with Study: the weak card.
         self.assertIsNotNone(app.find(role="push button", name="Study"))
         app.assert_idle()

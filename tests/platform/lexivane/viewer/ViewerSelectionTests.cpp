@@ -251,6 +251,55 @@ TEST_F(ViewerSelection, AnOpenMenuFollowsItsTargetWhileThePageMoves)
   EXPECT_TRUE(recorder->calls.empty()) << "a dismissed menu is no longer followed";
 }
 
+// A panel sliding in shows the page as it was laid out, stretched to the narrower and
+// shorter view until the slide ends: the pointer acts on the words drawn under it, and the
+// places of the text are where the stretched page shows them.
+TEST_F(ViewerSelection, WhileAnAnimatedResizeRunsThePointerActsOnTheWordsDrawnUnderIt)
+{
+  const auto start = offsetOf("shore twice");
+  const auto end = offsetOf(" and leaves");
+  select(start, end);
+  driver->viewer().highlightSelectedText("");
+  driver->settle();
+  ASSERT_EQ(driver->delegate().createdHighlights.size(), 1u);
+  const auto token = driver->delegate().createdHighlights[0];
+  const auto before = driver->viewer().rectsForRange(range(start, end)).front();
+  const auto colour = ViewerTestHooks::capture(driver->viewer()).pixel(int(before.midX()), int(before.midY()));
+  const auto anemones = offsetOf("anemones");
+  const auto word = driver->viewer().rectsForRange(range(anemones, anemones + 8)).front();
+
+  driver->viewer().beginAnimatedResize();
+  driver->resize(500, 400);
+  const double sx = 500.0 / 800, sy = 400.0 / 600;
+  const NSPoint shown{before.midX() * sx, before.midY() * sy};
+  const auto drawn = ViewerTestHooks::capture(driver->viewer()).pixel(int(shown.x), int(shown.y));
+  ASSERT_NEAR(drawn.red, colour.red, 0.05) << "the highlight is drawn where the stretch puts it";
+  ASSERT_NEAR(drawn.green, colour.green, 0.05);
+  ASSERT_NEAR(drawn.blue, colour.blue, 0.05);
+  const auto rects = driver->viewer().rectsForRange(range(start, end));
+  ASSERT_FALSE(rects.empty());
+  EXPECT_NEAR(rects.front().midX(), shown.x, 1.5) << "a menu points at the highlight drawn";
+  EXPECT_NEAR(rects.front().midY(), shown.y, 1.5);
+
+  driver->delegate().clear();
+  driver->click(shown);
+  EXPECT_EQ(driver->delegate().events, std::vector<std::string>{"highlightSelected " + std::to_string(token.id())});
+  driver->delegate().clear();
+  driver->drag({(word.origin.x + 1) * sx, word.midY() * sy}, {(word.maxX() - 1) * sx, word.midY() * sy});
+  ASSERT_TRUE(driver->delegate().lastSelection);
+  EXPECT_EQ(driver->delegate().lastSelection->startLocation().offset(), anemones);
+  EXPECT_EQ(driver->delegate().lastSelection->endLocation().offset(), anemones + 8);
+
+  // Laid out again for the new size, the text's places are its own again.
+  driver->viewer().endAnimatedResize();
+  driver->settle();
+  driver->click({5, 390});
+  driver->delegate().clear();
+  const auto after = driver->viewer().rectsForRange(range(start, end)).front();
+  driver->click({after.midX(), after.midY()});
+  EXPECT_EQ(driver->delegate().events, std::vector<std::string>{"highlightSelected " + std::to_string(token.id())});
+}
+
 // A double click selects the word under the pointer, a triple click its paragraph; on
 // white space a double click selects nothing.
 TEST_F(ViewerSelection, ADoubleClickSelectsTheWordAndATripleClickTheParagraph)

@@ -174,7 +174,14 @@ private:
   void paintPlaceholder(QPainter& painter, QSizeF size) const;
   std::vector<ChapterLayout::Mark> marksFor(std::int32_t spineIndex) const;
   // Continuous: the chapter and document point under a view point.
-  std::optional<std::pair<std::int32_t, QPointF>> documentPoint(QPointF viewPoint) const;
+  std::optional<std::pair<std::int32_t, QPointF>> documentPoint(QPointF shownPoint) const;
+  // While an animated resize shows the page as laid out before, stretched to the view:
+  // the geometry of that layout, a view point on it, and where a rect of it shows.
+  Geometry geometryFor(QSizeF viewSize) const;
+  bool holdsResizePicture() const;
+  Geometry laidOutGeometry() const;
+  QPointF laidOutPoint(QPointF viewPoint) const;
+  QRectF shownRect(const QRectF& laidOut) const;
   void normaliseScroll();
   std::shared_ptr<JQImage> image(const std::string& path) const;
   void updateScrollBar() const;

@@ -176,8 +176,44 @@ std::shared_ptr<NSView> ReflowablePresentation::view()
 
 ReflowablePresentation::Geometry ReflowablePresentation::geometry() const
 {
+  return geometryFor(widget_ ? QSizeF(widget_->size()) : QSizeF(800, 600));
+}
+
+ReflowablePresentation::Geometry ReflowablePresentation::laidOutGeometry() const
+{
+  return holdsResizePicture() ? geometryFor(laidOutFor_) : geometry();
+}
+
+bool ReflowablePresentation::holdsResizePicture() const
+{
+  return started_ && animatedResize_ && !resizeSnapshot_.isNull() && laidOutFor_.width() > 0 &&
+         laidOutFor_.height() > 0;
+}
+
+// While an animated resize runs, the view shows the page laid out for its size before,
+// stretched to the view as it is now: the pointer and the places of the text go through
+// that stretch, or a click would act on other words than those under it.
+QPointF ReflowablePresentation::laidOutPoint(QPointF viewPoint) const
+{
+  if (!holdsResizePicture())
+    return viewPoint;
+  const auto view = geometry().view;
+  return {viewPoint.x() * laidOutFor_.width() / view.width(), viewPoint.y() * laidOutFor_.height() / view.height()};
+}
+
+QRectF ReflowablePresentation::shownRect(const QRectF& laidOut) const
+{
+  if (!holdsResizePicture())
+    return laidOut;
+  const auto view = geometry().view;
+  const double x = view.width() / laidOutFor_.width();
+  const double y = view.height() / laidOutFor_.height();
+  return {laidOut.x() * x, laidOut.y() * y, laidOut.width() * x, laidOut.height() * y};
+}
+
+ReflowablePresentation::Geometry ReflowablePresentation::geometryFor(QSizeF size) const
+{
   Geometry geometry;
-  const QSizeF size = widget_ ? QSizeF(widget_->size()) : QSizeF(800, 600);
   const double width = std::max(200.0, size.width());
   const double height = std::max(160.0, size.height());
   geometry.view = QSizeF(width, height);
@@ -809,11 +845,12 @@ std::vector<ChapterLayout::Mark> ReflowablePresentation::marksFor(std::int32_t s
 
 // Geometry of locations
 
-std::optional<std::pair<std::int32_t, QPointF>> ReflowablePresentation::documentPoint(QPointF viewPoint) const
+std::optional<std::pair<std::int32_t, QPointF>> ReflowablePresentation::documentPoint(QPointF shownPoint) const
 {
   if (!started_)
     return std::nullopt;
-  const auto geometry = this->geometry();
+  const auto geometry = laidOutGeometry();
+  const auto viewPoint = laidOutPoint(shownPoint);
   if (settings_.paginated) {
     for (std::size_t i = 0; i < geometry.columns.size(); ++i) {
       const auto& column = geometry.columns[i];
@@ -870,9 +907,9 @@ std::vector<NSRect> ReflowablePresentation::rectsForRange(const JQBookTextRange&
   std::vector<NSRect> result;
   if (!started_ || range.startLocation().bookId() != bookId_)
     return result;
-  const auto geometry = this->geometry();
+  const auto geometry = laidOutGeometry();
   const auto add = [&](const QRectF& rect) {
-    const auto visible = rect.intersected(QRectF(QPointF(0, 0), geometry.view));
+    const auto visible = shownRect(rect.intersected(QRectF(QPointF(0, 0), geometry.view)));
     if (!visible.isEmpty())
       result.push_back(NSRect(visible.x(), visible.y(), visible.width(), visible.height()));
   };

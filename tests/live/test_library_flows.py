@@ -1,7 +1,9 @@
 """The library as a person uses it: a download that fails, book and search links handed
-to the running application, and the offer to reopen books after a sign-out."""
+to the running application, the offer to reopen books after a sign-out, and what a
+screen reader hears of a card after its download."""
 
 import os
+import re
 import subprocess
 
 import live
@@ -24,7 +26,7 @@ LIBRARY_TAB = r"^(Home|My Library|Favorites)$"
 
 class LibraryFlows(LiveTestCase):
     def card(self, title):
-        return self.app.wait(role="panel", name="Book card for " + title)
+        return self.app.wait(role="panel", pattern=r"^Book card for (downloaded book: )?%s$" % re.escape(title))
 
     def cover_point(self, card):
         """The middle of a card's cover, the upper part of the card."""

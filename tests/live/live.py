@@ -1088,7 +1088,8 @@ class LiveTestCase(unittest.TestCase):
         a person does: the first press downloads a book in the cloud, the second opens it."""
         app = self.app
         for _ in range(2):
-            card = app.wait(role="panel", name="Book card for " + title)
+            # The card says so once its book is on the device.
+            card = app.wait(role="panel", pattern=r"^Book card for (downloaded book: )?%s$" % re.escape(title))
             app.scroll_into_view(card)
             x, y, w, h = app.settled_extents(card)
             app.click(card, offset=(w // 2, min(120, h // 3)))

@@ -1,8 +1,10 @@
 """The library as a person uses it: a download that fails, book and search links handed
-to the running application, the offer to reopen books after a sign-out, and the
-service's own page drawn by the web engine."""
+to the running application, the offer to reopen books after a sign-out, what a screen
+reader hears of a card after its download, and the service's own page drawn by the web
+engine."""
 
 import os
+import re
 import subprocess
 
 import live
@@ -12,6 +14,10 @@ FAILING_TITLE = "Weather Signs for Sailors"
 FAILING_ID = "9780000000071"
 GUIDE_TITLE = "A Field Guide to Tidepools"
 GUIDE_ID = "9780000000019"
+# Its card names the title without the edition; its options button the full title.
+BINDING_TITLE = "Practical Bookbinding"
+BINDING_FULL_TITLE = "Practical Bookbinding, 2nd Edition"
+BINDING_ID = "9780000000026"
 NOTICE = "Download failed. Please try again."
 INVALID_LINK = "This sign-in link is not valid."
 STRIP = r"^\d+ downloads? in progress"
@@ -21,7 +27,7 @@ LIBRARY_TAB = r"^(Home|My Library|Favorites)$"
 
 class LibraryFlows(LiveTestCase):
     def card(self, title):
-        return self.app.wait(role="panel", name="Book card for " + title)
+        return self.app.wait(role="panel", pattern=r"^Book card for (downloaded book: )?%s$" % re.escape(title))
 
     def cover_point(self, card):
         """The middle of a card's cover, the upper part of the card."""
@@ -77,6 +83,28 @@ class LibraryFlows(LiveTestCase):
         self.no_invalid_link_alert()
         self.picture("library-search-from-link")
         self.assertTrue(field.has_state("showing"))
+        app.assert_idle()
+        self.quit()
+
+    def test_a_cards_spoken_name_follows_its_download(self):
+        """What a screen reader hears of a card before and after Download Book from its
+        options: the title throughout, and whether the book is on the device."""
+        app = self.app
+        app.launch()
+        self.sign_in()
+        app.click_named("My Library", role="push button")
+        app.wait_quiet(role="panel", pattern=r"^Book card for ")
+        app.wait(role="panel", name="Book card for " + BINDING_TITLE, showing=False)
+        options = "Book options for: " + BINDING_FULL_TITLE
+        app.scroll_into_view(app.wait(role="push button", name=options, showing=False))
+        app.click_named(options, role="push button")
+        app.click_named("Download Book")
+        wait_until(lambda: self.installed(BINDING_ID), "the book downloaded", app=app)
+        app.wait_gone(role="push button", pattern=r"downloads? in progress")
+        app.wait(role="panel", name="Book card for downloaded book: " + BINDING_TITLE)
+        app.wait(role="push button", name="Book options for downloaded book: " + BINDING_FULL_TITLE)
+        self.assertIsNone(app.find(role="panel", name="Book card for " + BINDING_TITLE), "no card left in the cloud")
+        self.picture("downloaded-card")
         app.assert_idle()
         self.quit()
 

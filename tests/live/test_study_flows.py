@@ -1,5 +1,6 @@
-"""Study as a person does it: a deck's cards reviewed in the review window, and the
-deck as it shows in the workbook afterwards."""
+"""Study as a person does it: a deck's cards reviewed in the review window, the deck as
+it shows in the workbook afterwards, and new decks named by typing at once after the
+add button, with the mouse and with the keyboard alone."""
 
 import contextlib
 
@@ -11,6 +12,9 @@ GUIDE_ID = "9780000000019"
 DECK = "Tidepool terms"
 REVIEW = "Flashcards - " + GUIDE_TITLE
 CARDS = 4
+# Typed at once after the add button, with the mouse and then with the keyboard.
+CLICKED_DECK = "Rock pool words"
+KEYED_DECK = "Barnacles and limpets"
 
 
 class StudyFlows(LiveTestCase):
@@ -58,6 +62,55 @@ class StudyFlows(LiveTestCase):
         self.picture("review-summary-%d" % len(marks))
         app.click_named("Close", role="push button", within=window)
         app.wait_gone(role="frame", name=REVIEW)
+
+    def deck_titles(self):
+        with contextlib.closing(self.app.data_store()) as store:
+            return [row[0] for row in store.execute("SELECT title FROM flashcard_deck")]
+
+    def open_flashcards(self):
+        app = self.app
+        app.launch()
+        self.sign_in()
+        self.open_card(GUIDE_TITLE, GUIDE_ID)
+        app.click_named("Open Workbook Panel", role="push button")
+        self.close_feature_tips()
+        app.click_named("Flashcards", role="page tab")
+        app.wait(role="push button", name="Deck title " + DECK)
+
+    def named_at_once(self, name, press):
+        """Asks for a new deck by `press` and types its name straight away, with no wait
+        for the name field: the deck opens under its whole name and the store holds it;
+        no letter reached the page, which would have moved it (and offered Back to Page)."""
+        app = self.app
+        press()
+        self.desktop.type(name)
+        self.desktop.key("Return")
+        app.wait(role="heading", name=name)
+        self.assertIsNone(app.find(role="push button", name="Back to Page"), "no letter reached the page")
+        wait_until(lambda: name in self.deck_titles(), "the deck %r in the store" % name, app=app)
+        self.picture("deck-named-at-once")
+        app.click_named("Back to decks", role="push button")
+        app.wait(role="push button", name="Deck title " + name)
+        app.assert_idle()
+
+    def test_a_new_decks_name_typed_at_once_keeps_every_letter(self):
+        app = self.app
+        self.open_flashcards()
+        self.named_at_once(CLICKED_DECK, lambda: app.click_named("Add New Deck", role="push button"))
+
+        def by_keyboard():
+            # Tab walks the window's controls to the add button; Space presses it.
+            add = app.wait(role="push button", name="Add New Deck")
+            for _ in range(40):
+                if add.has_state("focused"):
+                    break
+                self.desktop.key("Tab")
+                with contextlib.suppress(live.LiveFailure):
+                    wait_until(lambda: add.has_state("focused"), "the add button to take the keyboard", seconds=0.3)
+            self.assertTrue(add.has_state("focused"), "Tab reaches the add button")
+            self.desktop.key("space")
+        self.named_at_once(KEYED_DECK, by_keyboard)
+        self.quit()
 
     def test_a_deck_lists_its_cards_with_study_after_each_review(self):
         app = self.app

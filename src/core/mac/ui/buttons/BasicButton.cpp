@@ -11,6 +11,7 @@
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/text/NSParagraphStyle.h"
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSEventMonitor.h"
 #include "platform/appkit/views/NSTrackingArea.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -99,8 +100,21 @@ void BasicButton::startPressTimer()
   pendingTimer_ = Timer::scheduledTimer(NSEvent::doubleClickInterval(), false, [this, weakSelf](Timer&) {
     if (auto self = weakSelf.lock()) {
       pendingTimer_.reset();
+      pendingKeyMonitor_.reset();
       takeAction();
     }
+  });
+  // A key pressed meanwhile ends the click series: the press is taken at once and what
+  // it shows is laid out, so that a person typing straight after the click reaches it
+  // (a new deck's name, say) instead of whatever held the keyboard before.
+  pendingKeyMonitor_ = NSEventMonitor::addLocalMonitor([weakSelf](const NSEvent& event) {
+    const auto self = std::dynamic_pointer_cast<BasicButton>(weakSelf.lock());
+    if (!self || event.type() != NSEventType::keyDown || !self->hasPendingPress())
+      return;
+    self->cancelPressTimer();
+    self->takeAction();
+    if (const auto window = self->window())
+      window->layoutIfNeeded();
   });
 }
 
@@ -109,6 +123,7 @@ void BasicButton::cancelPressTimer()
   if (pendingTimer_)
     pendingTimer_->invalidate();
   pendingTimer_.reset();
+  pendingKeyMonitor_.reset();
 }
 
 bool BasicButton::hasPendingPress() const { return pendingTimer_ && pendingTimer_->isValid(); }

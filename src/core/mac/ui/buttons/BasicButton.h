@@ -169,6 +169,8 @@ private:
   bool overrideTabHandling_ = false;
   bool overrideArrowHandling_ = false;
   std::shared_ptr<Timer> pendingTimer_;
+  // Watches for a key while a single click waits for a possible second one.
+  std::shared_ptr<void> pendingKeyMonitor_;
   bool haveMouseDown_ = false;
   NSAttributedString nonHighlightedAttributedTitle_;
   NSAttributedString mouseOverAttributedTitle_;

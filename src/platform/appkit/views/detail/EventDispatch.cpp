@@ -19,6 +19,24 @@ std::vector<EventFilter>& filters()
   return *list;
 }
 
+using Monitor = std::function<void(const NSEvent&)>;
+
+std::vector<std::weak_ptr<Monitor>>& monitors()
+{
+  static auto* list = new std::vector<std::weak_ptr<Monitor>>;
+  return *list;
+}
+
+// A monitor may add or drop monitors while it runs: each runs from a copy of the list.
+void tellMonitors(const NSEvent& event)
+{
+  std::erase_if(monitors(), [](const auto& monitor) { return monitor.expired(); });
+  const auto list = monitors();
+  for (const auto& each : list)
+    if (const auto monitor = each.lock())
+      (*monitor)(event);
+}
+
 bool filtered(NSWindow& window, const NSEvent& event)
 {
   for (std::size_t i = 0; i < filters().size(); ++i)
@@ -29,6 +47,11 @@ bool filtered(NSWindow& window, const NSEvent& event)
 } // namespace
 
 void addEventFilter(EventFilter filter) { filters().push_back(std::move(filter)); }
+
+void addEventMonitor(const std::shared_ptr<std::function<void(const NSEvent&)>>& observer)
+{
+  monitors().push_back(observer);
+}
 
 void dispatchEvent(NSWindow& window, const NSEvent& event)
 {
@@ -44,6 +67,7 @@ void dispatchEvent(NSWindow& window, const NSEvent& event)
     // Every event passes the filters, then the application, on its way to the window;
     // what it changed is told to assistive technologies once it is over.
     AccessibleBridge::ChangeWatch watch(window);
+    tellMonitors(event);
     if (!filtered(window, event)) {
       if (const auto& send = ApplicationHooks::sendEvent())
         send(window, event);

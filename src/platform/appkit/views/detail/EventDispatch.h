@@ -20,4 +20,7 @@ void noteDispatched(const NSEvent& event, const NSWindow& window);
 using EventFilter = std::function<bool(NSWindow& window, const NSEvent& event)>;
 void addEventFilter(EventFilter filter);
 
+// Sees every event before the filters, while the observer is kept elsewhere.
+void addEventMonitor(const std::shared_ptr<std::function<void(const NSEvent&)>>& observer);
+
 } // namespace detail

@@ -110,6 +110,24 @@ TEST_F(ButtonFixture, ADoubleClickPressesOnceAtItsSecondReleaseAndFurtherClicksE
   EXPECT_EQ(log, (Log{"pressed", "pressed", "pressed"}));
 }
 
+// A person who types straight after a click means the click: the press comes at once,
+// and the key goes where the press sent the keyboard.
+TEST_F(ButtonFixture, AKeyWhileAClickWaitsTakesThePressAtOnceAndReachesWhatItShows)
+{
+  const auto field = kit.add(make<NSTextField>(NSRect{20, 80, 150, 22}));
+  button->pressed().subscribe([&] { button->window()->makeFirstResponder(field); });
+  TestEvents::click(*button, {50, 15});
+  ASSERT_TRUE(button->hasPendingPress());
+  TestEvents::keyDown(*button->window(), 0, {}, false, "a");
+  EXPECT_EQ(log, Log{"pressed"});
+  EXPECT_FALSE(button->hasPendingPress());
+  EXPECT_EQ(field->stringValue(), "a");
+  advanceClock(2);
+  TestEvents::keyDown(*button->window(), 0, {}, false, "b");
+  EXPECT_EQ(log, Log{"pressed"}) << "the click's timer was cancelled; later keys press nothing";
+  EXPECT_EQ(field->stringValue(), "ab");
+}
+
 TEST_F(ButtonFixture, PressingDraggingOutAndReleasingPublishesNothingAndClearsTheHighlight)
 {
   TestEvents::mouseDown(*button, {50, 15});

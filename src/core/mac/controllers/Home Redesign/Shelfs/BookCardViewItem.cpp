@@ -20,6 +20,7 @@
 #include "core/mac/ui/views/DragAndDropView.h"
 #include "core/mac/ui/views/Placed.h"
 #include "core/shared/viewmodels/BookViewModel.h"
+#include "core/shared/viewmodels/DownloadState.h"
 #include "platform/appkit/accessibility/NSAccessibilityConstants.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/app/NSStoryboard.h"
@@ -256,14 +257,9 @@ void BookCardViewItem::configure(const JQCollectionDataSourceItem& item,
   if (!book)
     return;
   bookViewModel_ = book;
-  const bool onDevice = book->isBookOnDevice();
   const auto titleNoEdition = book->titleNoEdition();
-  bookCardTooltip_ = BookCard::cardLabel(onDevice, titleNoEdition);
   const auto cover = coverImageView();
-  cover->setToolTip(bookCardTooltip_);
-  cover->setAccessibilityLabel(bookCardTooltip_);
   cover->setAccessibilityHelp(std::nullopt);
-  outerBox()->setAccessibilityLabel(bookCardTooltip_);
   outerBox()->setAccessibilityHelp(std::nullopt);
   dropShadow_->setShadowColor(paletteDropShadow());
   dropShadow_->setShadowOffset({0, -2});
@@ -281,9 +277,7 @@ void BookCardViewItem::configure(const JQCollectionDataSourceItem& item,
   menu->setAccessibilityRole(NSAccessibilityMenuButtonRole);
   if (auto image = menu->image())
     image->setAccessibilityDescription(NSLocalizedString("More Options"));
-  const auto optionsText = BookCard::optionsLabel(onDevice, book->getTitle());
-  menu->setToolTip(optionsText);
-  menu->setAccessibilityLabel(optionsText);
+  showDownloadTexts(book->isBookOnDevice());
   menu->setBackgroundColor(NSColor::clear());
   menu->setImageScaling(NSImageScaling::scaleNone);
   refreshMenuImage();
@@ -317,6 +311,24 @@ void BookCardViewItem::configure(const JQCollectionDataSourceItem& item,
   loadCover(book);
   coverContainerView()->addOwnTrackingArea();
   bindControls();
+}
+
+// The spoken card and its options button say whether the book is on the device.
+void BookCardViewItem::showDownloadTexts(bool onDevice)
+{
+  const auto book = bookViewModel_.lock();
+  if (!book)
+    return;
+  bookCardTooltip_ = BookCard::cardLabel(onDevice, book->titleNoEdition());
+  const auto cover = coverImageView();
+  const auto library = libraryCoordinator_.lock();
+  if (!library || !library->infoPanelShowing.value())
+    cover->setToolTip(bookCardTooltip_);
+  cover->setAccessibilityLabel(bookCardTooltip_);
+  outerBox()->setAccessibilityLabel(bookCardTooltip_);
+  const auto optionsText = BookCard::optionsLabel(onDevice, book->getTitle());
+  menuButton()->setToolTip(optionsText);
+  menuButton()->setAccessibilityLabel(optionsText);
 }
 
 void BookCardViewItem::setUpViews()
@@ -379,6 +391,16 @@ void BookCardViewItem::bindControls()
   theView_->didChangeEffectiveAppearance()
       .sink(weak, [](BookCardViewItem& self) { self.refreshMenuImage(); })
       .store(subscriptions_);
+  // A download that ends (or a removal) changes what the card says, not only its badge.
+  // The stream tells the state before the model holds it.
+  if (const auto book = bookViewModel_.lock())
+    book->downloadState()
+        .publisher()
+        .sink(weak,
+              [](BookCardViewItem& self, const std::optional<DownloadState>& state) {
+                self.showDownloadTexts(state && state->kind == DownloadState::Kind::bookOnDevice);
+              })
+        .store(subscriptions_);
   if (const auto library = libraryCoordinator_.lock())
     library->infoPanelShowing.publisher()
         .sink(weak, [](BookCardViewItem& self, bool showing) { self.infoPanelShowingChanged(showing); })

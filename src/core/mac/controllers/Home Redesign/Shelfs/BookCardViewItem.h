@@ -99,6 +99,7 @@ public:
 private:
   std::weak_ptr<BookCardViewItem> weakSelf();
   void setUpViews();
+  void showDownloadTexts(bool onDevice);
   void loadCover(const std::shared_ptr<BookViewModel>& book);
   void bindControls();
   void coverPressed();

@@ -525,6 +525,11 @@ void FlashcardDeckItemCellView::beginEditingName()
   name->setAccessibilityRole(NSAccessibilityTextFieldRole);
   name->setCustomColorPlaceholderString(NSLocalizedString("Type a deck name"));
   name->setPlaceholderString(std::nullopt);
+  // A person types at once: until the later request below, the name takes the keys
+  // whenever the row comes into a window, also when the list places (or moves) it
+  // after this call.
+  nameAsksForKeys_ = true;
+  const auto round = ++editingRound_;
   if (const auto window = this->window())
     window->makeFirstResponder(name);
   name->setBordered(true);
@@ -533,11 +538,21 @@ void FlashcardDeckItemCellView::beginEditingName()
   layoutDeckName();
   updateItemResponders();
   const auto self = std::static_pointer_cast<FlashcardDeckItemCellView>(shared_from_this());
-  DispatchQueue::main().asyncAfter(1.0, [self] {
+  DispatchQueue::main().asyncAfter(1.0, [self, round] {
+    if (self->editingRound_ == round)
+      self->nameAsksForKeys_ = false;
     const auto root = self->theView();
     if (const auto window = root ? root->window() : nullptr)
       window->makeFirstResponder(self->deckNameTextField());
   });
+}
+
+void FlashcardDeckItemCellView::viewDidMoveToWindow()
+{
+  BasicTableCellView::viewDidMoveToWindow();
+  const auto window = this->window();
+  if (window && nameAsksForKeys_ && isEditing())
+    window->makeFirstResponder(deckNameTextField());
 }
 
 void FlashcardDeckItemCellView::prepareEditingLayout()
@@ -556,6 +571,7 @@ void FlashcardDeckItemCellView::endEditingName(bool save)
   const auto name = deckNameTextField();
   if (!name->isEditable())
     return;
+  nameAsksForKeys_ = false;
   if (!save) {
     if (saveButton()->isHidden())
       return;

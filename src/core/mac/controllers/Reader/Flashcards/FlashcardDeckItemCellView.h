@@ -41,6 +41,7 @@ public:
   static std::shared_ptr<FlashcardDeckItemCellView> makeWithViews();
 
   bool becomeFirstResponder() override;
+  void viewDidMoveToWindow() override;
 
   virtual void layoutDeckName();
   virtual void updateItemResponders();
@@ -110,6 +111,9 @@ private:
 
   std::weak_ptr<FlashcardPanelCoordinator> delegate_;
   bool haveCards_ = false;
+  // Editing began a moment ago: the name takes the keys when the row comes into a window.
+  bool nameAsksForKeys_ = false;
+  unsigned editingRound_ = 0;
   std::optional<NSAttributedString> savedAttributedTitle_;
   Callback deleteDeckMethod_;
   SaveMethod saveDeckMethod_;

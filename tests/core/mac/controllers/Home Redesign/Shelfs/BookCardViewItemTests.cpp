@@ -16,6 +16,7 @@
 #include "core/shared/dependencies/NotificationCenterClient.h"
 #include "core/shared/dependencies/mocks/MockBook.h"
 #include "core/shared/viewmodels/BookViewModel.h"
+#include "core/shared/viewmodels/DownloadState.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSImage.h"
@@ -179,6 +180,37 @@ TEST(BookCardViewItem, TheOptionsDotsFollowEachChangeOfLook)
       EXPECT_LT(extreme, 0.3) << "dark dots in the light look";
   }
   NSApp->setAppearance(nullptr);
+}
+
+// What a screen reader hears follows the book's state as the download goes, without
+// waiting for the shelf to configure the card again.
+TEST(BookCardViewItem, TheSpokenCardFollowsADownloadAndARemoval)
+{
+  Shelf shelf;
+  const auto book = shownBook("b1", "Tides", false);
+  shelf.configure(book);
+  const auto& card = *shelf.card;
+  const auto says = [&](const char* cardText, const char* options) {
+    EXPECT_EQ(card.outerBox()->accessibilityLabel(), cardText);
+    EXPECT_EQ(card.coverImageView()->toolTip(), cardText);
+    EXPECT_EQ(card.menuButton()->accessibilityLabel(), options);
+    EXPECT_EQ(card.menuButton()->toolTip(), options);
+  };
+  book->downloadState() = DownloadState::downloading(0.4f);
+  says("Book card for Tides", "Book options for: Tides");
+  book->downloadState() = DownloadState::bookOnDevice();
+  says("Book card for downloaded book: Tides", "Book options for downloaded book: Tides");
+  book->downloadState() = DownloadState::bookInCloud();
+  says("Book card for Tides", "Book options for: Tides");
+
+  // While the information panel shows, the cover has no tool tip; it says the state again
+  // once the panel closes.
+  shelf.library->infoPanelShowing = true;
+  book->downloadState() = DownloadState::bookOnDevice();
+  EXPECT_FALSE(card.coverImageView()->toolTip());
+  EXPECT_EQ(card.outerBox()->accessibilityLabel(), "Book card for downloaded book: Tides");
+  shelf.library->infoPanelShowing = false;
+  EXPECT_EQ(card.coverImageView()->toolTip(), "Book card for downloaded book: Tides");
 }
 
 TEST(BookCardViewItem, ABookWithoutMetadataShowsAnEmptyTitleAndNoEditionLine)

@@ -123,6 +123,40 @@ TEST(FlashcardsRun, CreatingADeckOpensItForAFirstCard)
   EXPECT_EQ(reader.panel->panelViewController()->topPanel(), reader.panel->flashcardDecksViewController());
 }
 
+// A person types the name straight after the add button, and goes on typing past the
+// field's later request for the keyboard: every letter lands in the name.
+TEST(FlashcardsRun, ANameTypedAtOnceAfterTheAddButtonKeepsEveryLetter)
+{
+  for (const std::string book : {"978-8", demoBook}) {
+    SCOPED_TRACE(book);
+    FlashcardsReader reader(book);
+    reader.openTab();
+    const auto window = reader.window();
+    const auto type = [&](const std::string& text) {
+      for (const char letter : text) {
+        TestEvents::keyDown(*window, 0, {}, false, std::string(1, letter));
+        ApplicationRun::advance(0.05);
+      }
+    };
+    const auto add = reader.tab().headerButton();
+    TestEvents::click(*add, {add->bounds().midX(), add->bounds().midY()}, 1);
+    type("Salt ");
+    ApplicationRun::advance(0.8); // across the field's second request, a second after the press
+    type("marsh");
+    const auto entry = reader.row(0);
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(entry->isEditing());
+    EXPECT_EQ(entry->deckNameTextField()->stringValue(), "Salt marsh");
+    const auto editor = entry->deckNameTextField()->currentEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->selectedRange(), NSMakeRange(10, 0)) << "the caret after the last letter";
+    TestEvents::pressKey(*window, NSKeyCode::returnKey);
+    ApplicationRun::advance(2.0);
+    const auto titles = reader.titles();
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Salt marsh"), titles.end()) << ::testing::PrintToString(titles);
+  }
+}
+
 TEST(FlashcardsRun, RenamingRestoresOnEscapeAndSavesOnReturn)
 {
   FlashcardsReader reader;

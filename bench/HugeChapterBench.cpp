@@ -1,8 +1,9 @@
 // Books whose one chapter is too large to lay out at once: a paragraph of five million
-// characters, and twenty megabytes of ordinary paragraphs (scripts/make-bench-fixtures
-// --huge-chapters). The viewer opens each cold and draws its first page; the rest of the
-// chapter is laid out in slices on later turns of the main queue. Reported: the time to
-// the first page; the longest turn while the rest is laid out (longest_turn_ms), how long
+// characters, twenty megabytes of ordinary paragraphs, and one list and one table of
+// three megabytes each (scripts/make-bench-fixtures --huge-chapters). The viewer opens each cold and draws its
+// first page, or the page of a place 90 % into the twenty megabytes (a saved place near the
+// chapter's end); the rest of the chapter is laid out in slices on later turns of the main
+// queue. Reported: the time to that page; the longest turn while the rest is laid out (longest_turn_ms), how long
 // that takes in all (rest_s) and the memory the open chapter holds over its text
 // (memory_per_text: resident memory added, over the chapter's text as UTF-16). The
 // baseline draws the first page of the same text the plainest way: a text document of
@@ -118,7 +119,8 @@ void plainFirstPage(const std::u16string& text)
   benchmark::DoNotOptimize(image.bits());
 }
 
-void hugeChapterToFirstPage(benchmark::State& state, const char* file)
+// `into`: how far into the huge chapter the reader's place is, as a share of its text.
+void hugeChapterToPage(benchmark::State& state, const char* file, double into)
 {
   auto& made = session();
   const auto book = made.library.getBook(file);
@@ -143,10 +145,11 @@ void hugeChapterToFirstPage(benchmark::State& state, const char* file)
     viewer->setContinuousScroll(false);
     viewer->viewWillAppear();
     viewer->viewDidAppear();
-    // The reader's place: the start of the huge chapter, after the title pages.
+    // The reader's place in the huge chapter, after the title pages.
     const auto text = jqBook->textNow();
     const auto huge = static_cast<std::int32_t>(text->chapters.size() - 1);
-    viewer->navigate(JQBookLocation(book->id(), huge, text->chapters.back()->idref, 0));
+    const auto place = static_cast<std::int64_t>(into * static_cast<double>(text->chapters.back()->text.size()));
+    viewer->navigate(JQBookLocation(book->id(), huge, text->chapters.back()->idref, place));
     benchmark::DoNotOptimize(ViewerTestHooks::capture(*viewer).width());
     const auto drawn = Clock::now();
     state.SetIterationTime(seconds(start, drawn));
@@ -181,14 +184,32 @@ void hugeChapterToFirstPage(benchmark::State& state, const char* file)
 
 void oneParagraphOfFiveMillionCharacters(benchmark::State& state)
 {
-  hugeChapterToFirstPage(state, "one-paragraph.epub");
+  hugeChapterToPage(state, "one-paragraph.epub", 0);
 }
 BENCHMARK(oneParagraphOfFiveMillionCharacters)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void chapterOfTwentyMegabytes(benchmark::State& state)
 {
-  hugeChapterToFirstPage(state, "twenty-megabytes.epub");
+  hugeChapterToPage(state, "twenty-megabytes.epub", 0);
 }
 BENCHMARK(chapterOfTwentyMegabytes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void chapterOfTwentyMegabytesOpenedNearItsEnd(benchmark::State& state)
+{
+  hugeChapterToPage(state, "twenty-megabytes.epub", 0.9);
+}
+BENCHMARK(chapterOfTwentyMegabytesOpenedNearItsEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void oneListOfThreeMegabytes(benchmark::State& state)
+{
+  hugeChapterToPage(state, "one-list.epub", 0);
+}
+BENCHMARK(oneListOfThreeMegabytes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void oneTableOfThreeMegabytes(benchmark::State& state)
+{
+  hugeChapterToPage(state, "one-table.epub", 0);
+}
+BENCHMARK(oneTableOfThreeMegabytes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -109,6 +109,8 @@ def plain_blocks(unit):
             yield f"Figure {block.number}. {markup.plain(block.caption)}"
         elif isinstance(block, markup.ItemList):
             yield from (markup.plain(item) for item in block.items)
+        elif isinstance(block, markup.Table):
+            yield from ("\t".join(row) for row in block.rows)
         elif isinstance(block, markup.Glossary):
             for term, definition in block.entries:
                 yield term
@@ -166,6 +168,9 @@ def _block(book, block, epub3):
     if isinstance(block, markup.ItemList):
         items = "".join(f"\n  <li>{markup.to_xhtml(i, resolve)}</li>" for i in block.items)
         return f"<ul>{items}\n</ul>"
+    if isinstance(block, markup.Table):
+        rows = "".join("\n  <tr>" + "".join(f"<td>{html.escape(c)}</td>" for c in row) + "</tr>" for row in block.rows)
+        return f"<table>{rows}\n</table>"
     entries = "".join(f"\n  <dt>{html.escape(t)}</dt>\n  <dd>{markup.to_xhtml(d, resolve)}</dd>"
                       for t, d in block.entries)
     return f"<dl>{entries}\n</dl>"

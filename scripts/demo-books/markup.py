@@ -44,6 +44,12 @@ class Glossary:
         self.entries = []
 
 
+class Table:
+    """Rows of plain-text cells."""
+    def __init__(self, rows):
+        self.rows = rows
+
+
 class PageBreak:
     def __init__(self, label):
         self.label = label

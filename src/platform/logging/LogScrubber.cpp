@@ -68,11 +68,15 @@ std::size_t secretValueAt(std::string_view text, std::size_t i, bool& inQuery)
 
 // In a URL's query quotes, commas and semicolons inside the value are part of it, as a URL
 // parser reads it; a run of them that closes the URL (before a space or the end of the
-// line) is not.
+// line) is not. A run before the next item or the fragment is still inside the URL, and
+// so is a run that is the whole value: a value is never shown for being punctuation.
 bool closesQueryValue(char c) { return c == '\'' || c == ',' || c == ';'; }
+
+bool closesUrl(char c) { return endsValue(c) && c != '&' && c != '#'; }
 
 std::size_t valueEnd(std::string_view text, std::size_t at, bool inQuery)
 {
+  const auto start = at;
   while (at < text.size()) {
     if (!inQuery || !closesQueryValue(text[at])) {
       if (endsValue(text[at]))
@@ -83,7 +87,7 @@ std::size_t valueEnd(std::string_view text, std::size_t at, bool inQuery)
     auto run = at;
     while (run < text.size() && closesQueryValue(text[run]))
       ++run;
-    if (run == text.size() || endsValue(text[run]))
+    if (at != start && (run == text.size() || closesUrl(text[run])))
       return at;
     at = run;
   }

@@ -27,6 +27,10 @@ TEST(LogScrubber, RedactsTheValuesOfSecretQueryItems)
       // A quote or a comma inside the value is part of it (found by the link fuzzer).
       {"zfile://o??&cfi=&access_token='ken=a1&a", "zfile://o??&cfi=&access_token=REDACTED&a"},
       {"https://a.org/?token=ab,cd'ef#x", "https://a.org/?token=REDACTED#x"},
+      {"zpx:6/n=?access_token=,,,,,,&cfi=,,,;t", "zpx:6/n=?access_token=REDACTED&cfi=,,,;t"},
+      {"https://a.org/?token=ab,,#x", "https://a.org/?token=REDACTED#x"},
+      {"l:6/n=?access_token=,,,,,,", "l:6/n=?access_token=REDACTED"},
+      {"see https://a.org/?token=;' then", "see https://a.org/?token=REDACTED then"},
       {"see 'https://a.org/?token=ab,cd', then", "see 'https://a.org/?token=REDACTED', then"},
       {"http://p://$:/?$&access_token=$&a=1", "http://p://$:/?$&access_token=REDACTED&a=1"},
       // A query that begins inside another token's value, where that value ends at a quote,

@@ -55,6 +55,27 @@ std::shared_ptr<const ChapterText> oneParagraphChapter()
       ChapterBuilder::build("<html><body><p>" + words(60000, 3) + "</p></body></html>", 0, "one", "one.xhtml"));
 }
 
+// A bulleted list, items of many lengths, some holding a list of their own, broken by a
+// numbered list longer than a stretch.
+std::shared_ptr<const ChapterText> oneListChapter()
+{
+  std::string xhtml = "<html><body><ul>";
+  for (int i = 0; i < 900; ++i) {
+    xhtml += "<li>" + words(20 + (i * 53) % 120, i);
+    if (i % 40 == 7)
+      xhtml += "<ul><li>" + words(30, i) + "</li><li>" + words(12, i + 1) + "</li></ul>";
+    xhtml += "</li>";
+    if (i == 450) {
+      xhtml += "</ul><ol>";
+      for (int n = 0; n < 300; ++n)
+        xhtml += "<li>" + words(35, n) + "</li>";
+      xhtml += "</ol><ul>";
+    }
+  }
+  xhtml += "</ul></body></html>";
+  return std::make_shared<const ChapterText>(ChapterBuilder::build(xhtml, 0, "list", "list.xhtml"));
+}
+
 std::unique_ptr<ChapterLayout> whole(const std::shared_ptr<const ChapterText>& chapter, double height = pageHeight)
 {
   auto layout = std::make_unique<ChapterLayout>(chapter, ChapterDocument::make(*chapter, {}, nullptr));
@@ -107,6 +128,24 @@ TEST(ChapterLayout, AChapterLaidOutInStretchesHasTheSamePagesAsInOneDocument)
   EXPECT_EQ(parts->rectsFor(from, to), one->rectsFor(from, to));
   const QPointF point(columnWidth / 2, pageHeight * (one->pageCount() / 2) + 40);
   EXPECT_EQ(parts->offsetAt(point), one->offsetAt(point));
+}
+
+TEST(ChapterLayout, AHugeListIsLaidOutInStretchesThatPageAndDrawAsOneDocument)
+{
+  const auto chapter = oneListChapter();
+  ASSERT_GT(chapter->length(), 4 * ChapterLayout::sectionCharacters);
+  const auto one = whole(chapter);
+  const auto parts = grown(chapter);
+  ASSERT_EQ(parts->pageCount(), one->pageCount());
+  for (int p = 0; p < one->pageCount(); ++p) {
+    ASSERT_EQ(parts->firstOffsetOfPage(p), one->firstOffsetOfPage(p)) << "page " << p;
+    // Every page, bullets, the numbered items' numbers and the nested lists' indents.
+    EXPECT_EQ(page(*parts, p), page(*one, p)) << "page " << p;
+  }
+  for (const auto& block : chapter->blocks)
+    ASSERT_DOUBLE_EQ(parts->lineTop(block.start), one->lineTop(block.start)) << "offset " << block.start;
+  EXPECT_GT(parts->documentsKept(), 1U) << "the list is cut between its items";
+  EXPECT_LE(parts->documentsKept(), ChapterLayout::keptSections + 1);
 }
 
 TEST(ChapterLayout, AChapterLaidOutInStretchesScrollsAsInOneDocument)

@@ -113,7 +113,9 @@ bool hasCyclicPageTree(const std::string& file)
 {
   const auto bytes = wholeFile(file);
   const std::string_view text(bytes);
-  std::map<long, std::vector<long>> kids; // the last definition of an object counts
+  // Every definition of an object counts: Qt PDF may take the one the cross-reference
+  // table points at or, rebuilding a damaged table, another, and either may loop.
+  std::map<long, std::vector<long>> kids;
   for (auto at = text.find("obj"); at != std::string_view::npos; at = text.find("obj", at + 3)) {
     if (at > 0 && text[at - 1] == 'd') // endobj
       continue;
@@ -122,7 +124,9 @@ bool hasCyclicPageTree(const std::string& file)
     if (!number)
       continue;
     const auto end = text.find("endobj", at);
-    kids[number->first] = kidsOf(text.substr(at, end == std::string_view::npos ? end : end - at));
+    const auto defined = kidsOf(text.substr(at, end == std::string_view::npos ? end : end - at));
+    auto& all = kids[number->first];
+    all.insert(all.end(), defined.begin(), defined.end());
   }
   // Depth first, each node once: grey on the path being walked, black when done.
   std::map<long, int> colour;

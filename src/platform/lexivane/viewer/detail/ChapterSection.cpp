@@ -348,8 +348,12 @@ bool ChapterSection::canStart(const QTextBlock& block) const
   const auto& holder = *(after - 1);
   if (offset > holder.start)
     return offset < holder.start + holder.length; // a long block's piece
+  // A bulleted list's item draws alike at the top of a list of its own, so a huge list has
+  // places to cut; a numbered one would count again from one.
+  const bool outsideLists = holder.listDepth == 0 ||
+                            (holder.kind == ChapterText::BlockKind::listItem && holder.listDepth == 1 && !holder.orderedList);
   return holder.kind != ChapterText::BlockKind::heading && holder.kind != ChapterText::BlockKind::tableRow &&
-         !holder.inTable && holder.listDepth == 0;
+         !holder.inTable && outsideLists;
 }
 
 std::optional<ChapterSection::Cut> ChapterSection::cut() const

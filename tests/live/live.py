@@ -213,15 +213,23 @@ class Desktop:
             if index + 1 < count:
                 time.sleep(0.06)
 
-    def drag(self, start, end, steps=12):
+    def drag(self, start, end, steps=12, button=1, holding=None):
+        """Drags with a button, a key held throughout when given (openbox resizes a
+        window under Alt and the right button)."""
+        held = holding and self.x.keysym_to_keycode(XK.string_to_keysym(self.MODIFIERS[holding]))
+        if held:
+            xtest.fake_input(self.x, X.KeyPress, held)
         self.move(*start)
         time.sleep(0.03)
-        self.press()
+        self.press(button)
         for step in range(1, steps + 1):
             time.sleep(0.015)
             self.move(start[0] + (end[0] - start[0]) * step / steps, start[1] + (end[1] - start[1]) * step / steps)
         time.sleep(0.03)
-        self.release()
+        self.release(button)
+        if held:
+            xtest.fake_input(self.x, X.KeyRelease, held)
+            self._sync()
 
     def wheel(self, x, y, clicks):
         self.move(x, y)

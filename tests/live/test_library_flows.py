@@ -1,5 +1,6 @@
 """The library as a person uses it: a download that fails, book and search links handed
-to the running application, and the offer to reopen books after a sign-out."""
+to the running application, the offer to reopen books after a sign-out, and the
+service's own page drawn by the web engine."""
 
 import os
 import subprocess
@@ -134,6 +135,28 @@ class LibraryFlows(LiveTestCase):
         self.library_takes_input()
         self.quit()
 
+
+    def test_the_explore_page_is_drawn_by_the_web_engine(self):
+        """The engine is a module the program loads when its first web view shows; the
+        page it draws is the service's, readable, and the sidebar still answers."""
+        app = self.app
+        app.launch()
+        self.sign_in()
+        app.click_named("Explore", role="push button")
+        page = app.wait(role="document web", name="Explore", seconds=live.STEP_SECONDS * 2)
+        heading = app.wait(role="heading", name="Explore", within=page)
+        app.wait(role="link", name="Open a book of your library", within=page)
+        x, y, w, h = app.settled_extents(heading)
+        self.assertGreater(w * h, 0, "the page's heading has a place on the screen")
+
+        def heading_drawn():
+            image = self.desktop.screenshot().crop((x, y, x + w, y + h)).convert("L")
+            return sum(1 for p in image.getdata() if p < 80) > 50
+        wait_until(heading_drawn, "the page's heading in dark letters", app=app)
+        self.picture("explore")
+        app.click_named("Home", role="push button")
+        app.wait(role="heading", contains="Welcome to Lexishelf")
+        self.quit()
 
 if __name__ == "__main__":
     live.main()

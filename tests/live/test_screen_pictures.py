@@ -1,7 +1,10 @@
 """Each screen as a person sees it, in the light and the dark look, switched with
-View > Appearance while the application runs: every icon drawn in its own box, every
-popup whole on the screen. A picture of each screen in each look lands under
-<build>/live-pictures/ScreenPictures-test_each_screen_in_both_looks/."""
+View > Appearance while the application runs, at the first start's size and at the least
+a person can make the window: every icon drawn in its own box, every control whole in
+the window and none over another, every popup whole on the screen and at its button. A
+picture of each screen in each look and size lands under
+<build>/live-pictures/ScreenPictures-test_each_screen_in_both_looks/ (the small ones end
+in "-least")."""
 
 import live
 from live import LiveTestCase, wait_until
@@ -10,6 +13,8 @@ BOOK = "A Field Guide to Tidepools"
 
 # The sidebar's entries, their icons at the leading edge of each button.
 SIDEBAR = ("Home", "Search", "Explore", "My Account", "Help", "Feedback", "Sign Out")
+# Those of them that scroll under the sidebar's header in a short window.
+SCROLLED_TABS = ("Home", "Search", "Explore")
 
 
 def luminance(pixel):
@@ -43,6 +48,12 @@ def ground(image, box):
     return max(counts, key=counts.get)
 
 
+# The least the library window's content may be made; a book's tab shares its frame,
+# with the tab bar and the menu bar above the content.
+LEAST = (850, 500)
+# How far under its button a menu's top may be, as the tree gives the button's box.
+UNDER = (-6, 12)
+
 # The brand colour that a hit's matched word is drawn in, in each look.
 TERM_INK = {"light": (0x00, 0x7F, 0xAD), "dark": (0x00, 0xA7, 0xDB)}
 
@@ -69,6 +80,49 @@ def inside(frame, screen):
     return x >= 0 and y >= 0 and x + w <= screen[0] and y + h <= screen[1]
 
 
+def within(inner, outer):
+    x, y, w, h = inner
+    ox, oy, ow, oh = outer
+    return ox <= x and oy <= y and x + w <= ox + ow and y + h <= oy + oh
+
+
+def overlap(a, b):
+    """Whether two boxes (x, y, width, height) share any pixel."""
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def clip(box, to):
+    """The part of a box inside another, or None."""
+    x, y = max(box[0], to[0]), max(box[1], to[1])
+    right, bottom = min(box[0] + box[2], to[0] + to[2]), min(box[1] + box[3], to[1] + to[3])
+    return (x, y, right - x, bottom - y) if right > x and bottom > y else None
+
+
+CONTROLS = ("push button", "heading", "page tab")
+# The home page's tiles place their own accessibility frames once, as they first appear:
+# after a resize the tree keeps those first places, so what is drawn there is not read
+# from the tree.
+OWN_FRAMES = ("Home scroll area",)
+# The study questions' nudge ("<set> toast") is a card that floats over the reader's
+# lower edge until it is closed, as a popup does: what it covers is not piled under it.
+FLOATING = " toast"
+
+
+def visible_controls(node, area, depth=30):
+    """(role and name, box, the part of the box that shows) of each control under a node
+    that shows through every object above it: a child is drawn only inside its parent."""
+    for child in node.children():
+        if depth <= 0 or not child.has_state("showing"):
+            continue
+        box = child.extents()
+        seen = box and box[2] > 0 and box[3] > 0 and clip(box, area)
+        if not seen or child.name in OWN_FRAMES or child.name.endswith(FLOATING):
+            continue
+        if child.role in CONTROLS:
+            yield ("%s %r" % (child.role, child.name), box, seen)
+        yield from visible_controls(child, seen, depth - 1)
+
+
 class ScreenPictures(LiveTestCase):
     def test_each_screen_in_both_looks(self):
         app = self.app
@@ -77,22 +131,45 @@ class ScreenPictures(LiveTestCase):
         self.screens("light")
         self.switch_look("Dark")
         self.screens("dark")
+        self.shrink_to_the_least()
+        self.screens("dark", "-least")
         # Back to light without a restart: the icons take the light look again.
         self.switch_look("Light")
-        self.show_home()
-        self.assert_icons_drawn(self.sidebar_icons(), "light again")
-        self.picture("home-light-again")
+        self.screens("light", "-least")
         self.quit()
+
+    def shrink_to_the_least(self):
+        """Drags the window's lower right corner with the window manager's resize (Alt and
+        the right button) far past the least size, on the library's tab and then on the
+        book's: the window stops at the library's least, and the frame the tabs share
+        keeps to it with the book in front too (else the library would show smaller than
+        it may be once its tab is chosen again)."""
+        app = self.app
+        client = self.drag_smaller()
+        tabs = app.wait(role="page tab list", name="Tabs").extents()
+        content = (client[2], client[1] + client[3] - (tabs[1] + tabs[3]))
+        self.assertEqual(content, LEAST, "the content below the tab bar as small as it may be (window %r)" % (client,))
+        self.show_reader()
+        self.assertEqual(self.drag_smaller(), client, "the book's tab keeps the library's least")
+        self.picture("reader-resized-least")
+        app.click_named("My Library", role="page tab")
+        app.wait(role="panel", name="Home menu scroll area")
+        self.assertEqual(self.settled_window()[3], client, "the library's tab keeps the frame")
+
+    def drag_smaller(self):
+        x, y, w, h = self.settled_window()[3]
+        self.desktop.drag((x + w - 40, y + h - 40), (x + 200, y + 150), steps=20, button=3, holding="alt")
+        return self.settled_window()[3]
 
     def switch_look(self, name):
         """View > Appearance > Light or Dark, then waits until the sidebar's empty
-        stretch below Favorites shows the new look."""
+        stretch left of its tabs shows the new look."""
         app = self.app
         app.click(app.wait(role="menu item", name="View"))
         app.click(app.wait(role="menu item", name="Appearance"))
         app.click(app.wait(role="menu item", name=name))
-        x, y, w, h = app.settled_extents(app.wait(role="push button", name="Favorites"))
-        box = (x, y + h + 20, w, 40)
+        x, y, w, h = app.settled_extents(app.wait(role="panel", name="Home menu scroll area"))
+        box = (x + 2, y, 6, h)
 
         def shown():
             image = self.desktop.screenshot()
@@ -105,63 +182,114 @@ class ScreenPictures(LiveTestCase):
 
     # -- the screens, in the order a person passes through them
 
-    def screens(self, look):
-        self.show_home()
-        self.assert_icons_drawn(self.sidebar_icons(), "home " + look)
-        self.picture("home-" + look)
+    def screens(self, look, size=""):
+        """Passes each screen, checks it and takes its picture, named after the screen,
+        the look and the size."""
+        for name, show, icons in (("home", self.show_home, self.sidebar_icons),
+                                  ("library", self.show_library, lambda: self.sidebar_icons() + self.library_icons()),
+                                  ("reader", self.show_reader, self.toolbar_icons)):
+            where = "%s %s%s" % (name, look, size)
+            show()
+            self.assert_icons_drawn(icons(), where)
+            self.assert_controls_whole(where)
+            if name == "reader" and look == "dark":
+                self.assert_page_dark_to_its_edges()
+            self.picture(name + "-" + look + size)
 
-        self.show_library()
-        self.assert_icons_drawn(self.sidebar_icons() + self.library_icons(), "library " + look)
-        self.picture("library-" + look)
-
-        self.show_reader()
-        self.assert_icons_drawn(self.toolbar_icons(), "reader " + look)
-        if look == "dark":
-            self.assert_page_dark_to_its_edges()
-        self.picture("reader-" + look)
-
-        self.popup("toc-menu-" + look, lambda: self.app.click_named("More book options", role="push button"),
+        self.show_contents()
+        self.popup("toc-menu-" + look + size, lambda: self.app.click_named("More book options", role="push button"),
                    lambda: self.fresh(role="push button", name="Citation") or
-                   self.fresh(role="menu item", name="Citation"))
-        self.popup("reader-preferences-" + look,
+                   self.fresh(role="menu item", name="Citation"), anchor="More book options")
+        self.popup("reader-preferences-" + look + size,
                    lambda: self.app.click_named("Reader Preferences", role="push button"),
                    lambda: self.fresh(role="push button", name="Reset to publisher format"))
-        self.assert_hovered_hit_shows_its_word(look)
-        self.popup("about-" + look, self.open_about, lambda: self.fresh(role="frame", name="About Lexishelf"))
+        self.assert_hovered_hit_shows_its_word(look, size)
+        self.popup("about-" + look + size, self.open_about, lambda: self.fresh(role="frame", name="About Lexishelf"))
         self.app.click_named("My Library", role="page tab")
         self.app.assert_idle()
 
+    def assert_controls_whole(self, where):
+        """Every button and heading the window shows lies across the window's whole width
+        (none cut at its left or right edge), and no two buttons show over one another.
+        What a scroll area shows is clipped to it: a button scrolled out of view is not
+        shown, so it lies over nothing."""
+        _, title, _, window = self.app.main_window()
+        # The window shows its chosen tab's frame; the others still answer as shown.
+        frame = next(node for node in self.app.find_all(role="frame", name=title) if overlap(node.extents(), window))
+        shown = list(visible_controls(frame, window))
+        self.assertTrue(shown, "%s: the controls shown" % where)
+        cut = [(name, box) for name, box, _ in shown if box[0] < window[0] or box[0] + box[2] > window[0] + window[2]]
+        self.assertEqual(cut, [], "%s: controls cut at the window's edge %r" % (where, window))
+        buttons = [(name, seen) for name, _, seen in shown if name.startswith("push button")]
+        # A button's box takes in a little room around what it draws: boxes that touch or
+        # cross by a pixel or two do not show one button over another.
+        inset = lambda box: (box[0] + 2, box[1] + 2, box[2] - 4, box[3] - 4)
+        piled = [(a, b) for i, a in enumerate(buttons) for b in buttons[i + 1:] if overlap(inset(a[1]), inset(b[1]))]
+        self.assertEqual(piled, [], "%s: buttons over one another" % where)
+
+    def sidebar_tab(self, name):
+        """Clicks one of the sidebar's tabs: a short window scrolls them under the
+        sidebar's header, and a person turns the wheel over them to reach the one wanted."""
+        app, desktop = self.app, self.desktop
+        area = app.wait(role="panel", name="Home menu scroll area")
+        tab = app.wait(role="push button", name=name, within=area)
+
+        def shown():
+            box, (x, y, w, h) = app.settled_extents(tab), area.extents()
+            if within(box, (x, y, w, h)):
+                return True
+            desktop.wheel(x + w // 2, y + h // 2, 1 if box[1] > y else -1)
+            return False
+        wait_until(shown, name + " scrolled into the sidebar's view", app=app)
+        app.click_named(name, role="push button", within=area)
+
     def show_home(self):
-        self.app.click_named("Home", role="push button")
+        self.sidebar_tab("Home")
         self.app.wait(role="heading", contains="Welcome to Lexishelf")
 
     def show_library(self):
-        self.app.click_named("My Library", role="push button")
+        self.sidebar_tab("My Library")
         self.app.wait_quiet(role="panel", pattern=r"^Book card for ")
 
     def show_reader(self):
         app = self.app
         tab = app.find(role="page tab", name=BOOK)
         if tab is None:
-            # A book in the cloud downloads at the first click and opens at the second.
-            app.click_named(role="panel", pattern=r"^Book card for " + BOOK)
+            # A book in the cloud downloads at the first click and opens at the second,
+            # each on the card's cover (a short window shows the card's upper part).
+            def press_cover():
+                card = app.wait(role="panel", pattern=r"^Book card for " + BOOK)
+                x, y, w, h = app.settled_extents(card)
+                app.click(card, offset=(w // 2, min(120, h // 3)))
+            press_cover()
             wait_until(lambda: app.find(role="filler", name="Downloaded Book"), "the download", app=app)
-            app.click_named(role="panel", pattern=r"^Book card for " + BOOK)
+            press_cover()
         else:
             app.click(tab)
-        app.wait(role="push button", name="More book options", seconds=live.STEP_SECONDS * 2)
+        app.wait(role="push button", name="Reader Preferences", seconds=live.STEP_SECONDS * 2)
         app.wait_quiet(role="push button", name="Reader Preferences")
+
+    def show_contents(self):
+        """The contents panel, opened from the toolbar when a narrow window closed it to
+        make room for the search panel."""
+        app = self.app
+        if app.find(role="push button", name="More book options") is None:
+            app.click_named("Table of Contents", role="push button")
+        app.wait_quiet(role="push button", name="More book options")
 
     def open_about(self):
         app = self.app
         app.click(app.wait(role="menu item", name="Lexishelf"))
         app.click(app.wait(role="menu item", pattern=r"^About Lexishelf"))
 
-    def popup(self, picture, open_it, shown):
+    def popup(self, picture, open_it, shown, anchor=None):
         """Opens a popup, checks that it and any other window that opened meanwhile lie
-        whole on the screen, takes its picture and closes it with Escape."""
+        whole on the screen (a menu under its anchor button and inside the window), takes
+        its picture and closes it with Escape."""
         app = self.app
         before = self._before = {window[0].id for window in app.windows()}
+        main = app.main_window()[3]
+        button = anchor and app.settled_extents(app.wait(role="push button", name=anchor))
         open_it()
 
         def in_new_window():
@@ -175,6 +303,12 @@ class ScreenPictures(LiveTestCase):
             if window[0].id not in before:
                 frame = self.desktop.frame_of(window[0])
                 self.assertTrue(inside(frame, self.screen), "%s: %r lies whole on the screen" % (picture, frame))
+        if button:
+            frame = self.desktop.frame_of(own[0])
+            gap = frame[1] - (button[1] + button[3])
+            self.assertTrue(UNDER[0] <= gap <= UNDER[1], "%s: its top %d px under its button (%r, button %r)"
+                            % (picture, gap, frame, button))
+            self.assertTrue(within(frame, main), "%s: %r inside the window %r" % (picture, frame, main))
         self.picture(picture)
         self.desktop.key("Escape")
         wait_until(lambda: not any(window[0].id == own[0].id for window in app.windows()), picture + " closed",
@@ -204,13 +338,19 @@ class ScreenPictures(LiveTestCase):
         # The sidebar holds still once its first entry does.
         self.app.settled_extents(self.app.wait(role="push button", name=SIDEBAR[0]))
         # The home page's blocks have buttons of the same names (Explore): the sidebar's are
-        # the ones at the window's left.
-        return [(name, (x + 8, y + 2, 36, h - 4)) for name, (x, y, w, h) in self.buttons(SIDEBAR, lambda box: box[0] < 300)]
+        # the ones at the window's left. Tabs scrolled out of the sidebar's view show no icon.
+        area = self.app.wait(role="panel", name="Home menu scroll area").extents()
+        return [(name, (x + 8, y + 2, 36, h - 4)) for name, (x, y, w, h) in self.buttons(SIDEBAR, lambda box: box[0] < 300)
+                if name not in SCROLLED_TABS or within((x, y, w, h), area)]
 
     def library_icons(self):
         app = self.app
-        boxes = [(node.name, node.extents()) for node in app.find_all(role="push button", pattern=r"^Book options for: ")]
-        self.assertTrue(boxes, "the cards' option buttons")
+        # A short window shows the first cards' upper parts only: their buttons below it
+        # are scrolled out of view.
+        window = app.main_window()[3]
+        boxes = [(node.name, box) for node in app.find_all(role="push button", pattern=r"^Book options for: ")
+                 for box in [node.extents()] if within(box, window)]
+        self.assertTrue(boxes or window[3] < 700, "the cards' option buttons")
         store = [node for node in app.find_all(role="push button", name="Store") if node.extents()[0] > 300]
         self.assertTrue(store, "the Store tag over the shelf")
         x, y, w, h = store[0].extents()
@@ -232,7 +372,7 @@ class ScreenPictures(LiveTestCase):
                 longest = max(longest, run)
             self.assertLess(longest, 40, "a white band %d pixels wide beside the dark page at y %d" % (longest, row))
 
-    def assert_hovered_hit_shows_its_word(self, look):
+    def assert_hovered_hit_shows_its_word(self, look, size):
         """A content hit of the search panel under the pointer: the row takes its hover
         ground and the matched word, in the brand colour, still stands out on it."""
         app, desktop = self.app, self.desktop
@@ -264,7 +404,7 @@ class ScreenPictures(LiveTestCase):
             image = desktop.screenshot()
             return image if ground(image, box) != ground(plain, box) else None
         image = wait_until(hovered, "the hovered row's ground", app=app)
-        self.picture("search-hover-" + look)
+        self.picture("search-hover-" + look + size)
         word = word_pixels(plain, box, ink)
         share = standing_out(image, word, ground(image, box))
         self.assertGreater(share, 0.5, "the matched word on the hovered row (%s): %.2f of its ink shows" % (look, share))

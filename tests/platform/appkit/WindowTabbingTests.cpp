@@ -494,6 +494,39 @@ TEST(WindowTabBar, ClickingATabSelectsItAndDraggingMovesIt)
   EXPECT_EQ(titles(tabs.a->tabbedWindows()), (std::vector<std::string>{"B", "C", "A"}));
 }
 
+TEST(WindowTabBar, TheSharedFrameKeepsToTheLargestLeastSizeOfItsTabs)
+{
+  // Made small with a tab of no least size chosen, the frame would show the others below
+  // theirs once they are chosen again.
+  ThreeTabs tabs;
+  auto* frame = tabs.a->tabGroup()->frame();
+  ASSERT_NE(frame, nullptr);
+  tabs.a->setMinSize({300, 200});
+  tabs.c->setMinSize({250, 250});
+  tabs.b->makeKeyAndOrderFront({});
+  ASSERT_EQ(selectedTitle(*tabs.a), "B");
+  EXPECT_EQ(frame->minimumSize(), QSize(300, 250 + detail::TabBar::height)) << "each tab's least, whichever is chosen";
+  tabs.a->setMinSize({0, 0});
+  EXPECT_EQ(frame->minimumSize(), QSize(250, 250 + detail::TabBar::height)) << "a lowered least size is followed";
+}
+
+TEST(WindowTabBar, AWindowInAFrameLeavesItsLimitsToTheFrameAndTakesThemBackOutOfIt)
+{
+  // Kept while embedded, the limits it had as a window stood it taller than the frame's
+  // room for it, and clicks landed off what it draws.
+  auto a = document("A");
+  a->setMinSize({300, 200});
+  a->makeKeyAndOrderFront({});
+  ASSERT_EQ(a->host().minimumSize(), QSize(300, 200));
+  auto b = document("B");
+  a->addTabbedWindow(b, NSWindowOrderingMode::above);
+  ASSERT_NE(a->tabGroup()->frame(), nullptr);
+  EXPECT_EQ(a->host().minimumSize(), QSize(0, 0)) << "the frame holds the limits";
+  EXPECT_EQ(a->host().maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  a->moveTabToNewWindow({});
+  EXPECT_EQ(a->host().minimumSize(), QSize(300, 200)) << "a window of its own again";
+}
+
 TEST(WindowTabBar, ATabsCloseControlAsksItsWindowAfterAClickInIt)
 {
   std::vector<std::string> log;

@@ -1,6 +1,6 @@
 // Figures of a book: their captions, alt texts and places, and the pictures a book
 // serves (manifest images and inline SVG), on a book written by the test and on the
-// shipped demo books.
+// shipped demo books. Also the page estimate read beside the figures from the chapters.
 #include "platform/lexivane/content/BookImages.h"
 #include "platform/lexivane/books/FigureCollection.h"
 #include "platform/lexivane/books/JQBook.h"
@@ -293,6 +293,53 @@ TEST_F(HostileFigureTest, SvgIsFilteredHoweverItIsDressed)
     EXPECT_EQ(qAlpha(drawn.pixel(drawn.width() / 2, drawn.height() / 2)), 0) << picture.how << ": the file is drawn";
     const std::string markup(image->getFallbackImageData().begin(), image->getFallbackImageData().end());
     EXPECT_EQ(markup.find(outside.string()), std::string::npos) << picture.how;
+  }
+}
+
+// The page estimate counts the characters of the chapters' text outside markup, a
+// space for each run of white space, a page for each 2,200 begun. The filler that
+// brings a one-chapter book to just over a page is found first; each text then stands
+// in for that many filler characters, neither more nor less.
+int estimatedPagesWith(const std::filesystem::path& file, const std::string& body)
+{
+  TestEpub epub;
+  epub.chapters = 1;
+  epub.chapterBody = body;
+  epub.write(file);
+  return static_cast<int>(PackageReader::read(file.string()).estimatedPages);
+}
+
+TEST(PageEstimate, EachTextCountsItsCharactersOutsideMarkupAndOneSpaceForARunOfWhiteSpace)
+{
+  TemporaryDirectory folder("estimate");
+  const auto file = folder.path() / "book.epub";
+  int low = 0;
+  int high = 2200;
+  ASSERT_EQ(estimatedPagesWith(file, ""), 1);
+  ASSERT_EQ(estimatedPagesWith(file, std::string(high, 'x')), 2);
+  while (high - low > 1) {
+    const int middle = (low + high) / 2;
+    (estimatedPagesWith(file, std::string(middle, 'x')) == 1 ? low : high) = middle;
+  }
+  const int fillerToTheNextPage = high;
+  const struct {
+    const char* text;
+    int characters;
+  } cases[] = {
+      {"<p>plain</p>", 5},
+      {"a  \n\t b", 3},
+      {"a\f\vb", 3},
+      {" <i> </i>  <b>\n</b>", 1},
+      {"<b>\xC3\xA9t\xC3\xA9</b>", 3},
+      {"a > b", 3},
+      {"a<!-- a long comment -->b<br/>c", 3},
+      {"<span class=\"far\">\xE2\x80\x94</span>", 1},
+  };
+  for (const auto& sample : cases) {
+    const std::string text = sample.text;
+    const int filler = fillerToTheNextPage - sample.characters;
+    EXPECT_EQ(estimatedPagesWith(file, text + std::string(filler - 1, 'x')), 1) << text;
+    EXPECT_EQ(estimatedPagesWith(file, text + std::string(filler, 'x')), 2) << text;
   }
 }
 

@@ -8,7 +8,9 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <regex>
 #include <string_view>
@@ -378,30 +380,43 @@ bool holdsFigure(std::string_view text)
   return false;
 }
 
-// XML's white space and the C locale's: the locale's own test costs a call per byte,
-// and every chapter of a side-loaded book is counted while the import waits.
-bool isAsciiSpace(char c)
-{
-  return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
-}
+// How a byte outside markup counts: a UTF-8 continuation byte and a stray '>' not at
+// all, XML's and the C locale's white space as a space for the run, anything else as a
+// character. A table, as every chapter of a side-loaded book is counted while its import
+// waits.
+enum class ByteCount : unsigned char { none, character, space };
 
-// Characters of text outside markup, a space for each run of white space.
+constexpr std::array<ByteCount, 256> byteCounts = [] {
+  std::array<ByteCount, 256> counts{};
+  for (int c = 0; c < 256; ++c)
+    counts[c] = (c & 0xC0) == 0x80 ? ByteCount::none : ByteCount::character;
+  for (const char c : {' ', '\n', '\t', '\r', '\f', '\v'})
+    counts[static_cast<unsigned char>(c)] = ByteCount::space;
+  counts['>'] = ByteCount::none;
+  return counts;
+}();
+
+// Characters of text outside markup, a space for each run of white space. A tag runs
+// from '<' to the next '>'.
 std::int64_t textLength(std::string_view text)
 {
   std::int64_t characters = 0;
-  bool inTag = false;
   bool spaced = true;
-  for (const char c : text) {
-    if (c == '<')
-      inTag = true;
-    else if (c == '>')
-      inTag = false;
-    else if (!inTag && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-      const bool space = isAsciiSpace(c);
-      if (!space || !spaced)
-        ++characters;
-      spaced = space;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at < end) {
+    const auto* open = static_cast<const char*>(std::memchr(at, '<', static_cast<std::size_t>(end - at)));
+    for (const char* stop = open ? open : end; at < stop; ++at) {
+      const auto count = byteCounts[static_cast<unsigned char>(*at)];
+      characters += (count == ByteCount::character) | ((count == ByteCount::space) & !spaced);
+      spaced = count == ByteCount::none ? spaced : count == ByteCount::space;
     }
+    if (!open)
+      break;
+    const auto* close = static_cast<const char*>(std::memchr(open, '>', static_cast<std::size_t>(end - open)));
+    if (!close)
+      break;
+    at = close + 1;
   }
   return characters;
 }

@@ -108,6 +108,8 @@ private:
   void layOut();
   // Above the content: the menu bar and the tab bar.
   int barsHeight() const;
+  // The largest of the tabs' least content sizes: the frame they share keeps to it.
+  NSSize leastSharedSize() const;
   void reportGeometry();
   NSWindow* selected() const;
 

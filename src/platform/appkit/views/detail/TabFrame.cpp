@@ -291,8 +291,12 @@ void TabFrame::embed(WindowHost& host)
   if (host.parentWidget() == this)
     return;
   host.setParent(this, Qt::Widget);
-  // One bar per frame: the frame's.
+  // One bar per frame: the frame's. The frame keeps the limits too: a host left with the
+  // least size it had as a window, bar included, would stand taller than the room the
+  // frame gives it, and its clicks would land that far off what it draws.
   host.refreshMenuBar();
+  host.setMinimumSize(0, 0);
+  host.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   host.hide();
   layOut();
 }
@@ -305,6 +309,18 @@ void TabFrame::release(WindowHost& host)
   ViewWidget::detach(host, Qt::Window);
   host.hide();
   host.refreshMenuBar();
+}
+
+NSSize TabFrame::leastSharedSize() const
+{
+  // Every tab shows in this one frame: made smaller than a tab's least size while another
+  // tab is chosen, it would show that tab below its least once it is chosen again.
+  NSSize least{0, 0};
+  for (const auto& window : group_.windows()) {
+    least.width = std::max(least.width, window->minSize().width);
+    least.height = std::max(least.height, window->minSize().height);
+  }
+  return least;
 }
 
 void TabFrame::showSelected()
@@ -327,7 +343,7 @@ void TabFrame::showSelected()
     if (!style.resizable) {
       setFixedSize(int(std::lround(content.width)), int(std::lround(content.height)) + bars);
     } else {
-      const NSSize least = current->minSize();
+      const NSSize least = leastSharedSize();
       const NSSize most = current->maxSize();
       setMinimumSize(int(std::lround(std::min(least.width, content.width))),
                      int(std::lround(std::min(least.height, content.height))) + bars);

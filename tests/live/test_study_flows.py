@@ -72,8 +72,11 @@ class StudyFlows(LiveTestCase):
         app.launch()
         self.sign_in()
         self.open_card(GUIDE_TITLE, GUIDE_ID)
-        app.click_named("Open Workbook Panel", role="push button")
+        # The tips come with the book's study questions, whose toolbar button moves the
+        # workbook's along: the toolbar is whole once they show.
         self.close_feature_tips()
+        app.click_named("Open Workbook Panel", role="push button")
+        app.wait(role="push button", name="Close Workbook Panel")
         app.click_named("Flashcards", role="page tab")
         app.wait(role="push button", name="Deck title " + DECK)
 
@@ -117,8 +120,11 @@ class StudyFlows(LiveTestCase):
         app.launch()
         self.sign_in()
         self.open_card(GUIDE_TITLE, GUIDE_ID)
-        app.click_named("Open Workbook Panel", role="push button")
+        # The tips come with the book's study questions, whose toolbar button moves the
+        # workbook's along: the toolbar is whole once they show.
         self.close_feature_tips()
+        app.click_named("Open Workbook Panel", role="push button")
+        app.wait(role="push button", name="Close Workbook Panel")
         app.click_named("Flashcards", role="page tab")
         app.click_named("Deck title " + DECK, role="push button")
         app.wait(role="push button", name="Study")

@@ -1,6 +1,7 @@
 """A book card's options menu and the Book Details panel it opens, answered with the
 mouse: the panel's tabs, its Copy URL, and Remove from Device through its question."""
 
+import re
 import time
 
 import live
@@ -18,7 +19,7 @@ class BookOptions(LiveTestCase):
         """The card's "..." menu, read a moment as a person does, then one of its rows."""
         app = self.app
         app.wait_quiet(role="panel", pattern=r"^Book card for ")
-        app.click_named("Book options for: " + BOOK, role="push button")
+        app.click_named(role="push button", pattern=r"^Book options for( downloaded book)?: %s$" % re.escape(BOOK))
         app.wait(role="push button", name=row)
         # The menu stays while it is read: it does not close by itself.
         time.sleep(1.5)
@@ -40,7 +41,7 @@ class BookOptions(LiveTestCase):
         self.sign_in()
         app.click_named("My Library", role="push button")
         app.wait_quiet(role="panel", pattern=r"^Book card for ")
-        app.click_named(role="panel", pattern=r"^Book card for A Field Guide")
+        app.click_named(role="panel", pattern=r"^Book card for (?:downloaded book: )?A Field Guide")
         wait_until(self.downloaded, "the download", seconds=live.STEP_SECONDS * 2, app=app)
 
         self.options_menu("Book Details")

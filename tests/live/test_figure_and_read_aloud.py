@@ -11,7 +11,7 @@ import time
 import live
 from live import LiveTestCase, wait_until
 
-BOOK = r"^Book card for A Field Guide"
+BOOK = r"^Book card for (?:downloaded book: )?A Field Guide"
 FIGURE = "Figure 1. Tide height over one day"
 # The spoken word's ground on a day page.
 MARK = (0xD9, 0xEE, 0x9A)

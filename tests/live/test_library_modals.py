@@ -44,8 +44,8 @@ class LibraryModals(LiveTestCase):
         app = self.app
         app.click_named("My Library", role="push button")
         app.wait_quiet(role="panel", pattern=r"^Book card for ")
-        app.scroll_into_view(app.wait(role="panel", pattern=r"^Book card for " + title, showing=False))
-        app.click_named(role="panel", pattern=r"^Book card for " + title)
+        app.scroll_into_view(app.wait(role="panel", pattern=r"^Book card for (?:downloaded book: )?" + title, showing=False))
+        app.click_named(role="panel", pattern=r"^Book card for (?:downloaded book: )?" + title)
 
     def downloaded_marks(self):
         return len(self.app.find_all(role="filler", name="Downloaded Book"))
@@ -181,7 +181,7 @@ class LibraryModals(LiveTestCase):
         wait_until(lambda: self.downloaded_marks() == marks + 1, "the download", app=app)
         app.wait_quiet(role="panel", pattern=r"^Book card for ")
         # On the device, the same card opens the book.
-        app.click_named(role="panel", pattern=r"^Book card for A Field Guide")
+        app.click_named(role="panel", pattern=r"^Book card for (?:downloaded book: )?A Field Guide")
         book = self.reader_open("A Field Guide to Tidepools")
         self.quit(confirm=False)
         app.wait_gone(role="label", name="Are you sure you want to quit?")

@@ -8,7 +8,7 @@ import time
 import live
 from live import LiveTestCase, wait_until
 
-BOOK = r"^Book card for A Field Guide"
+BOOK = r"^Book card for (?:downloaded book: )?A Field Guide"
 
 
 def ink_runs(image, box, merge=24):

@@ -7,12 +7,13 @@ ground in both looks, the selected sidebar tab under the pointer readable in bot
 card's options dots after a change of look, the book options menu's and a search hit's
 keyboard rings, and the review bar's ring on the blue bar."""
 
+import re
 import time
 
 import live
 from live import LiveTestCase, wait_until
 
-BOOK = r"^Book card for A Field Guide"
+BOOK = r"^Book card for (?:downloaded book: )?A Field Guide"
 GUIDE = "A Field Guide to Tidepools"
 TIPS = {"the feature popover": (r"^Askwyn practice questions are enabled", "Askwyn"),
         "the nudge tooltip": (r"^Answer Askwyn questions", None)}
@@ -154,7 +155,7 @@ class PopupFrames(LiveTestCase):
         app = self.app
         app.click_named("My Library", role="push button")
         app.wait_quiet(role="panel", pattern=r"^Book card for ")
-        button = app.wait(role="push button", name="Book options for: Practical Bookbinding, 2nd Edition")
+        button = app.wait(role="push button", pattern=r"^Book options for( downloaded book)?: Practical Bookbinding, 2nd Edition$")
         app.scroll_into_view(button)
         x, y, w, h = app.settled_extents(button)
         self.desktop.move(x - 200, y + 200)
@@ -177,7 +178,7 @@ class PopupFrames(LiveTestCase):
         app, desktop = self.app, self.desktop
         app.click_named("My Library", role="push button")
         app.wait_quiet(role="panel", pattern=r"^Book card for ")
-        app.click_named("Book options for: " + GUIDE, role="push button")
+        app.click_named(role="push button", pattern=r"^Book options for( downloaded book)?: %s$" % re.escape(GUIDE))
         details = app.wait(role="push button", name="Book Details")
         menu = wait_until(lambda: self.steady_window(details), "the options menu holding still", app=app)
         desktop.key("Down")

@@ -5,13 +5,14 @@ A menu hangs under its button, wholly inside the reader's window; a modal popup 
 an anchor opens centred near the top of the screen; every one lies wholly on the screen.
 A book opened in a window of its own opens wide enough for its panels and a page."""
 
+import re
 import time
 
 import live
 from live import LiveTestCase, wait_until
 
-BOOK = r"^Book card for A Field Guide"
-SECOND_BOOK = r"^Book card for Notes on Quiet Harbours"
+BOOK = r"^Book card for (?:downloaded book: )?A Field Guide"
+SECOND_BOOK = r"^Book card for (?:downloaded book: )?Notes on Quiet Harbours"
 # How far under its button a menu's top edge may be, as the accessibility tree gives the
 # button: 4 px, where the tree's extents of a framed window's controls may lie up to 6 px
 # off what is drawn.
@@ -139,7 +140,7 @@ class PopupPlacement(LiveTestCase):
         app.click_named("My Library", role="push button")
         app.wait_quiet(role="panel", pattern=r"^Book card for ")
         library = self.reader_frame()
-        button = app.wait(role="push button", name="Book options for: Notes on Quiet Harbours")
+        button = app.wait(role="push button", pattern=r"^Book options for( downloaded book)?: Notes on Quiet Harbours$")
         before, anchor, menu, picture = self.open_menu(button, "the book card's menu", "Book Details")
         picture.save(self.pictures + "/library-card-menu.png")
         self.assert_under(menu, anchor, library, "the book card's menu")

@@ -8,7 +8,7 @@ import re
 import live
 from live import LiveTestCase, wait_until
 
-BOOK = r"^Book card for Star Charts"
+BOOK = r"^Book card for (?:downloaded book: )?Star Charts"
 
 
 def pages_in(path):

@@ -6,7 +6,7 @@ reader behind it taking input again once it has closed."""
 import live
 from live import LiveTestCase, wait_until
 
-BOOK = r"^Book card for A Field Guide"
+BOOK = r"^Book card for (?:downloaded book: )?A Field Guide"
 
 
 class ReaderModals(LiveTestCase):

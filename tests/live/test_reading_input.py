@@ -8,7 +8,7 @@ import time
 import live
 from live import LiveTestCase, wait_until
 
-BOOK = r"^Book card for The Long Survey"
+BOOK = r"^Book card for (?:downloaded book: )?The Long Survey"
 
 
 class ReadingInput(LiveTestCase):

@@ -258,7 +258,7 @@ class ScreenPictures(LiveTestCase):
             # A book in the cloud downloads at the first click and opens at the second,
             # each on the card's cover (a short window shows the card's upper part).
             def press_cover():
-                card = app.wait(role="panel", pattern=r"^Book card for " + BOOK)
+                card = app.wait(role="panel", pattern=r"^Book card for (?:downloaded book: )?" + BOOK)
                 x, y, w, h = app.settled_extents(card)
                 app.click(card, offset=(w // 2, min(120, h // 3)))
             press_cover()
@@ -348,7 +348,7 @@ class ScreenPictures(LiveTestCase):
         # A short window shows the first cards' upper parts only: their buttons below it
         # are scrolled out of view.
         window = app.main_window()[3]
-        boxes = [(node.name, box) for node in app.find_all(role="push button", pattern=r"^Book options for: ")
+        boxes = [(node.name, box) for node in app.find_all(role="push button", pattern=r"^Book options for( downloaded book)?: ")
                  for box in [node.extents()] if within(box, window)]
         self.assertTrue(boxes or window[3] < 700, "the cards' option buttons")
         store = [node for node in app.find_all(role="push button", name="Store") if node.extents()[0] > 300]

@@ -9,7 +9,7 @@ import time
 import live
 from live import LiveTestCase, wait_until
 
-BOOK = r"^Book card for The Long Survey"
+BOOK = r"^Book card for (?:downloaded book: )?The Long Survey"
 # Entries of the contents hold it: the search box offers them while it is typed.
 TERM = "cedar"
 # Its first hit lies a quarter into a long chapter, well past the chapter's start.

@@ -17,11 +17,12 @@ inline QStringList signInSteps()
   return {"wait Robin Ashdown <robin.ashdown@example.org>", "press Sign In", "wait Quickly Access Your Content"};
 }
 
-// The steps that download the field guide and open it in a reader window.
+// The steps that download the field guide and open it in a reader window (its options
+// button then names it a downloaded book).
 inline QStringList openBookSteps()
 {
-  const QString options = "press Book options for: A Field Guide to Tidepools";
-  return {options, "press Download Book", "wait Downloaded Book", options, "press Open book",
+  return {"press Book options for: A Field Guide to Tidepools", "press Download Book", "wait Downloaded Book",
+          "press Book options for downloaded book: A Field Guide to Tidepools", "press Open book",
           "wait Table of Contents"};
 }
 

@@ -1112,6 +1112,15 @@ class LiveTestCase(unittest.TestCase):
             app.wait(role="heading", name=shelf)
         app.assert_idle()
 
+    def tab_until(self, reached, what, presses=30):
+        """Presses Tab until `reached()` gives a node, the keyboard's new place; that node."""
+        for _ in range(presses):
+            self.desktop.key("Tab")
+            node = reached()
+            if node is not None:
+                return node
+        self.fail("Tab never reached " + what)
+
     def close_feature_tips(self):
         """The reader's first tips float over the page once it opens: each closed as a
         person closes it, by its own button (one close may take both)."""

@@ -209,13 +209,7 @@ class PopupFrames(LiveTestCase):
         app.wait(role="page tab", pattern=r"^Content \(\d+\)$", seconds=live.STEP_SECONDS * 2)
         results = app.wait(role="tree", within=app.wait(role="panel", name="Search Panel"))
         app.wait_quiet(role="push button", contains="tide")
-        for _ in range(30):
-            desktop.key("Tab")
-            if self.focused_in(results):
-                break
-        else:
-            self.fail("Tab never reached the results")
-        chapter = self.focused_in(results).description
+        chapter = self.tab_until(lambda: self.focused_in(results), "the results").description
         desktop.key("Down")
         hit = wait_until(lambda: (lambda node: node if node is not None and node.description != chapter else None)(
             self.focused_in(results)), "Down to the first hit", app=app)

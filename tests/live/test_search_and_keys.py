@@ -114,13 +114,7 @@ class SearchAndKeys(LiveTestCase):
         app, desktop = self.app, self.desktop
         panel = app.wait(role="panel", name="Search Panel")
         results = app.wait(role="tree", within=panel)
-        for _ in range(30):
-            desktop.key("Tab")
-            if self.focused_in(results):
-                break
-        else:
-            self.fail("Tab never reached the results")
-        chapter = self.focused_in(results)
+        chapter = self.tab_until(lambda: self.focused_in(results), "the results")
         self.assertNotIn(HIT_TERM, chapter.name.lower(), "Tab enters the results at their first chapter")
         hits = []
         for _ in range(2):

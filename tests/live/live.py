@@ -1096,6 +1096,8 @@ class LiveTestCase(unittest.TestCase):
             if not self.installed(book_id):
                 wait_until(lambda: self.installed(book_id), "the book downloaded", app=app)
                 app.wait_gone(role="push button", pattern=r"downloads? in progress")
+                # The card is named anew as its download ends: the press goes to that card.
+                app.wait(role="panel", pattern=r"^Book card for downloaded book: %s$" % re.escape(title))
         app.wait(role="page tab", name=title)
 
     def installed(self, book_id):

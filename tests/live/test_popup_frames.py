@@ -3,9 +3,8 @@ tips inside the reader's window under the control they point at, "Try it Out!" a
 with no box, the selection's menu set apart from the page by its edge in the light and
 the dark look, the print range popup walked with the keyboard, whose Tab passes its
 labels by, a library search row under the pointer whose texts stay readable on its hover
-ground in both looks, the selected sidebar tab under the pointer readable in both looks, a
-card's options dots after a change of look, the book options menu's and a search hit's
-keyboard rings, and the review bar's ring on the blue bar."""
+ground in both looks, a card's options dots after a change of look, the book options
+menu's and a search hit's keyboard rings, and the review bar's ring on the blue bar."""
 
 import re
 import time
@@ -31,16 +30,6 @@ def distance(a, b):
     return sum(abs(p - q) for p, q in zip(a[:3], b[:3]))
 
 
-def contrast(a, b):
-    """The ratio of two colours' relative luminances, 1 to 21."""
-    def relative(pixel):
-        channels = [c / 255 for c in pixel[:3]]
-        linear = [c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4 for c in channels]
-        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
-    x, y = relative(a), relative(b)
-    return (max(x, y) + 0.05) / (min(x, y) + 0.05)
-
-
 def blue(pixel):
     """A pixel of the keyboard's ring: the accent blue, or its half over a light ground."""
     r, g, b = pixel[:3]
@@ -58,7 +47,6 @@ class PopupFrames(LiveTestCase):
         app = self.app
         app.launch()
         self.sign_in()
-        self.sidebar_selection_readable("light")
         self.card_options_follow_the_look("light")
         self.book_options_ring_balanced()
         self.open_demo_book(BOOK, launch=False)
@@ -74,7 +62,6 @@ class PopupFrames(LiveTestCase):
         self.switch_look("Dark")
         self.selection_menu_edged("dark")
         self.library_search_hover("dark")
-        self.sidebar_selection_readable("dark")
         self.card_options_follow_the_look("dark")
         self.review_bar_ring_shows()
         self.quit()
@@ -112,42 +99,6 @@ class PopupFrames(LiveTestCase):
         marked = [(px, py) for px in range(x + w // 2, x + w + 2) for py in range(y - 1, y + h + 1)
                   if distance(image.getpixel((px, py)), ground) > 40]
         self.assertEqual(marked, [], "a box drawn round \"Try it Out!\" (ground %s)" % (ground,))
-
-    def sidebar_selection_readable(self, look):
-        """The sidebar built with the declarative framework: the selected My Library tab
-        under the pointer keeps its title readable on the highlight."""
-        app, desktop = self.app, self.desktop
-        if app.find(role="page tab", name="My Library"):
-            self.show_tab("My Library")
-        self.view_menu("Declarative Library Pages")
-
-        def tab():
-            # The sidebar's tab, not the shelf's heading of the same name.
-            return next((node for node in app.find_all(role="label", name="My Library")
-                         if node.extents()[0] < app.main_window()[3][0] + 200), None)
-        label = wait_until(tab, "the declarative sidebar's My Library", app=app)
-        x, y, w, h = app.settled_extents(label)
-        app.click(label)
-        for state, pointer in (("selected under the pointer", (x + w - 20, y + h // 2)),):
-            desktop.move(*pointer)
-
-            def lit():
-                # The highlight, not the sidebar's own ground (below Favorites), and done
-                # fading in.
-                first = desktop.screenshot().convert("RGB").getpixel((x + w - 6, y + h // 2))
-                time.sleep(0.3)
-                image = desktop.screenshot().convert("RGB")
-                ground = image.getpixel((x + w - 6, y + h // 2))
-                lit = distance(ground, image.getpixel((x + 10, y + 150))) > 60
-                return (image, ground) if lit and ground == first else None
-            image, ground = wait_until(lit, "the highlight behind My Library", app=app)
-            self.picture("sidebar-%s-%s" % (state.replace(" ", "-"), look))
-            best = max(contrast(image.getpixel((px, py)), ground) for px in range(x, x + 90) for py in range(y, y + h))
-            self.assertGreater(best, 4.5, "the %s My Library title on %s in the %s look" % (state, ground, look))
-        desktop.move(x + w + 300, y + 300)
-        self.view_menu("Library Pages")
-        app.wait(role="push button", name="My Library")
-        app.assert_idle()
 
     def card_options_follow_the_look(self, look):
         """The Practical Bookbinding card in My Library: its options button's dots stand

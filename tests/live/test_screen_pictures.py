@@ -263,6 +263,8 @@ class ScreenPictures(LiveTestCase):
                 app.click(card, offset=(w // 2, min(120, h // 3)))
             press_cover()
             wait_until(lambda: app.find(role="filler", name="Downloaded Book"), "the download", app=app)
+            # The card is named anew as its download ends: the second press goes to that card.
+            app.wait(role="panel", pattern=r"^Book card for downloaded book: " + BOOK)
             press_cover()
         else:
             app.click(tab)

@@ -175,6 +175,54 @@ class SearchAndKeys(LiveTestCase):
         self.picture("page-after-contents")
         app.assert_idle()
 
+    def slider(self):
+        return self.app.wait(role="slider", name="Book location slider")
+
+    def hover_knob(self):
+        """Rests the pointer on the location slider's knob, where its value puts it; the
+        bubble it brings, once it names the place the slider says."""
+        app, slider = self.app, self.slider()
+        x, y, w, h = app.settled_extents(slider)
+        iface = slider.accessible.get_value_iface()
+        low, high = iface.get_minimum_value(), iface.get_maximum_value()
+        at = x + 10 + int((w - 20) * (slider.value() - low) / max(1e-9, high - low))
+        self.desktop.move(at - 30, y + h // 2)
+        time.sleep(0.1)  # the pointer comes onto the knob as a hand's does
+        self.desktop.move(at, y + h // 2)
+        return wait_until(lambda: self.bubble(), "the slider's bubble over its knob", app=app)
+
+    def bubble(self):
+        return self.app.find(role="label", pattern=r" \| Page \S+$")
+
+    def slider_bubble_follows_the_place(self):
+        """The slider's bubble names the page shown: over the knob after a contents click,
+        and never the old page once the page has moved on under it."""
+        app, desktop = self.app, self.desktop
+        bubble = self.hover_knob()
+        self.assertTrue(bubble.name.endswith("| Page " + self.page_label()),
+                        "the bubble %r names page %s" % (bubble.name, self.page_label()))
+        self.picture("slider-bubble")
+        before = self.page_label()
+        app.click_named(role="push button", name="Part 2: The Second Season, at The Salt Flats")
+        wait_until(lambda: self.page_label() != before, "the entry's page", app=app)
+        page = self.page_label()
+        bubble = self.hover_knob()
+        self.assertTrue(bubble.name.endswith("| Page " + page), "after the contents' jump the bubble names page %s: %r"
+                        % (page, bubble.name))
+        self.picture("slider-bubble-after-contents")
+        # The page turned by the keys under the resting pointer: the bubble goes or names
+        # the new page, never the old one.
+        old = bubble.name
+        self.turns_page("Next")
+        wait_until(lambda: (lambda shown: shown is None or shown.name != old)(self.bubble()),
+                   "the bubble to leave page %s behind" % page, app=app)
+        shown = self.bubble()
+        if shown is not None:
+            self.assertTrue(shown.name.endswith("| Page " + self.page_label()), "the bubble %r" % shown.name)
+        desktop.move(desktop.size[0] // 2, desktop.size[1] // 2)
+        app.wait_gone(role="label", pattern=r" \| Page \S+$")
+        app.assert_idle()
+
     def view_menu_item(self):
         self.app.click_named("View", role="menu item")
         return self.app.wait(role="menu item", pattern=r"Full Screen$")
@@ -214,6 +262,7 @@ class SearchAndKeys(LiveTestCase):
         self.choose_hit_with_keys()
         self.check_hit_line()
         self.contents_then_page()
+        self.slider_bubble_follows_the_place()
         self.full_screen_and_back()
         self.quit()
 

@@ -21,6 +21,11 @@ def search_mark(r, g, b):
     return r > 220 and g > 190 and b < 170
 
 
+def brand(r, g, b):
+    """The matched word's ink in a search hit's row, not the keyboard ring's lighter blue."""
+    return r < 40 and 105 < g < 150 and 150 < b < 195
+
+
 class SearchAndKeys(LiveTestCase):
     def open_book(self):
         app = self.app
@@ -131,11 +136,19 @@ class SearchAndKeys(LiveTestCase):
         self.assertTrue(page, "the hit's tool tip names its page: %r" % hits[1].description)
         self.assertNotEqual(page.group(1), re.match(r"^Go to Page (\S+), ", hits[0].description).group(1),
                             "the two hits lie on two pages")
-        self.picture("second-hit-focused")
+        self.assert_matched_word(hits[1], self.picture("second-hit-focused"), "the focused row")
         desktop.key("Return")
         wait_until(lambda: self.page_label() == page.group(1), "the second hit's page", app=app)
         app.wait_quiet(role="panel", name="Book")
+        self.assert_matched_word(hits[1], self.desktop.screenshot(), "the chosen row")
         return hits[1].name
+
+    def assert_matched_word(self, row, picture, what):
+        """The row still shows its matched word in the brand colour, inside the row's ring."""
+        x, y, w, h = row.extents()
+        region = picture.crop((x + 4, y + 4, x + w - 4, y + h - 4)).convert("RGB")
+        inked = [p for p in region.getdata() if brand(*p)]
+        self.assertGreater(len(inked), 40, "%s shows its matched word (%d pixels of it)" % (what, len(inked)))
 
     def check_hit_line(self):
         """The chosen hit's mark lies a good way down the drawn page, its line whole, and
@@ -189,7 +202,10 @@ class SearchAndKeys(LiveTestCase):
         self.desktop.move(at - 30, y + h // 2)
         time.sleep(0.1)  # the pointer comes onto the knob as a hand's does
         self.desktop.move(at, y + h // 2)
-        return wait_until(lambda: self.bubble(), "the slider's bubble over its knob", app=app)
+        bubble = wait_until(lambda: self.bubble(), "the slider's bubble over its knob", app=app)
+        bx, _, bw, _ = app.settled_extents(bubble)
+        self.assertLess(abs(bx + bw // 2 - at), 40, "the bubble %r stands at the knob (x %d)" % (bubble.extents(), at))
+        return bubble
 
     def bubble(self):
         return self.app.find(role="label", pattern=r" \| Page \S+$")

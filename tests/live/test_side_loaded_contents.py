@@ -237,6 +237,13 @@ class SideLoadedContents(LiveTestCase):
             wait_until(lambda: self.shown() != seen[-1], "%s: Next Page %d showed another page" % (what, turn), app=app)
             lines = self.settled()
             self.assertTrue(lines, "%s: page %d shows text" % (what, turn))
+            # From the page's very top: a line cut there has ink on its first row.
+            wait_until(self.top_line_whole, "%s: page %d's top line whole" % (what, turn), app=app)
+            if turn == 0:
+                # Past the first chapter's start, still inside it: no page-edge Previous
+                # over its text (the bar's own Previous Page stays).
+                wait_until(lambda: not self.edge_previous_shown(), "%s: the page-edge Previous hidden" % what,
+                           app=app)
             seen.append(lines)
         else:
             self.fail("%s: no last page after 80 turns" % what)
@@ -245,6 +252,22 @@ class SideLoadedContents(LiveTestCase):
         repeated = [i for i in range(1, len(seen)) if seen[i] in seen[:i]]
         self.assertEqual(repeated, [], "%s: pages shown twice" % what)
         return len(seen)
+
+    def edge_previous_shown(self):
+        bar = self.app.wait(role="push button", name="Next Page").extents()[1]
+        return [node for node in self.app.find_all(role="push button", name="Previous Page")
+                if abs(node.extents()[1] - bar) > 40]
+
+    def top_line_whole(self):
+        """The page's first row, where its white ground begins under the toolbar, holds no
+        ink: a line cut by the page's top edge would have ink there."""
+        image = self.desktop.screenshot()
+        x, y, w, h = self.page_box()
+        white = lambda row: all(c >= 250 for c in image.getpixel((x + 4, row))[:3])
+        top = next((row for row in range(y - 20, y + 20) if white(row)), None)
+        self.assertIsNotNone(top, "the page's white ground under the toolbar")
+        drawn = live.text_lines(image, (x, top, w, h))
+        return drawn and drawn[0][0] > top
 
     def double_page(self, on):
         app = self.app

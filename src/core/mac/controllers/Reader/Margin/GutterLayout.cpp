@@ -94,10 +94,17 @@ void GutterViewController::layoutReport(const std::vector<JQContentPoiNote>& not
   const bool reported = std::any_of(notes.begin(), notes.end(),
                                     [&](const JQContentPoiNote& note) { return note.highlight().id() == token.id(); });
   if (!reported) {
-    const CGFloat y = highlightToEdit_->yPosition + scrollView()->documentVisibleRect().minY();
-    extended.emplace_back(y, token, hexThrough(item->collection->getHexColor(token)),
-                          hexThrough(item->collection->getDarkHexColor(token)), false,
-                          pageBoundaries.empty() ? 0 : pageBoundaries.front().pageIndex);
+    // Where the passage stands in the page as it is laid out now: opening the margin
+    // narrows the page and moves its lines. The height Add Note was pressed at serves
+    // only a framework that cannot place the highlight.
+    if (const auto point = gutterConnection_ ? gutterConnection_->notePoint(token) : std::nullopt) {
+      extended.push_back(*point);
+    } else {
+      const CGFloat y = highlightToEdit_->yPosition + scrollView()->documentVisibleRect().minY();
+      extended.emplace_back(y, token, hexThrough(item->collection->getHexColor(token)),
+                            hexThrough(item->collection->getDarkHexColor(token)), false,
+                            pageBoundaries.empty() ? 0 : pageBoundaries.front().pageIndex);
+    }
     std::stable_sort(extended.begin(), extended.end(),
                      [](const JQContentPoiNote& a, const JQContentPoiNote& b) { return a.yLocation() < b.yLocation(); });
   }
@@ -194,6 +201,7 @@ void GutterViewController::layoutPages(const std::optional<std::vector<JQContent
     layoutPageByPage();
   else
     layoutSingleColumn();
+  releaseHeldBackCard();
 }
 
 void GutterViewController::layoutPageByPage()
@@ -418,6 +426,7 @@ void GutterViewController::pageScrolled(CGFloat toContentY)
   ignoreScroll_ = true;
   scrollGutter(y);
   ignoreScroll_ = false;
+  releaseHeldBackCard();
 }
 
 void GutterViewController::announceVisibleButtons()

@@ -81,6 +81,7 @@ void GutterViewController::gutterBoundsChanged()
   const CGFloat y = contentY(scrollView()->contentView()->bounds().minY());
   savedContentScroll_ = y;
   gutterConnection_->setScrollPos(y);
+  releaseHeldBackCard();
 }
 
 void GutterViewController::removeScrollObservers()

@@ -229,8 +229,17 @@ void GutterViewController::layoutPageByPage()
       adjustedContentHeight_ += growth;
   }
   setGutterHeight(nativeContentHeight_ + extra);
-  if (gutterConnection_)
-    gutterConnection_->setScrollHeight(adjustedContentHeight_);
+  askPageForHeight();
+}
+
+void GutterViewController::askPageForHeight()
+{
+  if (!gutterConnection_)
+    return;
+  // Less room may pull the page back: that move answers the margin.
+  askingPage_ = true;
+  gutterConnection_->setScrollHeight(adjustedContentHeight_);
+  askingPage_ = false;
 }
 
 void GutterViewController::layoutSingleColumn()
@@ -241,8 +250,7 @@ void GutterViewController::layoutSingleColumn()
   const CGFloat growth = placeItems(keys, false, 0, nativeContentHeight_ - coveredBottom_);
   adjustedContentHeight_ = nativeContentHeight_ + growth;
   setGutterHeight(adjustedContentHeight_);
-  if (gutterConnection_)
-    gutterConnection_->setScrollHeight(adjustedContentHeight_);
+  askPageForHeight();
 }
 
 CGFloat GutterViewController::placeItems(const std::vector<ButtonMapKey>& keys, bool pageRelative, CGFloat top,
@@ -467,10 +475,11 @@ void GutterViewController::scrollCardIntoView(const std::shared_ptr<GutterCardsV
   if (!again)
     return;
   // Held until it has run, as the focus may move on before the layout settles. The
-  // reader may have closed by then: a margin without its view does nothing.
+  // reader may have closed by then: a margin without its view does nothing. Once the
+  // reader has scrolled the page or the column elsewhere, it stays where they put it.
   const auto self = std::static_pointer_cast<GutterViewController>(shared_from_this());
-  DispatchQueue::main().asyncAfter(cardRescrollDelay, [self, card] {
-    if (self->isViewLoaded() && self->scrollView() && card->isViewLoaded())
+  DispatchQueue::main().asyncAfter(cardRescrollDelay, [self, card, scrolls = readerScrolls_] {
+    if (self->readerScrolls_ == scrolls && self->isViewLoaded() && self->scrollView() && card->isViewLoaded())
       self->scrollRectVisible(card->view()->frame());
   });
 }

@@ -263,6 +263,9 @@ private:
   void releaseHeldBackCard();
   bool helpCardCovers(const ButtonEntry& entry);
   void scrollCardIntoView(const std::shared_ptr<GutterCardsViewController>& card, bool again);
+  void pageReportedScroll(CGFloat toContentY);
+  void pageReportedLayout();
+  void askPageForHeight();
   std::shared_ptr<AskwynGutterItemViewController> dequeueStudyQuestionCard(JQAskwynEnrichmentToken token, CGFloat y);
   void configureStudyQuestionCard(const std::shared_ptr<AskwynGutterItemViewController>& card,
                                   JQAskwynEnrichmentToken token, CGFloat y);
@@ -328,6 +331,12 @@ private:
   std::map<std::string, std::shared_ptr<NSImage>> colorImages_;
   std::map<std::string, std::shared_ptr<NSImage>> subscribedColorImages_;
   bool temporarilyHideAskwyn_ = false;
+  // Moves of the page or the column that the margin neither asked for nor took from a
+  // new layout: the reader's own scrolls (wheel, keys, scroller, a jump elsewhere). A
+  // card's second scroll into view gives way to any that came after it was asked for.
+  std::uint64_t readerScrolls_ = 0;
+  bool askingPage_ = false;
+  bool pageLaidOut_ = false;
   // The note whose card the hidden help card would cover.
   std::optional<ButtonMapKey> cardHeldBackFor_;
   std::shared_ptr<NSStoryboard> gutterStoryboard_;

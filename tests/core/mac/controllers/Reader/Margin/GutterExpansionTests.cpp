@@ -17,11 +17,13 @@
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/lexivane/study/JQAskwynEnrichmentCollection.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace {
@@ -298,6 +300,53 @@ TEST_F(MarginTest, FocusingANoteButtonScrollsItsCardIntoViewAgainTwoSecondsLater
   const auto unknown = std::make_shared<HighlightItem>(JQHighlightToken(999), book->book(), collection);
   margin->focusNoteButton(unknown);
   EXPECT_EQ(window->firstResponder(), buttonOf(125));
+}
+
+// A card's second scroll into view gives way to the reader: once they have scrolled the
+// page or the column elsewhere, it stays there. A new layout of the page moving it does
+// not count: then the card comes back into view.
+TEST_F(MarginTest, ACardsSecondScrollLeavesThePageWhereTheReaderScrolledIt)
+{
+  std::vector<Note> notes;
+  for (int index = 0; index < 30; ++index)
+    notes.push_back({100 + index, CGFloat(80 * index), "Note " + std::to_string(index)});
+  struct Case {
+    const char* what;
+    std::function<void()> move;
+    bool backToTheCard;
+  };
+  const Case cases[] = {
+      {"the reader scrolled the page", [&] { points->callback->scrolled(0); }, false},
+      {"the reader turned the wheel over the column",
+       [&] {
+         const auto wheel = NSEvent::scrollEvent({200, 400}, 0, window, 0, 4000, true, NSEventPhase::changed);
+         margin->scrollView()->scrollWheel(wheel);
+       },
+       false},
+      {"the page laid out again",
+       [&] {
+         points->callback->heightChanged(2400);
+         points->callback->scrolled(0);
+       },
+       true},
+  };
+  for (const auto& [what, move, backToTheCard] : cases) {
+    SCOPED_TRACE(what);
+    report(notes, {}, 2400);
+    points->callback->scrolled(0);
+    expand();
+    advance(2.5);
+    margin->focusNoteButton(std::make_shared<HighlightItem>(JQHighlightToken(125), book->book(), collection));
+    ASSERT_GT(margin->clipView()->bounds().minY(), 1000) << "the card scrolled into view";
+    advance(0.5);
+    move();
+    ASSERT_EQ(margin->clipView()->bounds().minY(), 0) << "moved to the top";
+    advance(2.0);
+    const NSRect card = cardOf(125)->view()->frame();
+    const NSRect visible = margin->scrollView()->documentVisibleRect();
+    EXPECT_EQ(card.minY() >= visible.minY() && card.maxY() <= visible.maxY(), backToTheCard);
+    collapse();
+  }
 }
 
 // A card taking the keyboard scrolls into view; the keyboard leaving it for the page

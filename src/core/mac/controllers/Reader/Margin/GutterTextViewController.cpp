@@ -122,6 +122,9 @@ void GutterTextViewController::loadView()
   auto cancel = make<TintedImageButton>(NSRect{0, 0, 20, 20});
   for (const auto& button : {save, cancel}) {
     button->setTranslatesAutoresizingMaskIntoConstraints(false);
+    // Their own rounded ground shows, not a push button's bezel over it (which hid the
+    // white symbols).
+    button->setBordered(false);
     root->addSubview(button);
   }
   // Takes no focus; marks the card's end for the key-view walk.

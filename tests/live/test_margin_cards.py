@@ -150,6 +150,16 @@ class MarginCards(LiveTestCase):
             return again if not live.changed(first, again, (x, y, w, h)) else None
         return wait_until(steady, "the page to settle", app=self.app)
 
+    def assert_symbol_button(self, image, button):
+        """A card's Save or Cancel: a coloured square with a white symbol on it, not an
+        empty box on the card's white."""
+        bx, by, bw, bh = button.extents()
+        pixels = [image.getpixel((x, y)) for y in range(by + 3, by + bh - 3) for x in range(bx + 3, bx + bw - 3)]
+        ground = sum(1 for pixel in pixels if max(pixel) - min(pixel) > 80)
+        symbol = sum(1 for pixel in pixels if min(pixel) > 200)
+        self.assertGreater(ground, len(pixels) // 2, "%s on its coloured square" % button.name)
+        self.assertGreater(symbol, len(pixels) // 25, "%s shows its white symbol" % button.name)
+
     def help_card(self):
         """The study questions' help card over the margin's column, or None."""
         return self.app.find(role="panel", name="Libravo Askwyn Help")
@@ -191,8 +201,10 @@ class MarginCards(LiveTestCase):
             wait_until(beside, "the note being written beside its passage in the reflowed page", app=app)
         except live.LiveFailure as failure:
             raise live.LiveFailure("%s (passage at %s, first at %d, Save at %s)" % (failure, seen[0], top, seen[1])) from None
-        self.settled()
+        image = self.settled().convert("RGB")
         self.picture("first-note-written")
+        self.assert_symbol_button(image, save)
+        self.assert_symbol_button(image, app.wait(role="push button", name="Cancel"))
         app.assert_idle(seconds=1.0)
         self.desktop.type("First of all")
         app.click(save)

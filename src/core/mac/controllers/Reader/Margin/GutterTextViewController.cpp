@@ -121,6 +121,9 @@ void GutterTextViewController::loadView()
   auto save = make<TintedImageButton>(NSRect{0, 0, 20, 20});
   auto cancel = make<TintedImageButton>(NSRect{0, 0, 20, 20});
   for (const auto& button : {save, cancel}) {
+    // Image buttons: a bezel would hide their blue ground, and the white picture on
+    // the bezel's light face with it.
+    button->setBordered(false);
     button->setTranslatesAutoresizingMaskIntoConstraints(false);
     root->addSubview(button);
   }

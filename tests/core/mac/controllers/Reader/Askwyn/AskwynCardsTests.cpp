@@ -1,6 +1,5 @@
 // The study questions' cards, nudge, popovers and panes as a reader meets them: their
 // texts, colours and spoken labels, what their buttons do, and what takes focus.
-#include "support/IconInk.h"
 #include "core/mac/ColorTestSupport.h"
 #include "core/mac/controllers/Reader/Askwyn/AskwynAAPopoverViewController.h"
 #include "core/mac/controllers/Reader/Askwyn/AskwynGutterCardViewController.h"
@@ -407,9 +406,13 @@ TEST_F(AskwynCardsTest, EachTipsCloseButtonIsItsCrossWithNoBezelRoundIt)
         marked += band && !near(at(x, y), ground) ? 1 : 0;
       }
     EXPECT_EQ(marked, 0) << "pixels of a bezel round the cross";
-    const QRect middle(int(box.minX() + 6), int(root->isFlipped() ? box.minY() + 6 : root->bounds().height() - box.maxY() + 6),
-                       int(box.width() - 12), int(box.height() - 12));
-    EXPECT_GT(inkShare(picture, middle), 0.1) << "the cross is drawn";
+    // A tip's ground may be see-through in a capture of its view alone: the cross is
+    // the pixels apart from it, whatever their shade.
+    int cross = 0;
+    for (CGFloat y = box.minY() + 6; y < box.maxY() - 6; ++y)
+      for (CGFloat x = box.minX() + 6; x < box.maxX() - 6; ++x)
+        cross += near(at(x, y), ground) ? 0 : 1;
+    EXPECT_GT(cross, (box.width() - 12) * (box.height() - 12) / 10) << "the cross is drawn";
   }
 }
 

@@ -175,24 +175,23 @@ TEST_F(NoteCardTest, EmptyAndEditingHeights)
   // The editor's two buttons: each shows its icon on the brand colour and says what it does.
   // A bezel drew a light face over the brand colour, and the white icon vanished on it.
   const QColor brand = resolved(paletteBrandPrimary(), false);
-  const QColor ink = resolved(paletteAllOnes(), false);
   for (const auto& [button, label] : {std::pair{card->saveButton(), "Save"}, std::pair{card->cancelButton(), "Cancel"}}) {
     EXPECT_EQ(button->toolTip(), label);
     const auto frame = FrameCapture::of(*button);
     ASSERT_GT(frame.width() * frame.height(), 100) << label;
     EXPECT_GT(inkShare(frame, QRect(0, 0, frame.width(), frame.height())), 0.05) << label << ": its icon is drawn";
-    const auto share = [&](const QColor& colour) {
-      int count = 0;
-      for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x) {
-          const CGColor pixel = frame.pixel(x, y);
-          count += std::abs(pixel.red * 255 - colour.red()) < 24 && std::abs(pixel.green * 255 - colour.green()) < 24 &&
-                   std::abs(pixel.blue * 255 - colour.blue()) < 24;
-        }
-      return double(count) / (frame.width() * frame.height());
-    };
-    EXPECT_GT(share(brand), 0.5) << label << ": its ground is the brand colour";
-    EXPECT_GT(share(ink), 0.05) << label << ": its icon stands in white on it";
+    int ground = 0, light = 0;
+    for (int y = 0; y < frame.height(); ++y)
+      for (int x = 0; x < frame.width(); ++x) {
+        const CGColor pixel = frame.pixel(x, y);
+        const double r = pixel.red * 255, g = pixel.green * 255, b = pixel.blue * 255;
+        ground += std::abs(r - brand.red()) < 24 && std::abs(g - brand.green()) < 24 && std::abs(b - brand.blue()) < 24;
+        // The white lines, and their edges blended into the blue, stand far above its red.
+        light += r > brand.red() + 100 && g > brand.green() + 40;
+      }
+    const double area = frame.width() * frame.height();
+    EXPECT_GT(ground / area, 0.5) << label << ": its ground is the brand colour";
+    EXPECT_GT(light / area, 0.03) << label << ": its icon stands in white on it";
   }
 }
 

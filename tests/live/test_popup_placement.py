@@ -3,7 +3,10 @@ each opened with the mouse from its button, its window measured on the screen (X
 its anchor in the accessibility tree, and its pixels looked at (a panel is drawn there).
 A menu hangs under its button, wholly inside the reader's window; a modal popup without
 an anchor opens centred near the top of the screen; every one lies wholly on the screen.
-A book opened in a window of its own opens wide enough for its panels and a page."""
+A book opened in a window of its own opens wide enough for its panels and a page.
+The book's first tips, its selection menu, note editor and review bar as a person sees
+them: each close button a cross alone, the tips gone once the search is typed into, the
+menu's rows starting together, the editor's and the bar's pictures standing out."""
 
 import re
 import time

@@ -121,9 +121,6 @@ void GutterTextViewController::loadView()
   auto save = make<TintedImageButton>(NSRect{0, 0, 20, 20});
   auto cancel = make<TintedImageButton>(NSRect{0, 0, 20, 20});
   for (const auto& button : {save, cancel}) {
-    // Image buttons: a bezel would hide their blue ground, and the white picture on
-    // the bezel's light face with it.
-    button->setBordered(false);
     button->setTranslatesAutoresizingMaskIntoConstraints(false);
     // Their own rounded ground shows, not a push button's bezel over it (which hid the
     // white symbols).

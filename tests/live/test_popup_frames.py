@@ -206,9 +206,11 @@ class PopupFrames(LiveTestCase):
 
         def ring():
             image = desktop.screenshot().convert("RGB")
-            edge = [image.getpixel((bx + bw // 2, py)) for py in range(by - 5, by)]
+            # The ring hugs the borderless button, on its edge or just outside it, and the
+            # tree may give the button a few pixels off what is drawn.
+            edge = [image.getpixel((bx + bw // 2, py)) for py in range(by - 8, by + 8)]
             return image if max(luminance(p) for p in edge) - luminance(bar) > 80 else None
-        wait_until(ring, "a ring that shows on the bar %s" % (bar,), app=app)
+        wait_until(ring, "a ring that shows on the bar %s over %s" % (bar, (bx, by, bw, bh)), app=app)
         self.picture("review-bar-ring")
 
     def steady_window(self, node):

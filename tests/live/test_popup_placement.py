@@ -3,7 +3,10 @@ each opened with the mouse from its button, its window measured on the screen (X
 its anchor in the accessibility tree, and its pixels looked at (a panel is drawn there).
 A menu hangs under its button, wholly inside the reader's window; a modal popup without
 an anchor opens centred near the top of the screen; every one lies wholly on the screen.
-A book opened in a window of its own opens wide enough for its panels and a page."""
+A book opened in a window of its own opens wide enough for its panels and a page.
+The book's first tips, its selection menu, note editor and review bar as a person sees
+them: each close button a cross alone, the tips gone once the search is typed into, the
+menu's rows starting together, the editor's and the bar's pictures standing out."""
 
 import re
 import time
@@ -18,6 +21,26 @@ SECOND_BOOK = r"^Book card for (?:downloaded book: )?Notes on Quiet Harbours"
 # off what is drawn.
 UNDER = (-6, 12)
 EDGE = 4
+FEATURE_TIP = r"^Askwyn practice questions are enabled"
+NUDGE_TIP = r"^Answer Askwyn questions"
+# The note editor's buttons' ground in the light look, the review bar buttons' in the dark.
+BRAND_LIGHT = (0x00, 0x7F, 0xAD)
+THEME_5C_DARK = (0x57, 0x73, 0xBF)
+
+
+def distance(a, b):
+    return max(abs(int(a[i]) - int(b[i])) for i in range(3))
+
+
+def contrast(a, b):
+    """The ratio of two pixels' relative luminances, 1 to 21."""
+    def luminance(p):
+        def linear(v):
+            v = v / 255.0
+            return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+        return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2])
+    x, y = luminance(a), luminance(b)
+    return (max(x, y) + 0.05) / (min(x, y) + 0.05)
 
 
 def inside(inner, outer):
@@ -208,6 +231,154 @@ class PopupPlacement(LiveTestCase):
         self.assert_drawn(picture, popup, "Reader Preferences")
         self.desktop.key("Escape")
         self.wait_closed(popup, "Reader Preferences")
+
+    def test_tips_rows_and_study_buttons_as_a_person_sees_them(self):
+        app = self.app
+        app.launch()
+        self.sign_in()
+        self.open_book()
+        self.tips_close_with_their_cross_alone()
+        self.search_typed_while_the_tips_show()
+        self.selection_rows_start_together()
+        self.note_editor_buttons_drawn()
+        self.switch_look("Dark")
+        self.review_bar_in_the_dark()
+        self.quit()
+
+    def tips_close_with_their_cross_alone(self):
+        """The book's first tips: each one's close button is its cross on the tip's ground,
+        with no bezel round it."""
+        app = self.app
+        image = None
+        for pattern in (FEATURE_TIP, NUDGE_TIP):
+            text = app.wait(role="label", pattern=pattern, seconds=live.STEP_SECONDS * 2)
+            window = wait_until(lambda: app.window_of(text), "the tip's window", app=app)
+            close = next(node for node in app.find_all(role="push button", name="Close")
+                         if app.window_of(node) == window)
+            x, y, w, h = app.settled_extents(close)
+            image = self.picture("feature-tips").convert("RGB")
+            ground = image.getpixel((x - 3, y + h // 2))
+            band = [(px, py) for px in range(x, x + w) for py in range(y, y + h)
+                    if (px < x + 4 or px >= x + w - 4 or py < y + 4 or py >= y + h - 4)
+                    and distance(image.getpixel((px, py)), ground) > 40]
+            self.assertEqual(band, [], "a bezel round the close button of %s (ground %s)" % (pattern, ground))
+            cross = [(px, py) for px in range(x + 6, x + w - 6) for py in range(y + 6, y + h - 6)
+                     if distance(image.getpixel((px, py)), ground) > 60]
+            self.assertGreater(len(cross), 8, "the close button's cross is drawn (%s)" % pattern)
+
+    def search_typed_while_the_tips_show(self):
+        """With the tips up, the search opened and typed into with the keys alone: the
+        first key closes the tips, and nothing of them is left over the field."""
+        app, desktop = self.app, self.desktop
+        self.assertIsNotNone(app.find(role="label", pattern=FEATURE_TIP), "the feature tip shows")
+        desktop.key("ctrl+f")
+        field = app.wait(role="text", name="Search book")
+        wait_until(lambda: field.has_state("focused"), "the search field to take the keyboard", app=app)
+        app.wait_gone(role="label", pattern=FEATURE_TIP)
+        app.wait_gone(role="label", pattern=NUDGE_TIP)
+        desktop.type("tide")
+        wait_until(lambda: field.text() == "tide", "the typed term", app=app)
+        self.picture("search-typed")
+        fx, fy, fw, fh = field.extents()
+        main = self.reader_frame()
+        for frame in self.windows().values():
+            if frame == main:
+                continue
+            x, y, w, h = frame
+            self.assertFalse(x < fx + fw and fx < x + w and y < fy + fh and fy < y + h,
+                             "a window %s over the search field %s" % (frame, field.extents()))
+        app.click_named(role="push button", pattern=r"^Close Search")
+        app.wait_gone(role="text", name="Search book")
+        app.assert_idle()
+
+    def selection_rows_start_together(self):
+        """Text selected with the mouse: the menu's rows, Create Flashcard with its chevron
+        too, start their titles at one inset."""
+        app = self.app
+        x, y, w, h = app.settled_extents(app.wait(role="panel", name="Book"))
+        toc = app.wait(role="panel", name="Table of Contents Panel").extents()
+        left = toc[0] + toc[2] + 150
+        line = y + h // 2
+        self.desktop.drag((left, line), (left + 220, line))
+        copy = app.wait(role="push button", name="Copy")
+        wait_until(lambda: self.steady(copy), "the menu holding still", app=app)
+        image = self.picture("selection-menu").convert("RGB")
+
+        def text_start(node):
+            bx, by, bw, bh = app.settled_extents(node)
+            ground = image.getpixel((bx + 2, by + 2))
+            for px in range(bx, bx + bw):
+                if any(distance(image.getpixel((px, py)), ground) > 150 for py in range(by, by + bh)):
+                    return px
+            return None
+        starts = {name: text_start(app.wait(role="push button", name=name)) for name in ("Copy", "Create Flashcard")}
+        self.assertIsNotNone(starts["Copy"], "Copy's title drawn")
+        self.assertLessEqual(abs(starts["Create Flashcard"] - starts["Copy"]), 2,
+                             "Create Flashcard starts where Copy does (%s)" % starts)
+
+    def note_editor_buttons_drawn(self):
+        """Add Note from the menu: the margin's note editor shows Save and Cancel as white
+        pictures on the brand colour; Cancel closes it."""
+        app = self.app
+        app.click_named("Add Note", role="push button")
+        save = app.wait(role="push button", name="Save")
+        cancel = app.wait(role="push button", name="Cancel")
+        wait_until(lambda: self.steady(save), "the editor holding still", app=app)
+        image = self.picture("note-editor").convert("RGB")
+        for node in (save, cancel):
+            x, y, w, h = app.settled_extents(node)
+            pixels = [image.getpixel((px, py)) for px in range(x + 2, x + w - 2) for py in range(y + 2, y + h - 2)]
+            brand = sum(distance(p, BRAND_LIGHT) < 40 for p in pixels)
+            white = sum(distance(p, (255, 255, 255)) < 60 for p in pixels)
+            self.assertGreater(brand, len(pixels) // 2, "%s on the brand colour" % node.name)
+            self.assertGreater(white, len(pixels) // 20, "%s's picture in white on it" % node.name)
+        app.click(cancel)
+        app.wait_gone(role="push button", name="Save")
+        app.assert_idle()
+
+    def review_bar_in_the_dark(self):
+        """The guide's deck studied in the dark look: the bar's two buttons show their own
+        blue, no bezel, and pictures that stand out on it."""
+        app, desktop = self.app, self.desktop
+        app.click_named("Open Workbook Panel", role="push button")
+        app.click_named("Flashcards", role="page tab")
+        title = app.wait(role="push button", pattern=r"^Deck title ")
+        x, y, w, h = app.settled_extents(title)
+        desktop.move(x + w // 2, y + h // 2)
+        app.click_named("Study deck", role="push button")
+        repeat = app.wait(role="push button", name="Start deck over")
+        shuffle = app.wait(role="push button", name="Shuffle deck and start over")
+        wait_until(lambda: self.steady(repeat), "the review holding still", app=app)
+        desktop.move(x, y + 200)
+        image = self.picture("review-bar-dark").convert("RGB")
+        for node in (repeat, shuffle):
+            bx, by, bw, bh = app.settled_extents(node)
+            ground = image.getpixel((bx + 4, by + 4))
+            self.assertLess(distance(ground, THEME_5C_DARK), 30, "%s in its own blue (%s)" % (node.name, ground))
+            strongest = max(contrast(image.getpixel((px, py)), ground)
+                            for px in range(bx + 6, bx + bw - 6) for py in range(by + 6, by + bh - 6))
+            self.assertGreaterEqual(strongest, 3.0, "%s's picture stands out on it" % node.name)
+
+    def steady(self, node):
+        first = self.app.window_of(node)
+        time.sleep(0.15)
+        again = self.app.window_of(node)
+        return again[3] if first and again and first[3] == again[3] else None
+
+    def switch_look(self, name):
+        app = self.app
+        app.click(app.wait(role="menu item", name="View"))
+        app.click(app.wait(role="menu item", name="Appearance"))
+        app.click(app.wait(role="menu item", name=name))
+        box = self.app.wait(role="panel", name="Book").extents()
+        probe = (box[0] + 8, box[1] + box[3] // 2, box[0] + 28, box[1] + box[3] // 2 + 40)
+
+        def shown():
+            pixels = list(self.desktop.screenshot().convert("L").crop(probe).getdata())
+            shade = sum(pixels) / len(pixels)
+            return shade < 100 if name == "Dark" else shade > 180
+        wait_until(shown, "the page in the %s look" % name, app=app)
+        app.assert_idle()
 
     def test_a_book_in_a_window_of_its_own_opens_with_room_for_its_page(self):
         app = self.app

@@ -235,7 +235,18 @@ TEST(Popover, ShowsRelativeToARectangleAndMovesWhenShownAgain)
 
 TEST(Popover, ClosesByItsBehaviour)
 {
-  enum class Action { clickInAnchorWindow, clickInOtherWindow, clickInside, escapeInAnchorWindow, deactivate };
+  enum class Action {
+    clickInAnchorWindow,
+    clickInOtherWindow,
+    clickInside,
+    escapeInAnchorWindow,
+    deactivate,
+    keyInAnchorWindow,
+    keyInOtherWindow,
+    modifierInAnchorWindow,
+    repeatInAnchorWindow,
+    keyInside,
+  };
   struct Case {
     NSPopoverBehavior behavior;
     Action action;
@@ -248,14 +259,22 @@ TEST(Popover, ClosesByItsBehaviour)
       {B::transient, Action::clickInside, false},
       {B::transient, Action::escapeInAnchorWindow, true},
       {B::transient, Action::deactivate, true},
+      {B::transient, Action::keyInAnchorWindow, true},
+      {B::transient, Action::keyInOtherWindow, true},
+      {B::transient, Action::modifierInAnchorWindow, false},
+      {B::transient, Action::repeatInAnchorWindow, false},
+      {B::transient, Action::keyInside, false},
       {B::semitransient, Action::clickInAnchorWindow, true},
       {B::semitransient, Action::clickInOtherWindow, false},
       {B::semitransient, Action::escapeInAnchorWindow, true},
       {B::semitransient, Action::deactivate, false},
+      {B::semitransient, Action::keyInAnchorWindow, true},
+      {B::semitransient, Action::keyInOtherWindow, false},
       {B::applicationDefined, Action::clickInAnchorWindow, false},
       {B::applicationDefined, Action::clickInOtherWindow, false},
       {B::applicationDefined, Action::escapeInAnchorWindow, false},
       {B::applicationDefined, Action::deactivate, false},
+      {B::applicationDefined, Action::keyInAnchorWindow, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.behavior) * 10 + int(c.action));
@@ -281,6 +300,22 @@ TEST(Popover, ClosesByItsBehaviour)
       break;
     case Action::deactivate:
       NotificationCenter::defaultCenter().post(NSApplication::willResignActiveNotification);
+      break;
+    case Action::keyInAnchorWindow:
+      TestEvents::keyDown(*scene.window, 3, {}, false, "f");
+      break;
+    case Action::keyInOtherWindow:
+      TestEvents::keyDown(*otherWindow, 3, {}, false, "f");
+      break;
+    case Action::modifierInAnchorWindow:
+      // A modifier alone: no character and none of the platform's key codes.
+      TestEvents::keyDown(*scene.window, 0xFFFF, NSEventModifierFlags::shift);
+      break;
+    case Action::repeatInAnchorWindow:
+      TestEvents::keyDown(*scene.window, 3, {}, true, "f");
+      break;
+    case Action::keyInside:
+      TestEvents::keyDown(*scene.popoverWindow(), 3, {}, false, "f");
       break;
     }
     EXPECT_EQ(scene.popover->isShown(), !c.closes);

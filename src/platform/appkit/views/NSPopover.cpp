@@ -48,6 +48,9 @@ Registry& registry()
   return value;
 }
 
+// What the window system's keys without a key code of the platform's (the modifiers) carry.
+constexpr std::uint16_t unknownKeyCode = 0xFFFF;
+
 bool isMouseDown(NSEventType type) { return type == NSEventType::leftMouseDown || type == NSEventType::rightMouseDown; }
 
 } // namespace
@@ -354,6 +357,13 @@ bool NSPopover::holds(const NSWindow& window) const
   return false;
 }
 
+bool NSPopover::closesOnInteraction(const NSPopover& popover, const NSWindow& window)
+{
+  if (!popover.shown_ || popover.behavior_ == Behavior::applicationDefined || popover.holds(window))
+    return false;
+  return popover.behavior_ != Behavior::semitransient || popover.anchorWindow_.lock().get() == &window;
+}
+
 bool NSPopover::filterEvent(NSWindow& window, const NSEvent& event)
 {
   if (registry().popovers.empty())
@@ -361,14 +371,21 @@ bool NSPopover::filterEvent(NSWindow& window, const NSEvent& event)
   const auto popovers = registry().popovers;
   if (isMouseDown(event.type())) {
     // A press outside closes the transient popovers; the press itself goes on.
-    for (auto it = popovers.rbegin(); it != popovers.rend(); ++it) {
-      NSPopover& popover = **it;
-      if (!popover.shown_ || popover.behavior_ == Behavior::applicationDefined || popover.holds(window))
-        continue;
-      if (popover.behavior_ == Behavior::semitransient && popover.anchorWindow_.lock().get() != &window)
-        continue;
-      popover.performClose(std::any());
-    }
+    for (auto it = popovers.rbegin(); it != popovers.rend(); ++it)
+      if (closesOnInteraction(**it, window))
+        (*it)->performClose(std::any());
+    return false;
+  }
+  if (event.type() == NSEventType::keyDown && event.keyCode() != NSKeyCode::escape) {
+    // A key typed outside is an interaction outside too (a field the bubble covers may
+    // take it): it closes the transient popovers as a press does, and goes on. A
+    // modifier held alone, which comes with no character and no key code of the
+    // platform's, is no key typed yet.
+    const bool modifierAlone = event.characters().empty() && event.keyCode() == unknownKeyCode;
+    if (!event.isARepeat() && !modifierAlone)
+      for (auto it = popovers.rbegin(); it != popovers.rend(); ++it)
+        if (closesOnInteraction(**it, window))
+          (*it)->performClose(std::any());
     return false;
   }
   if (event.type() == NSEventType::keyDown && event.keyCode() == NSKeyCode::escape) {

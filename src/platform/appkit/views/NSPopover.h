@@ -96,6 +96,8 @@ private:
 
   static void installHooks();
   static bool filterEvent(NSWindow& window, const NSEvent& event);
+  // Whether an interaction in the window (a press, a key) closes the popover.
+  static bool closesOnInteraction(const NSPopover& popover, const NSWindow& window);
   static void followAnchors();
   static void applicationWillResignActive();
 

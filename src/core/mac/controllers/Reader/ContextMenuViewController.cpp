@@ -186,6 +186,9 @@ void ContextMenuViewController::loadView()
   wikipediaButton_ = wikipedia;
 
   auto flashcard = make<ButtonWithImageSpace>(NSRect{0, 0, menuWidth, rowHeight});
+  // A row like the text rows above it: a bezel would also draw its title at 7 points
+  // in from the edge instead of at the rows' common inset.
+  flashcard->setBordered(false);
   pin(flashcard, rowHeight);
   createFlashcardTopConstraint_ = topAt(flashcard, 0);
   createFlashcardButton_ = flashcard;
@@ -194,6 +197,7 @@ void ContextMenuViewController::loadView()
   pin(bottomLine_, 1);
   lineAboveReadAloudTopConstraint_ = topAt(bottomLine_, 0);
   auto readAloud = make<ButtonWithImageSpace>(NSRect{0, 0, menuWidth, rowHeight});
+  readAloud->setBordered(false);
   pin(readAloud, rowHeight);
   readAloud->topAnchor().constraintEqualTo(bottomLine_->bottomAnchor(), 5)->setActive(true);
   readAloudFromHere_ = readAloud;

@@ -279,6 +279,38 @@ TEST_F(ContextMenuTest, TheHighlightersButtonFollowsAChangeOfLook)
   NSApp->setAppearance(nullptr);
 }
 
+// Every row's title starts at one inset from the menu's edge, the deck row with its chevron
+// too: it started 6 points further left, where a bezelled row puts its title.
+TEST_F(ContextMenuTest, EachRowsTitleStartsAtTheSameInset)
+{
+  build(nullptr, std::string("tide"));
+  auto window = make<NSWindow>(NSRect{0, 0, 400, 600});
+  window->contentView()->addSubview(menu->view());
+  window->makeKeyAndOrderFront({});
+  VirtualScheduler::current().runUntilIdle();
+  const auto root = menu->view();
+  const auto picture = FrameCapture::of(*root);
+  // The first column from the left holding a pixel well apart from the row's ground.
+  const auto textStart = [&](const std::shared_ptr<NSView>& row) {
+    const NSRect box = row->convertTo(row->bounds(), root.get());
+    const int top = int(root->isFlipped() ? box.minY() : root->bounds().height() - box.maxY());
+    const CGColor ground = picture.pixel(int(box.minX()) + 1, top + 1);
+    for (int x = int(box.minX()); x < int(box.maxX()); ++x)
+      for (int y = top; y < top + int(box.height()); ++y) {
+        const CGColor p = picture.pixel(x, y);
+        if (std::abs(p.red - ground.red) + std::abs(p.green - ground.green) + std::abs(p.blue - ground.blue) > 0.6)
+          return x;
+      }
+    return -1;
+  };
+  const int copy = textStart(menu->copyButton());
+  ASSERT_GT(copy, 0);
+  for (const auto& [row, name] : {std::pair{std::shared_ptr<NSView>(menu->addViewNoteButton()), "Add Note"},
+                                  std::pair{std::shared_ptr<NSView>(menu->lookupButton()), "Define"},
+                                  std::pair{std::shared_ptr<NSView>(menu->createFlashcardButton()), "Create Flashcard"}})
+    EXPECT_NEAR(textStart(row), copy, 2) << name << " starts where Copy does";
+}
+
 TEST_F(ContextMenuTest, CopyPutsTheHighlightOnThePasteboard)
 {
   const auto item = ownHighlight(14, 18, "tide");

@@ -38,6 +38,8 @@ void AskwynPowerFeaturePopoverViewController::buildView(const std::shared_ptr<Ba
   root->addSubview(header);
   root->addSubview(description);
   root->addSubview(closeButton);
+  // An image button: the cross alone on the popover's ground, no bezel round it.
+  closeButton->setBordered(false);
   closeView_ = closeButton;
   starImageView_ = star;
   headerTextField_ = header;

@@ -65,6 +65,7 @@ void AskwynGutterCardViewController::loadView()
   auto star = make<BasicImageView>(NSRect{cardPadding, 0, 16, 16});
   auto header = BasicTextField::label();
   auto close = make<TintedImageButton>(NSRect{0, 0, cardCloseSide, cardCloseSide});
+  close->setBordered(false); // the cross alone on the card, no bezel round it
   auto description = BasicTextField::label();
   for (const std::shared_ptr<NSView>& view : {std::shared_ptr<NSView>(star), std::shared_ptr<NSView>(header),
                                              std::shared_ptr<NSView>(close), std::shared_ptr<NSView>(description)})

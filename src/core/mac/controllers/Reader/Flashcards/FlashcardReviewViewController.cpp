@@ -211,6 +211,9 @@ void FlashcardReviewViewController::loadView()
 
   previousButton = make<BasicButton>(NSRect{0, 0, 44, 44});
   nextButton = make<BasicButton>(NSRect{0, 0, 44, 44});
+  // Image buttons on grounds of their own colour: a bezel would cover that colour.
+  for (const auto& button : {flipButton, bottomShuffleButton, bottomRepeatButton, previousButton, nextButton})
+    button->setBordered(false);
   dontKnowButton = make<ImageTextStateButton>(NSRect{0, 0, 200, 44});
   knowButton = make<ImageTextStateButton>(NSRect{0, 0, 200, 44});
 
@@ -357,8 +360,10 @@ void FlashcardReviewViewController::viewDidLoad()
   for (const auto& view : {reviewView(bottomRepeatButton), reviewView(bottomShuffleButton), reviewView(previousButton),
                            reviewView(nextButton), reviewView(knowButton), reviewView(dontKnowButton)})
     labelFromToolTip(*view);
-  bottomShuffleButton->setImage(NSImage::imageNamed("shuffle blue"));
-  bottomRepeatButton->setImage(NSImage::imageNamed("repeat blue"));
+  // White on the bar's blue buttons in either look: the plain blue pictures all but
+  // vanished there.
+  bottomShuffleButton->setImage(tinted(NSImage::imageNamed("shuffle blue"), fromHex("#FFFFFF")));
+  bottomRepeatButton->setImage(tinted(NSImage::imageNamed("repeat blue"), fromHex("#FFFFFF")));
 
   summaryTitle->setFont(NSFont::systemFont(24));
   summaryTitle->setStringValue(NSLocalizedString("Review Complete!"));

@@ -373,6 +373,49 @@ TEST_F(AskwynCardsTest, TryItOutIsALinkWithNoBoxRoundIt)
   EXPECT_EQ(marked, 0) << "pixels of a box beside the link's text";
 }
 
+// A tip's close button is its cross alone: round the cross the button's box shows only
+// the tip's ground (a bezel draws its edge and face there), and the cross itself is drawn.
+TEST_F(AskwynCardsTest, EachTipsCloseButtonIsItsCrossWithNoBezelRoundIt)
+{
+  const auto popover = scene<AskwynAAPopoverViewController>("AskwynAAPopoverViewController");
+  const auto tooltip = scene<AskwynTooltipViewController>("AskwynTooltipViewController");
+  const auto card = scene<AskwynGutterCardViewController>("AskwynGutterCardViewController");
+  card->layout(300);
+  const struct {
+    const char* tip;
+    std::shared_ptr<NSView> root;
+    std::shared_ptr<NSButton> close;
+  } tips[] = {{"the feature popover", popover->view(), popover->closeButton()},
+              {"the nudge tooltip", tooltip->view(), tooltip->closeButton()},
+              {"the help card", card->view(), card->closeButton()}};
+  for (const auto& [tip, root, close] : tips) {
+    SCOPED_TRACE(tip);
+    root->layoutSubtreeIfNeeded();
+    const auto picture = FrameCapture::of(*root);
+    const NSRect box = close->convertTo(close->bounds(), root.get());
+    ASSERT_GE(box.width(), 20);
+    const auto at = [&](CGFloat x, CGFloat y) {
+      return picture.pixel(int(x), int(root->isFlipped() ? y : root->bounds().height() - 1 - y));
+    };
+    const CGColor ground = at(box.minX() - 2, box.midY());
+    // The cross spans the middle half of its picture; the band outside that is ground.
+    int marked = 0;
+    for (CGFloat y = box.minY(); y < box.maxY(); ++y)
+      for (CGFloat x = box.minX(); x < box.maxX(); ++x) {
+        const bool band = x < box.minX() + 4 || x >= box.maxX() - 4 || y < box.minY() + 4 || y >= box.maxY() - 4;
+        marked += band && !near(at(x, y), ground) ? 1 : 0;
+      }
+    EXPECT_EQ(marked, 0) << "pixels of a bezel round the cross";
+    // A tip's ground may be see-through in a capture of its view alone: the cross is
+    // the pixels apart from it, whatever their shade.
+    int cross = 0;
+    for (CGFloat y = box.minY() + 6; y < box.maxY() - 6; ++y)
+      for (CGFloat x = box.minX() + 6; x < box.maxX() - 6; ++x)
+        cross += near(at(x, y), ground) ? 0 : 1;
+    EXPECT_GT(cross, (box.width() - 12) * (box.height() - 12) / 10) << "the cross is drawn";
+  }
+}
+
 TEST_F(AskwynCardsTest, TheToastSitsAtTheWindowsTopTrailingCornerOnceAndMoreInfoLeavesItOpen)
 {
   for (const auto direction : {NSUserInterfaceLayoutDirection::leftToRight, NSUserInterfaceLayoutDirection::rightToLeft}) {

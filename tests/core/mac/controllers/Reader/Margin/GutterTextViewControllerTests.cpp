@@ -1,5 +1,7 @@
 // The margin's note card on its own: its heights, the editor, saving and cancelling.
 #include "support/IconInk.h"
+#include "support/ResolvedColour.h"
+#include "core/mac/ui/PaletteColors.h"
 #include "platform/appkit/testing/FrameCapture.h"
 #include "core/mac/controllers/Reader/Book/ReaderPanelScenes.h"
 #include "core/mac/controllers/Reader/Margin/GutterTextViewController.h"
@@ -171,11 +173,25 @@ TEST_F(NoteCardTest, EmptyAndEditingHeights)
   EXPECT_FALSE(card->saveButton()->isHidden());
 
   // The editor's two buttons: each shows its icon on the brand colour and says what it does.
+  // A bezel drew a light face over the brand colour, and the white icon vanished on it.
+  const QColor brand = resolved(paletteBrandPrimary(), false);
   for (const auto& [button, label] : {std::pair{card->saveButton(), "Save"}, std::pair{card->cancelButton(), "Cancel"}}) {
     EXPECT_EQ(button->toolTip(), label);
     const auto frame = FrameCapture::of(*button);
     ASSERT_GT(frame.width() * frame.height(), 100) << label;
     EXPECT_GT(inkShare(frame, QRect(0, 0, frame.width(), frame.height())), 0.05) << label << ": its icon is drawn";
+    int ground = 0, light = 0;
+    for (int y = 0; y < frame.height(); ++y)
+      for (int x = 0; x < frame.width(); ++x) {
+        const CGColor pixel = frame.pixel(x, y);
+        const double r = pixel.red * 255, g = pixel.green * 255, b = pixel.blue * 255;
+        ground += std::abs(r - brand.red()) < 24 && std::abs(g - brand.green()) < 24 && std::abs(b - brand.blue()) < 24;
+        // The white lines, and their edges blended into the blue, stand far above its red.
+        light += r > brand.red() + 100 && g > brand.green() + 40;
+      }
+    const double area = frame.width() * frame.height();
+    EXPECT_GT(ground / area, 0.5) << label << ": its ground is the brand colour";
+    EXPECT_GT(light / area, 0.03) << label << ": its icon stands in white on it";
   }
 }
 

@@ -3,6 +3,8 @@
 // The pictures are kept under the build folder.
 #include "FlashcardsFixture.h"
 
+#include "core/mac/ColorTestSupport.h"
+
 #include "core/mac/controllers/Reader/Flashcards/FlashcardReviewViewController.h"
 #include "core/mac/ui/NSColorFromHex.h"
 #include "core/mac/ui/PaletteColors.h"
@@ -156,6 +158,21 @@ TEST_P(FlashcardReviewPictures, EveryStateOfTheWindow)
   picture = reader.capture(file("text"));
   EXPECT_TRUE(anyPixel(picture, *review.xOfXLabel, paletteBrandPrimary()->cgColor())) << "the counter";
   EXPECT_TRUE(anyPixel(picture, *review.dontKnowButton, fromHex("#FED7DA")->cgColor())) << "I Don't Know it on";
+  // The bar's buttons: their own blue with no bezel over it, and a picture that stands out
+  // on it; the flip button on the card's ground.
+  for (const auto& button : {review.bottomShuffleButton, review.bottomRepeatButton}) {
+    SCOPED_TRACE(button->toolTip().value_or(""));
+    const CGColor ground = pixelAt(picture, *button, {3, 3});
+    EXPECT_TRUE(near(ground, paletteThemeColor5C()->cgColor(), 8.0 / 255)) << "the button's own blue";
+    double strongest = 1;
+    const auto bounds = button->bounds();
+    for (CGFloat y = 4; y < bounds.height() - 4; ++y)
+      for (CGFloat x = 4; x < bounds.width() - 4; ++x)
+        strongest = std::max(strongest, contrast(pixelAt(picture, *button, {x, y}), ground));
+    EXPECT_GE(strongest, 3.0) << "the picture stands out on the button";
+  }
+  EXPECT_TRUE(near(pixelAt(picture, *review.flipButton, {3, 3}), paletteAllOnes()->cgColor(), 8.0 / 255))
+      << "the flip button on the card's ground";
   PictureReader::press(*review.nextButton);
   ApplicationRun::advance(0.6);
   PictureReader::press(*review.knowButton);

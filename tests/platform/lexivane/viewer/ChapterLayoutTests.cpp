@@ -76,6 +76,23 @@ std::shared_ptr<const ChapterText> oneListChapter()
   return std::make_shared<const ChapterText>(ChapterBuilder::build(xhtml, 0, "list", "list.xhtml"));
 }
 
+// A table of three columns far longer than a stretch, headed by a row of header cells:
+// numbers, a short word and a paragraph a row. Deep in it stand the rows that size the
+// columns (the longest number, the widest letter), so that columns taken from the rows
+// laid out so far would be narrower than the whole table's.
+std::shared_ptr<const ChapterText> oneTableChapter(const std::string& before = "")
+{
+  std::string xhtml = "<html><body>" + before + "<table><tr><th>No.</th><th>Name</th><th>Notes</th></tr>";
+  for (int i = 0; i < 700; ++i) {
+    const auto number = i == 610 ? std::string("1234567890123") : std::to_string(i * 37 % 1000);
+    const auto name = i == 540 ? std::string("WWWWWW") : "word" + std::to_string(i % 13);
+    xhtml += "<tr><td>" + number + "</td><td>" + name + "</td><td>" + words(30 + (i * 41) % 110, i) +
+             (i % 9 == 4 ? "<b>" + words(6, i) + "</b>" : std::string()) + "</td></tr>";
+  }
+  xhtml += "</table><p>" + words(80, 4) + "</p></body></html>";
+  return std::make_shared<const ChapterText>(ChapterBuilder::build(xhtml, 0, "table", "table.xhtml"));
+}
+
 std::unique_ptr<ChapterLayout> whole(const std::shared_ptr<const ChapterText>& chapter, double height = pageHeight)
 {
   auto layout = std::make_unique<ChapterLayout>(chapter, ChapterDocument::make(*chapter, {}, nullptr));
@@ -146,6 +163,49 @@ TEST(ChapterLayout, AHugeListIsLaidOutInStretchesThatPageAndDrawAsOneDocument)
     ASSERT_DOUBLE_EQ(parts->lineTop(block.start), one->lineTop(block.start)) << "offset " << block.start;
   EXPECT_GT(parts->documentsKept(), 1U) << "the list is cut between its items";
   EXPECT_LE(parts->documentsKept(), ChapterLayout::keptSections + 1);
+}
+
+TEST(ChapterLayout, AHugeTableIsLaidOutInStretchesOfRowsThatPageAndDrawAsOneDocument)
+{
+  const auto chapter = oneTableChapter();
+  ASSERT_GT(chapter->length(), 4 * ChapterLayout::sectionCharacters);
+  const auto one = whole(chapter);
+  const auto parts = grown(chapter);
+  for (int p = 0; p < one->pageCount(); ++p) {
+    ASSERT_EQ(parts->firstOffsetOfPage(p), one->firstOffsetOfPage(p)) << "page " << p;
+    // Every page: the columns, the grid's lines where a stretch ends and the next begins.
+    EXPECT_EQ(page(*parts, p), page(*one, p)) << "page " << p;
+  }
+  for (const auto& block : chapter->blocks)
+    for (const auto& cell : block.cells)
+      ASSERT_DOUBLE_EQ(parts->lineTop(cell.start), one->lineTop(cell.start)) << "offset " << cell.start;
+  EXPECT_GT(parts->documentsKept(), 1U) << "the table is cut between its rows";
+  EXPECT_LE(parts->documentsKept(), ChapterLayout::keptSections + 1);
+}
+
+// Qt draws a table from its top rounded to a whole pixel, and lays out the rows after a
+// page break from the page's top: below a table that starts between pixels, those rows
+// are drawn up to a pixel from where they are laid out. A stretch's table starts at a
+// row, at a whole pixel, and draws its rows where they are laid out, so its text can
+// stand a pixel from the one document's; where everything is, and what each page holds,
+// is the same.
+TEST(ChapterLayout, AHugeTableBelowTextPagesAsOneDocument)
+{
+  const auto chapter = oneTableChapter("<h2>Figures</h2><p>" + words(60, 9) + "</p>");
+  const auto one = whole(chapter);
+  const auto parts = grown(chapter);
+  ASSERT_EQ(parts->pageCount(), one->pageCount());
+  for (int p = 0; p < one->pageCount(); ++p) {
+    ASSERT_EQ(parts->firstOffsetOfPage(p), one->firstOffsetOfPage(p)) << "page " << p;
+    ASSERT_EQ(parts->linesBetween(p * pageHeight, (p + 1) * pageHeight), one->linesBetween(p * pageHeight, (p + 1) * pageHeight))
+        << "page " << p;
+  }
+  for (const auto& block : chapter->blocks)
+    for (const auto& cell : block.cells)
+      ASSERT_DOUBLE_EQ(parts->lineTop(cell.start), one->lineTop(cell.start)) << "offset " << cell.start;
+  for (const int p : {0, 1, 2, 100})
+    EXPECT_EQ(page(*parts, p), page(*one, p)) << "page " << p;
+  EXPECT_GT(parts->documentsKept(), 1U);
 }
 
 TEST(ChapterLayout, AChapterLaidOutInStretchesScrollsAsInOneDocument)

@@ -110,6 +110,12 @@ private:
     // starts on the page where the stretch before ends, as far down as it did there.
     double origin = 0;
     double top = 0;
+    // The space above its document's first block: down to `top`, or, for a stretch that
+    // starts at a long table's row, to where its table starts, above that row's first line.
+    double lead = 0;
+    // Whether the next one starts at a table's row, whose top border this one draws: its
+    // document holds that row too.
+    bool endsAtRow = false;
     int firstPage = 0;
     // Kept once the stretch is done (the last one is laid out while kept): its pages,
     // the first offset of each and where the next stretch starts.
@@ -140,6 +146,8 @@ private:
   std::shared_ptr<const ChapterText> chapter_;
   ChapterDocument::Style style_;
   ChapterDocument::ImageLoader images_;
+  // The columns of the long tables at this width.
+  mutable std::shared_ptr<ChapterDocument::TableGrids> grids_;
   bool grows_ = false;
   // Keeps the documents' own layout from laying the rest out on timers of its own.
   std::unique_ptr<QObject> timerGuard_;

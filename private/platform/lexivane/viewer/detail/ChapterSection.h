@@ -32,6 +32,8 @@ public:
   struct Cut {
     std::int64_t offset = 0;
     double top = 0;
+    // At a long table's row: the table's number, and `top` is the first cell's.
+    std::int32_t table = 0;
   };
 
   ChapterSection(const ChapterText& chapter, QTextDocument& document, std::int64_t base, std::int64_t from,
@@ -69,7 +71,8 @@ private:
   QTextBlock fromTableStart(const QTextBlock& block) const;
   void keepHeadingsWithTheirText(int fromPosition) const;
   // Whether a block of the document may start a stretch of its own: outside tables and
-  // lists, no heading, where a block or a long block's piece starts.
+  // lists, no heading, where a block or a long block's piece starts; or a long table's
+  // row, laid out in the whole table's columns.
   bool canStart(const QTextBlock& block) const;
 
   const ChapterText& chapter_;

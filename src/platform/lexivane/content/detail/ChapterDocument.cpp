@@ -3,6 +3,7 @@
 #include "platform/lexivane/base/JQImage.h"
 #include "platform/lexivane/content/ChapterText.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -38,9 +39,10 @@ class Maker {
 public:
   // Only the text from `from` to `to`: the blocks (table rows) that hold it, cut to it.
   Maker(const ChapterText& chapter, ChapterDocument::Style style, ChapterDocument::ImageLoader images,
-        std::int64_t from = 0, std::int64_t to = std::numeric_limits<std::int64_t>::max())
+        std::int64_t from = 0, std::int64_t to = std::numeric_limits<std::int64_t>::max(),
+        std::shared_ptr<ChapterDocument::TableGrids> grids = nullptr)
       : chapter_(chapter), style_(std::move(style)), images_(std::move(images)), from_(from), to_(to),
-        document_(std::make_unique<QTextDocument>()), cursor_(document_.get())
+        grids_(std::move(grids)), document_(std::make_unique<QTextDocument>()), cursor_(document_.get())
   {
     // A list of families, the generic one last: the first installed one is used.
     const auto families = QString::fromStdString(style_.fontFamily).split(u',', Qt::SkipEmptyParts);
@@ -71,7 +73,7 @@ public:
   QTextDocument& document() { return *document_; }
   bool complete() const { return next_ >= chapter_.blocks.size(); }
   // The chapter offset of the document's first position.
-  std::int64_t base() const { return resumeStart_ - (lead_ > 0 ? 1 : 0); }
+  std::int64_t base() const { return resumeStart_ - (lead_ > 0 ? 1 : 0) - (startsAtRow_ ? 1 : 0); }
 
   // The chapter offset up to which the document holds the text.
   std::int64_t addedTo() const
@@ -90,6 +92,8 @@ public:
     next_ = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, after - blocks.begin() - 1));
     if (next_ < blocks.size() && offset > blocks[next_].start)
       resumeAt_ = offset;
+    else if (next_ < blocks.size() && blocks[next_].kind == BlockKind::tableRow)
+      startsAtRow_ = true;
     else if (next_ < blocks.size() && offset < blocks[next_].start)
       next_ = blocks.size();
   }
@@ -112,6 +116,11 @@ public:
       auto end = i + 1;
       while (end < blocks.size() && blocks[end].kind == BlockKind::tableRow && blocks[end].table == blocks[i].table)
         ++end;
+      if (grids_ && ChapterDocument::cutsTable(chapter_, blocks[i].table)) {
+        addRowOfLongTable(i, end);
+        ++i;
+        continue;
+      }
       auto rowsFrom = i;
       while (rowsFrom < end && !holdsText(blocks[rowsFrom]))
         ++rowsFrom;
@@ -302,21 +311,8 @@ private:
     addText(at, to, base);
   }
 
-  // Rows of one table as a grid: each cell in its column, what it holds wrapped within
-  // it. The frame's characters stand where the chapter has the separators before the
-  // rows and cells, and after the last row.
-  void addTable(std::span<const Block> rows)
+  QTextTableFormat tableFormat() const
   {
-    const auto cellsOf = [](const Block& row) {
-      return row.cells.empty() ? std::vector<ChapterText::Cell>{{row.start, 1, false}} : row.cells;
-    };
-    int columns = 1;
-    for (const auto& row : rows) {
-      int spanned = 0;
-      for (const auto& cell : cellsOf(row))
-        spanned += cell.columns;
-      columns = std::max(columns, spanned);
-    }
     const double em = style_.fontPixelSize;
     QTextTableFormat format;
     format.setBorder(1);
@@ -327,34 +323,176 @@ private:
     format.setCellPadding(0.3 * em);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     format.setBottomMargin(style_.paragraphSpacing * em);
-    lists_.clear();
-    auto* table = cursor_.insertTable(static_cast<int>(rows.size()), columns, format);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-      const auto& row = rows[r];
-      const auto cells = cellsOf(row);
-      const auto base = baseFormat(row);
-      int column = 0;
-      for (std::size_t c = 0; c < cells.size() && column < columns; ++c) {
-        // The last cell of a short row takes the columns left.
-        const int span = c + 1 == cells.size() ? columns - column : std::min(cells[c].columns, columns - column);
-        if (span > 1)
-          table->mergeCells(static_cast<int>(r), column, 1, span);
-        cursor_ = table->cellAt(static_cast<int>(r), column).firstCursorPosition();
-        QTextBlockFormat cellFormat;
-        cellFormat.setLineHeight(std::max(0.0, style_.lineHeight - 1) * em, QTextBlockFormat::LineDistanceHeight);
-        cursor_.setBlockFormat(cellFormat);
-        auto cellBase = base;
-        if (cells[c].header)
-          cellBase.setFontWeight(QFont::Bold);
-        cursor_.setBlockCharFormat(cellBase);
-        const auto end = c + 1 < cells.size() ? cells[c + 1].start - 1 : row.start + row.length;
-        addRuns(row, std::max(cells[c].start, from_), std::min(end, to_), cellBase);
-        column += span;
-      }
+    return format;
+  }
+
+  static std::vector<ChapterText::Cell> cellsOf(const Block& row)
+  {
+    return row.cells.empty() ? std::vector<ChapterText::Cell>{{row.start, 1, false}} : row.cells;
+  }
+
+  // Rows of one table as a grid: each cell in its column, what it holds wrapped within
+  // it. The frame's characters stand where the chapter has the separators before the
+  // rows and cells, and after the last row.
+  void addTable(std::span<const Block> rows)
+  {
+    int columns = 1;
+    for (const auto& row : rows) {
+      int spanned = 0;
+      for (const auto& cell : cellsOf(row))
+        spanned += cell.columns;
+      columns = std::max(columns, spanned);
     }
+    lists_.clear();
+    auto* table = cursor_.insertTable(static_cast<int>(rows.size()), columns, tableFormat());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      addRow(*table, static_cast<int>(r), rows[r], columns);
     cursor_ = table->lastCursorPosition();
     cursor_.movePosition(QTextCursor::NextBlock);
     afterTable_ = true;
+  }
+
+  void addRow(QTextTable& table, int r, const Block& row, int columns)
+  {
+    const double em = style_.fontPixelSize;
+    const auto cells = cellsOf(row);
+    const auto base = baseFormat(row);
+    int column = 0;
+    for (std::size_t c = 0; c < cells.size() && column < columns; ++c) {
+      // The last cell of a short row takes the columns left.
+      const int span = c + 1 == cells.size() ? columns - column : std::min(cells[c].columns, columns - column);
+      if (span > 1)
+        table.mergeCells(r, column, 1, span);
+      cursor_ = table.cellAt(r, column).firstCursorPosition();
+      QTextBlockFormat cellFormat;
+      cellFormat.setLineHeight(std::max(0.0, style_.lineHeight - 1) * em, QTextBlockFormat::LineDistanceHeight);
+      cursor_.setBlockFormat(cellFormat);
+      auto cellBase = base;
+      if (cells[c].header)
+        cellBase.setFontWeight(QFont::Bold);
+      cursor_.setBlockCharFormat(cellBase);
+      const auto end = c + 1 < cells.size() ? cells[c + 1].start - 1 : row.start + row.length;
+      addRuns(row, std::max(cells[c].start, from_), std::min(end, to_), cellBase);
+      column += span;
+    }
+  }
+
+  // A long table grows a row at a time, in the columns of the whole table. A document
+  // that starts with one of its rows starts with the space above (none at a page's top)
+  // and the table's frame standing for that row's separator.
+  void addRowOfLongTable(std::size_t index, std::size_t end)
+  {
+    const auto& row = chapter_.blocks[index];
+    const int columns = static_cast<int>(cellsOf(row).size());
+    if (!growingTable_) {
+      auto format = tableFormat();
+      QList<QTextLength> constraints;
+      for (const double width : gridOf(index, end).widths)
+        constraints.push_back(QTextLength(QTextLength::FixedLength, width));
+      constraints.push_back(QTextLength());
+      format.setColumnWidthConstraints(constraints);
+      // The empty block before a table takes no room, so a space above is one more block.
+      if (std::exchange(first_, false) && startsAtRow_ && lead_ > 0) {
+        QTextBlockFormat spacer;
+        spacer.setLineHeight(lead_, QTextBlockFormat::FixedHeight);
+        cursor_.setBlockFormat(spacer);
+        cursor_.insertBlock(QTextBlockFormat());
+      }
+      lists_.clear();
+      growingTable_ = cursor_.insertTable(1, columns, format);
+    } else {
+      growingTable_->appendRows(1);
+    }
+    addRow(*growingTable_, growingTable_->rows() - 1, row, columns);
+    if (index + 1 < end)
+      return;
+    cursor_ = growingTable_->lastCursorPosition();
+    cursor_.movePosition(QTextCursor::NextBlock);
+    afterTable_ = true;
+    growingTable_ = nullptr;
+  }
+
+  // The grid of the long table whose rows run on to `end`, worked out on its first use.
+  const ChapterDocument::TableGrid& gridOf(std::size_t index, std::size_t end)
+  {
+    const auto table = chapter_.blocks[index].table;
+    if (const auto found = grids_->find(table); found != grids_->end())
+      return found->second;
+    auto first = index;
+    while (first > 0 && chapter_.blocks[first - 1].kind == BlockKind::tableRow &&
+           chapter_.blocks[first - 1].table == table)
+      --first;
+    const std::span<const Block> rows(chapter_.blocks.begin() + static_cast<std::ptrdiff_t>(first),
+                                      chapter_.blocks.begin() + static_cast<std::ptrdiff_t>(end));
+    return (*grids_)[table] = gridFor(rows);
+  }
+
+  // Qt gives each column the largest of its cells' narrowest widths (the widest word)
+  // and of their widths on one line, and shares the table's width out from those alone.
+  // A table of only the rows holding each column's two largest is sized as the whole.
+  ChapterDocument::TableGrid gridFor(std::span<const Block> rows) const
+  {
+    const auto columns = cellsOf(rows.front()).size();
+    std::vector<std::pair<double, std::size_t>> narrowest(columns), widest(columns);
+    // The cells, each a block of its own on a line without end, a few hundred rows at a time.
+    constexpr std::size_t rowsAtATime = 256;
+    for (std::size_t from = 0; from < rows.size(); from += rowsAtATime) {
+      const auto to = std::min(rows.size(), from + rowsAtATime);
+      Maker measured(chapter_, style_, images_);
+      measured.document_->setPageSize(QSizeF(1e7, -1));
+      for (auto r = from; r < to; ++r)
+        measured.addCellsAsBlocks(rows[r]);
+      measured.document_->documentLayout()->documentSize();
+      auto block = measured.document_->begin();
+      for (auto r = from; r < to; ++r)
+        for (std::size_t c = 0; c < columns; ++c, block = block.next()) {
+          narrowest[c] = std::max(narrowest[c], std::pair(block.layout()->minimumWidth(), r));
+          widest[c] = std::max(widest[c], std::pair(block.layout()->maximumWidth(), r));
+        }
+    }
+    std::vector<std::size_t> picked;
+    for (std::size_t c = 0; c < columns; ++c)
+      picked.insert(picked.end(), {narrowest[c].second, widest[c].second});
+    std::ranges::sort(picked);
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+    std::vector<Block> kept;
+    for (const auto r : picked)
+      kept.push_back(rows[r]);
+    Maker sized(chapter_, style_, images_);
+    sized.document_->setPageSize(QSizeF(document_->pageSize().width(), -1));
+    sized.addTable(kept);
+    sized.document_->documentLayout()->documentSize();
+    auto* table = qobject_cast<QTextTable*>(sized.document_->rootFrame()->childFrames().front());
+    const auto leftOf = [&](int column) {
+      return sized.document_->documentLayout()->blockBoundingRect(table->cellAt(0, column).firstCursorPosition().block());
+    };
+    ChapterDocument::TableGrid grid;
+    for (int c = 0; c + 1 < static_cast<int>(columns); ++c)
+      grid.widths.push_back(leftOf(c + 1).left() - leftOf(c).left());
+    // The table stands at the top: the empty block before it takes no room.
+    grid.firstCellTop = leftOf(0).top();
+    return grid;
+  }
+
+  void addCellsAsBlocks(const Block& row)
+  {
+    const auto cells = cellsOf(row);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      const double em = style_.fontPixelSize;
+      QTextBlockFormat cellFormat;
+      cellFormat.setLineHeight(std::max(0.0, style_.lineHeight - 1) * em, QTextBlockFormat::LineDistanceHeight);
+      auto cellBase = baseFormat(row);
+      if (cells[c].header)
+        cellBase.setFontWeight(QFont::Bold);
+      if (std::exchange(first_, false)) {
+        cursor_.setBlockFormat(cellFormat);
+        cursor_.setBlockCharFormat(cellBase);
+      } else {
+        cursor_.insertBlock(cellFormat, cellBase);
+      }
+      const auto end = c + 1 < cells.size() ? cells[c + 1].start - 1 : row.start + row.length;
+      addRuns(row, cells[c].start, end, cellBase);
+    }
   }
 
   void placeInList(const Block& block)
@@ -462,6 +600,7 @@ private:
   const ChapterDocument::ImageLoader images_;
   const std::int64_t from_;
   const std::int64_t to_;
+  const std::shared_ptr<ChapterDocument::TableGrids> grids_;
   std::unique_ptr<QTextDocument> document_;
   QTextCursor cursor_;
   std::map<int, std::pair<QTextList*, bool>> lists_; // by depth: the list and whether it is ordered
@@ -473,6 +612,8 @@ private:
   std::int64_t resumeAt_ = -1;        // the piece the document starts with, until it is added
   double lead_ = 0;                   // the space above the first block
   std::int64_t resumeStart_ = 0;      // where the document starts in the chapter
+  bool startsAtRow_ = false;          // at one of a long table's rows
+  QTextTable* growingTable_ = nullptr; // the long table being added a row at a time
   QTextBlockFormat continuation_;
   QTextCharFormat base_;
 };
@@ -480,6 +621,23 @@ private:
 } // namespace
 
 namespace ChapterDocument {
+
+bool cutsTable(const ChapterText& chapter, std::int32_t table)
+{
+  std::int64_t held = 0;
+  std::size_t columns = 0;
+  for (const auto& block : chapter.blocks) {
+    if (block.kind != BlockKind::tableRow || block.table != table)
+      continue;
+    // A cell spanning columns shares its width out in the order of the rows.
+    if (block.cells.empty() || std::ranges::any_of(block.cells, [](const auto& cell) { return cell.columns != 1; }) ||
+        (columns != 0 && block.cells.size() != columns))
+      return false;
+    columns = block.cells.size();
+    held += block.length;
+  }
+  return held > longestTable;
+}
 
 std::string imageResourceName(const std::string& path)
 {
@@ -492,8 +650,9 @@ std::unique_ptr<QTextDocument> make(const ChapterText& chapter, const Style& sty
 }
 
 struct Builder::Impl {
-  Impl(const ChapterText& chapter, const Style& style, const ImageLoader& images, std::int64_t from, double lead)
-      : maker(chapter, style, images)
+  Impl(const ChapterText& chapter, const Style& style, const ImageLoader& images, std::int64_t from, double lead,
+       std::shared_ptr<TableGrids> grids)
+      : maker(chapter, style, images, 0, std::numeric_limits<std::int64_t>::max(), std::move(grids))
   {
     if (from > 0 || lead > 0)
       maker.startAt(from, lead);
@@ -502,8 +661,8 @@ struct Builder::Impl {
 };
 
 Builder::Builder(std::shared_ptr<const ChapterText> chapter, const Style& style, const ImageLoader& images,
-                 std::int64_t from, double lead)
-    : chapter_(std::move(chapter)), impl_(std::make_unique<Impl>(*chapter_, style, images, from, lead))
+                 std::int64_t from, double lead, std::shared_ptr<TableGrids> grids)
+    : chapter_(std::move(chapter)), impl_(std::make_unique<Impl>(*chapter_, style, images, from, lead, std::move(grids)))
 {
 }
 

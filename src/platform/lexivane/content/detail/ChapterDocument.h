@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class JQImage;
 class QTextDocument;
@@ -39,23 +41,41 @@ std::unique_ptr<QTextDocument> make(const ChapterText& chapter, const Style& sty
 // A paragraph longer than this is made of several blocks (see Maker::splitPoints).
 inline constexpr std::int64_t longestBlock = 32768;
 
+// A table holding more text than this whose rows each have one cell per column can be
+// laid out a stretch of rows at a time (see TableGrids).
+inline constexpr std::int64_t longestTable = 65536;
+bool cutsTable(const ChapterText& chapter, std::int32_t table);
+
+// Qt sizes an automatic table's columns from every row, so a table laid out in stretches
+// of rows takes its columns from the whole table: worked out once per column width from
+// the cells that hold each column's widest word and longest line, then fixed in each
+// stretch. By table number; shared by the documents of one chapter at one width.
+struct TableGrid {
+  std::vector<double> widths; // of every column but the last, which takes the rest
+  double firstCellTop = 0;    // of the first row's cells, below the table's top
+};
+using TableGrids = std::map<std::int32_t, TableGrid>;
+
 // The same document made a stretch at a time, in order: a long chapter's first page
 // needs only its start. Keeps the chapter alive. Made from an offset where a block or a
 // long block's piece starts, it holds the chapter from there, as if it began there: a
 // position in it is the chapter's offset less base(). `lead` is the space above its first
 // block (where that block stands on its page, when the text before is laid out apart): a
-// block of its own, before `from`.
+// block of its own, before `from`. With `grids`, a long table (cutsTable) is added a row
+// at a time in columns fixed from the whole table, and a document may start at one of its
+// rows, as if the table began there.
 class Builder {
 public:
   Builder(std::shared_ptr<const ChapterText> chapter, const Style& style, const ImageLoader& images,
-          std::int64_t from = 0, double lead = 0);
+          std::int64_t from = 0, double lead = 0, std::shared_ptr<TableGrids> grids = nullptr);
   ~Builder();
   Builder(const Builder&) = delete;
   Builder& operator=(const Builder&) = delete;
 
   QTextDocument& document();
   bool complete() const;
-  // The chapter offset of the document's first position: `from`, one less with a lead.
+  // The chapter offset of the document's first position: `from`, one less with a lead
+  // and one less again at a table's row, whose separator the table's frame stands for.
   std::int64_t base() const;
   // The chapter offset the document holds the text up to (from `from`).
   std::int64_t addedTo() const;

@@ -43,7 +43,7 @@ ChapterLayout::~ChapterLayout() = default;
 
 std::unique_ptr<ChapterDocument::Builder> ChapterLayout::builderFrom(std::int64_t from, double lead) const
 {
-  auto builder = std::make_unique<ChapterDocument::Builder>(chapter_, style_, images_, from, lead);
+  auto builder = std::make_unique<ChapterDocument::Builder>(chapter_, style_, images_, from, lead, grids_);
   builder->document().documentLayout()->installEventFilter(timerGuard_.get());
   builder->document().setPageSize(QSizeF(width_, pageHeight_ > 0 ? pageHeight_ : -1));
   return builder;
@@ -53,6 +53,7 @@ void ChapterLayout::startGrowing() const
 {
   sections_.clear();
   kept_.clear();
+  grids_ = std::make_shared<ChapterDocument::TableGrids>();
   auto& first = sections_.emplace_back();
   first.builder = builderFrom(0, 0);
   first.laid = std::make_unique<ChapterSection>(*chapter_, first.builder->document(), 0, 0, 0);
@@ -113,13 +114,19 @@ void ChapterLayout::cutGrowing() const
   Section next;
   next.from = cut->offset;
   next.top = done.origin + cut->top;
+  // A table's row starts a table of its own, as far above the row's first line as the
+  // whole table's first row stands below its top; the stretch before draws down to
+  // that line, the row's top border with it.
+  const double start = next.top - (cut->table ? grids_->at(cut->table).firstCellTop : 0);
   // On pages, the next stretch starts on the page where this one ends.
-  const int page = pageHeight_ > 0 ? static_cast<int>(std::floor(cut->top / pageHeight_)) : 0;
-  next.origin = pageHeight_ > 0 ? done.origin + page * pageHeight_ : next.top;
+  const int page = pageHeight_ > 0 ? static_cast<int>(std::floor((start - done.origin) / pageHeight_)) : 0;
+  next.origin = pageHeight_ > 0 ? done.origin + page * pageHeight_ : start;
+  next.lead = start - next.origin;
   next.firstPage = done.firstPage + page;
   done.to = cut->offset;
+  done.endsAtRow = cut->table != 0;
   done.bottom = next.top;
-  done.pages = pageHeight_ > 0 ? page + (next.top - next.origin > 0.5 ? 1 : 0) : 1;
+  done.pages = pageHeight_ > 0 ? page + (next.lead > 0.5 ? 1 : 0) : 1;
   done.pageStarts.clear();
   if (pageHeight_ > 0)
     for (int p = 0; p < done.pages; ++p)
@@ -127,7 +134,7 @@ void ChapterLayout::cutGrowing() const
   // What its document holds past the cut lies below its end, where it is never asked about.
   done.laid->endAt(done.to);
   const auto index = sections_.size() - 1;
-  next.builder = builderFrom(next.from, next.top - next.origin);
+  next.builder = builderFrom(next.from, next.lead);
   next.builder->addThrough(grownTo);
   next.to = next.builder->addedTo();
   layOut(next);
@@ -153,8 +160,8 @@ const ChapterSection& ChapterLayout::laidOut(std::size_t index) const
 {
   auto& section = sections_[index];
   if (!section.laid) {
-    section.builder = builderFrom(section.from, section.top - section.origin);
-    section.builder->addThrough(section.to);
+    section.builder = builderFrom(section.from, section.lead);
+    section.builder->addThrough(section.endsAtRow ? section.to + 1 : section.to);
     layOut(section);
   }
   keep(index);

@@ -1,6 +1,7 @@
 #include "platform/lexivane/viewer/detail/ChapterSection.h"
 
 #include "platform/lexivane/content/ChapterText.h"
+#include "platform/lexivane/content/detail/ChapterDocument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -336,7 +337,7 @@ void ChapterSection::draw(QPainter& painter, const QRectF& clip, const std::vect
 
 bool ChapterSection::canStart(const QTextBlock& block) const
 {
-  if (inTable(block) || !block.layout() || block.layout()->lineCount() == 0)
+  if (!block.layout() || block.layout()->lineCount() == 0)
     return false;
   const auto offset = base_ + block.position();
   if (offset <= from_ || offset >= to_)
@@ -346,6 +347,9 @@ bool ChapterSection::canStart(const QTextBlock& block) const
   if (after == blocks.begin())
     return false;
   const auto& holder = *(after - 1);
+  if (inTable(block))
+    return holder.kind == ChapterText::BlockKind::tableRow && offset == holder.start &&
+           ChapterDocument::cutsTable(chapter_, holder.table);
   if (offset > holder.start)
     return offset < holder.start + holder.length; // a long block's piece
   // A bulleted list's item draws alike at the top of a list of its own, so a huge list has
@@ -359,7 +363,10 @@ bool ChapterSection::canStart(const QTextBlock& block) const
 std::optional<ChapterSection::Cut> ChapterSection::cut() const
 {
   for (auto block = document_->lastBlock(); block.isValid(); block = block.previous())
-    if (canStart(block))
-      return Cut{base_ + block.position(), origin(block).y()};
+    if (canStart(block)) {
+      const auto offset = base_ + block.position();
+      const auto& holder = *(std::ranges::upper_bound(chapter_.blocks, offset, {}, &ChapterText::Block::start) - 1);
+      return Cut{offset, origin(block).y(), inTable(block) ? holder.table : 0};
+    }
   return std::nullopt;
 }

@@ -1,4 +1,5 @@
 #include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/detail/FocusRing.h"
 
 #include "platform/appkit/graphics/ApplicationAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
@@ -1580,10 +1581,22 @@ void NSWindow::selectKeyViewPrecedingView(const std::shared_ptr<NSView>& view) {
 
 // Events
 
+namespace {
+// A click that leaves the focus where it was hides the ring until a key is pressed.
+void hideRingByPointer(NSWindow& window, bool hidden)
+{
+  if (!detail::FocusRing::setHiddenByPointer(window, hidden))
+    return;
+  if (auto first = std::dynamic_pointer_cast<NSView>(window.firstResponder()))
+    first->noteFocusRingMaskChanged();
+}
+} // namespace
+
 void NSWindow::sendEvent(const NSEvent& event)
 {
   switch (event.type()) {
   case NSEventType::keyDown:
+    hideRingByPointer(*this, false);
     firstResponder()->keyDown(event);
     break;
   case NSEventType::keyUp:
@@ -1663,10 +1676,13 @@ void NSWindow::dispatchMouse(const NSEvent& event)
         return;
       }
     impl_->mouseDownView = target;
-    if (target && target->takesFocusOnClick() && target->acceptsFirstResponder())
+    if (target && target->takesFocusOnClick() && target->acceptsFirstResponder()) {
       makeFirstResponder(target);
-    else
+      hideRingByPointer(*this, false);
+    } else {
+      hideRingByPointer(*this, true);
       keepQtFocusOnFirstResponder();
+    }
   } else {
     target = impl_->mouseDownView.lock();
   }

@@ -42,6 +42,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <set>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
@@ -1590,6 +1591,14 @@ void hideRingByPointer(NSWindow& window, bool hidden)
   if (auto first = std::dynamic_pointer_cast<NSView>(window.firstResponder()))
     first->noteFocusRingMaskChanged();
 }
+
+// Windows pressed without a change of focus: their ring goes once the button is up, so
+// that no widget of the ring comes or goes under a pressed pointer.
+std::set<std::weak_ptr<const NSObject>, std::owner_less<std::weak_ptr<const NSObject>>>& pressedKeepingFocus()
+{
+  static std::set<std::weak_ptr<const NSObject>, std::owner_less<std::weak_ptr<const NSObject>>> windows;
+  return windows;
+}
 } // namespace
 
 void NSWindow::sendEvent(const NSEvent& event)
@@ -1623,6 +1632,8 @@ void NSWindow::sendEvent(const NSEvent& event)
     if (isMouseDown(event.type()) && impl_->visible && !isKeyWindow())
       makeKeyAndOrderFront(std::any());
     dispatchMouse(event);
+    if (isMouseUp(event.type()) && pressedKeepingFocus().erase(weak_from_this()) > 0)
+      hideRingByPointer(*this, true);
     break;
   }
 }
@@ -1680,7 +1691,8 @@ void NSWindow::dispatchMouse(const NSEvent& event)
       makeFirstResponder(target);
       hideRingByPointer(*this, false);
     } else {
-      hideRingByPointer(*this, true);
+      std::erase_if(pressedKeepingFocus(), [](const auto& each) { return each.expired(); });
+      pressedKeepingFocus().insert(weak_from_this());
       keepQtFocusOnFirstResponder();
     }
   } else {

@@ -139,7 +139,10 @@ class PopupFrames(LiveTestCase):
         chosen with the mouse and again with the keys alone, under the pointer and not.
         The library pages chosen again end on Home as well."""
         app, desktop = self.app, self.desktop
-        app.click_named("My Library", role="push button")
+        # A tab's click lands after the double-click time: each page is seen to show.
+        for shelf in ("Favorites", "My Library"):
+            app.click_named(shelf, role="push button")
+            app.wait(role="heading", name=shelf)
         desktop.move(10, 990)
         home = app.wait(role="push button", name="Home")
         self.assert_no_ring(home, "Home after My Library chosen with the mouse, " + look)

@@ -1,5 +1,5 @@
-"""The service's PDF book printed: its pages go by their numbers, the
-print range popup takes a range of them, and the desktop's print dialog writes exactly
+"""The service's PDF book printed from the File menu and from Ctrl+P: its pages go by their
+numbers, the print range popup takes a range of them, and the desktop's print dialog writes exactly
 those pages as the file draws them."""
 
 import os
@@ -26,6 +26,15 @@ class PrintPdf(LiveTestCase):
         x, y, w, h = app.wait(role="panel", name="Book").extents()
         page = (x + w // 4, y + 40, w // 2, h // 2)
         wait_until(lambda: live.text_lines(self.desktop.screenshot(), page), "the first page drawn", app=app)
+        # The File menu's Print... opens the same range; Escape closes it unprinted.
+        app.click_named("File", role="menu item")
+        app.click_named(role="menu item", pattern=r"^Print")
+        window = app.wait(role="frame", name="Print").parent()
+        app.wait(role="text", name="To page", within=window)
+        self.picture("print-range-from-menu")
+        self.desktop.key("Escape")
+        app.wait_gone(role="frame", name="Print")
+        app.assert_idle()
         self.desktop.key("ctrl+p")
         window = app.wait(role="frame", name="Print").parent()
         self.picture("print-range")

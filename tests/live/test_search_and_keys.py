@@ -21,6 +21,11 @@ def search_mark(r, g, b):
     return r > 220 and g > 190 and b < 170
 
 
+def brand(r, g, b):
+    """The matched word's ink in a search hit's row, not the keyboard ring's lighter blue."""
+    return r < 40 and 105 < g < 150 and 150 < b < 195
+
+
 class SearchAndKeys(LiveTestCase):
     def open_book(self):
         app = self.app
@@ -131,11 +136,19 @@ class SearchAndKeys(LiveTestCase):
         self.assertTrue(page, "the hit's tool tip names its page: %r" % hits[1].description)
         self.assertNotEqual(page.group(1), re.match(r"^Go to Page (\S+), ", hits[0].description).group(1),
                             "the two hits lie on two pages")
-        self.picture("second-hit-focused")
+        self.assert_matched_word(hits[1], self.picture("second-hit-focused"), "the focused row")
         desktop.key("Return")
         wait_until(lambda: self.page_label() == page.group(1), "the second hit's page", app=app)
         app.wait_quiet(role="panel", name="Book")
+        self.assert_matched_word(hits[1], self.desktop.screenshot(), "the chosen row")
         return hits[1].name
+
+    def assert_matched_word(self, row, picture, what):
+        """The row still shows its matched word in the brand colour, inside the row's ring."""
+        x, y, w, h = row.extents()
+        region = picture.crop((x + 4, y + 4, x + w - 4, y + h - 4)).convert("RGB")
+        inked = [p for p in region.getdata() if brand(*p)]
+        self.assertGreater(len(inked), 40, "%s shows its matched word (%d pixels of it)" % (what, len(inked)))
 
     def check_hit_line(self):
         """The chosen hit's mark lies a good way down the drawn page, its line whole, and
@@ -173,6 +186,57 @@ class SearchAndKeys(LiveTestCase):
         self.assertTrue(self.page_focused(), "a click on an entry leaves the page taking the keys")
         self.turns_page("Next")
         self.picture("page-after-contents")
+        app.assert_idle()
+
+    def slider(self):
+        return self.app.wait(role="slider", name="Book location slider")
+
+    def hover_knob(self):
+        """Rests the pointer on the location slider's knob, where its value puts it; the
+        bubble it brings, once it names the place the slider says."""
+        app, slider = self.app, self.slider()
+        x, y, w, h = app.settled_extents(slider)
+        iface = slider.accessible.get_value_iface()
+        low, high = iface.get_minimum_value(), iface.get_maximum_value()
+        at = x + 10 + int((w - 20) * (slider.value() - low) / max(1e-9, high - low))
+        self.desktop.move(at - 30, y + h // 2)
+        time.sleep(0.1)  # the pointer comes onto the knob as a hand's does
+        self.desktop.move(at, y + h // 2)
+        bubble = wait_until(lambda: self.bubble(), "the slider's bubble over its knob", app=app)
+        bx, _, bw, _ = app.settled_extents(bubble)
+        self.assertLess(abs(bx + bw // 2 - at), 40, "the bubble %r stands at the knob (x %d)" % (bubble.extents(), at))
+        return bubble
+
+    def bubble(self):
+        return self.app.find(role="label", pattern=r" \| Page \S+$")
+
+    def slider_bubble_follows_the_place(self):
+        """The slider's bubble names the page shown: over the knob after a contents click,
+        and never the old page once the page has moved on under it."""
+        app, desktop = self.app, self.desktop
+        bubble = self.hover_knob()
+        self.assertTrue(bubble.name.endswith("| Page " + self.page_label()),
+                        "the bubble %r names page %s" % (bubble.name, self.page_label()))
+        self.picture("slider-bubble")
+        before = self.page_label()
+        app.click_named(role="push button", name="Part 2: The Second Season, at The Salt Flats")
+        wait_until(lambda: self.page_label() != before, "the entry's page", app=app)
+        page = self.page_label()
+        bubble = self.hover_knob()
+        self.assertTrue(bubble.name.endswith("| Page " + page), "after the contents' jump the bubble names page %s: %r"
+                        % (page, bubble.name))
+        self.picture("slider-bubble-after-contents")
+        # The page turned by the keys under the resting pointer: the bubble goes or names
+        # the new page, never the old one.
+        old = bubble.name
+        self.turns_page("Next")
+        wait_until(lambda: (lambda shown: shown is None or shown.name != old)(self.bubble()),
+                   "the bubble to leave page %s behind" % page, app=app)
+        shown = self.bubble()
+        if shown is not None:
+            self.assertTrue(shown.name.endswith("| Page " + self.page_label()), "the bubble %r" % shown.name)
+        desktop.move(desktop.size[0] // 2, desktop.size[1] // 2)
+        app.wait_gone(role="label", pattern=r" \| Page \S+$")
         app.assert_idle()
 
     def view_menu_item(self):
@@ -214,6 +278,7 @@ class SearchAndKeys(LiveTestCase):
         self.choose_hit_with_keys()
         self.check_hit_line()
         self.contents_then_page()
+        self.slider_bubble_follows_the_place()
         self.full_screen_and_back()
         self.quit()
 

@@ -358,7 +358,9 @@ void BookContainerViewController::bindViewerEvents(const std::shared_ptr<BookRea
       .subscribe(weak,
                  [](BookContainerViewController& self, bool atStart) {
                    self.pageIsAtTop_ = atStart;
-                   self.refreshNavigationButtons(self.initialPageLoaded.value());
+                   // Reaching the start shows both until the next scroll report there picks
+                   // one; leaving it shows neither, or both stayed over the text mid-chapter.
+                   self.refreshNavigationButtons(atStart && self.initialPageLoaded.value());
                  })
       .disposed(disposeBag_);
   delegate->didScrollToEnd()

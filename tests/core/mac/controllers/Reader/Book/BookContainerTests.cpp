@@ -72,6 +72,23 @@ TEST_F(BookContainerTest, PageButtonsShowOnlyAtTheEndsOfScrolledEpubReading)
   EXPECT_TRUE(navBar->isPaginated) << "the bar follows the last paginated state";
 }
 
+TEST_F(BookContainerTest, LeavingTheStartHidesThePageButtonsThatItsArrivalShowed)
+{
+  populate();
+  container->updateNavigationButtons(false);
+  viewer->navigate(*book->createLocation("epubcfi(/6/8[ch01]!/4:0)"));
+  advance(1);
+  delegate->didScroll(true);
+  advance(0.6);
+  EXPECT_TRUE(backShown()) << "arriving at the start after the first page shows both";
+  EXPECT_TRUE(forwardShown());
+  // The viewer reports leaving the start alone: the end it has not reached stays as it was.
+  delegate->didScroll(false);
+  advance(0.6);
+  EXPECT_FALSE(backShown()) << "no Previous over the text once the page has left its start";
+  EXPECT_FALSE(forwardShown()) << "no Next before the end";
+}
+
 TEST_F(BookContainerTest, ABookThatIsNoEpubNeverShowsPageButtons)
 {
   auto pdf = std::make_shared<PagedBook>(std::vector<PagedBook::Page>{});

@@ -4,7 +4,10 @@ with no box, the selection's menu set apart from the page by its edge in the lig
 the dark look, the print range popup walked with the keyboard, whose Tab passes its
 labels by, a library search row under the pointer whose texts stay readable on its hover
 ground in both looks, a card's options dots after a change of look, the book options
-menu's and a search hit's keyboard rings, and the review bar's ring on the blue bar."""
+menu's and a search hit's keyboard rings, the review bar's ring on the blue bar, and the
+library's sidebar: no ring left on Home after a tab chosen with the mouse, Home selected
+on the page a switch of library pages ends on, and the tabs' titles readable selected,
+under the pointer and both, in the light and the dark look."""
 
 import re
 import time
@@ -30,6 +33,16 @@ def distance(a, b):
     return sum(abs(p - q) for p, q in zip(a[:3], b[:3]))
 
 
+def contrast(a, b):
+    """The ratio of two colours' relative luminances, 1 to 21."""
+    def relative(pixel):
+        channels = [c / 255 for c in pixel[:3]]
+        linear = [c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4 for c in channels]
+        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+    x, y = relative(a), relative(b)
+    return (max(x, y) + 0.05) / (min(x, y) + 0.05)
+
+
 def blue(pixel):
     """A pixel of the keyboard's ring: the accent blue, or its half over a light ground."""
     r, g, b = pixel[:3]
@@ -48,6 +61,7 @@ class PopupFrames(LiveTestCase):
         app.launch()
         self.sign_in()
         self.card_options_follow_the_look("light")
+        self.sidebar_tabs("light")
         self.book_options_ring_balanced()
         self.open_demo_book(BOOK, launch=False)
         reader = app.main_window()[3]
@@ -62,6 +76,7 @@ class PopupFrames(LiveTestCase):
         self.switch_look("Dark")
         self.selection_menu_edged("dark")
         self.library_search_hover("dark")
+        self.sidebar_tabs("dark")
         self.card_options_follow_the_look("dark")
         self.review_bar_ring_shows()
         self.quit()
@@ -116,6 +131,114 @@ class PopupFrames(LiveTestCase):
             self.assertGreater(max(shades), 170, "light dots on the dark shelf")
         else:
             self.assertLess(min(shades), 90, "dark dots on the light shelf")
+
+    def sidebar_tabs(self, look):
+        """The library's sidebar, My Library chosen with the mouse: no keyboard ring on
+        Home. The declarative pages chosen from the View menu open on the home page with
+        Home lit; there the tabs' titles stand out from their highlight, the selected tab
+        chosen with the mouse and again with the keys alone, under the pointer and not.
+        The library pages chosen again end on Home as well."""
+        app, desktop = self.app, self.desktop
+        # A tab's click lands after the double-click time: each page is seen to show.
+        for shelf in ("Favorites", "My Library"):
+            app.click_named(shelf, role="push button")
+            app.wait(role="heading", name=shelf)
+        desktop.move(10, 990)
+        home = app.wait(role="push button", name="Home")
+        self.assert_no_ring(home, "Home after My Library chosen with the mouse, " + look)
+        self.view_menu("Declarative Library Pages")
+        tabs = ("Home", "My Library", "Favorites")
+        app.wait(role="label", pattern=r"^Welcome")
+        self.assert_lit(tabs, "Home", look, "after the switch")
+        self.picture("sidebar-declarative-" + look)
+        app.click(self.entry_label("My Library"))
+        desktop.move(10, 990)
+        self.assert_lit(tabs, "My Library", look, "chosen with the mouse")
+        self.picture("sidebar-selected-" + look)
+        for name, state in (("Favorites", "under the pointer"), ("My Library", "selected under the pointer")):
+            box = app.settled_extents(self.entry_label(name))
+            x, y, w, h = box
+            before = desktop.screenshot()
+            desktop.move(x + w - 6, y + h // 2)
+            wait_until(lambda: live.changed(before, desktop.screenshot(), box), "%s lit under the pointer" % name, app=app)
+            self.assert_readable(name, "%s %s, %s" % (name, state, look))
+            self.picture("sidebar-%s-%s" % (state.replace(" ", "-"), look))
+        desktop.move(10, 990)
+        # The keys alone: Tab to Favorites, which Space selects.
+        self.tab_until(lambda: self.ringed_entry("Favorites"), "Favorites by the keyboard")
+        self.picture("sidebar-keyboard-" + look)
+        desktop.key("space")
+        self.assert_lit(tabs, "Favorites", look, "chosen with Space")
+        self.view_menu("Library Pages")
+        wait_until(lambda: app.main_window()[1] == "Home", "the library window on its home page", app=app)
+        app.assert_idle()
+
+    def entry_label(self, name):
+        """The declarative sidebar's entry title, not a shelf's heading of the same name,
+        found afresh: the entries are made again for each page selected."""
+        left = self.app.main_window()[3][0] + 250
+
+        def found():
+            return next((node for node in self.app.find_all(role="label", name=name)
+                         if node.extents() and node.extents()[0] < left), None)
+        return wait_until(found, "the declarative sidebar's " + name, app=self.app)
+
+    def ringed_entry(self, name):
+        """The keyboard's ring down the entry's left edge, left of its highlight body."""
+        label = self.entry_label(name)
+        x, y, w, h = label.extents()
+        left = self.app.main_window()[3][0]
+        for _ in range(4):
+            time.sleep(0.2)  # the ring fades in
+            image = self.desktop.screenshot().convert("RGB")
+            if all(blue(image.getpixel((left + 1, py))) for py in range(y, y + h)):
+                return label
+        return None
+
+    def body_ground(self, image, box):
+        """The highlight's ground right of an entry's title, where no letter lies."""
+        x, y, w, h = box
+        return image.getpixel((self.app.main_window()[3][0] + 200, y + h // 2))
+
+    def assert_lit(self, tabs, chosen, look, when):
+        """The chosen entry alone stands on the highlight, and its title reads on it."""
+        boxes = {name: self.app.settled_extents(self.entry_label(name)) for name in tabs}
+
+        def settled():
+            first = self.desktop.screenshot().convert("RGB")
+            time.sleep(0.3)  # the highlight and the ring fade
+            again = self.desktop.screenshot().convert("RGB")
+            grounds = {name: self.body_ground(again, box) for name, box in boxes.items()}
+            same = all(self.body_ground(first, box) == grounds[name] for name, box in boxes.items())
+            lit = [name for name, colour in grounds.items() if distance(colour, grounds["Favorites" if chosen != "Favorites" else "Home"]) > 60]
+            return (again, lit) if same and lit == [chosen] else None
+        wait_until(settled, "%s alone lit %s in the %s look" % (chosen, when, look), app=self.app)
+        self.assert_readable(chosen, "%s selected %s, %s" % (chosen, when, look))
+
+    def assert_readable(self, name, what):
+        """The title's most inked pixel against the highlight's ground, once both hold still."""
+        desktop = self.desktop
+        box = self.app.settled_extents(self.entry_label(name))
+
+        def steady():
+            first = desktop.screenshot().convert("RGB")
+            time.sleep(0.3)
+            again = desktop.screenshot().convert("RGB")
+            return again if not live.changed(first, again, box) else None
+        image = wait_until(steady, what + " holding still", app=self.app)
+        x, y, w, h = box
+        ground = self.body_ground(image, box)
+        best = max(contrast(image.getpixel((px, py)), ground) for px in range(x, x + w) for py in range(y, y + h))
+        self.assertGreaterEqual(best, 4.5, "the title of %s on %s" % (what, ground))
+
+    def assert_no_ring(self, node, what):
+        """No ring's blue just left and right of the control, where the sidebar's ground
+        lies (the tabs above and below may be lit)."""
+        x, y, w, h = self.app.settled_extents(node)
+        image = self.desktop.screenshot().convert("RGB")
+        band = [(px, py) for py in range(y, y + h) for px in (x - 3, x - 2, x + w + 1, x + w + 2)]
+        ringed = [point for point in band if blue(image.getpixel(point))]
+        self.assertLess(len(ringed), 6, "a ring round %s at %s" % (what, ringed[:4]))
 
     def view_menu(self, item):
         app = self.app

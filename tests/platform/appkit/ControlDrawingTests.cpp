@@ -10,6 +10,7 @@
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/TestEvents.h"
+#include "platform/appkit/views/detail/FocusRing.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/text/NSParagraphStyle.h"
 
@@ -83,6 +84,28 @@ TEST_F(DrawingFixture, AFocusedButtonHasARingOutsideItsBezel)
   button->setFocusRingType(NSFocusRingType::default_);
   window->resignKey();
   EXPECT_TRUE(near(FrameCapture::of(*window).pixel(100, 37), white)) << "only in the key window";
+}
+
+// A click on another button leaves the focus where it was, and the ring goes until a
+// key is pressed in the window; a click that moves the focus (into a field) keeps it.
+TEST_F(DrawingFixture, AClickThatLeavesTheFocusHidesItsRingUntilAKey)
+{
+  auto focused = addButton({50, 38, 100, 24});
+  auto other = addButton({10, 5, 60, 24});
+  ASSERT_TRUE(window->makeFirstResponder(focused));
+  EXPECT_TRUE(near(FrameCapture::of(*window).pixel(100, 37), ringOverWhite())) << "focused by the program";
+  TestEvents::click(*other, {30, 12});
+  EXPECT_EQ(window->firstResponder(), focused) << "a button takes no focus from a click";
+  EXPECT_TRUE(near(FrameCapture::of(*window).pixel(100, 37), white)) << "no ring beside what the pointer chose";
+  TestEvents::pressKey(*window, 125); // Down, which moves nothing here
+  EXPECT_TRUE(near(FrameCapture::of(*window).pixel(100, 37), ringOverWhite())) << "back with a key";
+
+  TestEvents::click(*other, {30, 12});
+  auto field = make<NSTextField>(NSRect{120, 5, 70, 22});
+  window->contentView()->addSubview(field);
+  TestEvents::click(*field, {35, 11});
+  ASSERT_EQ(window->firstResponder(), field) << "a field takes the focus from a click";
+  EXPECT_TRUE(detail::FocusRing::isShown(*field)) << "the field's ring shows at once";
 }
 
 // On a ground of the accent's own blue the ring takes white, so that it still shows; on

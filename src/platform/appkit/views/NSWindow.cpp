@@ -1,4 +1,5 @@
 #include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/detail/FocusRing.h"
 
 #include "platform/appkit/graphics/ApplicationAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
@@ -41,6 +42,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <set>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
@@ -1580,10 +1582,30 @@ void NSWindow::selectKeyViewPrecedingView(const std::shared_ptr<NSView>& view) {
 
 // Events
 
+namespace {
+// A click that leaves the focus where it was hides the ring until a key is pressed.
+void hideRingByPointer(NSWindow& window, bool hidden)
+{
+  if (!detail::FocusRing::setHiddenByPointer(window, hidden))
+    return;
+  if (auto first = std::dynamic_pointer_cast<NSView>(window.firstResponder()))
+    first->noteFocusRingMaskChanged();
+}
+
+// Windows pressed without a change of focus: their ring goes once the button is up, so
+// that no widget of the ring comes or goes under a pressed pointer.
+std::set<std::weak_ptr<const NSObject>, std::owner_less<std::weak_ptr<const NSObject>>>& pressedKeepingFocus()
+{
+  static std::set<std::weak_ptr<const NSObject>, std::owner_less<std::weak_ptr<const NSObject>>> windows;
+  return windows;
+}
+} // namespace
+
 void NSWindow::sendEvent(const NSEvent& event)
 {
   switch (event.type()) {
   case NSEventType::keyDown:
+    hideRingByPointer(*this, false);
     firstResponder()->keyDown(event);
     break;
   case NSEventType::keyUp:
@@ -1610,6 +1632,8 @@ void NSWindow::sendEvent(const NSEvent& event)
     if (isMouseDown(event.type()) && impl_->visible && !isKeyWindow())
       makeKeyAndOrderFront(std::any());
     dispatchMouse(event);
+    if (isMouseUp(event.type()) && pressedKeepingFocus().erase(weak_from_this()) > 0)
+      hideRingByPointer(*this, true);
     break;
   }
 }
@@ -1663,10 +1687,14 @@ void NSWindow::dispatchMouse(const NSEvent& event)
         return;
       }
     impl_->mouseDownView = target;
-    if (target && target->takesFocusOnClick() && target->acceptsFirstResponder())
+    if (target && target->takesFocusOnClick() && target->acceptsFirstResponder()) {
       makeFirstResponder(target);
-    else
+      hideRingByPointer(*this, false);
+    } else {
+      std::erase_if(pressedKeepingFocus(), [](const auto& each) { return each.expired(); });
+      pressedKeepingFocus().insert(weak_from_this());
       keepQtFocusOnFirstResponder();
+    }
   } else {
     target = impl_->mouseDownView.lock();
   }

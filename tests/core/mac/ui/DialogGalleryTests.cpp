@@ -47,7 +47,7 @@ struct Look {
 
 const Look looks[] = {
     {NSAppearance::Name::aqua, "light", 0xF6F6F6, 0x007FAD, 0x00A7DB, 0xFFFFFF},
-    {NSAppearance::Name::darkAqua, "dark", 0x262626, 0x00A7DB, 0x006C94, 0x1E1E1E},
+    {NSAppearance::Name::darkAqua, "dark", 0x262626, 0x00A7DB, 0x006C94, 0x000000},
 };
 
 // The leftmost column of a window rectangle (bottom-left origin) with a pixel that

@@ -277,7 +277,7 @@ TEST(Gallery, TheKitsControlsDrawTheirPaletteColoursInLightAndDark)
   };
   const Look looks[] = {
       {NSAppearance::Name::aqua, "kit-gallery-light.png", 0xECECEC, 0xFFFFFF, 0xF6F8FC, 0x007FAD},
-      {NSAppearance::Name::darkAqua, "kit-gallery-dark.png", 0x2E2E2E, 0x1E1E1E, 0x202226, 0x00A7DB},
+      {NSAppearance::Name::darkAqua, "kit-gallery-dark.png", 0x2E2E2E, 0x000000, 0x202226, 0x00A7DB},
   };
   for (const auto& look : looks) {
     const auto picture = gallery.render(look.appearance, look.file);

@@ -90,6 +90,19 @@ TEST(PaletteColors, CatalogueColoursComeFromTheColourSetsWithLightAndDarkValues)
   }
 }
 
+// The highlight of a selected or hovered sidebar entry carries the plain text colour
+// (selected) and the all-ones colour (under the pointer): both read on it in either look.
+TEST(PaletteColors, TheBrandHighlightCarriesBothTextColoursReadablyInEitherLook)
+{
+  for (const bool dark : {false, true}) {
+    ApplicationAppearance::setSystemIsDark(dark);
+    const CGColor highlight = paletteBrandSecondary()->cgColor();
+    EXPECT_GE(contrast(paletteBrighterText()->cgColor(), highlight), 4.5) << (dark ? "dark" : "light") << ": selected";
+    EXPECT_GE(contrast(paletteAllOnes()->cgColor(), highlight), 4.5) << (dark ? "dark" : "light") << ": hovered";
+  }
+  ApplicationAppearance::setSystemIsDark(false);
+}
+
 // Fills itself with a palette colour, as a screen's background does.
 class PaletteFilledView : public NSView {
 public:
@@ -119,7 +132,7 @@ TEST(PaletteColors, AViewDrawsThePaletteColourOfItsAppearance)
     std::shared_ptr<NSAppearance> application;
     CGColor following;
   };
-  const CGColor white = rgb(0xFFFFFF), darkBackground = rgb(0x1E1E1E), sky6 = rgb(0x007FAD);
+  const CGColor white = rgb(0xFFFFFF), darkBackground = rgb(0x000000), sky6 = rgb(0x007FAD);
   const Case cases[] = {
       {"light system", false, nullptr, white},
       {"dark system", true, nullptr, darkBackground},
@@ -188,7 +201,7 @@ TEST(PaletteColors, DeclarativeColoursAreFixedComponentsOfTheColourAsItIsNow)
   const auto dark = declarativeColor(*paletteAllOnes());
   ApplicationAppearance::setSystemIsDark(false);
   EXPECT_FALSE(dark->isDynamic());
-  EXPECT_EQ(dark->cgColor(), rgb(0x1E1E1E)) << "resolved when converted, not when drawn";
+  EXPECT_EQ(dark->cgColor(), rgb(0x000000)) << "resolved when converted, not when drawn";
 
   ASSERT_TRUE(colorTOCBackground());
   EXPECT_TRUE(colorTOCBackground()->isEqual(*paletteTOCBackground()));

@@ -46,6 +46,8 @@ void SidebarEntryView::didMake()
     body_->addSubview(iconView_);
   }
   label_ = NSTextField::wrappingLabelWithString(title_);
+  // A title, not text to select: Tab goes to the entry, not into its words.
+  label_->setSelectable(false);
   label_->setFont(NSFont::systemFont(14));
   label_->setMaximumNumberOfLines(maxLines_);
   label_->setLineBreakMode(maxLines_ > 0 ? NSLineBreakMode::byTruncatingTail : NSLineBreakMode::byWordWrapping);

@@ -166,6 +166,8 @@ std::shared_ptr<NSView> SidebarView::makeView(HostingContext& context)
     addTab(Tab::explore, 1);
   addTab(Tab::search, 1);
   auto heading = NSTextField::wrappingLabelWithString(NSLocalizedString("My Shelves"));
+  // A heading, not text to select: Tab passes it by.
+  heading->setSelectable(false);
   heading->setFont(NSFont::systemFont(12));
   heading->setTextColor(paletteNormalText());
   heading->setPreferredMaxLayoutWidth(width - 30);

@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <set>
 
 namespace detail {
 
@@ -66,12 +68,38 @@ CGColor ringColor(const NSView& view)
 
 } // namespace
 
+// The windows whose ring a click has hidden, held weakly: a closed window drops out.
+using WindowSet = std::set<std::weak_ptr<const NSObject>, std::owner_less<std::weak_ptr<const NSObject>>>;
+
+static WindowSet& hiddenByPointer()
+{
+  static WindowSet windows;
+  return windows;
+}
+
+bool FocusRing::setHiddenByPointer(const NSWindow& window, bool hidden)
+{
+  auto& windows = hiddenByPointer();
+  std::erase_if(windows, [](const auto& each) { return each.expired(); });
+  const std::weak_ptr<const NSObject> key = window.weak_from_this();
+  if (key.expired())
+    return false;
+  if (hidden)
+    return windows.insert(key).second;
+  return windows.erase(key) > 0;
+}
+
+bool FocusRing::isHiddenByPointer(const NSWindow& window)
+{
+  return hiddenByPointer().count(window.weak_from_this()) > 0;
+}
+
 bool FocusRing::isShown(const NSView& view)
 {
   if (view.focusRingType() == NSFocusRingType::none || view.isHiddenOrHasHiddenAncestor())
     return false;
   auto window = view.window();
-  if (!window || !window->isKeyWindow() || window->firstResponder().get() != &view)
+  if (!window || !window->isKeyWindow() || window->firstResponder().get() != &view || isHiddenByPointer(*window))
     return false;
   return !view.focusRingMaskBounds().isEmpty();
 }

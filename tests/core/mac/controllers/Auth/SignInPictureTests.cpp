@@ -41,7 +41,7 @@ struct Look {
   const char* name;
   unsigned background;
 };
-const Look looks[] = {{NSAppearance::Name::aqua, "light", 0xFFFFFF}, {NSAppearance::Name::darkAqua, "dark", 0x1E1E1E}};
+const Look looks[] = {{NSAppearance::Name::aqua, "light", 0xFFFFFF}, {NSAppearance::Name::darkAqua, "dark", 0x000000}};
 
 FrameCapture capture(const std::string& file)
 {

@@ -2,21 +2,27 @@
 // flexible space, the selected, hovered and focused looks, and the keys.
 #include "core/mac/controllers/Home Redesign/Home/HomeSections.h"
 
+#include "core/mac/ColorTestSupport.h"
 #include "core/mac/controllers/Library/SidebarEntryView.h"
 #include "core/mac/controllers/Library/SidebarView.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/scroll/BasicScrollView.h"
 #include "core/mac/ui/views/BasicView.h"
+#include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/app/NSHostingController.h"
 #include "platform/appkit/app/PlainButton.h"
 #include "platform/appkit/controls/NSClipView.h"
+#include "platform/appkit/controls/NSImageView.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/TestEvents.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -155,6 +161,64 @@ TEST(SidebarView, TheSelectedTabIsLitATabWritesItsPageAndHoverLightsAnEntry)
   EXPECT_EQ(selected->titleLabel()->textColor(), paletteBrighterText());
 }
 
+// The farthest a pixel in the box stands from the ground, as a contrast ratio.
+double inkContrast(const FrameCapture& picture, NSRect box, const CGColor& ground)
+{
+  double farthest = 1;
+  for (int y = int(box.minY()); y < int(box.maxY()); ++y)
+    for (int x = int(box.minX()); x < int(box.maxX()); ++x)
+      farthest = std::max(farthest, contrast(picture.pixel(x, y), ground));
+  return farthest;
+}
+
+// Each entry's title and icon, as drawn, stand out from the entry's own ground in each
+// state: plain, selected, selected under the pointer, under the pointer; in the light
+// and the dark look, and again in the light one, the same sidebar following each change.
+TEST(SidebarView, TitlesAndIconsStayReadableOnTheirGroundInEveryStateAndLook)
+{
+  struct State {
+    const char* what;
+    const char* entry;
+    bool hovered;
+  };
+  const State states[] = {{"plain", "Favorites", false},
+                          {"plain with icon", "Search", false},
+                          {"selected", "My Library", false},
+                          {"selected under the pointer", "My Library", true},
+                          {"selected icon", "Home", false},
+                          {"selected icon under the pointer", "Home", true},
+                          {"under the pointer", "Help", true}};
+  Declarative d;
+  for (const auto* look : {&NSAppearance::Name::aqua, &NSAppearance::Name::darkAqua, &NSAppearance::Name::aqua}) {
+    NSApp->setAppearance(NSAppearance::named(*look));
+    settle();
+    for (const auto& state : states) {
+      d.host.model->selectedTab = std::string(state.entry) == "Home" ? Tab::home : Tab::myLibrary;
+      settle();
+      const auto entry = d.entry(state.entry);
+      ASSERT_TRUE(entry) << state.entry;
+      entry->onHover(state.hovered);
+      const auto picture = FrameCapture::of(*d.host.kit.window);
+      entry->onHover(false);
+      // A rectangle of a view in the window's picture, whose rows run top down.
+      const CGFloat height = d.host.kit.window->contentView()->bounds().height();
+      const auto box = [&](const NSView& view, NSRect rect) {
+        const NSRect in = view.convertTo(rect, nullptr);
+        return NSRect{in.minX(), height - in.maxY(), in.width(), in.height()};
+      };
+      // The ground: the body's inside, past the end of the title.
+      const NSRect body = box(*entry->body(), entry->body()->bounds());
+      const CGColor ground = picture.pixel(int(body.maxX()) - 6, int(body.midY()));
+      const std::string where = std::string(state.what) + " " + state.entry + " in " + look->rawValue;
+      const auto label = entry->titleLabel();
+      EXPECT_GE(inkContrast(picture, box(*label, label->bounds()), ground), 4.5) << "the title, " << where;
+      if (const auto icon = entry->iconView())
+        EXPECT_GE(inkContrast(picture, box(*icon, icon->bounds()), ground), 3) << "the icon, " << where;
+    }
+  }
+  NSApp->setAppearance(nullptr);
+}
+
 TEST(SidebarView, ButtonsActThroughTheCoordinatorAndNotWithoutIt)
 {
   Declarative d;
@@ -165,6 +229,27 @@ TEST(SidebarView, ButtonsActThroughTheCoordinatorAndNotWithoutIt)
   d.host.library.reset();
   d.click("Help");
   EXPECT_EQ(opened().size(), 2u) << "the coordinator has gone";
+}
+
+// Tab walks from entry to entry; their titles are not text to select on the way.
+TEST(SidebarView, TabWalksTheEntriesNotTheirTitles)
+{
+  Declarative d;
+  const auto& window = d.host.kit.window;
+  ASSERT_TRUE(window->makeFirstResponder(d.entry("Home")->focusBridge()));
+  std::vector<std::string> reached;
+  for (int i = 0; i < 4; ++i) {
+    window->selectNextKeyView({}); // what Tab does past the entry's own keys
+    settle();
+    std::string name = "something else";
+    for (const auto& entry : d.entries())
+      if (window->firstResponder() == entry->focusBridge())
+        name = entry->title();
+      else if (window->firstResponder() == entry->titleLabel())
+        name = entry->title() + "'s title";
+    reached.push_back(name);
+  }
+  EXPECT_EQ(reached, (std::vector<std::string>{"Search", "My Library", "Favorites", "Store"}));
 }
 
 TEST(SidebarView, TheRingShowsOnlyWithFullKeyboardAccessAndReturnAndSpaceAct)

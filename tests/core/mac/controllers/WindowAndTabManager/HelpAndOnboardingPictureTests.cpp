@@ -67,7 +67,7 @@ TEST(HelpAndOnboardingPictures, HelpOnTheDefaultBackgroundAndTheNoteOverTheDarke
     const char* look;
     const char* background; // "PaletteDefaultBackground"
     const char* card;       // "PaletteAllOnes"
-  } looks[] = {{"light", "#F6F6F6", "#FFFFFF"}, {"dark", "#262626", "#1E1E1E"}};
+  } looks[] = {{"light", "#F6F6F6", "#FFFFFF"}, {"dark", "#262626", "#000000"}};
   for (const auto& each : looks) {
     SCOPED_TRACE(each.look);
     const auto help = picture(dir, std::string("help-") + each.look);

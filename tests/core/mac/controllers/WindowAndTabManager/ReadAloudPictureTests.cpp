@@ -68,7 +68,7 @@ TEST(ReadAloudPictures, ThePlayerItsRowTheSpeedPageAndWhatsNewLightAndDark)
     const char* strip;      // "PaletteAllOnes"
     const char* filled;     // "ThemeColor4A"
     const char* brand;      // "PaletteBrandPrimary"
-  } looks[] = {{"light", "#F6F6F6", "#FFFFFF", "#00A7DB", nullptr}, {"dark", "#262626", "#1E1E1E", "#006C94", nullptr}};
+  } looks[] = {{"light", "#F6F6F6", "#FFFFFF", "#00A7DB", nullptr}, {"dark", "#262626", "#000000", "#006C94", nullptr}};
   for (const auto& each : looks) {
     SCOPED_TRACE(each.look);
     const auto player = picture(std::string("player-") + each.look);

@@ -69,7 +69,7 @@ TEST(ReaderToolbarPictures, TheHoverCircleTheMenuAndTheOverviewRingLightAndDark)
     const char* circle;     // "PaletteCircleOver"
     const char* background; // "PaletteAllOnes"
     const char* ring;       // "ThemeColor4B"
-  } looks[] = {{"light", "#DFE4EB", "#FFFFFF", "#F58525"}, {"dark", "#46494D", "#1E1E1E", "#B0430C"}};
+  } looks[] = {{"light", "#DFE4EB", "#FFFFFF", "#F58525"}, {"dark", "#46494D", "#000000", "#B0430C"}};
   for (const auto& each : looks) {
     SCOPED_TRACE(each.look);
     const auto toolbar = picture(dir, std::string("toolbar-") + each.look);

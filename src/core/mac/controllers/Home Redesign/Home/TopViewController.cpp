@@ -219,7 +219,22 @@ void TopViewController::setUpSearch(bool declarative)
   preferDeclarativeUI = declarative;
   librarySearchCoordinator->preferDeclarativeUI = declarative;
   installSidebar();
-  showHome();
+  // The switch ends on the home page, and the selection says so: the sidebar lights Home
+  // and the window takes its title, instead of the page shown before staying selected.
+  // Whoever follows the selection (the container coordinator) then places the page.
+  if (const auto model = libraryViewModel_.lock(); model && model->selectedTab.value() != Tab::home)
+    model->selectedTab = Tab::home;
+  if (!isShowingHome())
+    showHome();
+}
+
+bool TopViewController::isShowingHome() const
+{
+  if (!currentSubViewController)
+    return false;
+  if (preferDeclarativeUI)
+    return currentSubViewController == homeViewHost;
+  return currentSubViewController == homeViewController_;
 }
 
 void TopViewController::installSidebar()

@@ -53,7 +53,7 @@ public:
                 const std::shared_ptr<UserState>& userState, bool preferDeclarativeUI,
                 const std::shared_ptr<BookOptionsMenuCoordinator>& bookOptionsMenuCoordinator,
                 bool showAccountEnabled);
-  // Switches technology: the sidebar again, then the home page.
+  // Switches technology: the sidebar again, then the home page, selected.
   virtual void setUpSearch(bool preferDeclarativeUI);
   // A title shows the overlay with it; none hides it.
   virtual void showUpdatingOverlay(const std::optional<std::string>& title, const std::optional<std::string>& subtitle);
@@ -104,6 +104,8 @@ private:
   void place(const std::shared_ptr<NSViewController>& page);
   std::shared_ptr<NSViewController> makeShelfHost(bool favorites);
   void showShelf(bool favorites);
+  // The page area holds the home page of the technology in use.
+  bool isShowingHome() const;
 
   std::shared_ptr<DragAndDropView> theView_;
   weak<BasicView> sideView_;

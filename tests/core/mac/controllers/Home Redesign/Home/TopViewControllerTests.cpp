@@ -8,6 +8,7 @@
 #include "core/mac/controllers/Home Redesign/Search/LibrarySearchCoordinator.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookListViewController.h"
 #include "core/mac/controllers/Library/AppKitSidebarViewController.h"
+#include "core/mac/controllers/Library/SidebarEntryView.h"
 #include "core/mac/controllers/Home Redesign/Search/LibrarySearchScenes.h"
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
 #include "core/mac/ui/UIKitScenes.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -155,6 +157,41 @@ TEST(TopViewController, SwitchingTechnologyShowsHomeAndKeepsWhatItMade)
   t.top->selectTab(Tab::myLibrary);
   EXPECT_EQ(std::make_tuple(t.top->sidebarViewHost, t.top->homeViewHost, t.top->myLibraryViewHost), hosts)
       << "the hosts are made once";
+}
+
+// With the selection followed as the container coordinator follows it, a switch made
+// while My Library shows ends on the home page with Home selected in the new sidebar, the
+// page placed once; with Home selected already, nothing is written.
+TEST(TopViewController, SwitchingTechnologySelectsHomeSoTheSidebarAgreesWithThePage)
+{
+  Top t;
+  t.populate();
+  std::vector<Tab> followed;
+  const auto follow = t.host.model->selectedTab.publisher().sink([&](Tab tab) {
+    followed.push_back(tab);
+    t.top->selectTab(tab);
+  });
+  t.host.model->selectedTab = Tab::myLibrary;
+  EXPECT_EQ(t.top->currentSubViewController, t.top->libraryVC);
+  followed.clear();
+
+  t.top->setUpSearch(true);
+  EXPECT_EQ(t.host.model->selectedTab.value(), Tab::home);
+  EXPECT_EQ(followed, std::vector<Tab>{Tab::home}) << "one write, one placement";
+  ASSERT_TRUE(t.top->homeViewHost);
+  EXPECT_EQ(t.top->currentSubViewController, t.top->homeViewHost);
+  settle();
+  const auto entries = viewsOf<SidebarEntryView>(t.top->sidebarViewHost->view());
+  std::vector<std::string> selected;
+  for (const auto& entry : entries)
+    if (entry->isSelected())
+      selected.push_back(entry->title());
+  EXPECT_EQ(selected, std::vector<std::string>{"Home"}) << "the declarative sidebar lights the page shown";
+
+  followed.clear();
+  t.top->setUpSearch(false);
+  EXPECT_TRUE(followed.empty()) << "Home was selected already";
+  EXPECT_EQ(t.top->currentSubViewController.get(), &t.top->homeViewController()) << "the AppKit home page";
 }
 
 TEST(TopViewController, WithoutUserStateNoDeclarativePageIsPlaced)

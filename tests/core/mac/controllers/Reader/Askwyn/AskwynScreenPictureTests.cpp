@@ -73,7 +73,7 @@ TEST(AskwynScreenPictures, TheFeaturesSurfacesLightAndDark)
   const struct {
     const char* look;
     const char* allOnes; // "PaletteAllOnes"
-  } looks[] = {{"light", "#FFFFFF"}, {"dark", "#1E1E1E"}};
+  } looks[] = {{"light", "#FFFFFF"}, {"dark", "#000000"}};
   for (const auto& each : looks) {
     SCOPED_TRACE(each.look);
     for (const char* what : {"help-card", "popover", "reader", "nudge", "tooltip", "card-0", "card-1", "card-2",

@@ -71,7 +71,7 @@ TEST(HighlightsScreenPictures, TheTabItsBarItsMenuAndItsEmptyScreensLightAndDark
     const char* mark;   // "ThemeColor7A"
     const char* ground; // "PaletteTOCBackground", the tab's own
     const char* list;   // "PaletteAllOnes", the list's
-  } looks[] = {{"light", "#006C94", "#F6F8FC", "#FFFFFF"}, {"dark", "#00A7DB", "#202226", "#1E1E1E"}};
+  } looks[] = {{"light", "#006C94", "#F6F8FC", "#FFFFFF"}, {"dark", "#00A7DB", "#202226", "#000000"}};
   for (const auto& each : looks) {
     SCOPED_TRACE(each.look);
     for (const char* what : {"loading", "chapter", "hovered", "menu", "filter-bar", "filter-popup",

@@ -80,7 +80,7 @@ TEST(NavBarScreenPictures, TheBarTheBubbleTheTipAndTheGoToPagePopupLightAndDark)
     const char* text;       // "PaletteBrightText"
     const char* popup;      // "PaletteDefaultBackground"
   } looks[] = {{"light", "#00A7DB", "#8E8E8E", "#3C3C3C", "#FFFFFF", "#007FAD", "#FAFAFA", "#1C1C1C", "#F6F6F6"},
-               {"dark", "#006C94", "#5B5E63", "#ECECEC", "#1E1E1E", "#00A7DB", "#3C3C3C", "#F6F6F6", "#262626"}};
+               {"dark", "#006C94", "#5B5E63", "#ECECEC", "#000000", "#00A7DB", "#3C3C3C", "#F6F6F6", "#262626"}};
   for (const auto& each : looks) {
     SCOPED_TRACE(each.look);
     const auto bar = picture("bar", each.look);

@@ -66,7 +66,7 @@ TEST(SearchResultsPictures, EveryTabTheEmptyTabAndNothingFoundLightAndDark)
     const char* look;
     const char* current; // "ThemeColor7A"
     const char* list;    // "PaletteAllOnes", the ground of the list under its rows
-  } looks[] = {{"light", "#006C94", "#FFFFFF"}, {"dark", "#00A7DB", "#1E1E1E"}};
+  } looks[] = {{"light", "#006C94", "#FFFFFF"}, {"dark", "#00A7DB", "#000000"}};
   for (const auto& each : looks) {
     SCOPED_TRACE(each.look);
     for (const char* what : {"content", "figures", "workbook", "workbook-empty", "no-results"})

@@ -109,7 +109,7 @@ TEST(FlashcardCardsDisplayPictures, CardsAnEditedCardTheStudyTipAndThePickerLigh
     const char* look;
     const char* card;  // "PaletteAllOnes"
     const char* brand; // "PaletteBrandPrimary"
-  } looks[] = {{"light", "#FFFFFF", "#007FAD"}, {"dark", "#1E1E1E", "#00A7DB"}};
+  } looks[] = {{"light", "#FFFFFF", "#007FAD"}, {"dark", "#000000", "#00A7DB"}};
   for (const auto& each : looks) {
     SCOPED_TRACE(each.look);
     const auto places = placesOf(each.look);

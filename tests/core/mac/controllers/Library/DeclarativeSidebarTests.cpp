@@ -212,8 +212,9 @@ TEST(SidebarView, TitlesAndIconsStayReadableOnTheirGroundInEveryStateAndLook)
       const std::string where = std::string(state.what) + " " + state.entry + " in " + look->rawValue;
       const auto label = entry->titleLabel();
       EXPECT_GE(inkContrast(picture, box(*label, label->bounds()), ground), 4.5) << "the title, " << where;
-      if (const auto icon = entry->iconView())
+      if (const auto icon = entry->iconView()) {
         EXPECT_GE(inkContrast(picture, box(*icon, icon->bounds()), ground), 3) << "the icon, " << where;
+      }
     }
   }
   NSApp->setAppearance(nullptr);

@@ -26,7 +26,7 @@ std::string picturePath(const std::string& file)
   return std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/" + file;
 }
 
-bool near(const CGColor& a, const CGColor& b, double tolerance = 8.0 / 255)
+bool nearWithin(const CGColor& a, const CGColor& b, double tolerance = 8.0 / 255)
 {
   return std::abs(a.red - b.red) < tolerance && std::abs(a.green - b.green) < tolerance &&
          std::abs(a.blue - b.blue) < tolerance;
@@ -52,7 +52,7 @@ bool anyPixel(const FrameCapture& picture, const NSView& view, const CGColor& co
   const auto bounds = view.bounds();
   for (CGFloat y = 1; y < bounds.height(); y += 1)
     for (CGFloat x = 1; x < bounds.width(); x += 1)
-      if (near(pixelAt(picture, view, {x, y}), color, 24.0 / 255))
+      if (nearWithin(pixelAt(picture, view, {x, y}), color, 24.0 / 255))
         return true;
   return false;
 }
@@ -99,12 +99,12 @@ TEST_P(FlashcardsPictures, TheDeckListWithAHoveredRowAndTheEntryRowOfANewDeck)
   ASSERT_TRUE(picture.savePNG(file("decks").c_str()));
 
   // The list's own ground lies under the table, which paints the rows' white over it.
-  EXPECT_TRUE(near(reader.decks().theView()->backgroundColor()->cgColor(), paletteTOCBackground()->cgColor()));
+  EXPECT_TRUE(nearWithin(reader.decks().theView()->backgroundColor()->cgColor(), paletteTOCBackground()->cgColor()));
   EXPECT_FALSE(reader.row(0)->deckNameTextField()->isBordered()) << "a reused entry row shows its deck again";
   EXPECT_EQ(reader.row(0)->deckNameTextField()->stringValue(), "Rock pools");
   const auto inner = reader.row(0)->innerView();
   const auto border = pixelAt(picture, *inner, {0.5, inner->bounds().height() / 2});
-  EXPECT_TRUE(near(border, paletteHexDADADA()->cgColor(), 24.0 / 255)) << "the row's border " << hex(border);
+  EXPECT_TRUE(nearWithin(border, paletteHexDADADA()->cgColor(), 24.0 / 255)) << "the row's border " << hex(border);
   EXPECT_TRUE(anyPixel(picture, *reader.row(0)->addCardsButton(), paletteBrandPrimary()->cgColor()))
       << "\"Add cards\" in the brand colour";
   EXPECT_FALSE(reader.row(1)->deleteButton()->isHidden());

@@ -33,7 +33,7 @@ std::string picturePath(const std::string& file)
   return std::string(LEXISHELF_TEST_OUTPUT_DIR) + "/" + file;
 }
 
-bool near(const CGColor& a, const CGColor& b, double tolerance = 6.0 / 255)
+bool nearWithin(const CGColor& a, const CGColor& b, double tolerance = 6.0 / 255)
 {
   return std::abs(a.red - b.red) < tolerance && std::abs(a.green - b.green) < tolerance &&
          std::abs(a.blue - b.blue) < tolerance;
@@ -94,16 +94,16 @@ TEST_P(WorkbookPictures, TheBookmarksTabWithAMarkedAndAHoveredRowThenEmpty)
   const auto panel = reader.workbook().workbookViewController();
   const auto card = panel->borderView();
   const auto inCard = pixelAt(picture, *card, {card->bounds().width() - 4, 4});
-  EXPECT_TRUE(near(inCard, paletteAllOnes()->cgColor())) << "the card " << hex(inCard);
+  EXPECT_TRUE(nearWithin(inCard, paletteAllOnes()->cgColor())) << "the card " << hex(inCard);
   const auto beside = pixelAt(picture, *panel->theView(), {3, panel->theView()->bounds().height() / 2});
-  EXPECT_TRUE(near(beside, paletteTOCBackground()->cgColor())) << "the panel around it " << hex(beside);
+  EXPECT_TRUE(nearWithin(beside, paletteTOCBackground()->cgColor())) << "the panel around it " << hex(beside);
   const auto marked = reader.row(0);
   const auto mark = marked->currentPageLine();
   const auto markPixel = pixelAt(picture, *mark, {mark->bounds().width() / 2, mark->bounds().height() / 2});
-  EXPECT_TRUE(near(markPixel, paletteThemeColor7A()->cgColor())) << "the mark " << hex(markPixel);
+  EXPECT_TRUE(nearWithin(markPixel, paletteThemeColor7A()->cgColor())) << "the mark " << hex(markPixel);
   const auto hovered = reader.row(2)->theView();
   const auto hoverPixel = pixelAt(picture, *hovered, {hovered->bounds().width() * 0.45, 3});
-  EXPECT_TRUE(near(hoverPixel, paletteHoverBackgroundColor()->cgColor())) << "the hovered row " << hex(hoverPixel);
+  EXPECT_TRUE(nearWithin(hoverPixel, paletteHoverBackgroundColor()->cgColor())) << "the hovered row " << hex(hoverPixel);
 
   for (int i = 0; i < 3; ++i) {
     reader.row(0)->deleteButton()->firePressed();

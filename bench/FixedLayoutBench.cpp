@@ -1,6 +1,7 @@
 // Drawing a page of the demo PDF fitted to the width of a view, as the reader does when
 // a page comes into sight: the viewer works out the scale and draws the page on white
-// paper. The baseline renders the same page at the same pixel size with Qt PDF alone.
+// paper. The baseline renders the same page at the same pixel size with Qt PDF alone and
+// paints it onto white paper with a painter.
 
 #include "Baseline.h"
 
@@ -9,6 +10,7 @@
 #include "platform/lexivane/viewer/fixed/detail/FixedLayoutViewerWidget.h"
 #include "support/lexivane/TestPdf.h"
 
+#include <QPainter>
 #include <QPdfDocument>
 
 #include <cmath>
@@ -48,7 +50,10 @@ void drawingAPdfPageFittedToTheWidth(benchmark::State& state)
   runBaseline(state, [&] {
     const double width = widthAt(++turn);
     const QSize pixels(static_cast<int>(width), static_cast<int>(std::lround(page.height() * width / page.width())));
-    benchmark::DoNotOptimize(document.render(0, pixels));
+    QImage paper(pixels, QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, document.render(0, pixels));
+    benchmark::DoNotOptimize(paper);
   });
   state.counters["drawings"] = static_cast<double>(drawings);
 }

@@ -833,13 +833,16 @@ class Application:
         return (round(rows["window-pos-minX"]), round(top), round(rows["window-pos-width"]), round(height))
 
     def window_of(self, node):
-        """The smallest of the application's windows that holds the object's middle."""
+        """The application's window that shows the object's middle: the topmost of those
+        that hold it. (The smallest would take a tip that opened under a popup's lower part
+        for the window of the popup's controls there.)"""
         x, y = self.settled_extents(node)[:2]
         w, h = node.extents()[2:]
         cx, cy = x + w // 2, y + h // 2
         holding = [window for window in self.windows()
                    if window[3][0] <= cx < window[3][0] + window[3][2] and window[3][1] <= cy < window[3][1] + window[3][3]]
-        return min(holding, key=lambda window: window[3][2] * window[3][3]) if holding else None
+        # The windows come bottom to top.
+        return holding[-1] if holding else None
 
     def window_named(self, name):
         for window in self.windows():

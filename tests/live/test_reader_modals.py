@@ -65,7 +65,8 @@ class ReaderModals(LiveTestCase):
         self.open_book()
         self.go_to_page_popup("3")
         self.reader_answers()
-        for step in (self.reader_preferences, self.book_menu_after_a_popup, self.bookmark_question,
+        for step in (self.reader_preferences, self.escape_before_the_keyboard_moves, self.book_menu_after_a_popup,
+                     self.bookmark_question,
                      self.print_dialog, self.citations_and_links):
             step()
             self.reader_answers()
@@ -90,6 +91,20 @@ class ReaderModals(LiveTestCase):
         app.click_named("OK", role="push button", within=window)
         app.wait_gone(role="frame", name="Go to Page...")
         self.wait_page(label)
+
+    def escape_before_the_keyboard_moves(self):
+        """Escape pressed as a popup shows, before the window manager has moved the
+        keyboard from the reader to it, closes it all the same: a person presses it once
+        the popup is on the screen."""
+        app = self.app
+        reader = app.main_window()[0]
+        app.click_named("Reader Preferences", role="push button")
+        self.popup("Reader Preferences")
+        # The keyboard left with the reader, as a busy window manager leaves it for a
+        # moment; the press follows at once, before the application hears of the change.
+        self.desktop.x.set_input_focus(reader, live.X.RevertToParent, live.X.CurrentTime)
+        self.desktop.key("Escape")
+        app.wait_gone(role="frame", name="Reader Preferences")
 
     def book_menu_after_a_popup(self):
         """Right after a popup has closed the Book menu answers, and a menu left by Escape

@@ -3,6 +3,7 @@ it shows in the workbook afterwards, and new decks named by typing at once after
 add button, with the mouse and with the keyboard alone."""
 
 import contextlib
+import time
 
 import live
 from live import LiveTestCase, wait_until
@@ -15,6 +16,9 @@ CARDS = 4
 # Typed at once after the add button, with the mouse and then with the keyboard.
 CLICKED_DECK = "Rock pool words"
 KEYED_DECK = "Barnacles and limpets"
+# The first card of a new deck, typed as soon as its editor shows.
+FRONT = "Anemone"
+BACK = "A flower-like animal"
 
 
 class StudyFlows(LiveTestCase):
@@ -80,7 +84,44 @@ class StudyFlows(LiveTestCase):
         app.click_named("Flashcards", role="page tab")
         app.wait(role="push button", name="Deck title " + DECK)
 
-    def named_at_once(self, name, press):
+    def cards_of(self, deck):
+        with contextlib.closing(self.app.data_store()) as store:
+            return store.execute(
+                "SELECT c.front_value, c.back_value FROM flashcard_card c JOIN flashcard_deck d "
+                "ON d.uuid = c.deck_uuid WHERE d.title = ?", (deck,)).fetchall()
+
+    def first_card_at_once(self, deck):
+        """The new deck's card editor takes both sides typed as soon as it shows (Return
+        goes on to the back, then saves); the card is in the store and listed, and its
+        delete icon takes it out of the list and the store again."""
+        app = self.app
+        app.wait(role="push button", name="Save")
+        self.desktop.type(FRONT)
+        self.desktop.key("Return")
+        self.desktop.type(BACK)
+        self.desktop.key("Return")
+        try:
+            wait_until(lambda: self.cards_of(deck) == [(FRONT, BACK)], "the card in the store", app=app)
+        except live.LiveFailure:
+            self.fail("the deck's cards in the store are %r" % (self.cards_of(deck),))
+        self.assertIsNone(app.find(role="push button", name="Back to Page"), "no letter reached the page")
+        delete = app.wait(role="push button", name="Delete card")
+        app.wait(role="push button", name="Study")
+        self.picture("first-card-saved")
+        # The pointer rests on the card, whose icons light under it, then presses delete.
+        x, y, w, h = app.settled_extents(delete)
+        self.desktop.move(x + w // 2, y + h // 2)
+        time.sleep(0.3)
+        self.desktop.click(x + w // 2, y + h // 2)
+        app.wait_gone(role="push button", name="Delete card")
+        # An empty deck offers a new card again, with the tip.
+        app.wait(role="label", name="Study Tip")
+        self.assertIsNone(app.find(role="push button", name="Study"))
+        wait_until(lambda: self.cards_of(deck) == [], "the card gone from the store", app=app)
+        self.picture("first-card-deleted")
+        app.assert_idle()
+
+    def named_at_once(self, name, press, card=False):
         """Asks for a new deck by `press` and types its name straight away, with no wait
         for the name field: the deck opens under its whole name and the store holds it;
         no letter reached the page, which would have moved it (and offered Back to Page)."""
@@ -92,6 +133,8 @@ class StudyFlows(LiveTestCase):
         self.assertIsNone(app.find(role="push button", name="Back to Page"), "no letter reached the page")
         wait_until(lambda: name in self.deck_titles(), "the deck %r in the store" % name, app=app)
         self.picture("deck-named-at-once")
+        if card:
+            self.first_card_at_once(name)
         app.click_named("Back to decks", role="push button")
         app.wait(role="push button", name="Deck title " + name)
         app.assert_idle()
@@ -99,7 +142,7 @@ class StudyFlows(LiveTestCase):
     def test_a_new_decks_name_typed_at_once_keeps_every_letter(self):
         app = self.app
         self.open_flashcards()
-        self.named_at_once(CLICKED_DECK, lambda: app.click_named("Add New Deck", role="push button"))
+        self.named_at_once(CLICKED_DECK, lambda: app.click_named("Add New Deck", role="push button"), card=True)
 
         def by_keyboard():
             # Tab walks the window's controls to the add button; Space presses it.

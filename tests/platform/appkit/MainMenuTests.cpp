@@ -214,9 +214,9 @@ TEST(MainMenuKeyEquivalents, ReachTheModalWindowsChain)
   modal->contentView()->addSubview(book);
   ModalScripts::push([&](NSWindow& window) {
     window.makeFirstResponder(book);
-    // The document window's keys are refused while the session runs.
+    // A key that reaches the document window while the session runs (the desktop had
+    // not moved the keyboard yet) goes to the session's window, the key window.
     TestEvents::keyDown(*document, keyW, command, false, "w");
-    TestEvents::keyDown(window, keyW, command, false, "w");
   });
   EXPECT_EQ(NSApp->runModal(modal), 7) << "the item sent its action to the modal window's responder";
   EXPECT_EQ(book->closed, 1);

@@ -13,6 +13,15 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/foundation/MainThread.h"
 
+bool isWritingText(NSWindow& window, const NSView& area)
+{
+  const auto text = std::dynamic_pointer_cast<NSText>(window.firstResponder());
+  for (auto view = std::static_pointer_cast<NSView>(text); view; view = view->superview())
+    if (view.get() == &area)
+      return true;
+  return false;
+}
+
 // Text view with placeholder
 
 TextViewWithPlaceholder::TextViewWithPlaceholder(NSRect frame) : NSTextView(frame) {}

@@ -7,7 +7,12 @@
 #include <string>
 
 class NSColor;
+class NSWindow;
 class TextViewWithPlaceholder;
+
+// Whether the window's keys go to text being written inside `area` (a text view, or the
+// editor of a field): a delayed focus request there would take the letters typed next.
+bool isWritingText(NSWindow& window, const NSView& area);
 
 // Told when a text view is about to gain (true) or lose (false) first-responder
 // status, before the platform decides.

@@ -3,6 +3,7 @@
 #include "platform/appkit/accessibility/detail/AccessibleBridge.h"
 
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSModalSession.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/detail/ApplicationHooks.h"
 #include "platform/foundation/MainScheduler.h"
@@ -44,6 +45,19 @@ bool filtered(NSWindow& window, const NSEvent& event)
       return true;
   return false;
 }
+// A modal session's window is the key window while it runs, and takes the keys meant
+// for the windows it blocks: the desktop hands the keyboard to a window that has just
+// shown a moment after it was asked, and a key pressed meanwhile reaches the window the
+// keyboard was in.
+std::shared_ptr<NSWindow> keysTakenFrom(const NSWindow& window, const NSEvent& event)
+{
+  if (event.type() != NSEventType::keyDown && event.type() != NSEventType::keyUp)
+    return nullptr;
+  if (!NSModalSession::blocks(window))
+    return nullptr;
+  auto modal = NSModalSession::modalWindow();
+  return modal && modal->isVisible() && !NSModalSession::blocks(*modal) ? modal : nullptr;
+}
 } // namespace
 
 void addEventFilter(EventFilter filter) { filters().push_back(std::move(filter)); }
@@ -56,6 +70,10 @@ void addEventMonitor(const std::shared_ptr<std::function<void(const NSEvent&)>>&
 void dispatchEvent(NSWindow& window, const NSEvent& event)
 {
   assertMainThread("NSWindow event dispatch");
+  if (const auto modal = keysTakenFrom(window, event)) {
+    dispatchEvent(*modal, event);
+    return;
+  }
   const NSEvent* outer = NSEvent::currentEvent();
   noteDispatched(event, window);
   setCurrentEvent(&event);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -70,8 +69,14 @@ bool hasPdfFrame(const std::string& file)
 
 std::string wholeFile(const std::string& file)
 {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in)
+    return {};
+  std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
 }
 
 bool isPdfSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; }
@@ -125,6 +130,9 @@ bool hasCyclicPageTree(const std::string& file)
       continue;
     const auto end = text.find("endobj", at);
     const auto defined = kidsOf(text.substr(at, end == std::string_view::npos ? end : end - at));
+    // A node without kids cannot close a loop: most objects are left out of the walk.
+    if (defined.empty())
+      continue;
     auto& all = kids[number->first];
     all.insert(all.end(), defined.begin(), defined.end());
   }

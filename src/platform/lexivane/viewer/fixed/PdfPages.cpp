@@ -73,13 +73,20 @@ private:
   {
     if (drawn.format() != QImage::Format_ARGB32)
       drawn.convertTo(QImage::Format_ARGB32);
-    for (int y = 0; y < drawn.height(); ++y) {
+    const int width = drawn.width();
+    const int height = drawn.height();
+    for (int y = 0; y < height; ++y) {
       auto* line = reinterpret_cast<QRgb*>(drawn.scanLine(y));
-      for (int x = 0; x < drawn.width(); ++x) {
+      for (int x = 0; x < width; ++x) {
         const QRgb pixel = line[x];
         const unsigned alpha = qAlpha(pixel);
         if (alpha == 255)
           continue;
+        // Most of a page is bare paper: the blend below gives white there too.
+        if (alpha == 0) {
+          line[x] = 0xffffffffu;
+          continue;
+        }
         const auto blend = [alpha](unsigned channel) { return (channel * alpha + 255 * (255 - alpha) + 127) / 255; };
         line[x] = qRgb(static_cast<int>(blend(qRed(pixel))), static_cast<int>(blend(qGreen(pixel))),
                        static_cast<int>(blend(qBlue(pixel))));

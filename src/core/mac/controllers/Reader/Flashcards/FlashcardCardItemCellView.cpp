@@ -364,6 +364,7 @@ void FlashcardCardItemCellView::configure(const std::shared_ptr<FlashcardCardVie
 {
   assertMainThread("FlashcardCardItemCellView.configure");
   ++configuration_;
+  keysOnceInWindow_.reset();
   saving_ = false;
   setBackgroundColor(paletteAllOnes());
   theView()->setBackgroundColor(paletteAllOnes());
@@ -1336,11 +1337,14 @@ void FlashcardCardItemCellView::enterEditMode()
   updateItemResponders();
   updateCardHeight();
   // The re-focus acts on what the row shows then, and on nothing once the reader closed.
+  // A person already typing keeps the keyboard where the letters go.
   const auto self = strongSelf();
-  DispatchQueue::main().asyncAfter(1.0, [self] {
+  DispatchQueue::main().asyncAfter(1.0, [self, front = frontTextView()->string(), back = backTextView()->string()] {
     const auto root = self->theView();
     const auto window = root ? root->window() : nullptr;
     if (!window)
+      return;
+    if (self->inEditMode_ && (self->frontTextView()->string() != front || self->backTextView()->string() != back))
       return;
     if (self->frontTextView()->isHidden())
       window->makeFirstResponder(self->frontTextImageView());
@@ -1356,11 +1360,19 @@ void FlashcardCardItemCellView::enterEditMode()
     if (found != items->end())
       setCurrentResponder(long(found - items->begin()));
   }
+  keysOnceInWindow_.reset();
   if (target->window()) {
     focus(target);
   } else {
+    // The list places the row after this: the input takes the keys as it comes into the
+    // window, so that a person typing as soon as the row shows loses nothing.
+    keysOnceInWindow_ = target;
     const std::shared_ptr<NSView> later = target;
-    DispatchQueue::main().asyncAfter(0.25, [later] {
+    DispatchQueue::main().asyncAfter(0.25, [self, later] {
+      // Done already when the row came into the window: the person may be typing on.
+      if (self->keysOnceInWindow_.lock() != later)
+        return;
+      self->keysOnceInWindow_.reset();
       if (later->window()) {
         later->window()->makeKeyWindow();
         later->window()->makeFirstResponder(later);
@@ -1369,8 +1381,20 @@ void FlashcardCardItemCellView::enterEditMode()
   }
 }
 
+void FlashcardCardItemCellView::viewDidMoveToWindow()
+{
+  BasicTableCellView::viewDidMoveToWindow();
+  const auto target = keysOnceInWindow_.lock();
+  if (!target || !window() || !inEditMode_)
+    return;
+  keysOnceInWindow_.reset();
+  if (target->window() && !target->isHidden())
+    focus(target);
+}
+
 void FlashcardCardItemCellView::exitEditMode(bool save)
 {
+  keysOnceInWindow_.reset();
   if (save) {
     if (saving_ || !validateCard())
       return;

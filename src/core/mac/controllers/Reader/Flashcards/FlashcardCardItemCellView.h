@@ -144,6 +144,7 @@ public:
 
   bool becomeFirstResponder() override;
   void setFrame(NSRect frame) override;
+  void viewDidMoveToWindow() override;
 
   // State.
   const std::shared_ptr<FlashcardCardViewModel>& card() const { return card_; }
@@ -286,6 +287,9 @@ private:
   bool frontIsText_ = true;
   bool backIsText_ = true;
   bool saving_ = false;
+  // The input that edit mode gave the keys while the row was in no window yet: it takes
+  // them as the list places the row.
+  std::weak_ptr<NSView> keysOnceInWindow_;
   Cancellables subscriptions_;
   // The shown card's mark, which a review may change while the row shows it.
   AnyCancellable markSubscription_;

@@ -10,6 +10,7 @@
 #include "core/mac/ui/progress/ProgressIndicatorViewController.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/text/StyledText.h"
+#include "core/mac/ui/text/TextViews.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/views/LayoutConstraintHelpers.h"
 #include "platform/appkit/app/NSStoryboard.h"
@@ -361,7 +362,11 @@ void WorkbookFlashcardsViewController::focusHeaderButtonAfterDelay()
   DispatchQueue::main().asyncAfter(1.0, [self] {
     if (!self->isViewLoaded())
       return;
-    if (const auto window = self->view()->window())
-      window->makeFirstResponder(self->headerButton());
+    const auto window = self->view()->window();
+    // A card being written in the tab meanwhile keeps the keys: its letters would go to
+    // the button.
+    if (!window || isWritingText(*window, *self->view()))
+      return;
+    window->makeFirstResponder(self->headerButton());
   });
 }

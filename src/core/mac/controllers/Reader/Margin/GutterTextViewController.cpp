@@ -122,6 +122,9 @@ void GutterTextViewController::loadView()
   auto cancel = make<TintedImageButton>(NSRect{0, 0, 20, 20});
   for (const auto& button : {save, cancel}) {
     button->setTranslatesAutoresizingMaskIntoConstraints(false);
+    // Their own rounded ground shows, not a push button's bezel over it (which hid the
+    // white symbols).
+    button->setBordered(false);
     root->addSubview(button);
   }
   // Takes no focus; marks the card's end for the key-view walk.
@@ -577,8 +580,11 @@ void GutterTextViewController::bindInputs()
           self->saveNote(true);
       })
       .store(subscriptions_);
-  const auto focused = [weakThis](bool) {
-    if (const auto self = weakThis.lock(); self && self->focusMethod_)
+  // Only a view of the card taking the keyboard brings the card into view: focus
+  // moving within the card gains another of its views, and focus leaving it for the
+  // page must not scroll the page back to the card under the person's click.
+  const auto focused = [weakThis](bool gained) {
+    if (const auto self = weakThis.lock(); self && gained && self->focusMethod_)
       self->focusMethod_();
   };
   noteTextField()->focusChange().sink(focused).store(subscriptions_);

@@ -2,6 +2,7 @@
 
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/progress/ProgressIndicatorViewController.h"
+#include "core/mac/ui/text/TextViews.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/MainThread.h"
@@ -42,7 +43,8 @@ void WorkbookViewController::focusCloseButtonSoon()
           return;
         const auto button = self->closePanelButton();
         const auto window = self->view()->window();
-        if (button && window)
+        // A card or a note being written in the workbook meanwhile keeps the keys.
+        if (button && window && !isWritingText(*window, *self->view()))
           window->makeFirstResponder(button);
       });
 }

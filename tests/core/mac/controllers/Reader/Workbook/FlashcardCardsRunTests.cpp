@@ -666,3 +666,73 @@ TEST(FlashcardCardsRun, ListsTallerThanTheTabKeepTheirWidthWhenTheirHeightIsRepo
   ASSERT_GE(reader.cards().table()->numberOfRows(), 12);
   check(*reader.cards().table(), *reader.cards().scrollView(), "cards");
 }
+
+namespace {
+
+// Types as a person does, a letter every 50 ms, through the window's key handling.
+void typeKeys(NSWindow& window, const std::string& text)
+{
+  for (const char letter : text) {
+    TestEvents::keyDown(window, 0, {}, false, std::string(1, letter));
+    ApplicationRun::advance(0.05);
+  }
+}
+
+// Waits in steps of 50 ms for the first row of the open deck to show its editor.
+std::shared_ptr<FlashcardCardItemCellView> editorShown(const DeckReader& reader)
+{
+  for (int step = 0; step < 100; ++step) {
+    ApplicationRun::advance(0.05);
+    if (reader.rows() > 0)
+      if (auto first = reader.card(0); first && first->inEditMode())
+        return first;
+  }
+  return nullptr;
+}
+
+} // namespace
+
+// A new deck opens straight into a new card: a person who starts typing as soon as the
+// card's editor shows writes both sides, none of the letters lost to the page or the
+// add button.
+TEST(FlashcardCardsRun, ANewDecksCardTakesTheKeysAsSoonAsItShows)
+{
+  DeckReader reader;
+  reader.openTab();
+  reader.tab().headerButton()->firePressed();
+  ApplicationRun::advance(0.5);
+  const auto entry = reader.row(0);
+  ASSERT_TRUE(entry);
+  reader.typeName(*entry, "Rock pools");
+  const auto editor = editorShown(reader);
+  ASSERT_TRUE(editor);
+  EXPECT_FALSE(editor->card()) << "the new-card row";
+  const auto window = reader.window();
+  typeKeys(*window, "Anemone");
+  reader.pressReturn();
+  typeKeys(*window, "A flower-like animal");
+  EXPECT_EQ(editor->frontTextView()->string(), "Anemone");
+  EXPECT_EQ(editor->backTextView()->string(), "A flower-like animal");
+  reader.pressReturn();
+  ApplicationRun::advance(3.0);
+  EXPECT_EQ(reader.fronts(), std::vector<std::string>{"Anemone"});
+}
+
+// Text from the page stands on the front and the back takes the keys; the later focus
+// requests (the editor's return to the front, the tab's add button, the workbook's close
+// button) leave a person who is writing the back where the letters go.
+TEST(FlashcardCardsRun, WritingTheBackOfACardFromThePageKeepsTheKeyboardThere)
+{
+  DeckReader reader;
+  reader.openTab();
+  reader.panels->flashcardsCoordinator->addTextToDeck(reader.deck("Tidepool terms"), "Ebb tide");
+  const auto editor = editorShown(reader);
+  ASSERT_TRUE(editor);
+  ASSERT_EQ(editor->frontTextView()->string(), "Ebb tide");
+  const auto window = reader.window();
+  typeKeys(*window, "The falling tide, ");
+  ApplicationRun::advance(2.0);
+  typeKeys(*window, "as the water drains away");
+  EXPECT_EQ(editor->frontTextView()->string(), "Ebb tide");
+  EXPECT_EQ(editor->backTextView()->string(), "The falling tide, as the water drains away");
+}

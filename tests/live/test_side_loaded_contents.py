@@ -198,6 +198,52 @@ class SideLoadedContents(LiveTestCase):
             self.assertTrue(top + height <= y and y + h <= py + ph, "%r inside the contents (%s)" % (node.name, (x, y, w, h)))
             self.assertTrue(live.text_lines(picture, (x, y, w, h)), "the entry %r drawn" % node.name)
 
+    def contents_box(self):
+        """The part of the window the contents list shows its rows in: below its Expand
+        button, inside the book's panel."""
+        x, top, _, height = self.app.wait(role="push button", name="Expand").extents()
+        _, py, _, ph = self.app.wait(role="panel", name="Book").extents()
+        right = self.app.wait(role="push button", name="More book options").extents()
+        return (x, top + height, right[0] + right[2] - x, py + ph - top - height)
+
+    def scrolled_entry_opens(self):
+        """The wheel scrolls the fully expanded contents: the last entry, below the first
+        screen, reaches the accessibility tree where it is drawn, and the real pointer
+        opens it there."""
+        app = self.app
+        last = outline()[-1][1]
+        x, y, w, h = self.contents_box()
+
+        def inside(node):
+            box = node.extents() if node else None
+            return box and y <= box[1] and box[1] + box[3] <= y + h and x <= box[0] + box[2] // 2 <= x + w
+
+        self.assertFalse(inside(app.find(role="push button", name=last)), "the last entry starts below the list")
+        before = self.settled()
+
+        def scrolled():
+            node = app.find(role="push button", name=last)
+            if inside(node):
+                return node
+            self.desktop.wheel(x + w // 2, y + h // 2, 3)
+            return None
+        node = wait_until(scrolled, "the last entry scrolled into the list", app=app)
+        picture = self.picture("contents-scrolled")
+        box = app.settled_extents(node)
+        self.assertTrue(inside(node), "%r inside the list after the wheel stopped (%s)" % (last, box))
+        self.assertTrue(live.text_lines(picture, box), "the entry %r drawn where it is reported" % last)
+        app.click(node)
+        wait_until(lambda: self.shown() != before, "the last entry opened its place", app=app)
+        self.settled()
+        wait_until(lambda: self.marked_row(last), "the last entry's row marked", app=app)
+        # Back to the top, where the next steps find the parts.
+        def back():
+            if inside(app.find(role="push button", name=outline()[0][1])):
+                return True
+            self.desktop.wheel(x + w // 2, y + h // 2, -3)
+            return False
+        wait_until(back, "the contents scrolled back to the first part", app=app)
+
     def marked_row(self, title):
         """Whether the contents mark the entry's row as the place shown: the brand-coloured
         bar at the row's end."""
@@ -290,6 +336,7 @@ class SideLoadedContents(LiveTestCase):
             self.picture("%s-opened" % name)
             self.contents_at_every_level(name)
             if not epub3:
+                self.scrolled_entry_opens()
                 self.deep_entry_opens_its_place()
             self.last_part_entries(name)
             if epub3:

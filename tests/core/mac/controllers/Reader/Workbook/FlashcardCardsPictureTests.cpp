@@ -77,7 +77,7 @@ protected:
     ApplicationRun::advance(0.5);
   }
   // The ground of a card's box in this look.
-  CGColor cardGround() const { return dark ? CGColor{0x1E / 255.0, 0x1E / 255.0, 0x1E / 255.0, 1} : CGColor{1, 1, 1, 1}; }
+  CGColor cardGround() const { return dark ? CGColor{0, 0, 0, 1} : CGColor{1, 1, 1, 1}; }
   ~FlashcardCardsPictures() override
   {
     NSApp->setAppearance(NSAppearance::named(NSAppearance::Name::aqua));

@@ -9,6 +9,9 @@ import live
 from live import LiveTestCase, wait_until
 
 BOOK = r"^Book card for (?:downloaded book: )?A Field Guide"
+# The study-question bar slides in over the page's foot after a turn; the page is laid out
+# again this long after a slide ends.
+RELAYOUT_SECONDS = 1.5
 
 
 def ink_runs(image, box, merge=24):
@@ -106,6 +109,19 @@ class Pages(LiveTestCase):
             return again if not live.changed(first, again, (0, 0) + again.size) else None
         return wait_until(steady, "the page to settle", app=self.app)
 
+    def page_still_past_its_relayout(self):
+        """Waits until the page has not changed for longer than the relayout that follows
+        the study-question bar's slide (a key pressed before it may find the old layout)."""
+        last, since = self.page_picture(), time.monotonic()
+
+        def still():
+            nonlocal last, since
+            now = self.page_picture()
+            if live.changed(last, now, (0, 0) + now.size):
+                last, since = now, time.monotonic()
+            return time.monotonic() - since > RELAYOUT_SECONDS + 0.2
+        wait_until(still, "the page laid out after the study-question bar's slide", app=self.app)
+
     def same(self, first, second):
         """Whether two pictures of the page show the same text: the same columns holding
         the same lines (the margin's buttons and the bar below may change meanwhile)."""
@@ -166,6 +182,7 @@ class Pages(LiveTestCase):
         back = self.turned(lambda: app.click_named("Previous Page", role="push button"), "the bar's Previous Page")
         self.picture("double-page-back")
         self.assertTrue(self.same(back, first), "previous leads back to the spread before")
+        self.page_still_past_its_relayout()
         x, y, w, h = app.wait(role="panel", name="Book").extents()
         # Between the two pages, clear of the study-question bar that may come over the
         # page's foot: gives the page the keys.

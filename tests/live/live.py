@@ -832,6 +832,19 @@ class Application:
         top = self.desktop.size[1] - rows["window-pos-minY"] - height
         return (round(rows["window-pos-minX"]), round(top), round(rows["window-pos-width"]), round(height))
 
+    def steady_window_height(self, node):
+        """The height of the window holding `node` when two looks a moment apart agree on
+        its frame, else None (for a wait: a popup still moving or growing)."""
+        first = self.window_of(node)
+        time.sleep(0.15)
+        again = self.window_of(node)
+        return again[3] if first and again and first[3] == again[3] else None
+
+    def choose_look(self, name):
+        """View > Appearance > `name` ("Light", "Dark"), with the mouse."""
+        for item in ("View", "Appearance", name):
+            self.click(self.wait(role="menu item", name=item))
+
     def window_of(self, node):
         """The application's window that shows the object's middle: the topmost of those
         that hold it. (The smallest would take a tip that opened under a popup's lower part
@@ -1171,6 +1184,34 @@ class LiveTestCase(unittest.TestCase):
             self.assertEqual(code, 0, "a clean exit; the log ends:\n" + app.log_tail())
 
 
+
+class PageLines:
+    """For a test case with a book open in the reader: the page's box and its lines of text."""
+    # The heights of a line of text, in pixels, that count as lines.
+    LINE_HEIGHTS = (8, 40)
+
+    def page_box(self):
+        """The page: right of the contents, left of the margin's buttons, clear of the bar
+        that may come over its foot."""
+        x, y, w, h = self.app.wait(role="panel", name="Book").extents()
+        contents = self.app.wait(role="push button", name="More book options").extents()
+        left = contents[0] + contents[2] + 12
+        return (left, y + 4, x + w - 90 - left, h - 100)
+
+    def shown(self):
+        """The page's lines of text, as (top, bottom, left, right)."""
+        low, high = self.LINE_HEIGHTS
+        return [line for line in text_lines(self.desktop.screenshot(), self.page_box())
+                if low <= line[1] - line[0] <= high]
+
+    def settled(self):
+        """The lines shown once two looks a moment apart agree."""
+        def steady():
+            first = self.shown()
+            time.sleep(0.3)
+            return first if first == self.shown() else None
+        return wait_until(steady, "the page to settle", app=self.app)
+
 def black_share(image, box):
     """The share of a window's pixels that are black: a see-through window drawn on a
     desktop without a compositor shows black where it is clear."""
@@ -1217,9 +1258,24 @@ def main():
 # Books made for a run
 
 
+def write_package(path, files):
+    """Writes an EPUB of `files` (its package document at OEBPS/content.opf): the
+    uncompressed mimetype first, the container that points at the package, the rest."""
+    import zipfile
+    files = dict(files)
+    files["META-INF/container.xml"] = (
+        '<?xml version="1.0"?>\n<container version="1.0" xmlns="urn:oasis:names:tc:opendocument:xmlns:container">'
+        '<rootfiles><rootfile full-path="OEBPS/content.opf" media-type="application/oebps-package+xml"/>'
+        "</rootfiles></container>")
+    with zipfile.ZipFile(path, "w") as archive:
+        archive.writestr(zipfile.ZipInfo("mimetype"), "application/epub+zip", compress_type=zipfile.ZIP_STORED)
+        for name, text in files.items():
+            archive.writestr(name, text, compress_type=zipfile.ZIP_DEFLATED)
+    return path
+
+
 def write_epub(path, title, author, chapters, book_id="urn:uuid:0f0e0d0c-live-book"):
     """A small EPUB 3 book: `chapters` is a list of (heading, [paragraph, ...])."""
-    import zipfile
     from xml.sax.saxutils import escape
     items, refs, nav = [], [], []
     files = {}
@@ -1241,15 +1297,7 @@ def write_epub(path, title, author, chapters, book_id="urn:uuid:0f0e0d0c-live-bo
         '<meta property="dcterms:modified">2024-01-15T00:00:00Z</meta></metadata><manifest>'
         '<item id="nav" href="nav.xhtml" media-type="application/xhtml+xml" properties="nav"/>%s</manifest>'
         "<spine>%s</spine></package>" % (escape(book_id), escape(title), escape(author), "".join(items), "".join(refs)))
-    files["META-INF/container.xml"] = (
-        '<?xml version="1.0"?>\n<container version="1.0" xmlns="urn:oasis:names:tc:opendocument:xmlns:container">'
-        '<rootfiles><rootfile full-path="OEBPS/content.opf" media-type="application/oebps-package+xml"/>'
-        "</rootfiles></container>")
-    with zipfile.ZipFile(path, "w") as archive:
-        archive.writestr(zipfile.ZipInfo("mimetype"), "application/epub+zip", compress_type=zipfile.ZIP_STORED)
-        for name, text in files.items():
-            archive.writestr(name, text, compress_type=zipfile.ZIP_DEFLATED)
-    return path
+    return write_package(path, files)
 
 
 def long_book(path, chapters=12, paragraphs=40):

@@ -32,27 +32,7 @@ def table_book(path, rows=1700):
     return path
 
 
-class LongChapter(LiveTestCase):
-    def page_box(self):
-        """The page: right of the contents, left of the margin's buttons, clear of the bar
-        that may come over its foot."""
-        x, y, w, h = self.app.wait(role="panel", name="Book").extents()
-        contents = self.app.wait(role="push button", name="More book options").extents()
-        left = contents[0] + contents[2] + 12
-        return (left, y + 4, x + w - 90 - left, h - 100)
-
-    def shown(self):
-        """The page's lines of text, as (top, bottom, left, right)."""
-        return [line for line in live.text_lines(self.desktop.screenshot(), self.page_box())
-                if 8 <= line[1] - line[0] <= 40]
-
-    def settled(self):
-        """The lines shown once two looks a moment apart agree."""
-        def steady():
-            first = self.shown()
-            time.sleep(0.3)
-            return first if first == self.shown() else None
-        return wait_until(steady, "the page to settle", app=self.app)
+class LongChapter(live.PageLines, LiveTestCase):
 
     def step(self, action, what):
         """Runs an input step and waits until another page shows, full of text."""

@@ -90,7 +90,7 @@ class PopupFrames(LiveTestCase):
         frames = {}
         for what, (pattern, _) in TIPS.items():
             text = app.wait(role="label", pattern=pattern, seconds=live.STEP_SECONDS * 2)
-            frames[what] = wait_until(lambda: self.steady_window(text), what + " holding still", app=app)
+            frames[what] = wait_until(lambda: app.steady_window_height(text), what + " holding still", app=app)
         self.picture("first-tips")
         self.try_it_out_unboxed()
         for what, frame in frames.items():
@@ -254,7 +254,7 @@ class PopupFrames(LiveTestCase):
         app.wait_quiet(role="panel", pattern=r"^Book card for ")
         app.click_named(role="push button", pattern=r"^Book options for( downloaded book)?: %s$" % re.escape(GUIDE))
         details = app.wait(role="push button", name="Book Details")
-        menu = wait_until(lambda: self.steady_window(details), "the options menu holding still", app=app)
+        menu = wait_until(lambda: app.steady_window_height(details), "the options menu holding still", app=app)
         desktop.key("Down")
         wait_until(lambda: details.has_state("focused"), "Down to the second row", app=app)
         x, y, w, h = app.settled_extents(details)
@@ -336,18 +336,10 @@ class PopupFrames(LiveTestCase):
         wait_until(ring, "a ring that shows on the bar %s over %s" % (bar, (bx, by, bw, bh)), app=app)
         self.picture("review-bar-ring")
 
-    def steady_window(self, node):
-        first = self.app.window_of(node)
-        time.sleep(0.15)
-        again = self.app.window_of(node)
-        return again[3] if first and again and first[3] == again[3] else None
-
     def switch_look(self, name):
         """View > Appearance, with the mouse; the page follows the look."""
         app = self.app
-        app.click(app.wait(role="menu item", name="View"))
-        app.click(app.wait(role="menu item", name="Appearance"))
-        app.click(app.wait(role="menu item", name=name))
+        app.choose_look(name)
         box = self.page_margin()
 
         def shown():
@@ -380,7 +372,7 @@ class PopupFrames(LiveTestCase):
             window = app.window_of(copy)
             return window if window and window[0].id not in before else None
         frame = wait_until(menu, "the selection's menu in a window of its own", app=app)[3]
-        frame = wait_until(lambda: self.steady_window(copy), "the menu holding still", app=app)
+        frame = wait_until(lambda: app.steady_window_height(copy), "the menu holding still", app=app)
         image = self.desktop.screenshot().convert("RGB")
         self.picture("selection-menu-" + look)
         mx, my, mw, mh = frame

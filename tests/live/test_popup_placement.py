@@ -301,7 +301,7 @@ class PopupPlacement(LiveTestCase):
         line = y + h // 2
         self.desktop.drag((left, line), (left + 220, line))
         copy = app.wait(role="push button", name="Copy")
-        wait_until(lambda: self.steady(copy), "the menu holding still", app=app)
+        wait_until(lambda: app.steady_window_height(copy), "the menu holding still", app=app)
         image = self.picture("selection-menu").convert("RGB")
 
         def text_start(node):
@@ -323,7 +323,7 @@ class PopupPlacement(LiveTestCase):
         app.click_named("Add Note", role="push button")
         save = app.wait(role="push button", name="Save")
         cancel = app.wait(role="push button", name="Cancel")
-        wait_until(lambda: self.steady(save), "the editor holding still", app=app)
+        wait_until(lambda: app.steady_window_height(save), "the editor holding still", app=app)
         image = self.picture("note-editor").convert("RGB")
         for node in (save, cancel):
             x, y, w, h = app.settled_extents(node)
@@ -348,7 +348,7 @@ class PopupPlacement(LiveTestCase):
         app.click_named("Study deck", role="push button")
         repeat = app.wait(role="push button", name="Start deck over")
         shuffle = app.wait(role="push button", name="Shuffle deck and start over")
-        wait_until(lambda: self.steady(repeat), "the review holding still", app=app)
+        wait_until(lambda: app.steady_window_height(repeat), "the review holding still", app=app)
         desktop.move(x, y + 200)
         image = self.picture("review-bar-dark").convert("RGB")
         for node in (repeat, shuffle):
@@ -359,17 +359,9 @@ class PopupPlacement(LiveTestCase):
                             for px in range(bx + 6, bx + bw - 6) for py in range(by + 6, by + bh - 6))
             self.assertGreaterEqual(strongest, 3.0, "%s's picture stands out on it" % node.name)
 
-    def steady(self, node):
-        first = self.app.window_of(node)
-        time.sleep(0.15)
-        again = self.app.window_of(node)
-        return again[3] if first and again and first[3] == again[3] else None
-
     def switch_look(self, name):
         app = self.app
-        app.click(app.wait(role="menu item", name="View"))
-        app.click(app.wait(role="menu item", name="Appearance"))
-        app.click(app.wait(role="menu item", name=name))
+        app.choose_look(name)
         box = self.app.wait(role="panel", name="Book").extents()
         probe = (box[0] + 8, box[1] + box[3] // 2, box[0] + 28, box[1] + box[3] // 2 + 40)
 

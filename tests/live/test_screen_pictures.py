@@ -165,9 +165,7 @@ class ScreenPictures(LiveTestCase):
         """View > Appearance > Light or Dark, then waits until the sidebar's empty
         stretch left of its tabs shows the new look."""
         app = self.app
-        app.click(app.wait(role="menu item", name="View"))
-        app.click(app.wait(role="menu item", name="Appearance"))
-        app.click(app.wait(role="menu item", name=name))
+        app.choose_look(name)
         x, y, w, h = app.settled_extents(app.wait(role="panel", name="Home menu scroll area"))
         box = (x + 2, y, 6, h)
 

@@ -6,8 +6,6 @@ its last in the scrolled flow and in Double Page, every page showing text of its
 
 import os
 import subprocess
-import time
-import zipfile
 from xml.sax.saxutils import escape
 
 import live
@@ -107,15 +105,7 @@ def write_book(path, title, epub3):
         "</dc:identifier><dc:title>%s</dc:title><dc:creator>Ada Tester</dc:creator><dc:language>en</dc:language>%s"
         "</metadata><manifest>%s</manifest>%s%s</spine></package>"
         % (version, book_id, escape(title), modified, "".join(items), spine, "".join(refs)))
-    files["META-INF/container.xml"] = (
-        '<?xml version="1.0"?>\n<container version="1.0" xmlns="urn:oasis:names:tc:opendocument:xmlns:container">'
-        '<rootfiles><rootfile full-path="OEBPS/content.opf" media-type="application/oebps-package+xml"/>'
-        "</rootfiles></container>")
-    with zipfile.ZipFile(path, "w") as archive:
-        archive.writestr(zipfile.ZipInfo("mimetype"), "application/epub+zip", compress_type=zipfile.ZIP_STORED)
-        for name, text in files.items():
-            archive.writestr(name, text, compress_type=zipfile.ZIP_DEFLATED)
-    return path
+    return live.write_package(path, files)
 
 
 def spots(image, box, wanted):
@@ -125,25 +115,8 @@ def spots(image, box, wanted):
     return [(i, j) for j in range(h) for i in range(w) if wanted(*region[i, j])]
 
 
-class SideLoadedContents(LiveTestCase):
-    def page_box(self):
-        """The page: right of the contents, left of the margin's buttons, clear of the bar
-        that may come over its foot."""
-        x, y, w, h = self.app.wait(role="panel", name="Book").extents()
-        contents = self.app.wait(role="push button", name="More book options").extents()
-        left = contents[0] + contents[2] + 12
-        return (left, y + 4, x + w - 90 - left, h - 100)
-
-    def shown(self):
-        return [line for line in live.text_lines(self.desktop.screenshot(), self.page_box())
-                if 6 <= line[1] - line[0] <= 40]
-
-    def settled(self):
-        def steady():
-            first = self.shown()
-            time.sleep(0.3)
-            return first if first == self.shown() else None
-        return wait_until(steady, "the page to settle", app=self.app)
+class SideLoadedContents(live.PageLines, LiveTestCase):
+    LINE_HEIGHTS = (6, 40)
 
     def side_load(self, path, title, first):
         app = self.app

@@ -1094,7 +1094,11 @@ class LiveTestCase(unittest.TestCase):
         app.wait_quiet(role="panel", pattern=r"^Book card for ")
         app.scroll_into_view(app.wait(role="panel", pattern=card_pattern))
         app.click_named(role="panel", pattern=card_pattern)
-        app.wait(role="notification", contains="was successfully downloaded", seconds=STEP_SECONDS * 2)
+        # The card is named anew once its book is on the device (the notice saying so
+        # lasts a moment only, which a slow run's search may miss).
+        wait_until(lambda: next((card for card in app.find_all(role="panel", pattern=card_pattern)
+                                 if card.name.startswith("Book card for downloaded book: ")), None),
+                   "the card named as downloaded", STEP_SECONDS * 2, app)
         app.click_named(role="panel", pattern=card_pattern)
         app.wait(role="push button", name="More book options", seconds=STEP_SECONDS * 2)
         return self.settled_window()

@@ -427,6 +427,8 @@ class PopupFrames(LiveTestCase):
             app.click_named("Search", role="push button")
             app.click(app.wait(role="text", pattern=r"^Search by ISBN"))
             desktop.type("tide")
+            # The suggestions reload as the letters come: the list settles before its row is pressed.
+            app.wait_quiet(role="push button", pattern=r"^View all content search results for")
             app.click_named(role="push button", pattern=r"^View all content search results for")
         else:
             self.show_tab("Search")

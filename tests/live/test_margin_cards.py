@@ -1,6 +1,8 @@
-"""The margin beside the page as a reader sees it: notes made on several passages, each
-note's button and card level with its passage and in the passages' order, as the page
-scrolls, as pages turn and as the text size changes, none hidden under the bar below."""
+"""The margin beside the page as a reader sees it: a first note that opens the margin
+and stays beside its passage as the narrower page reflows, the study questions' help
+card kept off the note just saved, then notes made on several passages, each note's
+button and card level with its passage and in the passages' order, as the page scrolls,
+as pages turn and as the text size changes, none hidden under the bar below."""
 
 import time
 
@@ -14,6 +16,8 @@ NOTES = ("Margin check one", "Margin check two")
 # the shared one of the book's own note.
 GREEN = (161, 236, 128)
 BLUE = (128, 225, 253)
+# A highlight of another highlighter that the book's demo account has in Part Three.
+ORANGE = (255, 199, 102)
 # How far a note's button may stand from the top of its passage's highlight.
 LEVEL = 6
 # Passages far enough apart that their cards do not push each other down.
@@ -66,7 +70,7 @@ class MarginCards(LiveTestCase):
         image = self.desktop.screenshot().convert("RGB")
         x, y, w, h = self.page_box()
         taken = self.margin_items()
-        marked = self.bands(GREEN, image) + self.bands(BLUE, image)
+        marked = self.bands(GREEN, image) + self.bands(BLUE, image) + self.bands(ORANGE, image)
         limit = self.bar_top() - 120
         chosen = []
         for top, bottom, left, right in live.text_lines(image, (x, y + 10, w, h - 20)):
@@ -146,6 +150,100 @@ class MarginCards(LiveTestCase):
             return again if not live.changed(first, again, (x, y, w, h)) else None
         return wait_until(steady, "the page to settle", app=self.app)
 
+    def assert_symbol_button(self, image, button):
+        """A card's Save or Cancel: a coloured square with a white symbol on it, not an
+        empty box on the card's white."""
+        bx, by, bw, bh = button.extents()
+        pixels = [image.getpixel((x, y)) for y in range(by + 3, by + bh - 3) for x in range(bx + 3, bx + bw - 3)]
+        ground = sum(1 for pixel in pixels if max(pixel) - min(pixel) > 80)
+        symbol = sum(1 for pixel in pixels if min(pixel) > 200)
+        self.assertGreater(ground, len(pixels) // 2, "%s on its coloured square" % button.name)
+        self.assertGreater(symbol, len(pixels) // 25, "%s shows its white symbol" % button.name)
+
+    def help_card(self):
+        """The study questions' help card over the margin's column, or None."""
+        return self.app.find(role="panel", name="Libravo Askwyn Help")
+
+    def first_note_opens_the_margin(self):
+        """A note written with the margin collapsed: opening it narrows the page, whose
+        lines move, and the card being written follows its passage there. Saved, the
+        note stays in view: the help card over the column's top waits until the note is
+        clear of it and then comes back where it stood."""
+        app = self.app
+        margin = app.wait(role="panel", name="Margin notes Panel")
+        self.assertLess(margin.extents()[2], 200, "the margin collapsed")
+        image = self.settled().convert("RGB")
+        x, y, w, h = self.page_box()
+        # The last word of a full line of the first paragraph: it wraps onto a later line
+        # once the page narrows.
+        lines = [line for line in live.text_lines(image, (x, y + 10, w, h - 20))
+                 if 10 <= line[1] - line[0] <= 30 and line[3] - line[2] > w * 0.6 and y + 150 < line[0] < y + h - 200]
+        self.assertTrue(lines, "a full line of text on the page")
+        top, bottom, left, right = lines[0]
+        middle = (top + bottom) // 2
+        column = right - 12
+        app.assert_idle(seconds=2.5)
+        self.desktop.click(column, middle, count=2)
+        app.click_named("Add Note", role="push button")
+        wait_until(lambda: app.wait(role="panel", name="Margin notes Panel").extents()[2] > 300, "the margin expanded",
+                   app=app)
+        save = app.wait(role="push button", name="Save")
+        seen = [None, None]
+
+        def beside():
+            # The page shows its old picture squeezed while the margin opens, then lays
+            # its lines out at the new width: the card follows once it has.
+            bands, extents = self.bands(), save.extents()
+            seen[:] = [bands, extents[1]]
+            return len(bands) == 1 and abs(bands[0] - top) > 20 and abs(extents[1] - 4 - bands[0]) <= LEVEL + 4
+
+        try:
+            wait_until(beside, "the note being written beside its passage in the reflowed page", app=app)
+        except live.LiveFailure as failure:
+            raise live.LiveFailure("%s (passage at %s, first at %d, Save at %s)" % (failure, seen[0], top, seen[1])) from None
+        image = self.settled().convert("RGB")
+        self.picture("first-note-written")
+        self.assert_symbol_button(image, save)
+        self.assert_symbol_button(image, app.wait(role="push button", name="Cancel"))
+        app.assert_idle(seconds=1.0)
+        self.desktop.type("First of all")
+        app.click(save)
+        saved = app.wait(role="push button", name="First of all")
+        app.wait_gone(role="push button", name="Save")
+        self.settled()
+        bx, by, bw, bh = app.settled_extents(saved)
+        mx, my, mw, mh = margin.extents()
+        card = self.help_card()
+        if card is not None:
+            cx, cy, cw, ch = card.extents()
+            self.assertFalse(cy < by + 60 and by < cy + ch, "the help card clear of the note just saved")
+        # The help card, under the disclosure button's band, is taller than this.
+        self.assertFalse(by < my + 56 + 200 and card is not None, "the help card waits: the note stands where it floats")
+        self.picture("first-note-saved")
+
+        # The page scrolled until the note has gone up past the help card's place: the
+        # help card is back at the column's top, under the disclosure button.
+        for _ in range(12):
+            if self.help_card() is not None:
+                break
+            self.desktop.wheel(x + w // 2, y + h // 2, 2)
+            self.settled()
+        card = self.help_card()
+        self.assertIsNotNone(card, "the help card back once the note is clear of it")
+        cx, cy, cw, ch = app.settled_extents(card)
+        self.assertLessEqual(abs(cy - (my + 56)), 8, "the help card at the column's top")
+        note = app.find(role="push button", name="First of all")
+        if note is not None:
+            nx, ny, nw, nh = note.extents()
+            self.assertFalse(cy < ny + 60 and ny < cy + ch, "the help card clear of the note")
+        self.picture("help-card-back")
+        # Closed, as a reader does once it is read.
+        app.click_named("Close Libravo Askwyn Help", role="push button")
+        app.wait_gone(role="panel", name="Libravo Askwyn Help")
+        # Back to the part's start for the notes that follow.
+        app.click_named("Part Three: Leaving It as You Found It", role="push button")
+        self.settled()
+
     def test_note_cards_stay_level_with_their_passages(self):
         app = self.app
         app.launch()
@@ -153,16 +251,7 @@ class MarginCards(LiveTestCase):
         self.open_card(GUIDE_TITLE, GUIDE_ID)
         self.close_feature_tips()
         app.click_named("Part Three: Leaving It as You Found It", role="push button")
-        app.click_named("Margin notes toggle", role="push button")
-        wait_until(lambda: app.wait(role="panel", name="Margin notes Panel").extents()[2] > 300, "the margin expanded",
-                   app=app)
-        # The study questions' help card floats over the column's top: closed, as a
-        # reader does once it is read.
-        help_card = app.find(role="push button", name="Close Libravo Askwyn Help")
-        if help_card is not None:
-            app.click(help_card)
-            app.wait_gone(role="push button", name="Close Libravo Askwyn Help")
-        self.settled()
+        self.first_note_opens_the_margin()
         # A few pages on first: a note added after the page has moved on (the margin's
         # own scroll then brings a report of other content while it lays out).
         for _ in range(2):
@@ -191,10 +280,11 @@ class MarginCards(LiveTestCase):
         self.assert_level("after the page scrolled")
         self.picture("margin-scrolled")
 
-        # A page on and back again.
-        app.click_named("Next Page", role="push button")
-        self.settled()
+        # A page back and on again (the notes may stand on the book's last screen, past
+        # which no page turns).
         app.click_named("Previous Page", role="push button")
+        self.settled()
+        app.click_named("Next Page", role="push button")
         self.settled()
         self.assert_level("after the pages turned")
         self.picture("margin-pages-turned")

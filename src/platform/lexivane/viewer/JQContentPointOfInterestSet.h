@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/lexivane/viewer/JQContentPoiNote.h"
+
 #include <memory>
+#include <optional>
 
 class JQAskwynEnrichmentCollection;
 class JQAskwynEnrichmentStatusCollection;
@@ -28,4 +31,12 @@ public:
   virtual void setScrollHeight(double height) = 0;
   // Scrolls the page to that content y.
   virtual void setScrollPos(double y) = 0;
+  // The point a highlight of the loaded content would have if it had a note, where the
+  // content is laid out now: a note being written is not reported until it is saved,
+  // yet its card must stay beside its passage. None when the highlight is not in the
+  // loaded content.
+  virtual std::optional<JQContentPoiNote> notePoint(const JQHighlightToken& /*highlight*/) const
+  {
+    return std::nullopt;
+  }
 };

@@ -55,12 +55,10 @@ struct ContentPointOfInterestSet::State {
     if (highlights)
       for (const auto& token : highlights->tokens()) {
         const auto note = highlights->getNoteText(token);
-        const auto start = highlights->getBookLocation(token);
-        if (!note || note->empty() || !start)
+        if (!note || note->empty())
           continue;
-        if (const auto line = source->line(*start)) {
-          report.notes.emplace_back(line->top, token, highlights->getHexColor(token), highlights->getDarkHexColor(token),
-                                    highlights->isSubscribed(token), line->page);
+        if (const auto line = lineOf(token)) {
+          report.notes.push_back(notePoint(token, *line));
           report.icons.push_back({Icon::Kind::note, token.id(), iconRect(*line), highlights->getHexColor(token),
                                   highlights->getDarkHexColor(token)});
         }
@@ -82,6 +80,19 @@ struct ContentPointOfInterestSet::State {
     std::stable_sort(report.askwyn.begin(), report.askwyn.end(),
                      [](const auto& a, const auto& b) { return a.yLocationBottom() < b.yLocationBottom(); });
     return report;
+  }
+
+  // The line where a highlight starts in the loaded content.
+  std::optional<Source::Line> lineOf(const JQHighlightToken& token) const
+  {
+    const auto start = source && highlights ? highlights->getBookLocation(token) : std::nullopt;
+    return start ? source->line(*start) : std::nullopt;
+  }
+
+  JQContentPoiNote notePoint(const JQHighlightToken& token, const Source::Line& line) const
+  {
+    return JQContentPoiNote(line.top, token, highlights->getHexColor(token), highlights->getDarkHexColor(token),
+                            highlights->isSubscribed(token), line.page);
   }
 
   static NSRect iconRect(const Source::Line& line)
@@ -227,6 +238,12 @@ void ContentPointOfInterestSet::setScrollPos(double y)
     state_->source->scrollTo(std::max(0.0, y));
     state_->publish(false);
   }
+}
+
+std::optional<JQContentPoiNote> ContentPointOfInterestSet::notePoint(const JQHighlightToken& highlight) const
+{
+  const auto line = state_->lineOf(highlight);
+  return line ? std::optional(state_->notePoint(highlight, *line)) : std::nullopt;
 }
 
 void ContentPointOfInterestSet::setHighlights(const std::shared_ptr<JQHighlightCollection>& highlights)

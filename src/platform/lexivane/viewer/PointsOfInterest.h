@@ -71,6 +71,7 @@ public:
   void setAskwynEnrichmentStatusCollection(const std::shared_ptr<JQAskwynEnrichmentStatusCollection>& collection) override;
   void setScrollHeight(double height) override;
   void setScrollPos(double y) override;
+  std::optional<JQContentPoiNote> notePoint(const JQHighlightToken& highlight) const override;
 
   // For the viewer.
   void setHighlights(const std::shared_ptr<JQHighlightCollection>& highlights);

@@ -151,7 +151,7 @@ TEST_F(ViewerPointsOfInterest, NotesOfTwoChaptersSitWhereTheirTextIsDrawnAndANew
 {
   open(true);
   const auto first = highlight(0, 30, 60, "Crabs hide here.");
-  highlight(0, 100, 120); // no note: not a point of interest
+  const auto plain = highlight(0, 100, 120); // no note: not a point of interest
   const auto second = highlight(1, 20, 50, "The pool.");
 
   MarginRecorder margin;
@@ -175,6 +175,13 @@ TEST_F(ViewerPointsOfInterest, NotesOfTwoChaptersSitWhereTheirTextIsDrawnAndANew
   EXPECT_NEAR(margin.notes[1].yLocation() - margin.scrolls[0], drawnTop(range(1, 20, 50)), 1.0);
   ASSERT_EQ(margin.heights.size(), 1u);
   EXPECT_GT(margin.heights[0], margin.notes[1].yLocation());
+  // Asked for, a highlight without a note (one whose note is being written) is placed
+  // where the page draws it now.
+  const auto point = set->notePoint(plain);
+  ASSERT_TRUE(point);
+  EXPECT_EQ(point->highlight(), plain);
+  EXPECT_NEAR(point->yLocation() - margin.scrolls[0], drawnTop(range(0, 100, 120)), 1.0);
+  EXPECT_FALSE(set->notePoint(JQHighlightToken(987'654))) << "not in the loaded content";
 
   margin.clear();
   const auto third = highlight(1, 200, 230, "Anemones.");

@@ -276,7 +276,9 @@ void GutterViewController::endNoteEdit(const std::shared_ptr<HighlightItem>& ite
 {
   if (highlightToEdit_ && item && highlightToEdit_->highlightItem->id == item->id)
     editHighlightNote(nullptr, false, 0);
-  if (restoreCard)
+  if (restoreCard && item)
+    restoreCurrentCardClearOf({item->token.id(), PoiType::note});
+  else if (restoreCard)
     restoreCurrentCard();
 }
 
@@ -349,17 +351,18 @@ void GutterViewController::configureNoteCard(const std::shared_ptr<GutterTextVie
         unsaved->keepEditing();
       return false;
     }
+    const ButtonMapKey saved{item->token.id(), PoiType::note};
     if (!savedButton) {
       if (pending)
         self->editHighlightNote(nullptr, false, 0);
-      self->restoreCurrentCard();
+      self->restoreCurrentCardClearOf(saved);
       return false;
     }
     savedButton->setToolTip(text);
     if (const auto window = savedButton->window())
       window->selectKeyViewFollowingView(savedButton);
     self->highlightToEdit_.reset();
-    self->restoreCurrentCard();
+    self->restoreCurrentCardClearOf(saved);
     return true;
   };
   auto cancel = [weak, item](const std::shared_ptr<BasicButton>& cancelledButton) {

@@ -8,6 +8,7 @@
 #include "core/mac/ui/accessibility/Announce.h"
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/views/BasicView.h"
+#include "core/mac/ui/views/FlippedBasicView.h"
 #include "core/mac/ui/views/LayoutConstraintHelpers.h"
 #include "core/shared/viewmodels/HighlightItem.h"
 #include "platform/appkit/app/NSApplication.h"
@@ -169,6 +170,7 @@ void GutterViewController::moveKeyFocus(const std::shared_ptr<NSObject>& button)
 void GutterViewController::showCard(const std::shared_ptr<NSViewController>& card)
 {
   temporarilyHideAskwyn_ = false;
+  cardHeldBackFor_.reset();
   if (const auto installed = cardVC()) {
     for (const auto& subview : std::vector(cardView()->subviews()))
       subview->removeFromSuperview();
@@ -200,6 +202,7 @@ void GutterViewController::hideCurrentCard()
   if (!cardVC())
     return;
   temporarilyHideAskwyn_ = true;
+  cardHeldBackFor_.reset();
   cardView()->setHidden(true);
 }
 
@@ -209,6 +212,51 @@ void GutterViewController::restoreCurrentCard()
     return;
   cardView()->setHidden(!rightGutterExpanded_);
   temporarilyHideAskwyn_ = false;
+  cardHeldBackFor_.reset();
+}
+
+// The help card floats over the top of the column: back over the note just written it
+// would hide what the person has just saved.
+void GutterViewController::restoreCurrentCardClearOf(const ButtonMapKey& note)
+{
+  if (!cardVC())
+    return;
+  const auto found = buttonMap_.find(note);
+  if (rightGutterExpanded_ && temporarilyHideAskwyn_ && found != buttonMap_.end() && helpCardCovers(found->second)) {
+    cardHeldBackFor_ = note;
+    return;
+  }
+  restoreCurrentCard();
+}
+
+void GutterViewController::releaseHeldBackCard()
+{
+  if (!cardHeldBackFor_)
+    return;
+  if (!cardVC() || !temporarilyHideAskwyn_) {
+    cardHeldBackFor_.reset();
+    return;
+  }
+  if (!rightGutterExpanded_ || collapsing_)
+    return;
+  const auto found = buttonMap_.find(*cardHeldBackFor_);
+  if (found == buttonMap_.end() || !helpCardCovers(found->second))
+    restoreCurrentCard();
+}
+
+bool GutterViewController::helpCardCovers(const ButtonEntry& entry)
+{
+  view()->layoutSubtreeIfNeeded();
+  const auto document = gutter();
+  const auto scroll = scrollView();
+  // Only what the column shows of the note can be covered.
+  NSRect note = entry.button->frame();
+  if (entry.cardVC->isViewLoaded() && !entry.cardVC->view()->isHidden())
+    note = note.unionWith(entry.cardVC->view()->frame());
+  const NSRect shown =
+      document->convertTo(note, nullptr).intersection(scroll->convertTo(scroll->bounds(), nullptr));
+  const auto area = cardView();
+  return shown.intersects(area->convertTo(area->bounds(), nullptr));
 }
 
 void GutterViewController::focusNoteButton(const std::shared_ptr<HighlightItem>& item)

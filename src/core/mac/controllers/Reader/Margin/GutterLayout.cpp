@@ -94,10 +94,17 @@ void GutterViewController::layoutReport(const std::vector<JQContentPoiNote>& not
   const bool reported = std::any_of(notes.begin(), notes.end(),
                                     [&](const JQContentPoiNote& note) { return note.highlight().id() == token.id(); });
   if (!reported) {
-    const CGFloat y = highlightToEdit_->yPosition + scrollView()->documentVisibleRect().minY();
-    extended.emplace_back(y, token, hexThrough(item->collection->getHexColor(token)),
-                          hexThrough(item->collection->getDarkHexColor(token)), false,
-                          pageBoundaries.empty() ? 0 : pageBoundaries.front().pageIndex);
+    // Where the passage stands in the page as it is laid out now: opening the margin
+    // narrows the page and moves its lines. The height Add Note was pressed at serves
+    // only a framework that cannot place the highlight.
+    if (const auto point = gutterConnection_ ? gutterConnection_->notePoint(token) : std::nullopt) {
+      extended.push_back(*point);
+    } else {
+      const CGFloat y = highlightToEdit_->yPosition + scrollView()->documentVisibleRect().minY();
+      extended.emplace_back(y, token, hexThrough(item->collection->getHexColor(token)),
+                            hexThrough(item->collection->getDarkHexColor(token)), false,
+                            pageBoundaries.empty() ? 0 : pageBoundaries.front().pageIndex);
+    }
     std::stable_sort(extended.begin(), extended.end(),
                      [](const JQContentPoiNote& a, const JQContentPoiNote& b) { return a.yLocation() < b.yLocation(); });
   }
@@ -194,6 +201,7 @@ void GutterViewController::layoutPages(const std::optional<std::vector<JQContent
     layoutPageByPage();
   else
     layoutSingleColumn();
+  releaseHeldBackCard();
 }
 
 void GutterViewController::layoutPageByPage()
@@ -221,8 +229,17 @@ void GutterViewController::layoutPageByPage()
       adjustedContentHeight_ += growth;
   }
   setGutterHeight(nativeContentHeight_ + extra);
-  if (gutterConnection_)
-    gutterConnection_->setScrollHeight(adjustedContentHeight_);
+  askPageForHeight();
+}
+
+void GutterViewController::askPageForHeight()
+{
+  if (!gutterConnection_)
+    return;
+  // Less room may pull the page back: that move answers the margin.
+  askingPage_ = true;
+  gutterConnection_->setScrollHeight(adjustedContentHeight_);
+  askingPage_ = false;
 }
 
 void GutterViewController::layoutSingleColumn()
@@ -233,8 +250,7 @@ void GutterViewController::layoutSingleColumn()
   const CGFloat growth = placeItems(keys, false, 0, nativeContentHeight_ - coveredBottom_);
   adjustedContentHeight_ = nativeContentHeight_ + growth;
   setGutterHeight(adjustedContentHeight_);
-  if (gutterConnection_)
-    gutterConnection_->setScrollHeight(adjustedContentHeight_);
+  askPageForHeight();
 }
 
 CGFloat GutterViewController::placeItems(const std::vector<ButtonMapKey>& keys, bool pageRelative, CGFloat top,
@@ -418,6 +434,7 @@ void GutterViewController::pageScrolled(CGFloat toContentY)
   ignoreScroll_ = true;
   scrollGutter(y);
   ignoreScroll_ = false;
+  releaseHeldBackCard();
 }
 
 void GutterViewController::announceVisibleButtons()
@@ -458,10 +475,11 @@ void GutterViewController::scrollCardIntoView(const std::shared_ptr<GutterCardsV
   if (!again)
     return;
   // Held until it has run, as the focus may move on before the layout settles. The
-  // reader may have closed by then: a margin without its view does nothing.
+  // reader may have closed by then: a margin without its view does nothing. Once the
+  // reader has scrolled the page or the column elsewhere, it stays where they put it.
   const auto self = std::static_pointer_cast<GutterViewController>(shared_from_this());
-  DispatchQueue::main().asyncAfter(cardRescrollDelay, [self, card] {
-    if (self->isViewLoaded() && self->scrollView() && card->isViewLoaded())
+  DispatchQueue::main().asyncAfter(cardRescrollDelay, [self, card, scrolls = readerScrolls_] {
+    if (self->readerScrolls_ == scrolls && self->isViewLoaded() && self->scrollView() && card->isViewLoaded())
       self->scrollRectVisible(card->view()->frame());
   });
 }

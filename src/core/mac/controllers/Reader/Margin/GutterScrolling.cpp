@@ -5,6 +5,7 @@
 #include "core/mac/ui/views/FlippedBasicView.h"
 #include "platform/appkit/controls/NSClipView.h"
 #include "platform/appkit/controls/NSScrollView.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/lexivane/viewer/JQContentPointOfInterestSet.h"
 
 #include <cmath>
@@ -63,8 +64,10 @@ void GutterViewController::addScrollObservers()
   const auto weak = weakSelf();
   liveScrollObserver_ = NotificationCenter::defaultCenter().addObserver(
       std::string(NSScrollView::didLiveScrollNotification), scroll, [weak](const Notification&) {
-        if (const auto self = weak.lock())
+        if (const auto self = weak.lock()) {
+          ++self->readerScrolls_;
           self->announceVisibleButtons();
+        }
       });
   boundsChangedObserver_ = NotificationCenter::defaultCenter().addObserver(
       std::string(NSView::boundsDidChangeNotification), scroll->contentView(), [weak](const Notification&) {
@@ -80,7 +83,34 @@ void GutterViewController::gutterBoundsChanged()
     return;
   const CGFloat y = contentY(scrollView()->contentView()->bounds().minY());
   savedContentScroll_ = y;
+  askingPage_ = true;
   gutterConnection_->setScrollPos(y);
+  askingPage_ = false;
+  releaseHeldBackCard();
+}
+
+// The page reports where it stands once it moved: after a new layout (with its height
+// or its points, in the same turn), in answer to the margin, or on its own, as the
+// reader scrolled it or went elsewhere.
+void GutterViewController::pageReportedScroll(CGFloat toContentY)
+{
+  if (!askingPage_ && !pageLaidOut_)
+    ++readerScrolls_;
+  pageLaidOut_ = false;
+  pageScrolled(toContentY);
+}
+
+void GutterViewController::pageReportedLayout()
+{
+  if (pageLaidOut_)
+    return;
+  pageLaidOut_ = true;
+  // A layout's report comes in one turn; a scroll on a later turn is another move.
+  const auto weak = weakSelf();
+  DispatchQueue::main().async([weak] {
+    if (const auto self = weak.lock())
+      self->pageLaidOut_ = false;
+  });
 }
 
 void GutterViewController::removeScrollObservers()

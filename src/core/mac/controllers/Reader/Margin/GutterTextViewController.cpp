@@ -580,8 +580,11 @@ void GutterTextViewController::bindInputs()
           self->saveNote(true);
       })
       .store(subscriptions_);
-  const auto focused = [weakThis](bool) {
-    if (const auto self = weakThis.lock(); self && self->focusMethod_)
+  // Only a view of the card taking the keyboard brings the card into view: focus
+  // moving within the card gains another of its views, and focus leaving it for the
+  // page must not scroll the page back to the card under the person's click.
+  const auto focused = [weakThis](bool gained) {
+    if (const auto self = weakThis.lock(); self && gained && self->focusMethod_)
       self->focusMethod_();
   };
   noteTextField()->focusChange().sink(focused).store(subscriptions_);

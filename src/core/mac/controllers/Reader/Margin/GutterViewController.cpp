@@ -394,18 +394,20 @@ void GutterViewController::observePointsOfInterest(const std::shared_ptr<JQConte
              const std::shared_ptr<const JQAskwynEnrichmentCollection>& askwynCollection,
              const std::vector<JQContentPoiPageBoundary>& pageBoundaries) {
         if (const auto self = weak.lock()) {
+          self->pageReportedLayout();
           self->reloadPointsOfInterest(notes, noteCollection, askwynPois, askwynCollection, pageBoundaries);
           self->announceVisibleButtons();
         }
       },
       [weak](double y) {
         if (const auto self = weak.lock()) {
-          self->pageScrolled(y);
+          self->pageReportedScroll(y);
           self->announceVisibleButtons();
         }
       },
       [weak](double height) {
         if (const auto self = weak.lock()) {
+          self->pageReportedLayout();
           self->setNativeContentHeight(height);
           self->announceVisibleButtons();
         }

@@ -257,7 +257,15 @@ private:
                      const ContentPoi& poi);
   std::optional<std::pair<std::string, bool>> editedNoteText(const ContentPoi& poi) const;
   void endNoteEdit(const std::shared_ptr<HighlightItem>& item, bool restoreCard);
+  // Brings the help card back once a note's edit ends, unless it would cover the card
+  // of that note: then it stays hidden until the card is clear of it.
+  void restoreCurrentCardClearOf(const ButtonMapKey& note);
+  void releaseHeldBackCard();
+  bool helpCardCovers(const ButtonEntry& entry);
   void scrollCardIntoView(const std::shared_ptr<GutterCardsViewController>& card, bool again);
+  void pageReportedScroll(CGFloat toContentY);
+  void pageReportedLayout();
+  void askPageForHeight();
   std::shared_ptr<AskwynGutterItemViewController> dequeueStudyQuestionCard(JQAskwynEnrichmentToken token, CGFloat y);
   void configureStudyQuestionCard(const std::shared_ptr<AskwynGutterItemViewController>& card,
                                   JQAskwynEnrichmentToken token, CGFloat y);
@@ -323,6 +331,14 @@ private:
   std::map<std::string, std::shared_ptr<NSImage>> colorImages_;
   std::map<std::string, std::shared_ptr<NSImage>> subscribedColorImages_;
   bool temporarilyHideAskwyn_ = false;
+  // Moves of the page or the column that the margin neither asked for nor took from a
+  // new layout: the reader's own scrolls (wheel, keys, scroller, a jump elsewhere). A
+  // card's second scroll into view gives way to any that came after it was asked for.
+  std::uint64_t readerScrolls_ = 0;
+  bool askingPage_ = false;
+  bool pageLaidOut_ = false;
+  // The note whose card the hidden help card would cover.
+  std::optional<ButtonMapKey> cardHeldBackFor_;
   std::shared_ptr<NSStoryboard> gutterStoryboard_;
   std::vector<std::shared_ptr<GutterTextViewController>> noteVCCache_;
   std::vector<std::shared_ptr<AskwynGutterItemViewController>> askewynVCCache_;

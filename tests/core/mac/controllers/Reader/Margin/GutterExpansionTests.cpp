@@ -17,11 +17,13 @@
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSImage.h"
+#include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/testing/FrameCapture.h"
 #include "platform/lexivane/study/JQAskwynEnrichmentCollection.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace {
@@ -117,6 +119,52 @@ TEST_F(MarginTest, TheHelpCardShowsExpandedAndItsButtonCollapsed)
   EXPECT_TRUE(margin->cardView()->isHidden());
   EXPECT_TRUE(margin->cardButton()->isHidden());
   EXPECT_FALSE(margin->fakeButton2()->acceptsFirst());
+}
+
+// The help card floats over the column's top. Hidden while a note is written, it comes
+// back once the note is saved, but never over that note's card: then it waits until the
+// card is clear of it.
+TEST_F(MarginTest, TheHelpCardComesBackAfterASaveOnlyWhereItLeavesTheSavedNoteInView)
+{
+  struct Case {
+    CGFloat noteY;
+    bool backAtOnce;
+  };
+  for (const auto& [noteY, backAtOnce] : {Case{140, false}, Case{260, false}, Case{560, true}}) {
+    SCOPED_TRACE(noteY);
+    report({{7, 900, "Further on"}, {9, 0, ""}}, {}, 3000);
+    points->callback->scrolled(0);
+    expand();
+    const auto help = std::dynamic_pointer_cast<AskwynGutterCardViewController>(
+        make<NSStoryboard>("Askwyn")->instantiateController("AskwynGutterCardViewController"));
+    margin->showCard(help);
+    window->layoutIfNeeded();
+    ASSERT_FALSE(margin->cardView()->isHidden());
+    ASSERT_LT(margin->cardView()->frame().height(), 400) << "a card of its own size";
+
+    // The selection's menu hides the help card; the new note opens at its passage.
+    margin->hideCurrentCard();
+    const auto item = std::make_shared<HighlightItem>(JQHighlightToken(9), book->book(), collection);
+    margin->editHighlightNote(item, true, noteY);
+    const auto card = cardOf(9);
+    ASSERT_TRUE(card && card->inEditMode());
+    EXPECT_TRUE(margin->cardView()->isHidden()) << "hidden while the note is written";
+    card->noteEditTextView()->setString("Mine");
+    auto echo = item->modifiedNoteText.publisher().sink([&](const std::optional<std::string>& note) {
+      if (note)
+        report({{7, 900, "Further on"}, {9, noteY, *note}}, {}, 3000);
+    });
+    card->saveNote(false);
+    ASSERT_FALSE(card->inEditMode());
+    EXPECT_EQ(margin->cardView()->isHidden(), !backAtOnce) << "back only where the saved note stays in view";
+
+    // The page scrolls the saved note up out of the column: the help card is back.
+    points->callback->scrolled(noteY + 200);
+    EXPECT_FALSE(margin->cardView()->isHidden()) << "back once the note is clear of it";
+    EXPECT_FALSE(margin->temporarilyHideAskwyn());
+    margin->showCard(nullptr);
+    collapse();
+  }
 }
 
 TEST_F(MarginTest, ANoteFromASelectionOpensInEditModeAndEscapeDeletesTheNewHighlight)
@@ -252,6 +300,75 @@ TEST_F(MarginTest, FocusingANoteButtonScrollsItsCardIntoViewAgainTwoSecondsLater
   const auto unknown = std::make_shared<HighlightItem>(JQHighlightToken(999), book->book(), collection);
   margin->focusNoteButton(unknown);
   EXPECT_EQ(window->firstResponder(), buttonOf(125));
+}
+
+// A card's second scroll into view gives way to the reader: once they have scrolled the
+// page or the column elsewhere, it stays there. A new layout of the page moving it does
+// not count: then the card comes back into view.
+TEST_F(MarginTest, ACardsSecondScrollLeavesThePageWhereTheReaderScrolledIt)
+{
+  std::vector<Note> notes;
+  for (int index = 0; index < 30; ++index)
+    notes.push_back({100 + index, CGFloat(80 * index), "Note " + std::to_string(index)});
+  struct Case {
+    const char* what;
+    std::function<void()> move;
+    bool backToTheCard;
+  };
+  const Case cases[] = {
+      {"the reader scrolled the page", [&] { points->callback->scrolled(0); }, false},
+      {"the reader turned the wheel over the column",
+       [&] {
+         const auto wheel = NSEvent::scrollEvent({200, 400}, 0, window, 0, 4000, true, NSEventPhase::changed);
+         margin->scrollView()->scrollWheel(wheel);
+       },
+       false},
+      {"the page laid out again",
+       [&] {
+         points->callback->heightChanged(2400);
+         points->callback->scrolled(0);
+       },
+       true},
+  };
+  for (const auto& [what, move, backToTheCard] : cases) {
+    SCOPED_TRACE(what);
+    report(notes, {}, 2400);
+    points->callback->scrolled(0);
+    expand();
+    advance(2.5);
+    margin->focusNoteButton(std::make_shared<HighlightItem>(JQHighlightToken(125), book->book(), collection));
+    ASSERT_GT(margin->clipView()->bounds().minY(), 1000) << "the card scrolled into view";
+    advance(0.5);
+    move();
+    ASSERT_EQ(margin->clipView()->bounds().minY(), 0) << "moved to the top";
+    advance(2.0);
+    const NSRect card = cardOf(125)->view()->frame();
+    const NSRect visible = margin->scrollView()->documentVisibleRect();
+    EXPECT_EQ(card.minY() >= visible.minY() && card.maxY() <= visible.maxY(), backToTheCard);
+    collapse();
+  }
+}
+
+// A card taking the keyboard scrolls into view; the keyboard leaving it for the page
+// (a click there, on the contents) leaves the page where the person has moved it.
+TEST_F(MarginTest, FocusLeavingACardLeavesThePageWhereItIs)
+{
+  std::vector<Note> notes;
+  for (int index = 0; index < 30; ++index)
+    notes.push_back({100 + index, CGFloat(80 * index), "Note " + std::to_string(index)});
+  report(notes, {}, 2400);
+  expand();
+  const auto card = cardOf(125);
+  ASSERT_TRUE(window->makeFirstResponder(card->contentView()));
+  advance(2.5);
+  const NSRect visible = margin->scrollView()->documentVisibleRect();
+  EXPECT_TRUE(card->view()->frame().minY() >= visible.minY() && card->view()->frame().maxY() <= visible.maxY())
+      << "the focused card in view";
+
+  margin->clipView()->scrollTo({0, 0});
+  window->makeFirstResponder(nullptr);
+  advance(2.5);
+  EXPECT_EQ(margin->clipView()->bounds().minY(), 0) << "not scrolled back to the card";
 }
 
 TEST_F(MarginTest, StudyQuestionButtonsOfAScriptedCoordinator)

@@ -7,6 +7,7 @@
 
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/buttons/BasicButton.h"
+#include "core/mac/ui/buttons/TintedImageButton.h"
 #include "core/mac/ui/text/TextViews.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/graphics/NSAppearance.h"
@@ -90,6 +91,44 @@ TEST_F(MarginTest, PicturesOfTheMarginLightAndDark)
                       .savePNG(capturePath("icon-" + std::to_string(int(scale)) + "x-" + std::to_string(index++)).c_str()));
     }
   }
+}
+
+// A note being written shows Save and Cancel as white symbols on the brand colour's
+// rounded squares, not as empty boxes.
+TEST_F(MarginTest, SaveAndCancelShowTheirWhiteSymbolsOnTheBrandColour)
+{
+  report({{13, 120, ""}}, {}, 2000);
+  expand(434);
+  const auto item = std::make_shared<HighlightItem>(JQHighlightToken(13), book->book(), collection);
+  margin->editHighlightNote(item, true, 120);
+  const auto card = cardOf(13);
+  ASSERT_TRUE(card && card->inEditMode());
+  const auto picture = settledPicture(*window);
+  const CGColor brand = paletteBrandPrimary()->cgColor();
+  const CGColor white = paletteAllOnes()->cgColor();
+  const auto root = window->contentView();
+  for (const auto& button : {card->saveButton(), card->cancelButton()}) {
+    SCOPED_TRACE(button->accessibilityLabel().value_or(""));
+    ASSERT_FALSE(button->isHidden());
+    const NSRect box = button->convertTo(button->bounds(), root.get());
+    int ground = 0, symbol = 0, all = 0;
+    for (int y = int(box.minY()) + 2; y < int(box.maxY()) - 2; ++y)
+      for (int x = int(box.minX()) + 2; x < int(box.maxX()) - 2; ++x) {
+        // Image rows run top down.
+        const auto pixel = picture.pixel(x, root->isFlipped() ? y : int(root->bounds().height()) - 1 - y);
+        ground += near(pixel, brand) ? 1 : 0;
+        // The symbol's strokes are thin: pixels at least half way from the ground to white.
+        const auto lighter = [&](CGFloat from, CGFloat to, CGFloat value) { return value >= (from + to) / 2; };
+        symbol += lighter(brand.red, white.red, pixel.red) && lighter(brand.green, white.green, pixel.green) &&
+                          lighter(brand.blue, white.blue, pixel.blue)
+                      ? 1
+                      : 0;
+        ++all;
+      }
+    EXPECT_GT(ground, all / 2) << "the brand colour's square";
+    EXPECT_GT(symbol, all / 20) << "the white symbol on it";
+  }
+  margin->cancelNoteEditing();
 }
 
 } // namespace

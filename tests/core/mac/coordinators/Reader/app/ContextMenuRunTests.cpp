@@ -17,6 +17,7 @@
 #include "core/mac/ui/buttons/ButtonWithImageSpace.h"
 #include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/buttons/BorderedBasicButton.h"
+#include "core/mac/ui/text/TextViews.h"
 #include "core/mac/controllers/Reader/HighlightButton.h"
 #include "core/mac/ui/images/BasicImageView.h"
 #include "core/mac/ui/popups/PopupWindows.h"
@@ -139,6 +140,32 @@ struct Menu : SignedIn {
     ApplicationRun::advance(0);
   }
   bool menuShowing() const { return menuWindow() && menuWindow()->isVisible(); }
+  // The card of the note being written in the margin, and its button.
+  std::pair<std::shared_ptr<GutterTextViewController>, std::shared_ptr<BasicButton>> editedNote() const
+  {
+    const auto margin = coordinator->bookPanelsCoordinator->gutterViewController();
+    for (const auto& [key, entry] : margin->buttonMap())
+      if (const auto card = std::dynamic_pointer_cast<GutterTextViewController>(entry.cardVC); card && card->inEditMode())
+        return {card, entry.button};
+    return {};
+  }
+  // How far the button of the note being written stands below the top of its passage
+  // as the page shows it now, in the window; none without such a note or passage.
+  std::optional<CGFloat> editedNoteBelowPassage(const JQBookTextRange& range) const
+  {
+    const auto button = editedNote().second;
+    const NSRect passage = onPage(range);
+    if (!button || passage.width() <= 0)
+      return std::nullopt;
+    const NSRect buttonInWindow = button->convertTo(button->bounds(), nullptr);
+    // The page's rectangles count down from its top.
+    const auto page = viewer->view();
+    NSRect counted = passage;
+    if (!page->isFlipped())
+      counted.origin.y = page->bounds().height() - passage.maxY();
+    const NSRect passageInWindow = page->convertTo(counted, nullptr);
+    return passageInWindow.maxY() - buttonInWindow.maxY();
+  }
   std::shared_ptr<HighlightButton> swatch(std::size_t index) const
   {
     const auto swatches = menu()->highlightersView()->subviews();
@@ -300,24 +327,13 @@ TEST(ContextMenuRun, AddNoteHighlightsASelectionForItsNoteAndOpensTheMarginForAH
   // beside the open margin, now shows it.
   const NSRect made = app.onPage(*selected);
   ASSERT_GT(made.width(), 0) << "the new highlight is on the page";
-  {
-    // The note being written stands level with the passage where Add Note was asked for:
-    // its button's top at the selection's top, in the window.
-    const auto margin = app.coordinator->bookPanelsCoordinator->gutterViewController();
-    std::shared_ptr<BasicButton> button;
-    for (const auto& [key, entry] : margin->buttonMap())
-      if (const auto card = std::dynamic_pointer_cast<GutterTextViewController>(entry.cardVC); card && card->inEditMode())
-        button = entry.button;
-    ASSERT_TRUE(button) << "the new note's card is open";
-    const NSRect buttonInWindow = button->convertTo(button->bounds(), nullptr);
-    // The page's rectangles count down from its top.
-    const auto page = app.viewer->view();
-    NSRect counted = asked;
-    if (!page->isFlipped())
-      counted.origin.y = page->bounds().height() - asked.maxY();
-    const NSRect madeInWindow = page->convertTo(counted, nullptr);
-    EXPECT_NEAR(buttonInWindow.maxY(), madeInWindow.maxY(), 8) << "the new note's button beside its passage";
-  }
+  // The note being written stands level with its passage where the narrower page now
+  // shows it, not where it was when Add Note was asked for: its button's top at the
+  // passage's top, in the window.
+  EXPECT_GT(std::abs(made.minY() - asked.minY()), 8) << "the margin reflowed the page";
+  const auto offset = app.editedNoteBelowPassage(*selected);
+  ASSERT_TRUE(offset) << "the new note's card is open";
+  EXPECT_NEAR(*offset, 0, 8) << "the new note's button beside its passage";
   ViewerTestHooks::click(*app.viewer, {made.midX(), made.midY()});
   ApplicationRun::advance(NSEvent::doubleClickInterval() + 0.1);
   ASSERT_TRUE(app.menuWindow() && app.menuWindow()->isVisible()) << "a highlight was made";
@@ -350,6 +366,45 @@ TEST(ContextMenuRun, AddNoteHighlightsASelectionForItsNoteAndOpensTheMarginForAH
   EXPECT_FALSE(app.menuWindow()->isVisible());
   EXPECT_EQ(panels->trailingPanelType(), TrailingPanelType::none) << "the panel made room for the margin";
   EXPECT_TRUE(split->gutterVisible());
+}
+
+// While a new note is typed, each new layout of the page moves its card with its
+// passage, and the editor keeps the text, the caret and the keyboard.
+TEST(ContextMenuRun, ANoteBeingWrittenFollowsItsPassageThroughEveryLayoutWithoutLosingTheTyping)
+{
+  Menu app;
+  app.selectAndWait();
+  ASSERT_TRUE(app.menuShowing());
+  const auto selected = app.menu()->range();
+  ASSERT_TRUE(selected);
+  app.click(*app.menu()->addViewNoteButton());
+  ApplicationRun::advance(1.5);
+  const auto [card, button] = app.editedNote();
+  ASSERT_TRUE(card) << "the new note's card is open";
+  const auto window = app.viewer->view()->window();
+  ASSERT_EQ(window->firstResponder(), card->noteEditTextView());
+  for (const char c : std::string("Kept"))
+    TestEvents::keyDown(*window, 0, {}, false, std::string(1, c));
+  card->noteEditTextView()->setSelectedRange({2, 0});
+  const NSRect before = app.onPage(*selected);
+
+  // A narrower window: the page lays its lines out again and the passage moves down.
+  NSRect frame = window->frame();
+  frame.size.width -= 260;
+  window->setFrame(frame);
+  ApplicationRun::advance(1);
+  const NSRect after = app.onPage(*selected);
+  ASSERT_GT(after.width(), 0);
+  EXPECT_GT(std::abs(after.minY() - before.minY()), 8) << "the passage moved";
+  const auto offset = app.editedNoteBelowPassage(*selected);
+  ASSERT_TRUE(offset) << "still being written";
+  EXPECT_NEAR(*offset, 0, 8) << "the card moved with its passage";
+  EXPECT_EQ(app.editedNote().first, card) << "the same card";
+  EXPECT_EQ(card->noteEditTextView()->string(), "Kept");
+  EXPECT_EQ(card->noteEditTextView()->selectedRange().location, 2u) << "the caret where it was";
+  EXPECT_EQ(window->firstResponder(), card->noteEditTextView());
+  TestEvents::keyDown(*window, 0, {}, false, "x");
+  EXPECT_EQ(card->noteEditTextView()->string(), "Kexpt") << "typing goes on at the caret";
 }
 
 TEST(ContextMenuRun, TabWalksTheSwatchesThenTheRowsAndShiftTabWalksBack)

@@ -42,10 +42,10 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <set>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -1591,14 +1591,6 @@ void hideRingByPointer(NSWindow& window, bool hidden)
   if (auto first = std::dynamic_pointer_cast<NSView>(window.firstResponder()))
     first->noteFocusRingMaskChanged();
 }
-
-// Windows pressed without a change of focus: their ring goes once the button is up, so
-// that no widget of the ring comes or goes under a pressed pointer.
-std::set<std::weak_ptr<const NSObject>, std::owner_less<std::weak_ptr<const NSObject>>>& pressedKeepingFocus()
-{
-  static std::set<std::weak_ptr<const NSObject>, std::owner_less<std::weak_ptr<const NSObject>>> windows;
-  return windows;
-}
 } // namespace
 
 void NSWindow::sendEvent(const NSEvent& event)
@@ -1632,7 +1624,8 @@ void NSWindow::sendEvent(const NSEvent& event)
     if (isMouseDown(event.type()) && impl_->visible && !isKeyWindow())
       makeKeyAndOrderFront(std::any());
     dispatchMouse(event);
-    if (isMouseUp(event.type()) && pressedKeepingFocus().erase(weak_from_this()) > 0)
+    // Once the button is up, so that no widget of the ring comes or goes under a pressed pointer.
+    if (isMouseUp(event.type()) && std::exchange(impl_->pressKeptFocus, false))
       hideRingByPointer(*this, true);
     break;
   }
@@ -1691,8 +1684,7 @@ void NSWindow::dispatchMouse(const NSEvent& event)
       makeFirstResponder(target);
       hideRingByPointer(*this, false);
     } else {
-      std::erase_if(pressedKeepingFocus(), [](const auto& each) { return each.expired(); });
-      pressedKeepingFocus().insert(weak_from_this());
+      impl_->pressKeptFocus = true;
       keepQtFocusOnFirstResponder();
     }
   } else {

@@ -61,6 +61,8 @@ struct NSWindow::Impl {
   bool firstResponderIsWindow = true;
   std::weak_ptr<NSView> initialFirstResponder;
   std::weak_ptr<NSView> mouseDownView;
+  // A press that left the focus where it was: the ring goes once the button is up.
+  bool pressKeptFocus = false;
   bool autorecalculatesKeyViewLoop = false;
   NSSelectionDirection selectionDirection = NSSelectionDirection::directSelection;
   std::vector<std::weak_ptr<NSView>> keyViewLoop;

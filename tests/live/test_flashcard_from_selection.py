@@ -1,7 +1,7 @@
 """A flashcard made from a selection as a person makes one: the selection's menu, its
 Create Flashcard row, the deck chosen in the submenu reached diagonally, the card saved
-in the deck; a deck with a long name offered in the submenu inside its edge,
-its whole name in its tool tip."""
+in the deck; a deck with a long name offered in the submenu inside its edge, reached by
+a flick of the pointer, its whole name in its tool tip."""
 
 import contextlib
 import time
@@ -152,8 +152,10 @@ class FlashcardFromSelection(LiveTestCase):
         dx, dy, dw, dh = deck.extents()
         self.assertLessEqual(dx + dw, sx + sw - 8, "the long deck's row ends inside the submenu: %r in %r"
                              % ((dx, dy, dw, dh), (sx, sy, sw, sh)))
-        # The pointer rests on the row, whose tool tip holds the whole name.
-        self.glide(start, (dx + 30, dy + dh // 2))
+        # A quick hand: the pointer flicks from the Create Flashcard row onto the deck's
+        # row in one move, the last place the menu saw it inside the row; the submenu
+        # stays, and the pointer rests on the row, whose tool tip holds the whole name.
+        self.desktop.move(dx + 30, dy + dh // 2)
         tip = app.wait(role="tool tip", name=LONG_DECK)
         self.assertIsNotNone(tip)
         self.picture("long-deck-name")

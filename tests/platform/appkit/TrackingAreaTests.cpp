@@ -5,6 +5,12 @@
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/foundation/MainScheduler.h"
 
+#include "platform/appkit/views/detail/WindowHost.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,6 +57,24 @@ TEST(TrackingAreas, EnterAndExitFollowThePointerInWindowCoordinates)
   TestEvents::leaveWindow(*window);
   EXPECT_EQ(view->log, (std::vector<std::string>{"enter own @110", "exit own @155", "enter strip @155",
                                                  "exit strip @155"}));
+}
+
+TEST(TrackingAreas, LeavingTheWindowExitsWhereThePointerWent)
+{
+  // A quick flick: the last move the window saw is inside the view, the next report is
+  // that the pointer left the window, now well to its right.
+  auto window = makeTestWindow({400, 300});
+  auto view = make<Hover>(NSRect{100, 100, 50, 50});
+  window->contentView()->addSubview(view);
+  constexpr unsigned enterExitAlways = NSTrackingAreaOptions::mouseEnteredAndExited | NSTrackingAreaOptions::activeAlways;
+  view->addTrackingArea(area({0, 0, 50, 50}, enterExitAlways, view, "own"));
+  TestEvents::moveMouse(*window, {120, 120});
+  auto& host = window->host();
+  QCursor::setPos(host.mapToGlobal(QPoint(460, 300 - 120)));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&host, &leave);
+  EXPECT_EQ(view->log, (std::vector<std::string>{"enter own @120", "exit own @460"}));
+  EXPECT_EQ(int(window->mouseLocationOutsideOfEventStream().x), 460);
 }
 
 TEST(TrackingAreas, VisibleRectAreasOfViewsSharingAClippingAncestorCoverOnlyWhatItShows)

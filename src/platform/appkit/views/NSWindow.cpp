@@ -1881,6 +1881,12 @@ void NSWindow::pointerLeft()
   updateTrackingAreas();
 }
 
+void NSWindow::pointerLeft(NSPoint at)
+{
+  impl_->pointer = at;
+  pointerLeft();
+}
+
 void NSWindow::layoutIfNeeded()
 {
   if (!impl_->needsLayoutPass || !impl_->contentView)

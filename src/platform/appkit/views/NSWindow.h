@@ -334,8 +334,10 @@ public:
   // Recomputes which tracking areas hold the pointer (after moves, layout, scrolling,
   // showing or hiding) and reports the crossings.
   void updateTrackingAreas();
-  // The pointer left the window: every area is exited.
+  // The pointer left the window: every area is exited, at the last point the window saw,
+  // or at where the pointer now is (window coordinates) when that is known.
   void pointerLeft();
+  void pointerLeft(NSPoint at);
 
   // A drag over the window, locations in window coordinates: the deepest shown view
   // under the location that registered one of the pasteboard's types gets the

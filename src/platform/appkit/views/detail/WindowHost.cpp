@@ -16,6 +16,7 @@
 
 #include <QBitmap>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -310,7 +311,12 @@ void WindowHost::setTransientParent(WindowHost* parent)
     handle->setTransientParent(parentTop ? parentTop->windowHandle() : nullptr);
 }
 
-void WindowHost::leaveEvent(QEvent*) { window_.pointerLeft(); }
+void WindowHost::leaveEvent(QEvent*)
+{
+  // A quick hand leaves with its last move far inside: the areas are exited where the
+  // pointer went, so that one left on the way to another window is seen as such.
+  window_.pointerLeft(EventTranslation::windowPoint(mapFromGlobal(QCursor::pos()), *this, window_));
+}
 
 void WindowHost::keyPressEvent(QKeyEvent* event)
 {

@@ -1,9 +1,11 @@
 #include "KitTestSupport.h"
 
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSModalSession.h"
 #include "platform/appkit/views/detail/NativeHostView.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/views/detail/WindowHost.h"
+#include "platform/appkit/testing/ModalScripts.h"
 #include "platform/appkit/testing/TestEvents.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +179,46 @@ TEST_F(LineEditInWindow, KeysTypeIntoTheNativeWidgetAndTabLeavesItThroughTheKeyV
   QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
   QApplication::sendEvent(lineEdit, &tab);
   EXPECT_EQ(window->firstResponder(), other);
+}
+
+class TypedInto : public FocusView {
+public:
+  using FocusView::FocusView;
+  void keyDown(const NSEvent& event) override { typed += event.characters(); }
+  std::string typed;
+};
+
+TEST_F(LineEditInWindow, AModalSessionTakesWhatIsTypedAndPressedAtTheNativeWidget)
+{
+  lineEdit->setText("tide");
+  ASSERT_TRUE(window->makeFirstResponder(host));
+  auto alert = makeTestWindow({200, 100});
+  auto field = make<TypedInto>(NSRect{10, 10, 100, 30});
+  alert->contentView()->addSubview(field);
+  ASSERT_TRUE(alert->makeFirstResponder(field));
+  ModalScripts::push([&](NSWindow&) {
+    // The keyboard still in the page behind the alert: the keys are the alert's.
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(lineEdit, &a);
+    // A double-click on the page's word selects nothing.
+    const QPointF at(8, 8);
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, at, lineEdit->mapToGlobal(at), Qt::LeftButton,
+                        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(lineEdit, &event);
+    }
+    NSModalSession::stopModal();
+  });
+  NSModalSession::runModal(alert, {"Alert"});
+  EXPECT_EQ(field->typed, "a");
+  EXPECT_EQ(lineEdit->text(), "tide");
+  EXPECT_FALSE(lineEdit->hasSelectedText());
+
+  // The session over, the page takes its keys again.
+  QKeyEvent s(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, "s");
+  QApplication::sendEvent(lineEdit, &s);
+  EXPECT_EQ(lineEdit->text(), "tides");
 }
 
 TEST_F(LineEditInWindow, WheelEventsPassThroughScrollWheelFirst)

@@ -1,6 +1,7 @@
 #include "platform/appkit/views/detail/NativeHostView.h"
 
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSModalSession.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/graphics/detail/Geometry.h"
 #include "platform/appkit/views/detail/EventDispatch.h"
@@ -12,6 +13,7 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QWheelEvent>
@@ -47,6 +49,13 @@ public:
         host_.contentFocusOut(reason == Qt::MouseFocusReason);
       break;
     }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      return host_.interceptKey(*static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      return host_.blockedByModal();
     case QEvent::Wheel:
       if (auto* widget = qobject_cast<QWidget*>(watched))
         return host_.interceptWheel(*widget, *static_cast<QWheelEvent*>(event));
@@ -133,6 +142,24 @@ bool NativeHostView::interceptWheel(QWidget& target, const QWheelEvent& event)
   dispatchEvent(*window, EventTranslation::scrollEvent(event, target, window));
   wheelTarget_ = nullptr;
   pendingWheel_ = nullptr;
+  return true;
+}
+
+bool NativeHostView::blockedByModal() const
+{
+  auto window = this->window();
+  return window && NSModalSession::blocks(*window);
+}
+
+bool NativeHostView::interceptKey(const QKeyEvent& event)
+{
+  // A page in a window behind a modal alert still holds Qt's focus when the keyboard
+  // has not yet moved to the alert: what is typed there is the alert's.
+  auto window = this->window();
+  if (!window || !NSModalSession::blocks(*window))
+    return false;
+  if (auto translated = EventTranslation::keyEvent(event, window))
+    dispatchEvent(*window, *translated);
   return true;
 }
 

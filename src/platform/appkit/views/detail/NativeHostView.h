@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QKeyEvent;
 class QWheelEvent;
 class QWidget;
 
@@ -14,7 +15,7 @@ class NativeHostFilter;
 // A view whose content is a native Qt widget, handed over by another stand-in (web
 // views, the reader's page). The widget fills the view and takes mouse and key input
 // itself; its focus changes become first-responder changes of the window, and wheel
-// events pass through scrollWheel first. Only Qt types are declared here, so that a
+// events pass through scrollWheel first. A modal session takes its input as a view's. Only Qt types are declared here, so that a
 // stand-in can derive from it without pulling Qt into its own headers.
 class NativeHostView : public NSView {
 public:
@@ -37,6 +38,10 @@ private:
   void contentFocusOut(bool byClick);
   // True when the event was handled here rather than by Qt's own delivery.
   bool interceptWheel(QWidget& target, const QWheelEvent& event);
+  // While a modal session blocks the view's window: keys go to the session's window,
+  // presses go nowhere.
+  bool interceptKey(const QKeyEvent& event);
+  bool blockedByModal() const;
   void deliverWheel(const NSEvent& event);
   bool sendWheelToContent(const NSEvent& event);
   void refocusFirstResponder();

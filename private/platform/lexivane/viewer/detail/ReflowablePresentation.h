@@ -165,6 +165,8 @@ private:
   void grow() const;
   void dropLayouts();
   void place(const JQBookLocation& anchor);
+  // Shows the anchor's page again once a chapter's pages were numbered anew.
+  void replace();
   void arrive(Arrival how);
   int step() const;
   // Continuous: a page on or back, landing between two lines.

@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -343,6 +344,39 @@ TEST(ChapterLayout, AFarPlaceIsLaidOutAheadAtOnceAndShowsOnTheChaptersOwnPageOnc
     EXPECT_EQ(layout->pageCount(), one->pageCount());
     EXPECT_EQ(page(*layout, expected), page(*one, expected));
   }
+}
+
+TEST(ChapterLayout, AFarPlaceScrolledToIsLaidOutAheadAndItsLinesFollowOneAnotherAsInTheWholeChapter)
+{
+  const auto chapter = ordinaryChapter();
+  const auto place = chapter->length() * 9 / 10;
+  auto layout = std::make_unique<ChapterLayout>(chapter, ChapterDocument::Style{}, nullptr);
+  layout->layout(columnWidth, 0);
+  const auto opened = layout->laidOutTo();
+  layout->jumpTo(place);
+  const double top = layout->lineTop(place);
+  const auto lines = layout->linesBetween(top - 300, top + 300);
+  ASSERT_GT(lines.size(), 10u);
+  EXPECT_LE(layout->firstOffsetAtOrBelow(top), place);
+  EXPECT_GT(layout->firstOffsetAtOrBelow(top + 1), place);
+  EXPECT_FALSE(layout->rectsFor(place, place + 1).empty());
+  EXPECT_GT(layout->height(), top);
+  EXPECT_EQ(layout->laidOutTo(), opened) << "the chapter was laid out up to the place";
+
+  std::optional<double> moved;
+  for (int turns = 0; !layout->complete() && turns < 1000; ++turns) {
+    layout->growBySlice();
+    if (const auto settled = layout->settle())
+      moved = settled;
+  }
+  ASSERT_TRUE(moved);
+  const auto one = whole(chapter, 0);
+  EXPECT_NEAR(top + *moved, one->lineTop(place), 0.01);
+  EXPECT_NEAR(layout->lineTop(place), one->lineTop(place), 0.01);
+  const auto after = one->linesBetween(top + *moved - 300, top + *moved + 300);
+  ASSERT_EQ(after.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_NEAR(after[i].top(), lines[i].top() + *moved, 0.01) << "line " << i;
 }
 
 TEST(ChapterLayout, AStretchLaidOutAheadReachesBackForThePagesBeforeIt)

@@ -309,6 +309,44 @@ TEST_F(ViewerOpening, AFarPlaceInALongChapterShowsAtOnceAndKeepsItsTextOnceTheRe
   EXPECT_LT(ViewerTestHooks::laidOutTo(paging.viewer()), length / 2);
 }
 
+TEST_F(ViewerOpening, AFarPlaceInALongChapterScrolledToShowsAtOnceAndStaysInViewOnceTheRestIsLaidOut)
+{
+  const auto opened = book(hugeChapter(), "scrolled.epub");
+  const auto length = std::dynamic_pointer_cast<JQBook>(opened)->textNow()->chapters.front()->length();
+  const JQBookLocation nearTheEnd(opened->id(), 0, "huge", length - 3000);
+  double laidOutWhole = 0;
+  {
+    ViewerDriver whole(opened, 640, 480);
+    whole.show();
+    whole.setContinuous(true);
+    whole.navigate(nearTheEnd);
+    laidOutWhole = ViewerTestHooks::scrollOffset(whole.viewer());
+  }
+  ViewerDriver driver(opened, 640, 480);
+  driver.setContinuous(true);
+  driver.viewer().viewWillAppear();
+  driver.viewer().viewDidAppear();
+  const auto opening = ViewerTestHooks::laidOutTo(driver.viewer());
+  ASSERT_LT(opening, length / 4);
+
+  driver.viewer().navigate(nearTheEnd);
+  EXPECT_TRUE(driver.shows(nearTheEnd));
+  EXPECT_EQ(ViewerTestHooks::laidOutTo(driver.viewer()), opening) << "the chapter was laid out up to the place";
+  const auto shown = ViewerTestHooks::visibleRange(driver.viewer());
+  // It scrolls on from there.
+  ViewerTestHooks::scrollBy(driver.viewer(), 200);
+  EXPECT_GT(ViewerTestHooks::visibleRange(driver.viewer()).first, shown.first);
+  ViewerTestHooks::scrollBy(driver.viewer(), -200);
+  EXPECT_EQ(ViewerTestHooks::visibleRange(driver.viewer()), shown);
+
+  // The rest a slice a turn; the same lines stay in view, at the place's height in the
+  // chapter laid out whole once it all is.
+  while (VirtualScheduler::current().runNext())
+    ASSERT_EQ(ViewerTestHooks::visibleRange(driver.viewer()), shown);
+  EXPECT_EQ(ViewerTestHooks::laidOutTo(driver.viewer()), length);
+  EXPECT_NEAR(ViewerTestHooks::scrollOffset(driver.viewer()), laidOutWhole, 0.5);
+}
+
 TEST_F(ViewerOpening, ALongChapterOpenedAtAPlaceFarInShowsThatPlace)
 {
   const auto opened = book(hugeChapter(), "far.epub");

@@ -35,11 +35,11 @@ struct ChapterText;
 // and the offsets their pages start at, so that a long chapter holds little more than
 // its text. A stretch's document is made again when a place in it is asked about.
 //
-// On pages, a place far past what is laid out (jumpTo) gets a stretch of its own at
-// once: from a block shortly before it, laid out from the top of a page numbered as the
-// part laid out so far suggests. Places from that block on are answered there, the rest
-// from the chapter's start, which goes on growing in slices; once it has grown past that
-// stretch, settle() lets the stretch go and pages are numbered as in the whole chapter.
+// A place far past what is laid out (jumpTo) gets a stretch of its own at once: from a
+// block shortly before it, laid out from the top of a page numbered (or as far down as)
+// the part laid out so far suggests. Places from that block on are answered there, the
+// rest from the chapter's start, which goes on growing in slices; once it has grown past
+// that stretch, settle() lets the stretch go for the chapter's own pages and heights.
 class ChapterLayout {
 public:
   // A stretch painted behind the text (selection, highlight, search mark, spoken words).
@@ -82,14 +82,15 @@ public:
   // How many stretches hold their documents now (the growing one counted).
   std::size_t documentsKept() const;
 
-  // On pages: readies the page of a place about to be shown, laying it out ahead when it
-  // is far past what is laid out.
+  // Readies a place about to be shown, laying it out ahead when it is far past what is
+  // laid out.
   void jumpTo(std::int64_t offset);
-  // The first page of the stretch laid out ahead; none without one.
+  // On pages: the first page of the stretch laid out ahead; none without one.
   std::optional<int> aheadFirstPage() const;
-  // Lets the stretch ahead go once the chapter has grown past its end; true when it did,
-  // and pages are numbered anew.
-  bool settle() const;
+  // Lets the stretch ahead go once the chapter has grown past its end. When it did: how
+  // far down the places laid out ahead now stand from where they stood (in one run, the
+  // same lines follow one another alike); on pages, they are numbered anew.
+  std::optional<double> settle() const;
   // Lays the stretch ahead out again from further back, so that the pages before its
   // first show (or lets it go when the chapter has nearly grown up to it). Pages are
   // numbered anew.

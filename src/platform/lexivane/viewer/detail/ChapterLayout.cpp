@@ -96,7 +96,7 @@ std::size_t ChapterLayout::documentsKept() const
 
 void ChapterLayout::jumpTo(std::int64_t offset)
 {
-  if (!grows_ || pageHeight_ <= 0 || grownWhole())
+  if (!grows_ || grownWhole())
     return;
   // Near enough, it is laid out up to the place, as it would be anyway.
   if (offset <= laidOutTo() + farCharacters || (ahead(offset) && offset <= ahead_->to + farCharacters))
@@ -124,16 +124,21 @@ void ChapterLayout::reachBack()
 void ChapterLayout::layOutAhead(std::int64_t from, std::int64_t through)
 {
   // Its first page numbered as the pages laid out so far run, on an even page so that a
-  // spread of two starts with it.
+  // spread of two starts with it; in one run, as far down as the height so far suggests.
   const auto grown = laidOutTo();
-  const int pages = grownPages();
-  const double perCharacter = grown > 0 ? pages / static_cast<double>(grown) : 0;
-  int first = pages + 1 + static_cast<int>(static_cast<double>(from - grown) * perCharacter);
-  first += first % 2;
+  const auto further = static_cast<double>(from - grown) / static_cast<double>(std::max<std::int64_t>(1, grown));
   auto made = std::make_unique<Section>();
   made->from = from;
-  made->firstPage = first;
-  made->origin = made->top = first * pageHeight_;
+  if (pageHeight_ > 0) {
+    const int pages = grownPages();
+    int first = pages + 1 + static_cast<int>(further * pages);
+    first += first % 2;
+    made->firstPage = first;
+    made->origin = first * pageHeight_;
+  } else {
+    made->origin = std::ceil(grownHeight() * (1 + further));
+  }
+  made->top = made->origin;
   made->builder = builderFrom(from, 0);
   made->builder->addThrough(through);
   made->to = made->builder->addedTo();
@@ -171,12 +176,16 @@ std::optional<int> ChapterLayout::aheadFirstPage() const
   return ahead_ ? std::optional(ahead_->firstPage) : std::nullopt;
 }
 
-bool ChapterLayout::settle() const
+std::optional<double> ChapterLayout::settle() const
 {
   if (!ahead_ || (!grownWhole() && laidOutTo() <= ahead_->to))
-    return false;
+    return std::nullopt;
+  // Where the stretch's first line stands in the chapter, against where it was put.
+  const auto from = ahead_->from;
+  const double put = ahead_->origin + ahead_->laid->lineTop(from);
   ahead_.reset();
-  return true;
+  const auto index = sectionAt(from);
+  return sections_[index].origin + laidOut(index).lineTop(from) - put;
 }
 
 bool ChapterLayout::growBySlice() const

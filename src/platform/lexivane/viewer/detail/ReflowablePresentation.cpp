@@ -317,11 +317,11 @@ void ReflowablePresentation::grow() const
     malloc_trim(0);
   // The chapter has grown past a stretch laid out ahead for a far place: its pages are
   // now the chapter's own, and the reader's place is shown on them.
-  if (next->settle()) {
+  if (const auto moved = next->settle()) {
     if (next->complete())
       malloc_trim(0);
     if (const auto shown = layouts_.find(spine_); shown != layouts_.end() && shown->second.get() == next)
-      const_cast<ReflowablePresentation*>(this)->replace();
+      const_cast<ReflowablePresentation*>(this)->replace(*moved);
   }
   if (!settings_.paginated)
     updateScrollBar();
@@ -432,8 +432,8 @@ void ReflowablePresentation::place(const JQBookLocation& anchor)
 {
   spine_ = std::clamp(anchor.spineIndex(), 0, text_->spineCount() - 1);
   auto& layout = layoutFor(spine_);
+  layout.jumpTo(anchor.offset());
   if (settings_.paginated) {
-    layout.jumpTo(anchor.offset());
     page_ = layout.pageOf(anchor.offset());
     if (geometry().facing)
       page_ -= page_ % 2;
@@ -444,10 +444,18 @@ void ReflowablePresentation::place(const JQBookLocation& anchor)
   normaliseScroll();
 }
 
-void ReflowablePresentation::replace()
+void ReflowablePresentation::replace(double moved)
 {
-  place(anchor_);
-  arrive(Arrival::navigation);
+  if (settings_.paginated) {
+    place(anchor_);
+    arrive(Arrival::navigation);
+    return;
+  }
+  // Scrolled, the same lines show where they did: only the height above them is known now.
+  y_ += moved;
+  normaliseScroll();
+  updateScrollBar();
+  repaint();
 }
 
 void ReflowablePresentation::arrive(Arrival how)

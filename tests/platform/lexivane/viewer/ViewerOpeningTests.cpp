@@ -253,6 +253,8 @@ TEST_F(ViewerOpening, AFarPlaceInALongChapterShowsAtOnceAndKeepsItsTextOnceTheRe
     whole.setContinuous(false);
     whole.navigate(nearTheEnd);
     laidOutWhole = ViewerTestHooks::visibleRange(whole.viewer());
+    // The book opens where it was read last.
+    whole.navigate(JQBookLocation(opened->id(), 0, "huge", 0));
   }
   // Opened at its start, the rest not yet laid out.
   ViewerDriver driver(opened, 640, 480);
@@ -321,6 +323,7 @@ TEST_F(ViewerOpening, AFarPlaceInALongChapterScrolledToShowsAtOnceAndStaysInView
     whole.setContinuous(true);
     whole.navigate(nearTheEnd);
     laidOutWhole = ViewerTestHooks::scrollOffset(whole.viewer());
+    whole.navigate(JQBookLocation(opened->id(), 0, "huge", 0));
   }
   ViewerDriver driver(opened, 640, 480);
   driver.setContinuous(true);

@@ -341,6 +341,20 @@ TEST_F(ViewerOpening, AFarPlaceInALongChapterScrolledToShowsAtOnceAndStaysInView
   EXPECT_GT(ViewerTestHooks::visibleRange(driver.viewer()).first, shown.first);
   ViewerTestHooks::scrollBy(driver.viewer(), -200);
   EXPECT_EQ(ViewerTestHooks::visibleRange(driver.viewer()), shown);
+  // And back up, further than the stretch laid out for the place first reached, every
+  // line following the one above it.
+  for (int steps = 0; ViewerTestHooks::visibleRange(driver.viewer()).first > shown.first - 3 * ChapterLayout::sectionCharacters / 2;
+       ++steps) {
+    ASSERT_LT(steps, 1000);
+    const auto below = ViewerTestHooks::visibleRange(driver.viewer());
+    ViewerTestHooks::scrollBy(driver.viewer(), -300);
+    const auto above = ViewerTestHooks::visibleRange(driver.viewer());
+    ASSERT_LT(above.first, below.first);
+    ASSERT_GE(above.second, below.first) << "text was skipped scrolling up";
+  }
+  EXPECT_EQ(ViewerTestHooks::laidOutTo(driver.viewer()), opening) << "the chapter was laid out up to where it scrolled";
+  driver.viewer().navigate(nearTheEnd);
+  ASSERT_EQ(ViewerTestHooks::visibleRange(driver.viewer()), shown);
 
   // The rest a slice a turn; the same lines stay in view, at the place's height in the
   // chapter laid out whole once it all is.

@@ -171,7 +171,10 @@ private:
   void growGrownToHeight(double y) const;
   int grownPageCountAtLeast(int pages) const;
   // The stretch ahead: made from `from` up to `through`; grown by a slice.
-  void layOutAhead(std::int64_t from, std::int64_t through);
+  void layOutAhead(std::int64_t from, std::int64_t through) const;
+  // In one run, lays the stretch ahead out again from further back until it reaches up
+  // to y, while what lies above it is not yet laid out.
+  void reachUp(double y) const;
   void growAhead() const;
   void growAheadThrough(std::int64_t offset) const;
   void growAheadToHeight(double y) const;

@@ -121,7 +121,7 @@ void ChapterLayout::reachBack()
   ahead_.reset();
 }
 
-void ChapterLayout::layOutAhead(std::int64_t from, std::int64_t through)
+void ChapterLayout::layOutAhead(std::int64_t from, std::int64_t through) const
 {
   // Its first page numbered as the pages laid out so far run, on an even page so that a
   // spread of two starts with it; in one run, as far down as the height so far suggests.
@@ -144,6 +144,22 @@ void ChapterLayout::layOutAhead(std::int64_t from, std::int64_t through)
   made->to = made->builder->addedTo();
   layOut(*made);
   ahead_ = std::move(made);
+}
+
+void ChapterLayout::reachUp(double y) const
+{
+  // In one run the lines laid out again from further back follow one another as before:
+  // those shown stay where they are.
+  while (ahead_ && pageHeight_ <= 0 && y < ahead_->origin) {
+    const auto from = ChapterDocument::startBefore(*chapter_, ahead_->from - sectionCharacters);
+    if (from <= laidOutTo() + sectionCharacters)
+      return;
+    const auto kept = ahead_->from;
+    const double at = ahead_->origin + ahead_->laid->lineTop(kept);
+    layOutAhead(from, ahead_->to);
+    ahead_->origin += at - (ahead_->origin + ahead_->laid->lineTop(kept));
+    ahead_->top = ahead_->origin;
+  }
 }
 
 void ChapterLayout::growAhead() const
@@ -375,6 +391,7 @@ double ChapterLayout::lineTop(std::int64_t offset) const
 
 std::optional<std::pair<double, double>> ChapterLayout::lineAcross(double y) const
 {
+  reachUp(y);
   const auto index = sectionAtHeight(y);
   const double top = aheadAt(y) ? ahead_->origin : sections_[index].origin;
   auto found = (aheadAt(y) ? *ahead_->laid : laidOut(index)).lineAcross(y - top);
@@ -407,6 +424,7 @@ int ChapterLayout::pageOf(std::int64_t offset) const
 
 std::int64_t ChapterLayout::firstOffsetAtOrBelow(double y) const
 {
+  reachUp(y);
   growToHeight(y + 1);
   if (aheadAt(y))
     return ahead_->laid->firstOffsetAtOrBelow(y - ahead_->origin);
@@ -435,6 +453,7 @@ std::int64_t ChapterLayout::firstOffsetOfPage(int page) const
 
 std::int64_t ChapterLayout::offsetAt(QPointF point) const
 {
+  reachUp(point.y());
   growToHeight(point.y() + 1);
   if (aheadAt(point.y()))
     return std::clamp<std::int64_t>(ahead_->laid->offsetAt(point - QPointF(0, ahead_->origin)), 0, length());
@@ -468,6 +487,7 @@ std::vector<QRectF> ChapterLayout::rectsFor(std::int64_t start, std::int64_t end
 
 std::vector<QRectF> ChapterLayout::linesBetween(double top, double bottom) const
 {
+  reachUp(top);
   growToHeight(bottom);
   std::vector<QRectF> lines;
   const double grownBottom = ahead_ ? std::min(bottom, ahead_->origin) : bottom;
@@ -489,6 +509,7 @@ std::vector<QRectF> ChapterLayout::linesBetween(double top, double bottom) const
 
 QString ChapterLayout::linkAt(QPointF point) const
 {
+  reachUp(point.y());
   growToHeight(point.y() + 1);
   if (aheadAt(point.y()))
     return ahead_->laid->linkAt(point - QPointF(0, ahead_->origin));
@@ -498,6 +519,7 @@ QString ChapterLayout::linkAt(QPointF point) const
 
 std::int64_t ChapterLayout::imageAt(QPointF point) const
 {
+  reachUp(point.y());
   growToHeight(point.y() + 1);
   if (aheadAt(point.y()))
     return ahead_->laid->imageAt(point - QPointF(0, ahead_->origin));
@@ -507,6 +529,7 @@ std::int64_t ChapterLayout::imageAt(QPointF point) const
 
 void ChapterLayout::draw(QPainter& painter, const QRectF& clip, const std::vector<Mark>& marks, const QColor& text) const
 {
+  reachUp(clip.top());
   growToHeight(clip.bottom());
   if (ahead_ && clip.bottom() > ahead_->origin) {
     const auto band = clip.intersected(QRectF(clip.left(), ahead_->origin, clip.width(), clip.bottom() - ahead_->origin));

@@ -8,6 +8,12 @@
 // (memory_per_text: resident memory added, over the chapter's text as UTF-16). The
 // baseline draws the first page of the same text the plainest way: a text document of
 // its first 20,000 characters, laid out and drawn by Qt alone.
+//
+// A far jump: the viewer opened at the huge chapter's start jumps to a place near its end
+// (a contents entry, a search hit, the location slider). Reported: the time to that
+// page, the longest turn while the rest is laid out and whether the place showed all
+// along (place_shown). The baseline is the plainest way to the same page: one text
+// document of the whole chapter, laid out by Qt up to the place, and that page drawn.
 #include "platform/lexivane/accounts/JQSession.h"
 #include "platform/lexivane/accounts/JQSessionConfig.h"
 #include "platform/lexivane/accounts/LexivaneSession.h"
@@ -31,10 +37,13 @@
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +123,34 @@ void plainFirstPage(const std::u16string& text)
   QPainter painter(&image);
   QAbstractTextDocumentLayout::PaintContext context;
   context.clip = QRectF(0, 0, 612, viewHeight - 96);
+  painter.setClipRect(context.clip);
+  document.documentLayout()->draw(&painter, context);
+  benchmark::DoNotOptimize(image.bits());
+}
+
+// The page holding the place, the plainest way: Qt's text document of the whole chapter,
+// laid out up to the place.
+void plainFarPage(const std::u16string& text, std::int64_t place)
+{
+  QTextDocument document;
+  QFont font("serif");
+  font.setPixelSize(18);
+  document.setDefaultFont(font);
+  document.setDocumentMargin(0);
+  document.setPlainText(QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size())));
+  const double pageHeight = viewHeight - 96;
+  document.setPageSize(QSizeF(612, pageHeight));
+  const auto block = document.findBlock(static_cast<int>(place));
+  const auto top = document.documentLayout()->blockBoundingRect(block).top();
+  const auto* layout = block.layout();
+  const auto line = layout->lineForTextPosition(static_cast<int>(place) - block.position());
+  const double page = std::floor((top + (line.isValid() ? line.y() : 0)) / pageHeight);
+  QImage image(static_cast<int>(viewWidth), static_cast<int>(viewHeight), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.translate(0, -page * pageHeight);
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.clip = QRectF(0, page * pageHeight, 612, pageHeight);
   painter.setClipRect(context.clip);
   document.documentLayout()->draw(&painter, context);
   benchmark::DoNotOptimize(image.bits());
@@ -211,5 +248,69 @@ void oneTableOfThreeMegabytes(benchmark::State& state)
   hugeChapterToPage(state, "one-table.epub", 0);
 }
 BENCHMARK(oneTableOfThreeMegabytes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void farJumpToPage(benchmark::State& state, const char* file, double into)
+{
+  auto& made = session();
+  const auto book = made.library.getBook(file);
+  if (!book) {
+    state.SkipWithError("the huge-chapter book is not in the fixtures");
+    return;
+  }
+  const auto jqBook = std::dynamic_pointer_cast<JQBook>(book);
+  double baseline = 0;
+  double longest = 0;
+  bool shown = true;
+  for (auto _ : state) {
+    jqBook->dropContent();
+    VirtualScheduler::current().runUntilIdle();
+    auto viewer = await(ViewerBookViewController::init(book));
+    viewer->loadViewIfNeeded();
+    ViewerTestHooks::resize(*viewer, viewWidth, viewHeight);
+    viewer->setContinuousScroll(false);
+    viewer->viewWillAppear();
+    viewer->viewDidAppear();
+    const auto text = jqBook->textNow();
+    const auto huge = static_cast<std::int32_t>(text->chapters.size() - 1);
+    const auto& chapter = *text->chapters.back();
+    viewer->navigate(JQBookLocation(book->id(), huge, chapter.idref, 0));
+    benchmark::DoNotOptimize(ViewerTestHooks::capture(*viewer).width());
+    // The jump, right after the chapter's first page showed.
+    const JQBookLocation place(book->id(), huge, chapter.idref,
+                               static_cast<std::int64_t>(into * static_cast<double>(chapter.text.size())));
+    const auto start = Clock::now();
+    viewer->navigate(place);
+    benchmark::DoNotOptimize(ViewerTestHooks::capture(*viewer).width());
+    state.SetIterationTime(seconds(start, Clock::now()));
+    shown = shown && ViewerTestHooks::shows(*viewer, place);
+    for (;;) {
+      const auto turn = Clock::now();
+      if (!VirtualScheduler::current().runNext())
+        break;
+      longest = std::max(longest, seconds(turn, Clock::now()));
+    }
+    shown = shown && ViewerTestHooks::shows(*viewer, place);
+    const auto plain = Clock::now();
+    plainFarPage(chapter.text, place.offset());
+    baseline += seconds(plain, Clock::now());
+    viewer.reset();
+    VirtualScheduler::current().runUntilIdle();
+  }
+  reportBaseline(state, baseline);
+  state.counters["longest_turn_ms"] = longest * 1000;
+  state.counters["place_shown"] = shown ? 1 : 0;
+}
+
+void farJumpIntoOneParagraphOfFiveMillionCharacters(benchmark::State& state)
+{
+  farJumpToPage(state, "one-paragraph.epub", 0.9);
+}
+BENCHMARK(farJumpIntoOneParagraphOfFiveMillionCharacters)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void farJumpToTheEndOfAChapterOfTwentyMegabytes(benchmark::State& state)
+{
+  farJumpToPage(state, "twenty-megabytes.epub", 0.98);
+}
+BENCHMARK(farJumpToTheEndOfAChapterOfTwentyMegabytes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -270,6 +271,136 @@ TEST(ChapterLayout, AParagraphLongerThanAStretchRunsOnPageAfterPage)
     ASSERT_FALSE(rects.empty()) << "page " << p;
   }
   EXPECT_LE(parts->documentsKept(), ChapterLayout::keptSections + 1);
+}
+
+} // namespace
+
+namespace {
+
+// Whether the page shows any dark pixels.
+bool pageInked(const QImage& image)
+{
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2)
+      if (qRed(image.pixel(x, y)) < 128)
+        return true;
+  return false;
+}
+
+TEST(ChapterLayout, AFarPlaceIsLaidOutAheadAtOnceAndShowsOnTheChaptersOwnPageOnceGrownUpToIt)
+{
+  const std::vector<std::pair<const char*, std::shared_ptr<const ChapterText>>> chapters{
+      {"paragraphs", ordinaryChapter()}, {"one paragraph", oneParagraphChapter()}, {"one list", oneListChapter()},
+      {"one table", oneTableChapter()}};
+  for (const auto& [name, chapter] : chapters) {
+    SCOPED_TRACE(name);
+    const auto place = chapter->length() * 9 / 10;
+    ASSERT_GT(place, ChapterLayout::farCharacters + ChapterLayout::sectionCharacters);
+    auto layout = std::make_unique<ChapterLayout>(chapter, ChapterDocument::Style{}, nullptr);
+    layout->layout(columnWidth, pageHeight);
+    const auto opened = layout->laidOutTo();
+
+    // The place's page shows at once, the chapter's start no further laid out: the page
+    // holds the place, runs on into the next and the ones before lead up to it.
+    layout->jumpTo(place);
+    const int shown = layout->pageOf(place);
+    ASSERT_TRUE(layout->aheadFirstPage());
+    EXPECT_LE(layout->firstOffsetOfPage(shown), place);
+    EXPECT_GT(layout->firstOffsetOfPage(shown + 1), place);
+    EXPECT_TRUE(pageInked(page(*layout, shown)));
+    EXPECT_FALSE(layout->rectsFor(place, place + 1).empty());
+    const int first = *layout->aheadFirstPage();
+    EXPECT_LT(first + 3, shown) << "a few pages before the place show too";
+    for (int p = first + 1; p <= shown + 3; ++p) {
+      const auto start = layout->firstOffsetOfPage(p);
+      ASSERT_GT(start, layout->firstOffsetOfPage(p - 1)) << "page " << p;
+      ASSERT_FALSE(layout->rectsFor(start - 1, start + 1).empty()) << "the text runs on to page " << p;
+    }
+    EXPECT_EQ(layout->laidOutTo(), opened) << "the chapter was laid out up to the place";
+    EXPECT_FALSE(layout->complete());
+    EXPECT_LE(layout->documentsKept(), 2u);
+
+    // The rest a slice at a time, as the viewer's turns run it; the stretch ahead is let
+    // go once the chapter has grown past it, not before.
+    auto before = layout->laidOutTo();
+    bool settled = false;
+    for (int turns = 0; !layout->complete() && turns < 1000; ++turns) {
+      layout->growBySlice();
+      ASSERT_LE(layout->laidOutTo() - before, ChapterLayout::sliceCharacters + ChapterDocument::longestBlock);
+      before = layout->laidOutTo();
+      if (layout->settle()) {
+        EXPECT_FALSE(settled);
+        EXPECT_GT(layout->laidOutTo(), place);
+        settled = true;
+      }
+      ASSERT_LE(layout->documentsKept(), ChapterLayout::keptSections + 2);
+    }
+    ASSERT_TRUE(settled);
+    ASSERT_TRUE(layout->complete());
+    const auto one = whole(chapter);
+    const int expected = one->pageOf(place);
+    EXPECT_EQ(layout->pageOf(place), expected);
+    EXPECT_EQ(layout->firstOffsetOfPage(expected), one->firstOffsetOfPage(expected));
+    EXPECT_EQ(layout->pageCount(), one->pageCount());
+    EXPECT_EQ(page(*layout, expected), page(*one, expected));
+  }
+}
+
+TEST(ChapterLayout, AFarPlaceScrolledToIsLaidOutAheadAndItsLinesFollowOneAnotherAsInTheWholeChapter)
+{
+  const auto chapter = ordinaryChapter();
+  const auto place = chapter->length() * 9 / 10;
+  auto layout = std::make_unique<ChapterLayout>(chapter, ChapterDocument::Style{}, nullptr);
+  layout->layout(columnWidth, 0);
+  const auto opened = layout->laidOutTo();
+  layout->jumpTo(place);
+  const double top = layout->lineTop(place);
+  const auto lines = layout->linesBetween(top - 300, top + 300);
+  ASSERT_GT(lines.size(), 10u);
+  EXPECT_LE(layout->firstOffsetAtOrBelow(top), place);
+  EXPECT_GT(layout->firstOffsetAtOrBelow(top + 1), place);
+  EXPECT_FALSE(layout->rectsFor(place, place + 1).empty());
+  EXPECT_GT(layout->height(), top);
+  EXPECT_EQ(layout->laidOutTo(), opened) << "the chapter was laid out up to the place";
+
+  std::optional<double> moved;
+  for (int turns = 0; !layout->complete() && turns < 1000; ++turns) {
+    layout->growBySlice();
+    if (const auto settled = layout->settle())
+      moved = settled;
+  }
+  ASSERT_TRUE(moved);
+  const auto one = whole(chapter, 0);
+  EXPECT_NEAR(top + *moved, one->lineTop(place), 0.01);
+  EXPECT_NEAR(layout->lineTop(place), one->lineTop(place), 0.01);
+  const auto after = one->linesBetween(top + *moved - 300, top + *moved + 300);
+  ASSERT_EQ(after.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_NEAR(after[i].top(), lines[i].top() + *moved, 0.01) << "line " << i;
+}
+
+TEST(ChapterLayout, AStretchLaidOutAheadReachesBackForThePagesBeforeIt)
+{
+  const auto chapter = ordinaryChapter();
+  const auto place = chapter->length() * 9 / 10;
+  auto layout = std::make_unique<ChapterLayout>(chapter, ChapterDocument::Style{}, nullptr);
+  layout->layout(columnWidth, pageHeight);
+  layout->jumpTo(place);
+  const auto from = layout->firstOffsetOfPage(*layout->aheadFirstPage());
+  layout->reachBack();
+  ASSERT_TRUE(layout->aheadFirstPage());
+  const int first = *layout->aheadFirstPage();
+  EXPECT_LT(layout->firstOffsetOfPage(first), from);
+  const int at = layout->pageOf(from);
+  EXPECT_GT(at, first);
+  EXPECT_FALSE(layout->rectsFor(from, from + 1).empty());
+  EXPECT_LT(layout->laidOutTo(), from) << "the chapter was laid out up to the place";
+  // Reaching back to near what is laid out from the start, the stretch is let go.
+  for (int i = 0; i < 100 && layout->aheadFirstPage(); ++i)
+    layout->reachBack();
+  EXPECT_FALSE(layout->aheadFirstPage());
+  const auto one = whole(chapter);
+  EXPECT_EQ(layout->pageOf(place), one->pageOf(place));
 }
 
 } // namespace

@@ -240,6 +240,130 @@ TEST_F(ViewerOpening, AChapterTooLongToLayOutAtOnceShowsItsFirstPageAndLaysTheRe
   EXPECT_EQ(ViewerTestHooks::pageIndex(driver.viewer()), pages - 1);
 }
 
+TEST_F(ViewerOpening, AFarPlaceInALongChapterShowsAtOnceAndKeepsItsTextOnceTheRestIsLaidOut)
+{
+  const auto opened = book(hugeChapter(), "jump.epub");
+  const auto length = std::dynamic_pointer_cast<JQBook>(opened)->textNow()->chapters.front()->length();
+  const JQBookLocation nearTheEnd(opened->id(), 0, "huge", length - 50);
+  // Where the place shows with the chapter laid out whole before the jump.
+  std::pair<std::int64_t, std::int64_t> laidOutWhole;
+  {
+    ViewerDriver whole(opened, 640, 480);
+    whole.show();
+    whole.setContinuous(false);
+    whole.navigate(nearTheEnd);
+    laidOutWhole = ViewerTestHooks::visibleRange(whole.viewer());
+    // The book opens where it was read last.
+    whole.navigate(JQBookLocation(opened->id(), 0, "huge", 0));
+  }
+  // Opened at its start, the rest not yet laid out.
+  ViewerDriver driver(opened, 640, 480);
+  driver.setContinuous(false);
+  driver.viewer().viewWillAppear();
+  driver.viewer().viewDidAppear();
+  const auto opening = ViewerTestHooks::laidOutTo(driver.viewer());
+  ASSERT_LT(opening, length / 4);
+
+  // The place's page shows before the chapter is laid out up to it.
+  driver.viewer().navigate(nearTheEnd);
+  EXPECT_TRUE(driver.shows(nearTheEnd));
+  EXPECT_EQ(ViewerTestHooks::laidOutTo(driver.viewer()), opening) << "the chapter was laid out up to the place";
+
+  // The rest a slice a turn, the place shown throughout; then its page is the one the
+  // chapter laid out whole shows.
+  auto before = ViewerTestHooks::laidOutTo(driver.viewer());
+  while (VirtualScheduler::current().runNext()) {
+    const auto now = ViewerTestHooks::laidOutTo(driver.viewer());
+    ASSERT_LE(now - before, ChapterLayout::sliceCharacters + ChapterDocument::longestBlock);
+    before = now;
+    ASSERT_TRUE(driver.shows(nearTheEnd));
+  }
+  EXPECT_EQ(before, length);
+  EXPECT_EQ(ViewerTestHooks::visibleRange(driver.viewer()), laidOutWhole);
+  EXPECT_EQ(driver.page(), driver.pageCount() - 1);
+
+  // Paging back from a far place shows the text just before it, and on again the place,
+  // before the chapter is laid out up to it.
+  ViewerDriver paging(opened, 640, 480);
+  paging.setContinuous(false);
+  paging.viewer().viewWillAppear();
+  paging.viewer().viewDidAppear();
+  paging.viewer().navigate(nearTheEnd);
+  // Far enough back for the stretch laid out for the place to be laid out from further back.
+  const auto first = ViewerTestHooks::visibleRange(paging.viewer()).first;
+  int pages = 0;
+  while (ViewerTestHooks::visibleRange(paging.viewer()).first > first - 3 * ChapterLayout::sectionCharacters / 2) {
+    ASSERT_LT(++pages, 400);
+    const auto after = ViewerTestHooks::visibleRange(paging.viewer());
+    paging.viewer().previousPage();
+    const auto back = ViewerTestHooks::visibleRange(paging.viewer());
+    ASSERT_LT(back.first, after.first);
+    ASSERT_GE(back.second, after.first) << "text was skipped between two pages";
+  }
+  EXPECT_LT(ViewerTestHooks::laidOutTo(paging.viewer()), length / 2);
+  // And on again to the place.
+  for (int i = 0; i < 3 * pages && !paging.shows(nearTheEnd); ++i) {
+    const auto before = ViewerTestHooks::visibleRange(paging.viewer());
+    paging.viewer().nextPage();
+    ASSERT_LE(ViewerTestHooks::visibleRange(paging.viewer()).first, before.second) << "text was skipped";
+  }
+  EXPECT_TRUE(paging.shows(nearTheEnd));
+  EXPECT_LT(ViewerTestHooks::laidOutTo(paging.viewer()), length / 2);
+}
+
+TEST_F(ViewerOpening, AFarPlaceInALongChapterScrolledToShowsAtOnceAndStaysInViewOnceTheRestIsLaidOut)
+{
+  const auto opened = book(hugeChapter(), "scrolled.epub");
+  const auto length = std::dynamic_pointer_cast<JQBook>(opened)->textNow()->chapters.front()->length();
+  const JQBookLocation nearTheEnd(opened->id(), 0, "huge", length - 3000);
+  double laidOutWhole = 0;
+  {
+    ViewerDriver whole(opened, 640, 480);
+    whole.show();
+    whole.setContinuous(true);
+    whole.navigate(nearTheEnd);
+    laidOutWhole = ViewerTestHooks::scrollOffset(whole.viewer());
+    whole.navigate(JQBookLocation(opened->id(), 0, "huge", 0));
+  }
+  ViewerDriver driver(opened, 640, 480);
+  driver.setContinuous(true);
+  driver.viewer().viewWillAppear();
+  driver.viewer().viewDidAppear();
+  const auto opening = ViewerTestHooks::laidOutTo(driver.viewer());
+  ASSERT_LT(opening, length / 4);
+
+  driver.viewer().navigate(nearTheEnd);
+  EXPECT_TRUE(driver.shows(nearTheEnd));
+  EXPECT_EQ(ViewerTestHooks::laidOutTo(driver.viewer()), opening) << "the chapter was laid out up to the place";
+  const auto shown = ViewerTestHooks::visibleRange(driver.viewer());
+  // It scrolls on from there.
+  ViewerTestHooks::scrollBy(driver.viewer(), 200);
+  EXPECT_GT(ViewerTestHooks::visibleRange(driver.viewer()).first, shown.first);
+  ViewerTestHooks::scrollBy(driver.viewer(), -200);
+  EXPECT_EQ(ViewerTestHooks::visibleRange(driver.viewer()), shown);
+  // And back up, further than the stretch laid out for the place first reached, every
+  // line following the one above it.
+  for (int steps = 0; ViewerTestHooks::visibleRange(driver.viewer()).first > shown.first - 3 * ChapterLayout::sectionCharacters / 2;
+       ++steps) {
+    ASSERT_LT(steps, 1000);
+    const auto below = ViewerTestHooks::visibleRange(driver.viewer());
+    ViewerTestHooks::scrollBy(driver.viewer(), -300);
+    const auto above = ViewerTestHooks::visibleRange(driver.viewer());
+    ASSERT_LT(above.first, below.first);
+    ASSERT_GE(above.second, below.first) << "text was skipped scrolling up";
+  }
+  EXPECT_EQ(ViewerTestHooks::laidOutTo(driver.viewer()), opening) << "the chapter was laid out up to where it scrolled";
+  driver.viewer().navigate(nearTheEnd);
+  ASSERT_EQ(ViewerTestHooks::visibleRange(driver.viewer()), shown);
+
+  // The rest a slice a turn; the same lines stay in view, at the place's height in the
+  // chapter laid out whole once it all is.
+  while (VirtualScheduler::current().runNext())
+    ASSERT_EQ(ViewerTestHooks::visibleRange(driver.viewer()), shown);
+  EXPECT_EQ(ViewerTestHooks::laidOutTo(driver.viewer()), length);
+  EXPECT_NEAR(ViewerTestHooks::scrollOffset(driver.viewer()), laidOutWhole, 0.5);
+}
+
 TEST_F(ViewerOpening, ALongChapterOpenedAtAPlaceFarInShowsThatPlace)
 {
   const auto opened = book(hugeChapter(), "far.epub");

@@ -34,6 +34,12 @@ struct ChapterText;
 // stretches near the places asked about keep their documents, the others their sizes
 // and the offsets their pages start at, so that a long chapter holds little more than
 // its text. A stretch's document is made again when a place in it is asked about.
+//
+// A place far past what is laid out (jumpTo) gets a stretch of its own at once: from a
+// block shortly before it, laid out from the top of a page numbered (or as far down as)
+// the part laid out so far suggests. Places from that block on are answered there, the
+// rest from the chapter's start, which goes on growing in slices; once it has grown past
+// that stretch, settle() lets the stretch go for the chapter's own pages and heights.
 class ChapterLayout {
 public:
   // A stretch painted behind the text (selection, highlight, search mark, spoken words).
@@ -45,6 +51,8 @@ public:
   static constexpr std::int64_t sectionCharacters = 4 * sliceCharacters;
   // How many stretches besides the growing one keep their documents.
   static constexpr std::size_t keptSections = 3;
+  // How far past what is laid out a place must be for jumpTo() to lay it out ahead.
+  static constexpr std::int64_t farCharacters = 4 * sectionCharacters;
 
   // The whole chapter's document.
   ChapterLayout(std::shared_ptr<const ChapterText> chapter, std::unique_ptr<QTextDocument> document);
@@ -73,6 +81,20 @@ public:
   std::int64_t laidOutTo() const;
   // How many stretches hold their documents now (the growing one counted).
   std::size_t documentsKept() const;
+
+  // Readies a place about to be shown, laying it out ahead when it is far past what is
+  // laid out.
+  void jumpTo(std::int64_t offset);
+  // On pages: the first page of the stretch laid out ahead; none without one.
+  std::optional<int> aheadFirstPage() const;
+  // Lets the stretch ahead go once the chapter has grown past its end. When it did: how
+  // far down the places laid out ahead now stand from where they stood (in one run, the
+  // same lines follow one another alike); on pages, they are numbered anew.
+  std::optional<double> settle() const;
+  // Lays the stretch ahead out again from further back, so that the pages before its
+  // first show (or lets it go when the chapter has nearly grown up to it). Pages are
+  // numbered anew.
+  void reachBack();
 
   const ChapterText& chapter() const { return *chapter_; }
   std::int64_t length() const;
@@ -142,6 +164,22 @@ private:
   // Ends the growing stretch where the next can start, when it has grown long enough.
   void cutGrowing() const;
   void growThrough(std::int64_t offset) const;
+  // Of the part laid out from the chapter's start, the stretch ahead aside.
+  bool grownWhole() const;
+  int grownPages() const;
+  double grownHeight() const;
+  void growGrownToHeight(double y) const;
+  int grownPageCountAtLeast(int pages) const;
+  // The stretch ahead: made from `from` up to `through`; grown by a slice.
+  void layOutAhead(std::int64_t from, std::int64_t through) const;
+  // In one run, lays the stretch ahead out again from further back until it reaches up
+  // to y, while what lies above it is not yet laid out.
+  void reachUp(double y) const;
+  void growAhead() const;
+  void growAheadThrough(std::int64_t offset) const;
+  void growAheadToHeight(double y) const;
+  bool ahead(std::int64_t offset) const { return ahead_ && offset >= ahead_->from; }
+  bool aheadAt(double y) const { return ahead_ && y >= ahead_->origin; }
 
   std::shared_ptr<const ChapterText> chapter_;
   ChapterDocument::Style style_;
@@ -155,4 +193,5 @@ private:
   double pageHeight_ = 0;
   mutable std::vector<Section> sections_;
   mutable std::vector<std::size_t> kept_; // stretches besides the last that hold documents, latest first
+  mutable std::unique_ptr<Section> ahead_;
 };

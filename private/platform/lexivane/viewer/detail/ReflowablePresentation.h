@@ -165,6 +165,10 @@ private:
   void grow() const;
   void dropLayouts();
   void place(const JQBookLocation& anchor);
+  // Once the shown chapter's places laid out ahead stand where they do in the whole
+  // chapter, `moved` further down: its pages show the anchor's page again, scrolled the
+  // view follows the lines it shows.
+  void replace(double moved);
   void arrive(Arrival how);
   int step() const;
   // Continuous: a page on or back, landing between two lines.

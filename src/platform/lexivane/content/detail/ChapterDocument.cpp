@@ -35,6 +35,34 @@ QString qtext(std::u16string_view text)
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
+// Qt lays a block out whole: a paragraph of millions of characters would hold the main
+// thread for seconds. One that long is cut into blocks of some pages each, where a line
+// may end anyway (a line separator, else a space), the block break standing in that
+// character's place so that positions stay the chapter's offsets.
+std::vector<std::int64_t> splitPointsOf(const ChapterText& chapter, const Block& block)
+{
+  using ChapterDocument::longestBlock;
+  std::vector<std::int64_t> points;
+  if (block.length <= longestBlock || block.listDepth > 0 || block.kind == BlockKind::heading)
+    return points;
+  const std::u16string_view text(chapter.text);
+  const auto end = block.start + block.length;
+  for (auto target = block.start + longestBlock / 2; target + longestBlock / 4 < end;) {
+    const auto window = text.substr(static_cast<std::size_t>(target),
+                                    static_cast<std::size_t>(std::min<std::int64_t>(longestBlock / 2, end - target)));
+    auto at = window.find(u'\u2028');
+    if (at == std::u16string_view::npos)
+      at = window.find(u' ');
+    if (at == std::u16string_view::npos) {
+      target += longestBlock / 2;
+      continue;
+    }
+    points.push_back(target + static_cast<std::int64_t>(at));
+    target = points.back() + 1 + longestBlock / 2;
+  }
+  return points;
+}
+
 class Maker {
 public:
   // Only the text from `from` to `to`: the blocks (table rows) that hold it, cut to it.
@@ -255,33 +283,7 @@ private:
     return true;
   }
 
-  // Qt lays a block out whole: a paragraph of millions of characters would hold the
-  // main thread for seconds. One that long is cut into blocks of some pages each, where
-  // a line may end anyway (a line separator, else a space), the block break standing in
-  // that character's place so that positions stay the chapter's offsets.
-  std::vector<std::int64_t> splitPoints(const Block& block) const
-  {
-    using ChapterDocument::longestBlock;
-    std::vector<std::int64_t> points;
-    if (block.length <= longestBlock || block.listDepth > 0 || block.kind == BlockKind::heading)
-      return points;
-    const std::u16string_view text(chapter_.text);
-    const auto end = block.start + block.length;
-    for (auto target = block.start + longestBlock / 2; target + longestBlock / 4 < end;) {
-      const auto window = text.substr(static_cast<std::size_t>(target),
-                                      static_cast<std::size_t>(std::min<std::int64_t>(longestBlock / 2, end - target)));
-      auto at = window.find(u'\u2028');
-      if (at == std::u16string_view::npos)
-        at = window.find(u' ');
-      if (at == std::u16string_view::npos) {
-        target += longestBlock / 2;
-        continue;
-      }
-      points.push_back(target + static_cast<std::int64_t>(at));
-      target = points.back() + 1 + longestBlock / 2;
-    }
-    return points;
-  }
+  std::vector<std::int64_t> splitPoints(const Block& block) const { return splitPointsOf(chapter_, block); }
 
   // Ends the block at a split point: the piece before it has no space below, the one
   // after none above.
@@ -637,6 +639,37 @@ bool cutsTable(const ChapterText& chapter, std::int32_t table)
     held += block.length;
   }
   return held > longestTable;
+}
+
+std::int64_t startBefore(const ChapterText& chapter, std::int64_t offset)
+{
+  const auto& blocks = chapter.blocks;
+  std::map<std::int32_t, bool> cut; // whether each table met is a long one, cut between its rows
+  for (auto at = std::ranges::upper_bound(blocks, offset, {}, &Block::start); at != blocks.begin();) {
+    const auto& block = *--at;
+    if (block.kind == BlockKind::tableRow) {
+      const auto known = cut.try_emplace(block.table, false);
+      if (known.second)
+        known.first->second = cutsTable(chapter, block.table);
+      if (known.first->second)
+        return block.start;
+      continue;
+    }
+    if (block.inTable)
+      continue;
+    // A long paragraph's pieces, the latest first.
+    const auto points = splitPointsOf(chapter, block);
+    for (auto point = points.rbegin(); point != points.rend(); ++point)
+      if (*point + 1 <= offset)
+        return *point + 1;
+    // A bulleted list's item starts a list of its own alike; a numbered one would count
+    // from one again, and a heading belongs with the text after it.
+    const bool outsideLists =
+        block.listDepth == 0 || (block.kind == BlockKind::listItem && block.listDepth == 1 && !block.orderedList);
+    if (block.kind != BlockKind::heading && outsideLists)
+      return block.start;
+  }
+  return 0;
 }
 
 std::string imageResourceName(const std::string& path)

@@ -46,6 +46,11 @@ inline constexpr std::int64_t longestBlock = 32768;
 inline constexpr std::int64_t longestTable = 65536;
 bool cutsTable(const ChapterText& chapter, std::int32_t table);
 
+// The latest offset at or before `offset` where a Builder can start a document that runs
+// on as the chapter does from there: a block's start outside tables, numbered lists and
+// headings, a long block's piece or a long table's row (see cutsTable). 0 when none is.
+std::int64_t startBefore(const ChapterText& chapter, std::int64_t offset);
+
 // Qt sizes an automatic table's columns from every row, so a table laid out in stretches
 // of rows takes its columns from the whole table: worked out once per column width from
 // the cells that hold each column's widest word and longest line, then fixed in each

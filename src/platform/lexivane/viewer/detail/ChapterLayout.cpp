@@ -53,6 +53,7 @@ void ChapterLayout::startGrowing() const
 {
   sections_.clear();
   kept_.clear();
+  ahead_.reset();
   grids_ = std::make_shared<ChapterDocument::TableGrids>();
   auto& first = sections_.emplace_back();
   first.builder = builderFrom(0, 0);
@@ -71,10 +72,15 @@ void ChapterLayout::layout(double width, double pageHeight)
     growBySlice();
 }
 
-bool ChapterLayout::complete() const
+bool ChapterLayout::grownWhole() const
 {
   const auto& last = sections_.back();
   return !last.builder || last.builder->complete();
+}
+
+bool ChapterLayout::complete() const
+{
+  return !ahead_ && grownWhole();
 }
 
 std::int64_t ChapterLayout::laidOutTo() const
@@ -84,13 +90,124 @@ std::int64_t ChapterLayout::laidOutTo() const
 
 std::size_t ChapterLayout::documentsKept() const
 {
-  return static_cast<std::size_t>(std::ranges::count_if(sections_, [](const Section& s) { return s.laid != nullptr; }));
+  return static_cast<std::size_t>(std::ranges::count_if(sections_, [](const Section& s) { return s.laid != nullptr; })) +
+         (ahead_ ? 1 : 0);
+}
+
+void ChapterLayout::jumpTo(std::int64_t offset)
+{
+  if (!grows_ || grownWhole())
+    return;
+  // Near enough, it is laid out up to the place, as it would be anyway.
+  if (offset <= laidOutTo() + farCharacters || (ahead(offset) && offset <= ahead_->to + farCharacters))
+    return;
+  // Some pages before the place, so that paging back from it shows them at once.
+  const auto from = ChapterDocument::startBefore(*chapter_, offset - sectionCharacters);
+  if (from <= laidOutTo() + sectionCharacters || offset - from > farCharacters)
+    return;
+  layOutAhead(from, offset + sliceCharacters);
+}
+
+void ChapterLayout::reachBack()
+{
+  if (!ahead_)
+    return;
+  const auto from = ChapterDocument::startBefore(*chapter_, ahead_->from - sectionCharacters);
+  if (from > laidOutTo() + sectionCharacters) {
+    layOutAhead(from, ahead_->to);
+    return;
+  }
+  growThrough(ahead_->to);
+  ahead_.reset();
+}
+
+void ChapterLayout::layOutAhead(std::int64_t from, std::int64_t through) const
+{
+  // Its first page numbered as the pages laid out so far run, on an even page so that a
+  // spread of two starts with it; in one run, as far down as the height so far suggests.
+  const auto grown = laidOutTo();
+  const auto further = static_cast<double>(from - grown) / static_cast<double>(std::max<std::int64_t>(1, grown));
+  auto made = std::make_unique<Section>();
+  made->from = from;
+  if (pageHeight_ > 0) {
+    const int pages = grownPages();
+    int first = pages + 1 + static_cast<int>(further * pages);
+    first += first % 2;
+    made->firstPage = first;
+    made->origin = first * pageHeight_;
+  } else {
+    made->origin = std::ceil(grownHeight() * (1 + further));
+  }
+  made->top = made->origin;
+  made->builder = builderFrom(from, 0);
+  made->builder->addThrough(through);
+  made->to = made->builder->addedTo();
+  layOut(*made);
+  ahead_ = std::move(made);
+}
+
+void ChapterLayout::reachUp(double y) const
+{
+  // In one run the lines laid out again from further back follow one another as before:
+  // those shown stay where they are.
+  while (ahead_ && pageHeight_ <= 0 && y < ahead_->origin) {
+    const auto from = ChapterDocument::startBefore(*chapter_, ahead_->from - sectionCharacters);
+    if (from <= laidOutTo() + sectionCharacters)
+      return;
+    const auto kept = ahead_->from;
+    const double at = ahead_->origin + ahead_->laid->lineTop(kept);
+    layOutAhead(from, ahead_->to);
+    ahead_->origin += at - (ahead_->origin + ahead_->laid->lineTop(kept));
+    ahead_->top = ahead_->origin;
+  }
+}
+
+void ChapterLayout::growAhead() const
+{
+  auto& ahead = *ahead_;
+  if (ahead.builder->complete())
+    return;
+  // As the growing stretch grows (see growBySlice).
+  const auto end = ahead.builder->document().lastBlock();
+  const int from = end.previous().isValid() ? end.previous().position() : 0;
+  ahead.builder->addThrough(ahead.builder->addedTo() + sliceCharacters);
+  ahead.laid->added(from, ahead.builder->addedTo());
+  ahead.to = ahead.builder->addedTo();
+}
+
+void ChapterLayout::growAheadThrough(std::int64_t offset) const
+{
+  while (!ahead_->builder->complete() && ahead_->to <= offset)
+    growAhead();
+}
+
+void ChapterLayout::growAheadToHeight(double y) const
+{
+  while (!ahead_->builder->complete() && ahead_->origin + ahead_->laid->height() < y)
+    growAhead();
+}
+
+std::optional<int> ChapterLayout::aheadFirstPage() const
+{
+  return ahead_ ? std::optional(ahead_->firstPage) : std::nullopt;
+}
+
+std::optional<double> ChapterLayout::settle() const
+{
+  if (!ahead_ || (!grownWhole() && laidOutTo() <= ahead_->to))
+    return std::nullopt;
+  // Where the stretch's first line stands in the chapter, against where it was put.
+  const auto from = ahead_->from;
+  const double put = ahead_->origin + ahead_->laid->lineTop(from);
+  ahead_.reset();
+  const auto index = sectionAt(from);
+  return sections_[index].origin + laidOut(index).lineTop(from) - put;
 }
 
 bool ChapterLayout::growBySlice() const
 {
-  if (complete())
-    return true;
+  if (grownWhole())
+    return complete();
   auto& last = sections_.back();
   auto& document = last.builder->document();
   // The heading that ended the part before may now have its text after it.
@@ -196,24 +313,42 @@ std::size_t ChapterLayout::sectionOfPage(int page) const
 
 void ChapterLayout::growThrough(std::int64_t offset) const
 {
-  while (!complete() && laidOutTo() <= offset)
+  if (ahead(offset))
+    return growAheadThrough(offset);
+  while (!grownWhole() && laidOutTo() <= offset)
+    growBySlice();
+}
+
+void ChapterLayout::growGrownToHeight(double y) const
+{
+  while (!grownWhole() && grownHeight() < y)
     growBySlice();
 }
 
 void ChapterLayout::growToHeight(double y) const
 {
-  while (!complete() && height() < y)
+  if (aheadAt(y))
+    return growAheadToHeight(y);
+  growGrownToHeight(y);
+}
+
+int ChapterLayout::grownPageCountAtLeast(int pages) const
+{
+  while (!grownWhole() && grownPages() < pages)
     growBySlice();
+  return grownPages();
 }
 
 int ChapterLayout::pageCountAtLeast(int pages) const
 {
-  while (!complete() && pageCount() < pages)
-    growBySlice();
+  if (!ahead_)
+    return grownPageCountAtLeast(pages);
+  while (!ahead_->builder->complete() && pageCount() < pages)
+    growAhead();
   return pageCount();
 }
 
-int ChapterLayout::pageCount() const
+int ChapterLayout::grownPages() const
 {
   if (pageHeight_ <= 0)
     return 1;
@@ -221,10 +356,22 @@ int ChapterLayout::pageCount() const
   return last.firstPage + last.laid->pageCount();
 }
 
-double ChapterLayout::height() const
+int ChapterLayout::pageCount() const
+{
+  if (pageHeight_ > 0 && ahead_)
+    return ahead_->firstPage + ahead_->laid->pageCount();
+  return grownPages();
+}
+
+double ChapterLayout::grownHeight() const
 {
   const auto& last = sections_.back();
   return last.origin + last.laid->height();
+}
+
+double ChapterLayout::height() const
+{
+  return ahead_ ? ahead_->origin + ahead_->laid->height() : grownHeight();
 }
 
 std::int64_t ChapterLayout::length() const
@@ -236,15 +383,18 @@ double ChapterLayout::lineTop(std::int64_t offset) const
 {
   growThrough(offset);
   offset = std::clamp<std::int64_t>(offset, 0, std::max<std::int64_t>(0, length()));
+  if (ahead(offset))
+    return ahead_->origin + ahead_->laid->lineTop(offset);
   const auto index = sectionAt(offset);
   return sections_[index].origin + laidOut(index).lineTop(offset);
 }
 
 std::optional<std::pair<double, double>> ChapterLayout::lineAcross(double y) const
 {
+  reachUp(y);
   const auto index = sectionAtHeight(y);
-  const double top = sections_[index].origin;
-  auto found = laidOut(index).lineAcross(y - top);
+  const double top = aheadAt(y) ? ahead_->origin : sections_[index].origin;
+  auto found = (aheadAt(y) ? *ahead_->laid : laidOut(index)).lineAcross(y - top);
   if (found)
     found = std::pair(found->first + top, found->second + top);
   return found;
@@ -256,6 +406,8 @@ int ChapterLayout::pageOf(std::int64_t offset) const
     return 0;
   growThrough(offset);
   offset = std::clamp<std::int64_t>(offset, 0, std::max<std::int64_t>(0, length()));
+  if (ahead(offset))
+    return std::clamp(ahead_->firstPage + ahead_->laid->pageOf(offset), 0, pageCount() - 1);
   const auto index = sectionAt(offset);
   const auto& section = sections_[index];
   int page = 0;
@@ -272,7 +424,10 @@ int ChapterLayout::pageOf(std::int64_t offset) const
 
 std::int64_t ChapterLayout::firstOffsetAtOrBelow(double y) const
 {
+  reachUp(y);
   growToHeight(y + 1);
+  if (aheadAt(y))
+    return ahead_->laid->firstOffsetAtOrBelow(y - ahead_->origin);
   const auto index = sectionAtHeight(y);
   return laidOut(index).firstOffsetAtOrBelow(y - sections_[index].origin);
 }
@@ -281,7 +436,12 @@ std::int64_t ChapterLayout::firstOffsetOfPage(int page) const
 {
   if (page <= 0)
     return 0;
-  if (page >= pageCountAtLeast(page + 1))
+  if (ahead_ && page >= ahead_->firstPage) {
+    if (page >= pageCountAtLeast(page + 1))
+      return length();
+    return page == ahead_->firstPage ? ahead_->from : std::min(firstOffsetAtOrBelow(page * pageHeight_), length());
+  }
+  if (page >= grownPageCountAtLeast(page + 1))
     return length();
   const auto index = sectionOfPage(page);
   const auto& section = sections_[index];
@@ -293,7 +453,10 @@ std::int64_t ChapterLayout::firstOffsetOfPage(int page) const
 
 std::int64_t ChapterLayout::offsetAt(QPointF point) const
 {
+  reachUp(point.y());
   growToHeight(point.y() + 1);
+  if (aheadAt(point.y()))
+    return std::clamp<std::int64_t>(ahead_->laid->offsetAt(point - QPointF(0, ahead_->origin)), 0, length());
   const auto index = sectionAtHeight(point.y());
   return std::clamp<std::int64_t>(laidOut(index).offsetAt(point - QPointF(0, sections_[index].origin)), 0, length());
 }
@@ -303,24 +466,42 @@ std::vector<QRectF> ChapterLayout::rectsFor(std::int64_t start, std::int64_t end
   std::vector<QRectF> rects;
   start = std::clamp<std::int64_t>(start, 0, length());
   end = std::clamp<std::int64_t>(end, 0, length());
-  growThrough(end);
   if (end <= start)
     return rects;
-  for (auto index = sectionAt(start); index < sections_.size() && sections_[index].from < end; ++index) {
+  if (!ahead_ || ahead(end))
+    growThrough(end);
+  // Before the stretch ahead, what is laid out from the chapter's start: the rest shows
+  // nowhere until it is.
+  const auto grownEnd = ahead_ ? std::min({end, ahead_->from, laidOutTo()}) : end;
+  for (auto index = sectionAt(start); start < grownEnd && index < sections_.size() && sections_[index].from < grownEnd;
+       ++index) {
     const double top = sections_[index].origin;
-    for (const auto& rect : laidOut(index).rectsFor(start, end))
+    for (const auto& rect : laidOut(index).rectsFor(start, grownEnd))
       rects.push_back(rect.translated(0, top));
   }
+  if (ahead(end - 1))
+    for (const auto& rect : ahead_->laid->rectsFor(std::max(start, ahead_->from), end))
+      rects.push_back(rect.translated(0, ahead_->origin));
   return rects;
 }
 
 std::vector<QRectF> ChapterLayout::linesBetween(double top, double bottom) const
 {
+  reachUp(top);
   growToHeight(bottom);
   std::vector<QRectF> lines;
-  for (auto index = sectionAtHeight(top); index < sections_.size() && sections_[index].top < bottom; ++index) {
+  const double grownBottom = ahead_ ? std::min(bottom, ahead_->origin) : bottom;
+  if (top < grownBottom)
+    growGrownToHeight(grownBottom);
+  for (auto index = sectionAtHeight(top); top < grownBottom && index < sections_.size() && sections_[index].top < grownBottom;
+       ++index) {
     const double at = sections_[index].origin;
-    for (const auto& line : laidOut(index).linesBetween(top - at, bottom - at))
+    for (const auto& line : laidOut(index).linesBetween(top - at, grownBottom - at))
+      lines.push_back(line.translated(0, at));
+  }
+  if (ahead_ && bottom > ahead_->origin) {
+    const double at = ahead_->origin;
+    for (const auto& line : ahead_->laid->linesBetween(std::max(top, at) - at, bottom - at))
       lines.push_back(line.translated(0, at));
   }
   return lines;
@@ -328,29 +509,47 @@ std::vector<QRectF> ChapterLayout::linesBetween(double top, double bottom) const
 
 QString ChapterLayout::linkAt(QPointF point) const
 {
+  reachUp(point.y());
   growToHeight(point.y() + 1);
+  if (aheadAt(point.y()))
+    return ahead_->laid->linkAt(point - QPointF(0, ahead_->origin));
   const auto index = sectionAtHeight(point.y());
   return laidOut(index).linkAt(point - QPointF(0, sections_[index].origin));
 }
 
 std::int64_t ChapterLayout::imageAt(QPointF point) const
 {
+  reachUp(point.y());
   growToHeight(point.y() + 1);
+  if (aheadAt(point.y()))
+    return ahead_->laid->imageAt(point - QPointF(0, ahead_->origin));
   const auto index = sectionAtHeight(point.y());
   return laidOut(index).imageAt(point - QPointF(0, sections_[index].origin));
 }
 
 void ChapterLayout::draw(QPainter& painter, const QRectF& clip, const std::vector<Mark>& marks, const QColor& text) const
 {
+  reachUp(clip.top());
   growToHeight(clip.bottom());
-  for (auto index = sectionAtHeight(clip.top()); index < sections_.size() && sections_[index].top < clip.bottom();
+  if (ahead_ && clip.bottom() > ahead_->origin) {
+    const auto band = clip.intersected(QRectF(clip.left(), ahead_->origin, clip.width(), clip.bottom() - ahead_->origin));
+    painter.save();
+    painter.translate(0, ahead_->origin);
+    ahead_->laid->draw(painter, band.translated(0, -ahead_->origin), marks, text);
+    painter.restore();
+  }
+  const double bottom = ahead_ ? std::min(clip.bottom(), ahead_->origin) : clip.bottom();
+  if (clip.top() < bottom)
+    growGrownToHeight(bottom);
+  for (auto index = sectionAtHeight(clip.top()); clip.top() < bottom && index < sections_.size() && sections_[index].top < bottom;
        ++index) {
     const auto& section = sections_[index];
     // Each stretch draws its own band: a document may hold some of the next one's text
     // below it, and the next one's space above its first line overlaps this one's end.
-    auto band = clip.intersected(QRectF(clip.left(), section.top, clip.width(),
+    auto band = QRectF(clip.left(), clip.top(), clip.width(), bottom - clip.top())
+                    .intersected(QRectF(clip.left(), section.top, clip.width(),
                                         index + 1 < sections_.size() ? section.bottom - section.top
-                                                                                : std::max(0.0, clip.bottom() - section.top)));
+                                                                     : std::max(0.0, bottom - section.top)));
     if (band.isEmpty())
       continue;
     const auto& laid = laidOut(index);

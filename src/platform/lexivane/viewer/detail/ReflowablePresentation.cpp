@@ -315,6 +315,14 @@ void ReflowablePresentation::grow() const
   // out, the allocator gives it back.
   if (next->growBySlice())
     malloc_trim(0);
+  // The chapter has grown past a stretch laid out ahead for a far place: its pages are
+  // now the chapter's own, and the reader's place is shown on them.
+  if (const auto moved = next->settle()) {
+    if (next->complete())
+      malloc_trim(0);
+    if (const auto shown = layouts_.find(spine_); shown != layouts_.end() && shown->second.get() == next)
+      const_cast<ReflowablePresentation*>(this)->replace(*moved);
+  }
   if (!settings_.paginated)
     updateScrollBar();
   for (const auto& [spine, layout] : layouts_)
@@ -424,6 +432,7 @@ void ReflowablePresentation::place(const JQBookLocation& anchor)
 {
   spine_ = std::clamp(anchor.spineIndex(), 0, text_->spineCount() - 1);
   auto& layout = layoutFor(spine_);
+  layout.jumpTo(anchor.offset());
   if (settings_.paginated) {
     page_ = layout.pageOf(anchor.offset());
     if (geometry().facing)
@@ -433,6 +442,20 @@ void ReflowablePresentation::place(const JQBookLocation& anchor)
   y_ = spine_ == 0 && anchor.offset() == 0 ? -geometry().topPadding
                                             : layout.lineTop(anchor.offset()) - settings_.fontPixelSize() / 2;
   normaliseScroll();
+}
+
+void ReflowablePresentation::replace(double moved)
+{
+  if (settings_.paginated) {
+    place(anchor_);
+    arrive(Arrival::navigation);
+    return;
+  }
+  // Scrolled, the same lines show where they did: only the height above them is known now.
+  y_ += moved;
+  normaliseScroll();
+  updateScrollBar();
+  repaint();
 }
 
 void ReflowablePresentation::arrive(Arrival how)
@@ -540,7 +563,18 @@ void ReflowablePresentation::previousPage()
   if (!settings_.paginated) {
     scrollPage(false);
   } else if (page_ > 0) {
-    page_ = std::max(0, page_ - step());
+    auto& layout = layoutFor(spine_);
+    if (const auto first = layout.aheadFirstPage(); first && page_ - step() < *first) {
+      // Before a stretch laid out ahead: laid out again from further back, its pages
+      // move; the page shown is the one that ends with the text before this one.
+      const auto shownFrom = layout.firstOffsetOfPage(page_);
+      layout.reachBack();
+      page_ = layout.pageOf(std::max<std::int64_t>(0, shownFrom - 1));
+      if (geometry().facing)
+        page_ -= page_ % 2;
+    } else {
+      page_ = std::max(0, page_ - step());
+    }
   } else {
     --spine_;
     // Its last page: all of it laid out (a long chapter waits for that once).

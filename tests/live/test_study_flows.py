@@ -1,6 +1,7 @@
 """Study as a person does it: a deck's cards reviewed in the review window, the deck as
-it shows in the workbook afterwards, and new decks named by typing at once after the
-add button, with the mouse and with the keyboard alone."""
+it shows in the workbook afterwards, new decks named by typing at once after the add
+button, with the mouse and with the keyboard alone, and a deck deleted once its question
+is answered."""
 
 import contextlib
 import time
@@ -156,7 +157,40 @@ class StudyFlows(LiveTestCase):
             self.assertTrue(add.has_state("focused"), "Tab reaches the add button")
             self.desktop.key("space")
         self.named_at_once(KEYED_DECK, by_keyboard)
+        self.deck_deleted(KEYED_DECK)
         self.quit()
+
+    def deck_deleted(self, name):
+        """The delete icon the deck's row shows under the pointer asks first: Cancel keeps
+        the deck, listed and stored; Delete takes it out of both."""
+        app = self.app
+        for answer in ("Cancel", "Delete"):
+            title = app.wait(role="push button", name="Deck title " + name)
+            tx, ty, tw, th = app.settled_extents(title)
+            self.desktop.move(tx + tw // 2, ty + th // 2)
+
+            def own_icon():
+                # The row's own icon, level with its title: every row has one.
+                icons = [node for node in app.find_all(role="push button", name="Delete deck")
+                         if abs(node.extents()[1] + node.extents()[3] // 2 - (ty + th // 2)) < 40]
+                return icons[0] if icons else None
+            icon = wait_until(own_icon, "the deck's delete icon", app=app)
+            x, y, w, h = app.settled_extents(icon)
+            self.desktop.move(x + w // 2, y + h // 2)
+            self.desktop.click(x + w // 2, y + h // 2)
+            dialog = app.wait(role="dialog", name="Are you sure you want to delete this deck?")
+            app.wait(role="label", contains="will be permanently deleted", within=dialog)
+            if answer == "Delete":
+                self.picture("delete-deck-question")
+            app.click_named(answer, role="push button", within=dialog)
+            app.wait_gone(role="dialog", name="Are you sure you want to delete this deck?")
+            if answer == "Cancel":
+                app.wait(role="push button", name="Deck title " + name)
+                self.assertIn(name, self.deck_titles(), "the deck kept in the store")
+        app.wait_gone(role="push button", name="Deck title " + name)
+        wait_until(lambda: name not in self.deck_titles(), "the deck gone from the store", app=app)
+        self.assertIn(CLICKED_DECK, self.deck_titles(), "the other deck kept")
+        app.assert_idle()
 
     def test_a_deck_lists_its_cards_with_study_after_each_review(self):
         app = self.app

@@ -328,12 +328,14 @@ class Questions(LiveTestCase):
         # Nothing newer: told so, Return closes the notice.
         self.download_guide()
         first = self.asset()
-        self.check_for_update()
-        notice = self.question("Check for Book Updates")
-        app.wait(role="label", name="No book update available at this time.", within=notice)
-        keys("Return")
-        app.wait_gone(role="dialog", name="Check for Book Updates")
-        self.library_takes_input()
+        # Nothing newer on the service: the notice's OK closes it, and so does Return.
+        for close in (press("OK"), lambda dialog: keys("Return")):
+            self.check_for_update()
+            notice = self.question("Check for Book Updates")
+            app.wait(role="label", name="No book update available at this time.", within=notice)
+            close(notice)
+            app.wait_gone(role="dialog", name="Check for Book Updates")
+            self.library_takes_input()
 
         # A newer version on the service: Escape is Not Now, which leaves the copy on the
         # device as it was; Download takes the new one.

@@ -177,16 +177,17 @@ class FigureAndReadAloud(LiveTestCase):
 
     def spoken_text_in_sight(self, page, seconds=8.0):
         """While speech goes on from the top of the page, where the player floats, the
-        word being spoken is seen marked nearly all the time: the page brings it out from
-        under the player at once and keeps it there, the moments between blocks aside."""
-        looks, seen = 0, 0
+        word being spoken is seen marked in every look but perhaps one (a look between
+        two blocks): the page brings it out from under the player at once and keeps it
+        there as the speech moves down the page."""
+        looks = []
         end = time.monotonic() + seconds
         while time.monotonic() < end:
-            looks += 1
-            seen += bool(self.marks(page))
-            time.sleep(0.25)  # the pace of the looks, not a wait for anything
+            # A coarse grid still meets every word's mark and keeps the looks close.
+            looks.append(bool(spots(self.desktop.screenshot(), page, lambda r, g, b: near((r, g, b), MARK), 4)))
         self.picture("read-aloud-followed")
-        self.assertGreaterEqual(seen, looks * 0.8, "the spoken word seen marked in %d of %d looks" % (seen, looks))
+        self.assertLessEqual(looks.count(False), 1, "the spoken word seen marked in these looks: %s" %
+                             "".join("x" if seen else "-" for seen in looks))
 
     def read_aloud(self):
         app = self.app

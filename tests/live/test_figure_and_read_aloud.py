@@ -2,8 +2,8 @@
 figure's own click and its secondary click bring its menu, whose "View image" opens the
 viewer with the figure drawn, zooming and its description shown; read aloud tells that it
 cannot play while there is no sound output, and once there is one it marks the word
-being spoken on the page and moves the mark on; the speed dragged on its slider shows in
-the player."""
+being spoken on the page, never hidden under the player, and moves the mark on; the
+speed dragged on its slider shows in the player."""
 
 import os
 import time
@@ -175,6 +175,20 @@ class FigureAndReadAloud(LiveTestCase):
     def marks(self, box):
         return spots(self.desktop.screenshot(), box, lambda r, g, b: near((r, g, b), MARK))
 
+    def spoken_text_in_sight(self, page, seconds=8.0):
+        """While speech goes on from the top of the page, where the player floats, the
+        word being spoken is seen marked in every look but perhaps one (a look between
+        two blocks): the page brings it out from under the player at once and keeps it
+        there as the speech moves down the page."""
+        looks = []
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            # A coarse grid still meets every word's mark and keeps the looks close.
+            looks.append(bool(spots(self.desktop.screenshot(), page, lambda r, g, b: near((r, g, b), MARK), 4)))
+        self.picture("read-aloud-followed")
+        self.assertLessEqual(looks.count(False), 1, "the spoken word seen marked in these looks: %s" %
+                             "".join("x" if seen else "-" for seen in looks))
+
     def read_aloud(self):
         app = self.app
         app.click_named("More Options", role="push button")
@@ -209,6 +223,7 @@ class FigureAndReadAloud(LiveTestCase):
         self.speed_dragged(player)
         app.click_named("Play", role="push button", within=player)
         app.wait(role="push button", name="Pause", within=player)
+        self.spoken_text_in_sight(page)
         first = wait_until(lambda: self.marks(page), "the spoken word marked on the page", app=app)
         self.picture("read-aloud-marked")
         wait_until(lambda: (lambda now: now and bounds(now) != bounds(first))(self.marks(page)),

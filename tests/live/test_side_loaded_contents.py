@@ -1,8 +1,9 @@
 """Books side-loaded as other tools make them: an EPUB 2 book whose contents come from its
 NCX and an EPUB 3 book whose contents come from its navigation document, both nested three
-deep. Their tables of contents show every entry at every level, indented by its level, and
-an entry deep down opens its own place; each book pages through from its first page to
-its last in the scrolled flow and in Double Page, every page showing text of its own."""
+deep, the second opening its tab after the first's. Their tables of contents show every
+entry at every level, indented by its level, and an entry deep down opens its own place;
+each book pages through from its first page to its last in the scrolled flow and in
+Double Page, every page showing text of its own."""
 
 import os
 import subprocess
@@ -129,6 +130,15 @@ class SideLoadedContents(live.PageLines, LiveTestCase):
             app.click_named("Get Started!", role="push button")
             app.wait_gone(role="push button", name="Get Started!")
         wait_until(lambda: len(self.shown()) > 5, "the first page's text", app=app)
+
+    def tabs_in_opening_order(self, titles):
+        """The books' tabs, left to right as the accessibility tree places them, in the
+        order the books were opened; the one opened last is at the end and in front."""
+        app = self.app
+        tabs = sorted((node for node in app.find_all(role="page tab") if node.name in titles),
+                      key=lambda node: node.extents()[0])
+        self.assertEqual([node.name for node in tabs], titles, "the books' tabs in the order they were opened")
+        self.assertTrue(tabs[-1].has_state("selected"), "the book opened last in front")
 
     def contents_at_every_level(self, name):
         """Expand opens every level of the contents; each entry sits indented by its level."""
@@ -307,6 +317,8 @@ class SideLoadedContents(live.PageLines, LiveTestCase):
             title = "Shore Manual (%s)" % name
             self.side_load(write_book(os.path.join(self.work, name + ".epub"), title, epub3), title, not epub3)
             self.picture("%s-opened" % name)
+            if epub3:
+                self.tabs_in_opening_order(["Shore Manual (ncx)", title])
             self.contents_at_every_level(name)
             if not epub3:
                 self.scrolled_entry_opens()

@@ -1,6 +1,7 @@
 #include "platform/lexivane/viewer/ViewerBookViewController.h"
 
 #include "platform/appkit/views/NSPasteboard.h"
+#include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/MainThread.h"
@@ -37,6 +38,43 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+
+
+namespace {
+
+// The band of the page's view that no window floating over it hides (the read-aloud
+// player, a tip), y down from the view's top: a window over the upper half of the view
+// pushes the band's top below it, one over the lower half its bottom above it. A page
+// hidden nearly whole keeps its whole height: the spoken text goes where it can.
+PresentationSpeechViewer::Band seenBand(const std::shared_ptr<NSView>& view)
+{
+  if (!view)
+    return {0, std::numeric_limits<double>::infinity()};
+  const NSRect bounds = view->bounds();
+  PresentationSpeechViewer::Band band{0, bounds.height()};
+  const auto window = view->window();
+  if (!window || !window->isVisible())
+    return band;
+  const NSRect page = window->convertToScreen(view->convertTo(bounds, nullptr));
+  for (const auto& other : NSWindow::openWindows()) {
+    if (other == window || !other->isVisible() || other->level() <= window->level())
+      continue;
+    const NSRect covered = page.intersection(other->frame());
+    if (covered.width() <= 0 || covered.height() <= 0)
+      continue;
+    const double from = page.maxY() - covered.maxY();
+    const double to = page.maxY() - covered.minY();
+    if (from + to < bounds.height())
+      band.top = std::max(band.top, to);
+    else
+      band.bottom = std::min(band.bottom, from);
+  }
+  if (band.bottom - band.top < bounds.height() / 3)
+    return {0, bounds.height()};
+  return band;
+}
+
+} // namespace
 
 namespace {
 
@@ -825,9 +863,14 @@ std::shared_ptr<JQBookSpeechController> ViewerBookViewController::createSpeechCo
     return nullptr;
   if (!impl_->speechViewer)
     impl_->speechViewer = std::make_shared<PresentationSpeechViewer>(
-        *impl_->presentation, [weakOwner = impl_->owner, self = this](const std::optional<JQBookTextRange>& range) {
+        *impl_->presentation,
+        [weakOwner = impl_->owner, self = this](const std::optional<JQBookTextRange>& range) {
           if (weakOwner.lock())
             self->setTemporaryMark(range);
+        },
+        [weakOwner = impl_->owner, self = this] {
+          return weakOwner.lock() ? seenBand(self->impl_->presentation->view())
+                                  : PresentationSpeechViewer::Band{0, std::numeric_limits<double>::infinity()};
         });
   const auto metadata = impl_->book->metadata();
   return makeSpeechController(impl_->text, metadata ? metadata->getLanguage() : "", impl_->speechViewer);

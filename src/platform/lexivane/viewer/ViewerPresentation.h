@@ -89,4 +89,15 @@ public:
   // Rectangles of the view (its own coordinates, y down from its top) that show the
   // range now; empty when none of it is shown.
   virtual std::vector<NSRect> rectsForRange(const JQBookTextRange& /*range*/) const { return {}; }
+  // The range's rectangles on the pages or chapters laid out in the view now, whole: a
+  // line cut by the view's edge reaches past it.
+  virtual std::vector<NSRect> wholeRectsForRange(const JQBookTextRange& range) const { return rectsForRange(range); }
+  // Goes to the location so that its line shows between `top` and `bottom` of the view
+  // (y down), below a little of what leads to it where the pages scroll; false when it
+  // stays where it is (the page shown holds the location already), which arrives nowhere.
+  virtual bool reveal(const JQBookLocation& location, double /*top*/, double /*bottom*/)
+  {
+    navigate(location);
+    return true;
+  }
 };

@@ -1,4 +1,7 @@
 #include "platform/appkit/testing/FrameCapture.h"
+#include "platform/appkit/views/NSView.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/make.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/lexivane/viewer/speech/JQBookSpeechController.h"
 #include "platform/lexivane/viewer/testing/ViewerTestHooks.h"
@@ -96,6 +99,51 @@ TEST(ViewerSpeech, TheWordBeingSpokenIsMarkedOnThePageAndTheMarkMovesOnWithTheSp
   controller->stopSpeaking();
   driver.settle();
   EXPECT_EQ(markPixels(ViewerTestHooks::capture(driver.viewer())), 0) << "stopping clears the mark";
+}
+
+// A player floating over the foot of the scrolled page: the spoken word is never marked
+// under it; the page scrolls the spoken line up above it instead.
+TEST(ViewerSpeech, TheSpokenWordStaysAboveAWindowFloatingOverThePagesFoot)
+{
+  ViewerBookFixture books;
+  const auto book = spokenBook(books, "covered.epub", 1, 6);
+  auto viewer = awaitTask(ViewerBookViewController::init(book));
+  viewer->setBookReaderDelegate(std::make_shared<RecordingReaderDelegate>());
+  auto window = make<NSWindow>(NSRect(0, 0, 600, 420));
+  window->setContentViewController(viewer);
+  window->makeKeyAndOrderFront({});
+  auto& clock = VirtualScheduler::current();
+  clock.runUntilIdle();
+  viewer->setContinuousScroll(true);
+  clock.runUntilIdle();
+  const auto view = viewer->view();
+  const NSRect page = window->convertToScreen(view->convertTo(view->bounds(), nullptr));
+  auto player = make<NSWindow>(NSRect(page.minX(), page.minY(), page.width(), 140));
+  player->setLevel(NSWindowLevel::floating);
+  player->orderFront({});
+  // The player's part of the page, y down from the page's top.
+  const NSRect covered = page.intersection(player->frame());
+  ASSERT_GT(covered.height(), 100);
+  const NSRect under{0, page.maxY() - covered.maxY(), page.width(), covered.height()};
+
+  const auto controller = viewer->createSpeechController();
+  ASSERT_TRUE(controller);
+  controller->setAutomaticallyScroll(true);
+  const auto before = viewer->currentLocation();
+  controller->playFromPageStart();
+  int marked = 0;
+  for (int word = 0; word < 160; ++word) {
+    clock.advance(60.0 / 175);
+    const auto frame = ViewerTestHooks::capture(*viewer);
+    ASSERT_EQ(markPixels(frame, under), 0) << "word " << word << " marked under the player";
+    marked += markPixels(frame) > 0;
+  }
+  EXPECT_GT(marked, 120) << "the spoken words are marked where they show";
+  EXPECT_NE(viewer->currentLocation()->offset(), before->offset()) << "the page scrolled up with the speech";
+  controller->stopSpeaking();
+  player->orderOut({});
+  window->orderOut({});
+  clock.runUntilIdle();
 }
 
 TEST(ViewerSpeech, WithoutAVoiceThereIsNoController)

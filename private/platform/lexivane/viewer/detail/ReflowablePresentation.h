@@ -93,6 +93,8 @@ public:
   bool continuousScroll() const override { return !settings_.paginated; }
   void setContinuousScroll(bool continuous) override;
   std::vector<NSRect> rectsForRange(const JQBookTextRange& range) const override;
+  std::vector<NSRect> wholeRectsForRange(const JQBookTextRange& range) const override;
+  bool reveal(const JQBookLocation& location, double top, double bottom) override;
 
   const ReaderSettings& settings() const { return settings_; }
   // Lays out again when something that shows changed, keeping the anchor.
@@ -170,6 +172,7 @@ private:
   // view follows the lines it shows.
   void replace(double moved);
   void arrive(Arrival how);
+  std::vector<NSRect> rangeRects(const JQBookTextRange& range, bool clipped) const;
   int step() const;
   // Continuous: a page on or back, landing between two lines.
   void scrollPage(bool forward);

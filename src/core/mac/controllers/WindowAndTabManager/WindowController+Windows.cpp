@@ -46,6 +46,15 @@ const long recentMenuLimit = 23;
 const long recentBooksKept = 20;
 const NSSize figureMinimumSize{250, 250};
 
+// A new tab joins the main window's group after its last tab, whichever tab is in front:
+// the tabs stand in the order their books were opened, as reopened books come back.
+void addAsLastTab(NSWindow& mainWindow, const std::shared_ptr<NSWindow>& window)
+{
+  const auto tabs = mainWindow.tabbedWindows();
+  NSWindow& last = tabs && !tabs->empty() ? *tabs->back() : mainWindow;
+  last.addTabbedWindow(window, NSWindowOrderingMode::above);
+}
+
 bool isDownloaded(const BookViewModel& bookViewModel)
 {
   return bookViewModel.book() && bookViewModel.book()->isDownloaded();
@@ -236,7 +245,7 @@ void WindowController::setNewWindowConfig(const std::shared_ptr<NSWindow>& windo
     logDebug("openning '" + title + "' in its own window");
   } else {
     logDebug("openning '" + title + "' in a tabbed window");
-    window->addTabbedWindow(newWindow, NSWindowOrderingMode::above);
+    addAsLastTab(*window, newWindow);
   }
   if (auto close = newWindow->standardWindowButton(NSWindowButton::closeButton)) {
     close->setTarget(shared_from_this());
@@ -316,7 +325,7 @@ void WindowController::openFigureViewer(const std::shared_ptr<BookViewModel>& bo
       figureWindow->setTitlebarAppearsTransparent(true);
       figureWindow->setTitleVisibility(NSWindowTitleVisibility::hidden);
     } else {
-      mainWindow->addTabbedWindow(figureWindow, NSWindowOrderingMode::above);
+      addAsLastTab(*mainWindow, figureWindow);
     }
     if (auto close = figureWindow->standardWindowButton(NSWindowButton::closeButton)) {
       close->setTarget(shared_from_this());

@@ -477,6 +477,25 @@ void ReflowablePresentation::navigate(const JQBookLocation& location)
   arrive(Arrival::navigation);
 }
 
+bool ReflowablePresentation::reveal(const JQBookLocation& location, double top, double bottom)
+{
+  // A page shows what it shows: one that holds the location already stays.
+  if (started_ && settings_.paginated && shows(location))
+    return false;
+  if (!started_ || settings_.paginated || bottom <= top) {
+    navigate(location);
+    return true;
+  }
+  anchor_ = location;
+  place(anchor_);
+  // The line a quarter of the band below the band's top; what comes before it, of this
+  // chapter or the one before, above it.
+  y_ = layoutFor(spine_).lineTop(location.offset()) - top - (bottom - top) / 4;
+  normaliseScroll();
+  arrive(Arrival::navigation);
+  return true;
+}
+
 void ReflowablePresentation::navigateShowingContext(const JQBookLocation& location)
 {
   if (!started_ || settings_.paginated)
@@ -938,14 +957,27 @@ std::optional<JQBookLocation> ReflowablePresentation::imageAt(QPointF viewPoint)
 
 std::vector<NSRect> ReflowablePresentation::rectsForRange(const JQBookTextRange& range) const
 {
+  return rangeRects(range, true);
+}
+
+std::vector<NSRect> ReflowablePresentation::wholeRectsForRange(const JQBookTextRange& range) const
+{
+  return rangeRects(range, false);
+}
+
+std::vector<NSRect> ReflowablePresentation::rangeRects(const JQBookTextRange& range, bool clipped) const
+{
   std::vector<NSRect> result;
   if (!started_ || range.startLocation().bookId() != bookId_)
     return result;
   const auto geometry = laidOutGeometry();
+  const QRectF view(QPointF(0, 0), geometry.view);
   const auto add = [&](const QRectF& rect) {
-    const auto visible = shownRect(rect.intersected(QRectF(QPointF(0, 0), geometry.view)));
-    if (!visible.isEmpty())
-      result.push_back(NSRect(visible.x(), visible.y(), visible.width(), visible.height()));
+    if (!rect.intersects(view))
+      return;
+    const auto shown = shownRect(clipped ? rect.intersected(view) : rect);
+    if (!shown.isEmpty())
+      result.push_back(NSRect(shown.x(), shown.y(), shown.width(), shown.height()));
   };
   const auto& start = range.startLocation();
   const auto& end = range.endLocation();

@@ -4,8 +4,10 @@
 #include "platform/lexivane/viewer/speech/JQBookSpeechController.h"
 #include "platform/speech/AVSpeechSynthesisVoice.h"
 
-PresentationSpeechViewer::PresentationSpeechViewer(ViewerPresentation& presentation, Mark mark)
-    : presentation_(presentation), mark_(std::move(mark))
+#include <algorithm>
+
+PresentationSpeechViewer::PresentationSpeechViewer(ViewerPresentation& presentation, Mark mark, SeenBand seenBand)
+    : presentation_(presentation), mark_(std::move(mark)), seenBand_(std::move(seenBand))
 {
 }
 
@@ -21,9 +23,21 @@ std::optional<JQBookLocation> PresentationSpeechViewer::firstVisibleLocation() c
   return presentation_.currentLocation();
 }
 
+// Every line of the range whole, inside the band the reader sees: a line cut by the
+// view's edge or under the read-aloud player is not in view.
 bool PresentationSpeechViewer::isRangeVisible(const JQBookTextRange& range) const
 {
-  return !presentation_.rectsForRange(range).empty();
+  const auto rects = presentation_.wholeRectsForRange(range);
+  if (rects.empty())
+    return false;
+  if (!seenBand_)
+    return true;
+  const Band band = seenBand_();
+  // Half a pixel either way: laid-out lines end between pixels.
+  constexpr double slack = 0.5;
+  return std::all_of(rects.begin(), rects.end(), [&](const NSRect& rect) {
+    return rect.minY() >= band.top - slack && rect.maxY() <= band.bottom + slack;
+  });
 }
 
 void PresentationSpeechViewer::showLocation(const JQBookLocation& location)
@@ -31,7 +45,13 @@ void PresentationSpeechViewer::showLocation(const JQBookLocation& location)
   if (!presentation_.canShow(location))
     return;
   turning_ = true;
-  presentation_.navigate(location);
+  if (!seenBand_) {
+    presentation_.navigate(location);
+    return;
+  }
+  const Band band = seenBand_();
+  if (!presentation_.reveal(location, band.top, band.bottom))
+    turning_ = false;
 }
 
 void PresentationSpeechViewer::markSpokenRange(const JQBookTextRange& range)

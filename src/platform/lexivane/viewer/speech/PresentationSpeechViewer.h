@@ -18,8 +18,15 @@ class PresentationSpeechViewer : public SpeechViewer {
 public:
   // Sets or removes (none) the viewer's passing mark.
   using Mark = std::function<void(const std::optional<JQBookTextRange>&)>;
+  // The band of the view that the reader sees, from its top to its bottom (y down from
+  // the view's top): what no window floating over the page covers.
+  struct Band {
+    double top = 0;
+    double bottom = 0;
+  };
+  using SeenBand = std::function<Band()>;
 
-  PresentationSpeechViewer(ViewerPresentation& presentation, Mark mark);
+  PresentationSpeechViewer(ViewerPresentation& presentation, Mark mark, SeenBand seenBand = {});
 
   // The viewer calls this once it has reported an arrival to its delegate: a turn made
   // for the speech ends there.
@@ -36,6 +43,7 @@ public:
 private:
   ViewerPresentation& presentation_;
   Mark mark_;
+  SeenBand seenBand_;
   bool turning_ = false;
 };
 

@@ -220,6 +220,51 @@ TEST(ReaderWindows, AReviewHasOneWindowInFrontOfItsReader)
   run.harness.quit();
 }
 
+namespace {
+
+// The titles of the main window's tabs, left to right.
+std::vector<std::string> tabTitles()
+{
+  std::vector<std::string> titles;
+  if (const auto tabs = ApplicationRun::mainWindow()->tabbedWindows())
+    for (const auto& window : *tabs)
+      titles.push_back(window->title());
+  return titles;
+}
+
+} // namespace
+
+TEST(ReaderWindows, NewTabsStandAfterTheLastTabWhicheverIsInFront)
+{
+  library::Run run;
+  run.launch();
+  library::start(run);
+  auto manager = ApplicationRun::manager();
+  manager->openFigureViewerInNewWindow = false;
+  const std::string library = ApplicationRun::mainWindow()->title();
+  library::open(library::book("978-1", "The Book of Tides"));
+  library::open(library::book("978-2", "Annals of the Harbour"));
+  EXPECT_EQ(tabTitles(), (std::vector<std::string>{library, "The Book of Tides", "Annals of the Harbour"}))
+      << "the second book after the first";
+
+  // From the library's tab, as a side-loaded or linked book opens, and from a middle tab.
+  ApplicationRun::mainWindow()->makeKeyAndOrderFront({});
+  library::open(library::book("978-3", "Charts of the Bay"));
+  windowOf(library::reader("978-1"))->makeKeyAndOrderFront({});
+  openFigure(library::book("978-1", "The Book of Tides"));
+  manager->openFlashcardReview(library::book("978-2", "Annals of the Harbour"), deck("Harbour"));
+  const auto titles = tabTitles();
+  ASSERT_EQ(titles.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.begin() + 4),
+            (std::vector<std::string>{library, "The Book of Tides", "Annals of the Harbour", "Charts of the Bay"}));
+  EXPECT_EQ(titles.back(), "Flashcards - Annals of the Harbour") << "the review after the figure viewer";
+  const auto figure = windowOf(shown<FigureViewerViewController>().front());
+  EXPECT_EQ(ApplicationRun::mainWindow()->tabbedWindows()->at(4).get(), figure.get())
+      << "the figure viewer after the books";
+  manager.reset();
+  run.harness.quit();
+}
+
 TEST(ReaderWindows, FigureViewersOpenOneMorePerCallAloneOrAsTabs)
 {
   library::Run run;

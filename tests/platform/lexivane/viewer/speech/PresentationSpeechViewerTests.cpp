@@ -51,6 +51,33 @@ public:
       return {};
     return {NSRect{}};
   }
+
+  // Scrolled instead: each character a line ten pixels high, `scrolledFrom` the one at
+  // the view's top; a reveal puts the location's line at the band's top.
+  std::optional<std::int64_t> scrolledFrom;
+  struct Reveal {
+    std::int64_t offset;
+    double top;
+    double bottom;
+    bool operator==(const Reveal&) const = default;
+  };
+  std::vector<Reveal> reveals;
+  bool revealMoves = true;
+
+  std::vector<NSRect> wholeRectsForRange(const JQBookTextRange& range) const override
+  {
+    if (!scrolledFrom)
+      return rectsForRange(range);
+    return {NSRect{0, static_cast<CGFloat>(range.startLocation().offset() - *scrolledFrom) * 10, 50, 10}};
+  }
+  bool reveal(const JQBookLocation& location, double top, double bottom) override
+  {
+    reveals.push_back({location.offset(), top, bottom});
+    if (!revealMoves)
+      return false;
+    scrolledFrom = location.offset() - static_cast<std::int64_t>(top / 10);
+    return true;
+  }
 };
 
 std::shared_ptr<const BookText> oneChapter()
@@ -117,4 +144,43 @@ TEST_F(PresentationSpeechViewerTest, LocationsOfAnotherBookAreNotShown)
   viewer->showLocation(JQBookLocation("book-1", 0, "c0", 3));
   EXPECT_EQ(presentation.navigations, (std::vector<std::int64_t>{3}));
   EXPECT_TRUE(viewer->isTurning());
+}
+
+TEST_F(PresentationSpeechViewerTest, TheSpokenWordIsKeptInTheBandThatNoFloatingWindowHides)
+{
+  // A player over the view's top 30 pixels, the view 175 high: "Alpha" on the top line
+  // is under it, "beta" (6) shows below it, "delta" (17) is past the view's foot.
+  using Band = PresentationSpeechViewer::Band;
+  Band band{30, 175};
+  presentation.scrolledFrom = 0;
+  const auto banded = std::make_shared<PresentationSpeechViewer>(
+      presentation, [](const std::optional<JQBookTextRange>&) {}, [&band] { return band; });
+  const auto word = [](std::int64_t from, std::int64_t to) {
+    return JQBookTextRange(JQBookLocation("book-1", 0, "c0", from), JQBookLocation("book-1", 0, "c0", to), 0);
+  };
+  EXPECT_FALSE(banded->isRangeVisible(word(0, 5)));
+  EXPECT_TRUE(banded->isRangeVisible(word(6, 10)));
+  EXPECT_FALSE(banded->isRangeVisible(word(17, 22))) << "cut by the view's foot";
+
+  const auto controller = makeSpeechController(text, "en", banded);
+  ASSERT_TRUE(controller);
+  controller->playFromPageStart();
+  auto& clock = VirtualScheduler::current();
+  clock.advance(0.01);
+  using Reveal = FakePresentation::Reveal;
+  EXPECT_EQ(presentation.reveals, (std::vector<Reveal>{{0, 30, 175}})) << "brought out from under the player";
+  EXPECT_TRUE(presentation.navigations.empty());
+  EXPECT_TRUE(banded->isTurning());
+  banded->presentationDidArrive();
+  clock.advance(60.0 / 175);
+  EXPECT_EQ(presentation.reveals.size(), 1u) << "beta shows below the player: the page stays";
+
+  // A page that cannot move the word out (it shows it already) ends the turn at once.
+  band.top = 150;
+  presentation.revealMoves = false;
+  clock.advance(60.0 / 175);
+  ASSERT_EQ(presentation.reveals.size(), 2u);
+  EXPECT_EQ(presentation.reveals.back().offset, 11);
+  EXPECT_FALSE(banded->isTurning());
+  controller->stopSpeaking();
 }

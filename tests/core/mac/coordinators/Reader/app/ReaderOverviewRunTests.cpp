@@ -302,8 +302,7 @@ TEST(ReaderOnboarding, PagesOneToFourShowTheirTextsDotsAndButtons)
 }
 
 // The header's close cross and the page dots are their pictures alone on the card, in
-// either look: in push-button bezels the cross was a grey box and each dot shrank to a
-// sliver inside one.
+// either look: they were drawn in push-button bezels, the cross shrunk inside its own.
 TEST(ReaderOnboarding, TheCloseCrossAndThePageDotsAreTheirPicturesAlone)
 {
   for (const auto& appearance : {NSAppearance::Name::aqua, NSAppearance::Name::darkAqua}) {
@@ -320,9 +319,13 @@ TEST(ReaderOnboarding, TheCloseCrossAndThePageDotsAreTheirPicturesAlone)
     EXPECT_GT(close.pictureWidth, 0.28) << "the cross at its own size";
     for (const auto& dot : shown.dots()) {
       ASSERT_FALSE(dot->isHidden());
-      // The page's dot is dark; the others are thin light grey rings.
+      // The page's dot is dark; the others are thin light grey rings well inside their
+      // boxes, above which a bezel's edge ran.
       const auto look = imageButtonLook(picture, boxInPicture(*dot, *card), 10);
       EXPECT_GT(look.pictureWidth, 0.5) << "a dot at its own size";
+      if (dot->image() == carousel.unSelectedButtonImage) {
+        EXPECT_EQ(look.topEdgePixels, 0) << "a bezel round another page's dot";
+      }
     }
   }
   NSApp->setAppearance(nullptr);

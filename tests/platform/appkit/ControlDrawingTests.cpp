@@ -1,11 +1,14 @@
 #include "KitTestSupport.h"
+#include "support/ImageButtonLook.h"
 
 #include "platform/appkit/controls/NSBox.h"
 #include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSBezierPath.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
+#include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/testing/FrameCapture.h"
@@ -157,6 +160,72 @@ TEST_F(DrawingFixture, CheckBoxAndDefaultButtonShowTheAccent)
   auto frame = FrameCapture::of(*window);
   EXPECT_TRUE(near(frame.pixel(13, 76), accent)) << "on: filled with the accent";
   EXPECT_TRUE(near(frame.pixel(124, 78), accent)) << "the default button's bezel";
+}
+
+// A cross of two strokes in a 24-point picture, 6 points in from its edges.
+std::shared_ptr<NSImage> crossPicture(const std::shared_ptr<NSColor>& colour)
+{
+  auto image = std::make_shared<NSImage>(NSSize{24, 24});
+  image->lockFocus();
+  NSBezierPath cross;
+  cross.move({6, 6});
+  cross.line({18, 18});
+  cross.move({18, 6});
+  cross.line({6, 18});
+  cross.setLineWidth(2);
+  colour->setStroke();
+  cross.stroke();
+  image->unlockFocus();
+  return image;
+}
+
+// An untitled button given a picture is an image button, its picture alone on the
+// ground; a titled one keeps its push-button bezel, and so does an image button whose
+// owner asks for the bezel. In both looks: the dark bezel stands out on a dark ground.
+TEST_F(DrawingFixture, AnUntitledButtonGivenAPictureDrawsItAloneOnItsGround)
+{
+  struct Look {
+    const char* name;
+    NSAppearance::Name appearance;
+    CGColor ground;
+    CGColor ink;
+  };
+  for (const Look& look : {Look{"light", NSAppearance::Name::aqua, white, {0, 0, 0, 1}},
+                           Look{"dark", NSAppearance::Name::darkAqua, {0.12, 0.12, 0.12, 1}, white}}) {
+    SCOPED_TRACE(look.name);
+    window->setAppearance(NSAppearance::named(look.appearance));
+    window->contentView()->layer()->setBackgroundColor(look.ground);
+    const auto picture = crossPicture(NSColor::colorWithCalibratedRed(look.ink.red, look.ink.green, look.ink.blue, 1));
+    auto bare = make<NSButton>(NSRect{10, 38, 24, 24});
+    bare->setImage(picture);
+    auto titled = make<NSButton>(NSRect{50, 38, 90, 24});
+    titled->setTitle("Close");
+    titled->setImage(picture);
+    auto asked = make<NSButton>(NSRect{160, 38, 24, 24});
+    asked->setImage(picture);
+    asked->setBordered(true);
+    for (const auto& button : {bare, titled, asked})
+      window->contentView()->addSubview(button);
+    const auto frame = FrameCapture::of(*window);
+    const auto lookOf = [&](NSButton& button) {
+      return imageButtonLook(frame, boxInPicture(button, *window->contentView()));
+    };
+
+    EXPECT_FALSE(bare->isBordered());
+    const auto alone = lookOf(*bare);
+    EXPECT_TRUE(near(alone.ground, look.ground));
+    EXPECT_EQ(alone.bezelPixels, 0) << "the edge of the image button's box shows the ground";
+    EXPECT_GT(alone.pictureWidth, 0.4) << "the cross at its own size, not shrunk into a bezel";
+    EXPECT_GT(alone.pictureHeight, 0.4);
+
+    EXPECT_TRUE(titled->isBordered());
+    EXPECT_EQ(titled->imagePosition(), NSCellImagePosition::imageLeading);
+    EXPECT_GT(lookOf(*titled).bezelPixels, 6) << "a titled button keeps its bezel";
+    EXPECT_GT(lookOf(*asked).bezelPixels, 6) << "an owner may still ask for the bezel";
+    for (const auto& button : {bare, titled, asked})
+      button->removeFromSuperview();
+  }
+  window->setAppearance(nullptr);
 }
 
 TEST_F(DrawingFixture, ABorderShownOnlyWhileThePointerIsInside)

@@ -55,9 +55,16 @@ void NSButton::setImage(std::shared_ptr<NSImage> image)
 {
   const bool hadNone = !buttonCell_->image();
   buttonCell_->setImage(std::move(image));
+  if (!hadNone || !buttonCell_->image())
+    return;
   // An image given to a titled button goes beside the title; to an untitled one, alone.
-  if (hadNone && buttonCell_->image() && buttonCell_->imagePosition() == NSCellImagePosition::noImage)
+  if (buttonCell_->imagePosition() == NSCellImagePosition::noImage)
     buttonCell_->setImagePosition(title().empty() ? NSCellImagePosition::imageOnly : NSCellImagePosition::imageLeading);
+  // An untitled button given its picture is an image button: the picture alone on the
+  // button's own ground, without a push button's bezel round it. A titled button keeps
+  // its bezel, and an owner may still ask for one afterwards.
+  if (title().empty() && !buttonCell_->showsState())
+    buttonCell_->setBordered(false);
 }
 
 void NSButton::setContentTintColor(std::shared_ptr<NSColor> color)

@@ -20,6 +20,8 @@ class NSTrackingArea;
 //     responder took; "\u{1b}" likewise for Escape.
 //   - With full keyboard access off a button never becomes first responder, and a
 //     click never makes it so.
+//   - An untitled button given its first image is an image button: the image alone,
+//     without the bezel, unless its owner asks for the bezel again (setBordered).
 class NSButton : public NSControl {
 public:
   explicit NSButton(NSRect frame = {});

@@ -39,6 +39,9 @@ void AskwynNotAvailablePreferencesViewController::loadView()
   auto description = BasicTextField::label(NSRect{inset, paneHeight - inset - 64, width, 64});
   auto learnMore = make<BasicButton>(NSRect{inset, paneHeight - inset - 64 - 22, 100, 20});
   auto show = make<BasicButton>(NSRect{inset, paneHeight - inset - 64 - 22 - 40, width, 30});
+  // A link and a switch, neither a push button: no bezel round them.
+  for (const auto& button : {learnMore, show})
+    button->setBordered(false);
   auto divider = make<BasicBox>(NSRect{inset, 88, width, 1});
   auto image = make<BasicImageView>(NSRect{inset, 50, 24, 24});
   auto text = BasicTextField::label(NSRect{inset + 32, 8, width - 32, 72});

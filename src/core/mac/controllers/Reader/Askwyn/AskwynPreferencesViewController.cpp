@@ -80,6 +80,10 @@ void AskwynPreferencesViewController::loadView()
   auto nudge =
       make<BasicButton>(NSRect{preferencesInset, 36, paneWidth - 96 + titleStart - preferencesInset, switchHeight});
   auto info = make<TintedImageButton>(NSRect{titleStart, 39, infoSide, infoSide});
+  // A link and two switches, none a push button: no bezel round them, nor under the
+  // info button that stands on the nudge switch's row.
+  for (const auto& button : {learnMore, show, nudge})
+    button->setBordered(false);
   for (const std::shared_ptr<NSView>& view :
        {std::shared_ptr<NSView>(description), std::shared_ptr<NSView>(learnMore), std::shared_ptr<NSView>(show),
         std::shared_ptr<NSView>(divider), std::shared_ptr<NSView>(title), std::shared_ptr<NSView>(nudge),

@@ -1,5 +1,6 @@
 // The study questions' cards, nudge, popovers and panes as a reader meets them: their
 // texts, colours and spoken labels, what their buttons do, and what takes focus.
+#include "support/ImageButtonLook.h"
 #include "core/mac/ColorTestSupport.h"
 #include "core/mac/controllers/Reader/Askwyn/AskwynAAPopoverViewController.h"
 #include "core/mac/controllers/Reader/Askwyn/AskwynGutterCardViewController.h"
@@ -25,6 +26,7 @@
 #include "core/mac/ui/views/BasicView.h"
 #include "core/shared/viewmodels/AskwynViewModel.h"
 #include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/controls/NSButtonCell.h"
 #include "platform/appkit/graphics/NSColor.h"
@@ -414,6 +416,55 @@ TEST_F(AskwynCardsTest, EachTipsCloseButtonIsItsCrossWithNoBezelRoundIt)
         cross += near(at(x, y), ground) ? 0 : 1;
     EXPECT_GT(cross, (box.width() - 12) * (box.height() - 12) / 10) << "the cross is drawn";
   }
+}
+
+// The nudge's open and close buttons and the preference pane's info button are their
+// pictures alone, in either look: they were drawn in push-button bezels, with the
+// picture shrunk inside, and the info button on the bezel of the switch beside it.
+TEST_F(AskwynCardsTest, TheNudgesButtonsAndThePanesInfoButtonAreTheirPicturesAlone)
+{
+  coordinator->gateOn = true;
+  for (const auto& appearance : {NSAppearance::Name::aqua, NSAppearance::Name::darkAqua}) {
+    SCOPED_TRACE(appearance == NSAppearance::Name::aqua ? "light" : "dark");
+    NSApp->setAppearance(NSAppearance::named(appearance));
+    VirtualScheduler::current().runUntilIdle();
+    const auto nudge = scene<AskwynNudgeViewController>("AskwynNudgeViewController");
+    nudge->setDelegate(coordinator);
+    nudge->populate(JQContentPoiAskwyn(300, practice, 0, 1, 3), nullptr);
+    const auto pane = scene<AskwynPreferencesViewController>("AskwynPreferencesViewController");
+    pane->populate(coordinator, std::nullopt);
+    // The pane on a window's ground, as the reader preferences show it.
+    const auto preferences = make<NSWindow>(NSRect{{50, 50}, pane->view()->frame().size});
+    preferences->setContentView(pane->view());
+    VirtualScheduler::current().runUntilIdle();
+    const struct {
+      const char* button;
+      std::shared_ptr<NSView> root;
+      std::shared_ptr<NSButton> shown;
+      double extent; // of the picture at its own size, in its box; a bezel's inset shrinks it
+    } buttons[] = {{"the nudge's open button", nudge->view(), nudge->openButton(), 0.2},
+                   {"the nudge's close button", nudge->view(), nudge->closeButton(), 0.34},
+                   {"the pane's info button", pane->view(), pane->nudgeTooltipButton(), 0.6}};
+    for (const auto& [button, root, shown, extent] : buttons) {
+      SCOPED_TRACE(button);
+      root->layoutSubtreeIfNeeded();
+      const auto picture = root->window() ? FrameCapture::of(*root->window()) : FrameCapture::of(*root);
+      const auto look = imageButtonLook(picture, boxInPicture(*shown, *root));
+      EXPECT_EQ(look.bezelPixels, 0) << "a bezel round the picture";
+      EXPECT_GT(std::max(look.pictureWidth, look.pictureHeight), extent) << "the picture at its own size";
+    }
+    // The info button stands on the nudge switch's row: the pane's link and switches are
+    // no push buttons either, and their rows show the pane's ground.
+    const auto panePicture = FrameCapture::of(*preferences);
+    for (const auto& [row, button] : {std::pair{"the link", pane->learnMoreButton()},
+                                      std::pair{"the show switch", pane->showAskwynQuestionsButton()},
+                                      std::pair{"the nudge switch", pane->displayNudgeForEachButton()}})
+      EXPECT_EQ(imageButtonLook(panePicture, boxInPicture(*button, *pane->view())).topEdgePixels, 0)
+          << row << ": a bezel's edge along its top";
+    preferences->close();
+  }
+  NSApp->setAppearance(NSAppearance::named(NSAppearance::Name::aqua));
+  VirtualScheduler::current().runUntilIdle();
 }
 
 TEST_F(AskwynCardsTest, TheToastSitsAtTheWindowsTopTrailingCornerOnceAndMoreInfoLeavesItOpen)

@@ -2,6 +2,7 @@
 // application: the marks with and without study questions, leaving the overview, and
 // the carousel's pages, dots, scrolling and ways out, shown by a test presenter.
 #include "WindowAndTabManager/OpenReader.h"
+#include "support/ImageButtonLook.h"
 
 #include "core/mac/controllers/Reader/Book/BookViewController.h"
 #include "core/mac/controllers/Reader/OnBoarding/ReaderFeaturesOverlayViewController.h"
@@ -298,6 +299,36 @@ TEST(ReaderOnboarding, PagesOneToFourShowTheirTextsDotsAndButtons)
   EXPECT_EQ(carousel.currentButtonNumber, 1);
   TestEvents::scroll(*carousel.theView(), {20, 20}, NSEventPhase::began, -3, 0);
   EXPECT_EQ(carousel.currentButtonNumber, 2) << "a swipe right goes one page on";
+}
+
+// The header's close cross and the page dots are their pictures alone on the card, in
+// either look: they were drawn in push-button bezels, the cross shrunk inside its own.
+TEST(ReaderOnboarding, TheCloseCrossAndThePageDotsAreTheirPicturesAlone)
+{
+  for (const auto& appearance : {NSAppearance::Name::aqua, NSAppearance::Name::darkAqua}) {
+    SCOPED_TRACE(appearance == NSAppearance::Name::aqua ? "light" : "dark");
+    NSApp->setAppearance(NSAppearance::named(appearance));
+    Carousel shown(false);
+    auto& carousel = *shown.carousel;
+    press(*carousel.nextButton.get());
+    const auto card = carousel.innerView.get();
+    card->layoutSubtreeIfNeeded();
+    const auto picture = FrameCapture::of(*card);
+    const auto close = imageButtonLook(picture, boxInPicture(*carousel.closeButton.get(), *card));
+    EXPECT_EQ(close.bezelPixels, 0) << "a bezel round the close cross";
+    EXPECT_GT(close.pictureWidth, 0.28) << "the cross at its own size";
+    for (const auto& dot : shown.dots()) {
+      ASSERT_FALSE(dot->isHidden());
+      // The page's dot is dark; the others are thin light grey rings well inside their
+      // boxes, above which a bezel's edge ran.
+      const auto look = imageButtonLook(picture, boxInPicture(*dot, *card), 10);
+      EXPECT_GT(look.pictureWidth, 0.5) << "a dot at its own size";
+      if (dot->image() == carousel.unSelectedButtonImage) {
+        EXPECT_EQ(look.topEdgePixels, 0) << "a bezel round another page's dot";
+      }
+    }
+  }
+  NSApp->setAppearance(nullptr);
 }
 
 TEST(ReaderOnboarding, TheWrapUpChainShowsItsLabelsOneByOne)

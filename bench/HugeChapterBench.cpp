@@ -9,6 +9,12 @@
 // baseline draws the first page of the same text the plainest way: a text document of
 // its first 20,000 characters, laid out and drawn by Qt alone.
 //
+// A huge table's columns: the viewer lays the 3 MB table out in stretches of rows, each in
+// the columns of the whole table, found once when its first page is laid out. Reported:
+// the time to find them (rows_laid_out: how many of its rows that laid out). The baseline
+// is the plainest way to the same columns: the table in one text document, laid out by
+// Qt alone.
+//
 // A far jump: the viewer opened at the huge chapter's start jumps to a place near its end
 // (a contents entry, a search hit, the location slider). Reported: the time to that
 // page, the longest turn while the rest is laid out and whether the place showed all
@@ -22,6 +28,8 @@
 #include "platform/lexivane/books/Book.h"
 #include "platform/lexivane/books/JQBook.h"
 #include "platform/lexivane/content/BookText.h"
+#include "platform/lexivane/content/ChapterText.h"
+#include "platform/lexivane/content/detail/ChapterDocument.h"
 #include "platform/lexivane/demo/DemoRemoteService.h"
 #include "platform/lexivane/demo/DemoService.h"
 #include "platform/lexivane/library/LexivaneLibraryService.h"
@@ -35,11 +43,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <algorithm>
 #include <chrono>
@@ -248,6 +259,70 @@ void oneTableOfThreeMegabytes(benchmark::State& state)
   hugeChapterToPage(state, "one-table.epub", 0);
 }
 BENCHMARK(oneTableOfThreeMegabytes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The table's columns the plainest way: the whole table in one text document, its cells'
+// text plain, laid out by Qt at the column's width.
+void plainTableColumns(const ChapterText& chapter, double width)
+{
+  std::vector<const ChapterText::Block*> rows;
+  for (const auto& block : chapter.blocks)
+    if (block.kind == ChapterText::BlockKind::tableRow)
+      rows.push_back(&block);
+  QTextDocument document;
+  QFont font("serif");
+  font.setPixelSize(18);
+  document.setDefaultFont(font);
+  document.setDocumentMargin(0);
+  document.setPageSize(QSizeF(width, -1));
+  QTextCursor cursor(&document);
+  QTextTableFormat format;
+  format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+  const int columns = static_cast<int>(rows.front()->cells.size());
+  auto* table = cursor.insertTable(static_cast<int>(rows.size()), columns, format);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const auto& cells = rows[r]->cells;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      const auto end = c + 1 < cells.size() ? cells[c + 1].start - 1 : rows[r]->start + rows[r]->length;
+      auto at = table->cellAt(static_cast<int>(r), static_cast<int>(c)).firstCursorPosition();
+      at.insertText(QString(reinterpret_cast<const QChar*>(chapter.text.data() + cells[c].start),
+                            static_cast<qsizetype>(end - cells[c].start)));
+    }
+  }
+  benchmark::DoNotOptimize(document.documentLayout()->documentSize());
+  benchmark::DoNotOptimize(document.documentLayout()->blockBoundingRect(table->cellAt(0, columns - 1).firstCursorPosition().block()));
+}
+
+void columnsOfATableOfThreeMegabytes(benchmark::State& state)
+{
+  auto& made = session();
+  const auto book = made.library.getBook("one-table.epub");
+  if (!book) {
+    state.SkipWithError("the huge-chapter book is not in the fixtures");
+    return;
+  }
+  const auto jqBook = std::dynamic_pointer_cast<JQBook>(book);
+  jqBook->dropContent();
+  VirtualScheduler::current().runUntilIdle();
+  auto viewer = await(ViewerBookViewController::init(book));
+  const auto chapter = jqBook->textNow()->chapters.back();
+  const auto row = std::ranges::find(chapter->blocks, ChapterText::BlockKind::tableRow, &ChapterText::Block::kind);
+  if (row == chapter->blocks.end() || !ChapterDocument::cutsTable(*chapter, row->table)) {
+    state.SkipWithError("the chapter holds no huge table");
+    return;
+  }
+  constexpr double width = 612;
+  std::size_t laidOut = 0;
+  for (auto _ : state) {
+    auto grids = std::make_shared<ChapterDocument::TableGrids>();
+    ChapterDocument::Builder builder(chapter, {}, nullptr, 0, 0, grids);
+    builder.document().setPageSize(QSizeF(width, viewHeight - 96));
+    builder.addThrough(row->start + 1);
+    laidOut = grids->at(row->table).rowsLaidOut;
+  }
+  state.counters["rows_laid_out"] = static_cast<double>(laidOut);
+  runBaseline(state, [&] { plainTableColumns(*chapter, width); });
+}
+BENCHMARK(columnsOfATableOfThreeMegabytes)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void farJumpToPage(benchmark::State& state, const char* file, double into)
 {

@@ -10,7 +10,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTextDocument>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +94,31 @@ std::shared_ptr<const ChapterText> oneTableChapter(const std::string& before = "
   }
   xhtml += "</table><p>" + words(80, 4) + "</p></body></html>";
   return std::make_shared<const ChapterText>(ChapterBuilder::build(xhtml, 0, "table", "table.xhtml"));
+}
+
+// A long table whose cells' words alone would mislead about its columns: the widest
+// letters in bold italic deep in the first column, a long word in an italic link and
+// raised and lowered text in the second, and in the third styles nested across words
+// and one cell of paragraphs whose middle line outruns every other cell.
+std::shared_ptr<const ChapterText> markedUpTableChapter()
+{
+  std::string xhtml = "<html><body><table><tr><th>Key</th><th>Term</th><th>Gloss</th></tr>";
+  for (int i = 0; i < 800; ++i) {
+    auto key = i == 431 ? std::string("<b><i>WMW</i></b>") : std::to_string(i * 53 % 997);
+    auto term = "term" + std::to_string(i % 17);
+    if (i == 612)
+      term = "<a href=\"#x\"><i>Incomprehensibilities</i></a>";
+    if (i == 77)
+      term = "H<sub>2</sub>O<sup>WWWW</sup>";
+    auto gloss = words(20 + (i * 41) % 90, i);
+    if (i % 7 == 3)
+      gloss += "<span class=\"x\"><b>" + words(5, i) + "<i>" + words(4, i + 1) + "</i></b> tail</span>";
+    if (i == 705)
+      gloss = "<p>" + words(6, i) + "</p><p>" + words(160, i) + "</p><p>" + words(3, i) + "</p>";
+    xhtml += "<tr><td>" + key + "</td><td>" + term + "</td><td>" + gloss + "</td></tr>";
+  }
+  xhtml += "</table></body></html>";
+  return std::make_shared<const ChapterText>(ChapterBuilder::build(xhtml, 0, "terms", "terms.xhtml"));
 }
 
 std::unique_ptr<ChapterLayout> whole(const std::shared_ptr<const ChapterText>& chapter, double height = pageHeight)
@@ -207,6 +234,40 @@ TEST(ChapterLayout, AHugeTableBelowTextPagesAsOneDocument)
   for (const int p : {0, 1, 2, 100})
     EXPECT_EQ(page(*parts, p), page(*one, p)) << "page " << p;
   EXPECT_GT(parts->documentsKept(), 1U);
+}
+
+// The columns of a huge table are found laying out only the few rows that may hold a
+// column's widest letter or longest line, not the whole table at its first page; they
+// are the columns Qt gives the whole table in one document.
+TEST(ChapterLayout, AHugeTablesColumnsComeFromAFewOfItsRowsAndAreTheWholeTables)
+{
+  for (const auto& chapter : {oneTableChapter(), markedUpTableChapter()}) {
+    SCOPED_TRACE(chapter->idref);
+    const auto row = std::ranges::find(chapter->blocks, ChapterText::BlockKind::tableRow, &ChapterText::Block::kind);
+    ASSERT_NE(row, chapter->blocks.end());
+    ASSERT_TRUE(ChapterDocument::cutsTable(*chapter, row->table));
+    const auto rows = std::ranges::count(chapter->blocks, ChapterText::BlockKind::tableRow, &ChapterText::Block::kind);
+    auto grids = std::make_shared<ChapterDocument::TableGrids>();
+    ChapterDocument::Builder first(chapter, {}, nullptr, 0, 0, grids);
+    first.document().setPageSize(QSizeF(columnWidth, pageHeight));
+    first.addThrough(row->start + 1);
+    ASSERT_EQ(grids->count(row->table), 1U);
+    EXPECT_LT(grids->at(row->table).rowsLaidOut, static_cast<std::size_t>(rows / 5));
+
+    const auto one = whole(chapter);
+    const auto parts = grown(chapter);
+    for (const auto& block : chapter->blocks)
+      for (const auto& cell : block.cells) {
+        const auto shown = parts->rectsFor(cell.start, cell.start + 1);
+        const auto expected = one->rectsFor(cell.start, cell.start + 1);
+        ASSERT_FALSE(shown.empty());
+        ASSERT_FALSE(expected.empty());
+        ASSERT_DOUBLE_EQ(shown.front().left(), expected.front().left()) << "offset " << cell.start;
+        ASSERT_DOUBLE_EQ(parts->lineTop(cell.start), one->lineTop(cell.start)) << "offset " << cell.start;
+      }
+    for (const int p : {0, one->pageOf(chapter->length() / 2), one->pageCount() - 1})
+      EXPECT_EQ(page(*parts, p), page(*one, p)) << "page " << p;
+  }
 }
 
 TEST(ChapterLayout, AChapterLaidOutInStretchesScrollsAsInOneDocument)

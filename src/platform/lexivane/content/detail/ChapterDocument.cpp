@@ -6,11 +6,13 @@
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
@@ -20,6 +22,8 @@
 #include <limits>
 #include <map>
 #include <span>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -429,25 +433,56 @@ private:
     return (*grids_)[table] = gridFor(rows);
   }
 
-  // Qt gives each column the largest of its cells' narrowest widths (the widest word)
-  // and of their widths on one line, and shares the table's width out from those alone.
-  // A table of only the rows holding each column's two largest is sized as the whole.
+  // Qt gives each column the largest of its cells' narrowest widths (the widest word, or
+  // with words broken anywhere the widest letter) and of their widths on one line, and
+  // shares the table's width out from those alone. A table of only the rows holding each
+  // column's two largest is sized as the whole.
   ChapterDocument::TableGrid gridFor(std::span<const Block> rows) const
   {
     const auto columns = cellsOf(rows.front()).size();
     std::vector<std::pair<double, std::size_t>> narrowest(columns), widest(columns);
+    // Laying every cell out would take most of a second for a few megabytes of text: each
+    // cell's widths are reckoned from its words instead, each measured once per font, and
+    // only the rows that may hold a column's largest are laid out to find it.
+    const auto estimates = estimateCells(rows, columns);
+    std::vector<std::size_t> measured;
+    for (std::size_t c = 0; c < columns; ++c) {
+      const auto candidates = [&](auto value, double slack) {
+        double largest = 0;
+        for (std::size_t r = 0; r < rows.size(); ++r)
+          if (estimates[r * columns + c].sure)
+            largest = std::max(largest, value(estimates[r * columns + c]));
+        std::vector<std::pair<double, std::size_t>> near;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+          const auto& cell = estimates[r * columns + c];
+          if (!cell.sure)
+            measured.push_back(r);
+          else if (value(cell) >= largest - slack)
+            near.emplace_back(value(cell), r);
+        }
+        // Cells alike to the letter give the same width; a few of the largest are enough.
+        std::ranges::sort(near, std::greater<>());
+        for (std::size_t i = 0; i < near.size() && i < closestMeasured; ++i)
+          measured.push_back(near[i].second);
+      };
+      candidates([](const CellEstimate& cell) { return cell.narrowest; }, estimateSlackFor());
+      candidates([](const CellEstimate& cell) { return cell.widest; }, estimateSlackFor());
+    }
+    std::ranges::sort(measured);
+    measured.erase(std::unique(measured.begin(), measured.end()), measured.end());
     // The cells, each a block of its own on a line without end, a few hundred rows at a time.
     constexpr std::size_t rowsAtATime = 256;
-    for (std::size_t from = 0; from < rows.size(); from += rowsAtATime) {
-      const auto to = std::min(rows.size(), from + rowsAtATime);
-      Maker measured(chapter_, style_, images_);
-      measured.document_->setPageSize(QSizeF(1e7, -1));
-      for (auto r = from; r < to; ++r)
-        measured.addCellsAsBlocks(rows[r]);
-      measured.document_->documentLayout()->documentSize();
-      auto block = measured.document_->begin();
-      for (auto r = from; r < to; ++r)
+    for (std::size_t from = 0; from < measured.size(); from += rowsAtATime) {
+      const auto to = std::min(measured.size(), from + rowsAtATime);
+      Maker measuring(chapter_, style_, images_);
+      measuring.document_->setPageSize(QSizeF(1e7, -1));
+      for (auto i = from; i < to; ++i)
+        measuring.addCellsAsBlocks(rows[measured[i]]);
+      measuring.document_->documentLayout()->documentSize();
+      auto block = measuring.document_->begin();
+      for (auto i = from; i < to; ++i)
         for (std::size_t c = 0; c < columns; ++c, block = block.next()) {
+          const auto r = measured[i];
           narrowest[c] = std::max(narrowest[c], std::pair(block.layout()->minimumWidth(), r));
           widest[c] = std::max(widest[c], std::pair(block.layout()->maximumWidth(), r));
         }
@@ -473,7 +508,150 @@ private:
       grid.widths.push_back(leftOf(c + 1).left() - leftOf(c).left());
     // The table stands at the top: the empty block before it takes no room.
     grid.firstCellTop = leftOf(0).top();
+    grid.rowsLaidOut = measured.size() + kept.size();
     return grid;
+  }
+
+  // A cell's widths as Qt would find them, reckoned from its words.
+  struct CellEstimate {
+    double narrowest = 0;
+    double widest = 0;
+    // Words alone cannot tell for pictures, tabs, soft hyphens and raised or lowered text.
+    bool sure = true;
+  };
+  // How far a reckoned width may fall short of Qt's: words measured apart miss letters
+  // kerned across a space or a style's edge.
+  double estimateSlackFor() const { return 0.25 * style_.fontPixelSize; }
+  // Of the cells within the slack of a column's largest, how many are laid out.
+  static constexpr std::size_t closestMeasured = 16;
+
+  // Each cell of the rows, row by row: its words (each with the spaces after it, in one
+  // style) measured once per font, the narrowest the largest of theirs and the width on
+  // one line the longest line's sum.
+  std::vector<CellEstimate> estimateCells(std::span<const Block> rows, std::size_t columns) const
+  {
+    struct Measured {
+      double narrowest;
+      double width;
+    };
+    struct Font {
+      QFont font;
+      QFontMetricsF metrics;
+      std::unordered_map<std::u16string_view, Measured> words;
+      // What a line's last word adds past its advance, its last letter reaching further.
+      std::unordered_map<std::u16string_view, double> reaches;
+    };
+    std::map<std::pair<bool, std::uint16_t>, Font> fonts;
+    const auto option = document_->defaultTextOption();
+    const auto fontFor = [&](const Block& row, bool header, std::uint16_t style) -> Font& {
+      const auto key = std::pair(header, style);
+      if (const auto found = fonts.find(key); found != fonts.end())
+        return found->second;
+      auto format = baseFormat(row);
+      if (header)
+        format.setFontWeight(QFont::Bold);
+      ChapterText::Run run;
+      run.style = style;
+      const auto font = runFormat(format, run).font().resolve(document_->defaultFont());
+      return fonts.emplace(key, Font{font, QFontMetricsF(font), {}, {}}).first->second;
+    };
+    const auto layOut = [&](QTextLayout& layout) {
+      layout.setTextOption(option);
+      layout.beginLayout();
+      for (auto line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(1e7);
+      layout.endLayout();
+    };
+    const auto measure = [&](Font& font, std::u16string_view word) -> const Measured& {
+      if (const auto found = font.words.find(word); found != font.words.end())
+        return found->second;
+      const auto text = qtext(word);
+      QTextLayout layout(text, font.font);
+      layOut(layout);
+      return font.words.emplace(word, Measured{layout.minimumWidth(), font.metrics.horizontalAdvance(text)}).first->second;
+    };
+    // Qt widens a line that could break before its last word by as far as that word's
+    // last letter reaches past its advance.
+    const auto reach = [&](Font& font, std::u16string_view word) {
+      if (const auto found = font.reaches.find(word); found != font.reaches.end())
+        return found->second;
+      const auto text = QStringLiteral(" ") + qtext(word);
+      QTextLayout layout(text, font.font);
+      layOut(layout);
+      return font.reaches.emplace(word, layout.maximumWidth() - font.metrics.horizontalAdvance(text)).first->second;
+    };
+    const std::u16string_view text(chapter_.text);
+    constexpr std::uint16_t shifted = ChapterText::subscript | ChapterText::superscript;
+    std::vector<CellEstimate> estimates;
+    estimates.reserve(rows.size() * columns);
+    for (const auto& row : rows) {
+      const auto cells = cellsOf(row);
+      for (std::size_t c = 0; c < columns; ++c) {
+        auto& cell = estimates.emplace_back();
+        if (c >= cells.size()) {
+          cell.sure = false;
+          continue;
+        }
+        const auto from = cells[c].start;
+        const auto to = c + 1 < cells.size() ? cells[c + 1].start - 1 : row.start + row.length;
+        double line = 0;
+        std::size_t wordsOnLine = 0;
+        Font* lastFont = nullptr;
+        std::u16string_view lastWord;
+        const auto endLine = [&] {
+          if (wordsOnLine > 1)
+            line += reach(*lastFont, lastWord);
+          cell.widest = std::max(cell.widest, line);
+          line = 0;
+          wordsOnLine = 0;
+        };
+        // A stretch of one style, cut into words.
+        const auto add = [&](std::int64_t at, std::int64_t end, std::uint16_t style) {
+          if (at >= end)
+            return;
+          if (style & shifted)
+            cell.sure = false;
+          auto& font = fontFor(row, cells[c].header, style);
+          while (at < end) {
+            auto stop = at;
+            while (stop < end && text[static_cast<std::size_t>(stop)] != u' ' &&
+                   text[static_cast<std::size_t>(stop)] != ChapterText::lineSeparator)
+              ++stop;
+            while (stop < end && text[static_cast<std::size_t>(stop)] == u' ')
+              ++stop;
+            if (stop > at) {
+              const auto word = text.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(stop - at));
+              if (word.find_first_of(u"\t\u00AD\uFFFC") != std::u16string_view::npos)
+                cell.sure = false;
+              const auto& measured = measure(font, word);
+              cell.narrowest = std::max(cell.narrowest, measured.narrowest);
+              line += measured.width;
+              ++wordsOnLine;
+              lastFont = &font;
+              lastWord = word;
+            }
+            if (stop < end && text[static_cast<std::size_t>(stop)] == ChapterText::lineSeparator) {
+              endLine();
+              ++stop;
+            }
+            at = stop;
+          }
+        };
+        auto at = from;
+        for (const auto& run : row.runs) {
+          const auto start = std::clamp(run.start, from, to);
+          const auto end = std::clamp(run.start + run.length, from, to);
+          if (start >= end)
+            continue;
+          add(at, start, 0);
+          add(start, end, run.style);
+          at = end;
+        }
+        add(at, to, 0);
+        endLine();
+      }
+    }
+    return estimates;
   }
 
   void addCellsAsBlocks(const Block& row)

@@ -58,6 +58,7 @@ std::int64_t startBefore(const ChapterText& chapter, std::int64_t offset);
 struct TableGrid {
   std::vector<double> widths; // of every column but the last, which takes the rest
   double firstCellTop = 0;    // of the first row's cells, below the table's top
+  std::size_t rowsLaidOut = 0; // to find them, besides the words each measured once
 };
 using TableGrids = std::map<std::int32_t, TableGrid>;
 

@@ -1,10 +1,11 @@
 """Clicks inside every web page of the application: the library's Explore page, the
 accessibility page of a book's details and a book's study questions beside the reader.
-In each, a click on an empty spot, a double click that selects a word and a click on
-one of the page's own controls; the application survives every click, the page shows
-what was done in its pixels, the window around the page keeps taking input and nothing
-keeps a core busy once the pages are still. (The sign-in page is driven by every run's
-sign-in.)"""
+In each, a double click that selects a word, a click on an empty spot that clears it
+and, where the page has one, a click on its own control (the Explore link that opens a
+book, an answer of the questions); the application survives every click, the page
+shows what was done in its pixels, the window around the page keeps taking input and
+nothing keeps a core busy once the window is still. (The sign-in page is driven by
+every run's sign-in.)"""
 
 import re
 import time

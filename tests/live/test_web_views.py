@@ -1,0 +1,267 @@
+"""Clicks inside every web page of the application: the library's Explore page, the
+accessibility page of a book's details and a book's study questions beside the reader.
+In each, a double click that selects a word, a click on an empty spot that clears it
+and, where the page has one, a click on its own control (the Explore link that opens a
+book, an answer of the questions); the application survives every click, the page
+shows what was done in its pixels, the window around the page keeps taking input and
+nothing keeps a core busy once the window is still. (The sign-in page is driven by
+every run's sign-in.)"""
+
+import re
+import time
+
+import live
+from live import LiveTestCase, wait_until
+
+GUIDE_TITLE = "A Field Guide to Tidepools"
+QUESTIONS = r"^The Rhythm of the Tide: Check Your Understanding$"
+TIPS = r"^Askwyn practice questions are enabled|^Answer Askwyn questions"
+GUIDE_OPTIONS = r"^Book options for( downloaded book)?: A Field Guide to Tidepools$"
+
+
+def coloured(image, box):
+    """How many pixels inside box (x, y, width, height) have a colour: the pages draw
+    their text in greys on white, so colour there is a selection or a chosen control."""
+    x, y, w, h = box
+    region = image.crop((x, y, x + w, y + h)).convert("RGB")
+    return sum(1 for r, g, b in region.getdata() if max(r, g, b) - min(r, g, b) > 60)
+
+
+def coloured_columns(image, box):
+    """The leftmost and rightmost columns inside box that hold coloured pixels, or None."""
+    x, y, w, h = box
+    region = image.crop((x, y, x + w, y + h)).convert("RGB")
+    pixels = region.load()
+    columns = [cx for cx in range(w) if any(max(pixels[cx, cy]) - min(pixels[cx, cy]) > 60 for cy in range(h))]
+    return (x + columns[0], x + columns[-1]) if columns else None
+
+
+def first_word(image, line):
+    """The first word of a line of dark text (top, bottom, left, right) as a box: its ink
+    up to the first gap wider than a letter's spacing."""
+    top, bottom, left, right = line
+    gray = image.crop((left, top, right + 1, bottom + 1)).convert("L")
+    pixels = gray.load()
+    inked = [any(pixels[x, y] < 140 for y in range(gray.height)) for x in range(gray.width)]
+    end, gap = 0, 0
+    for x, ink in enumerate(inked):
+        if ink:
+            end, gap = x, 0
+        else:
+            gap += 1
+            if gap >= 4 and end > 0:
+                break
+    return (left, top, end + 1, bottom - top + 1)
+
+
+class WebViews(LiveTestCase):
+    # -- inside a page
+
+    def page(self, pattern):
+        """The web document whose title matches, once its heading is drawn."""
+        app = self.app
+        document = app.wait(role="document web", pattern=pattern, seconds=live.STEP_SECONDS * 2)
+        heading = app.wait(role="heading", within=document)
+        x, y, w, h = app.settled_extents(heading)
+
+        def drawn():
+            image = self.desktop.screenshot().crop((x, y, x + w, y + h)).convert("L")
+            return sum(1 for p in image.getdata() if p < 80) > 50
+        wait_until(drawn, "the heading of %r in dark letters" % document.name, app=app)
+        return document
+
+    def drawn_shift(self, document):
+        """How far right of its accessible place the page draws its heading: the shift
+        at which the heading's box holds the most black letters with clear page just
+        before them. (The engine keeps the places of a page in the reader's side panel
+        where the panel first stood; what is drawn is clicked.)"""
+        app = self.app
+        label = app.wait(role="label", within=app.wait(role="heading", within=document))
+        x, y, w, h = app.settled_extents(label)
+        reach = 160
+        frame = app.main_window()[3]
+        left = max(frame[0] + 10, x - reach)
+        right = min(frame[0] + frame[2] - 10, x + w + reach)
+        gray = self.desktop.screenshot().crop((left, y, right, y + h)).convert("L")
+        pixels = gray.load()
+        ink = [sum(1 for row in range(gray.height) if pixels[column, row] < 60) for column in range(gray.width)]
+        best = None
+        for shift in range(left - x, reach + 1):
+            start = x + shift - left
+            if start < 6 or start >= len(ink) or any(ink[start - 6:start]) or not ink[start]:
+                continue
+            held = sum(ink[start:start + w])
+            if best is None or held > best[0]:
+                best = (held, shift)
+        self.assertIsNotNone(best, "the heading drawn near its place")
+        return best[1]
+
+    def text_of(self, document, pattern):
+        """The box of a text of the page that matches, where it is drawn."""
+        app = self.app
+        node = app.wait(role="label", pattern=pattern, within=document)
+        x, y, w, h = app.settled_extents(node)
+        return (x + self.drawn_shift(document), y, w, h)
+
+    def select_a_word(self, document, pattern, what):
+        """A double click on the first word of a text of the page selects that word and
+        no more, in the page's selection colour; the box of its line is returned."""
+        app = self.app
+        x, y, w, h = self.text_of(document, pattern)
+        image = self.desktop.screenshot()
+        lines = live.text_lines(image, (x, y, w, h))
+        self.assertTrue(lines, "%s shows its text" % what)
+        word = first_word(image, lines[0])
+        band = (x, word[1] - 3, w, word[3] + 6)
+        self.assertIsNone(coloured_columns(image, band), "nothing selected in %s yet" % what)
+        self.desktop.click(word[0] + word[2] // 2, word[1] + word[3] // 2, count=2)
+        app.assert_answers()
+        span = wait_until(lambda: coloured_columns(self.desktop.screenshot(), band),
+                          "the word selected in %s" % what, app=app)
+        self.picture(re.sub(r"\W+", "-", what.lower()).strip("-") + "-word-selected")
+        # The word and its edges, not the line.
+        self.assertLessEqual(abs(span[0] - word[0]), 8, "the selection starts at the word (%r, word %r)" % (span, word))
+        self.assertLessEqual(abs(span[1] - (word[0] + word[2])), 14,
+                             "the selection ends with the word (%r, word %r)" % (span, word))
+        return band
+
+    def click_empty(self, document, band, what, spot=None):
+        """A click on an empty spot of the page (below its last text unless given): the
+        selection in band goes."""
+        app = self.app
+        if spot is None:
+            x, y, w, h = document.extents()
+            last = max(node.extents()[1] + node.extents()[3] for node in app.find_all(role="label", within=document))
+            window = app.main_window()[3]
+            bottom = min(y + h, window[1] + window[3] - 20)
+            self.assertGreater(bottom - last, 40, "the page shows an empty spot below its text")
+            spot = (x + w // 2, last + (bottom - last) // 2)
+        image = self.desktop.screenshot()
+        self.assertTrue(all(max(image.getpixel((spot[0] + dx, spot[1] + dy))[:3]) > 230 and
+                            min(image.getpixel((spot[0] + dx, spot[1] + dy))[:3]) > 230
+                            for dx in (-10, 0, 10) for dy in (-10, 0, 10)), "the spot clicked is empty page")
+        self.desktop.click(*spot)
+        app.assert_answers()
+        wait_until(lambda: coloured_columns(self.desktop.screenshot(), band) is None,
+                   "the selection in %s cleared by a click on an empty spot" % what, app=app)
+
+    # -- the pages
+
+    def accessibility_page(self):
+        """A book card's options, Book Details, its Accessibility tab: the page, then
+        the panel's own tabs and its close."""
+        app = self.app
+        app.click_named("My Library", role="push button")
+        app.wait_quiet(role="panel", pattern=r"^Book card for ")
+        app.click_named(role="push button", pattern=GUIDE_OPTIONS)
+        app.click_named("Book Details", role="push button")
+        panel = app.wait(role="panel", name="Book Information")
+        app.click_named("Accessibility", role="page tab", within=panel)
+        document = self.page(r"^Accessibility of this Book$")
+        self.picture("accessibility-page")
+        band = self.select_a_word(document, r"^The publisher's accessibility", "the accessibility page")
+        self.click_empty(document, band, "the accessibility page")
+        app.assert_answers()
+        # The panel around the page: back to the details, then closed.
+        app.click_named("Details", role="page tab", within=panel)
+        app.wait(role="label", name="Author(s)", within=panel)
+        app.click_named("Close Panel", role="push button", within=panel)
+        app.wait_gone(role="panel", name="Book Information")
+
+    def explore_page(self):
+        """The Explore page: a word, an empty spot, then its link that opens a book of
+        the library, which asks to download it first."""
+        app = self.app
+        app.click_named("Explore", role="push button")
+        document = self.page(r"^Explore$")
+        self.picture("explore")
+        band = self.select_a_word(document, r"^Suggestions of books", "the explore page")
+        self.click_empty(document, band, "the explore page")
+        # The window around the page: the sidebar's shelves, and back.
+        app.click_named("My Library", role="push button")
+        app.wait(role="heading", name="My Library")
+        app.click_named("Explore", role="push button")
+        document = self.page(r"^Explore$")
+        app.click_named(role="link", name="Open a book of your library", within=document)
+        app.wait(role="label", contains="download now?")
+        app.click_named("Yes", role="push button")
+        app.wait(role="page tab", name=GUIDE_TITLE, seconds=live.STEP_SECONDS * 2)
+
+    def open_questions(self):
+        """The study-question bar at the reader's foot opens its questions beside the
+        page; a tip that comes up meanwhile is closed by its own button first."""
+        app = self.app
+        for _ in range(3):
+            close = app.wait(role="push button", name="Close Practice Questions toast")
+            x, y, w, h = app.settled_extents(close)
+            # The bar's open control, drawn left of its close.
+            self.desktop.click(x - 24, y + h // 2)
+            shown = wait_until(lambda: app.find(role="document web", pattern=QUESTIONS) or
+                               app.find(role="label", pattern=TIPS), "the questions or a tip", app=app)
+            if shown.role == "document web":
+                return self.page(QUESTIONS)
+            self.close_feature_tips()
+            if app.find(role="document web", pattern=QUESTIONS):
+                return self.page(QUESTIONS)
+        self.fail("the bar never opened the questions")
+
+    def questions_panel(self):
+        """The book's study questions: an answer chosen, a word, an empty spot, the
+        panel's own close."""
+        app = self.app
+        self.close_feature_tips()
+        document = self.open_questions()
+        self.picture("questions")
+        answer = app.wait(role="radio button", name="Two", within=document)
+        x, y, w, h = document.extents()
+        ax, ay, aw, ah = app.settled_extents(answer)
+        # The answer's row across the panel: its control is drawn there, in colour once chosen.
+        box = (max(0, x - 160), ay - 2, w + 160, ah + 4)
+        unchosen = coloured(self.desktop.screenshot(), box)
+        self.assertFalse(answer.has_state("checked"), "no answer chosen yet")
+        app.click(answer)
+        app.assert_answers()
+        wait_until(lambda: answer.has_state("checked") and coloured(self.desktop.screenshot(), box) > unchosen + 10,
+                   "the answer shown chosen", app=app)
+        self.picture("questions-answer-chosen")
+        band = self.select_a_word(document, r"^How many high tides", "the question page")
+        # Right of the answers' short lines, inside the page.
+        shift = self.drawn_shift(document)
+        self.click_empty(document, band, "the question page", spot=(x + shift + w - 60, ay + ah // 2))
+        self.assertTrue(answer.has_state("checked"), "the answer stays chosen")
+        self.assertGreater(coloured(self.desktop.screenshot(), box), unchosen + 10, "the answer still shown chosen")
+        # The window around the panel: the panel's close, then the library's tab.
+        corner = (x + w, y)
+        panel_close = min(app.find_all(role="push button", name="Close"),
+                          key=lambda node: abs(node.center()[0] - corner[0]) + abs(node.center()[1] - corner[1]))
+        app.click(panel_close)
+        app.wait_gone(role="document web", pattern=QUESTIONS)
+
+    def test_clicks_inside_every_web_page(self):
+        app = self.app
+        app.launch()
+        self.sign_in()
+        self.accessibility_page()
+        self.explore_page()
+        self.questions_panel()
+        # Nothing keeps a core busy in the reader once its page and panel are still.
+        app.assert_idle()
+        app.click_named("My Library", role="page tab")
+        for shelf in ("Favorites", "My Library"):
+            app.click_named(shelf, role="push button")
+            app.wait(role="heading", name=shelf)
+        self.screen_still()
+        app.assert_idle()
+
+    def screen_still(self):
+        """Waits until the main window shows the same picture twice a moment apart."""
+        def still():
+            frame = self.app.main_window()[3]
+            first = self.desktop.screenshot()
+            time.sleep(0.3)
+            return not live.changed(first, self.desktop.screenshot(), frame)
+        wait_until(still, "the window to stay still", app=self.app)
+
+
+if __name__ == "__main__":
+    live.main()

@@ -24,7 +24,9 @@ public:
   class Source {
   public:
     struct Content {
-      double height = 0; // natural, without the bottom padding
+      // Natural, without the bottom padding; with that padding, at least as far down as
+      // the view shows.
+      double height = 0;
       double scroll = 0; // content y at the top of the view
       std::vector<JQContentPoiPageBoundary> pages;
       // Changes when other content is loaded (another chapter, page or spread).

@@ -294,6 +294,45 @@ TEST_F(ViewerPointsOfInterest, ScrollHeightAddsPaddingBelowTheContentAndTheNatur
   EXPECT_NEAR(margin.scrolls.back(), natural - 600, 1.0);
 }
 
+TEST_F(ViewerPointsOfInterest, PagesOnToTheBooksEndStayWithinWhatTheMarginCanScroll)
+{
+  // A margin's column is the content's height and the room it asked for below it, and
+  // scrolls no further than that less the view: its note stands beside the line the page
+  // draws only while the page's scroll stays within that.
+  highlight(2, 4900, 4930, "Near the end.");
+  const auto passage = range(2, 4900, 4930);
+  // Views of several heights, so that a page on meets the book's end at different
+  // places of a line; without and with room asked for below the content.
+  for (const double room : {0.0, 150.0})
+    for (const double height : {600.0, 613.0, 641.0, 677.0}) {
+      SCOPED_TRACE("a view " + std::to_string(height) + " high, " + std::to_string(room) + " points of room");
+      open(true, 800, height);
+      MarginRecorder margin;
+      margin.answer = [&] {
+        if (!margin.heights.empty())
+          set->setScrollHeight(margin.heights.back() + room);
+      };
+      const auto observation = set->observeChanges(margin.callback());
+      driver->navigate(at(2, 0));
+      bool noteSeen = false;
+      for (int turn = 0; turn < 40 && driver->viewer().hasNextPage(); ++turn) {
+        driver->nextPage();
+        ASSERT_FALSE(margin.heights.empty());
+        ASSERT_FALSE(margin.scrolls.empty());
+        const double reach = margin.heights.back() + room - height;
+        EXPECT_LE(margin.scrolls.back(), reach + 0.5) << "page " << turn + 1 << " stands past the margin's reach";
+        if (driver->viewer().rectsForRange(passage).empty())
+          continue;
+        ASSERT_EQ(margin.notes.size(), 1u);
+        noteSeen = true;
+        const double marginScroll = std::min(margin.scrolls.back(), reach);
+        EXPECT_NEAR(margin.notes[0].yLocation() - marginScroll, drawnTop(passage), 1.0) << "page " << turn + 1;
+      }
+      EXPECT_FALSE(driver->viewer().hasNextPage()) << "the pages reach the book's end";
+      EXPECT_TRUE(noteSeen);
+    }
+}
+
 TEST_F(ViewerPointsOfInterest, PaginatedModeReportsThePageWithItsBoundaryAndItsNotes)
 {
   open(false, 800, 600);

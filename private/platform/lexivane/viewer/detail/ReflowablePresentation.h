@@ -140,6 +140,7 @@ public:
   // scrolled into it.
   const ChapterLayout& chapterLayout(std::int32_t spineIndex) const { return layoutFor(spineIndex); }
   void setBottomPadding(double padding);
+  double bottomPadding() const { return bottomPadding_; }
   double pageScroll() const { return pageScroll_; }
   void setPageScroll(double y);
   // Drawn over the pages (the inline icons of points of interest); none draws nothing.

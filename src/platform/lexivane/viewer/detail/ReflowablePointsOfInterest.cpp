@@ -41,9 +41,16 @@ public:
     double height = origin(first);
     for (auto spine = first; spine <= last; ++spine)
       height += presentation_.chapterLayout(spine).height() + (spine < last ? geometry.chapterGap : 0);
-    height += last + 1 == text_->spineCount() ? geometry.topPadding : geometry.chapterGap;
+    const bool bookEnds = last + 1 == text_->spineCount();
+    height += bookEnds ? geometry.topPadding : geometry.chapterGap;
     content.height = std::round(height);
     content.scroll = origin(first) + presentation_.scrollOffset();
+    // A page on at the book's end starts the view at a whole line, which can take it a
+    // little past the scroll's end: the content then reaches the view's foot, or a
+    // margin scrolling with it would stop short and its notes stand below their lines.
+    const double shown = content.scroll + viewHeight - presentation_.bottomPadding();
+    if (bookEnds && shown > content.height + 0.01)
+      content.height = std::ceil(shown - 0.01);
     content.key = {1, first, last, std::llround(geometry.view.width()), std::llround(viewHeight)};
     return content;
   }

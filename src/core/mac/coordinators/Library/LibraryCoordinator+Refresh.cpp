@@ -113,27 +113,28 @@ void LibraryCoordinator::showLibraryError(const std::string& title, const std::s
 void LibraryCoordinator::onBookListUdate(const std::optional<BookList>& books)
 {
   record("onBookListUdate");
+  // The last run's books reopen a second after the first list arrives, once the library
+  // has had a moment to show itself: the second runs while the screens take the list in,
+  // not after. A library stopped meanwhile (sign-out, quit) reopens nothing.
+  const bool first = !restoredBooks;
+  if (first) {
+    restoredBooks = true;
+    logDebug("first book list - reopenBooks in 1.0 s");
+    DispatchQueue::main().asyncAfter(reopenDelay, [weakSelf = weak_from_this(), weakManager = windowController,
+                                                   list = books.value_or(BookList{})] {
+      const auto coordinator = weakSelf.lock();
+      const auto manager = weakManager.lock();
+      if (coordinator && manager && manager->libraryCoordinator == coordinator)
+        manager->reopenBooks(list);
+    });
+  }
   const auto previous = unfilteredBooklist.value();
   unfilteredBooklist.onNext(books.value_or(BookList{}));
   logDebug("books in license updated - count: " + std::to_string(unfilteredBooklist.value()->size()));
   const auto completion = std::exchange(libraryUpdatecompletionMethod, nullptr);
   if (completion)
     completion();
-  if (!restoredBooks) {
-    restoredBooks = true;
-    // The last run's books reopen once the library has had a moment to show itself; a
-    // library stopped meanwhile (sign-out, quit) reopens nothing.
-    logDebug("first book list - reopenBooks in 1.0 s");
-    DispatchQueue::main().asyncAfter(reopenDelay, [weakSelf = weak_from_this(), weakManager = windowController,
-                                                   books = *unfilteredBooklist.value()] {
-      const auto coordinator = weakSelf.lock();
-      const auto manager = weakManager.lock();
-      if (coordinator && manager && manager->libraryCoordinator == coordinator)
-        manager->reopenBooks(books);
-    });
-    return;
-  }
-  if (completion)
+  if (first || completion)
     return;
   notifyNewBooks(previous);
   restoreFocusAfterRefresh();

@@ -28,6 +28,8 @@
 #include "platform/appkit/text/NSParagraphStyle.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
+#include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSEventMonitor.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -311,10 +313,12 @@ void NavBarViewController::bindReader()
   const auto weak = weakSelf();
   subscriptions_.push_back(prevPageButton()->pressed().sink(weak, [](NavBarViewController& bar) {
     bar.focusPrevPageAfterNavigate_ = true;
+    bar.watchForClicksElsewhere();
     bar.previousPage();
   }));
   subscriptions_.push_back(nextPageButton()->pressed().sink(weak, [](NavBarViewController& bar) {
     bar.focusNextPageAfterNavigate_ = true;
+    bar.watchForClicksElsewhere();
     bar.nextPage(false);
   }));
   subscriptions_.push_back(backToPreviousPageButton()->pressed().sink(
@@ -561,6 +565,7 @@ void NavBarViewController::pageLabelChanged()
   logDebug("pageLabelChanged to: " + text);
   sendUserChangedPage();
   focusSelectPageAfterNavigate_ = true;
+  watchForClicksElsewhere();
   goToPageLabel(text);
 }
 
@@ -654,6 +659,25 @@ void NavBarViewController::restoreFocusAfterNavigate()
       window->selectKeyViewPrecedingView(lastPageLabel());
   }
   focusNextPageAfterNavigate_ = focusPrevPageAfterNavigate_ = focusSelectPageAfterNavigate_ = false;
+  clicksElsewhere_.reset();
+}
+
+void NavBarViewController::watchForClicksElsewhere()
+{
+  // The person who clicks into the page (or anywhere else in the window) before the
+  // second is up has put the keyboard there: it stays, rather than going back to the bar.
+  clicksElsewhere_ = NSEventMonitor::addLocalMonitor([weak = weakSelf()](const NSEvent& event) {
+    const auto bar = weak.lock();
+    if (!bar || (event.type() != NSEventType::leftMouseDown && event.type() != NSEventType::rightMouseDown))
+      return;
+    const auto window = bar->theView_ ? bar->theView_->window() : nullptr;
+    if (!window || event.window() != window)
+      return;
+    if (bar->theView_->bounds().contains(bar->theView_->convertFrom(event.locationInWindow(), nullptr)))
+      return;
+    bar->focusNextPageAfterNavigate_ = bar->focusPrevPageAfterNavigate_ = bar->focusSelectPageAfterNavigate_ = false;
+    // Not dropped from inside its own call: the restore lets it go.
+  });
 }
 
 // Bookmarks.

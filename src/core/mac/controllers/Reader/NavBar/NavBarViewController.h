@@ -114,6 +114,8 @@ public:
 
   // Focus after a navigation the bar started.
   void scheduleFocusRestore();
+  // Until the focus is restored, a click elsewhere in the window gives up the restore.
+  void watchForClicksElsewhere();
   void restoreFocusAfterNavigate();
 
   // Outlets.
@@ -206,6 +208,7 @@ private:
   bool focusNextPageAfterNavigate_ = false;
   bool focusPrevPageAfterNavigate_ = false;
   bool focusSelectPageAfterNavigate_ = false;
+  std::shared_ptr<void> clicksElsewhere_;
   std::shared_ptr<BookState> bookState_;
   std::shared_ptr<NSStoryboard> navbarStoryboard_;
   std::shared_ptr<InfoViewController> infoPopupVC_;

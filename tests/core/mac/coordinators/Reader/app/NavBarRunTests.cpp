@@ -284,6 +284,42 @@ TEST(NavBarRun, TheFocusGoesBackToWhatStartedTheNavigationASecondLater)
   }
 }
 
+TEST(NavBarRun, AClickElsewhereBeforeTheSecondIsUpLeavesTheFocusWhereItPutIt)
+{
+  // A page turned with the bar's button, then a click into the page to read on with the
+  // keys, or on the bar's own slider: the keys stay where the click put them.
+  struct Case {
+    const char* name;
+    std::function<void(Bar&)> act;
+  };
+  const Case cases[] = {
+      {"the next-page button", [](Bar& b) { b.click(*b.bar->nextPageButton()); }},
+      {"the previous-page button", [](Bar& b) { b.click(*b.bar->prevPageButton()); }},
+      {"Return in the page field", [](Bar& b) { b.typePage("6"); }},
+  };
+  Bar b;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    b.typePage("5");
+    advance(1.5);
+    const auto page = b.viewer->view();
+    c.act(b);
+    TestEvents::click(*page, {page->bounds().midX(), page->bounds().midY()}, 1);
+    ASSERT_TRUE(b.window->makeFirstResponder(page));
+    advance(NavBarViewController::focusRestoreDelay + 0.5);
+    EXPECT_EQ(b.window->firstResponder(), std::static_pointer_cast<NSResponder>(page));
+  }
+  // A click on the bar itself is no click elsewhere: the focus comes back to the button.
+  b.typePage("5");
+  advance(1.5);
+  b.click(*b.bar->nextPageButton());
+  ASSERT_TRUE(b.window->makeFirstResponder(b.viewer->view()));
+  advance(NavBarViewController::focusRestoreDelay);
+  const auto responder = std::dynamic_pointer_cast<NSView>(b.window->firstResponder());
+  const auto next = b.bar->nextPageButton();
+  EXPECT_TRUE(responder && (responder == next || responder->isDescendant(next.get())));
+}
+
 TEST(NavBarRun, BackToPageShowsAfterALinkGoesBackAndStaysHiddenForASecondAfterATurn)
 {
   Bar b;

@@ -27,7 +27,7 @@ import tempfile
 import time
 import unittest
 
-from PIL import Image, ImageChops
+from PIL import Image, ImageChops, ImageMath
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
 
@@ -175,11 +175,28 @@ class Desktop:
 
     # -- pixels
 
-    def screenshot(self):
+    # Rows of the screen read in one request: the X library takes a large answer in
+    # many small reads, at a cost that grows faster than its size.
+    STRIP_ROWS = 200
+
+    def screenshot(self, box=None):
+        """The screen's picture; given a box (x, y, width, height), only that part is
+        read and the rest of the picture stays black."""
         root = self.x.screen().root
         geometry = root.get_geometry()
-        raw = root.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF)
-        return Image.frombytes("RGB", (geometry.width, geometry.height), raw.data, "raw", "BGRX")
+        width, height = geometry.width, geometry.height
+        left, top, right, bottom = 0, 0, width, height
+        if box is not None:
+            left, top = max(0, box[0]), max(0, box[1])
+            right, bottom = min(width, box[0] + box[2]), min(height, box[1] + box[3])
+        image = Image.new("RGB", (width, height))
+        for y in range(top, bottom, self.STRIP_ROWS):
+            rows = min(self.STRIP_ROWS, bottom - y)
+            if right <= left:
+                break
+            raw = root.get_image(left, y, right - left, rows, X.ZPixmap, 0xFFFFFFFF)
+            image.paste(Image.frombytes("RGB", (right - left, rows), raw.data, "raw", "BGRX"), (left, y))
+        return image
 
     # -- input through XTest
 
@@ -547,8 +564,8 @@ class _Calls:
 
     @classmethod
     def run(cls, requests):
-        """requests: (bus name, object path, interface, method, arguments or None); the
-        answers in their order, None for an object that did not answer (gone meanwhile)."""
+        """requests: (bus name, object path, interface, method, string arguments or None);
+        the answers in their order, None for an object that did not answer (gone meanwhile)."""
         from gi.repository import GLib
         connection = cls.connection()
         answers = [None] * len(requests)
@@ -561,6 +578,8 @@ class _Calls:
                 answers[index] = None
             pending[0] -= 1
         for index, (bus, path, interface, method, arguments) in enumerate(requests):
+            if arguments is not None:
+                arguments = GLib.Variant("(%s)" % ("s" * len(arguments)), tuple(arguments))
             connection.call(bus, path, interface, method, arguments, None, 0, 8000, None, answered, index)
         context = GLib.MainContext.default()
         while pending[0]:
@@ -605,37 +624,292 @@ class _Calls:
         return [(place, bus, path, roles[place]) for place, (bus, path) in where.items() if place in roles]
 
 
+class _Wire:
+    """The accessibility bus spoken to directly over its socket: a search sends hundreds
+    of small calls, and each through the bindings costs more of the test's core than the
+    application spends answering it."""
+
+    _instance = None
+    _broken = False
+
+    @classmethod
+    def get(cls):
+        """The connection, or None where it cannot be made (the bindings' calls then)."""
+        if cls._instance is None and not cls._broken:
+            try:
+                cls._instance = cls(cls._address())
+            except Exception:
+                cls._broken = True
+            else:
+                import atexit
+                atexit.register(cls.drop)
+        return cls._instance
+
+    @classmethod
+    def drop(cls):
+        if cls._instance is not None:
+            with contextlib.suppress(Exception):
+                cls._instance.sock.close()
+        cls._instance = None
+
+    @staticmethod
+    def _address():
+        from gi.repository import Gio
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        return session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                 None, Gio.DBusCallFlags.NONE, 8000, None).unpack()[0]
+
+    def __init__(self, address):
+        import socket
+        for entry in address.split(";"):
+            kind, _, rest = entry.partition(":")
+            keys = dict(part.split("=", 1) for part in rest.split(",") if "=" in part)
+            if kind == "unix" and ("path" in keys or "abstract" in keys):
+                break
+        else:
+            raise OSError("no unix socket in " + address)
+        place = keys["path"] if "path" in keys else "\0" + keys["abstract"]
+        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.sock.settimeout(8 * SLOWDOWN)
+        self.sock.connect(_unescape(place))
+        self.sock.sendall(b"\0AUTH EXTERNAL " + str(os.getuid()).encode().hex().encode() + b"\r\n")
+        answer = b""
+        while not answer.endswith(b"\r\n"):
+            answer += self.sock.recv(256)
+        if not answer.startswith(b"OK "):
+            raise OSError("the bus refused: %r" % answer)
+        self.sock.sendall(b"BEGIN\r\n")
+        self.buffer = b""
+        self.serial = 0
+        self.run([("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "Hello", None)])
+
+    # -- the wire format (little-endian out; either in)
+
+    @staticmethod
+    def _pad(data, to):
+        return data + b"\0" * (-len(data) % to)
+
+    def _message(self, bus, path, interface, method, arguments):
+        import struct
+        self.serial += 1
+        body = b""
+        for text in arguments or ():
+            raw = text.encode()
+            body = self._pad(body, 4) + struct.pack("<I", len(raw)) + raw + b"\0"
+        fields = b""
+        for code, kind, value in ((1, b"o", path), (2, b"s", interface), (3, b"s", method), (6, b"s", bus)):
+            raw = value.encode()
+            fields = self._pad(fields, 8) + bytes((code, 1)) + kind + b"\0" + struct.pack("<I", len(raw)) + raw + b"\0"
+        if arguments:
+            signature = b"s" * len(arguments)
+            fields = self._pad(fields, 8) + bytes((8, 1)) + b"g\0" + bytes((len(signature),)) + signature + b"\0"
+        header = b"l\1\0\1" + struct.pack("<III", len(body), self.serial, len(fields)) + fields
+        return self._pad(header, 8) + body, self.serial
+
+    @staticmethod
+    def _read(data, offset, signature, at, order):
+        """One value of `signature` at signature index `at` from data at offset:
+        (value, new offset, index past the type)."""
+        import struct
+        code = signature[at]
+        if code in "so":
+            offset += -offset % 4
+            length = struct.unpack_from(order + "I", data, offset)[0]
+            return data[offset + 4:offset + 4 + length].decode(), offset + 5 + length, at + 1
+        if code == "g":
+            length = data[offset]
+            return data[offset + 1:offset + 1 + length].decode(), offset + 2 + length, at + 1
+        if code in "ubi":
+            offset += -offset % 4
+            return struct.unpack_from(order + ("i" if code == "i" else "I"), data, offset)[0], offset + 4, at + 1
+        if code == "y":
+            return data[offset], offset + 1, at + 1
+        if code == "v":
+            inner, offset, _ = _Wire._read(data, offset, "g", 0, order)
+            value, offset, _ = _Wire._read(data, offset, inner, 0, order)
+            return value, offset, at + 1
+        if code == "(":
+            offset += -offset % 8
+            values, at = [], at + 1
+            while signature[at] != ")":
+                value, offset, at = _Wire._read(data, offset, signature, at, order)
+                values.append(value)
+            return tuple(values), offset, at + 1
+        if code == "a":
+            offset += -offset % 4
+            length = struct.unpack_from(order + "I", data, offset)[0]
+            offset += 4
+            element = signature[at + 1]
+            if element in "(x{":
+                offset += -offset % 8
+            end, values, past = offset + length, [], _Wire._skip(signature, at + 1)
+            while offset < end:
+                value, offset, _ = _Wire._read(data, offset, signature, at + 1, order)
+                values.append(value)
+            return values, end, past
+        raise ValueError("cannot read type " + code)
+
+    @staticmethod
+    def _skip(signature, at):
+        """The index past the complete type that starts at `at`."""
+        if signature[at] == "a":
+            return _Wire._skip(signature, at + 1)
+        if signature[at] == "(":
+            at += 1
+            while signature[at] != ")":
+                at = _Wire._skip(signature, at)
+            return at + 1
+        return at + 1
+
+    def _messages(self):
+        """The complete messages received so far: (type, reply serial, signature, body, order)."""
+        import struct
+        data, offset = self.buffer, 0
+        try:
+            while len(data) - offset >= 16:
+                order = "<" if data[offset:offset + 1] == b"l" else ">"
+                body_length, _, fields_length = struct.unpack_from(order + "III", data, offset + 4)
+                start = offset + 16 + fields_length + (-(16 + fields_length) % 8)
+                if len(data) < start + body_length:
+                    return
+                fields, _, _ = self._read(data[offset:start], 12, "a(yv)", 0, order)
+                values = dict(fields)
+                kind = data[offset + 1]
+                offset = start + body_length
+                yield kind, values.get(5), values.get(8, ""), data[start:offset], order
+        finally:
+            self.buffer = data[offset:]
+
+    def run(self, requests, answered=None):
+        """Sends the calls at once and gives their answers in order (None for an error:
+        an object gone meanwhile). answered(index, answer) may return more requests,
+        sent at once and answered after."""
+        out, waiting, answers = [], {}, []
+
+        def send(batch):
+            for request in batch:
+                message, serial = self._message(*request)
+                out.append(message)
+                waiting[serial] = len(answers)
+                answers.append(None)
+        send(requests)
+        while waiting:
+            if out:
+                self.sock.sendall(b"".join(out))
+                out.clear()
+            chunk = self.sock.recv(1 << 20)
+            if not chunk:
+                raise OSError("the accessibility bus closed the connection")
+            self.buffer += chunk
+            for kind, serial, signature, body, order in self._messages():
+                if kind not in (2, 3) or serial not in waiting:
+                    continue
+                index = waiting.pop(serial)
+                if kind == 2:
+                    values, offset, at = [], 0, 0
+                    while at < len(signature):
+                        value, offset, at = self._read(body, offset, signature, at, order)
+                        values.append(value)
+                    answers[index] = tuple(values)
+                if answered is not None:
+                    send(answered(index, answers[index]) or ())
+        return answers
+
+    def tree(self, bus, path, depth):
+        """As _Calls.tree."""
+        places = []  # (place, bus, path, remaining)
+        roles = {}
+
+        def visit(place, bus, path, remaining):
+            places.append((place, bus, path, remaining))
+            yield (bus, path, "org.a11y.atspi.Accessible", "GetRole", None)
+            if remaining > 0:
+                yield (bus, path, "org.a11y.atspi.Accessible", "GetChildren", None)
+        asked = []  # per request index: (object index, method)
+
+        def start(place, bus, path, remaining):
+            number = len(places)
+            batch = list(visit(place, bus, path, remaining))
+            asked.extend((number, request[3]) for request in batch)
+            return batch
+
+        def answered(index, answer):
+            number, method = asked[index]
+            if answer is None:
+                return None
+            place, _, _, remaining = places[number]
+            if method == "GetRole":
+                roles[place] = answer[0]
+                return None
+            batch = []
+            for child, (child_bus, child_path) in enumerate(answer[0]):
+                batch.extend(start(place + (child,), child_bus, child_path, remaining - 1))
+            return batch
+        self.run(start((), bus, path, depth), answered)
+        return [(place, bus, path, roles[place]) for place, bus, path, _ in places if place in roles]
+
+
+def _unescape(text):
+    """A D-Bus address value with its %xx escapes undone."""
+    return re.sub(r"%([0-9a-fA-F]{2})", lambda m: chr(int(m.group(1), 16)), text)
+
+
 def _search(start, role=None, name=None, contains=None, pattern=None, showing=True, depth=40):
-    """The objects under start (itself included) that match, in the order walk() gives.
-    Every read is a call the application answers on its main thread, sent without
-    waiting on the others: the tree's roles and children, then the names of the objects
-    whose role matches, then the states of those whose name does."""
+    """The objects under start (itself included) that match, in the order walk() gives."""
+    return _search_each(start, [dict(role=role, name=name, contains=contains, pattern=pattern, showing=showing)],
+                        depth)[0]
+
+
+def _search_each(start, criteria, depth=40):
+    """For each of the criteria (role, name, contains, pattern, showing), the objects
+    under start that match, over one reading of the tree. Every read is a call the
+    application answers on its main thread, sent without waiting on the others: the
+    tree's roles and children, then the names of the objects whose role matches, then
+    the states of those whose name does."""
     try:
         bus, path = start.accessible.app.bus_name, start.accessible.path
     except Exception:
-        return _search_by_calls(start, role, name, contains, pattern, showing, depth)
+        return [_search_by_calls(start, depth=depth, **c) for c in criteria]
+    wire = _Wire.get()
+    if wire is not None:
+        try:
+            return _search_over(wire, start, bus, path, criteria, depth)
+        except (OSError, ValueError, IndexError, KeyError, UnicodeDecodeError, __import__("struct").error):
+            # A connection that lost its place in the stream is not used again.
+            _Wire.drop()
+    return _search_over(_Calls, start, bus, path, criteria, depth)
+
+
+def _search_over(calls, start, bus, path, criteria, depth):
     Atspi = atspi()
-    from gi.repository import GLib
-    objects = [(place, b, p, Atspi.role_get_name(number)) for place, b, p, number in _Calls.tree(bus, path, depth)]
-    candidates = [entry for entry in objects if role is None or entry[3] == role]
-    name_property = GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "Name"))
-    names = _Calls.run([(b, p, "org.freedesktop.DBus.Properties", "Get", name_property) for _, b, p, _ in candidates])
-    named = [(entry, answer[0] or "") for entry, answer in zip(candidates, names)
-             if answer is not None and _named(answer[0] or "", name, contains, pattern)]
-    if showing:
-        states = _Calls.run([(b, p, "org.a11y.atspi.Accessible", "GetState", None) for (_, b, p, _), _ in named])
-        named = [item for item, answer in zip(named, states)
-                 if answer is not None and answer[0][_SHOWING_BIT // 32] & (1 << (_SHOWING_BIT % 32))]
-    named.sort(key=lambda item: item[0][0])
-    found = []
+    objects = [(place, b, p, Atspi.role_get_name(number)) for place, b, p, number in calls.tree(bus, path, depth)]
+    roles = {c.get("role") for c in criteria}
+    candidates = [entry for entry in objects if None in roles or entry[3] in roles]
+    name_property = ("org.a11y.atspi.Accessible", "Name")
+    names = calls.run([(b, p, "org.freedesktop.DBus.Properties", "Get", name_property) for _, b, p, _ in candidates])
+    named = [[(entry, answer[0] or "") for entry, answer in zip(candidates, names)
+              if answer is not None and (c.get("role") is None or entry[3] == c["role"]) and
+              _named(answer[0] or "", c.get("name"), c.get("contains"), c.get("pattern"))] for c in criteria]
+    # Each object's states asked once, whichever criteria want it showing.
+    wanted = sorted({item[0][0]: item for c, items in zip(criteria, named) if c.get("showing", True)
+                     for item in items}.values(), key=lambda item: item[0][0])
+    states = calls.run([(b, p, "org.a11y.atspi.Accessible", "GetState", None) for (_, b, p, _), _ in wanted])
+    shown = {item[0][0] for item, answer in zip(wanted, states)
+             if answer is not None and answer[0][_SHOWING_BIT // 32] & (1 << (_SHOWING_BIT % 32))}
     reached = {(): start.accessible}
-    for (place, _, p, role_name), node_name in named:
-        accessible = _reach(reached, place)
-        if accessible is None or _safe(lambda: accessible.path) != p:
-            # The tree changed under the search: asked again one call at a time.
-            return _search_by_calls(start, role, name, contains, pattern, showing, depth)
-        found.append(Node(accessible, (role_name, node_name)))
-    return found
+    results = []
+    for c, items in zip(criteria, named):
+        found = []
+        for (place, _, p, role_name), node_name in sorted(items, key=lambda item: item[0][0]):
+            if c.get("showing", True) and place not in shown:
+                continue
+            accessible = _reach(reached, place)
+            if accessible is None or _safe(lambda: accessible.path) != p:
+                # The tree changed under the search: asked again one call at a time.
+                return [_search_by_calls(start, depth=depth, **c) for c in criteria]
+            found.append(Node(accessible, (role_name, node_name)))
+        results.append(found)
+    return results
 
 
 def _reach(reached, place):
@@ -906,6 +1180,22 @@ class Application:
     def find(self, **criteria):
         found = self.find_all(**criteria)
         return found[0] if found else None
+
+    def find_each(self, *criteria, within=None):
+        """The first object that matches each of the criteria (dicts of find's), or None
+        for one that nothing matches, all over one reading of the tree."""
+        root = self.root()
+        if root is None:
+            return [None] * len(criteria)
+        _safe(root.accessible.clear_cache)
+        found = _search_each(within if within is not None else root, [dict(c) for c in criteria])
+        return [nodes[0] if nodes else None for nodes in found]
+
+    def wait_each(self, *criteria, seconds=None, within=None):
+        """find_each once every one of the criteria matches."""
+        what = "; ".join(", ".join("%s=%r" % item for item in c.items()) for c in criteria)
+        return wait_until(lambda: (lambda found: found if all(found) else None)(self.find_each(*criteria, within=within)),
+                          what, seconds, app=self)
 
     def wait(self, seconds=None, **criteria):
         what = ", ".join("%s=%r" % item for item in criteria.items() if item[0] != "within")
@@ -1197,23 +1487,27 @@ class PageLines:
     def page_box(self):
         """The page: right of the contents, left of the margin's buttons, clear of the bar
         that may come over its foot."""
-        x, y, w, h = self.app.wait(role="panel", name="Book").extents()
-        contents = self.app.wait(role="push button", name="More book options").extents()
+        book, contents = self.app.wait_each(dict(role="panel", name="Book"),
+                                            dict(role="push button", name="More book options"))
+        x, y, w, h = book.extents()
+        contents = contents.extents()
         left = contents[0] + contents[2] + 12
         return (left, y + 4, x + w - 90 - left, h - 100)
 
-    def shown(self):
+    def shown(self, box=None):
         """The page's lines of text, as (top, bottom, left, right)."""
         low, high = self.LINE_HEIGHTS
-        return [line for line in text_lines(self.desktop.screenshot(), self.page_box())
-                if low <= line[1] - line[0] <= high]
+        box = box or self.page_box()
+        return [line for line in text_lines(self.desktop.screenshot(box), box) if low <= line[1] - line[0] <= high]
 
     def settled(self):
-        """The lines shown once two looks a moment apart agree."""
+        """The lines shown once two looks a moment apart agree (on a page that stays
+        where it is)."""
         def steady():
-            first = self.shown()
+            box = self.page_box()
+            first = self.shown(box)
             time.sleep(0.3)
-            return first if first == self.shown() else None
+            return first if first == self.shown(box) and self.page_box() == box else None
         return wait_until(steady, "the page to settle", app=self.app)
 
 def black_share(image, box):
@@ -1326,14 +1620,29 @@ def text_lines(image, box, ink=None, gap=2):
     """The lines of text inside box (x, y, width, height) of a picture: runs of rows
     that hold ink (dark pixels by default), each as (top, bottom, left, right) in screen
     coordinates, top to bottom. Runs closer than `gap` rows join."""
-    ink = ink or (lambda r, g, b: r + g + b < 240)
     x0, y0, w, h = box
     region = image.crop((x0, y0, x0 + w, y0 + h)).convert("RGB")
-    pixels = region.load()
-    rows = []
-    for y in range(h):
-        inked = [x for x in range(0, w, 1) if ink(*pixels[x, y])]
-        rows.append((min(inked), max(inked)) if inked else None)
+    rows = [None] * h
+    if ink is None:
+        # Dark: the channels add up to less than 240, found by the imaging library
+        # itself, one row's ink span at a time.
+        red, green, blue = region.split()
+        mask = ImageMath.eval("convert((r + g + b) < 240, 'L')", r=red, g=green, b=blue)
+        for y in range(h):
+            span = mask.crop((0, y, w, y + 1)).getbbox()
+            if span:
+                rows[y] = (span[0], span[2] - 1)
+    else:
+        # Any other ink is asked of each colour once; a row without an inked colour
+        # is passed over whole, and an inked one is read in from both ends.
+        inked = {colour for _, colour in region.getcolors(max(1, w * h)) if ink(*colour)}
+        pixels = region.load()
+        for y in range(h):
+            if not inked.intersection(colour for _, colour in region.crop((0, y, w, y + 1)).getcolors(w)):
+                continue
+            left = next(x for x in range(w) if pixels[x, y] in inked)
+            right = next(x for x in range(w - 1, left - 1, -1) if pixels[x, y] in inked)
+            rows[y] = (left, right)
     lines, start, blank = [], None, 0
     for y, row in enumerate(rows + [None] * (gap + 1)):
         if row is not None:

@@ -148,14 +148,9 @@ class WindowFrame(LiveTestCase):
     # -- steps
 
     def open_first_book(self):
-        app = self.app
-        app.click_named("My Library", role="push button")
-        app.wait_quiet(role="panel", pattern=r"^Book card for ")
-        # A book in the cloud downloads at the first click and opens at the second.
-        app.click_named(role="panel", pattern=r"^Book card for (?:downloaded book: )?A Field Guide")
-        wait_until(lambda: app.find(role="filler", name="Downloaded Book"), "the download", app=app)
-        app.click_named(role="panel", pattern=r"^Book card for (?:downloaded book: )?A Field Guide")
-        app.wait(role="push button", name="More book options", seconds=live.STEP_SECONDS * 2)
+        # A book in the cloud downloads at the first click and opens at the second, once
+        # its card says it is on the device.
+        self.open_demo_book(r"^Book card for (?:downloaded book: )?A Field Guide", launch=False)
 
     def shows_content(self, launch):
         """The window paints what it holds: a window the desktop shows but the

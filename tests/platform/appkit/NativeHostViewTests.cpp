@@ -1,6 +1,7 @@
 #include "KitTestSupport.h"
 
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSEventMonitor.h"
 #include "platform/appkit/views/NSModalSession.h"
 #include "platform/appkit/views/detail/NativeHostView.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
@@ -219,6 +220,26 @@ TEST_F(LineEditInWindow, AModalSessionTakesWhatIsTypedAndPressedAtTheNativeWidge
   QKeyEvent s(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, "s");
   QApplication::sendEvent(lineEdit, &s);
   EXPECT_EQ(lineEdit->text(), "tides");
+}
+
+TEST_F(LineEditInWindow, ThePressesTheNativeWidgetTakesAreSeenByTheApplicationsMonitors)
+{
+  std::vector<std::string> seen;
+  const auto monitor = NSEventMonitor::addLocalMonitor([&](const NSEvent& event) {
+    seen.push_back(std::to_string(int(event.type())) + " @" + std::to_string(int(event.locationInWindow().x)) + "," +
+                   std::to_string(int(event.locationInWindow().y)) + " x" + std::to_string(event.clickCount()));
+  });
+  // A press at (8, 8) in the field, whose view stands at (20, 150) in a window 200 high:
+  // the middle of that pixel, 171.5 up from the window's foot.
+  const QPointF at(8, 8);
+  for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+    QMouseEvent event(type, at, lineEdit->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(lineEdit, &event);
+  }
+  const std::string down = std::to_string(int(NSEventType::leftMouseDown));
+  EXPECT_EQ(seen, (std::vector<std::string>{down + " @28,171 x1", down + " @28,171 x2"}));
+  EXPECT_TRUE(lineEdit->hasSelectedText() || lineEdit->hasFocus()) << "the field still takes its presses";
 }
 
 TEST_F(LineEditInWindow, WheelEventsPassThroughScrollWheelFirst)

@@ -67,6 +67,8 @@ void addEventMonitor(const std::shared_ptr<std::function<void(const NSEvent&)>>&
   monitors().push_back(observer);
 }
 
+void tellEventMonitors(const NSEvent& event) { tellMonitors(event); }
+
 void dispatchEvent(NSWindow& window, const NSEvent& event)
 {
   assertMainThread("NSWindow event dispatch");

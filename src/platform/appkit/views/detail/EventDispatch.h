@@ -22,5 +22,8 @@ void addEventFilter(EventFilter filter);
 
 // Sees every event before the filters, while the observer is kept elsewhere.
 void addEventMonitor(const std::shared_ptr<std::function<void(const NSEvent&)>>& observer);
+// Shows the monitors an event that Qt delivers straight to a native widget a view hosts
+// (a press in a web page or the book's page), which no window dispatches.
+void tellEventMonitors(const NSEvent& event);
 
 } // namespace detail

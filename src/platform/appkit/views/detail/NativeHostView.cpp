@@ -8,12 +8,14 @@
 #include "platform/appkit/views/detail/EventTranslation.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/views/detail/WindowHost.h"
+#include "platform/foundation/MainScheduler.h"
 
 #include <QApplication>
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QWheelEvent>
@@ -53,8 +55,16 @@ public:
     case QEvent::KeyRelease:
       return host_.interceptKey(*static_cast<QKeyEvent*>(event));
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+      if (host_.blockedByModal())
+        return true;
+      // Once, at the widget that gets it first: a press a widget leaves goes on to its
+      // parent, watched too.
+      if (auto* widget = qobject_cast<QWidget*>(watched); widget && !told(*static_cast<QMouseEvent*>(event))) {
+        host_.showPressToMonitors(*widget, *static_cast<QMouseEvent*>(event));
+      }
+      return false;
+    case QEvent::MouseButtonRelease:
       return host_.blockedByModal();
     case QEvent::Wheel:
       if (auto* widget = qobject_cast<QWidget*>(watched))
@@ -70,7 +80,21 @@ public:
   }
 
 private:
+  // Whether the monitors have seen this press already, at a child of the widget.
+  bool told(const QMouseEvent& event)
+  {
+    const Press press{&event, event.timestamp(), event.type()};
+    const bool same = press.event == told_.event && press.timestamp == told_.timestamp && press.type == told_.type;
+    told_ = press;
+    return same;
+  }
+
   NativeHostView& host_;
+  struct Press {
+    const QMouseEvent* event = nullptr;
+    quint64 timestamp = 0;
+    QEvent::Type type = QEvent::None;
+  } told_;
 };
 
 NativeHostView::NativeHostView(NSRect frame, std::unique_ptr<QWidget> content)
@@ -143,6 +167,22 @@ bool NativeHostView::interceptWheel(QWidget& target, const QWheelEvent& event)
   wheelTarget_ = nullptr;
   pendingWheel_ = nullptr;
   return true;
+}
+
+void NativeHostView::showPressToMonitors(QWidget& target, const QMouseEvent& event)
+{
+  auto window = this->window();
+  if (!window)
+    return;
+  const long button = EventTranslation::buttonNumber(event.button());
+  const NSEventType type = button == 0   ? NSEventType::leftMouseDown
+                           : button == 1 ? NSEventType::rightMouseDown
+                                         : NSEventType::otherMouseDown;
+  // Monitors see where the press was, not a click for any view: the widget keeps it.
+  tellEventMonitors(NSEvent::mouseEvent(type, EventTranslation::windowPoint(event.position(), target, *window),
+                                        EventTranslation::modifierFlags(event.modifiers()),
+                                        MainScheduler::main().now(), window,
+                                        event.type() == QEvent::MouseButtonDblClick ? 2 : 1, button));
 }
 
 bool NativeHostView::blockedByModal() const

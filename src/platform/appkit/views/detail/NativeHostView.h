@@ -5,6 +5,7 @@
 #include <memory>
 
 class QKeyEvent;
+class QMouseEvent;
 class QWheelEvent;
 class QWidget;
 
@@ -42,6 +43,8 @@ private:
   // presses go nowhere.
   bool interceptKey(const QKeyEvent& event);
   bool blockedByModal() const;
+  // The application's event monitors see presses in the native widget as any other.
+  void showPressToMonitors(QWidget& target, const QMouseEvent& event);
   void deliverWheel(const NSEvent& event);
   bool sendWheelToContent(const NSEvent& event);
   void refocusFirstResponder();

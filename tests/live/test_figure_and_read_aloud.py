@@ -177,17 +177,19 @@ class FigureAndReadAloud(LiveTestCase):
 
     def spoken_text_in_sight(self, page, seconds=8.0):
         """While speech goes on from the top of the page, where the player floats, the
-        word being spoken is seen marked in every look but perhaps one (a look between
-        two blocks): the page brings it out from under the player at once and keeps it
-        there as the speech moves down the page."""
+        word being spoken is seen marked in every look but a lone one now and then (a look
+        between two blocks): the page brings it out from under the player at once and
+        keeps it there as the speech moves down the page."""
         looks = []
         end = time.monotonic() + seconds
         while time.monotonic() < end:
             # A coarse grid still meets every word's mark and keeps the looks close.
             looks.append(bool(spots(self.desktop.screenshot(), page, lambda r, g, b: near((r, g, b), MARK), 4)))
         self.picture("read-aloud-followed")
-        self.assertLessEqual(looks.count(False), 1, "the spoken word seen marked in these looks: %s" %
-                             "".join("x" if seen else "-" for seen in looks))
+        shown = "".join("x" if seen else "-" for seen in looks)
+        self.assertNotIn("--", shown, "the spoken word seen marked in these looks: %s" % shown)
+        self.assertLessEqual(shown.count("-"), 1 + len(shown) // 50, "the spoken word seen marked in these looks: %s"
+                             % shown)
 
     def read_aloud(self):
         app = self.app

@@ -20,19 +20,7 @@ def plain_text_lines(image, box, ink=None, gap=2):
     for y in range(h):
         inked = [x for x in range(w) if ink(*pixels[x, y])]
         rows.append((min(inked), max(inked)) if inked else None)
-    lines, start, blank = [], None, 0
-    for y, row in enumerate(rows + [None] * (gap + 1)):
-        if row is not None:
-            start = y if start is None else start
-            blank = 0
-        elif start is not None:
-            blank += 1
-            if blank > gap:
-                end = y - blank
-                spans = [r for r in rows[start:end + 1] if r]
-                lines.append((y0 + start, y0 + end, x0 + min(s[0] for s in spans), x0 + max(s[1] for s in spans)))
-                start, blank = None, 0
-    return lines
+    return live.lines_of_rows(rows, x0, y0, gap)
 
 
 def page_picture():

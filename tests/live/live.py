@@ -1643,6 +1643,12 @@ def text_lines(image, box, ink=None, gap=2):
             left = next(x for x in range(w) if pixels[x, y] in inked)
             right = next(x for x in range(w - 1, left - 1, -1) if pixels[x, y] in inked)
             rows[y] = (left, right)
+    return lines_of_rows(rows, x0, y0, gap)
+
+
+def lines_of_rows(rows, x0, y0, gap=2):
+    """Runs of inked rows (each row's (left, right) ink span or None), closer than `gap`
+    blank rows joined, as (top, bottom, left, right) offset by (x0, y0)."""
     lines, start, blank = [], None, 0
     for y, row in enumerate(rows + [None] * (gap + 1)):
         if row is not None:

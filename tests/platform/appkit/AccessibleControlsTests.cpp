@@ -373,6 +373,34 @@ TEST_F(Controls, ATableThatTakesTheFocusHandsItToTheRowThatHoldsIt)
   EXPECT_EQ(focusTarget(accessibleOf(*open)), accessibleOf(*open));
 }
 
+// Another library's interface, which tells when it is called into.
+class ForeignTable : public QAccessibleInterface {
+public:
+  mutable int calls = 0;
+  bool isValid() const override { return ++calls, true; }
+  QObject* object() const override { return ++calls, nullptr; }
+  QWindow* window() const override { return ++calls, nullptr; }
+  QAccessibleInterface* childAt(int, int) const override { return ++calls, nullptr; }
+  QAccessibleInterface* parent() const override { return ++calls, nullptr; }
+  QAccessibleInterface* child(int) const override { return ++calls, nullptr; }
+  int childCount() const override { return ++calls, 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return ++calls, -1; }
+  QString text(QAccessible::Text) const override { return ++calls, QString(); }
+  void setText(QAccessible::Text, const QString&) override { ++calls; }
+  QRect rect() const override { return ++calls, QRect(); }
+  QAccessible::Role role() const override { return ++calls, QAccessible::Table; }
+  QAccessible::State state() const override { return ++calls, QAccessible::State(); }
+};
+
+TEST_F(Controls, AFocusEventOfAnotherLibrarysInterfaceIsPassedOnWithoutCallingIt)
+{
+  // The web engine's interfaces come from code built without type information:
+  // calling into them from here is undefined.
+  ForeignTable foreign;
+  EXPECT_EQ(detail::AccessibleEventFilter::focusTarget(&foreign), &foreign);
+  EXPECT_EQ(foreign.calls, 0);
+}
+
 TEST_F(Controls, AFieldsLineEditIsSilentUntilItHasTheFocus)
 {
   window->makeFirstResponder(title);

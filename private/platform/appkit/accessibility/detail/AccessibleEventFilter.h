@@ -23,7 +23,8 @@ void install();
 // Whether the event reaches assistive technologies at all.
 bool admits(QAccessibleEvent& event);
 // The object a focus event given to this one stands for: the row that holds the
-// focus when the object is a table, an outline or a list; else the object itself.
+// focus when the object is one of the bridge's tables, outlines or lists; else the
+// object itself, which is not called into.
 QAccessibleInterface* focusTarget(QAccessibleInterface* focused);
 
 } // namespace AccessibleEventFilter

@@ -1,5 +1,6 @@
 #include "platform/appkit/accessibility/detail/AccessibleEventFilter.h"
 
+#include "platform/appkit/accessibility/detail/AccessibleBridge.h"
 #include "platform/appkit/accessibility/detail/AtspiSignals.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 
@@ -89,7 +90,9 @@ bool admits(QAccessibleEvent& event)
 
 QAccessibleInterface* focusTarget(QAccessibleInterface* focused)
 {
-  if (!focused || !focused->isValid())
+  // Only the bridge's own tables are looked into: an interface another library hands
+  // over (the web engine's) may be of a class built without type information.
+  if (!AccessibleBridge::isOwn(focused) || !focused->isValid())
     return focused;
   const QAccessible::Role role = focused->role();
   if (role != QAccessible::Table && role != QAccessible::Tree && role != QAccessible::List)

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -47,13 +48,22 @@ std::variant<fs::path, NSError> checkedFile(const URL& url)
   const std::string path = url.path();
   if (path.empty() || path.find('\0') != std::string::npos)
     return urlError(NSURLErrorBadURL, "The file address is not valid.");
+  // A file that is not there is placed by the folders that are: inside an allowed folder
+  // it is missing, not outside.
   std::error_code error;
-  const fs::path real = fs::canonical(path, error);
+  std::error_code missing;
+  fs::path real = fs::canonical(path, missing);
+  if (missing)
+    real = fs::weakly_canonical(path, error);
   std::lock_guard lock(foldersMutex);
   const bool allowed = !error && std::any_of(allowedFolders().begin(), allowedFolders().end(),
                                              [&](const fs::path& folder) { return isBelow(real, folder); });
   if (!allowed)
     return urlError(NSURLErrorNoPermissionsToReadFile, "The file is outside the folders the application may read.");
+  if (missing == std::errc::no_such_file_or_directory)
+    return urlError(NSURLErrorFileDoesNotExist, "The file does not exist.");
+  if (missing)
+    return urlError(NSURLErrorNoPermissionsToReadFile, "The file could not be read.");
   return real;
 }
 

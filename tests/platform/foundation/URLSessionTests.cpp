@@ -173,7 +173,11 @@ TEST(URLSessionTest, MissingAndOversizedLocalFilesFail)
     std::string name;
     long code;
   };
-  const Case cases[] = {{"missing.png", NSURLErrorNoPermissionsToReadFile},
+  // A missing file is told as missing inside the folder, and as outside it elsewhere.
+  const Case cases[] = {{"missing.png", NSURLErrorFileDoesNotExist},
+                        {"gone/missing.png", NSURLErrorFileDoesNotExist},
+                        {"gone/../../missing.png", NSURLErrorNoPermissionsToReadFile},
+                        {"../missing.png", NSURLErrorNoPermissionsToReadFile},
                         {"folder", NSURLErrorFileDoesNotExist},
                         {"huge.png", NSURLErrorDataLengthExceedsMaximum}};
   for (const auto& c : cases) {
@@ -181,6 +185,8 @@ TEST(URLSessionTest, MissingAndOversizedLocalFilesFail)
     load("file://" + (temporary.path() / c.name).string(), outcome);
     VirtualScheduler::current().runUntilIdle();
     ASSERT_EQ(outcome.calls, 1) << c.name;
+    ASSERT_TRUE(outcome.error) << c.name;
     EXPECT_EQ(outcome.error->code(), c.code) << c.name;
+    EXPECT_FALSE(outcome.data) << c.name;
   }
 }

@@ -8,6 +8,7 @@
 #include "DemoServiceTestFolder.h"
 #include "LibraryFixture.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -88,13 +89,19 @@ TEST_F(DemoServiceChangeTest, VersionChecksReadAnEditedDescriptionToo)
   changeService();
   EXPECT_EQ(versionOf("978-2").remoteVersion, "7");
 
+  // A damaged description fails the check and the refresh alike, told in words a
+  // person can read: no file name, no parser's report.
   fixture.writeDemoFile("service.json", "{ damaged");
-  try {
-    versionOf("978-2");
-    ADD_FAILURE() << "a damaged description answered";
-  } catch (const LexivaneError& error) {
-    EXPECT_EQ(error.domain(), JQTaskErrorDomainEnum::service);
-    EXPECT_EQ(error.code(), 500);
+  const std::function<void()> asks[] = {[&] { versionOf("978-2"); }, [&] { awaitTask(library.refresh(nullptr)); }};
+  for (const auto& ask : asks) {
+    try {
+      ask();
+      ADD_FAILURE() << "a damaged description answered";
+    } catch (const LexivaneError& error) {
+      EXPECT_EQ(error.domain(), JQTaskErrorDomainEnum::service);
+      EXPECT_EQ(error.code(), 500);
+      EXPECT_EQ(error.message(), "the service could not be read");
+    }
   }
 }
 

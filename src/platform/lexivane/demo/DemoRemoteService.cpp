@@ -115,8 +115,10 @@ void DemoRemoteService::readChanges()
       loaded_ = stamp;
       os_log(OSLogType::info, lexivaneLog(), "The demo service's description changed and was read again");
     } catch (const DemoServiceError& error) {
-      throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::service, 500,
-                                      std::string("The demo service cannot be read: ") + error.what());
+      // The parser's account of the file is for the log; the person reading the
+      // failure learns only that the service did not answer.
+      os_log(OSLogType::error, lexivaneLog(), "The demo service cannot be read: %s", error.what());
+      throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::service, 500, "the service could not be read");
     }
   } else if (unread_) {
     publish(*latest_);

@@ -8,21 +8,24 @@
 
 namespace {
 
-bool offlineByEnvironment()
+bool setInEnvironment(const char* variable)
 {
-  const char* value = std::getenv("LEXIVANE_DEMO_OFFLINE");
+  const char* value = std::getenv(variable);
   return value && std::strcmp(value, "1") == 0;
 }
 
+bool offlineByEnvironment() { return setInEnvironment("LEXIVANE_DEMO_OFFLINE"); }
+bool expensiveByEnvironment() { return setInEnvironment("LEXIVANE_DEMO_METERED"); }
+
 } // namespace
 
-NetworkMonitor::NetworkMonitor() : online_(!offlineByEnvironment()) {}
+NetworkMonitor::NetworkMonitor() : online_(!offlineByEnvironment()), expensive_(expensiveByEnvironment()) {}
 
 NetworkMonitor& NetworkMonitor::shared()
 {
   static auto& monitor = TestHooks::clearedBeforeEachTest(*new NetworkMonitor, [](NetworkMonitor& m) {
     m.setSimulatedOffline(offlineByEnvironment());
-    m.expensive_ = false;
+    m.expensive_ = expensiveByEnvironment();
   });
   return monitor;
 }

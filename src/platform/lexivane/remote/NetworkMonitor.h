@@ -5,7 +5,7 @@
 // The demo service's reachability. The machine's own network is not consulted, so the
 // application behaves the same with or without one: online unless offline is simulated
 // (developer options, tests, or LEXIVANE_DEMO_OFFLINE=1 in the environment), never
-// expensive unless simulated.
+// expensive unless simulated (the same, or LEXIVANE_DEMO_METERED=1).
 class NetworkMonitor {
 public:
   static NetworkMonitor& shared();

@@ -18,6 +18,8 @@ GREEN = (161, 236, 128)
 BLUE = (128, 225, 253)
 # A highlight of another highlighter that the book's demo account has in Part Three.
 ORANGE = (255, 199, 102)
+# A selection's colour behind its words.
+SELECTION = (180, 213, 254)
 # How far a note's button may stand from the top of its passage's highlight.
 LEVEL = 6
 # Passages far enough apart that their cards do not push each other down.
@@ -95,8 +97,7 @@ class MarginCards(LiveTestCase):
         # two seconds on): the page is still and no core busy.
         self.settled()
         app.assert_idle(seconds=2.5)
-        self.desktop.click(column, middle, count=2)
-        app.click_named("Add Note", role="push button")
+        self.note_from_word(column, middle, "the note %r" % text)
         save = app.wait(role="push button", name="Save")
         sx, sy, sw, sh = app.settled_extents(save)
         # The card being written stands at its passage too: its Save button tops the card.
@@ -108,6 +109,22 @@ class MarginCards(LiveTestCase):
         app.click(save)
         app.wait(role="push button", name=text)
         app.wait_gone(role="push button", name="Save")
+
+    def note_from_word(self, column, middle, what):
+        """A double click on the word at the point, then Add Note in the selection's menu.
+        When the menu does not come, says whether the word was selected (the page took the
+        double click and no menu followed) or not (the page did not take it as one)."""
+        app = self.app
+        self.desktop.click(column, middle, count=2)
+        try:
+            app.click_named("Add Note", role="push button")
+        except live.LiveFailure as failure:
+            image = self.picture("no-add-note").convert("RGB")
+            selected = any(near(image.getpixel((x, y)), SELECTION)
+                           for x in range(max(0, column - 60), min(image.width, column + 60), 2)
+                           for y in range(max(0, middle - 8), min(image.height, middle + 8), 2))
+            raise live.LiveFailure("%s for %s, double-clicked at %s: %s" % (
+                failure, what, (column, middle), "the word selected, no menu" if selected else "no word selected"))
 
     def assert_level(self, what, at_least=len(NOTES)):
         """Each shown note's button stands at the top of its passage's highlight, its card
@@ -183,8 +200,7 @@ class MarginCards(LiveTestCase):
         middle = (top + bottom) // 2
         column = right - 12
         app.assert_idle(seconds=2.5)
-        self.desktop.click(column, middle, count=2)
-        app.click_named("Add Note", role="push button")
+        self.note_from_word(column, middle, "the first note")
         wait_until(lambda: app.wait(role="panel", name="Margin notes Panel").extents()[2] > 300, "the margin expanded",
                    app=app)
         save = app.wait(role="push button", name="Save")

@@ -258,6 +258,9 @@ class SideLoadedContents(live.PageLines, LiveTestCase):
         app.click_named(outline()[0][1], role="push button")
         wait_until(lambda: self.marked_row(outline()[0][1]), "the first part's row marked", app=app)
         seen = [self.settled()]
+        # Beside each page: its picture and where the location slider put the reader, so
+        # that a page seen twice says whether the reader went back or the page lagged.
+        shown = [self.page_look()]
         for turn in range(80):
             button = app.wait(role="push button", name="Next Page")
             if not button.has_state("enabled"):
@@ -274,13 +277,28 @@ class SideLoadedContents(live.PageLines, LiveTestCase):
                 wait_until(lambda: not self.edge_previous_shown(), "%s: the page-edge Previous hidden" % what,
                            app=app)
             seen.append(lines)
+            shown.append(self.page_look())
         else:
             self.fail("%s: no last page after 80 turns" % what)
         self.picture("%s-last-page" % what)
         self.assertGreater(len(seen), 4, "%s: the book is several pages long" % what)
         repeated = [i for i in range(1, len(seen)) if seen[i] in seen[:i]]
-        self.assertEqual(repeated, [], "%s: pages shown twice" % what)
+        told = []
+        for i in repeated:
+            first = seen.index(seen[i])
+            for index in (first, i):
+                shown[index][0].save(os.path.join(self.pictures, "%s-repeat-%02d.png" % (what, index)))
+            told.append("after %d turns the page shown after %d, the location slider at %s then and at %s now"
+                        % (i, first, shown[first][1], shown[i][1]))
+        self.assertEqual(repeated, [], "%s: pages shown twice (%s)" % (what, "; ".join(told)))
         return len(seen)
+
+    def page_look(self):
+        """The page's picture and the location slider's value now."""
+        x, y, w, h = self.page_box()
+        slider = self.app.find(role="slider", name="Book location slider")
+        return (self.desktop.screenshot((x, y, w, h)).crop((x, y, x + w, y + h)),
+                slider.value() if slider is not None else None)
 
     def edge_previous_shown(self):
         bar = self.app.wait(role="push button", name="Next Page").extents()[1]

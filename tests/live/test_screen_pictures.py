@@ -465,7 +465,9 @@ class ScreenPictures(LiveTestCase):
         image = wait_until(lambda: (lambda i: i if ground(i, row) == hover else None)(desktop.screenshot()),
                            "the contents row's hover ground", app=app)
         self.picture("contents-hover-" + look)
-        ink = strongest_ink(image, (x + 2, y + 2, w - 60, h - 4), hover)
+        # The title's line, clear of the row's edges (the tree's box may be a few pixels
+        # off what is drawn) and of the page label at its right.
+        ink = strongest_ink(image, (x + 2, y + 8, w - 60, h - 16), hover)
         self.assertGreaterEqual(contrast(ink, tuple(c * 8 + 4 for c in hover)), 4.5,
                                 "the hovered row's title %r on its hover ground %r (%s)" % (ink, hover, look))
         # The chevron's glyph in the middle of its box: a share of pixels that stand out.

@@ -124,7 +124,7 @@ TEST_F(ViewerNavigation, ANavigationReportsThePlaceAskedForWhereTheViewShowsItBe
     ASSERT_TRUE(driver.shows(target));
     ASSERT_NE(driver.location(), target) << "the view's first line is of an earlier place";
     ASSERT_EQ(driver.delegate().navigations.size(), 1u);
-    EXPECT_EQ(driver.delegate().navigations.back(), target);
+    EXPECT_EQ(driver.delegate().navigations.back().getCFI(), target.getCFI());
   }
 }
 

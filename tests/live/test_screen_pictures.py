@@ -1,7 +1,9 @@
 """Each screen as a person sees it, in the light and the dark look, switched with
 View > Appearance while the application runs, at the first start's size and at the least
 a person can make the window: every icon drawn in its own box, every control whole in
-the window and none over another, every popup whole on the screen and at its button. A
+the window and none over another, every popup whole on the screen and at its button; a
+contents row under the pointer with its title and chevron readable on the hover ground, and
+the book's page in Sepia, its text readable on that ground from side to side. A
 picture of each screen in each look and size lands under
 <build>/live-pictures/ScreenPictures-test_each_screen_in_both_looks/ (the small ones end
 in "-least")."""
@@ -10,6 +12,9 @@ import live
 from live import LiveTestCase, wait_until
 
 BOOK = "A Field Guide to Tidepools"
+
+# A contents entry with sub-entries, its chevron beside it.
+CONTENTS_ROW = "Part Two: The Residents"
 
 # The sidebar's entries, their icons at the leading edge of each button.
 SIDEBAR = ("Home", "Search", "Explore", "My Account", "Help", "Feedback", "Sign Out")
@@ -54,8 +59,11 @@ LEAST = (850, 500)
 # How far under its button a menu's top may be, as the tree gives the button's box.
 UNDER = (-6, 12)
 
-# The brand colour that a hit's matched word is drawn in, in each look.
+# The brand colour that a hit's matched word is drawn in, in each look; a hovered row's
+# ground is the same.
 TERM_INK = {"light": (0x00, 0x7F, 0xAD), "dark": (0x00, 0xA7, 0xDB)}
+# The contents panel's ground.
+CONTENTS_GROUND = {"light": (0xF6, 0xF8, 0xFC), "dark": (0x20, 0x22, 0x26)}
 
 
 def distance(a, b):
@@ -73,6 +81,32 @@ def standing_out(image, pixels, against):
     """The share of the pixels that a person tells from the ground `against`."""
     ground_rgb = tuple(c * 8 + 4 for c in against)
     return sum(1 for p in pixels if distance(image.getpixel(p), ground_rgb) > 150) / max(1, len(pixels))
+
+
+def relative_luminance(pixel):
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in pixel[:3])
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    """The contrast ratio of two colours, 1 to 21, as readability is judged."""
+    la, lb = sorted((relative_luminance(a), relative_luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def strongest_ink(image, box, against):
+    """What a text in box reads as against its ground: the pixel farthest from the
+    ground, a glyph's core."""
+    x, y, w, h = box
+    ground_rgb = tuple(c * 8 + 4 for c in against)
+    return max(image.crop((x, y, x + w, y + h)).getdata(), key=lambda p: distance(p, ground_rgb))
+
+
+# The page's ground and text in Sepia.
+SEPIA = (0xE7, 0xDC, 0xD1)
 
 
 def inside(frame, screen):
@@ -195,6 +229,9 @@ class ScreenPictures(LiveTestCase):
             self.picture(name + "-" + look + size)
 
         self.show_contents()
+        if not size:
+            self.assert_hovered_contents_row_readable(look)
+            self.assert_sepia_page(look)
         self.popup("toc-menu-" + look + size, lambda: self.app.click_named("More book options", role="push button"),
                    lambda: self.fresh(role="push button", name="Citation") or
                    self.fresh(role="menu item", name="Citation"), anchor="More book options")
@@ -408,6 +445,97 @@ class ScreenPictures(LiveTestCase):
         word = word_pixels(plain, box, ink)
         share = standing_out(image, word, ground(image, box))
         self.assertGreater(share, 0.5, "the matched word on the hovered row (%s): %.2f of its ink shows" % (look, share))
+
+    def assert_hovered_contents_row_readable(self, look):
+        """A contents row with sub-entries under the pointer: its body takes the blue hover
+        ground, on which its title still reads (its dark text fell below a readable
+        contrast there) and its chevron still shows (drawn in that same blue, it vanished)."""
+        app, desktop = self.app, self.desktop
+        title = app.wait(role="push button", name=CONTENTS_ROW)
+        chevron = app.wait(role="push button", pattern=r"^Chapter contents - " + CONTENTS_ROW)
+        x, y, w, h = app.settled_extents(title)
+        cx, cy, cw, ch = app.settled_extents(chevron)
+        # Title and chevron share the row's body, from the chevron's left to the title's right.
+        row = (cx, y, x + w - cx, h)
+        plain, hover = (tuple(c // 8 for c in colour) for colour in (CONTENTS_GROUND[look], TERM_INK[look]))
+        desktop.move(x - 200, y)
+        wait_until(lambda: ground(desktop.screenshot(), row) == plain, "the contents row on the panel's ground",
+                   app=app)
+        desktop.move(x + w // 2, y + h // 2)
+        image = wait_until(lambda: (lambda i: i if ground(i, row) == hover else None)(desktop.screenshot()),
+                           "the contents row's hover ground", app=app)
+        self.picture("contents-hover-" + look)
+        # The title's line, clear of the row's edges (the tree's box may be a few pixels
+        # off what is drawn) and of the page label at its right.
+        ink = strongest_ink(image, (x + 2, y + 8, w - 60, h - 16), hover)
+        self.assertGreaterEqual(contrast(ink, tuple(c * 8 + 4 for c in hover)), 4.5,
+                                "the hovered row's title %r on its hover ground %r (%s)" % (ink, hover, look))
+        # The chevron's glyph in the middle of its box: a share of pixels that stand out.
+        glyph = (cx + 6, cy + 6, cw - 12, ch - 12)
+        seen = standing_out(image, [(i, j) for i in range(glyph[0], glyph[0] + glyph[2])
+                                    for j in range(glyph[1], glyph[1] + glyph[3])], ground(image, glyph))
+        self.assertGreater(seen, 0.03, "the hovered row's chevron drawn (%s): %.3f of its box" % (look, seen))
+        desktop.move(x - 200, y)
+        wait_until(lambda: ground(desktop.screenshot(), row) == plain, "the row's plain ground again", app=app)
+
+    def reader_preferences(self):
+        app = self.app
+        app.click_named("Reader Preferences", role="push button")
+        return app.wait(role="frame", name="Reader Preferences").parent()
+
+    def close_reader_preferences(self):
+        self.desktop.key("Escape")
+        self.app.wait_gone(role="frame", name="Reader Preferences")
+
+    def assert_sepia_page(self, look):
+        """Sepia chosen in Reader Preferences: the page takes the sepia ground from the
+        contents to the margin, its text dark and readable on it, while the toolbar and the
+        contents keep the application's look; then the page follows the look again."""
+        app, desktop = self.app, self.desktop
+        book = app.settled_extents(app.wait(role="panel", name="Book"))
+        contents = app.settled_extents(app.wait(role="push button", name="More book options"))
+        tool = app.settled_extents(app.wait(role="push button", name="Reader Preferences"))
+        left = contents[0] + contents[2] + 12
+        page = (left, book[1] + 4, book[0] + book[2] - 90 - left, book[3] - 100)
+        # The toolbar's strip left of its button, the contents' list below its header.
+        toolbar = (tool[0] - 120, tool[1], 100, tool[3])
+        listing = (book[0] + 4, contents[1] + contents[3] + 60, contents[0] + contents[2] - book[0] - 8, 80)
+        before = desktop.screenshot()
+
+        window = self.reader_preferences()
+        sepia = app.wait(role="radio button", pattern=r"^Sepia Page Color Mode", within=window)
+        app.click(sepia)
+        wait_until(lambda: sepia.has_state("checked"), "Sepia chosen", app=app)
+        self.close_reader_preferences()
+        wanted = tuple(c // 8 for c in SEPIA)
+        image = wait_until(lambda: (lambda i: i if ground(i, page) == wanted else None)(desktop.screenshot()),
+                           "the page in sepia", app=app)
+        self.picture("reader-sepia-" + look)
+        ink = strongest_ink(image, page, wanted)
+        self.assertLess(relative_luminance(ink), relative_luminance(SEPIA), "the text darker than its ground")
+        self.assertGreaterEqual(contrast(ink, SEPIA), 4.5, "the page's text %r on sepia (%s)" % (ink, look))
+        # From the contents to the margin's column (which, as the toolbar, keeps the
+        # application's look) the page is sepia: no band of another ground (the light or
+        # the dark look's) beside the text column.
+        for row in (page[1] + page[3] // 3, page[1] + page[3] // 2):
+            run = longest = 0
+            for column in range(left, page[0] + page[2]):
+                pixel = image.getpixel((column, row))
+                run = run + 1 if distance(pixel, SEPIA) > 40 and distance(pixel, ink) > 120 else 0
+                longest = max(longest, run)
+            self.assertLess(longest, 40, "a band of %d pixels of another ground beside the sepia page at y %d (%s)"
+                            % (longest, row, look))
+        self.assertEqual(ground(image, toolbar), ground(before, toolbar), "the toolbar keeps the %s look" % look)
+        self.assertEqual(ground(image, listing), ground(before, listing), "the contents keep the %s look" % look)
+
+        # Back to the application's look: the page follows it again.
+        window = self.reader_preferences()
+        follow = app.wait(role="radio button", pattern=r"^Use same as app display settings", within=window)
+        app.click(follow)
+        wait_until(lambda: follow.has_state("checked"), "the page following the look", app=app)
+        self.close_reader_preferences()
+        wait_until(lambda: ground(desktop.screenshot(), page) == ground(before, page), "the page in the %s look" % look,
+                   app=app)
 
     def assert_icons_drawn(self, boxes, where, seconds=5):
         """Waits a few seconds at most for every icon to stand out from its background:

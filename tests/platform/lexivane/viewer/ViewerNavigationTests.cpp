@@ -94,6 +94,40 @@ TEST_F(ViewerNavigation, NavigationLandsOnThePageHoldingTheLocationInBothModesAt
   }
 }
 
+// The arrival of a navigation names the place asked for when the view shows it, also where
+// the view's first line is of an earlier passage: near the book's end, which the scrolled
+// view cannot bring to its top, and in the middle of a page. The contents mark the entry
+// of the reported place: after a jump to the last section they marked the one before it.
+TEST_F(ViewerNavigation, ANavigationReportsThePlaceAskedForWhereTheViewShowsItBelowItsTop)
+{
+  ViewerDriver driver(standardBook(), 700, 500);
+  driver.show();
+  const auto text = std::dynamic_pointer_cast<JQBook>(standardBook())->textNow();
+  const auto end = text->chapters.back()->length();
+  struct Case {
+    const char* what;
+    bool continuous;
+    JQBookLocation target;
+  };
+  const std::vector<Case> cases = {
+      {"the book's last lines, scrolled", true, at(4, end - 120)},
+      {"a place in the book's last screen, scrolled", true, at(4, end - 700)},
+      {"the middle of a page", false, at(2, 3100)},
+      {"the book's last lines, on pages", false, at(4, end - 120)},
+  };
+  for (const auto& [what, continuous, target] : cases) {
+    SCOPED_TRACE(what);
+    driver.setContinuous(continuous);
+    driver.navigate(at(0, 0));
+    driver.delegate().clear();
+    driver.navigate(target);
+    ASSERT_TRUE(driver.shows(target));
+    ASSERT_NE(driver.location(), target) << "the view's first line is of an earlier place";
+    ASSERT_EQ(driver.delegate().navigations.size(), 1u);
+    EXPECT_EQ(driver.delegate().navigations.back().getCFI(), target.getCFI());
+  }
+}
+
 // A search hit in the scrolled flow: its line whole, a quarter of the view of text above
 // it, and the first line shown whole as well; near its chapter's start, the chapter from
 // its start; on pages, the page that holds it.

@@ -172,7 +172,8 @@ private:
   // chapter, `moved` further down: its pages show the anchor's page again, scrolled the
   // view follows the lines it shows.
   void replace(double moved);
-  void arrive(Arrival how);
+  // Reports the arrival at the view's first line, or at `reported` when given.
+  void arrive(Arrival how, std::optional<JQBookLocation> reported = std::nullopt);
   std::vector<NSRect> rangeRects(const JQBookTextRange& range, bool clipped) const;
   int step() const;
   // Continuous: a page on or back, landing between two lines.

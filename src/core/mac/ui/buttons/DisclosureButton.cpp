@@ -158,11 +158,12 @@ std::shared_ptr<NSImage> DisclosureButton::renderBaseImage(bool hovered)
   none.setShadowOffset({0, 0});
   none.setShadowBlurRadius(0);
   none.set();
-  // On the small style's hover disc the chevron takes the highlighted-row text colour:
-  // in the tint colour it would vanish into a disc of the same accent.
+  // On the small style's hover disc the chevron takes the colour that reads on that
+  // accent, as a hovered row's title does: in the tint colour it would vanish into a disc
+  // of the same accent, and white on the dark look's lighter accent hardly shows.
   const bool onDisc = hovered && !largeDisclosure_;
   if (auto chevron = NSImage::imageNamed(chevronAsset))
-    tinted(chevron, onDisc ? NSColor::selectedMenuItemTextColor() : tintColor_)
+    tinted(chevron, onDisc ? paletteAllOnes() : tintColor_)
         ->draw(largeDisclosure_ ? NSRect{14, 15.5, 12, 7} : NSRect{8, 10, 10, 6});
   image->unlockFocus();
 

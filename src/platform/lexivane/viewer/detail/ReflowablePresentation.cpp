@@ -458,13 +458,13 @@ void ReflowablePresentation::replace(double moved)
   repaint();
 }
 
-void ReflowablePresentation::arrive(Arrival how)
+void ReflowablePresentation::arrive(Arrival how, std::optional<JQBookLocation> reported)
 {
   if (how != Arrival::scroll)
     pageScroll_ = 0;
   updateScrollBar();
   repaint();
-  if (const auto location = currentLocation())
+  if (const auto location = reported ? reported : currentLocation())
     host_.presentationDidArrive(*location, how);
 }
 
@@ -474,7 +474,10 @@ void ReflowablePresentation::navigate(const JQBookLocation& location)
     return start(location);
   anchor_ = location;
   place(anchor_);
-  arrive(Arrival::navigation);
+  // The view's first line may belong to an earlier passage: near the book's end the view
+  // cannot scroll the place to its top, and a page may begin before it. The place asked
+  // for is where the reader is once the view shows it.
+  arrive(Arrival::navigation, shows(location) ? std::optional(location) : std::nullopt);
 }
 
 bool ReflowablePresentation::reveal(const JQBookLocation& location, double top, double bottom)

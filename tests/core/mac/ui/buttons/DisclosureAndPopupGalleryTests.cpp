@@ -225,12 +225,14 @@ TEST(DisclosureAndPopupGallery, EachControlShowsItsStatesInLightAndDark)
     const auto disc = paletteHoverBackgroundColor()->cgColor();
     EXPECT_TRUE(near(at(picture, columnX(over) + 3, 483), disc)) << look.file;
     EXPECT_FALSE(near(at(picture, columnX(normal) + 3, 483), disc)) << look.file;
-    // The chevron shows on the disc, in the highlighted-row text colour.
+    // The chevron shows on the disc, in the colour that reads on it (white on the light
+    // look's accent, black on the dark look's lighter one).
     bool chevronShows = false;
     for (int x = 8; x < 18; ++x)
       for (int y = 10; y < 16; ++y)
-        chevronShows = chevronShows || near(at(picture, columnX(over) + x, 470 + y), rgb(0xFFFFFF));
+        chevronShows = chevronShows || near(at(picture, columnX(over) + x, 470 + y), paletteAllOnes()->cgColor());
     EXPECT_TRUE(chevronShows) << look.file << ": the chevron on the hover disc";
+    EXPECT_GE(contrast(paletteAllOnes()->cgColor(), disc), 4.5) << look.file << ": the chevron's colour on the disc";
     // Large disclosure: the white disc.
     EXPECT_TRUE(near(at(picture, columnX(normal) + 10, 435), rgb(0xFFFFFF))) << look.file;
     // Tinted: the badge behind the brand-tinted picture; the mouse-over column shows the alternate.

@@ -143,6 +143,7 @@ void TOCItemCellView::configure(const std::string& title, const Attributes& titl
 
   setBackgroundColor(paletteTOCBackground());
   subscriptions_.clear();
+  titleHovered_ = chevronHovered_ = false;
   theView()->setBackgroundColor(paletteTOCBackground());
 
   auto chevron = disclosureButton();
@@ -206,6 +207,37 @@ void TOCItemCellView::configure(const std::string& title, const Attributes& titl
   bindInputs();
 }
 
+namespace {
+
+NSAttributedString::Attributes tocTextInColour(NSAttributedString::Attributes attributes,
+                                               std::shared_ptr<NSColor> colour)
+{
+  attributes[NSAttributedString::Key::foregroundColor] = std::move(colour);
+  return attributes;
+}
+
+} // namespace
+
+void TOCItemCellView::setTitleHovered(bool hovered)
+{
+  innerView()->setBackgroundColor(hovered ? paletteHoverBackgroundColor() : backgroundColor());
+  // The row's texts in its own ground colour on the hover ground: in theirs they lose
+  // their contrast there, in either look. The chevron, tinted in the same blue as that
+  // ground, shows as on its own hover disc.
+  const auto onHover = paletteAllOnes();
+  const auto title = hovered ? tocTextInColour(titleAttributes_, onHover) : titleAttributes_;
+  const auto label = hovered ? tocTextInColour(pageLabelAttributes_, onHover) : pageLabelAttributes_;
+  titleButton()->setContent(titleText_, title, titleFont_, pageLabel_, label);
+  titleHovered_ = hovered;
+  showChevronHover();
+}
+
+void TOCItemCellView::showChevronHover()
+{
+  if (const auto chevron = disclosureButton(); !chevron->isHidden())
+    chevron->showHoverForState(titleHovered_ || chevronHovered_);
+}
+
 void TOCItemCellView::bindInputs()
 {
   std::weak_ptr<TOCItemCellView> weakSelf = std::static_pointer_cast<TOCItemCellView>(shared_from_this());
@@ -217,12 +249,13 @@ void TOCItemCellView::bindInputs()
       callback();
   };
 
-  subscriptions_.push_back(title->enteredTrackingArea().sink(
-      weakSelf, [](TOCItemCellView& self) { self.innerView()->setBackgroundColor(paletteHoverBackgroundColor()); }));
-  subscriptions_.push_back(title->leftTrackingArea().sink(
-      weakSelf, [](TOCItemCellView& self, NSPoint) { self.innerView()->setBackgroundColor(self.backgroundColor()); }));
+  subscriptions_.push_back(
+      title->enteredTrackingArea().sink(weakSelf, [](TOCItemCellView& self) { self.setTitleHovered(true); }));
+  subscriptions_.push_back(
+      title->leftTrackingArea().sink(weakSelf, [](TOCItemCellView& self, NSPoint) { self.setTitleHovered(false); }));
   auto showHover = [](TOCItemCellView& self, bool hovered) {
-    self.disclosureButton()->showHoverForState(hovered);
+    self.chevronHovered_ = hovered;
+    self.showChevronHover();
   };
   subscriptions_.push_back(
       chevron->enteredTrackingArea().sink(weakSelf, [showHover](TOCItemCellView& self) { showHover(self, true); }));

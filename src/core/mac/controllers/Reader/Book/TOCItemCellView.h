@@ -101,6 +101,11 @@ private:
   void disclosurePressed();
   bool isExpanded() const;
   void rowHeightChanged();
+  // The pointer over the title: the content area on the hover ground, the title, page
+  // label and chevron drawn so that they stand out on it.
+  void setTitleHovered(bool hovered);
+  // The chevron's hover look while the pointer is over it or over the title.
+  void showChevronHover();
 
   weak<BasicView> theView_;
   weak<BasicView> innerView_;
@@ -123,5 +128,7 @@ private:
   std::shared_ptr<NSFont> titleFont_;
   std::string pageLabel_;
   Attributes pageLabelAttributes_;
+  bool titleHovered_ = false;
+  bool chevronHovered_ = false;
   Cancellables subscriptions_;
 };

@@ -1,6 +1,7 @@
 // The index panel and its book-options menu as a reader sees them, light and dark,
 // kept as pictures in the build folder.
 #include "TOCTestBooks.h"
+#include "support/ImageButtonLook.h"
 
 #include "core/mac/ColorTestSupport.h"
 #include "core/mac/controllers/Reader/Book/ReaderPanelScenes.h"
@@ -8,6 +9,7 @@
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/boxes/BasicBox.h"
+#include "core/mac/ui/buttons/DisclosureButton.h"
 #include "core/mac/ui/buttons/TOCButton.h"
 #include "core/mac/ui/buttons/TintedImageButton.h"
 #include "core/mac/ui/popups/PopupWindows.h"
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -82,6 +85,25 @@ int inkIn(const FrameCapture& picture, NSRect rect, const CGColor& ground)
   return count;
 }
 
+// What a text drawn in a rectangle reads as against the ground: the pixel that stands
+// out most, a glyph's core.
+CGColor strongestInk(const FrameCapture& picture, NSRect rect, const CGColor& ground)
+{
+  CGColor strongest = ground;
+  double most = 0;
+  for (int x = int(rect.minX()); x < int(rect.maxX()); ++x)
+    for (int y = int(rect.minY()); y < int(rect.maxY()); ++y) {
+      const auto c = picture.pixel(x, y);
+      const double distance =
+          std::abs(c.red - ground.red) + std::abs(c.green - ground.green) + std::abs(c.blue - ground.blue);
+      if (distance > most) {
+        most = distance;
+        strongest = c;
+      }
+    }
+  return strongest;
+}
+
 struct Look {
   const char* name;
   const NSAppearance::Name* appearance;
@@ -133,6 +155,33 @@ TEST_P(TOCPictures, ThePanelWithAnOpenChapterItsCurrentEntryAndAHoveredRow)
   EXPECT_TRUE(near(picture.pixel(int(otherRow.maxX()) - 12, int(otherRow.minY()) + 3), ground));
   EXPECT_GT(inkIn(picture, inPicture(*current->titleButton(), *panel.window), ground), 20) << "the title is drawn";
   EXPECT_GT(inkIn(picture, inPicture(*panel.controller->bookTitle(), *panel.window), ground), 20) << "the header";
+
+  // The hovered row keeps its chevron and a title that reads on the hover ground: in
+  // the blue of that ground the chevron vanished, and the title's dark text on it fell
+  // below a readable contrast.
+  const auto hoverGround = paletteHoverBackgroundColor()->cgColor();
+  auto chevron = hovered->disclosureButton();
+  ASSERT_FALSE(chevron->isHidden());
+  // The chevron's glyph stands in the middle of its box, well inside the row.
+  const auto glyph = [&] { return inPicture(*chevron, *panel.window).insetBy(6, 6); };
+  EXPECT_GT(inkIn(picture, glyph(), hoverGround), 6) << "the hovered row's chevron";
+  EXPECT_GE(contrast(strongestInk(picture, glyph(), hoverGround), hoverGround), 4.5)
+      << "the hovered row's chevron against the hover ground, as its title";
+  const CGColor titleInk = strongestInk(picture, inPicture(*title, *panel.window), hoverGround);
+  EXPECT_GE(contrast(titleInk, hoverGround), 4.5) << "the hovered row's title against the hover ground";
+  // The pointer gone, the row is as before.
+  TestEvents::moveMouse(*panel.window, {-20, -20});
+  panel.layout();
+  const auto after = settledCapture(*panel.window);
+  EXPECT_TRUE(near(after.pixel(int(hoverArea.maxX()) - 12, int(hoverArea.minY()) + 3), ground));
+  EXPECT_GE(contrast(strongestInk(after, inPicture(*title, *panel.window), ground), ground), 4.5) << "the title again";
+  EXPECT_GT(inkIn(after, glyph(), ground), 6) << "the chevron again";
+
+  // The book-options button beside the header is its three dots alone on the panel's ground.
+  auto more = panel.controller->popupMenuButton();
+  const auto moreLook = imageButtonLook(picture, boxInPicture(*more, *panel.window->contentView()));
+  EXPECT_EQ(moreLook.bezelPixels, 0) << "a bezel round the book-options button";
+  EXPECT_GT(moreLook.pictureWidth, 0.5) << "its three dots at their own size";
 }
 
 TEST_P(TOCPictures, ABookWithoutATableOfContentsSaysSo)

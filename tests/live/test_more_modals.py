@@ -157,10 +157,13 @@ class MoreModals(LiveTestCase):
         app.wait(role="push button", name="Close Workbook Panel")
         app.click_named("Flashcards", role="page tab")
         app.click_named("Deck title " + DECK, role="push button")
-        # Its cards listed: a new card asked for while the deck loads would go.
-        app.wait(role="push button", name="Study")
+        # Asked for at once, before the deck's cards have come: the card being written
+        # stays open once they show.
         app.click_named("Add New Card", role="push button")
         app.wait(role="push button", name="Save")
+        app.wait(role="push button", name="Study")
+        app.wait_quiet(quiet=0.5, role="push button", name="Delete card")
+        self.assertIsNotNone(app.find(role="push button", name="Save"), "the new card still open above the cards")
 
     def picker(self, side="front"):
         app = self.app

@@ -71,6 +71,8 @@ void FlashcardCardsViewController::configure(const std::shared_ptr<PendingFlashc
   bookViewModel_ = bookViewModel;
   flashcardDeckViewModel_ = flashcardDeckViewModel;
   heldList_.reset();
+  addingNewCard_ = false;
+  awaitingFirstList_ = true;
   configureTable("FlashcardCardsViewController",
                  std::static_pointer_cast<BasicTableViewDataSource>(weakSelf().lock()));
   scrollView()->setHidden(false);
@@ -123,7 +125,10 @@ void FlashcardCardsViewController::showCards(const Cards& cards, bool isLoading)
     return;
   }
   heldList_.reset();
-  addingNewCard_ = false;
+  // The new-card row the add button opened before the list came stays on top of it.
+  const bool askedBeforeTheList = addingNewCard_ && awaitingFirstList_;
+  awaitingFirstList_ = false;
+  addingNewCard_ = askedBeforeTheList;
   needStudyTip_ = false;
   if (cards.empty()) {
     addingNewCard_ = true;

@@ -83,6 +83,8 @@ private:
   bool addingNewCard_ = false;
   bool needStudyTip_ = false;
   bool focusFirstCard_ = false;
+  // Until the deck's first list shows: a new card asked for meanwhile stays open then.
+  bool awaitingFirstList_ = false;
   std::shared_ptr<PendingFlashcardData> pending_;
   std::shared_ptr<FlashcardDeckViewModel> flashcardDeckViewModel_;
   DisposeBag cardsDisposeBag_;

@@ -8,6 +8,7 @@
 #include "core/mac/ui/images/BasicImageView.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/views/BasicView.h"
+#include "platform/appkit/controls/NSCell.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/graphics/NSShadow.h"
@@ -17,16 +18,25 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr CGFloat onboardingWidth = 420;
 constexpr CGFloat onboardingHeight = 360;
 constexpr CGFloat onboardingImageSide = 32;
+// The points' rows from the top down: at least this tall, this far apart.
+constexpr CGFloat firstPointTop = onboardingHeight - 106;
+constexpr CGFloat pointHeight = 44;
+constexpr CGFloat pointGap = 20;
 
 std::shared_ptr<BasicTextField> wrappingLabel(const std::shared_ptr<NSView>& parent, NSRect frame)
 {
   auto label = BasicTextField::label(frame);
   label->setLineBreakMode(NSLineBreakMode::byWordWrapping);
+  // Wrapping, it measures as tall as its lines.
+  label->cell()->setWraps(true);
   parent->addSubview(label);
   return label;
 }
@@ -50,13 +60,13 @@ void ReadAloudOnboardingViewController::loadView()
       wrappingLabel(root, {onboardingImageSide, onboardingHeight - 84, onboardingWidth - 2 * onboardingImageSide, 18});
   const std::pair<weak<BasicImageView>*, weak<BasicTextField>*> points[] = {
       {&settingsImageView_, &settingsLabel_}, {&voiceImageView_, &voiceLabel_}, {&moveImageView_, &moveLabel_}};
-  CGFloat y = onboardingHeight - 150;
+  CGFloat y = firstPointTop - pointHeight;
   for (const auto& [image, text] : points) {
-    auto view = make<BasicImageView>(NSRect{onboardingImageSide, y + 4, 36, 36});
+    auto view = make<BasicImageView>(NSRect{onboardingImageSide, y + pointHeight - 40, 36, 36});
     root->addSubview(view);
     *image = view;
-    *text = wrappingLabel(root, {onboardingImageSide + 52, y, onboardingWidth - 2 * onboardingImageSide - 52, 44});
-    y -= 64;
+    *text = wrappingLabel(root, {onboardingImageSide + 52, y, onboardingWidth - 2 * onboardingImageSide - 52, pointHeight});
+    y -= pointHeight + pointGap;
   }
   auto ok = make<BasicButton>(NSRect{(onboardingWidth - 120) * 0.5, 24, 120, 32});
   root->addSubview(ok);
@@ -89,6 +99,7 @@ void ReadAloudOnboardingViewController::viewDidLoad()
   moveLabel_.get()->setAttributedStringValue(text(
       "Move the new Read Aloud player window to anywhere on your desktop for greater listening flexibility",
       NSFont::systemFont(13), nullptr));
+  layOutPoints();
   const auto ok = okButton_.get();
   ok->setupPlainTextButton(NSLocalizedString("Got It"), fromHex("#FFFFFF"), NSFont::systemFont(13),
                            paletteBrandPrimary());
@@ -109,6 +120,23 @@ void ReadAloudOnboardingViewController::viewDidLoad()
     view->setAccessibilityRole("");
   }
   bindOkButton();
+}
+
+// A point whose text takes more lines than its row holds grows downwards, and the rows
+// below move down with it, so that no line is cut off.
+void ReadAloudOnboardingViewController::layOutPoints()
+{
+  CGFloat top = firstPointTop;
+  const std::pair<std::shared_ptr<BasicImageView>, std::shared_ptr<BasicTextField>> points[] = {
+      {settingsImageView(), settingsLabel()}, {voiceImageView(), voiceLabel()}, {moveImageView(), moveLabel()}};
+  for (const auto& [image, label] : points) {
+    const NSRect frame = label->frame();
+    const CGFloat height = std::max(pointHeight, std::ceil(label->intrinsicContentSize().height));
+    label->setFrame({frame.minX(), top - height, frame.width(), height});
+    const NSRect picture = image->frame();
+    image->setFrame({picture.minX(), top - 40, picture.width(), picture.height()});
+    top -= height + pointGap;
+  }
 }
 
 void ReadAloudOnboardingViewController::bindOkButton()

@@ -41,6 +41,8 @@ public:
   std::weak_ptr<HelpAndOnboardingCoordinator> helpAndOnboardingCoordinator;
 
 private:
+  void layOutPoints();
+
   std::shared_ptr<BasicView> theView_;
   weak<BasicTextField> titleLabel_;
   weak<BasicTextField> descriptionLabel_;

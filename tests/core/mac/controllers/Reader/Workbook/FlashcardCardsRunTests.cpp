@@ -215,6 +215,40 @@ TEST(FlashcardCardsRun, AddingACardPutsItFirstAndShowsStudy)
                                                                                 std::string(fieldGuide)));
 }
 
+// The add button pressed as the deck opens, before its list has come: the new card
+// stays open on top of the cards once they show, and takes what is typed into it.
+TEST(FlashcardCardsRun, ANewCardAskedForBeforeTheListCameStaysOpenAboveIt)
+{
+  DeckReader reader;
+  reader.openDeck("Tidepool terms", 0.3);
+  reader.tab().headerButton()->firePressed();
+  ApplicationRun::advance(0.1);
+  ASSERT_TRUE(reader.card(0));
+  EXPECT_TRUE(reader.card(0)->inEditMode());
+  ApplicationRun::advance(1.5);
+  ASSERT_EQ(reader.rows(), 5) << "the new-card row on top of the four cards";
+  const auto entry = reader.card(0);
+  ASSERT_TRUE(entry);
+  EXPECT_FALSE(entry->card());
+  EXPECT_TRUE(entry->inEditMode());
+  EXPECT_EQ(reader.fronts(), (std::vector<std::string>{"Spring tide", "Neap tide", "Splash zone", "Tube feet"}));
+  reader.type(*entry->frontTextView(), "Holdfast");
+  reader.pressReturn();
+  reader.type(*entry->backTextView(), "The root-like base of a kelp");
+  reader.pressReturn();
+  ApplicationRun::advance(3.0);
+  EXPECT_FALSE(reader.card(0)->inEditMode()) << "saved, the card shows in the list";
+  ASSERT_EQ(reader.rows(), 5);
+  EXPECT_EQ(reader.fronts().front(), "Holdfast");
+
+  // Opened again, the deck shows its cards alone.
+  reader.tab().headerLabel()->pressed().send();
+  ApplicationRun::advance(0.5);
+  reader.openDeck();
+  EXPECT_EQ(reader.rows(), 5);
+  EXPECT_FALSE(reader.cards().addingNewCard());
+}
+
 // Text taken from the page is the new card's front: Save keeps it as it stands, with
 // nothing typed and the back left blank.
 TEST(FlashcardCardsRun, TextFromThePageSavesAsItStands)

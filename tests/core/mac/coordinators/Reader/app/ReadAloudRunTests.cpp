@@ -42,6 +42,7 @@
 #include "core/mac/ui/images/BasicImageView.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "platform/appkit/app/NSStoryboard.h"
+#include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/testing/ModalScripts.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
@@ -647,6 +648,30 @@ TEST(ReadAloudContentSettings, AnotherKindOfBookIsInertAndABadSurveyAddressOpens
   epub->leaveFeedbackButton()->performClick({});
   epub->simplifiedButton()->performClick({});
   EXPECT_TRUE(TestURLOpener::shared().openedURLs().empty());
+}
+
+TEST(ReadAloudRun, EachOnboardingPointShowsItsWholeTextAboveGotIt)
+{
+  Reading app;
+  const auto storyboard = make<NSStoryboard>("ReadAloud");
+  const auto page = instantiateControllerOrFail<ReadAloudOnboardingViewController>(*storyboard);
+  page->loadViewIfNeeded();
+  const NSRect bounds = page->view()->bounds();
+  // Top to bottom; the last point's text takes three lines at the page's width.
+  const std::shared_ptr<BasicTextField> labels[] = {page->settingsLabel(), page->voiceLabel(), page->moveLabel()};
+  EXPECT_GT(labels[2]->intrinsicContentSize().height, 2.5 * NSFont::systemFont(13)->boundingRectForFont().height());
+  CGFloat above = page->descriptionLabel()->frame().minY();
+  for (const auto& label : labels) {
+    SCOPED_TRACE(label->stringValue());
+    const NSRect frame = label->frame();
+    EXPECT_GE(frame.height(), label->intrinsicContentSize().height) << "every line of the text shows";
+    EXPECT_LE(frame.maxY(), above) << "below the row above";
+    EXPECT_EQ(bounds.intersection(frame), frame) << "inside the page";
+    above = frame.minY();
+  }
+  EXPECT_GE(above, page->okButton()->frame().maxY()) << "above Got It";
+  const auto image = page->moveImageView()->frame();
+  EXPECT_EQ(image.maxY() + 4, labels[2]->frame().maxY()) << "the picture beside its text's first line";
 }
 
 TEST(ReadAloudRun, TheOnboardingHeadingIsALevelOneHeadingAndGotItHandsTheKeysToTheMenu)

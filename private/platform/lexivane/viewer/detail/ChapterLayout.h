@@ -71,6 +71,9 @@ public:
   int pageCountAtLeast(int pages) const;
   // Of the part laid out.
   double height() const;
+  // Of the whole chapter: its height once complete; until then the part laid out from
+  // its start, as tall per character to the end (never less than height()).
+  double estimatedHeight() const;
   // Lays out until the height is at least y, or the chapter complete.
   void growToHeight(double y) const;
   // Whether the whole chapter is laid out.
@@ -92,9 +95,10 @@ public:
   // same lines follow one another alike); on pages, they are numbered anew.
   std::optional<double> settle() const;
   // Lays the stretch ahead out again from further back, so that the pages before its
-  // first show (or lets it go when the chapter has nearly grown up to it). Pages are
-  // numbered anew.
-  void reachBack();
+  // first show; pages are numbered anew. False, laying out nothing, once the chapter has
+  // nearly grown up to it: the pages before it show once the growth has let it go
+  // (settle), a slice a turn.
+  bool reachBack();
 
   const ChapterText& chapter() const { return *chapter_; }
   std::int64_t length() const;

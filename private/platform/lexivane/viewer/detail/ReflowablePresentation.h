@@ -172,6 +172,8 @@ private:
   // chapter, `moved` further down: its pages show the anchor's page again, scrolled the
   // view follows the lines it shows.
   void replace(double moved);
+  // Paginated: shows the page that ends with the text before the offset, as a page back.
+  void turnBackBefore(std::int64_t offset);
   void arrive(Arrival how);
   std::vector<NSRect> rangeRects(const JQBookTextRange& range, bool clipped) const;
   int step() const;
@@ -217,6 +219,9 @@ private:
   int page_ = 0;
   double y_ = 0;
   JQBookLocation anchor_;
+  // A page back from a stretch laid out ahead that waits for the chapter's start to be
+  // laid out up to it: the place it was pressed at, while the page still shows it.
+  mutable std::optional<JQBookLocation> backOnceGrown_;
   QSizeF laidOutFor_;
 
   mutable std::map<std::int32_t, std::unique_ptr<ChapterLayout>> layouts_;

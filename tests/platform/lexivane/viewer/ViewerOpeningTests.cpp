@@ -419,6 +419,51 @@ TEST_F(ViewerOpening, PagingBackFromAFarPlaceOntoTheChaptersGrownStartKeepsThePa
   EXPECT_TRUE(driver.shows(JQBookLocation(opened->id(), 0, "huge", place)));
 }
 
+TEST_F(ViewerOpening, ScrollingUpFromAFarPlaceOntoTheChaptersGrownStartLaysOutNoMoreThanASliceATurn)
+{
+  const auto opened = book(hugeChapter(), "up.epub");
+  const auto length = std::dynamic_pointer_cast<JQBook>(opened)->textNow()->chapters.front()->length();
+  const auto place = length - 3000;
+  constexpr auto section = ChapterLayout::sectionCharacters;
+  ViewerDriver driver(opened, 640, 480);
+  driver.setContinuous(true);
+  driver.viewer().viewWillAppear();
+  driver.viewer().viewDidAppear();
+  driver.viewer().navigate(JQBookLocation(opened->id(), 0, "huge", place));
+  while (ViewerTestHooks::laidOutTo(driver.viewer()) < place - 4 * section && VirtualScheduler::current().runNext()) {
+  }
+  ASSERT_LT(ViewerTestHooks::laidOutTo(driver.viewer()), place - 3 * section);
+  // Up a little at a time, every line following the one above it; where the view stops,
+  // the same lines stay in view while the turns after lay out a slice each, and then it
+  // scrolls on up.
+  int waited = 0;
+  for (int steps = 0; ViewerTestHooks::visibleRange(driver.viewer()).first > place - 6 * section; ++steps) {
+    ASSERT_LT(steps, 4000);
+    const auto below = ViewerTestHooks::visibleRange(driver.viewer());
+    auto laid = ViewerTestHooks::laidOutTo(driver.viewer());
+    ViewerTestHooks::scrollBy(driver.viewer(), -300);
+    ASSERT_LE(ViewerTestHooks::laidOutTo(driver.viewer()) - laid, ChapterLayout::sliceCharacters + ChapterDocument::longestBlock)
+        << "the step laid out more than a slice at once, at " << below.first;
+    auto above = ViewerTestHooks::visibleRange(driver.viewer());
+    if (above == below) {
+      ++waited;
+      for (int turns = 0; turns < 1000 && VirtualScheduler::current().runNext(); ++turns) {
+        ASSERT_LE(ViewerTestHooks::laidOutTo(driver.viewer()) - laid, ChapterLayout::sliceCharacters + ChapterDocument::longestBlock);
+        laid = ViewerTestHooks::laidOutTo(driver.viewer());
+        ASSERT_EQ(ViewerTestHooks::visibleRange(driver.viewer()), below) << "the lines in view moved";
+        if (laid >= place)
+          break;
+      }
+      ViewerTestHooks::scrollBy(driver.viewer(), -300);
+      above = ViewerTestHooks::visibleRange(driver.viewer());
+      ASSERT_NE(above, below) << "the view stayed stopped once the rest was laid out";
+    }
+    ASSERT_LT(above.first, below.first);
+    ASSERT_GE(above.second, below.first) << "text was skipped scrolling up";
+  }
+  EXPECT_EQ(waited, 1) << "the chapter's start was not met once on the way up";
+}
+
 TEST_F(ViewerOpening, TheScrollBarOfALongChapterStaysAtThePlaceWhileTheRestIsLaidOut)
 {
   const auto opened = book(hugeChapter(), "bar.epub");

@@ -94,6 +94,12 @@ public:
   // far down the places laid out ahead now stand from where they stood (in one run, the
   // same lines follow one another alike); on pages, they are numbered anew.
   std::optional<double> settle() const;
+  // In one run: the highest top, at or below y, of a view `view` tall that shows what is
+  // laid out without laying out the way up to it at once. y, but for the top of a stretch
+  // laid out ahead while the chapter's start, nearly grown up to it, is still short of the
+  // view (until settle() lets it go); the stretch is laid out from further back first
+  // where it can be.
+  double reachableTop(double y, double view) const;
   // Lays the stretch ahead out again from further back, so that the pages before its
   // first show; pages are numbered anew. False, laying out nothing, once the chapter has
   // nearly grown up to it: the pages before it show once the growth has let it go

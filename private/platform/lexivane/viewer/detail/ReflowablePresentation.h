@@ -218,6 +218,9 @@ private:
   std::int32_t spine_ = 0;
   int page_ = 0;
   double y_ = 0;
+  // Continuous: the view was stopped at the top of a stretch laid out ahead, for the text
+  // above it to be laid out in slices.
+  bool waitingAbove_ = false;
   JQBookLocation anchor_;
   // A page back from a stretch laid out ahead that waits for the chapter's start to be
   // laid out up to it: the place it was pressed at, while the page still shows it.

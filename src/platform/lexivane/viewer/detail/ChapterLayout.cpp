@@ -174,6 +174,16 @@ void ChapterLayout::reachUp(double y) const
   }
 }
 
+double ChapterLayout::reachableTop(double y, double view) const
+{
+  reachUp(y);
+  // Above it lies text not yet laid out from the chapter's start, which has nearly reached
+  // it: the slices lay that out, and until then the view stops at the stretch's top.
+  if (!ahead_ || pageHeight_ > 0 || y >= ahead_->origin || y + view <= grownHeight())
+    return y;
+  return ahead_->origin;
+}
+
 void ChapterLayout::growAhead() const
 {
   auto& ahead = *ahead_;

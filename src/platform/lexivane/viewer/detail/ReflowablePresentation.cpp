@@ -711,7 +711,8 @@ void ReflowablePresentation::scrollBy(double dy)
   const auto spine = spine_;
   y_ = wanted;
   normaliseScroll();
-  if (spine_ == spine && overscroll_ > 0) {
+  // Held at a stretch laid out ahead, the view is at no end of the book.
+  if (spine_ == spine && overscroll_ > 0 && !waitingAbove_) {
     // Past an end the content follows a little, then springs back once the scroll rests.
     const double limit = overscroll_ * geometry().view.height();
     overshoot_ = std::clamp(overshoot_ + wanted - y_, -limit, limit);
@@ -736,8 +737,13 @@ void ReflowablePresentation::normaliseScroll()
   const double gap = geometry.chapterGap;
   const int last = text_->spineCount() - 1;
   const auto top = [&](std::int32_t spine) { return spine == 0 ? -geometry.topPadding : -gap; };
+  waitingAbove_ = false;
   for (;;) {
     const auto& shown = layoutFor(spine_);
+    if (const double top = shown.reachableTop(y_, geometry.view.height()); top > y_) {
+      y_ = top;
+      waitingAbove_ = true;
+    }
     shown.growToHeight(y_ + geometry.view.height());
     const double extent = shown.height();
     if (y_ >= extent && spine_ < last) {

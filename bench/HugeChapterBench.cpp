@@ -25,8 +25,9 @@
 // before it: the pages before the place's stretch are laid out again from further back,
 // until the chapter's start meets them. Reported: the longest turn from the first page
 // back until the page shown is well before the place (including the turns that lay out
-// the rest meanwhile), the pages turned (pages_back) and whether every press showed the
-// text just before (no_text_skipped). The baseline is a page turn the plainest way: a
+// the rest meanwhile), the most characters of the chapter's start one of those turns laid
+// out (most_laid_out_in_a_turn), the pages turned (pages_back) and whether every press
+// showed the text just before (no_text_skipped). The baseline is a page turn the plainest way: a
 // page of a text document of 20,000 characters laid out and drawn by Qt alone.
 #include "platform/lexivane/accounts/JQSession.h"
 #include "platform/lexivane/accounts/JQSessionConfig.h"
@@ -431,26 +432,32 @@ void pageBackFromAFarPlace(benchmark::State& state, const char* file, double int
     }
     // Back a page at a time, each press and the turns after it before the next timed.
     double longest = 0;
+    std::int64_t most = 0;
     pages = 0;
     while (ViewerTestHooks::visibleRange(*viewer).first > place - 6 * section && viewer->hasPreviousPage() &&
            pages < 2000) {
       const auto shown = ViewerTestHooks::visibleRange(*viewer);
       auto turn = Clock::now();
+      auto laid = ViewerTestHooks::laidOutTo(*viewer);
       viewer->previousPage();
       benchmark::DoNotOptimize(ViewerTestHooks::capture(*viewer).width());
       longest = std::max(longest, seconds(turn, Clock::now()));
+      most = std::max(most, ViewerTestHooks::laidOutTo(*viewer) - laid);
       // Where the press waits on the layout, the turns after it until the page turned.
       for (int turns = 0; ViewerTestHooks::visibleRange(*viewer).first >= shown.first && turns < 1000; ++turns) {
         turn = Clock::now();
+        laid = ViewerTestHooks::laidOutTo(*viewer);
         if (!VirtualScheduler::current().runNext())
           break;
         longest = std::max(longest, seconds(turn, Clock::now()));
+        most = std::max(most, ViewerTestHooks::laidOutTo(*viewer) - laid);
       }
       const auto back = ViewerTestHooks::visibleRange(*viewer);
       inOrder = inOrder && back.first < shown.first && back.second >= shown.first;
       ++pages;
     }
     state.SetIterationTime(longest);
+    state.counters["most_laid_out_in_a_turn"] = static_cast<double>(most);
     VirtualScheduler::current().runUntilIdle();
     const auto plain = Clock::now();
     plainFirstPage(chapter.text);

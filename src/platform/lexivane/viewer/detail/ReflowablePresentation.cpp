@@ -610,9 +610,7 @@ void ReflowablePresentation::previousPage()
         scheduleGrowth();
         return;
       }
-      page_ = layout.pageOf(std::max<std::int64_t>(0, shownFrom - 1));
-      if (geometry().facing)
-        page_ -= page_ % 2;
+      return turnBackBefore(shownFrom);
     } else {
       page_ = std::max(0, page_ - step());
     }

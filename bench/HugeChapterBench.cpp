@@ -20,6 +20,15 @@
 // page, the longest turn while the rest is laid out and whether the place showed all
 // along (place_shown). The baseline is the plainest way to the same page: one text
 // document of the whole chapter, laid out by Qt up to the place, and that page drawn.
+//
+// Paging back from a far place once the chapter's start has grown to a few stretches
+// before it: the pages before the place's stretch are laid out again from further back,
+// until the chapter's start meets them. Reported: the longest turn from the first page
+// back until the page shown is well before the place (including the turns that lay out
+// the rest meanwhile), the most characters of the chapter's start one of those turns laid
+// out (most_laid_out_in_a_turn), the pages turned (pages_back) and whether every press
+// showed the text just before (no_text_skipped). The baseline is a page turn the plainest way: a
+// page of a text document of 20,000 characters laid out and drawn by Qt alone.
 #include "platform/lexivane/accounts/JQSession.h"
 #include "platform/lexivane/accounts/JQSessionConfig.h"
 #include "platform/lexivane/accounts/LexivaneSession.h"
@@ -35,6 +44,7 @@
 #include "platform/lexivane/library/LexivaneLibraryService.h"
 #include "platform/lexivane/remote/LexivaneEnvironment.h"
 #include "platform/lexivane/viewer/ViewerBookViewController.h"
+#include "platform/lexivane/viewer/detail/ChapterLayout.h"
 #include "platform/lexivane/viewer/testing/ViewerTestHooks.h"
 
 #include "Baseline.h"
@@ -387,5 +397,89 @@ void farJumpToTheEndOfAChapterOfTwentyMegabytes(benchmark::State& state)
   farJumpToPage(state, "twenty-megabytes.epub", 0.98);
 }
 BENCHMARK(farJumpToTheEndOfAChapterOfTwentyMegabytes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void pageBackFromAFarPlace(benchmark::State& state, const char* file, double into)
+{
+  auto& made = session();
+  const auto book = made.library.getBook(file);
+  if (!book) {
+    state.SkipWithError("the huge-chapter book is not in the fixtures");
+    return;
+  }
+  const auto jqBook = std::dynamic_pointer_cast<JQBook>(book);
+  double baseline = 0;
+  int pages = 0;
+  bool inOrder = true;
+  for (auto _ : state) {
+    jqBook->dropContent();
+    VirtualScheduler::current().runUntilIdle();
+    auto viewer = await(ViewerBookViewController::init(book));
+    viewer->loadViewIfNeeded();
+    ViewerTestHooks::resize(*viewer, viewWidth, viewHeight);
+    viewer->setContinuousScroll(false);
+    viewer->viewWillAppear();
+    viewer->viewDidAppear();
+    const auto text = jqBook->textNow();
+    const auto huge = static_cast<std::int32_t>(text->chapters.size() - 1);
+    const auto& chapter = *text->chapters.back();
+    viewer->navigate(JQBookLocation(book->id(), huge, chapter.idref, 0));
+    const auto place = static_cast<std::int64_t>(into * static_cast<double>(chapter.text.size()));
+    viewer->navigate(JQBookLocation(book->id(), huge, chapter.idref, place));
+    // The chapter's start grows to a few stretches before the place, as it does while the
+    // person reads there.
+    constexpr auto section = ChapterLayout::sectionCharacters;
+    while (ViewerTestHooks::laidOutTo(*viewer) < place - 4 * section && VirtualScheduler::current().runNext()) {
+    }
+    // Back a page at a time, each press and the turns after it before the next timed.
+    double longest = 0;
+    std::int64_t most = 0;
+    pages = 0;
+    while (ViewerTestHooks::visibleRange(*viewer).first > place - 6 * section && viewer->hasPreviousPage() &&
+           pages < 2000) {
+      const auto shown = ViewerTestHooks::visibleRange(*viewer);
+      auto turn = Clock::now();
+      auto laid = ViewerTestHooks::laidOutTo(*viewer);
+      viewer->previousPage();
+      benchmark::DoNotOptimize(ViewerTestHooks::capture(*viewer).width());
+      longest = std::max(longest, seconds(turn, Clock::now()));
+      most = std::max(most, ViewerTestHooks::laidOutTo(*viewer) - laid);
+      // Where the press waits on the layout, the turns after it until the page turned.
+      for (int turns = 0; ViewerTestHooks::visibleRange(*viewer).first >= shown.first && turns < 1000; ++turns) {
+        turn = Clock::now();
+        laid = ViewerTestHooks::laidOutTo(*viewer);
+        if (!VirtualScheduler::current().runNext())
+          break;
+        longest = std::max(longest, seconds(turn, Clock::now()));
+        most = std::max(most, ViewerTestHooks::laidOutTo(*viewer) - laid);
+      }
+      const auto back = ViewerTestHooks::visibleRange(*viewer);
+      inOrder = inOrder && back.first < shown.first && back.second >= shown.first;
+      ++pages;
+    }
+    state.SetIterationTime(longest);
+    state.counters["most_laid_out_in_a_turn"] = static_cast<double>(most);
+    VirtualScheduler::current().runUntilIdle();
+    const auto plain = Clock::now();
+    plainFirstPage(chapter.text);
+    baseline += seconds(plain, Clock::now());
+    viewer.reset();
+    VirtualScheduler::current().runUntilIdle();
+  }
+  reportBaseline(state, baseline);
+  state.counters["pages_back"] = pages;
+  state.counters["no_text_skipped"] = inOrder ? 1 : 0;
+}
+
+void pageBackFromAFarPlaceInOneParagraphOfFiveMillionCharacters(benchmark::State& state)
+{
+  pageBackFromAFarPlace(state, "one-paragraph.epub", 0.9);
+}
+BENCHMARK(pageBackFromAFarPlaceInOneParagraphOfFiveMillionCharacters)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void pageBackFromAFarPlaceInAChapterOfTwentyMegabytes(benchmark::State& state)
+{
+  pageBackFromAFarPlace(state, "twenty-megabytes.epub", 0.9);
+}
+BENCHMARK(pageBackFromAFarPlaceInAChapterOfTwentyMegabytes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -60,6 +60,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto pages = layout.pageCount();
   if (pages < 1 || layout.pageOf(chapter->length()) >= pages)
     std::abort();
+  // One input in four (by its length) is also laid out as a long chapter is, growing
+  // over its builder, which pages it alike.
+  if (size % 4 == 1) {
+    ChapterLayout grown(chapter, style, pictures);
+    grown.layout(columnWidth, pageHeight);
+    for (int slices = 0; !grown.growBySlice(); ++slices)
+      if (slices > 1000)
+        std::abort();
+    if (grown.pageCount() != pages || grown.estimatedHeight() != grown.height())
+      std::abort();
+    for (int page = 0; page < pages; ++page)
+      if (grown.firstOffsetOfPage(page) != layout.firstOffsetOfPage(page))
+        std::abort();
+    (void)grown.rectsFor(0, std::min<std::int64_t>(chapter->length(), 32));
+  }
   // The rectangles and the marks of a whole chapter cost most of a run: one input in
   // eight (by its length, so that a finding replays alike) asks for them, the others for
   // a short span and a plain page.

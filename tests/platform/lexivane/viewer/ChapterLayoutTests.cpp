@@ -13,6 +13,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -456,12 +457,60 @@ TEST(ChapterLayout, AStretchLaidOutAheadReachesBackForThePagesBeforeIt)
   EXPECT_GT(at, first);
   EXPECT_FALSE(layout->rectsFor(from, from + 1).empty());
   EXPECT_LT(layout->laidOutTo(), from) << "the chapter was laid out up to the place";
-  // Reaching back to near what is laid out from the start, the stretch is let go.
-  for (int i = 0; i < 100 && layout->aheadFirstPage(); ++i)
-    layout->reachBack();
-  EXPECT_FALSE(layout->aheadFirstPage());
+  // Each reach back lays out about a stretch, however far back it reached before: the
+  // stretch holds the pages before the ones it showed and a slice of those.
   const auto one = whole(chapter);
+  const double pagesPerCharacter = static_cast<double>(one->pageCount()) / static_cast<double>(chapter->length());
+  const auto most = static_cast<int>(
+      std::ceil(pagesPerCharacter * (ChapterLayout::sectionCharacters + ChapterLayout::sliceCharacters + 2 * ChapterDocument::longestBlock))) + 2;
+  const auto laid = layout->laidOutTo();
+  int reached = 1;
+  while (layout->reachBack()) {
+    ASSERT_LT(++reached, 100);
+    ASSERT_TRUE(layout->aheadFirstPage());
+    ASSERT_LE(layout->pageCount() - *layout->aheadFirstPage(), most) << "reach " << reached;
+    ASSERT_EQ(layout->laidOutTo(), laid);
+  }
+  EXPECT_GT(reached, 5);
+  // Reaching back to near what is laid out from the start, it lays out nothing at once:
+  // the chapter's start grows up to it a slice at a time, then lets it go.
+  ASSERT_TRUE(layout->aheadFirstPage());
+  EXPECT_FALSE(layout->reachBack());
+  EXPECT_EQ(layout->laidOutTo(), laid);
+  bool settled = false;
+  for (int turns = 0; !settled && turns < 1000; ++turns) {
+    const auto before = layout->laidOutTo();
+    layout->growBySlice();
+    ASSERT_LE(layout->laidOutTo() - before, ChapterLayout::sliceCharacters + ChapterDocument::longestBlock);
+    settled = layout->settle().has_value();
+  }
+  ASSERT_TRUE(settled);
+  EXPECT_FALSE(layout->aheadFirstPage());
+  EXPECT_TRUE(layout->reachBack());
   EXPECT_EQ(layout->pageOf(place), one->pageOf(place));
+}
+
+TEST(ChapterLayout, AGrowingChaptersEstimatedHeightIsTheWholeChaptersOnceLaidOut)
+{
+  const auto chapter = oneParagraphChapter();
+  const auto one = whole(chapter, 0);
+  auto layout = std::make_unique<ChapterLayout>(chapter, ChapterDocument::Style{}, nullptr);
+  layout->layout(columnWidth, 0);
+  ASSERT_FALSE(layout->complete());
+  // Of one paragraph, every part as tall per character: about the whole chapter's
+  // height from its first slice on, as it grows and with a far place laid out ahead.
+  EXPECT_NEAR(layout->estimatedHeight(), one->height(), one->height() * 0.02);
+  EXPECT_GE(layout->estimatedHeight(), layout->height());
+  layout->jumpTo(chapter->length() * 9 / 10);
+  EXPECT_NEAR(layout->estimatedHeight(), one->height(), one->height() * 0.02);
+  for (int turns = 0; !layout->complete(); ++turns) {
+    ASSERT_LT(turns, 1000);
+    layout->growBySlice();
+    (void)layout->settle();
+    ASSERT_NEAR(layout->estimatedHeight(), one->height(), one->height() * 0.02);
+  }
+  EXPECT_DOUBLE_EQ(layout->estimatedHeight(), layout->height());
+  EXPECT_NEAR(layout->estimatedHeight(), one->height(), 0.01);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 class ViewerOpening : public testing::Test {
@@ -362,6 +364,160 @@ TEST_F(ViewerOpening, AFarPlaceInALongChapterScrolledToShowsAtOnceAndStaysInView
     ASSERT_EQ(ViewerTestHooks::visibleRange(driver.viewer()), shown);
   EXPECT_EQ(ViewerTestHooks::laidOutTo(driver.viewer()), length);
   EXPECT_NEAR(ViewerTestHooks::scrollOffset(driver.viewer()), laidOutWhole, 0.5);
+}
+
+TEST_F(ViewerOpening, PagingBackFromAFarPlaceOntoTheChaptersGrownStartKeepsThePageWhileTheRestIsLaidOutInSlices)
+{
+  const auto opened = book(hugeChapter(), "back.epub");
+  const auto length = std::dynamic_pointer_cast<JQBook>(opened)->textNow()->chapters.front()->length();
+  const auto place = length - 50;
+  constexpr auto section = ChapterLayout::sectionCharacters;
+  ASSERT_GT(place, 6 * section);
+  ViewerDriver driver(opened, 640, 480);
+  driver.setContinuous(false);
+  driver.viewer().viewWillAppear();
+  driver.viewer().viewDidAppear();
+  driver.viewer().navigate(JQBookLocation(opened->id(), 0, "huge", place));
+  // The chapter's start grows to a few stretches before the place while it is read.
+  while (ViewerTestHooks::laidOutTo(driver.viewer()) < place - 4 * section && VirtualScheduler::current().runNext()) {
+  }
+  ASSERT_LT(ViewerTestHooks::laidOutTo(driver.viewer()), place - 3 * section);
+
+  // Back a page at a time: each press shows the page before at once, or keeps the page
+  // while the slices lay out the chapter's start up to it, and then shows the page before.
+  int waited = 0;
+  for (int pages = 0; ViewerTestHooks::visibleRange(driver.viewer()).first > place - 6 * section; ++pages) {
+    ASSERT_LT(pages, 2000);
+    ASSERT_LT(ViewerTestHooks::pageIndex(driver.viewer()), ViewerTestHooks::chapterPageCount(driver.viewer()));
+    const auto shown = ViewerTestHooks::visibleRange(driver.viewer());
+    auto laid = ViewerTestHooks::laidOutTo(driver.viewer());
+    driver.viewer().previousPage();
+    ASSERT_LE(ViewerTestHooks::laidOutTo(driver.viewer()) - laid, ChapterLayout::sliceCharacters + ChapterDocument::longestBlock)
+        << "the press laid out more than a slice at once";
+    if (ViewerTestHooks::visibleRange(driver.viewer()) == shown) {
+      ++waited;
+      for (int turns = 0; ViewerTestHooks::visibleRange(driver.viewer()) == shown; ++turns) {
+        ASSERT_LT(turns, 1000);
+        laid = ViewerTestHooks::laidOutTo(driver.viewer());
+        ASSERT_TRUE(VirtualScheduler::current().runNext()) << "the page back never came";
+        ASSERT_LE(ViewerTestHooks::laidOutTo(driver.viewer()) - laid, ChapterLayout::sliceCharacters + ChapterDocument::longestBlock);
+        ASSERT_LT(ViewerTestHooks::pageIndex(driver.viewer()), ViewerTestHooks::chapterPageCount(driver.viewer()));
+      }
+    }
+    const auto back = ViewerTestHooks::visibleRange(driver.viewer());
+    ASSERT_LT(back.first, shown.first);
+    ASSERT_GE(back.second, shown.first) << "text was skipped between two pages";
+  }
+  EXPECT_EQ(waited, 1) << "the chapter's start was not met once on the way back";
+  // On again to the place, every page following the one before.
+  for (int i = 0; i < 2000 && !driver.shows(JQBookLocation(opened->id(), 0, "huge", place)); ++i) {
+    const auto before = ViewerTestHooks::visibleRange(driver.viewer());
+    driver.viewer().nextPage();
+    ASSERT_GT(ViewerTestHooks::visibleRange(driver.viewer()).first, before.first);
+    ASSERT_LE(ViewerTestHooks::visibleRange(driver.viewer()).first, before.second) << "text was skipped";
+  }
+  EXPECT_TRUE(driver.shows(JQBookLocation(opened->id(), 0, "huge", place)));
+}
+
+TEST_F(ViewerOpening, ScrollingUpFromAFarPlaceOntoTheChaptersGrownStartLaysOutNoMoreThanASliceATurn)
+{
+  const auto opened = book(hugeChapter(), "up.epub");
+  const auto length = std::dynamic_pointer_cast<JQBook>(opened)->textNow()->chapters.front()->length();
+  const auto place = length - 3000;
+  constexpr auto section = ChapterLayout::sectionCharacters;
+  ViewerDriver driver(opened, 640, 480);
+  driver.setContinuous(true);
+  driver.viewer().viewWillAppear();
+  driver.viewer().viewDidAppear();
+  driver.viewer().navigate(JQBookLocation(opened->id(), 0, "huge", place));
+  while (ViewerTestHooks::laidOutTo(driver.viewer()) < place - 4 * section && VirtualScheduler::current().runNext()) {
+  }
+  ASSERT_LT(ViewerTestHooks::laidOutTo(driver.viewer()), place - 3 * section);
+  // Up a little at a time, every line following the one above it; where the view stops,
+  // the same lines stay in view while the turns after lay out a slice each, and then it
+  // scrolls on up.
+  int waited = 0;
+  for (int steps = 0; ViewerTestHooks::visibleRange(driver.viewer()).first > place - 6 * section; ++steps) {
+    ASSERT_LT(steps, 4000);
+    const auto below = ViewerTestHooks::visibleRange(driver.viewer());
+    auto laid = ViewerTestHooks::laidOutTo(driver.viewer());
+    ViewerTestHooks::scrollBy(driver.viewer(), -300);
+    ASSERT_LE(ViewerTestHooks::laidOutTo(driver.viewer()) - laid, ChapterLayout::sliceCharacters + ChapterDocument::longestBlock)
+        << "the step laid out more than a slice at once, at " << below.first;
+    auto above = ViewerTestHooks::visibleRange(driver.viewer());
+    if (above == below) {
+      ++waited;
+      for (int turns = 0; turns < 1000 && VirtualScheduler::current().runNext(); ++turns) {
+        ASSERT_LE(ViewerTestHooks::laidOutTo(driver.viewer()) - laid, ChapterLayout::sliceCharacters + ChapterDocument::longestBlock);
+        laid = ViewerTestHooks::laidOutTo(driver.viewer());
+        ASSERT_EQ(ViewerTestHooks::visibleRange(driver.viewer()), below) << "the lines in view moved";
+        if (laid >= place)
+          break;
+      }
+      ViewerTestHooks::scrollBy(driver.viewer(), -300);
+      above = ViewerTestHooks::visibleRange(driver.viewer());
+      ASSERT_NE(above, below) << "the view stayed stopped once the rest was laid out";
+    }
+    ASSERT_LT(above.first, below.first);
+    ASSERT_GE(above.second, below.first) << "text was skipped scrolling up";
+  }
+  EXPECT_EQ(waited, 1) << "the chapter's start was not met once on the way up";
+}
+
+TEST_F(ViewerOpening, TheScrollBarOfALongChapterStaysAtThePlaceWhileTheRestIsLaidOut)
+{
+  const auto opened = book(hugeChapter(), "bar.epub");
+  const auto length = std::dynamic_pointer_cast<JQBook>(opened)->textNow()->chapters.front()->length();
+  ViewerDriver driver(opened, 640, 480);
+  driver.setContinuous(true);
+  driver.viewer().viewWillAppear();
+  driver.viewer().viewDidAppear();
+  const auto opening = ViewerTestHooks::laidOutTo(driver.viewer());
+  ASSERT_LT(opening, length / 4);
+
+  // A few screens in, the thumb stands about as far down as the place is into the text,
+  // and stays there as the rest is laid out under it.
+  ViewerTestHooks::scrollBy(driver.viewer(), 3000);
+  const auto shown = ViewerTestHooks::visibleRange(driver.viewer());
+  const int at = ViewerTestHooks::scrollBarValue(driver.viewer());
+  EXPECT_NEAR(at, 1000.0 * static_cast<double>(shown.first) / static_cast<double>(length), 10);
+  int previous = at;
+  while (VirtualScheduler::current().runNext()) {
+    const int now = ViewerTestHooks::scrollBarValue(driver.viewer());
+    ASSERT_LE(std::abs(now - previous), 3) << "the thumb moved under a place that did not";
+    previous = now;
+  }
+  EXPECT_EQ(ViewerTestHooks::laidOutTo(driver.viewer()), length);
+  EXPECT_EQ(ViewerTestHooks::visibleRange(driver.viewer()), shown);
+  EXPECT_NEAR(previous, at, 10);
+}
+
+TEST_F(ViewerOpening, TheScrollBarDraggedFarIntoALongChapterShowsThatFarIntoItsTextAndStaysUnderThePointer)
+{
+  const auto opened = book(hugeChapter(), "drag.epub");
+  const auto length = std::dynamic_pointer_cast<JQBook>(opened)->textNow()->chapters.front()->length();
+  ViewerDriver driver(opened, 640, 480);
+  driver.setContinuous(true);
+  driver.viewer().viewWillAppear();
+  driver.viewer().viewDidAppear();
+  const auto opening = ViewerTestHooks::laidOutTo(driver.viewer());
+  ASSERT_LT(opening, length / 4);
+
+  ViewerTestHooks::holdScrollBar(driver.viewer(), true);
+  ViewerTestHooks::dragScrollBar(driver.viewer(), 900);
+  const auto shown = ViewerTestHooks::visibleRange(driver.viewer());
+  EXPECT_GT(shown.first, length * 85 / 100);
+  EXPECT_LT(shown.first, length * 95 / 100);
+  EXPECT_EQ(ViewerTestHooks::laidOutTo(driver.viewer()), opening) << "the chapter was laid out up to the place";
+  // The rest laid out while the thumb is held: it stays under the pointer, the same lines shown.
+  while (VirtualScheduler::current().runNext()) {
+    ASSERT_EQ(ViewerTestHooks::scrollBarValue(driver.viewer()), 900);
+    ASSERT_EQ(ViewerTestHooks::visibleRange(driver.viewer()), shown);
+  }
+  EXPECT_EQ(ViewerTestHooks::laidOutTo(driver.viewer()), length);
+  ViewerTestHooks::holdScrollBar(driver.viewer(), false);
+  ViewerTestHooks::scrollBy(driver.viewer(), 1);
+  EXPECT_NEAR(ViewerTestHooks::scrollBarValue(driver.viewer()), 900, 10) << "let go, the thumb jumped";
 }
 
 TEST_F(ViewerOpening, ALongChapterOpenedAtAPlaceFarInShowsThatPlace)

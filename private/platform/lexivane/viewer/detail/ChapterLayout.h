@@ -71,6 +71,9 @@ public:
   int pageCountAtLeast(int pages) const;
   // Of the part laid out.
   double height() const;
+  // Of the whole chapter: its height once complete; until then the part laid out from
+  // its start, as tall per character to the end (never less than height()).
+  double estimatedHeight() const;
   // Lays out until the height is at least y, or the chapter complete.
   void growToHeight(double y) const;
   // Whether the whole chapter is laid out.
@@ -91,10 +94,17 @@ public:
   // far down the places laid out ahead now stand from where they stood (in one run, the
   // same lines follow one another alike); on pages, they are numbered anew.
   std::optional<double> settle() const;
+  // In one run: the highest top, at or below y, of a view `view` tall that shows what is
+  // laid out without laying out the way up to it at once. y, but for the top of a stretch
+  // laid out ahead while the chapter's start, nearly grown up to it, is still short of the
+  // view (until settle() lets it go); the stretch is laid out from further back first
+  // where it can be.
+  double reachableTop(double y, double view) const;
   // Lays the stretch ahead out again from further back, so that the pages before its
-  // first show (or lets it go when the chapter has nearly grown up to it). Pages are
-  // numbered anew.
-  void reachBack();
+  // first show; pages are numbered anew. False, laying out nothing, once the chapter has
+  // nearly grown up to it: the pages before it show once the growth has let it go
+  // (settle), a slice a turn.
+  bool reachBack();
 
   const ChapterText& chapter() const { return *chapter_; }
   std::int64_t length() const;

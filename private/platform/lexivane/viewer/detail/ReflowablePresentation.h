@@ -172,6 +172,8 @@ private:
   // chapter, `moved` further down: its pages show the anchor's page again, scrolled the
   // view follows the lines it shows.
   void replace(double moved);
+  // Paginated: shows the page that ends with the text before the offset, as a page back.
+  void turnBackBefore(std::int64_t offset);
   // Reports the arrival at the view's first line, or at `reported` when given.
   void arrive(Arrival how, std::optional<JQBookLocation> reported = std::nullopt);
   std::vector<NSRect> rangeRects(const JQBookTextRange& range, bool clipped) const;
@@ -217,7 +219,13 @@ private:
   std::int32_t spine_ = 0;
   int page_ = 0;
   double y_ = 0;
+  // Continuous: the view was stopped at the top of a stretch laid out ahead, for the text
+  // above it to be laid out in slices.
+  bool waitingAbove_ = false;
   JQBookLocation anchor_;
+  // A page back from a stretch laid out ahead that waits for the chapter's start to be
+  // laid out up to it: the place it was pressed at, while the page still shows it.
+  mutable std::optional<JQBookLocation> backOnceGrown_;
   QSizeF laidOutFor_;
 
   mutable std::map<std::int32_t, std::unique_ptr<ChapterLayout>> layouts_;

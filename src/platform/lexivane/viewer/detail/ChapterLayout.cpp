@@ -108,17 +108,29 @@ void ChapterLayout::jumpTo(std::int64_t offset)
   layOutAhead(from, offset + sliceCharacters);
 }
 
-void ChapterLayout::reachBack()
+bool ChapterLayout::reachBack()
 {
   if (!ahead_)
-    return;
+    return true;
   const auto from = ChapterDocument::startBefore(*chapter_, ahead_->from - sectionCharacters);
   if (from > laidOutTo() + sectionCharacters) {
-    layOutAhead(from, ahead_->to);
-    return;
+    // Up to the pages about to show: what it held past them is laid out again as it is
+    // asked about, so that each reach back costs about one stretch.
+    layOutAhead(from, std::min(ahead_->to, ahead_->from + sliceCharacters));
+    return true;
   }
-  growThrough(ahead_->to);
-  ahead_.reset();
+  // The chapter's start has nearly grown up to it: the rest of the way, and the stretch
+  // itself, are laid out in slices (growBySlice) until settle() lets it go.
+  return false;
+}
+
+double ChapterLayout::estimatedHeight() const
+{
+  if (complete())
+    return height();
+  // The part laid out from the start, its height per character carried on to the end.
+  const auto grown = std::max<std::int64_t>(1, laidOutTo());
+  return std::max(height(), grownHeight() * static_cast<double>(length()) / static_cast<double>(grown));
 }
 
 void ChapterLayout::layOutAhead(std::int64_t from, std::int64_t through) const
@@ -156,10 +168,20 @@ void ChapterLayout::reachUp(double y) const
       return;
     const auto kept = ahead_->from;
     const double at = ahead_->origin + ahead_->laid->lineTop(kept);
-    layOutAhead(from, ahead_->to);
+    layOutAhead(from, std::min(ahead_->to, kept + sliceCharacters));
     ahead_->origin += at - (ahead_->origin + ahead_->laid->lineTop(kept));
     ahead_->top = ahead_->origin;
   }
+}
+
+double ChapterLayout::reachableTop(double y, double view) const
+{
+  reachUp(y);
+  // Above it lies text not yet laid out from the chapter's start, which has nearly reached
+  // it: the slices lay that out, and until then the view stops at the stretch's top.
+  if (!ahead_ || pageHeight_ > 0 || y >= ahead_->origin || y + view <= grownHeight())
+    return y;
+  return ahead_->origin;
 }
 
 void ChapterLayout::growAhead() const

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <utility>
 
 #include <malloc.h>
 
@@ -162,7 +163,15 @@ std::shared_ptr<NSView> ReflowablePresentation::view()
       const auto spine = std::clamp(value / scrollBarSteps, 0, text_->spineCount() - 1);
       auto& layout = layoutFor(spine);
       spine_ = spine;
-      y_ = layout.height() * (value % scrollBarSteps) / scrollBarSteps;
+      // Past the part laid out of a chapter still being laid out: the place that far into
+      // its text, laid out ahead when it is far.
+      const double fraction = static_cast<double>(value % scrollBarSteps) / scrollBarSteps;
+      y_ = layout.estimatedHeight() * fraction;
+      if (y_ > layout.height() && !layout.complete()) {
+        const auto offset = static_cast<std::int64_t>(fraction * static_cast<double>(layout.length()));
+        layout.jumpTo(offset);
+        y_ = layout.lineTop(offset);
+      }
       normaliseScroll();
       anchor_ = currentLocation().value_or(anchor_);
       arrive(Arrival::scroll);
@@ -320,8 +329,14 @@ void ReflowablePresentation::grow() const
   if (const auto moved = next->settle()) {
     if (next->complete())
       malloc_trim(0);
-    if (const auto shown = layouts_.find(spine_); shown != layouts_.end() && shown->second.get() == next)
-      const_cast<ReflowablePresentation*>(this)->replace(*moved);
+    if (const auto shown = layouts_.find(spine_); shown != layouts_.end() && shown->second.get() == next) {
+      auto& self = *const_cast<ReflowablePresentation*>(this);
+      const auto back = std::exchange(backOnceGrown_, std::nullopt);
+      if (back && *back == anchor_ && settings_.paginated)
+        self.turnBackBefore(back->offset());
+      else
+        self.replace(*moved);
+    }
   }
   if (!settings_.paginated)
     updateScrollBar();
@@ -364,6 +379,7 @@ ChapterLayout& ReflowablePresentation::layoutFor(std::int32_t spineIndex) const
 void ReflowablePresentation::dropLayouts()
 {
   growth_.cancel();
+  backOnceGrown_.reset();
   layouts_.clear();
   recent_.clear();
   searchHits_.clear();
@@ -588,12 +604,16 @@ void ReflowablePresentation::previousPage()
     auto& layout = layoutFor(spine_);
     if (const auto first = layout.aheadFirstPage(); first && page_ - step() < *first) {
       // Before a stretch laid out ahead: laid out again from further back, its pages
-      // move; the page shown is the one that ends with the text before this one.
+      // move; the page shown is the one that ends with the text before this one. Once
+      // the chapter's start is nearly there, this page stays while the slices lay out
+      // the rest of the way, and the page before shows when they are done.
       const auto shownFrom = layout.firstOffsetOfPage(page_);
-      layout.reachBack();
-      page_ = layout.pageOf(std::max<std::int64_t>(0, shownFrom - 1));
-      if (geometry().facing)
-        page_ -= page_ % 2;
+      if (!layout.reachBack()) {
+        backOnceGrown_ = anchor_ = JQBookLocation(bookId_, spine_, layout.chapter().idref, shownFrom);
+        scheduleGrowth();
+        return;
+      }
+      return turnBackBefore(shownFrom);
     } else {
       page_ = std::max(0, page_ - step());
     }
@@ -603,6 +623,16 @@ void ReflowablePresentation::previousPage()
     const int last = layoutFor(spine_).pageCountAtLeast(std::numeric_limits<int>::max()) - 1;
     page_ = last - last % step();
   }
+  anchor_ = currentLocation().value_or(anchor_);
+  arrive(Arrival::pageTurn);
+}
+
+void ReflowablePresentation::turnBackBefore(std::int64_t offset)
+{
+  const auto& layout = layoutFor(spine_);
+  page_ = layout.pageOf(std::max<std::int64_t>(0, offset - 1));
+  if (geometry().facing)
+    page_ -= page_ % 2;
   anchor_ = currentLocation().value_or(anchor_);
   arrive(Arrival::pageTurn);
 }
@@ -682,7 +712,8 @@ void ReflowablePresentation::scrollBy(double dy)
   const auto spine = spine_;
   y_ = wanted;
   normaliseScroll();
-  if (spine_ == spine && overscroll_ > 0) {
+  // Held at a stretch laid out ahead, the view is at no end of the book.
+  if (spine_ == spine && overscroll_ > 0 && !waitingAbove_) {
     // Past an end the content follows a little, then springs back once the scroll rests.
     const double limit = overscroll_ * geometry().view.height();
     overshoot_ = std::clamp(overshoot_ + wanted - y_, -limit, limit);
@@ -707,8 +738,13 @@ void ReflowablePresentation::normaliseScroll()
   const double gap = geometry.chapterGap;
   const int last = text_->spineCount() - 1;
   const auto top = [&](std::int32_t spine) { return spine == 0 ? -geometry.topPadding : -gap; };
+  waitingAbove_ = false;
   for (;;) {
     const auto& shown = layoutFor(spine_);
+    if (const double top = shown.reachableTop(y_, geometry.view.height()); top > y_) {
+      y_ = top;
+      waitingAbove_ = true;
+    }
     shown.growToHeight(y_ + geometry.view.height());
     const double extent = shown.height();
     if (y_ >= extent && spine_ < last) {
@@ -1069,8 +1105,14 @@ void ReflowablePresentation::updateScrollBar() const
   bar.setVisible(show);
   if (!show)
     return;
+  // The thumb stays under the pointer that holds it; it follows the place once let go.
+  if (bar.isSliderDown())
+    return;
+  // A chapter still being laid out counts at its whole height, estimated: the part laid
+  // out growing does not move the thumb away from the place shown.
   const auto& layout = layoutFor(spine_);
-  const double fraction = layout.height() > 0 ? std::clamp(y_ / layout.height(), 0.0, 0.999) : 0;
+  const double height = layout.estimatedHeight();
+  const double fraction = height > 0 ? std::clamp(y_ / height, 0.0, 0.999) : 0;
   const QSignalBlocker blocker(&bar);
   bar.setRange(0, text_->spineCount() * scrollBarSteps - 1);
   bar.setPageStep(scrollBarSteps / 4);

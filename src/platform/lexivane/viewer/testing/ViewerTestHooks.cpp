@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -150,6 +151,34 @@ bool shows(const ViewerBookViewController& viewer, const JQBookLocation& locatio
 void scrollBy(ViewerBookViewController& viewer, double dy)
 {
   reflowable(viewer).scrollBy(dy);
+}
+
+namespace {
+
+QScrollBar& scrollBar(const ViewerBookViewController& viewer)
+{
+  auto* bar = std::static_pointer_cast<detail::NativeHostView>(reflowable(viewer).view())->content().findChild<QScrollBar*>();
+  if (!bar)
+    throw std::logic_error("The page has no scroll bar.");
+  return *bar;
+}
+
+} // namespace
+
+int scrollBarValue(const ViewerBookViewController& viewer)
+{
+  return scrollBar(viewer).value();
+}
+
+void holdScrollBar(ViewerBookViewController& viewer, bool held)
+{
+  scrollBar(viewer).setSliderDown(held);
+}
+
+void dragScrollBar(ViewerBookViewController& viewer, int value)
+{
+  // As a drag moves it: the thumb's position, which reports the move while it is held.
+  scrollBar(viewer).setSliderPosition(value);
 }
 
 void click(ViewerBookViewController& viewer, NSPoint at, int count)

@@ -44,6 +44,11 @@ bool shows(const ViewerBookViewController& viewer, const JQBookLocation& locatio
 std::string searchTerm(const ViewerBookViewController& viewer);
 // Continuous mode: scrolls by points, as a wheel or drag would.
 void scrollBy(ViewerBookViewController& viewer, double dy);
+// Continuous mode: the scroll bar's value (a chapter every 1000 steps); its thumb pressed
+// or let go, and dragged to a value while pressed.
+int scrollBarValue(const ViewerBookViewController& viewer);
+void holdScrollBar(ViewerBookViewController& viewer, bool held);
+void dragScrollBar(ViewerBookViewController& viewer, int value);
 // Input as the page receives it.
 void click(ViewerBookViewController& viewer, NSPoint at, int count = 1);
 void rightClick(ViewerBookViewController& viewer, NSPoint at);

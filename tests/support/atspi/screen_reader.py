@@ -570,7 +570,9 @@ def main():
             elif step == "wait-exit":
                 app.process.stdin.close()
                 deadline = time.monotonic() + GUARD_SECONDS
-                while app.process.poll() is None and time.monotonic() < deadline:
+                while app.process.poll() is None:
+                    if time.monotonic() > deadline:
+                        raise TimeoutError("the application did not exit in %d s" % GUARD_SECONDS)
                     pump()
                     time.sleep(0.05)
                 result["exit"] = app.process.poll()

@@ -28,7 +28,9 @@ TEST(ScreenReaderOnTheApplication, HearsTheLibraryGridItsSearchFieldAndTheQuitQu
   steps << "dump"                                      // 3
         << "press Search"                              // 4
         << "focus " + field                            // 5
-        << "type Chemistry"                            // 6
+        // Typed: the field's change and the search's announcement, however late.
+        << "type Chemistry until object:text-changed:insert text and "
+           "object:state-changed:showing notification \"Showing " // 6
         << "dump"                                      // 7
         << "close-windows"                             // 8
         << "await window:activate"                     // 9

@@ -93,7 +93,11 @@ inline ScreenReaderRun readAsScreenReader(const VirtualDisplay& display, const c
       ::kill(-pid, SIGKILL);
     reader.kill();
     reader.waitForFinished(guardMs);
-    run.problem = "the reader did not finish in time";
+    // The script names each step as it starts: the last one is where it stood.
+    const auto said = reader.readAllStandardError().trimmed().split('\n');
+    const auto at = std::find_if(said.rbegin(), said.rend(), [](const QByteArray& line) { return line.startsWith("step "); });
+    run.problem = "the reader did not finish in " + std::to_string(guardMs / 1000) + " s" +
+                  (at != said.rend() ? ", at " + at->toStdString() : std::string(", before its first step"));
     return run;
   }
   const QByteArray output = reader.readAllStandardOutput();

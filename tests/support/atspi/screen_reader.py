@@ -32,11 +32,14 @@ Steps:
                 registry's key synthesis: a key name (Tab, space, Down, Return, Escape,
                 ...) or one character; then takes the events heard until the
                 application has been quiet for a moment
-  key KEY until TYPE
-                the same, taking events until one whose type starts with TYPE has
-                been heard and the application has been quiet after it
+  key KEY until HEARD
+                the same, taking events until one has been heard whose line
+                (type, role, "name") starts with HEARD, and the application has been
+                quiet after it; "A and B" waits for both
   type TEXT     types TEXT as the desktop's keyboard does, then takes the events
                 heard until the application has been quiet for a moment
+  type TEXT until HEARD
+                the same, as "key KEY until HEARD" waits
   wait NAME     waits until an object named NAME is in the tree, and takes the events
                 heard meanwhile
   wait-gone NAME
@@ -48,7 +51,10 @@ Steps:
                 the same for its shown windows titled TITLE
   wait-exit     closes the application's input and waits for it to exit
 
-Every wait is bounded; a step that times out ends the run with an error.
+Every wait is bounded; a step that times out ends the run with an error that names
+what it waited on (and, for keys, where the desktop's keyboard went). Each step is
+written to the error output as it starts ("step N: STEP"), so a run given up on from
+outside can tell where it stood.
 """
 
 import argparse
@@ -176,17 +182,34 @@ def keysym(name):
     return symbol
 
 
-def quiet(heard, first_seconds=3.0, quiet_seconds=0.5, until=None):
+def heard_line(event):
+    return '%s %s "%s"' % (event["type"], event.get("role", ""), event.get("name", ""))
+
+
+def unheard(heard, wanted):
+    """The starts of lines in WANTED that no event heard begins with."""
+    return [start for start in wanted if not any(heard_line(event).startswith(start) for event in heard)]
+
+
+def quiet(heard, first_seconds=3.0, quiet_seconds=0.5, until=(), why=None):
     """Pumps events until the application has sent some and then none for a moment;
-    with `until`, not before an event whose type starts with it has been heard (a busy
-    machine can leave more than a moment between the events of one key)."""
+    with `until` (starts of heard lines), not before each has been heard (a busy machine
+    can leave more than a moment between the events of one key). What `until` names and
+    is not heard in time is an error; WHY tells where the input went."""
     start = time.monotonic()
     count, last = len(heard), time.monotonic()
-    while time.monotonic() - start < GUARD_SECONDS:
+    while True:
         pump()
         if len(heard) != count:
             count, last = len(heard), time.monotonic()
-        if until is not None and not any(event["type"].startswith(until) for event in heard):
+        if time.monotonic() - start > GUARD_SECONDS:
+            missing = unheard(heard, until)
+            if not missing:
+                return
+            raise TimeoutError("no event heard in %d s began with %s; heard %s%s" % (
+                GUARD_SECONDS, ", nor with ".join(json.dumps(each) for each in missing),
+                json.dumps([heard_line(event) for event in heard]), "; " + why() if why else ""))
+        if unheard(heard, until):
             time.sleep(0.02)
             continue
         now = time.monotonic()
@@ -314,6 +337,29 @@ def close_windows(pid, title=None):
     return closed
 
 
+def keyboard_target(pid):
+    """Where the desktop's keyboard goes: the X input focus and whose window it is."""
+    x = xlib()
+    x.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int)]
+    display = x.XOpenDisplay(None)
+    if not display:
+        return "the keyboard's window is unknown (no display)"
+    window, revert = ctypes.c_ulong(), ctypes.c_int()
+    x.XGetInputFocus(display, ctypes.byref(window), ctypes.byref(revert))
+    if window.value in (0, 1):
+        described = "none" if window.value == 0 else "the window under the pointer"
+    elif window.value == x.XDefaultRootWindow(display):
+        described = "the root window"
+    else:
+        owner = window_property(x, display, window.value, x.XInternAtom(display, b"_NET_WM_PID", 0), ctypes.c_ulong)
+        name = window_property(x, display, window.value, x.XInternAtom(display, b"_NET_WM_NAME", 0), ctypes.c_char)
+        described = "window 0x%x \"%s\" of %s" % (
+            window.value, bytes(name).decode(errors="replace") if name is not None else "",
+            "the application" if owner and owner[0] == pid else "process %s" % (owner[0] if owner else "unknown"))
+    x.XCloseDisplay(display)
+    return "the keyboard goes to " + described
+
+
 class Application:
     def __init__(self, command):
         environment = dict(os.environ)
@@ -436,7 +482,15 @@ def main():
 
         settle()
         heard.clear()
-        for step in arguments.step:
+
+        def keys_went():
+            active = [safe(window.get_name, "") for window in
+                      (safe(lambda i=i: accessible.get_child_at_index(i)) for i in range(safe(accessible.get_child_count, 0)))
+                      if window is not None and safe(lambda: window.get_state_set().contains(Atspi.StateType.ACTIVE), False)]
+            return "%s; the application's active windows: %s" % (keyboard_target(app.process.pid), json.dumps(active))
+
+        for number, step in enumerate(arguments.step):
+            print("step %d: %s" % (number, step), file=sys.stderr, flush=True)
             if step == "dump":
                 result["steps"].append({"step": step, "tree": node(accessible)})
             elif step.startswith("send "):
@@ -483,12 +537,13 @@ def main():
             elif step.startswith("key "):
                 key, _, until = step[len("key "):].partition(" until ")
                 Atspi.generate_keyboard_event(keysym(key), None, Atspi.KeySynthType.PRESSRELEASE | Atspi.KeySynthType.SYM)
-                quiet(heard, until=until or None)
+                quiet(heard, until=until.split(" and ") if until else (), why=keys_went)
                 result["steps"].append({"step": step, "events": list(heard)})
                 heard.clear()
             elif step.startswith("type "):
-                Atspi.generate_keyboard_event(0, step[len("type "):], Atspi.KeySynthType.STRING)
-                quiet(heard)
+                text, _, until = step[len("type "):].partition(" until ")
+                Atspi.generate_keyboard_event(0, text, Atspi.KeySynthType.STRING)
+                quiet(heard, until=until.split(" and ") if until else (), why=keys_went)
                 result["steps"].append({"step": step, "events": list(heard)})
                 heard.clear()
             elif step.startswith("wait-gone "):
@@ -515,7 +570,9 @@ def main():
             elif step == "wait-exit":
                 app.process.stdin.close()
                 deadline = time.monotonic() + GUARD_SECONDS
-                while app.process.poll() is None and time.monotonic() < deadline:
+                while app.process.poll() is None:
+                    if time.monotonic() > deadline:
+                        raise TimeoutError("the application did not exit in %d s" % GUARD_SECONDS)
                     pump()
                     time.sleep(0.05)
                 result["exit"] = app.process.poll()

@@ -36,6 +36,27 @@ def coloured_columns(image, box):
     return (x + columns[0], x + columns[-1]) if columns else None
 
 
+def newly_coloured(before, after, box):
+    """The bounds (left, top, right, bottom) of the pixels inside box that have a colour
+    in after and had none in before, or None."""
+    x, y, w, h = box
+    old = before.crop((x, y, x + w, y + h)).convert("RGB").load()
+    new = after.crop((x, y, x + w, y + h)).convert("RGB").load()
+    found = [(cx, cy) for cy in range(h) for cx in range(w)
+             if max(new[cx, cy]) - min(new[cx, cy]) > 60 and max(old[cx, cy]) - min(old[cx, cy]) <= 60]
+    if not found:
+        return None
+    return (x + min(p[0] for p in found), y + min(p[1] for p in found),
+            x + max(p[0] for p in found), y + max(p[1] for p in found))
+
+
+def inked(image, box, level=160):
+    """How many dark or coloured pixels lie inside box: a picture drawn there."""
+    x, y, w, h = box
+    region = image.crop((x, y, x + w, y + h)).convert("RGB")
+    return sum(1 for r, g, b in region.getdata() if min(r, g, b) < level)
+
+
 def first_word(image, line):
     """The first word of a line of dark text (top, bottom, left, right) as a box: its ink
     up to the first gap wider than a letter's spacing."""
@@ -73,8 +94,7 @@ class WebViews(LiveTestCase):
     def drawn_shift(self, document):
         """How far right of its accessible place the page draws its heading: the shift
         at which the heading's box holds the most black letters with clear page just
-        before them. (The engine keeps the places of a page in the reader's side panel
-        where the panel first stood; what is drawn is clicked.)"""
+        before them. (What is drawn is clicked.)"""
         app = self.app
         label = app.wait(role="label", within=app.wait(role="heading", within=document))
         x, y, w, h = app.settled_extents(label)
@@ -194,6 +214,7 @@ class WebViews(LiveTestCase):
         for _ in range(3):
             close = app.wait(role="push button", name="Close Practice Questions toast")
             x, y, w, h = app.settled_extents(close)
+            self.check_open_control(close)
             # The bar's open control, drawn left of its close.
             self.desktop.click(x - 24, y + h // 2)
             shown = wait_until(lambda: app.find(role="document web", pattern=QUESTIONS) or
@@ -204,6 +225,25 @@ class WebViews(LiveTestCase):
             if app.find(role="document web", pattern=QUESTIONS):
                 return self.page(QUESTIONS)
         self.fail("the bar never opened the questions")
+
+    def check_open_control(self, close):
+        """The bar's open control, as assistive technologies place it, covers the bar's
+        icon and the open arrow where they are drawn: it ends just left of the close
+        button, on its row, with the arrow's picture at its right end and the icon's at
+        its left."""
+        app = self.app
+        cx, cy, cw, ch = app.settled_extents(close)
+        control = app.wait(role="push button", name="Show Askwyn")
+        x, y, w, h = app.settled_extents(control)
+        image = self.desktop.screenshot()
+        self.picture("questions-bar")
+        where = "the open control at %r, the close button at %r" % ((x, y, w, h), (cx, cy, cw, ch))
+        self.assertLessEqual(abs(y - cy), 2, "the open control on the close button's row: " + where)
+        self.assertLessEqual(abs(h - ch), 2, "the open control as tall as the close button: " + where)
+        self.assertTrue(0 <= cx - (x + w) <= 16, "the open control ends just left of the close button: " + where)
+        self.assertGreater(w, 4 * ch, "the open control reaches across the bar to its icon: " + where)
+        self.assertGreater(inked(image, (x + w - h, y, h, h)), 10, "the arrow drawn at the control's right end: " + where)
+        self.assertGreater(inked(image, (x, y, h, h)), 30, "the icon drawn at the control's left end: " + where)
 
     def questions_panel(self):
         """The book's study questions: an answer chosen, a word, an empty spot, the
@@ -217,13 +257,23 @@ class WebViews(LiveTestCase):
         ax, ay, aw, ah = app.settled_extents(answer)
         # The answer's row across the panel: its control is drawn there, in colour once chosen.
         box = (max(0, x - 160), ay - 2, w + 160, ah + 4)
-        unchosen = coloured(self.desktop.screenshot(), box)
+        before = self.desktop.screenshot()
+        unchosen = coloured(before, box)
         self.assertFalse(answer.has_state("checked"), "no answer chosen yet")
         app.click(answer)
         app.assert_answers()
         wait_until(lambda: answer.has_state("checked") and coloured(self.desktop.screenshot(), box) > unchosen + 10,
                    "the answer shown chosen", app=app)
         self.picture("questions-answer-chosen")
+        # Assistive technologies place the answer where it is drawn: the middle of its
+        # box lies on its circle, the part of the row that took the colour of a choice.
+        circle = newly_coloured(before, self.desktop.screenshot(), box)
+        self.assertIsNotNone(circle, "the chosen answer's circle drawn in colour")
+        ax, ay, aw, ah = app.settled_extents(answer)
+        middle = (ax + aw // 2, ay + ah // 2)
+        self.assertTrue(circle[0] - 2 <= middle[0] <= circle[2] + 2 and circle[1] - 2 <= middle[1] <= circle[3] + 2,
+                        "the answer placed at %r, its circle drawn at %r" % (middle, circle))
+        self.assertLessEqual(abs(self.drawn_shift(document)), 4, "the page drawn where it is placed")
         band = self.select_a_word(document, r"^How many high tides", "the question page")
         # Right of the answers' short lines, inside the page.
         shift = self.drawn_shift(document)

@@ -28,6 +28,10 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <QResizeEvent>
+
+#include <optional>
+#include <vector>
 
 #include <cstdio>
 #include <unistd.h>
@@ -231,6 +235,80 @@ QString relaySource()
   return QString::fromUtf8(channelScript.readAll()) + relay;
 }
 
+// The engine reads where its view stands on screen when the view is shown or resized
+// and when its window moves, but not when a view round it moves inside the window (a
+// side panel laid out or slid in): the places it gives assistive technologies would
+// stay where the view first stood. This follows the view's parents up to its window and
+// has the engine read its place again whenever that place on screen has changed.
+class PlaceWatcher : public QObject {
+public:
+  explicit PlaceWatcher(QWebEngineView& view) : QObject(&view), view_(view) { follow(); }
+
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    switch (event->type()) {
+    case QEvent::ParentChange:
+      follow();
+      [[fallthrough]];
+    case QEvent::Move:
+    case QEvent::Show:
+      schedule();
+      break;
+    default:
+      break;
+    }
+    return false;
+  }
+
+private:
+  void follow()
+  {
+    for (const auto& widget : watched_)
+      if (widget)
+        widget->removeEventFilter(this);
+    watched_.clear();
+    for (QWidget* widget = &view_; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+      widget->installEventFilter(this);
+      watched_.emplace_back(widget);
+    }
+  }
+
+  // Once per turn of the event loop, after a layout pass has moved what it moves.
+  void schedule()
+  {
+    if (pending_)
+      return;
+    pending_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+      pending_ = false;
+      tell();
+    }, Qt::QueuedConnection);
+  }
+
+  void tell()
+  {
+    if (!view_.isVisible())
+      return;
+    const QPoint place = view_.mapToGlobal(QPoint());
+    if (place == told_)
+      return;
+    told_ = place;
+    // The engine's drawing widget reads its place on screen on a resize: one to the size
+    // it has re-reads the place and changes nothing else.
+    for (QWidget* drawing : view_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!drawing->inherits("QQuickWidget"))
+        continue;
+      QResizeEvent same(drawing->size(), drawing->size());
+      QCoreApplication::sendEvent(drawing, &same);
+    }
+  }
+
+  QWebEngineView& view_;
+  std::vector<QPointer<QWidget>> watched_;
+  std::optional<QPoint> told_;
+  bool pending_ = false;
+};
+
 class WebEngineBackend : public WebBackend {
 public:
   ~WebEngineBackend() override
@@ -251,6 +329,7 @@ public:
     channel_->registerObject(QLatin1String(bridgeName), &bridge_);
     page_->setWebChannel(channel_, QWebEngineScript::ApplicationWorld);
     widget->setPage(page_);
+    new PlaceWatcher(*widget);
     return widget;
   }
 

@@ -222,7 +222,12 @@ class WebViews(LiveTestCase):
             if shown.role == "document web":
                 return self.page(QUESTIONS)
             self.close_feature_tips()
-            if app.find(role="document web", pattern=QUESTIONS):
+            # The click may have opened the questions behind the tip, the page loading
+            # after it went; else the bar is there to be clicked again.
+            back = wait_until(lambda: app.find(role="document web", pattern=QUESTIONS) or
+                              app.find(role="push button", name="Close Practice Questions toast"),
+                              "the questions or the bar again", app=app)
+            if back.role == "document web":
                 return self.page(QUESTIONS)
         self.fail("the bar never opened the questions")
 

@@ -267,7 +267,7 @@ public:
 // The desktop frames a window as it stands when it goes on screen; one made bare or
 // moved only afterwards is framed, unframed and drawn again, which a busy desktop can
 // leave half done.
-TEST(PopupWindows, EveryStyleGoesOnScreenWithItsFinalStyleAndFrame)
+TEST(PopupWindows, EveryBareStyleGoesOnScreenWithItsFinalStyleAndFrame)
 {
   registerUIKitScenes();
   NSPlatformSettings::shared().setScreens({{{0, 0, 1000, 800}, {0, 0, 1000, 780}, 1}});
@@ -287,8 +287,7 @@ TEST(PopupWindows, EveryStyleGoesOnScreenWithItsFinalStyleAndFrame)
       {PopupWindowStyle::noTitleBar, std::nullopt, NSPoint{120, 90}, false, true},
       {PopupWindowStyle::childPopup, std::nullopt, NSPoint{200, 300}, false, true},
   };
-  // (The framed styles hold the view inside their title area, whose controller hears
-  // the appearance; they are ordered in by the same steps.)
+  // (The framed styles' title area takes the view in only once it has appeared.)
   KitWindow owner;
   auto source = owner.add(make<NSButton>(NSRect{10, 10, 30, 30}));
   for (const auto& c : cases) {

@@ -126,7 +126,8 @@ void PopupWindows::openWindow(bool runModal, bool removeCloseButton, bool bareWi
   auto controller = viewController_.get();
   if (auto popupController = std::dynamic_pointer_cast<PopupsViewController>(controller))
     popupController->setPopupsDelegate(std::static_pointer_cast<PopupWindows>(shared_from_this()));
-  if (!windowController_) {
+  const bool created = !windowController_;
+  if (created) {
     if (!controller)
       return;
     auto view = controller->view();
@@ -141,8 +142,12 @@ void PopupWindows::openWindow(bool runModal, bool removeCloseButton, bool bareWi
     window->setDelegate(std::dynamic_pointer_cast<NSWindowDelegate>(shared_from_this()));
     window->setTitle(title_.value_or(""));
     window->setAccessibilityTitle(title_.value_or(""));
-    window->makeKeyAndOrderFront({});
-    window->orderFrontRegardless();
+    // A title area takes in its content only once it appears, and the frame set below
+    // is fitted to it then.
+    if (isFramed(popupType_)) {
+      window->makeKeyAndOrderFront({});
+      window->orderFrontRegardless();
+    }
     auto mask = window->styleMask();
     if (!(minSize && maxSize))
       mask.remove(NSWindowStyleMask::resizable);
@@ -200,6 +205,13 @@ void PopupWindows::openWindow(bool runModal, bool removeCloseButton, bool bareWi
       window->setFrame(rect, false);
     else
       window->setFrameOrigin(rect.origin);
+  }
+  if (created && !isFramed(popupType_)) {
+    // A bare one only now, with its style and frame final: a window put on screen
+    // framed and then made bare is decorated, undecorated and drawn again by the
+    // desktop, and a busy one can leave part of it unpainted.
+    window->makeKeyAndOrderFront({});
+    window->orderFrontRegardless();
   }
   window->orderFront({});
   if (title_ && !title_->empty()) {

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -223,6 +225,96 @@ TEST(PopupWindows, EveryStyleOpensAnnouncedClosesOnEscapeAndGivesTheButtonItsIma
     VirtualScheduler::current().runUntilIdle();
     EXPECT_EQ(source->image(), tinted(plain, paletteUnselectedButton()));
     EXPECT_EQ(willClose->calls, 1) << "heard once";
+  }
+}
+
+// How a window stands: what decides whether the desktop frames it, how it is drawn and
+// where it goes.
+struct WindowLook {
+  bool frameless;
+  NSWindowStyleMask mask;
+  CGFloat backgroundAlpha;
+  NSRect frame;
+  bool operator==(const WindowLook&) const = default;
+};
+
+WindowLook lookOf(const NSWindow& window)
+{
+  return {window.isFrameless(), window.styleMask(), window.backgroundColor()->alphaComponent(), window.frame()};
+}
+
+std::ostream& operator<<(std::ostream& out, const WindowLook& look)
+{
+  const NSRect& f = look.frame;
+  return out << (look.frameless ? "frameless" : "framed") << " mask " << look.mask.rawValue << " background alpha "
+             << look.backgroundAlpha << " frame {" << f.origin.x << ", " << f.origin.y << ", " << f.size.width << ", "
+             << f.size.height << "}";
+}
+
+// Notes how its window stands the first time its view is about to appear on screen.
+class FirstAppearance : public ButtonController {
+public:
+  using ButtonController::ButtonController;
+  void viewWillAppear() override
+  {
+    ButtonController::viewWillAppear();
+    if (auto window = view()->window(); window && !seen)
+      seen = lookOf(*window);
+  }
+  std::optional<WindowLook> seen;
+};
+
+// The desktop frames a window as it stands when it goes on screen; one made bare or
+// moved only afterwards is framed, unframed and drawn again, which a busy desktop can
+// leave half done.
+TEST(PopupWindows, EveryBareStyleGoesOnScreenWithItsFinalStyleAndFrame)
+{
+  registerUIKitScenes();
+  NSPlatformSettings::shared().setScreens({{{0, 0, 1000, 800}, {0, 0, 1000, 780}, 1}});
+  struct Case {
+    PopupWindowStyle style;
+    std::optional<NSRect> initialFrame;
+    std::optional<NSPoint> at;
+    bool modal;
+    bool frameless;
+  };
+  const Case cases[] = {
+      // A question: bare and modal at its frame.
+      {PopupWindowStyle::modalNoTitleBar, NSRect{300, 200, 240, 130}, std::nullopt, true, true},
+      {PopupWindowStyle::modalNoTitleBar, std::nullopt, std::nullopt, true, false},
+      {PopupWindowStyle::modalNoTitleBar, std::nullopt, NSPoint{500, 400}, false, true},
+      {PopupWindowStyle::noTitleBar, NSRect{100, 100, 240, 130}, std::nullopt, false, true},
+      {PopupWindowStyle::noTitleBar, std::nullopt, NSPoint{120, 90}, false, true},
+      {PopupWindowStyle::childPopup, std::nullopt, NSPoint{200, 300}, false, true},
+  };
+  // (The framed styles' title area takes the view in only once it has appeared.)
+  KitWindow owner;
+  auto source = owner.add(make<NSButton>(NSRect{10, 10, 30, 30}));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.style)) + (c.initialFrame ? " at its frame" : "") + (c.at ? " at a point" : ""));
+    auto controller = make<FirstAppearance>(NSSize{240, 130});
+    auto presenter = make<PopupWindows>(c.style, controller, "Choices", source, nullptr, nullptr, nullptr, nullptr,
+                                        std::nullopt, c.initialFrame);
+    std::optional<WindowLook> shown;
+    if (c.modal)
+      ModalScripts::push([&](NSWindow& window) {
+        shown = lookOf(window);
+        TestEvents::pressKey(window, NSKeyCode::escape);
+      });
+    if (c.at)
+      presenter->showAt(*c.at);
+    else
+      presenter->show();
+    if (!c.modal)
+      shown = lookOf(*presenter->windowController()->window());
+    ASSERT_TRUE(controller->seen) << "the view appeared";
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*controller->seen, *shown) << "as it went on screen, and once opened";
+    EXPECT_EQ(shown->frameless, c.frameless);
+    if (c.initialFrame) {
+      EXPECT_EQ(shown->frame, *c.initialFrame);
+    }
+    presenter->close();
   }
 }
 

@@ -5,6 +5,7 @@ entry at every level, indented by its level, and an entry deep down opens its ow
 each book pages through from its first page to its last in the scrolled flow and in
 Double Page, every page showing text of its own."""
 
+import contextlib
 import os
 import subprocess
 from xml.sax.saxutils import escape
@@ -171,10 +172,16 @@ class SideLoadedContents(live.PageLines, LiveTestCase):
             app.click_named("Chapter contents - %s, expanded" % part, role="push button")
             app.wait(role="push button", name="Chapter contents - %s, collapsed" % part)
         _, top, _, height = app.wait(role="push button", name="Expand").extents()
-        _, py, _, ph = app.wait(role="panel", name="Book").extents()
+        px, py, pw, ph = app.wait(role="panel", name="Book").extents()
         rows = wait_until(lambda: (lambda found: found if all(found) else None)(
             [app.find(role="push button", name=title) for _, title, _, _ in outline()[14:]]),
             "the last part's entries shown", app=app)
+        # The rows as drawn with none under the pointer: the folding moved them under it,
+        # and a hovered row's title is drawn light on its hover ground.
+        self.desktop.move(px + pw // 2, py + ph // 2)
+        with contextlib.suppress(live.LiveFailure):
+            wait_until(lambda: all(live.text_lines(self.desktop.screenshot(node.extents()), node.extents())
+                                   for node in rows), "the last part's entries drawn", app=app)
         picture = self.picture("%s-contents-last-part" % name)
         for node in rows:
             x, y, w, h = node.extents()

@@ -178,6 +178,35 @@ void plainFarPage(const std::u16string& text, std::int64_t place)
 }
 
 // `into`: how far into the huge chapter the reader's place is, as a share of its text.
+// A viewer just made shown at the bench's page size, paginated; its chapters laid out no
+// further than showing it lays them out.
+void show(ViewerBookViewController& viewer)
+{
+  viewer.loadViewIfNeeded();
+  ViewerTestHooks::resize(viewer, viewWidth, viewHeight);
+  viewer.setContinuousScroll(false);
+  viewer.viewWillAppear();
+  viewer.viewDidAppear();
+}
+
+// The book's viewer at the start of its last, huge chapter, after the title pages.
+struct AtHugeChapter {
+  std::shared_ptr<ViewerBookViewController> viewer;
+  std::shared_ptr<const BookText> text;
+  std::int32_t huge;
+  const ChapterText& chapter() const { return *text->chapters.back(); }
+};
+
+AtHugeChapter openAtHugeChapter(const std::shared_ptr<Book>& book, JQBook& jqBook)
+{
+  auto viewer = await(ViewerBookViewController::init(book));
+  show(*viewer);
+  const auto text = jqBook.textNow();
+  const auto huge = static_cast<std::int32_t>(text->chapters.size() - 1);
+  viewer->navigate(JQBookLocation(book->id(), huge, text->chapters.back()->idref, 0));
+  return {std::move(viewer), text, huge};
+}
+
 void hugeChapterToPage(benchmark::State& state, const char* file, double into)
 {
   auto& made = session();
@@ -198,11 +227,7 @@ void hugeChapterToPage(benchmark::State& state, const char* file, double into)
     const auto start = Clock::now();
     auto viewer = await(ViewerBookViewController::init(book));
     const long afterText = residentKilobytes();
-    viewer->loadViewIfNeeded();
-    ViewerTestHooks::resize(*viewer, viewWidth, viewHeight);
-    viewer->setContinuousScroll(false);
-    viewer->viewWillAppear();
-    viewer->viewDidAppear();
+    show(*viewer);
     // The reader's place in the huge chapter, after the title pages.
     const auto text = jqBook->textNow();
     const auto huge = static_cast<std::int32_t>(text->chapters.size() - 1);
@@ -349,16 +374,10 @@ void farJumpToPage(benchmark::State& state, const char* file, double into)
   for (auto _ : state) {
     jqBook->dropContent();
     VirtualScheduler::current().runUntilIdle();
-    auto viewer = await(ViewerBookViewController::init(book));
-    viewer->loadViewIfNeeded();
-    ViewerTestHooks::resize(*viewer, viewWidth, viewHeight);
-    viewer->setContinuousScroll(false);
-    viewer->viewWillAppear();
-    viewer->viewDidAppear();
-    const auto text = jqBook->textNow();
-    const auto huge = static_cast<std::int32_t>(text->chapters.size() - 1);
-    const auto& chapter = *text->chapters.back();
-    viewer->navigate(JQBookLocation(book->id(), huge, chapter.idref, 0));
+    auto opened = openAtHugeChapter(book, *jqBook);
+    auto& viewer = opened.viewer;
+    const auto huge = opened.huge;
+    const auto& chapter = opened.chapter();
     benchmark::DoNotOptimize(ViewerTestHooks::capture(*viewer).width());
     // The jump, right after the chapter's first page showed.
     const JQBookLocation place(book->id(), huge, chapter.idref,
@@ -413,16 +432,10 @@ void pageBackFromAFarPlace(benchmark::State& state, const char* file, double int
   for (auto _ : state) {
     jqBook->dropContent();
     VirtualScheduler::current().runUntilIdle();
-    auto viewer = await(ViewerBookViewController::init(book));
-    viewer->loadViewIfNeeded();
-    ViewerTestHooks::resize(*viewer, viewWidth, viewHeight);
-    viewer->setContinuousScroll(false);
-    viewer->viewWillAppear();
-    viewer->viewDidAppear();
-    const auto text = jqBook->textNow();
-    const auto huge = static_cast<std::int32_t>(text->chapters.size() - 1);
-    const auto& chapter = *text->chapters.back();
-    viewer->navigate(JQBookLocation(book->id(), huge, chapter.idref, 0));
+    auto opened = openAtHugeChapter(book, *jqBook);
+    auto& viewer = opened.viewer;
+    const auto huge = opened.huge;
+    const auto& chapter = opened.chapter();
     const auto place = static_cast<std::int64_t>(into * static_cast<double>(chapter.text.size()));
     viewer->navigate(JQBookLocation(book->id(), huge, chapter.idref, place));
     // The chapter's start grows to a few stretches before the place, as it does while the

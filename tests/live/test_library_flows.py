@@ -83,7 +83,9 @@ class LibraryFlows(LiveTestCase):
         self.no_invalid_link_alert()
         self.picture("library-search-from-link")
         self.assertTrue(field.has_state("showing"))
-        app.assert_idle()
+        # The link switched the shelf, whose cross-fade runs its prescribed two seconds:
+        # the rest comes after it.
+        app.assert_idle(seconds=3.5)
         self.quit()
 
     def test_a_cards_spoken_name_follows_its_download(self):

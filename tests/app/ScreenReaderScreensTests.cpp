@@ -101,17 +101,19 @@ TEST(ScreenReaderOnTheApplication, HearsTheTableOfContentsAsATreeWhoseEntriesTel
     GTEST_SKIP() << "No virtual display: " << display.problem();
   auto steps = signInSteps();                      // 0-2
   steps << openBookSteps()                         // 3-8
-        << "dump"                                  // 9
-        << "focus Part One: Reading the Shore"     // 10
-        << "key Up until focus:"                   // 11
-        << "key space until object:state-changed:expanded" // 12
-        << "key Down until focus:"                 // 13
-        << "dump"                                  // 14
+        // The panel hands the keyboard to its cover a moment after it opens.
+        << "wait-focused Book cover for A Field Guide to Tidepools" // 9
+        << "dump"                                  // 10
+        << "focus Part One: Reading the Shore"     // 11
+        << "key Up until focus:"                   // 12
+        << "key space until object:state-changed:expanded" // 13
+        << "key Down until focus:"                 // 14
+        << "dump"                                  // 15
         << quitSteps();
   const auto reading = readApplication(display, LEXISHELF_SOURCE_DIR, steps);
   expectReadToTheEnd(reading);
 
-  const auto contents = findNamed(reading.step(9)["tree"].toObject(), "tree", "Table of Contents");
+  const auto contents = findNamed(reading.step(10)["tree"].toObject(), "tree", "Table of Contents");
   ASSERT_FALSE(contents.isEmpty());
   struct Entry {
     const char* title;
@@ -130,21 +132,21 @@ TEST(ScreenReaderOnTheApplication, HearsTheTableOfContentsAsATreeWhoseEntriesTel
   }
 
   // Up selects the first entry and focuses its disclosure, and the move is heard.
-  const auto up = heardLines(reading.events(11));
+  const auto up = heardLines(reading.events(12));
   EXPECT_TRUE(hasLine(up, "focus: push button \"Chapter contents - Part One: Reading the Shore, collapsed\" 0"))
       << lines(up);
   // Space on it: its new name and its row's state are heard.
-  const auto toggling = heardLines(reading.events(12));
+  const auto toggling = heardLines(reading.events(13));
   EXPECT_TRUE(hasLine(toggling, "object:property-change:accessible-name push button "
                                 "\"Chapter contents - Part One: Reading the Shore, expanded\" 0"))
       << lines(toggling);
   EXPECT_TRUE(hasLine(toggling, "object:state-changed:expanded tree item \"Part One: Reading the Shore\" 1"))
       << lines(toggling);
   // Down moves the focus on, and the move is heard.
-  const auto down = heardLines(reading.events(13));
+  const auto down = heardLines(reading.events(14));
   EXPECT_TRUE(hasLineStartingWith(down, "focus: push button")) << lines(down);
 
-  const auto expanded = findNamed(reading.step(14)["tree"].toObject(), "tree", "Table of Contents");
+  const auto expanded = findNamed(reading.step(15)["tree"].toObject(), "tree", "Table of Contents");
   const auto chapter = findNode(expanded, [](const QJsonObject& node) {
     return node["role"] == "tree item" && node["attributes"].toObject()["level"] == "2";
   });

@@ -42,6 +42,9 @@ Steps:
                 the same, as "key KEY until HEARD" waits
   wait NAME     waits until an object named NAME is in the tree, and takes the events
                 heard meanwhile
+  wait-focused NAME
+                waits until the object named NAME holds the keyboard focus, and takes
+                the events heard meanwhile
   wait-gone NAME
                 waits until no shown object is named NAME, and takes the events heard
                 meanwhile
@@ -555,6 +558,12 @@ def main():
                     pump()
                     time.sleep(0.05)
                     accessible.clear_cache()
+                settle()
+                result["steps"].append({"step": step, "events": list(heard)})
+                heard.clear()
+            elif step.startswith("wait-focused "):
+                wait_named(accessible, step[len("wait-focused "):],
+                           lambda each: safe(lambda: each.get_state_set().contains(Atspi.StateType.FOCUSED), False))
                 settle()
                 result["steps"].append({"step": step, "events": list(heard)})
                 heard.clear()

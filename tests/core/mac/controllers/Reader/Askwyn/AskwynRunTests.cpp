@@ -381,6 +381,12 @@ TEST(AskwynRun, TheBarLiesOverThePageAndTheMarginAndEndsAtTheEdgeOfAPanelBesideT
     const NSRect card = inWindow(*app.nudge().view());
     EXPECT_EQ(card.minX(), bar.minX());
     EXPECT_EQ(card.width(), bar.width()) << "the card as wide as its bar";
+    // Where assistive technologies find the Show Askwyn control: in the bar, over the
+    // icon and the open arrow, clear of the panels beside it.
+    const auto& nudge = app.nudge();
+    const NSRect control = nudge.openButton()->accessibilityFrame(), onScreen = window->convertToScreen(bar);
+    EXPECT_EQ(control.intersection(onScreen), control) << "the Show Askwyn control within its bar";
+    EXPECT_EQ(control, window->convertToScreen(inWindow(*nudge.openButton()).unionWith(inWindow(*nudge.imageView()))));
   };
 
   check("no panel: across the page and the margin", readers, readers);

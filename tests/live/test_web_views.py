@@ -50,6 +50,13 @@ def newly_coloured(before, after, box):
             x + max(p[0] for p in found), y + max(p[1] for p in found))
 
 
+def inked(image, box, level=160):
+    """How many dark or coloured pixels lie inside box: a picture drawn there."""
+    x, y, w, h = box
+    region = image.crop((x, y, x + w, y + h)).convert("RGB")
+    return sum(1 for r, g, b in region.getdata() if min(r, g, b) < level)
+
+
 def first_word(image, line):
     """The first word of a line of dark text (top, bottom, left, right) as a box: its ink
     up to the first gap wider than a letter's spacing."""
@@ -207,6 +214,7 @@ class WebViews(LiveTestCase):
         for _ in range(3):
             close = app.wait(role="push button", name="Close Practice Questions toast")
             x, y, w, h = app.settled_extents(close)
+            self.check_open_control(close)
             # The bar's open control, drawn left of its close.
             self.desktop.click(x - 24, y + h // 2)
             shown = wait_until(lambda: app.find(role="document web", pattern=QUESTIONS) or
@@ -222,6 +230,25 @@ class WebViews(LiveTestCase):
             if back.role == "document web":
                 return self.page(QUESTIONS)
         self.fail("the bar never opened the questions")
+
+    def check_open_control(self, close):
+        """The bar's open control, as assistive technologies place it, covers the bar's
+        icon and the open arrow where they are drawn: it ends just left of the close
+        button, on its row, with the arrow's picture at its right end and the icon's at
+        its left."""
+        app = self.app
+        cx, cy, cw, ch = app.settled_extents(close)
+        control = app.wait(role="push button", name="Show Askwyn")
+        x, y, w, h = app.settled_extents(control)
+        image = self.desktop.screenshot()
+        self.picture("questions-bar")
+        where = "the open control at %r, the close button at %r" % ((x, y, w, h), (cx, cy, cw, ch))
+        self.assertLessEqual(abs(y - cy), 2, "the open control on the close button's row: " + where)
+        self.assertLessEqual(abs(h - ch), 2, "the open control as tall as the close button: " + where)
+        self.assertTrue(0 <= cx - (x + w) <= 16, "the open control ends just left of the close button: " + where)
+        self.assertGreater(w, 4 * ch, "the open control reaches across the bar to its icon: " + where)
+        self.assertGreater(inked(image, (x + w - h, y, h, h)), 10, "the arrow drawn at the control's right end: " + where)
+        self.assertGreater(inked(image, (x, y, h, h)), 30, "the icon drawn at the control's left end: " + where)
 
     def questions_panel(self):
         """The book's study questions: an answer chosen, a word, an empty spot, the

@@ -4,6 +4,7 @@
 #include "core/mac/controllers/Reader/Askwyn/AskwynNudgeViewController.h"
 #include "core/mac/controllers/Reader/Book/BookContainerViewController.h"
 #include "core/mac/controllers/Reader/Book/BookViewController.h"
+#include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
 #include "core/mac/controllers/Reader/Margin/GutterViewController.h"
 #include "core/mac/controllers/Reader/NavBar/NavBarViewController.h"
 #include "core/mac/controllers/Reader/OnBoarding/ReaderFeaturesOverlayViewController.h"
@@ -229,6 +230,7 @@ void ReaderCoordinator::startChildCoordinators(const std::optional<std::string>&
   bookPanelsCoordinator->start(window ? window->frame().size : NSSize{640, 480}, appTitleAndVersion,
                                flashcardsEnabled);
   bookPanelsCoordinator->embedSplitview(controller, splitHost);
+  controller->keepNudgeBeside(bookPanelsCoordinator->splitviewVC()->splitView());
 
   const auto weak = weakSelf();
   subscriptions.push_back(bookPanelsCoordinator->hasAskwyn.publisher().dropFirst().receiveOnMain().sink(

@@ -36,6 +36,26 @@ NSAutoresizingMaskOptions nudgeMask(unsigned flags) { return NSAutoresizingMaskO
 // The two top corners of an unflipped view.
 CACornerMask topCorners() { return {CACornerMask::layerMinXMaxYCorner | CACornerMask::layerMaxXMaxYCorner}; }
 
+// The open button as assistive technologies see it: once told to, it covers the status
+// icon too, measured where both stand when asked. A frame worked out once would stay
+// where the card was before the reader laid out its strip and slid it in.
+class NudgeOpenButton : public TintedImageButton {
+public:
+  using TintedImageButton::TintedImageButton;
+
+  void coverToo(const std::shared_ptr<NSView>& view) { covered_ = view; }
+
+  NSRect accessibilityFrame() const override
+  {
+    const NSRect own = TintedImageButton::accessibilityFrame();
+    auto covered = covered_.lock();
+    return covered ? own.unionWith(covered->accessibilityFrame()) : own;
+  }
+
+private:
+  std::weak_ptr<NSView> covered_;
+};
+
 } // namespace
 
 AskwynNudgeViewController::AskwynNudgeViewController(const NSCoder& coder)
@@ -70,7 +90,7 @@ void AskwynNudgeViewController::loadView()
   title->setAutoresizingMask(nudgeMask(wide));
   status->setAutoresizingMask(nudgeMask(wide));
   const CGFloat innerWidth = nudgeWidth - 24;
-  auto open = make<TintedImageButton>(NSRect{innerWidth - 2 * buttonSide - 16, 13, buttonSide, buttonSide});
+  auto open = make<NudgeOpenButton>(NSRect{innerWidth - 2 * buttonSide - 16, 13, buttonSide, buttonSide});
   auto close = make<TintedImageButton>(NSRect{innerWidth - buttonSide - 8, 13, buttonSide, buttonSide});
   open->setAutoresizingMask(nudgeMask(trailing));
   close->setAutoresizingMask(nudgeMask(trailing));
@@ -142,7 +162,9 @@ void AskwynNudgeViewController::viewDidLoad()
 void AskwynNudgeViewController::viewDidAppear()
 {
   NSViewController::viewDidAppear();
-  openButton()->setAccessibilityFrame(openButton()->accessibilityFrame().unionWith(imageView()->accessibilityFrame()));
+  // The spoken Open control covers the icon too.
+  if (auto open = std::dynamic_pointer_cast<NudgeOpenButton>(openButton()))
+    open->coverToo(imageView());
 }
 
 void AskwynNudgeViewController::setDelegate(const std::weak_ptr<AskwynCoordinator>& delegate)

@@ -175,6 +175,7 @@ void BasicSplitView::configure(const std::shared_ptr<BasicSplitViewProtocol>& de
   observePanelHover();
   setDelegate(std::dynamic_pointer_cast<NSSplitViewDelegate>(shared_from_this()));
   savePanelSizes_ = true;
+  updatePanelSides();
 }
 
 // Widths
@@ -625,6 +626,24 @@ void BasicSplitView::splitViewDidResizeSubviews(const Notification&)
   // layout pass would lose the last step, and the next refit would undo it.
   if (!runningAnimation_ && panes_.leftPanelOuterView && panes_.rightPanelOuterView)
     layoutPanelContents(paneWidth(panes_.leftPanelOuterView), paneWidth(panes_.rightPanelOuterView));
+  updatePanelSides();
+}
+
+// Each step of a slide resizes the panes: a side counts as a panel from the first step
+// that widens it past its closed strip until the step that closes it.
+void BasicSplitView::updatePanelSides()
+{
+  const auto& p = panes_;
+  if (!p.leftPanelOuterView || !p.rightPanelOuterView)
+    return;
+  const auto gutter = gutterVC();
+  const bool marginShown = gutter && currentDetailsPanelViewController() == gutter;
+  const auto showsPanel = [&](const BasicView& outer, bool details) {
+    return outer.frame().width() > closedWidth_ + 0.5 && !(details && marginShown);
+  };
+  const PanelSides sides{showsPanel(*p.leftPanelOuterView, isRtoL_), showsPanel(*p.rightPanelOuterView, !isRtoL_)};
+  if (sides != panelSides.value())
+    panelSides = sides;
 }
 
 void BasicSplitView::setMouseOver(bool& flag, bool value)
@@ -795,6 +814,8 @@ void BasicSplitView::installDetailsPanelViewController(const std::shared_ptr<NSV
   container->addSubview(view);
   currentDetailsPanelViewController_ = viewController;
   addFullViewConstraints(view, container);
+  // The margin taking a wide pane's place, or a panel the margin's.
+  updatePanelSides();
 }
 
 void BasicSplitView::setDetailsPanelVisible(bool visible, bool animate, Completion completion)

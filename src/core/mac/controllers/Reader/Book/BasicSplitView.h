@@ -67,6 +67,16 @@ public:
   Published<std::optional<bool>> indexPanelVisible;
   Published<std::optional<bool>> detailsPanelVisible;
 
+  // The sides, as drawn, whose pane shows a panel beside the book, opening, open or
+  // closing: the index panel, or a details panel other than the margin. What lies over
+  // the reader's foot stops at their edges; the margin and a closed strip it covers.
+  struct PanelSides {
+    bool left = false;
+    bool right = false;
+    bool operator==(const PanelSides&) const = default;
+  };
+  Published<PanelSides> panelSides;
+
   struct Panes {
     std::shared_ptr<BasicView> leftPanelOuterView;
     std::shared_ptr<BasicBox> leftPanelBox;
@@ -208,6 +218,7 @@ private:
   void addDividerTrackingArea(const std::shared_ptr<BasicView>& outer, CGFloat x);
   void setMouseOver(bool& flag, bool value);
   void positionDivider(long divider, CGFloat position);
+  void updatePanelSides();
 
   Panes panes_;
   std::weak_ptr<BasicSplitViewProtocol> delegate_;

@@ -1,5 +1,7 @@
 #include "core/mac/controllers/Reader/Book/BookViewController.h"
 
+#include "core/mac/controllers/Reader/Book/BasicSplitView.h"
+
 #include "core/mac/controllers/Reader/NavBar/NavBarViewController.h"
 
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
@@ -47,7 +49,8 @@ std::shared_ptr<NSView> asView(const std::shared_ptr<NSView>& view) { return vie
 } // namespace
 
 // The top tool box, the split view's host, the bottom box with the navigation bar's
-// host, the nudge strip over the bottom of the split view and the overlay over all.
+// host, the nudge strip over the bottom of the split view (across the reader until it
+// is kept beside the split view's panels) and the overlay over all.
 // The top box holds the six tool buttons, which the toolbar sets up: contents at the
 // leading edge, the others at the trailing edge.
 void BookViewController::loadView()
@@ -90,6 +93,8 @@ void BookViewController::loadView()
   const auto topHeight = top->heightAnchor().constraintEqualToConstant(toolbarHeight);
   const auto navBarHeight = navBar->heightAnchor().constraintEqualToConstant(NavBarViewController::barHeight);
   const auto nudgeHeightConstraint = nudge->heightAnchor().constraintEqualToConstant(0);
+  nudgeLeft_ = nudge->leftAnchor().constraintEqualTo(root->leftAnchor());
+  nudgeRight_ = nudge->rightAnchor().constraintEqualTo(root->rightAnchor());
   // The toolbar sets the gap between the workbook and more-options buttons: room for
   // the study-question button between them, or none.
   const auto menuHorizontal = tools[5]->leadingAnchor().constraintEqualTo(tools[3]->trailingAnchor(), 23);
@@ -107,8 +112,8 @@ void BookViewController::loadView()
       bottom->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
       navBarHeight,
       nudge->bottomAnchor().constraintEqualTo(splitHost->bottomAnchor()),
-      nudge->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      nudge->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+      nudgeLeft_,
+      nudgeRight_,
       nudgeHeightConstraint,
       tools[0]->leadingAnchor().constraintEqualTo(topContent->leadingAnchor(), toolInset),
       tools[5]->trailingAnchor().constraintEqualTo(topContent->trailingAnchor(), -toolInset),
@@ -162,6 +167,28 @@ void BookViewController::viewDidLoad()
     box->setBackgroundColor(paletteAllOnes());
     box->setBorderColor(NSColor::clear());
   }
+}
+
+void BookViewController::keepNudgeBeside(const std::shared_ptr<BasicSplitView>& split)
+{
+  const auto nudge = askwynNudgeView();
+  const auto page = split ? split->panes().centerPanel : nullptr;
+  if (!nudge || !page)
+    return;
+  nudgeBesideLeft_ = nudge->leftAnchor().constraintEqualTo(page->leftAnchor());
+  nudgeBesideRight_ = nudge->rightAnchor().constraintEqualTo(page->rightAnchor());
+  nudgeSides_ = split->panelSides.publisher().sink(
+      std::weak_ptr<BookViewController>(std::static_pointer_cast<BookViewController>(shared_from_this())),
+      [](BookViewController& controller, const BasicSplitView::PanelSides& sides) {
+        // The one that lets go first, so that the strip is never held at both edges.
+        const auto place = [](const std::shared_ptr<NSLayoutConstraint>& reader,
+                              const std::shared_ptr<NSLayoutConstraint>& beside, bool panel) {
+          (panel ? reader : beside)->setActive(false);
+          (panel ? beside : reader)->setActive(true);
+        };
+        place(controller.nudgeLeft_, controller.nudgeBesideLeft_, sides.left);
+        place(controller.nudgeRight_, controller.nudgeBesideRight_, sides.right);
+      });
 }
 
 void BookViewController::viewWillAppear()

@@ -3,6 +3,7 @@
 #include "core/mac/controllers/Reader/Book/TrailingPanelType.h"
 #include "core/mac/controllers/Reader/Book/BookMenuViewController.h"
 #include "platform/appkit/views/weak.h"
+#include "platform/reactive/AnyCancellable.h"
 #include "platform/lexivane/base/JQBookLocation.h"
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class BasicBox;
+class BasicSplitView;
 class BasicView;
 class BookViewModel;
 class JQLink;
@@ -52,6 +54,9 @@ public:
                 std::optional<TrailingPanelType> panelType, bool delayedOpen);
   // While an overlay covers the reader, the tool boxes carry no accessibility roles.
   void setAccessibilityRolesHidden(bool hidden);
+  // From now on the nudge strip lies over the page and the margin only: beside a panel
+  // of the split view, which reaches the reader's foot, it ends at the page's edge.
+  void keepNudgeBeside(const std::shared_ptr<BasicSplitView>& split);
   // Navigates the open reader to what a later open request asks for.
   void onOpenBook(const std::shared_ptr<JQLink>& link, const std::optional<JQBookLocation>& location,
                   const std::optional<std::string>& searchQuery, std::optional<TrailingPanelType> panelType);
@@ -115,4 +120,10 @@ private:
   weak<TintedImageButton> menuButton_;
   std::vector<OpenRequest> openRequests_;
   int panelFits_ = 0;
+  // The nudge strip's sides: at the reader's edges, or at the page's beside a panel.
+  std::shared_ptr<NSLayoutConstraint> nudgeLeft_;
+  std::shared_ptr<NSLayoutConstraint> nudgeRight_;
+  std::shared_ptr<NSLayoutConstraint> nudgeBesideLeft_;
+  std::shared_ptr<NSLayoutConstraint> nudgeBesideRight_;
+  AnyCancellable nudgeSides_;
 };

@@ -223,6 +223,44 @@ TEST_F(AskwynCardsTest, TheNudgeSpeaksItsSetAndItsButtonsOrTheCardReportToTheCoo
   EXPECT_EQ(spoken(), std::vector<std::string>{"Libravo Askwyn Practice Questions available"});
 }
 
+// The coordinator tells the nudge it has appeared before the reader lays out its strip
+// and slides it in: the spoken Open control, which covers the status icon too, stands
+// where the button and the icon are drawn at each step, not where they stood then.
+TEST_F(AskwynCardsTest, TheNudgesSpokenOpenControlCoversItsIconWhereBothAreDrawn)
+{
+  const auto nudge = scene<AskwynNudgeViewController>("AskwynNudgeViewController");
+  nudge->setDelegate(coordinator);
+  nudge->populate(JQContentPoiAskwyn(300, practice, 0, 1, 3), nullptr);
+  const auto strip = make<NSView>(NSRect{0, 0, 300, 0});
+  window->contentView()->addSubview(strip);
+  const auto card = nudge->view();
+  strip->addSubview(card);
+  card->setFrame(NSRect{0, -64, 420, 64});
+  const auto open = nudge->openButton();
+  const auto icon = nudge->imageView();
+  const auto onScreen = [&](const NSView& view) { return window->convertToScreen(view.convertTo(view.bounds(), nullptr)); };
+  nudge->viewDidAppear();
+  const struct {
+    const char* step;
+    NSRect strip, card;
+    NSPoint window;
+  } steps[] = {{"as it appears", {0, 0, 300, 0}, {0, -64, 420, 64}, {50, 50}},
+               {"laid out to the reader's width", {0, 0, 700, 0}, {0, -64, 700, 64}, {50, 50}},
+               {"slid in", {0, 0, 700, 64}, {0, 0, 700, 64}, {50, 50}},
+               {"in a window moved", {0, 0, 700, 64}, {0, 0, 700, 64}, {160, 120}}};
+  for (const auto& [step, stripFrame, cardFrame, origin] : steps) {
+    SCOPED_TRACE(step);
+    window->setFrameOrigin(origin);
+    strip->setFrame(stripFrame);
+    card->setFrame(cardFrame);
+    const NSRect drawn = onScreen(*open), drawnIcon = onScreen(*icon);
+    ASSERT_GT(drawn.minX(), drawnIcon.maxX()) << "the button stands right of the icon";
+    EXPECT_EQ(open->accessibilityFrame(), drawn.unionWith(drawnIcon));
+  }
+  // The close button keeps its own.
+  EXPECT_EQ(nudge->closeButton()->accessibilityFrame(), onScreen(*nudge->closeButton()));
+}
+
 TEST_F(AskwynCardsTest, TheHelpCardMeasuresItsTextsForItsWidthTakesNoFocusAndClosesThroughTheCoordinator)
 {
   const auto card = scene<AskwynGutterCardViewController>("AskwynGutterCardViewController");

@@ -6,6 +6,10 @@
 // and the toast of a book whose publisher turned the questions off.
 #include "AskwynRun.h"
 
+#include "core/mac/controllers/Reader/Book/SplitviewViewController.h"
+
+#include <cmath>
+
 using namespace askwyn_run;
 
 TEST(AskwynRun, ABookWithSetsShowsTheButtonHelpCardAndPopoverOncePerBookAndOneWithoutShowsNothing)
@@ -331,4 +335,98 @@ TEST(AskwynRun, ABookItsPublisherClosedShowsTheToastOnceAndMoreInfoOpensTheNotAv
   advance(1.5);
   ASSERT_TRUE(app.askwyn()->disabledByPublisher.value());
   EXPECT_FALSE(app.askwyn()->askwynUnavilableToastVC()->currentPopup()) << "once per book";
+}
+
+// The bar lies over the page and the margin beside it. A side panel (the contents, a
+// search) reaches the reader's foot beside the bar, which ends at the page's edge: the
+// panel's last rows are not drawn under it and take the clicks. So while a panel slides
+// open or shut, and after the window is resized.
+TEST(AskwynRun, TheBarLiesOverThePageAndTheMarginAndEndsAtTheEdgeOfAPanelBesideThem)
+{
+  Questions app;
+  app.open();
+  app.untilManifest();
+  ASSERT_TRUE(app.askwyn()->hasAskwyn.value());
+  const auto split = app.panels->splitviewVC()->splitView();
+  split->toggleIndexPanel(false, false);
+  advance(1.5);
+  app.goTo(checkAt);
+  advance(2.5);
+  ASSERT_TRUE(app.nudgeShown());
+  const auto strip = app.coordinator->askwynNudgeView.lock();
+  const auto reader = app.coordinator->bookViewController.lock()->theView();
+  const auto window = app.window();
+  const auto& panes = split->panes();
+  const auto inWindow = [](const NSView& view) { return view.convertTo(view.bounds(), nullptr); };
+  // What a click at the middle of the bar's height, in the middle of a pane, reaches.
+  const auto clickable = [&](const BasicView& pane) {
+    const NSRect bar = inWindow(*strip), box = inWindow(pane);
+    const NSView* hit = window->contentView()->hitTest({box.midX(), bar.midY()});
+    return hit && hit->isDescendant(&pane);
+  };
+  enum Edge { readers, pages };
+  const auto check = [&](const std::string& step, Edge left, Edge right) {
+    SCOPED_TRACE(step);
+    window->layoutIfNeeded();
+    const NSRect bar = inWindow(*strip), page = inWindow(*panes.centerPanel), whole = inWindow(*reader);
+    ASSERT_EQ(bar.height(), 64) << "the bar shown";
+    EXPECT_EQ(bar.minX(), left == pages ? page.minX() : whole.minX());
+    EXPECT_EQ(bar.maxX(), right == pages ? page.maxX() : whole.maxX());
+    for (const auto& [pane, edge] :
+         {std::pair{panes.leftPanelOuterView, left}, std::pair{panes.rightPanelOuterView, right}})
+      if (edge == pages) {
+        EXPECT_FALSE(bar.intersects(inWindow(*pane))) << "the bar over the panel's foot";
+        EXPECT_TRUE(clickable(*pane)) << "the panel's foot under the pointer";
+      }
+    const NSRect card = inWindow(*app.nudge().view());
+    EXPECT_EQ(card.minX(), bar.minX());
+    EXPECT_EQ(card.width(), bar.width()) << "the card as wide as its bar";
+    // Where assistive technologies find the Show Askwyn control: in the bar, over the
+    // icon and the open arrow, clear of the panels beside it.
+    const auto& nudge = app.nudge();
+    const NSRect control = nudge.openButton()->accessibilityFrame(), onScreen = window->convertToScreen(bar);
+    EXPECT_EQ(control.intersection(onScreen), control) << "the Show Askwyn control within its bar";
+    EXPECT_EQ(control, window->convertToScreen(inWindow(*nudge.openButton()).unionWith(inWindow(*nudge.imageView()))));
+  };
+
+  check("no panel: across the page and the margin", readers, readers);
+  split->toggleIndexPanel(true, false);
+  check("the contents open", pages, readers);
+  app.panels->setTrailingVC(TrailingPanelType::search, false, false, false);
+  check("a search beside the contents", pages, pages);
+  app.panels->setTrailingVC(TrailingPanelType::none, false, false, false);
+  check("the search closed: the margin again", pages, readers);
+  split->toggleGutterExpanded(nullptr);
+  advance(0.5);
+  ASSERT_TRUE(split->gutterExpanded());
+  check("the margin expanded", pages, readers);
+  EXPECT_EQ(app.margin()->coveredBottom(), 64) << "the margin keeps its cards above the bar";
+  split->toggleGutterExpanded(nullptr);
+  advance(0.5);
+
+  // Sliding, the bar keeps to the panel's edge at each step of the way.
+  app.panels->setTrailingVC(TrailingPanelType::search, true, false, false);
+  for (int step = 0; step < 4; ++step) {
+    advance(0.1);
+    window->layoutIfNeeded();
+    const NSRect bar = inWindow(*strip), pane = inWindow(*panes.rightPanelOuterView);
+    // Frames stand on whole points while a slide steps by fractions of one.
+    EXPECT_LE(bar.maxX(), std::ceil(pane.minX())) << "step " << step << ": the bar over the opening search's foot";
+  }
+  check("the search slid open", pages, pages);
+  split->toggleIndexPanel(false, true);
+  for (int step = 0; step < 4; ++step) {
+    advance(0.1);
+    window->layoutIfNeeded();
+    const NSRect bar = inWindow(*strip), pane = inWindow(*panes.leftPanelOuterView);
+    if (pane.width() > 85) {
+      EXPECT_GE(bar.minX(), std::floor(pane.maxX())) << "step " << step << ": the bar over the closing contents' foot";
+    }
+  }
+  check("the contents slid shut", readers, pages);
+
+  NSRect frame = window->frame();
+  frame.size.width += 200;
+  window->setFrame(frame, true);
+  check("the window wider", readers, pages);
 }

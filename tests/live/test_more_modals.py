@@ -165,10 +165,15 @@ class MoreModals(LiveTestCase):
         app.wait_quiet(quiet=0.5, role="push button", name="Delete card")
         self.assertIsNotNone(app.find(role="push button", name="Save"), "the new card still open above the cards")
 
-    def picker(self, side="front"):
+    def picker(self, side="front", opening=None):
         app = self.app
         app.click_named("Select a Figure for card " + side, role="push button")
         window = self.popup("Select a Figure")
+        if opening:
+            # As it opens: the keyboard is not in the tip, which reads as drawn.
+            tip = app.wait(role="label", pattern=r"^Tip: ", within=window)
+            self.picture(opening)
+            self.assertFalse(tip.has_state("focused"), "the tip takes no keys as the picker opens")
         figure = app.wait(role="push button", pattern=r"^Figure: .*, not selected$", within=window)
         app.wait(role="push button", name="Add to Card", within=window)
         self.assert_in_front(window, "the figure picker")
@@ -185,7 +190,7 @@ class MoreModals(LiveTestCase):
         app = self.app
         self.new_card()
         # Cancel, clicked, adds nothing.
-        window, _ = self.picker()
+        window, _ = self.picker(opening="select-a-figure-opening")
         self.picture("select-a-figure")
         app.click_named("Cancel", role="push button", within=window)
         app.wait_gone(role="frame", name="Select a Figure")

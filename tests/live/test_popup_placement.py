@@ -4,9 +4,10 @@ its anchor in the accessibility tree, and its pixels looked at (a panel is drawn
 A menu hangs under its button, wholly inside the reader's window; a modal popup without
 an anchor opens centred near the top of the screen; every one lies wholly on the screen.
 A book opened in a window of its own opens wide enough for its panels and a page.
-The book's first tips, its selection menu, note editor and review bar as a person sees
-them: each close button a cross alone, the tips gone once the search is typed into, the
-menu's rows starting together, the editor's and the bar's pictures standing out."""
+The feature tip leaving the keys with the reader as it comes up; the book's first tips,
+its selection menu, note editor and review bar as a person sees them: each close button
+a cross alone, the tips gone once the search is typed into, the menu's rows starting
+together, the editor's and the bar's pictures standing out."""
 
 import re
 import time
@@ -149,6 +150,7 @@ class PopupPlacement(LiveTestCase):
         self.sign_in()
         self.library_card_menu()
         self.open_book()
+        self.feature_tip_leaves_the_keys_with_the_reader()
         reader = self.reader_frame()
         for step in (self.table_of_contents_menu, self.more_options_menu, self.highlight_row_menu,
                      self.reader_preferences):
@@ -244,6 +246,34 @@ class PopupPlacement(LiveTestCase):
         self.switch_look("Dark")
         self.review_bar_in_the_dark()
         self.quit()
+
+    def feature_tip_leaves_the_keys_with_the_reader(self):
+        """The one-time feature tip comes up while a person reads with the keys: the reader
+        keeps them, so a Tab pressed just after the tip shows moves on in the reader, not
+        onto the tip's Close button (the key closes the tip as it goes)."""
+        app, desktop = self.app, self.desktop
+        cover = app.wait(role="push button", pattern=r"^Book cover for A Field Guide")
+        wait_until(lambda: cover.has_state("focused"), "the reader to take the keyboard", app=app)
+        text = app.wait(role="label", pattern=FEATURE_TIP, seconds=live.STEP_SECONDS * 2)
+        tip = wait_until(lambda: app.window_of(text), "the tip's window", app=app)
+        close = next(node for node in app.find_all(role="push button", name="Close") if app.window_of(node) == tip)
+        reader = app.main_window()
+        self.assertNotEqual(tip[0].id, reader[0].id, "the tip floats in a window of its own")
+        desktop.key("Tab")
+
+        def moved_on():
+            if close.has_state("focused"):
+                return "the tip"
+            if cover.has_state("focused"):
+                return None
+            for node in app.root().walk(depth=40):
+                if node.role != "application" and node.has_state("focused"):
+                    return node
+            return None
+        went = wait_until(moved_on, "the Tab to move the keyboard on", app=app)
+        self.assertNotEqual(went, "the tip", "the tip took the keys from the page it points into")
+        self.assertEqual(app.window_of(went)[0].id, reader[0].id,
+                         "Tab moved on in the reader (to %s %r)" % (went.role, went.name))
 
     def tips_close_with_their_cross_alone(self):
         """The book's first tips: each one's close button is its cross on the tip's ground,

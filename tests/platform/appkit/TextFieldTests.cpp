@@ -8,6 +8,7 @@
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/text/NSAttributedString.h"
 #include "platform/appkit/views/NSPasteboard.h"
@@ -18,6 +19,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "support/IconInk.h"
 
 #include <gtest/gtest.h>
 
@@ -318,6 +322,115 @@ TEST_F(TextFieldFixture, LabelsNeitherEditNorTakeFocus)
   EXPECT_GT(size.height, 2.5 * label->intrinsicContentSize().height);
   wrapping->setMaximumNumberOfLines(2);
   EXPECT_LT(wrapping->intrinsicContentSize().height, size.height);
+}
+
+TEST_F(TextFieldFixture, ASelectableLabelTakesTheKeysOnlyWhenNothingElseCanAndSelectsNothing)
+{
+  // A heading, a selectable tip under it, then the fixture's field lower down.
+  auto heading = NSTextField::labelWithString("Heading");
+  heading->setFrame({20, 270, 200, 20});
+  auto tip = NSTextField::wrappingLabelWithString("A tip that can be selected");
+  tip->setFrame({20, 230, 300, 36});
+  window->contentView()->addSubview(heading);
+  window->contentView()->addSubview(tip);
+  ASSERT_TRUE(tip->acceptsFirstResponder());
+
+  window->selectKeyViewFollowingView(heading);
+  EXPECT_EQ(window->firstResponder(), field) << "the first choice passes the label for the field below it";
+  EXPECT_FALSE(tip->currentEditor());
+  window->selectPreviousKeyView({});
+  EXPECT_EQ(window->firstResponder(), tip) << "Shift-Tab from the field then stops at the label in its turn";
+  EXPECT_EQ(tip->currentEditor()->selectedRange(), NSMakeRange(0, 0)) << "selecting nothing";
+  window->selectNextKeyView({});
+  EXPECT_EQ(window->firstResponder(), field);
+
+  window->makeFirstResponder(nullptr);
+  field->removeFromSuperview();
+  window->selectKeyViewFollowingView(heading);
+  ASSERT_EQ(window->firstResponder(), tip) << "with nothing else to take the keys, the label does";
+  auto editor = tip->currentEditor();
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->selectedRange(), NSMakeRange(0, 0)) << "a label taking the keys selects nothing";
+  EXPECT_EQ(tip->stringValue(), "A tip that can be selected");
+
+  tip->selectText({});
+  EXPECT_EQ(editor->selectedRange(), NSMakeRange(0, tip->stringValue().size())) << "Select All in it still selects";
+  window->makeFirstResponder(nullptr);
+  tip->selectText({});
+  ASSERT_TRUE(tip->currentEditor());
+  EXPECT_EQ(tip->currentEditor()->selectedRange(), NSMakeRange(0, tip->stringValue().size()))
+      << "selectText on a label not yet first responder selects its text";
+  window->makeFirstResponder(field);
+  EXPECT_FALSE(tip->currentEditor());
+}
+
+namespace {
+
+// The rows of a picture's box that hold ink, as runs [top, bottom) from the top.
+std::vector<std::pair<int, int>> inkLines(const FrameCapture& frame, const QRect& box)
+{
+  std::vector<std::pair<int, int>> lines;
+  bool inLine = false;
+  for (int y = box.top(); y <= box.bottom() + 1; ++y) {
+    const bool ink = y <= box.bottom() && inkShare(frame, QRect(box.left(), y, box.width(), 1)) > 0;
+    if (ink && !inLine)
+      lines.push_back({y, y});
+    if (!ink && inLine)
+      lines.back().second = y;
+    inLine = ink;
+  }
+  return lines;
+}
+
+// How many pixels of the box carry the selection's accent tint: clearly bluer than grey.
+int tintedPixels(const FrameCapture& frame, const QRect& box)
+{
+  int tinted = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const CGColor c = frame.pixel(x, y);
+      tinted += c.blue - std::max(c.red, c.green) > 0.12;
+    }
+  return tinted;
+}
+
+} // namespace
+
+TEST_F(TextFieldFixture, AWrappingLabelTakingTheKeysKeepsItsLinesWhereTheyWereDrawn)
+{
+  field->removeFromSuperview();
+  auto tip = NSTextField::wrappingLabelWithString(
+      "Tip: add pictures to cards straight from the book by pointing at one and choosing the card");
+  tip->setFrame({20, 200, 240, 60});
+  window->contentView()->addSubview(tip);
+  const NSRect inWindow = tip->convertTo(tip->bounds(), nullptr);
+
+  const FrameCapture before = FrameCapture::of(*window);
+  const QRect box(int(inWindow.minX()), before.height() - int(inWindow.maxY()), int(inWindow.width()),
+                  int(inWindow.height()));
+  const auto drawn = inkLines(before, box);
+  ASSERT_GE(drawn.size(), 2u) << "the label wraps";
+
+  window->selectKeyViewFollowingView(nullptr);
+  ASSERT_EQ(window->firstResponder(), tip);
+  auto editor = std::dynamic_pointer_cast<detail::FieldEditor>(tip->currentEditor());
+  ASSERT_TRUE(editor);
+  EXPECT_TRUE(editor->wraps()) << "a wrapping label gets a wrapping editor";
+  const FrameCapture after = FrameCapture::of(*window);
+  const auto shown = inkLines(after, box);
+  ASSERT_EQ(shown.size(), drawn.size()) << "as many lines while it has the keys";
+  for (std::size_t i = 0; i < drawn.size(); ++i)
+    EXPECT_NEAR(shown[i].first, drawn[i].first, 3) << "line " << i << " stays where it was drawn";
+  EXPECT_EQ(tintedPixels(after, box), 0) << "nothing shows selected";
+
+  // Selected on purpose, the selection shows over the wrapped lines.
+  tip->selectText({});
+  const FrameCapture selected = FrameCapture::of(*window);
+  EXPECT_GT(tintedPixels(selected, box), 0);
+  EXPECT_EQ(inkLines(selected, box).size(), drawn.size());
+  if (editor->wraps()) {
+    EXPECT_EQ(editor->wrappingEdit()->toPlainText().toStdString(), tip->stringValue());
+  }
 }
 
 TEST_F(TextFieldFixture, TheHiddenHookRunsAfterTheFlagChanged)

@@ -7,6 +7,7 @@
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSMenuItem.h"
 #include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/detail/KeyViewRank.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -40,9 +41,20 @@ const char* const editActions[] = {"copy:", "cut:", "paste:", "selectAll:"};
 
 NSTextField::NSTextField(NSRect frame) : NSTextField(frame, std::make_shared<NSTextFieldCell>()) {}
 
+namespace {
+// A label that can be selected takes the keys only when nothing else in the window can.
+bool isSelectableLabel(const NSView& view)
+{
+  const auto* field = dynamic_cast<const NSTextField*>(&view);
+  return field && !field->isEditable();
+}
+} // namespace
+
 NSTextField::NSTextField(NSRect frame, std::shared_ptr<NSTextFieldCell> textCell)
     : NSControl(frame, std::move(textCell))
 {
+  static const bool ranked = (detail::KeyViewRank::installLastResort(isSelectableLabel), true);
+  (void)ranked;
   textCell_ = std::static_pointer_cast<NSTextFieldCell>(cell());
   textCell_->setEditable(true);
   textCell_->setSelectable(true);
@@ -158,14 +170,15 @@ void NSTextField::selectText(const std::any&)
   auto window = this->window();
   if (!window || !isSelectable())
     return;
-  if (window->firstResponder().get() == this) {
-    if (editor_)
-      editor_->selectAll({});
-    else
-      beginEditing(true);
+  // Taking the keys selects nothing in a label; asked to select, it selects all.
+  if (window->firstResponder().get() != this)
+    window->makeFirstResponder(std::static_pointer_cast<NSTextField>(shared_from_this()));
+  if (window->firstResponder().get() != this)
     return;
-  }
-  window->makeFirstResponder(std::static_pointer_cast<NSTextField>(shared_from_this()));
+  if (editor_)
+    editor_->selectAll({});
+  else
+    beginEditing(true);
 }
 
 void NSTextField::setHiddenHook(std::function<void(NSTextField&, bool)> hook) { hiddenHook() = std::move(hook); }
@@ -197,7 +210,9 @@ bool NSTextField::acceptsFirstResponder() const
 bool NSTextField::becomeFirstResponder()
 {
   NSControl::becomeFirstResponder();
-  beginEditing(true);
+  // A field one types in takes the keys with its whole text selected; a label that can
+  // only be selected shows its text as it was drawn, with nothing selected.
+  beginEditing(isEditable());
   return true;
 }
 
@@ -221,7 +236,9 @@ void NSTextField::beginEditing(bool selectAll)
   editor_->setDelegate(std::static_pointer_cast<NSTextDelegate>(self));
   const NSRect frame = textCell_->titleRect(bounds());
   const long length = long(stringValue().size());
-  textCell_->select(frame, *this, *editor_, self, selectAll ? 0 : length, selectAll ? length : 0);
+  // Nothing selected: the caret at the end of what one types in, at the start of a label.
+  const long caret = isEditable() ? length : 0;
+  textCell_->select(frame, *this, *editor_, self, selectAll ? 0 : caret, selectAll ? length : 0);
   editor_->takeLiveFocus();
   setNeedsDisplay(true);
   // While it edits, the field (the first responder) answers the edit actions for its

@@ -1,5 +1,6 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/detail/FocusRing.h"
+#include "platform/appkit/views/detail/KeyViewRank.h"
 
 #include "platform/appkit/graphics/ApplicationAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
@@ -1554,16 +1555,32 @@ void NSWindow::selectKeyView(const std::shared_ptr<NSView>& from, bool forward, 
       next = computed(next);
     return next;
   };
+  const auto choose = [&](const std::shared_ptr<NSView>& view) {
+    impl_->selectionDirection = forward ? NSSelectionDirection::selectingNext : NSSelectionDirection::selectingPrevious;
+    makeFirstResponder(view);
+    impl_->selectionDirection = NSSelectionDirection::directSelection;
+  };
+  // The first choice in a window that has none yet (as it opens) goes to a view that
+  // takes the keys only so that its text can be selected only when the walk finds no
+  // other; later walks stop at such views in their turn.
+  const bool firstChoice = firstResponder().get() == this;
+  std::shared_ptr<NSView> lastResort;
   std::shared_ptr<NSView> candidate = includeFrom && from ? from : step(from);
   for (std::size_t tries = 0; candidate && tries <= loop.size() * 2; ++tries) {
     if (isSelectable(*candidate)) {
-      impl_->selectionDirection = forward ? NSSelectionDirection::selectingNext : NSSelectionDirection::selectingPrevious;
-      makeFirstResponder(candidate);
-      impl_->selectionDirection = NSSelectionDirection::directSelection;
-      return;
+      if (!firstChoice || !detail::KeyViewRank::isLastResort(*candidate)) {
+        choose(candidate);
+        return;
+      }
+      if (candidate == lastResort)
+        break; // round the whole loop
+      if (!lastResort)
+        lastResort = candidate;
     }
     candidate = step(candidate);
   }
+  if (lastResort)
+    choose(lastResort);
 }
 
 void NSWindow::selectNextKeyView(const std::any&)

@@ -17,6 +17,11 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -69,19 +74,67 @@ private:
 
 FieldEditor::FieldEditor(const std::shared_ptr<NSTextField>& field) : field_(field)
 {
-  lineEdit_ = new QLineEdit(&widget());
-  lineEdit_->setFrame(false);
-  lineEdit_->setTextMargins(0, 0, 0, 0);
-  lineEdit_->setContentsMargins(0, 0, 0, 0);
-  lineEdit_->setAutoFillBackground(false);
-  lineEdit_->setDragEnabled(false);
-  lineEdit_->setContextMenuPolicy(Qt::NoContextMenu);
-  lineEdit_->installEventFilter(new LiveInput(*this, lineEdit_));
-  lineEdit_->show();
-  QObject::connect(lineEdit_, &QLineEdit::selectionChanged, [this] { copySelectionFromLineEdit(); });
-  QObject::connect(lineEdit_, &QLineEdit::cursorPositionChanged, [this] { copySelectionFromLineEdit(); });
+  if (field->cell() && field->cell()->wraps()) {
+    // Lines broken at the field's width, as the cell breaks them; never scrolled.
+    textEdit_ = new QPlainTextEdit(&widget());
+    textEdit_->setFrameShape(QFrame::NoFrame);
+    textEdit_->setContentsMargins(0, 0, 0, 0);
+    textEdit_->viewport()->setContentsMargins(0, 0, 0, 0);
+    textEdit_->document()->setDocumentMargin(0);
+    textEdit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    textEdit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    textEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textEdit_->setAutoFillBackground(false);
+    textEdit_->viewport()->setAutoFillBackground(false);
+    textEdit_->setContextMenuPolicy(Qt::NoContextMenu);
+    textEdit_->setAcceptDrops(false);
+    textEdit_->installEventFilter(new LiveInput(*this, textEdit_));
+    textEdit_->show();
+    QObject::connect(textEdit_, &QPlainTextEdit::selectionChanged, [this] { copySelectionFromLineEdit(); });
+    QObject::connect(textEdit_, &QPlainTextEdit::cursorPositionChanged, [this] { copySelectionFromLineEdit(); });
+  } else {
+    lineEdit_ = new QLineEdit(&widget());
+    lineEdit_->setFrame(false);
+    lineEdit_->setTextMargins(0, 0, 0, 0);
+    lineEdit_->setContentsMargins(0, 0, 0, 0);
+    lineEdit_->setAutoFillBackground(false);
+    lineEdit_->setDragEnabled(false);
+    lineEdit_->setContextMenuPolicy(Qt::NoContextMenu);
+    lineEdit_->installEventFilter(new LiveInput(*this, lineEdit_));
+    lineEdit_->show();
+    QObject::connect(lineEdit_, &QLineEdit::selectionChanged, [this] { copySelectionFromLineEdit(); });
+    QObject::connect(lineEdit_, &QLineEdit::cursorPositionChanged, [this] { copySelectionFromLineEdit(); });
+  }
   setFont(field->font());
   setAlignment(field->alignment());
+}
+
+QWidget& FieldEditor::edit() const
+{
+  if (textEdit_)
+    return *textEdit_;
+  return *lineEdit_;
+}
+
+QString FieldEditor::shownText() const { return textEdit_ ? textEdit_->toPlainText() : lineEdit_->text(); }
+
+void FieldEditor::selectInEdit(int start, int end)
+{
+  if (lineEdit_) {
+    if (end > start)
+      lineEdit_->setSelection(start, end - start);
+    else
+      lineEdit_->setCursorPosition(start);
+    return;
+  }
+  QTextCursor cursor(textEdit_->document());
+  cursor.setPosition(start);
+  if (end > start)
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+  textEdit_->setTextCursor(cursor);
+  // The whole text shows from its first line, as the cell drew it.
+  textEdit_->verticalScrollBar()->setValue(0);
 }
 
 FieldEditor::~FieldEditor()
@@ -91,6 +144,12 @@ FieldEditor::~FieldEditor()
   // Only our own connections: Qt's accessibility cache forgets the line edit's
   // interface through its destroyed signal, or a later object at the same address is
   // answered with the dead one.
+  if (textEdit_) {
+    QObject::disconnect(textEdit_, &QPlainTextEdit::selectionChanged, nullptr, nullptr);
+    QObject::disconnect(textEdit_, &QPlainTextEdit::cursorPositionChanged, nullptr, nullptr);
+    delete textEdit_;
+    return;
+  }
   QObject::disconnect(lineEdit_, &QLineEdit::selectionChanged, nullptr, nullptr);
   QObject::disconnect(lineEdit_, &QLineEdit::cursorPositionChanged, nullptr, nullptr);
   delete lineEdit_;
@@ -99,13 +158,16 @@ FieldEditor::~FieldEditor()
 void FieldEditor::setPlaceholder(const std::string& placeholder, std::shared_ptr<NSColor> color)
 {
   placeholderColor_ = std::move(color);
-  lineEdit_->setPlaceholderText(QString::fromStdString(placeholder));
+  if (textEdit_)
+    textEdit_->setPlaceholderText(QString::fromStdString(placeholder));
+  else
+    lineEdit_->setPlaceholderText(QString::fromStdString(placeholder));
   applyColors();
 }
 
 void FieldEditor::releaseFocusProxy()
 {
-  if (auto field = field_.lock(); field && field->widget().focusProxy() == lineEdit_)
+  if (auto field = field_.lock(); field && field->widget().focusProxy() == &edit())
     field->widget().setFocusProxy(nullptr);
 }
 
@@ -121,12 +183,18 @@ void FieldEditor::takeLiveFocus()
 {
   // The window gives focus to the field's widget; the line edit takes it from there.
   if (auto field = field_.lock())
-    field->widget().setFocusProxy(lineEdit_);
-  lineEdit_->setFocus(Qt::OtherFocusReason);
+    field->widget().setFocusProxy(&edit());
+  edit().setFocus(Qt::OtherFocusReason);
 }
 
 void FieldEditor::setFrame(NSRect frame)
 {
+  if (textEdit_) {
+    // The plain text edit draws its lines from its very edge, as the cell does.
+    NSText::setFrame(frame);
+    textEdit_->setGeometry(widget().rect());
+    return;
+  }
   NSText::setFrame(frame.insetBy(-lineEditMargin, 0));
   lineEdit_->setGeometry(widget().rect());
 }
@@ -135,7 +203,7 @@ void FieldEditor::setFont(std::shared_ptr<NSFont> font)
 {
   NSText::setFont(font);
   if (font)
-    lineEdit_->setFont(qtFont(*font));
+    edit().setFont(qtFont(*font));
 }
 
 void FieldEditor::setTextColor(std::shared_ptr<NSColor> color)
@@ -155,6 +223,12 @@ void FieldEditor::setAlignment(NSTextAlignment alignment)
   else if (alignment == NSTextAlignment::natural &&
            userInterfaceLayoutDirection() == NSUserInterfaceLayoutDirection::rightToLeft)
     horizontal = Qt::AlignRight;
+  if (textEdit_) {
+    QTextOption option = textEdit_->document()->defaultTextOption();
+    option.setAlignment(horizontal);
+    textEdit_->document()->setDefaultTextOption(option);
+    return;
+  }
   lineEdit_->setAlignment(horizontal | Qt::AlignVCenter);
 }
 
@@ -167,14 +241,16 @@ void FieldEditor::viewDidChangeEffectiveAppearance() { applyColors(); }
 void FieldEditor::applyColors()
 {
   AppearanceScope scope(effectiveAppearance());
-  QPalette palette = lineEdit_->palette();
+  QPalette palette = edit().palette();
   palette.setColor(QPalette::Base, Qt::transparent);
   palette.setColor(QPalette::Text, qtColor((textColor() ? textColor() : NSColor::labelColor())->cgColor()));
   palette.setColor(QPalette::PlaceholderText,
                    qtColor((placeholderColor_ ? placeholderColor_ : ControlLook::secondaryText())->cgColor()));
   palette.setColor(QPalette::Highlight, qtColor(NSColor::controlAccentColor()->withAlphaComponent(0.35)->cgColor()));
   palette.setColor(QPalette::HighlightedText, qtColor(NSColor::labelColor()->cgColor()));
-  lineEdit_->setPalette(palette);
+  edit().setPalette(palette);
+  if (textEdit_)
+    textEdit_->viewport()->setPalette(palette);
 }
 
 void FieldEditor::textDidChangeVisibly()
@@ -182,15 +258,16 @@ void FieldEditor::textDidChangeVisibly()
   syncing_ = true;
   const std::string text = string();
   const QString shown = QString::fromStdString(text);
-  if (lineEdit_->text() != shown)
-    lineEdit_->setText(shown);
+  if (shownText() != shown) {
+    if (textEdit_)
+      textEdit_->setPlainText(shown);
+    else
+      lineEdit_->setText(shown);
+  }
   const NSRange selection = selectedRange();
   const int start = int(utf16Offset(text, selection.location));
   const int end = int(utf16Offset(text, selection.upperBound()));
-  if (end > start)
-    lineEdit_->setSelection(start, end - start);
-  else
-    lineEdit_->setCursorPosition(start);
+  selectInEdit(start, end);
   syncing_ = false;
 }
 
@@ -199,11 +276,15 @@ void FieldEditor::copySelectionFromLineEdit()
   if (syncing_)
     return;
   const std::string text = string();
-  if (lineEdit_->text() != QString::fromStdString(text))
+  if (shownText() != QString::fromStdString(text))
     return;
   std::size_t start = 0;
   std::size_t length = 0;
-  if (lineEdit_->hasSelectedText()) {
+  if (textEdit_) {
+    const QTextCursor cursor = textEdit_->textCursor();
+    start = utf8Offset(text, std::size_t(cursor.selectionStart()));
+    length = utf8Offset(text, std::size_t(cursor.selectionEnd())) - start;
+  } else if (lineEdit_->hasSelectedText()) {
     start = utf8Offset(text, std::size_t(lineEdit_->selectionStart()));
     length = utf8Offset(text, std::size_t(lineEdit_->selectionEnd())) - start;
   } else {
@@ -218,6 +299,11 @@ std::size_t FieldEditor::offsetAt(const NSEvent& event) const
 {
   const NSPoint local = convertFrom(event.locationInWindow(), nullptr);
   const int x = int(std::lround(local.x));
+  if (textEdit_) {
+    const int y = int(std::lround(isFlipped() ? local.y : bounds().height() - local.y));
+    const int index = textEdit_->cursorForPosition(QPoint(x, y)).position();
+    return utf8Offset(string(), std::size_t(std::max(0, index)));
+  }
   const int index = lineEdit_->cursorPositionAt(QPoint(x, lineEdit_->height() / 2));
   return utf8Offset(string(), std::size_t(std::max(0, index)));
 }

@@ -204,3 +204,15 @@ TEST(FlashcardFigurePicker, ATileWithoutItsPictureCannotBeChosenAndLeavesTheChoi
   EXPECT_FALSE(fixture.tile(0, 0)->checkmarkImageView()->isHidden()) << "the choice stays checked";
   EXPECT_TRUE(fixture.tile(1, 0)->checkmarkImageView()->isHidden());
 }
+
+TEST(FlashcardFigurePicker, TheKeysGoPastTheTipAsThePickerOpens)
+{
+  Picker fixture;
+  fixture.show(groups({1, 2}));
+  // As the popup's title bar hands the keys on, from the top of the window.
+  fixture.window->selectKeyViewFollowingView(nullptr);
+  const auto first = fixture.window->firstResponder();
+  EXPECT_NE(first, fixture.picker->tipLabel()) << "the tip is text to read, not where the keys go";
+  EXPECT_FALSE(fixture.picker->tipLabel()->currentEditor()) << "the tip stays drawn as it was";
+  EXPECT_EQ(first, fixture.picker->collectionView()) << "the figures take the keys";
+}

@@ -117,6 +117,51 @@ def spots(image, box, wanted):
     return [(i, j) for j in range(h) for i in range(w) if wanted(*region[i, j])]
 
 
+# The contents' hover ground in the light look.
+HOVER_GROUND = (0x00, 0x7F, 0xAD)
+
+
+def luminance(pixel):
+    def channel(c):
+        c = c / 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(c) for c in pixel[:3])
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    high, low = sorted((luminance(a), luminance(b)), reverse=True)
+    return (high + 0.05) / (low + 0.05)
+
+
+def hovered_bar(image, box, row_height):
+    """The current entry's bar in a row under the pointer, as (column, top, bottom,
+    weakest contrast against the hover ground): in a column of box, a run of pixels that
+    stand out from the hover ground, with that ground just above and below it, over most
+    of the row's height; None when there is none."""
+    x, y, w, h = box
+    pixels = image.crop((x, y, x + w, y + h)).convert("RGB").load()
+    near = lambda p: all(abs(p[k] - HOVER_GROUND[k]) <= 12 for k in range(3))
+    best = None
+    for i in range(w):
+        j = 0
+        while j < h:
+            if contrast(pixels[i, j], HOVER_GROUND) < 3:
+                j += 1
+                continue
+            top = j
+            while j < h and contrast(pixels[i, j], HOVER_GROUND) >= 3:
+                j += 1
+            run = (top, j - 1)
+            grounded = top > 0 and near(pixels[i, top - 1]) and j < h and near(pixels[i, j])
+            if grounded and run[1] - run[0] + 1 >= row_height * 0.6 and (best is None or run[1] - run[0] > best[2] - best[1]):
+                best = (i, run[0], run[1])
+    if best is None:
+        return None
+    i, top, bottom = best
+    return x + i, y + top, y + bottom, min(contrast(pixels[i, j], HOVER_GROUND) for j in range(top, bottom + 1))
+
+
 class SideLoadedContents(live.PageLines, LiveTestCase):
     LINE_HEIGHTS = (6, 40)
 
@@ -236,10 +281,14 @@ class SideLoadedContents(live.PageLines, LiveTestCase):
 
     def marked_row(self, title):
         """Whether the contents mark the entry's row as the place shown: the brand-coloured
-        bar at the row's end."""
+        bar at the row's end, or, on a row under the pointer, the bar drawn light on its
+        blue hover ground."""
         x, y, w, h = self.app.wait(role="push button", name=title).extents()
+        image = self.desktop.screenshot()
         row = (x, y + 4, w + 40, max(1, h - 8))
-        return bool(spots(self.desktop.screenshot(), row, lambda r, g, b: r < 30 and 90 < g < 125 and 130 < b < 165))
+        if spots(image, row, lambda r, g, b: r < 30 and 90 < g < 125 and 130 < b < 165):
+            return True
+        return hovered_bar(image, (x + w - 4, y - 12, 48, h + 24), h) is not None
 
     def deep_entry_opens_its_place(self):
         """A subsection deep in the second part opens its own place, past its part's start,
@@ -355,6 +404,50 @@ class SideLoadedContents(live.PageLines, LiveTestCase):
             self.double_page(True)
             self.page_through("%s-double-page" % name)
             self.double_page(False)
+        app.assert_idle()
+        self.quit()
+
+    def test_a_title_of_markup_characters_and_the_hovered_current_entry(self):
+        """A side-loaded book titled with '&', '<', '>' and quotes: its window, its tab and
+        the contents' header show the title as written. An entry opened by a click stays
+        under the pointer, hovered and current: its bar stands out from the hover ground."""
+        app = self.app
+        app.launch()
+        self.sign_in()
+        title = 'Tides & Pools <Part "One">'
+        self.side_load(write_book(os.path.join(self.work, "markup.epub"), title, True), title, True)
+        self.picture("markup-title-opened")
+        tab = wait_until(lambda: app.find(role="page tab", name=title), "the book's tab named as written", app=app)
+        self.assertTrue(tab.has_state("selected"), "the book's tab in front")
+        header = app.wait(role="push button", name=title)
+        box = app.settled_extents(header)
+        wait_until(lambda: live.text_lines(self.desktop.screenshot(), box), "the contents' header drawn", app=app)
+        for node in app.find_all(role="push button"):
+            self.assertNotIn("&amp;", node.name or "", "a button named with an escaped title")
+            self.assertNotIn("&lt;", node.name or "", "a button named with an escaped title")
+
+        part = outline()[7][1]
+        before = self.settled()
+        app.click_named(part, role="push button")
+        wait_until(lambda: self.shown() != before, "the part opened", app=app)
+        self.settled()
+        x, y, w, h = app.settled_extents(app.wait(role="push button", name=part))
+        self.desktop.move(x + w // 2, y + h // 2)
+        # The row's end, right of its title, a little over the row's height: the box the
+        # tree gives may be a few pixels off what is drawn.
+        end = (x + w - 4, y - 12, 48, h + 24)
+        bar = wait_until(lambda: hovered_bar(self.desktop.screenshot(), end, h),
+                         "the hovered current entry's bar right of %s" % ((x, y, w, h),), app=app)
+        picture = self.picture("contents-hovered-current")
+        column, top, bottom, weakest = bar
+        self.assertGreaterEqual(weakest, 3, "the bar against the hover ground")
+        self.assertGreaterEqual(bottom - top, h // 2, "the bar along the row (%s)" % (bar,))
+        self.assertTrue(live.text_lines(picture, (x, y, w, h), ink=lambda r, g, b: min(r, g, b) > 200),
+                        "the hovered entry's title drawn light on the hover ground")
+        # Off the row, the bar is in the brand colour on the panel's ground again.
+        self.desktop.move(x + w // 2, y - 200)
+        wait_until(lambda: hovered_bar(self.desktop.screenshot(), end, h) is None and self.marked_row(part),
+                   "the bar at rest", app=app)
         app.assert_idle()
         self.quit()
 

@@ -5,6 +5,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TestHooks.h"
+#include "platform/notifications/NotificationBody.h"
 #include "platform/notifications/RecordingNotificationCenter.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ public:
     assertMainThread("UNUserNotificationCenter::requestAuthorization");
     struct Capabilities {
       bool answered = false;
+      QStringList names;
       bool await_ready() const { return false; }
       void await_suspend(std::coroutine_handle<> coroutine)
       {
@@ -87,7 +89,10 @@ public:
         QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("GetCapabilities"));
         auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
         QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [this, continuation](QDBusPendingCallWatcher* w) {
-          answered = !w->isError();
+          QDBusPendingReply<QStringList> reply = *w;
+          answered = !reply.isError();
+          if (answered)
+            names = reply.value();
           w->deleteLater();
           continuation.resume();
         });
@@ -97,6 +102,7 @@ public:
     Capabilities capabilities;
     const bool granted = co_await capabilities;
     authorized_ = granted;
+    bodyMarkup_ = capabilities.names.contains(QStringLiteral("body-markup"));
     co_return granted;
   }
 
@@ -133,9 +139,9 @@ protected:
       }
     }
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
+    const std::string body = desktopNotificationBody(request.content.body, bodyMarkup_);
     call << QString::fromStdString(Bundle::main().bundleName()) << 0u << QString()
-         << QString::fromStdString(request.content.title) << QString::fromStdString(request.content.body) << actions
-         << hints << -1;
+         << QString::fromStdString(request.content.title) << QString::fromStdString(body) << actions << hints << -1;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, request](QDBusPendingCallWatcher* w) {
       QDBusPendingReply<uint> reply = *w;
@@ -157,6 +163,8 @@ private Q_SLOTS:
 
 private:
   bool authorized_ = false;
+  // Whether the service reads markup in bodies.
+  bool bodyMarkup_ = false;
   std::map<uint, UNNotificationRequest> shown_;
 };
 

@@ -99,6 +99,54 @@ TEST_F(LibraryTest, RescansFollowTheFolderAndReuseWhatIsUnchanged)
   EXPECT_FALSE(book->isDownloaded());
 }
 
+// A side-loaded book's title and author as its package writes them, entities and all,
+// are read once: the library shows them as their writer meant, after the package cache
+// too.
+TEST_F(LibraryTest, ASideLoadedBooksTitleAndAuthorAreReadOnceWhateverTheirCharacters)
+{
+  struct Case {
+    const char* file;
+    const char* writtenTitle;
+    const char* writtenAuthor;
+    const char* title;
+    const char* author;
+  };
+  const Case cases[] = {
+      {"entities.epub", "Tides &amp; Pools &lt;Part &quot;One&quot;&gt;", "Ana &amp; Bo &lt;Lima&gt;",
+       "Tides & Pools <Part \"One\">", "Ana & Bo <Lima>"},
+      {"numeric.epub", "Tides &#38; Pools &#x3C;Part &#34;One&#34;&#x3E;", "It&apos;s &#39;Ana&#39;",
+       "Tides & Pools <Part \"One\">", "It's 'Ana'"},
+      {"cdata.epub", "<![CDATA[Tides & Pools <Part \"One\">]]>", "<![CDATA[Ana & Bo]]>", "Tides & Pools <Part \"One\">",
+       "Ana & Bo"},
+      {"escaped-twice.epub", "Fish &amp;amp; Chips &amp;lt;3", "A &amp;amp; B", "Fish &amp; Chips &lt;3", "A &amp; B"},
+      {"quotes.epub", "\"Tides\" &amp; 'Pools'", "O'Brien \"Ana\"", "\"Tides\" & 'Pools'", "O'Brien \"Ana\""},
+  };
+  for (const auto& c : cases) {
+    TestEpub epub;
+    epub.title = c.writtenTitle;
+    epub.creators = {{c.writtenAuthor, ""}};
+    epub.identifier = std::string("urn:uuid:titles-") + c.file;
+    epub.write(sideLoaded() / c.file);
+  }
+  openSession();
+  signInAndRefresh();
+  for (const bool fromCache : {false, true}) {
+    if (fromCache) {
+      // The books are made again from the package cache, their files unread.
+      session->applicationMemoryPressure();
+      library.scanForSideLoadedBooks();
+    }
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.file) + (fromCache ? " from the cache" : ""));
+      const auto book = library.getBook(c.file);
+      ASSERT_TRUE(book);
+      EXPECT_EQ(book->title(), c.title);
+      EXPECT_EQ(book->metadata()->getTitle(), c.title);
+      EXPECT_EQ(book->metadata()->getAuthor(), c.author);
+    }
+  }
+}
+
 TEST_F(LibraryTest, SideLoadedBooksBelongToEveryAccountButToNoCollection)
 {
   TestEpub{}.write(sideLoaded() / "Shared.epub");

@@ -1,6 +1,7 @@
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/TaskHandle.h"
+#include "platform/notifications/NotificationBody.h"
 #include "platform/notifications/RecordingNotificationCenter.h"
 
 #include "support/TemporaryDirectory.h"
@@ -9,6 +10,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -116,4 +120,37 @@ TEST(NotificationCenterTest, TheAttachmentIsReadAtAddAndItsFileDeleted)
   EXPECT_EQ(center().postedNotifications()[0].picture, (Data{0x89, 'P', 'N', 'G', ' ', 'f', 'a', 'k', 'e'}));
   EXPECT_THROW(UNNotificationAttachment::attachment("imageAttachment", URL::fileURL((temporary.path() / "none.png").string())),
                NSError);
+}
+
+namespace {
+
+// What a notification service that reads markup in bodies shows of one: its text, or
+// nothing when the body does not read as markup at all.
+std::optional<std::string> shownWithMarkup(const std::string& body)
+{
+  QXmlStreamReader reader(QString::fromStdString("<body>" + body + "</body>"));
+  reader.readNextStartElement();
+  const QString text = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+  if (reader.hasError())
+    return std::nullopt;
+  return text.toStdString();
+}
+
+} // namespace
+
+TEST(DesktopNotificationBody, ABookTitleInTheBodyIsShownAsWrittenWithAndWithoutMarkup)
+{
+  const char* const bodies[] = {
+      "\u201cTides & Pools <Part \"One\">\u201d was successfully downloaded.",
+      "URL Copied (for \u2018A <b>bold</b> claim\u2019, page 12)",
+      "Fish &amp; Chips",
+      "&lt;Draft&gt; & 'quotes'",
+      "Line one\nLine two",
+      "Plain words",
+  };
+  for (const std::string body : bodies) {
+    SCOPED_TRACE(body);
+    EXPECT_EQ(shownWithMarkup(desktopNotificationBody(body, true)), body) << "a service that reads markup";
+    EXPECT_EQ(desktopNotificationBody(body, false), body) << "a service that shows bodies as they are";
+  }
 }

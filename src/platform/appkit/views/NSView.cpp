@@ -21,6 +21,7 @@
 #include "platform/appkit/views/detail/OverhangWidget.h"
 #include "platform/appkit/views/detail/ViewImpl.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
+#include "platform/appkit/views/detail/ShownAsWritten.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -843,7 +844,7 @@ bool NSView::isHiddenOrHasHiddenAncestor() const
 void NSView::setToolTip(std::optional<std::string> toolTip)
 {
   impl_->toolTip = std::move(toolTip);
-  impl_->widget->setToolTip(impl_->toolTip ? QString::fromStdString(*impl_->toolTip) : QString());
+  impl_->widget->setToolTip(impl_->toolTip ? detail::ShownAsWritten::toolTip(*impl_->toolTip) : QString());
 }
 
 // Declarative environment

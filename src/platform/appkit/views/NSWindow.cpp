@@ -32,6 +32,7 @@
 #include "platform/appkit/views/detail/WindowFaults.h"
 #include "platform/appkit/views/detail/WindowHost.h"
 #include "platform/appkit/views/detail/WindowImpl.h"
+#include "platform/appkit/views/detail/ShownAsWritten.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NSException.h"
@@ -295,7 +296,7 @@ void NSWindow::setContentViewController(const std::shared_ptr<NSViewController>&
 void NSWindow::setTitle(std::string title)
 {
   impl_->title = std::move(title);
-  impl_->host->setWindowTitle(QString::fromStdString(impl_->title));
+  impl_->host->setWindowTitle(detail::ShownAsWritten::windowTitle(impl_->title));
   if (auto group = framingGroup())
     group->frame()->showSelected();
 }

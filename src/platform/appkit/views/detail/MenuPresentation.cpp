@@ -3,6 +3,7 @@
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/graphics/detail/QtFont.h"
 #include "platform/appkit/views/NSMenuItem.h"
+#include "platform/appkit/views/detail/ShownAsWritten.h"
 
 #include <QAction>
 
@@ -59,7 +60,7 @@ void present(QAction& action, const NSMenuItem& item)
     action.setChecked(true);
   }
   if (item.toolTip())
-    action.setToolTip(QString::fromStdString(*item.toolTip()));
+    action.setToolTip(ShownAsWritten::toolTip(*item.toolTip()));
 }
 
 } // namespace detail::MenuPresentation

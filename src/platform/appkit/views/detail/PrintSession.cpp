@@ -3,6 +3,7 @@
 #include "platform/appkit/views/NSPrintInfo.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/detail/WindowHost.h"
+#include "platform/appkit/views/detail/ShownAsWritten.h"
 #include "platform/foundation/FatalError.h"
 #include "platform/foundation/TestHooks.h"
 
@@ -127,7 +128,7 @@ public:
     progress_ = std::make_unique<QProgressDialog>(QString::fromStdString(PrintSession::progressText(1, pageCount)),
                                                   QStringLiteral("Cancel"), 0, int(pageCount),
                                                   key ? &key->host() : nullptr);
-    progress_->setWindowTitle(QString::fromStdString(jobTitle));
+    progress_->setWindowTitle(ShownAsWritten::windowTitle(jobTitle));
     progress_->setWindowModality(Qt::ApplicationModal);
     progress_->setMinimumDuration(0);
     progress_->setValue(0);

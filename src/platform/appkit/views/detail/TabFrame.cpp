@@ -11,6 +11,7 @@
 #include "platform/appkit/views/detail/MenuTracking.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/views/detail/TabBarAccessibility.h"
+#include "platform/appkit/views/detail/ShownAsWritten.h"
 #include "platform/foundation/TestHooks.h"
 
 #include <QCloseEvent>
@@ -331,7 +332,7 @@ void TabFrame::showSelected()
     if (auto* host = WindowHost::of(child))
       host->setVisible(&host->window() == current);
   if (current) {
-    setWindowTitle(QString::fromStdString(current->title()));
+    setWindowTitle(ShownAsWritten::windowTitle(current->title()));
     WindowHost::Style style;
     style.closable = current->styleMask().contains(NSWindowStyleMask::closable);
     style.miniaturizable = current->styleMask().contains(NSWindowStyleMask::miniaturizable);

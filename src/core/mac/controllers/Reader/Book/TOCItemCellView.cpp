@@ -228,6 +228,10 @@ void TOCItemCellView::setTitleHovered(bool hovered)
   const auto title = hovered ? tocTextInColour(titleAttributes_, onHover) : titleAttributes_;
   const auto label = hovered ? tocTextInColour(pageLabelAttributes_, onHover) : pageLabelAttributes_;
   titleButton()->setContent(titleText_, title, titleFont_, pageLabel_, label);
+  // The current entry's bar is of nearly the hover ground's blue (in the dark look the
+  // very same): on that ground it is drawn as the texts are.
+  if (const auto bar = currentPageLine(); !bar->isHidden())
+    bar->setBackgroundColor(hovered ? onHover : paletteThemeColor7A());
   titleHovered_ = hovered;
   showChevronHover();
 }

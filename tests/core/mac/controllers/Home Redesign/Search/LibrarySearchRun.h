@@ -41,11 +41,15 @@ inline bool waitFor(const std::function<bool()>& condition, double step = 0.1, i
 // Robin signed in to the demo service with some books on the device and the library's
 // search tab shown. Objects of the run are reached through the window manager.
 struct Robin {
-  explicit Robin(std::vector<std::string> downloaded = {"9780000000019", "9780000000033", "9780000000040"})
+  // `editService` may change the demo service's description (its service.json) first.
+  explicit Robin(std::vector<std::string> downloaded = {"9780000000019", "9780000000033", "9780000000040"},
+                 const std::function<void(const std::filesystem::path&)>& editService = {})
   {
     std::filesystem::copy(LEXISHELF_RESOURCES_DIR "/demo-service", harness.framework().demoDirectory(),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
+    if (editService)
+      editService(harness.framework().demoDirectory() / "service.json");
     DemoSignInPage::queueAccount("robin");
     launch();
     for (const auto& id : downloaded)

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -182,6 +183,44 @@ TEST_P(TOCPictures, ThePanelWithAnOpenChapterItsCurrentEntryAndAHoveredRow)
   const auto moreLook = imageButtonLook(picture, boxInPicture(*more, *panel.window->contentView()));
   EXPECT_EQ(moreLook.bezelPixels, 0) << "a bezel round the book-options button";
   EXPECT_GT(moreLook.pictureWidth, 0.5) << "its three dots at their own size";
+}
+
+// The bar that marks the reader's entry stays plain to see while the pointer is over
+// that entry: it was of nearly the hover ground's blue, in the dark look the very same.
+TEST_P(TOCPictures, TheCurrentEntrysBarStandsOutOnTheHoverGround)
+{
+  TOCPanel panel;
+  panel.deliver(tocRoot(anatomy()));
+  panel.controller->sync(tocAt(130), true);
+  panel.layout();
+  auto current = panel.cellOf("Fibres");
+  auto bar = current->currentPageLine();
+  ASSERT_FALSE(bar->isHidden());
+  auto title = current->titleButton();
+  TestEvents::moveMouse(*title, {title->frame().width() / 2, title->frame().height() / 2});
+  panel.layout();
+  const auto picture = settledCapture(*panel.window);
+  ASSERT_TRUE(picture.savePNG(file("hovered-current").c_str()));
+
+  const auto hoverGround = paletteHoverBackgroundColor()->cgColor();
+  const NSRect row = inPicture(*current->innerView(), *panel.window);
+  ASSERT_TRUE(near(picture.pixel(int(row.maxX()) - 12, int(row.minY()) + 2), hoverGround)) << "the row is hovered";
+  // The bar's own pixels: its middle column, clear of its edges.
+  const NSRect drawn = inPicture(*bar, *panel.window);
+  ASSERT_GE(drawn.width(), 3);
+  double weakest = 21;
+  for (int y = int(drawn.minY()) + 2; y < int(drawn.maxY()) - 2; ++y)
+    weakest = std::min(weakest, contrast(picture.pixel(int(drawn.midX()), y), hoverGround));
+  EXPECT_GE(weakest, 3.0) << "the current entry's bar against the hover ground";
+  EXPECT_GE(contrast(strongestInk(picture, inPicture(*title, *panel.window), hoverGround), hoverGround), 4.5)
+      << "the hovered current entry's title";
+
+  // The pointer gone, the bar is in its own colour again on the panel's ground.
+  TestEvents::moveMouse(*panel.window, {-20, -20});
+  panel.layout();
+  const auto after = settledCapture(*panel.window);
+  EXPECT_TRUE(near(middleOf(after, drawn), paletteThemeColor7A()->cgColor())) << "the bar at rest";
+  EXPECT_TRUE(near(after.pixel(int(row.maxX()) - 12, int(row.minY()) + 2), paletteTOCBackground()->cgColor()));
 }
 
 TEST_P(TOCPictures, ABookWithoutATableOfContentsSaysSo)

@@ -3,6 +3,7 @@
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/views/detail/EventTranslation.h"
+#include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/foundation/MainScheduler.h"
 #include "support/VirtualClock.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <vector>
 
@@ -123,6 +125,51 @@ TEST(ClickCounting, SequencesOnTheVirtualClock)
     EXPECT_EQ(view->ups, c.counts);
     EXPECT_TRUE(view->current);
     EXPECT_EQ(NSEvent::currentEvent(), nullptr);
+  }
+}
+
+// Presses from the window system count by the time stamped on them: the application
+// may handle two presses of a double click far apart (busy between them) or two lone
+// clicks close together (handled at once after a pause).
+TEST(ClickCounting, WindowSystemPressesCountByTheirStamps)
+{
+  struct Case {
+    const char* name;
+    unsigned long stamps[2]; // when each press was made, ms; 0 for none
+    double handledAfter;     // seconds between handling the two
+    long second;
+  };
+  const Case cases[] = {
+      {"made and handled close together", {50000, 50070}, 0.07, 2},
+      {"made close together, handled far apart", {60000, 60070}, 0.8, 2},
+      {"made far apart, handled close together", {70000, 70900}, 0.05, 1},
+      {"no stamps, handled close together", {0, 0}, 0.07, 2},
+      {"no stamps, handled far apart", {0, 0}, 0.8, 1},
+  };
+  auto window = makeTestWindow();
+  QWidget& widget = window->contentView()->widget();
+  const QPointF at(20, 20);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Far from the last case's presses in both clocks.
+    clock().advance(5);
+    std::vector<long> counts;
+    for (int index = 0; index < 2; ++index) {
+      if (index == 1)
+        clock().advance(c.handledAfter);
+      // As Qt delivers a double click: a press, then a double click for the second.
+      QMouseEvent press(index == 0 ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick, at, at, Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+      press.setTimestamp(c.stamps[index]);
+      QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+      release.setTimestamp(c.stamps[index] ? c.stamps[index] + 10 : 0);
+      const auto down = EventTranslation::mouseEvent(press, widget, window);
+      const auto up = EventTranslation::mouseEvent(release, widget, window);
+      ASSERT_TRUE(down && up);
+      EXPECT_EQ(up->clickCount(), down->clickCount());
+      counts.push_back(down->clickCount());
+    }
+    EXPECT_EQ(counts, (std::vector<long>{1, c.second}));
   }
 }
 

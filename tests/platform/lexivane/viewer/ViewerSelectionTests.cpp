@@ -325,6 +325,44 @@ TEST_F(ViewerSelection, ADoubleClickSelectsTheWordAndATripleClickTheParagraph)
   EXPECT_EQ(selected(), "");
 }
 
+// Clicks count as they were made, not as the page gets round to them: a triple click
+// whose presses the page handles far apart (the application busy between them) still
+// selects the paragraph, and separate clicks handled close together after a pause do
+// not run on into one.
+TEST_F(ViewerSelection, ClicksCountByWhenTheyWereMadeNotWhenTheyAreHandled)
+{
+  const auto selected = [&] {
+    const auto catcher = std::make_shared<TextCatcher>();
+    driver->viewer().getSelectionTextAsync(catcher);
+    driver->settle();
+    return catcher->text;
+  };
+  const auto at = offsetOf("anemones");
+  const auto point = middleOf(at + 2, at + 3);
+  struct Case {
+    const char* name;
+    unsigned long stamps[3];  // when each press was made, ms
+    double handledAfter[3];   // how long the page took to get to each, s
+    std::string selection;
+  };
+  const Case cases[] = {
+      {"made and handled close together", {100000, 100150, 100300}, {0, 0.15, 0.15}, firstParagraph},
+      {"made close together, handled far apart", {200000, 200150, 200300}, {0, 0.8, 0.8}, firstParagraph},
+      {"made far apart, handled close together", {300000, 300150, 301300}, {0, 0.15, 0.05}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int nth = 1; nth <= 3; ++nth) {
+      VirtualScheduler::current().advance(c.handledAfter[nth - 1]);
+      ViewerTestHooks::stampedClick(driver->viewer(), point, nth, c.stamps[nth - 1]);
+    }
+    EXPECT_EQ(selected(), c.selection);
+    // Far from the last press in both clocks: the next run starts afresh.
+    VirtualScheduler::current().advance(2);
+    driver->click({5, 590});
+  }
+}
+
 } // namespace
 
 }  // namespace viewer_selection_tests

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class QInputEvent;
 class QKeyEvent;
 class QNativeGestureEvent;
 class QMouseEvent;
@@ -31,6 +32,11 @@ public:
   // A pinch (Qt's native zoom gesture, with its begin and end); none for other gestures.
   static std::optional<NSEvent> magnifyEvent(const QNativeGestureEvent& event, QWidget& widget,
                                              const std::shared_ptr<NSWindow>& window);
+  // When a press was made, in seconds, for counting clicks: the window system's stamp,
+  // so that two presses the application handles far apart (it was busy between them)
+  // or close together (handled at once after a pause) count as they were made; `now`
+  // for an input that carries no stamp.
+  static double pressTime(const QInputEvent& event, double now);
   // The platform's button number: left 0, right 1, middle 2, back 3, forward 4; -1 for
   // buttons it has no number for.
   static long buttonNumber(Qt::MouseButton button);

@@ -5,7 +5,8 @@
 namespace detail {
 
 // A press counts one more than the previous press when it comes within the
-// double-click interval of it, within 4 points and with the same button.
+// double-click interval after it, within 4 points and with the same button; one
+// timed before it (on another clock) starts a new run.
 class ClickCounter {
 public:
   long press(int button, NSPoint windowPoint, double time, double interval);

@@ -92,6 +92,11 @@ NSPoint EventTranslation::windowPoint(QPointF position, QWidget& widget, const N
   return Geometry::pointerPoint(inHost, window.host().height(), window.host().devicePixelRatioF());
 }
 
+double EventTranslation::pressTime(const QInputEvent& event, double now)
+{
+  return event.timestamp() != 0 ? static_cast<double>(event.timestamp()) / 1000.0 : now;
+}
+
 std::optional<NSEvent> EventTranslation::mouseEvent(const QMouseEvent& event, QWidget& widget,
                                                     const std::shared_ptr<NSWindow>& window)
 {
@@ -109,7 +114,7 @@ std::optional<NSEvent> EventTranslation::mouseEvent(const QMouseEvent& event, QW
       return std::nullopt;
     const bool down = event.type() != QEvent::MouseButtonRelease;
     if (down)
-      lastCount = counter.press(int(number), point, now, NSEvent::doubleClickInterval());
+      lastCount = counter.press(int(number), point, pressTime(event, now), NSEvent::doubleClickInterval());
     const NSEventType type = number == 0   ? (down ? NSEventType::leftMouseDown : NSEventType::leftMouseUp)
                              : number == 1 ? (down ? NSEventType::rightMouseDown : NSEventType::rightMouseUp)
                                            : (down ? NSEventType::otherMouseDown : NSEventType::otherMouseUp);

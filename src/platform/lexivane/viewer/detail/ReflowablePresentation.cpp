@@ -4,6 +4,7 @@
 
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/graphics/detail/ImageData.h"
+#include "platform/appkit/views/detail/EventTranslation.h"
 #include "platform/appkit/views/detail/NativeHostView.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/lexivane/content/BookImages.h"
@@ -1361,14 +1362,15 @@ void ReflowablePresentation::mouse(QMouseEvent& event)
     if (event.button() != Qt::LeftButton)
       return;
     // Qt tells a double click but no triple one: presses close in time and place count
-    // on from the last, as the kit's clicks do.
-    const double now = MainScheduler::main().now();
-    const bool follows = clickCount_ > 0 && now - lastPressTime_ <= NSEvent::doubleClickInterval() &&
+    // on from the last, as the kit's clicks do, by when they were made.
+    const double madeAt = detail::EventTranslation::pressTime(event, MainScheduler::main().now());
+    const double gap = madeAt - lastPressTime_;
+    const bool follows = clickCount_ > 0 && gap >= 0 && gap <= NSEvent::doubleClickInterval() &&
                          (point - pressedAt_).manhattanLength() < 6;
     clickCount_ = follows ? std::min(clickCount_ + 1, 3) : 1;
     if (event.type() == QEvent::MouseButtonDblClick)
       clickCount_ = std::max(clickCount_, 2);
-    lastPressTime_ = now;
+    lastPressTime_ = madeAt;
     pressedAt_ = point;
     dragging_ = false;
     break;

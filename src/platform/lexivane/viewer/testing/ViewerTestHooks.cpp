@@ -37,9 +37,10 @@ QImage drawn(const ViewerBookViewController& viewer)
 }
 
 void send(ReflowablePresentation& presentation, QEvent::Type type, QPointF at, Qt::MouseButton button,
-          Qt::MouseButtons buttons)
+          Qt::MouseButtons buttons, unsigned long stamp = 0)
 {
   QMouseEvent event(type, at, at, button, buttons, Qt::NoModifier);
+  event.setTimestamp(stamp);
   presentation.mouse(event);
 }
 
@@ -193,6 +194,17 @@ void click(ViewerBookViewController& viewer, NSPoint at, int count)
          Qt::LeftButton);
     send(presentation, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
   }
+}
+
+void stampedClick(ViewerBookViewController& viewer, NSPoint at, int nth, unsigned long stamp)
+{
+  auto& presentation = reflowable(viewer);
+  const QPointF point(at.x, at.y);
+  if (nth == 1)
+    presentation.forgetClicks();
+  send(presentation, nth == 2 ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, point, Qt::LeftButton,
+       Qt::LeftButton, stamp);
+  send(presentation, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton, stamp + 10);
 }
 
 void rightClick(ViewerBookViewController& viewer, NSPoint at)

@@ -51,6 +51,9 @@ void holdScrollBar(ViewerBookViewController& viewer, bool held);
 void dragScrollBar(ViewerBookViewController& viewer, int value);
 // Input as the page receives it.
 void click(ViewerBookViewController& viewer, NSPoint at, int count = 1);
+// The nth click of a run at a point (a press as Qt delivers the nth, and its release),
+// stamped by the window system with the time it was made, in milliseconds.
+void stampedClick(ViewerBookViewController& viewer, NSPoint at, int nth, unsigned long stamp);
 void rightClick(ViewerBookViewController& viewer, NSPoint at);
 void drag(ViewerBookViewController& viewer, NSPoint from, NSPoint to);
 void wheel(ViewerBookViewController& viewer, int angleDeltaX, int angleDeltaY);

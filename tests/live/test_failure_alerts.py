@@ -34,8 +34,9 @@ class FailureAlerts(LiveTestCase):
 
     def test_a_download_broken_off_halfway_is_told_and_tried_again(self):
         """The first two downloads break off halfway: the progress strip shows each
-        running, the notice comes in front and goes with Tab and space and with Escape,
-        nothing of the book stays; the third try downloads the book whole."""
+        running, the notice comes in front of a library that no longer shows the download,
+        and goes with Tab and space and with Escape; nothing of the book stays, and the
+        third try downloads the book whole."""
         app = self.app
         app.launch(environment={"LEXIVANE_DEMO_DOWNLOAD_FAILURES": "2"})
         self.sign_in()
@@ -45,10 +46,12 @@ class FailureAlerts(LiveTestCase):
             notice = app.wait(role="label", name=NOTICE, seconds=live.STEP_SECONDS * 2)
             close = app.wait(role="push button", name="Close Panel", within=notice.parent())
             self.shown_in_front(NOTICE, [notice, close])
+            # Behind the notice the download has ended: no strip, the card not downloading.
+            app.wait_gone(role="push button", pattern=STRIP)
+            app.wait(role="panel", name="Book card for " + SURVEY_TITLE)
             self.picture("notice-%d" % attempt)
             self.answer_by(answer, notice.parent())
             app.wait_gone(role="label", name=NOTICE)
-            app.wait_gone(role="push button", pattern=STRIP)
             self.assertFalse(self.installed(SURVEY_ID), "nothing installed")
             app.wait(role="panel", name="Book card for " + SURVEY_TITLE)
             self.library_takes_input()

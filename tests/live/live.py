@@ -1424,6 +1424,64 @@ class LiveTestCase(unittest.TestCase):
             app.wait(role="heading", name=shelf)
         app.assert_idle()
 
+    def alert(self, title, text=None, buttons=(), pattern=False):
+        """The alert, once it shows its text and buttons in front of every other window
+        of the application, whole on the screen and drawn: its dialog."""
+        app = self.app
+        criteria = dict(pattern="^" + re.escape(title)) if pattern else dict(name=title)
+        dialog = app.wait(role="dialog", **criteria)
+        parts = [app.wait(role="push button", name=name, within=dialog) for name in buttons]
+        if text:
+            # A question shows its text in a label; a platform alert gives it as its
+            # description.
+            label = wait_until(lambda: dialog.description == text or app.find(role="label", name=text, within=dialog),
+                               "the text %r in the alert" % text, app=app)
+            if label is not True:
+                parts.append(label)
+        self.shown_in_front(title, parts)
+        return dialog
+
+    def shown_in_front(self, title, parts):
+        """The window of the parts, once it is in front of the application's other
+        windows and active, lies on the screen with each part whole inside it, and is
+        drawn: that window."""
+        app = self.app
+        window = wait_until(lambda: app.window_of(parts[0]) if parts else None, "the window of %r" % title, app=app)
+
+        def in_front():
+            windows = app.windows()
+            return windows and windows[-1][0].id == window[0].id and self.desktop.active_window() == window[0].id
+        wait_until(in_front, "%r in front and active" % title, app=app)
+        x, y, w, h = window[3]
+        width, height = self.desktop.size
+        self.assertTrue(0 <= x and 0 <= y and x + w <= width and y + h <= height,
+                        "%r lies on the screen: %r" % (title, window[3]))
+        for part in parts:
+            px, py, pw, ph = app.settled_extents(part)
+            self.assertTrue(pw > 0 and ph > 0 and x <= px and y <= py and px + pw <= x + w and py + ph <= y + h,
+                            "%r shows whole inside %r" % (part.name, title))
+        self.assertLess(black_share(self.desktop.screenshot(), window[3]), 0.05, "%r drawn" % title)
+        return window
+
+    def answer_by(self, answer, within):
+        """Answers with Return or Escape, with "Tab+<button>" (Tab until the button has
+        the keyboard, then space) or with a click on the button named."""
+        app = self.app
+        if answer in ("Return", "Escape"):
+            self.desktop.key(answer)
+        elif answer.startswith("Tab+"):
+            button = app.wait(role="push button", name=answer[4:], within=within)
+            self.tab_until(lambda: button if button.has_state("focused") else None, answer[4:], presses=8)
+            self.desktop.key("space")
+        else:
+            app.click_named(answer, role="push button", within=within)
+
+    def closed_by(self, dialog, answer):
+        """Answers an alert (see answer_by) and waits until it has gone."""
+        title = dialog.name
+        self.answer_by(answer, dialog)
+        self.app.wait_gone(role="dialog", name=title)
+
     def tab_until(self, reached, what, presses=30):
         """Presses Tab until `reached()` gives a node, the keyboard's new place; that node."""
         for _ in range(presses):

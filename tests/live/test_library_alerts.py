@@ -7,7 +7,6 @@ and the application rests."""
 import contextlib
 import json
 import os
-import re
 import shutil
 import subprocess
 
@@ -90,47 +89,6 @@ class LibraryAlerts(LiveTestCase):
             feed.write(text.replace("<item>", item, 1))
 
     # -- alerts
-
-    def alert(self, title, text=None, buttons=(), pattern=False):
-        """The alert, once it shows its text and buttons in front of every other window
-        of the application, whole on the screen and drawn: its dialog."""
-        app = self.app
-        criteria = dict(pattern="^" + re.escape(title)) if pattern else dict(name=title)
-        dialog = app.wait(role="dialog", **criteria)
-        parts = [app.wait(role="push button", name=name, within=dialog) for name in buttons]
-        if text:
-            # A question shows its text in a label; a platform alert gives it as its
-            # description.
-            label = wait_until(lambda: dialog.description == text or app.find(role="label", name=text, within=dialog),
-                               "the text %r in the alert" % text, app=app)
-            if label is not True:
-                parts.append(label)
-        window = wait_until(lambda: app.window_of(parts[0]) if parts else None, "the alert's window", app=app)
-
-        def in_front():
-            windows = app.windows()
-            return windows and windows[-1][0].id == window[0].id and self.desktop.active_window() == window[0].id
-        wait_until(in_front, "the alert %r in front and active" % title, app=app)
-        x, y, w, h = window[3]
-        width, height = self.desktop.size
-        self.assertTrue(0 <= x and 0 <= y and x + w <= width and y + h <= height,
-                        "the alert %r lies on the screen: %r" % (title, window[3]))
-        for part in parts:
-            px, py, pw, ph = app.settled_extents(part)
-            self.assertTrue(pw > 0 and ph > 0 and x <= px and y <= py and px + pw <= x + w and py + ph <= y + h,
-                            "%r shows whole inside the alert %r" % (part.name, title))
-        self.assertLess(live.black_share(self.desktop.screenshot(), window[3]), 0.05, "the alert %r drawn" % title)
-        return dialog
-
-    def closed_by(self, dialog, answer):
-        """Answers with a button's click or a key, and waits until the alert has gone."""
-        app = self.app
-        title = dialog.name
-        if answer in ("Return", "Escape"):
-            self.desktop.key(answer)
-        else:
-            app.click_named(answer, role="push button", within=dialog)
-        app.wait_gone(role="dialog", name=title)
 
     def library_takes_input(self):
         super().library_takes_input()

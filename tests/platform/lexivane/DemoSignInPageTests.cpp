@@ -1,3 +1,4 @@
+#include "platform/foundation/TestHooks.h"
 #include "platform/foundation/URL.h"
 #include "platform/lexivane/remote/JQNetworkLocations.h"
 #include "platform/lexivane/accounts/LexivaneUserService.h"
@@ -9,6 +10,8 @@
 #include "support/lexivane/DemoServiceFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <optional>
 #include <string>
@@ -103,6 +106,60 @@ TEST_F(DemoSignInPageTest, PageOfAShutDownSessionGivesNoToken)
   runWebSignIn();
   EXPECT_FALSE(callback);
   EXPECT_EQ(code, Code::presentationContextInvalid);
+}
+
+// The demo's switch has the sign-in page fail the first times it opens, each with an
+// error that says so and without using up a queued answer; the next one is served. Only
+// a whole number switches it on.
+TEST(DemoSignInPageSwitchTest, TheEnvironmentFailsTheFirstPagesOpened)
+{
+  struct Case {
+    const char* value;
+    int failures;
+  };
+  const Case cases[] = {{"2", 2}, {"1", 1}, {"0", 0}, {"", 0}, {"two", 0}, {"-1", 0}, {"1x", 0}, {" 1", 0}};
+  struct Switch {
+    ~Switch()
+    {
+      ::unsetenv("LEXIVANE_DEMO_SIGNIN_FAILURES");
+      TestHooks::runBeforeEachTest();
+    }
+  } off;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("LEXIVANE_DEMO_SIGNIN_FAILURES=") + c.value);
+    ::setenv("LEXIVANE_DEMO_SIGNIN_FAILURES", c.value, 1);
+    // Each case starts as a run does, with no failure taken yet.
+    TestHooks::runBeforeEachTest();
+    DemoServiceFixture fixture;
+    const auto session = fixture.createSession();
+    const auto address = *URL::parse(awaitTask(session->getLocations())->getSsoAuthUrl());
+    DemoSignInPage::queueAccount("sam");
+    for (int opened = 0; opened <= c.failures; ++opened) {
+      int answers = 0;
+      std::optional<URL> callback;
+      std::optional<ASWebAuthenticationSessionError> error;
+      ASWebAuthenticationSession web(address, "edition",
+                                     [&](const std::optional<URL>& url,
+                                         const std::optional<ASWebAuthenticationSessionError>& failure) {
+                                       ++answers;
+                                       callback = url;
+                                       error = failure;
+                                     });
+      web.start();
+      VirtualScheduler::current().runUntilIdle();
+      ASSERT_EQ(answers, 1) << "opening " << opened;
+      if (opened < c.failures) {
+        EXPECT_FALSE(callback);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), Code::presentationContextInvalid);
+        EXPECT_EQ(error->localizedDescription(), "The sign-in page could not be loaded.");
+      } else {
+        EXPECT_FALSE(error) << "the page served after the failures";
+        ASSERT_TRUE(callback);
+        EXPECT_NE(callback->absoluteString().find("access_token="), std::string::npos);
+      }
+    }
+  }
 }
 
 } // namespace

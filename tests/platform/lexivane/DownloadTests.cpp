@@ -8,6 +8,8 @@
 
 #include "LibraryFixture.h"
 
+#include <cstdlib>
+#include <optional>
 #include <random>
 
 namespace {
@@ -196,6 +198,43 @@ TEST_F(DownloadTest, FailuresLeaveNothingAndSayWhy)
     EXPECT_FALSE(book->isDownloaded());
     EXPECT_TRUE(libraryFiles().empty());
     fixture.service = service;
+  }
+}
+
+// The demo's switch breaks off the first downloads of a run halfway through, as the
+// service's own failure of a book does; the one after them arrives whole.
+TEST_F(DownloadTest, TheEnvironmentBreaksOffTheFirstDownloadsHalfway)
+{
+  struct Switch {
+    Switch() { ::setenv("LEXIVANE_DEMO_DOWNLOAD_FAILURES", "2", 1); }
+    ~Switch() { ::unsetenv("LEXIVANE_DEMO_DOWNLOAD_FAILURES"); }
+  } on;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    SCOPED_TRACE(attempt);
+    std::vector<double> progress;
+    std::optional<LexivaneError> error;
+    try {
+      awaitTask(book->download(
+          [&](const ProgressEvent& event) { progress.push_back(std::get<ProgressUpdate>(event).fraction); }));
+    } catch (const LexivaneError& failure) {
+      error = failure;
+    }
+    if (attempt < 2) {
+      ASSERT_TRUE(error) << "the download broke off";
+      EXPECT_EQ(error->domain(), JQTaskErrorDomainEnum::network);
+      EXPECT_EQ(error->code(), 503);
+      EXPECT_EQ(error->message(), "Download interrupted");
+      ASSERT_FALSE(progress.empty());
+      EXPECT_GT(progress.back(), 0.3) << "some of the book had arrived";
+      EXPECT_LT(progress.back(), 0.6);
+      EXPECT_FALSE(book->isDownloaded());
+      EXPECT_TRUE(libraryFiles().empty()) << "no part of it kept";
+    } else {
+      EXPECT_FALSE(error) << "the third download goes through";
+      EXPECT_EQ(progress.back(), 1.0);
+      EXPECT_TRUE(book->isDownloaded());
+      EXPECT_EQ(readFile(libraryFolder() / "978-1.epub"), bytes);
+    }
   }
 }
 

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -249,6 +250,31 @@ TEST_F(FlashcardTest, AnInjectedFailureReachesTheNextCallOnlyAndChangesNothing)
   const auto* deckError = std::get_if<JQTaskCallbackForFlashcardDeck::Status::Error>(&deck->outcome);
   ASSERT_TRUE(deckError);
   EXPECT_FALSE(deckError->partial);
+}
+
+// The demo's switch fails the first changes to flashcards, as the service not
+// answering; reads go through meanwhile and are not counted, and what failed is not kept.
+TEST_F(FlashcardTest, TheEnvironmentFailsTheFirstChangesOnly)
+{
+  struct Switch {
+    Switch() { ::setenv("LEXIVANE_DEMO_FLASHCARD_FAILURES", "2", 1); }
+    ~Switch() { ::unsetenv("LEXIVANE_DEMO_FLASHCARD_FAILURES"); }
+  } on;
+  signInAs("robin");
+  const auto before = decksOf("978-1");
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(decksOf("978-1").size(), before.size()) << "reads take no failure";
+  std::string message;
+  try {
+    awaitTask(flashcards()->addDeck("Lost", "978-1"));
+  } catch (const LexivaneError& error) {
+    message = error.message();
+  }
+  EXPECT_EQ(message, "The flashcard service did not answer.");
+  EXPECT_EQ(failure([&] { awaitTask(flashcards()->removeDeck(before[0].uuid)); }), "taskFailed 500");
+  EXPECT_EQ(titles(decksOf("978-1")), titles(before)) << "nothing changed";
+  awaitTask(flashcards()->addDeck("Kept", "978-1"));
+  EXPECT_EQ(decksOf("978-1").size(), before.size() + 1) << "the third change goes through";
 }
 
 TEST_F(FlashcardTest, CallbacksComeAfterTheLatencyOnceAndACancelledCallChangesNothing)

@@ -489,7 +489,10 @@ void UserViewModel::webAuthSessionCompleted(const std::optional<URL>& callbackUR
 {
   assertMainThread("UserViewModel.webAuthSessionCompleted");
   if (error) {
-    if (status.value() != Status::idle)
+    // Idle, a closed or cancelled browser is the person's own doing; a page that could
+    // not be shown is told, or the screen would go on asking to use a window never shown.
+    if (status.value() != Status::idle ||
+        error->code() != ASWebAuthenticationSessionError::Code::canceledLogin)
       handleWebAuthError(*error);
     return;
   }

@@ -137,6 +137,17 @@ std::optional<RemoteBook> DemoRemoteService::fetchBook(const std::string& bookId
   return book(bookId);
 }
 
+std::optional<RemoteBook> DemoRemoteService::bookToDownload(const std::string& bookId)
+{
+  auto found = book(bookId);
+  // A book that fails of itself keeps its own failure.
+  if (found && DemoService::takeDownloadFailure() && !found->simulateFailureAt) {
+    found->simulateFailureAt = 0.5;
+    found->failureCode = 503;
+  }
+  return found;
+}
+
 bool DemoRemoteService::addBookToAccount(const std::string& accountId, const std::string& bookId)
 {
   assertMainThread("DemoRemoteService::addBookToAccount");
@@ -282,9 +293,13 @@ void DemoRemoteService::applicationStartup()
   tokens_->removeExpired();
 }
 
-std::optional<std::string> DemoRemoteService::takeFlashcardFailure()
+std::optional<std::string> DemoRemoteService::takeFlashcardFailure(bool change)
 {
-  return DemoService::takeFlashcardFailure();
+  if (auto injected = DemoService::takeFlashcardFailure())
+    return injected;
+  if (change && DemoService::takeFlashcardChangeFailure())
+    return std::string("The flashcard service did not answer.");
+  return std::nullopt;
 }
 
 std::vector<RemoteAccount::FlashcardDeck> DemoRemoteService::flashcardDecks(const std::string& accountId) const

@@ -43,6 +43,8 @@ public:
   std::optional<RemoteBook> book(const std::string& bookId) const override;
   // Reads a changed description as fetchAccount does.
   std::optional<RemoteBook> fetchBook(const std::string& bookId) override;
+  // The book, broken off halfway while DemoService::takeDownloadFailure has failures.
+  std::optional<RemoteBook> bookToDownload(const std::string& bookId) override;
 
   // In-run changes, as the service's operators would make them. They stay on top of
   // service.json when it is read again (a change that no longer applies there is
@@ -57,8 +59,9 @@ public:
   void useToken(const std::string& token) override;
   // Drops expired tokens.
   void applicationStartup() override;
-  // DemoService::failNextFlashcardCall's message, once.
-  std::optional<std::string> takeFlashcardFailure() override;
+  // DemoService::failNextFlashcardCall's message, once; else for a change, while
+  // DemoService::takeFlashcardChangeFailure has failures, the service not answering.
+  std::optional<std::string> takeFlashcardFailure(bool change) override;
   std::vector<RemoteAccount::FlashcardDeck> flashcardDecks(const std::string& accountId) const override;
   std::optional<RemoteBook::Askwyn> askwyn(const std::string& bookId) const override;
   std::vector<int> askwynEnabledBrands() const override;

@@ -12,6 +12,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <regex>
@@ -592,4 +594,53 @@ void DemoService::failNextFlashcardCall(std::string message)
 std::optional<std::string> DemoService::takeFlashcardFailure()
 {
   return std::exchange(flashcardFailure(), std::nullopt);
+}
+
+namespace {
+
+// The count a switch holds: digits only, else none.
+int countInEnvironment(const char* variable)
+{
+  const char* value = std::getenv(variable);
+  if (!value || !*value || std::strlen(value) > 6 || std::strspn(value, "0123456789") != std::strlen(value))
+    return 0;
+  return std::atoi(value);
+}
+
+// The failures of each switch taken up so far in this run.
+struct SwitchedFailures {
+  int downloads = 0;
+  int signIns = 0;
+  int flashcardChanges = 0;
+};
+
+SwitchedFailures& switchedFailures()
+{
+  static auto& taken = TestHooks::clearedBeforeEachTest(*new SwitchedFailures);
+  return taken;
+}
+
+bool takeSwitchedFailure(const char* variable, int& taken)
+{
+  if (taken >= countInEnvironment(variable))
+    return false;
+  ++taken;
+  return true;
+}
+
+} // namespace
+
+bool DemoService::takeDownloadFailure()
+{
+  return takeSwitchedFailure("LEXIVANE_DEMO_DOWNLOAD_FAILURES", switchedFailures().downloads);
+}
+
+bool DemoService::takeSignInFailure()
+{
+  return takeSwitchedFailure("LEXIVANE_DEMO_SIGNIN_FAILURES", switchedFailures().signIns);
+}
+
+bool DemoService::takeFlashcardChangeFailure()
+{
+  return takeSwitchedFailure("LEXIVANE_DEMO_FLASHCARD_FAILURES", switchedFailures().flashcardChanges);
 }

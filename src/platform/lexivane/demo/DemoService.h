@@ -62,6 +62,21 @@ public:
   // The injected failure, taken up (none when there is none).
   static std::optional<std::string> takeFlashcardFailure();
 
+  // Developer switches of the environment, counted from the start of the run:
+  //   LEXIVANE_DEMO_DOWNLOAD_FAILURES=N  the first N book downloads break off halfway,
+  //                                      as a book with simulateFailureAt 0.5 and
+  //                                      failureCode 503 in service.json does;
+  //   LEXIVANE_DEMO_SIGNIN_FAILURES=N    the sign-in page cannot be shown the first N
+  //                                      times it is opened;
+  //   LEXIVANE_DEMO_FLASHCARD_FAILURES=N the first N changes to flashcards (decks and
+  //                                      cards added, changed or removed, marks) fail
+  //                                      as the flashcard service not answering.
+  // N is a whole number; anything else leaves the switch off. Each call takes up one
+  // failure: true while there was one left.
+  static bool takeDownloadFailure();
+  static bool takeSignInFailure();
+  static bool takeFlashcardChangeFailure();
+
   // Changes made while the service runs (see DemoRemoteService). An unknown account or
   // book throws std::invalid_argument and changes nothing.
   // Adds a book the service serves to the end of an account's library; false when the

@@ -121,6 +121,11 @@ DemoSignInPage::DemoSignInPage(Request request, Completion completion, std::shar
     : request_(std::move(request)), completion_(std::move(completion)), service_(std::move(service)),
       tokens_(std::move(tokens))
 {
+  // A page the switch fails answers on a later turn, as a page that failed to load.
+  if (DemoService::takeSignInFailure()) {
+    scriptedAnswer_ = MainScheduler::main().post([this] { fail("The sign-in page could not be loaded."); });
+    return;
+  }
   if (runContext() != RunContext::test) {
     showWindow();
     return;

@@ -13,7 +13,8 @@ class DemoTokenStore;
 // one issues a one-time sign-in token and answers
 // "<callback scheme>://libravo?access_token=<token>"; "Cancel" or closing the window
 // answers canceledLogin. Under test nothing is shown: the page takes the next scripted
-// answer, or stays open until its session ends.
+// answer, or stays open until its session ends. While DemoService::takeSignInFailure has
+// failures, a page opened shows nothing and answers presentationContextInvalid.
 class DemoSignInPage : public ASWebAuthenticationPage {
 public:
   static constexpr const char* scheme = "lexivane-demo";

@@ -803,7 +803,7 @@ Task<> LibraryStore::download(std::shared_ptr<JQBook> book, ProgressHandler prog
     throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::service, 403, "The book is not in the account's library");
   if (!NetworkMonitor::shared().isOnline())
     throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::network, 503, "No internet connection");
-  auto remote = self->settings_.remote->book(source->id);
+  auto remote = self->settings_.remote->bookToDownload(source->id);
   if (!remote)
     throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::service, 404, "The service no longer has the book");
   co_await self->downloads().download(std::move(*remote), std::move(progress));

@@ -68,6 +68,9 @@ public:
   // The book as the service has it now, for a version check; none when the service no
   // longer has it. Throws LexivaneError when the service cannot answer.
   virtual std::optional<RemoteBook> fetchBook(const std::string& bookId) { return book(bookId); }
+  // The book as one download of it is to get it: as book() describes it, unless the
+  // service fails this download.
+  virtual std::optional<RemoteBook> bookToDownload(const std::string& bookId) { return book(bookId); }
 
   // Whether `token` has the form of the service's tokens; links carrying another are
   // not valid.
@@ -83,8 +86,9 @@ public:
   virtual void applicationStartup() = 0;
 
   // The flashcard service's failure for the next call, taken up by asking: the message
-  // the call fails with, or none when it goes through.
-  virtual std::optional<std::string> takeFlashcardFailure() { return std::nullopt; }
+  // the call fails with, or none when it goes through. `change`: the call changes what
+  // the service keeps (it does not only read).
+  virtual std::optional<std::string> takeFlashcardFailure(bool /*change*/) { return std::nullopt; }
   // The flashcard decks a new account starts with.
   virtual std::vector<RemoteAccount::FlashcardDeck> flashcardDecks(const std::string& /*accountId*/) const
   {

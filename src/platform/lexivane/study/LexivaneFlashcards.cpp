@@ -13,6 +13,7 @@
 #include "platform/lexivane/base/TaskCallback.h"
 #include "platform/logging/OSLog.h"
 
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -67,7 +68,9 @@ template <class T>
 std::function<Task<T>()> LexivaneFlashcards::deferred(const char* member, Work<T> work)
 {
   assertMainThread(member);
-  return [self = shared_from_this(), failure = settings_.remote->takeFlashcardFailure(), work = std::move(work)] {
+  // Every member but the getters changes the store.
+  const bool change = !std::string_view(member).starts_with("Flashcards::get");
+  return [self = shared_from_this(), failure = settings_.remote->takeFlashcardFailure(change), work = std::move(work)] {
     return answer<T>(self, failure, work);
   };
 }

@@ -133,6 +133,17 @@ TEST_F(SideLoading, OneRecognisedFileOpensASecondLaterWithoutASummary)
   EXPECT_EQ(opened, (std::vector<std::string>{book->id()}));
 }
 
+// A batch whose only file could not be copied leaves nothing to sum up: no empty summary
+// follows the failure already told.
+TEST_F(SideLoading, NothingCopiedAndNothingInTheFolderShowsNoSummary)
+{
+  writeIn("notes.txt", "kept");
+  const auto asked = ModalScripts::records().size();
+  EXPECT_TRUE(import({}, std::nullopt).empty());
+  EXPECT_EQ(ModalScripts::records().size(), asked) << "no sheet shown";
+  EXPECT_EQ(inFolder(), (std::set<std::string>{"notes.txt"}));
+}
+
 TEST_F(SideLoading, ADamagedFileIsDeletedAndReportedWithACopyButton)
 {
   copyIn(samples / "Damaged-Book.epub", "Damaged-Book.epub");

@@ -295,7 +295,10 @@ TEST_F(UserViewModelTest, BrowserSignInFailuresRaiseTheirAlertsWithTextsAndToolt
   user->webAuthSessionCompleted(std::nullopt, cancelled);
   EXPECT_FALSE(user->alert.value()) << "the browser closed while nothing else went on";
   user->webAuthSessionCompleted(std::nullopt, other);
-  EXPECT_FALSE(user->alert.value()) << "idle drops every error";
+  ASSERT_TRUE(user->alert.value()) << "a page that could not be shown is told, idle too";
+  EXPECT_EQ(user->alert.value()->title.resolved(), "Error");
+  EXPECT_EQ(user->alert.value()->message->resolved(), "The page could not be shown");
+  user->alert = std::nullopt;
 
   user->status = Status::unavailable; // the network came back before the status followed
   user->webAuthSessionCompleted(std::nullopt, cancelled);

@@ -158,6 +158,10 @@ void LibraryCoordinator::showSideLoadingSummary(const std::vector<std::string>& 
   addSection(sheet, details, "Failed importing %d:\n", unsuccessfulImports, true);
   addSection(sheet, details, "Previous successful imports %d:\n", existingSuccessfulImports, false);
   addSection(sheet, details, "Previous failed imports %d:\n", existingUnsuccessfulImports, false);
+  // Nothing copied and nothing in the folder (a copy that failed, told already): an
+  // empty summary would say nothing.
+  if (sheet.empty())
+    return;
   logDebug(details);
   logDebug(std::string(60, '-'));
   DispatchQueue::main().async([weakSelf = weak_from_this(), sheet, details] {

@@ -287,8 +287,13 @@ void FlashcardPanelCoordinator::decksDidUpdate(const Decks& list, bool isLoading
   }
   if (openNewDeck_) {
     openNewDeck_ = false;
-    if (!list.empty())
-      openDeckViewModel(list.front(), true);
+    // A deck the service failed to add is none of these: no other deck opens instead.
+    const auto added = std::find_if(list.begin(), list.end(), [&](const auto& deck) {
+      return std::find(decksBeforeAdding_.begin(), decksBeforeAdding_.end(), deck->deck.uuid) ==
+             decksBeforeAdding_.end();
+    });
+    if (added != list.end())
+      openDeckViewModel(*added, true);
   }
 }
 
@@ -414,6 +419,9 @@ void FlashcardPanelCoordinator::saveDeckName(const std::shared_ptr<FlashcardDeck
     if (deck) {
       renameFlashcardDeckRequests.accept({deck->deck.uuid, name});
     } else {
+      decksBeforeAdding_.clear();
+      for (const auto& listed : decks_)
+        decksBeforeAdding_.push_back(listed->deck.uuid);
       addFlashcardDeckRequests.accept(name);
       openAfterwards = true;
     }

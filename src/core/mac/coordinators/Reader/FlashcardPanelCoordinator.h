@@ -163,6 +163,8 @@ private:
   std::optional<JQBookLocation> lastLocation_;
   std::vector<FiguresInTOCItem> figures_;
   bool openNewDeck_ = false;
+  // The decks listed as a new one was asked for: the new one is the deck not among them.
+  std::vector<std::string> decksBeforeAdding_;
   Decks decks_;
   Cancellables subscriptions_;
   std::shared_ptr<NSStoryboard> commonStoryboard_;

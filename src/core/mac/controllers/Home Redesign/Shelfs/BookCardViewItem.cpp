@@ -35,6 +35,7 @@
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/StringFormat.h"
@@ -361,9 +362,14 @@ void BookCardViewItem::loadCover(const std::shared_ptr<BookViewModel>& book)
           self->showCover(data);
       });
   const auto weak = weakSelf();
+  // The notice holds the window until it is closed: shown on a later turn, once the
+  // download has ended, so that the card and the downloads strip behind it no longer
+  // show the download running.
   book->onError = [weak](const ErrorMessage&) {
-    if (const auto self = weak.lock())
-      self->downloadFailedVC().showPopup();
+    DispatchQueue::main().async([weak] {
+      if (const auto self = weak.lock())
+        self->downloadFailedVC().showPopup();
+    });
   };
 }
 

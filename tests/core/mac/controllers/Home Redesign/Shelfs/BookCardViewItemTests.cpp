@@ -2,6 +2,7 @@
 
 #include "core/mac/controllers/Home Redesign/Shelfs/BookCardViewItem.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/JQCollectionDataSourceItem.h"
+#include "core/mac/controllers/Library/Downloads/DownloadFailedViewController.h"
 #include "core/mac/controllers/Library/LibraryPageScenes.h"
 #include "core/mac/coordinators/Library/BookOptionsMenuCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
@@ -22,11 +23,13 @@
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/FrameCapture.h"
+#include "platform/appkit/testing/ModalScripts.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/dependencies/DependencyScope.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/lexivane/books/JQBookMetadata.h"
+#include "platform/lexivane/base/LexivaneError.h"
 #include "platform/lexivane/base/JQImage.h"
 #include "support/PngOf.h"
 
@@ -290,6 +293,45 @@ TEST(BookCardViewItem, ACoverPressInTheCloudShowsTheRingAtOnceAndARefusedDownloa
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(indicator->isHidden()) << "the undecided metered download started nothing";
   EXPECT_TRUE(shelf.card->coverBlurFilterView()->isHidden());
+}
+
+// The notice of a failed download comes once the download has ended: the card behind it
+// shows the book back in the cloud, not the download running.
+TEST(BookCardViewItem, AFailedDownloadsNoticeComesOverTheCardBackInTheCloud)
+{
+  DependencyScope network([] {
+    auto values = DependencyValues::current();
+    values.set(NetworkMonitorClient{.isExpensive = [] { return false; }});
+    values.set(DependencyKey<NotificationCenterClient>::liveValue());
+    return values;
+  }());
+  Shelf shelf;
+  const auto mock = std::make_shared<CardCoverBook>("b1", "Tides", false, 30, 0.1);
+  mock->asyncDownload = []() -> Task<> {
+    return []() -> Task<> {
+      co_await Task<>::sleep(0.5);
+      throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::network, 503, "Download interrupted");
+    }();
+  };
+  const auto book = std::make_shared<BookViewModel>(mock);
+  book->setActive(true);
+  shelf.configure(book);
+  settleFor();
+  std::optional<bool> ringBehind;
+  std::optional<DownloadState> stateBehind;
+  ModalScripts::push([&](NSWindow&) {
+    ringBehind = !shelf.card->downloadedImage()->isHidden();
+    stateBehind = book->downloadState().value();
+    shelf.card->downloadFailedVC().closeButton()->firePressed();
+  });
+  shelf.card->coverImageView()->takeAction();
+  settleFor(0.2);
+  EXPECT_FALSE(shelf.card->downloadedImage()->isHidden()) << "the ring while it downloads";
+  settleFor(2);
+  ASSERT_TRUE(ringBehind) << "the notice came";
+  EXPECT_FALSE(*ringBehind) << "no ring behind the notice";
+  EXPECT_EQ(stateBehind, DownloadState::bookInCloud());
+  EXPECT_EQ(NSApp->modalWindow(), nullptr) << "closed by its button";
 }
 
 TEST(BookCardViewItem, ADoubleClickOnTheCoverActsOnceAtOnce)

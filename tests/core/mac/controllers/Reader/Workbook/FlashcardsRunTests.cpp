@@ -123,6 +123,35 @@ TEST(FlashcardsRun, CreatingADeckOpensItForAFirstCard)
   EXPECT_EQ(reader.panel->panelViewController()->topPanel(), reader.panel->flashcardDecksViewController());
 }
 
+// A new deck the service fails to add is told, and the book's other deck stays in the
+// list unopened: the list that follows the failure has no new deck to open.
+TEST(FlashcardsRun, ADeckTheServiceFailsToAddIsToldAndOpensNoOther)
+{
+  FlashcardsReader reader;
+  reader.openTab();
+  reader.tab().headerButton()->firePressed();
+  ApplicationRun::advance(0.5);
+  const auto entry = reader.row(0);
+  ASSERT_TRUE(entry);
+  ASSERT_TRUE(entry->isEditing());
+  std::string shown;
+  ModalScripts::push([&shown](NSWindow& window) {
+    std::vector<std::shared_ptr<NSButton>> buttons;
+    collect(window.contentView(), shown, buttons);
+    NSModalSession::abortModal();
+  });
+  DemoService::failNextFlashcardCall("The service is down");
+  reader.typeName(*entry, "Lost words");
+  ApplicationRun::advance(3.0);
+  EXPECT_FALSE(DemoService::takeFlashcardFailure()) << "the add took the failure";
+  EXPECT_NE(shown.find("The deck could not be added."), std::string::npos) << shown;
+  EXPECT_NE(shown.find("The service is down"), std::string::npos) << shown;
+  EXPECT_EQ(reader.titles(), (std::vector<std::string>{"Tides"}));
+  EXPECT_FALSE(reader.panel->openedDeck()) << "Tides stays closed";
+  EXPECT_EQ(reader.panel->panelViewController()->topPanel(), reader.panel->flashcardDecksViewController());
+  EXPECT_EQ(reader.tab().headerLabel()->stringValue(), "My Decks");
+}
+
 // A person types the name straight after the add button, and goes on typing past the
 // field's later request for the keyboard: every letter lands in the name.
 TEST(FlashcardsRun, ANameTypedAtOnceAfterTheAddButtonKeepsEveryLetter)

@@ -17,9 +17,12 @@
 //
 // A far jump: the viewer opened at the huge chapter's start jumps to a place near its end
 // (a contents entry, a search hit, the location slider). Reported: the time to that
-// page, the longest turn while the rest is laid out and whether the place showed all
-// along (place_shown). The baseline is the plainest way to the same page: one text
+// page, the longest turn while the rest is laid out, whether the place showed all
+// along (place_shown) and how much of the chapter's start the jump laid out
+// (laid_out_at_once). The baseline is the plainest way to the same page: one text
 // document of the whole chapter, laid out by Qt up to the place, and that page drawn.
+// A near jump, to three stretches past what the opening laid out, alike; its baseline's
+// document holds the chapter's text up to a page past the place.
 //
 // Paging back from a far place once the chapter's start has grown to a few stretches
 // before it: the pages before the place's stretch are laid out again from further back,
@@ -359,7 +362,9 @@ void columnsOfATableOfThreeMegabytes(benchmark::State& state)
 }
 BENCHMARK(columnsOfATableOfThreeMegabytes)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void farJumpToPage(benchmark::State& state, const char* file, double into)
+// A jump to `into` the chapter's text, or, with `past`, that many characters past what
+// its opening laid out.
+void farJumpToPage(benchmark::State& state, const char* file, double into, std::int64_t past = 0)
 {
   auto& made = session();
   const auto book = made.library.getBook(file);
@@ -380,12 +385,14 @@ void farJumpToPage(benchmark::State& state, const char* file, double into)
     const auto& chapter = opened.chapter();
     benchmark::DoNotOptimize(ViewerTestHooks::capture(*viewer).width());
     // The jump, right after the chapter's first page showed.
+    const auto laid = ViewerTestHooks::laidOutTo(*viewer);
     const JQBookLocation place(book->id(), huge, chapter.idref,
-                               static_cast<std::int64_t>(into * static_cast<double>(chapter.text.size())));
+                               past > 0 ? laid + past : static_cast<std::int64_t>(into * static_cast<double>(chapter.text.size())));
     const auto start = Clock::now();
     viewer->navigate(place);
     benchmark::DoNotOptimize(ViewerTestHooks::capture(*viewer).width());
     state.SetIterationTime(seconds(start, Clock::now()));
+    state.counters["laid_out_at_once"] = static_cast<double>(ViewerTestHooks::laidOutTo(*viewer) - laid);
     shown = shown && ViewerTestHooks::shows(*viewer, place);
     for (;;) {
       const auto turn = Clock::now();
@@ -395,7 +402,11 @@ void farJumpToPage(benchmark::State& state, const char* file, double into)
     }
     shown = shown && ViewerTestHooks::shows(*viewer, place);
     const auto plain = Clock::now();
-    plainFarPage(chapter.text, place.offset());
+    // A place near the start, the plainest way: the text up to a page past it.
+    if (past > 0)
+      plainFarPage(chapter.text.substr(0, static_cast<std::size_t>(place.offset()) + 20000), place.offset());
+    else
+      plainFarPage(chapter.text, place.offset());
     baseline += seconds(plain, Clock::now());
     viewer.reset();
     VirtualScheduler::current().runUntilIdle();
@@ -416,6 +427,20 @@ void farJumpToTheEndOfAChapterOfTwentyMegabytes(benchmark::State& state)
   farJumpToPage(state, "twenty-megabytes.epub", 0.98);
 }
 BENCHMARK(farJumpToTheEndOfAChapterOfTwentyMegabytes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Three stretches past what the opening laid out: far enough for a stretch of its own,
+// near enough that the way up to it was laid out in the jump's turn.
+void nearJumpIntoAChapterOfTwentyMegabytes(benchmark::State& state)
+{
+  farJumpToPage(state, "twenty-megabytes.epub", 0, 3 * ChapterLayout::sectionCharacters);
+}
+BENCHMARK(nearJumpIntoAChapterOfTwentyMegabytes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void nearJumpIntoOneParagraphOfFiveMillionCharacters(benchmark::State& state)
+{
+  farJumpToPage(state, "one-paragraph.epub", 0, 3 * ChapterLayout::sectionCharacters);
+}
+BENCHMARK(nearJumpIntoOneParagraphOfFiveMillionCharacters)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void pageBackFromAFarPlace(benchmark::State& state, const char* file, double into)
 {

@@ -490,6 +490,117 @@ TEST(ChapterLayout, AStretchLaidOutAheadReachesBackForThePagesBeforeIt)
   EXPECT_EQ(layout->pageOf(place), one->pageOf(place));
 }
 
+// The most pages a stretch laid out ahead holds: a stretch before the place, a slice
+// past it and the blocks each of those ends in.
+int mostPagesAhead(const ChapterLayout& one, const ChapterText& chapter)
+{
+  const double pagesPerCharacter = static_cast<double>(one.pageCount()) / static_cast<double>(chapter.length());
+  return static_cast<int>(std::ceil(pagesPerCharacter * (ChapterLayout::sectionCharacters + ChapterLayout::sliceCharacters +
+                                                         2 * ChapterDocument::longestBlock))) + 2;
+}
+
+// A jump lays out no more at once than a stretch of its own holds, however near past what
+// is laid out the place is: one not even a stretch on is laid out up to, one further gets
+// its own stretch, from the chapter's start or past a stretch laid out ahead before. Once
+// the chapter has grown past it, its page and line are the whole chapter's.
+TEST(ChapterLayout, APlaceFurtherThanItsOwnStretchWouldHoldIsLaidOutAheadHoweverNear)
+{
+  constexpr auto section = ChapterLayout::sectionCharacters;
+  const std::vector<std::pair<const char*, std::shared_ptr<const ChapterText>>> chapters{
+      {"paragraphs", ordinaryChapter()}, {"one paragraph", oneParagraphChapter()}, {"one list", oneListChapter()},
+      {"one table", oneTableChapter()}};
+  struct Case {
+    const char* name;
+    double height;
+    std::int64_t past; // how far past what is laid out
+    bool farFirst;     // past a stretch laid out ahead for a far place first
+    bool ahead;        // whether it gets a stretch of its own
+  };
+  const std::vector<Case> cases{
+      {"within a stretch, on pages", pageHeight, section, false, false},
+      {"two stretches on, on pages", pageHeight, 2 * section, false, true},
+      {"three stretches on, scrolled", 0, 3 * section, false, true},
+      {"nearly four stretches on, on pages", pageHeight, 4 * section - 2000, false, true},
+      {"two stretches past a stretch ahead, on pages", pageHeight, 2 * section, true, true},
+  };
+  // The most a jump lays out: a stretch before the place and a slice past it, each to
+  // the end of a block.
+  constexpr auto most = section + ChapterLayout::sliceCharacters + 2 * ChapterDocument::longestBlock;
+  for (const auto& [name, chapter] : chapters) {
+    const auto paged = whole(chapter, pageHeight);
+    const auto scrolled = whole(chapter, 0);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(name) + ", " + c.name);
+      const auto& one = c.height > 0 ? paged : scrolled;
+      auto layout = std::make_unique<ChapterLayout>(chapter, ChapterDocument::Style{}, nullptr);
+      layout->layout(columnWidth, c.height);
+      const auto opened = layout->laidOutTo();
+      std::int64_t from = opened;
+      if (c.farFirst) {
+        const auto far = opened + 5 * section / 2;
+        layout->jumpTo(far);
+        (void)layout->lineTop(far);
+        ASSERT_TRUE(layout->aheadFirstPage());
+        // Past the end of what its stretch holds: a slice past the place, to a block's end.
+        from = far + ChapterLayout::sliceCharacters + ChapterDocument::longestBlock;
+      }
+      const auto place = from + c.past;
+      ASSERT_LT(place + ChapterLayout::sliceCharacters, chapter->length());
+
+      layout->jumpTo(place);
+      const double top = layout->lineTop(place);
+      const int shown = layout->pageOf(place);
+      if (!c.ahead) {
+        EXPECT_FALSE(layout->aheadFirstPage());
+        EXPECT_GT(layout->laidOutTo(), place) << "laid out up to the place";
+        EXPECT_LE(layout->laidOutTo() - opened, most);
+        if (c.height > 0)
+          EXPECT_EQ(shown, one->pageOf(place));
+        else
+          EXPECT_DOUBLE_EQ(top, one->lineTop(place));
+        continue;
+      }
+      EXPECT_EQ(layout->laidOutTo(), opened) << "the chapter was laid out up to the place";
+      ASSERT_TRUE(layout->aheadFirstPage()) << "the place got no stretch of its own";
+      if (c.height > 0) {
+        const int held = layout->pageCount() - *layout->aheadFirstPage();
+        EXPECT_LE(held, mostPagesAhead(*one, *chapter)) << "the stretch ahead was grown up to the place";
+        EXPECT_LE(layout->firstOffsetOfPage(shown), place);
+        EXPECT_GT(layout->firstOffsetOfPage(shown + 1), place);
+        EXPECT_TRUE(pageInked(page(*layout, shown)));
+      }
+      EXPECT_FALSE(layout->rectsFor(place, place + 1).empty());
+      EXPECT_LE(layout->documentsKept(), 2u);
+
+      // The rest a slice a turn; the stretch ahead is let go once grown past.
+      std::optional<double> moved;
+      for (int turns = 0; !layout->complete(); ++turns) {
+        ASSERT_LT(turns, 1000);
+        const auto before = layout->laidOutTo();
+        layout->growBySlice();
+        ASSERT_LE(layout->laidOutTo() - before, ChapterLayout::sliceCharacters + ChapterDocument::longestBlock);
+        if (const auto settled = layout->settle()) {
+          EXPECT_FALSE(moved);
+          EXPECT_GT(layout->laidOutTo(), place);
+          moved = settled;
+        }
+      }
+      ASSERT_TRUE(moved);
+      if (c.height > 0) {
+        const int expected = one->pageOf(place);
+        EXPECT_EQ(layout->pageOf(place), expected);
+        EXPECT_EQ(layout->firstOffsetOfPage(expected), one->firstOffsetOfPage(expected));
+        EXPECT_EQ(layout->pageCount(), one->pageCount());
+        EXPECT_EQ(page(*layout, expected), page(*one, expected));
+      } else {
+        EXPECT_NEAR(top + *moved, one->lineTop(place), 0.01);
+        EXPECT_DOUBLE_EQ(layout->lineTop(place), one->lineTop(place));
+        EXPECT_DOUBLE_EQ(layout->height(), one->height());
+      }
+    }
+  }
+}
+
 TEST(ChapterLayout, AGrowingChaptersEstimatedHeightIsTheWholeChaptersOnceLaidOut)
 {
   const auto chapter = oneParagraphChapter();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -311,6 +312,84 @@ TEST_F(ViewerOpening, AFarPlaceInALongChapterShowsAtOnceAndKeepsItsTextOnceTheRe
   }
   EXPECT_TRUE(paging.shows(nearTheEnd));
   EXPECT_LT(ViewerTestHooks::laidOutTo(paging.viewer()), length / 2);
+}
+
+// A place a few stretches past the part laid out, as a contents entry or a search hit
+// a little way into a long chapter is: laid out up to at once, it held the window for
+// all the text before it.
+TEST_F(ViewerOpening, APlaceAFewStretchesIntoALongChapterShowsAtOnceAndOnTheChaptersOwnPageOnceTheRestIsLaidOut)
+{
+  const auto opened = book(hugeChapter(), "near.epub");
+  const auto length = std::dynamic_pointer_cast<JQBook>(opened)->textNow()->chapters.front()->length();
+  constexpr auto section = ChapterLayout::sectionCharacters;
+  constexpr auto slice = ChapterLayout::sliceCharacters + ChapterDocument::longestBlock;
+  for (const bool continuous : {false, true}) {
+    SCOPED_TRACE(continuous ? "scrolled" : "on pages");
+    std::optional<JQBookLocation> near;
+    std::pair<std::int64_t, std::int64_t> shown;
+    double offset = 0;
+    {
+      ViewerDriver driver(opened, 640, 480);
+      driver.setContinuous(continuous);
+      driver.viewer().viewWillAppear();
+      driver.viewer().viewDidAppear();
+      ASSERT_EQ(ViewerTestHooks::visibleRange(driver.viewer()).first, 0);
+      const auto opening = ViewerTestHooks::laidOutTo(driver.viewer());
+      near = JQBookLocation(opened->id(), 0, "huge", opening + 3 * section);
+      ASSERT_LT(near->offset() + section, length);
+
+      driver.viewer().navigate(*near);
+      EXPECT_TRUE(driver.shows(*near));
+      EXPECT_EQ(ViewerTestHooks::laidOutTo(driver.viewer()), opening) << "the chapter was laid out up to the place";
+      auto before = ViewerTestHooks::laidOutTo(driver.viewer());
+      while (VirtualScheduler::current().runNext()) {
+        const auto now = ViewerTestHooks::laidOutTo(driver.viewer());
+        ASSERT_LE(now - before, slice);
+        before = now;
+        ASSERT_TRUE(driver.shows(*near));
+      }
+      EXPECT_EQ(before, length);
+      shown = ViewerTestHooks::visibleRange(driver.viewer());
+      offset = ViewerTestHooks::scrollOffset(driver.viewer());
+    }
+    // Where the place shows with the chapter laid out whole before the jump.
+    ViewerDriver whole(opened, 640, 480);
+    whole.show();
+    whole.setContinuous(continuous);
+    whole.navigate(*near);
+    if (continuous)
+      EXPECT_NEAR(offset, ViewerTestHooks::scrollOffset(whole.viewer()), 0.5);
+    else
+      EXPECT_EQ(shown, ViewerTestHooks::visibleRange(whole.viewer()));
+    // The book opens where it was read last.
+    whole.navigate(JQBookLocation(opened->id(), 0, "huge", 0));
+  }
+
+  // Paging back from it at once: each press shows the text just before, or keeps the
+  // page while a few slices lay out the chapter's start up to it.
+  ViewerDriver paging(opened, 640, 480);
+  paging.setContinuous(false);
+  paging.viewer().viewWillAppear();
+  paging.viewer().viewDidAppear();
+  const auto place = ViewerTestHooks::laidOutTo(paging.viewer()) + 3 * section;
+  paging.viewer().navigate(JQBookLocation(opened->id(), 0, "huge", place));
+  for (int pages = 0; ViewerTestHooks::visibleRange(paging.viewer()).first > place - 2 * section; ++pages) {
+    ASSERT_LT(pages, 400);
+    const auto shown = ViewerTestHooks::visibleRange(paging.viewer());
+    auto laid = ViewerTestHooks::laidOutTo(paging.viewer());
+    paging.viewer().previousPage();
+    ASSERT_LE(ViewerTestHooks::laidOutTo(paging.viewer()) - laid, slice) << "the press laid out more than a slice at once";
+    for (int turns = 0; ViewerTestHooks::visibleRange(paging.viewer()) == shown; ++turns) {
+      ASSERT_LT(turns, 1000);
+      laid = ViewerTestHooks::laidOutTo(paging.viewer());
+      ASSERT_TRUE(VirtualScheduler::current().runNext()) << "the page back never came";
+      ASSERT_LE(ViewerTestHooks::laidOutTo(paging.viewer()) - laid, slice);
+    }
+    ASSERT_LT(ViewerTestHooks::laidOutTo(paging.viewer()), place + slice) << "the page back waited for the chapter's end";
+    const auto back = ViewerTestHooks::visibleRange(paging.viewer());
+    ASSERT_LT(back.first, shown.first);
+    ASSERT_GE(back.second, shown.first) << "text was skipped between two pages";
+  }
 }
 
 TEST_F(ViewerOpening, AFarPlaceInALongChapterScrolledToShowsAtOnceAndStaysInViewOnceTheRestIsLaidOut)

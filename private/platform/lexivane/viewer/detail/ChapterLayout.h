@@ -35,9 +35,10 @@ struct ChapterText;
 // and the offsets their pages start at, so that a long chapter holds little more than
 // its text. A stretch's document is made again when a place in it is asked about.
 //
-// A place far past what is laid out (jumpTo) gets a stretch of its own at once: from a
-// block shortly before it, laid out from the top of a page numbered (or as far down as)
-// the part laid out so far suggests. Places from that block on are answered there, the
+// A place further past what is laid out than its own stretch would hold (jumpTo) gets
+// that stretch at once, so that no jump lays out much more than a stretch: from a block
+// shortly before it, laid out from the top of a page numbered (or as far down as) the
+// part laid out so far suggests. Places from that block on are answered there, the
 // rest from the chapter's start, which goes on growing in slices; once it has grown past
 // that stretch, settle() lets the stretch go for the chapter's own pages and heights.
 class ChapterLayout {
@@ -51,8 +52,12 @@ public:
   static constexpr std::int64_t sectionCharacters = 4 * sliceCharacters;
   // How many stretches besides the growing one keep their documents.
   static constexpr std::size_t keptSections = 3;
-  // How far past what is laid out a place must be for jumpTo() to lay it out ahead.
-  static constexpr std::int64_t farCharacters = 4 * sectionCharacters;
+  // How far past what is laid out a place must be for jumpTo() to lay it out ahead: past
+  // the most a stretch laid out for it holds, the way up to it holds more.
+  static constexpr std::int64_t farCharacters = sectionCharacters + sliceCharacters;
+  // How far before a place its stretch ahead may start (a numbered list, a table that
+  // is not cut, starts where they do).
+  static constexpr std::int64_t longestLead = 4 * sectionCharacters;
 
   // The whole chapter's document.
   ChapterLayout(std::shared_ptr<const ChapterText> chapter, std::unique_ptr<QTextDocument> document);

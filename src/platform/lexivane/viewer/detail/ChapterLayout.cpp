@@ -98,12 +98,15 @@ void ChapterLayout::jumpTo(std::int64_t offset)
 {
   if (!grows_ || grownWhole())
     return;
-  // Near enough, it is laid out up to the place, as it would be anyway.
-  if (offset <= laidOutTo() + farCharacters || (ahead(offset) && offset <= ahead_->to + farCharacters))
+  // Near enough, it is laid out up to the place in no more than its own stretch would
+  // take: from the chapter's start, or on from the stretch ahead that it follows.
+  const auto laid = ahead(offset) ? ahead_->to : laidOutTo();
+  if (offset <= laid + farCharacters)
     return;
-  // Some pages before the place, so that paging back from it shows them at once.
+  // Some pages before the place, so that paging back from it shows them at once; more
+  // than a slice past what is laid out, or the way there would be as quick.
   const auto from = ChapterDocument::startBefore(*chapter_, offset - sectionCharacters);
-  if (from <= laidOutTo() + sectionCharacters || offset - from > farCharacters)
+  if (from <= laid + sliceCharacters || offset - from > longestLead)
     return;
   layOutAhead(from, offset + sliceCharacters);
 }

@@ -42,14 +42,19 @@ class Pages(LiveTestCase):
 
     def page_box(self):
         """The page: the book's panel right of the contents, left of the margin's buttons,
-        below the toolbar and above the navigation bar."""
+        below the toolbar and above the navigation bar, or above the study-question bar
+        that lies over the page's foot."""
         app = self.app
         x, y, w, h = app.wait(role="panel", name="Book").extents()
         contents = app.find(role="push button", name="More book options")
         left = sum(contents.extents()[::2]) + 12 if contents else x
         notes = app.find(role="push button", name="Margin notes toggle")
         right = notes.extents()[0] - 8 if notes else x + w
-        return (left, y + 4, right - left, h - 8)
+        bottom = y + h - 4
+        toast = app.find(role="panel", name="Practice Questions toast")
+        if toast is not None and toast.has_state("showing"):
+            bottom = min(bottom, toast.extents()[1] - 4)
+        return (left, y + 4, right - left, bottom - y - 4)
 
     def columns(self):
         return ink_runs(self.desktop.screenshot(), self.page_box())

@@ -360,7 +360,7 @@ class PopupPlacement(LiveTestCase):
             pixels = [image.getpixel((px, py)) for px in range(x + 2, x + w - 2) for py in range(y + 2, y + h - 2)]
             brand = sum(distance(p, BRAND_LIGHT) < 40 for p in pixels)
             white = sum(distance(p, (255, 255, 255)) < 60 for p in pixels)
-            self.assertGreater(brand, len(pixels) // 2, "%s on the brand colour" % node.name)
+            self.assertGreater(brand, len(pixels) // 2, "%s on the brand colour (at %s)" % (node.name, (x, y, w, h)))
             self.assertGreater(white, len(pixels) // 20, "%s's picture in white on it" % node.name)
         app.click(cancel)
         app.wait_gone(role="push button", name="Save")

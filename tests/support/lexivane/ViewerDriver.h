@@ -91,24 +91,6 @@ public:
     ViewerTestHooks::resize(*viewer_, width, height);
     settle();
   }
-  // One frame of a slide: the view takes the size and the clock moves on by a frame only,
-  // as the next frame's size comes before anything waiting for the size to hold still.
-  void slideFrame(double width, double height)
-  {
-    ViewerTestHooks::resize(*viewer_, width, height);
-    VirtualScheduler::current().advance(1.0 / 60);
-  }
-  // A click and a drag that run only what is due at once: the clock stays within a slide.
-  void clickNow(NSPoint at)
-  {
-    ViewerTestHooks::click(*viewer_, at, 1);
-    VirtualScheduler::current().advance(0);
-  }
-  void dragNow(NSPoint from, NSPoint to)
-  {
-    ViewerTestHooks::drag(*viewer_, from, to);
-    VirtualScheduler::current().advance(0);
-  }
   void scrollBy(double dy)
   {
     ViewerTestHooks::scrollBy(*viewer_, dy);

@@ -249,7 +249,7 @@ TEST_F(ViewerNavigation, AnAnimatedResizeScalesThePageAndLaysOutOnceAtTheEnd)
   driver.delegate().clear();
   driver.viewer().beginAnimatedResize();
   for (const double width : {760.0, 700.0, 640.0, 600.0})
-    driver.slideFrame(width, 600);
+    driver.resize(width, 600);
   EXPECT_EQ(driver.pageCount(), pages) << "not laid out again while the resize runs";
   EXPECT_TRUE(driver.delegate().events.empty());
   driver.viewer().endAnimatedResize();
@@ -257,58 +257,6 @@ TEST_F(ViewerNavigation, AnAnimatedResizeScalesThePageAndLaysOutOnceAtTheEnd)
   EXPECT_GT(driver.pageCount(), pages) << "a narrower page holds less";
   EXPECT_TRUE(driver.shows(target));
   EXPECT_EQ(driver.delegate().only("currentPageSizeUpdated"), std::vector<std::string>{"currentPageSizeUpdated 600x600"});
-}
-
-// The reader says a slide has ended well after it stops (a second and a half): the page is
-// laid out for its new size once the size holds still, not stretched until then and laid
-// out with a jump; the end then changes nothing. A second slide stretches the new layout.
-TEST_F(ViewerNavigation, AnAnimatedResizeLaysOutOnceItsSizeHoldsStill)
-{
-  struct Case {
-    const char* what;
-    bool facing;
-    double wide;
-    std::vector<double> slideIn, slideOut;
-  };
-  for (const auto& [what, facing, wide, slideIn, slideOut] :
-       {Case{"one page", false, 800, {760, 700, 640, 600}, {640, 720, 800}},
-        Case{"two pages side by side", true, 1400, {1350, 1250, 1150, 1100}, {1150, 1300, 1400}}}) {
-    SCOPED_TRACE(what);
-    ViewerDriver driver(standardBook(), wide, 600);
-    driver.show();
-    driver.setContinuous(false);
-    driver.viewer().setPreferFacingPages(facing);
-    driver.settle();
-    const auto target = at(2, 3100);
-    driver.navigate(target);
-    const auto pages = driver.pageCount();
-    driver.delegate().clear();
-
-    driver.viewer().beginAnimatedResize();
-    for (const double width : slideIn)
-      driver.slideFrame(width, 600);
-    EXPECT_EQ(driver.pageCount(), pages) << "stretched while the sizes come";
-    VirtualScheduler::current().advance(0.3);
-    EXPECT_GT(driver.pageCount(), pages) << "laid out for the narrower view soon after the slide stops";
-    EXPECT_TRUE(driver.shows(target));
-    EXPECT_EQ(driver.delegate().only("currentPageSizeUpdated").size(), 1u);
-
-    // Slid back while the first resize has still not been told to end.
-    const auto narrower = driver.pageCount();
-    for (const double width : slideOut)
-      driver.slideFrame(width, 600);
-    EXPECT_EQ(driver.pageCount(), narrower) << "the second slide stretches the page laid out after the first";
-    VirtualScheduler::current().advance(0.3);
-    EXPECT_EQ(driver.pageCount(), pages) << "laid out for the wide view again";
-    EXPECT_TRUE(driver.shows(target));
-
-    driver.delegate().clear();
-    driver.viewer().endAnimatedResize();
-    driver.settle();
-    EXPECT_EQ(driver.pageCount(), pages);
-    EXPECT_TRUE(driver.delegate().only("currentPageSizeUpdated").empty()) << "the end lays nothing out again";
-    EXPECT_TRUE(driver.shows(target));
-  }
 }
 
 // How many points of the view drawn now are dark: the letters shown.

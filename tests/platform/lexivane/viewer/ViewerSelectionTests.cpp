@@ -269,7 +269,7 @@ TEST_F(ViewerSelection, WhileAnAnimatedResizeRunsThePointerActsOnTheWordsDrawnUn
   const auto word = driver->viewer().rectsForRange(range(anemones, anemones + 8)).front();
 
   driver->viewer().beginAnimatedResize();
-  driver->slideFrame(500, 400);
+  driver->resize(500, 400);
   const double sx = 500.0 / 800, sy = 400.0 / 600;
   const NSPoint shown{before.midX() * sx, before.midY() * sy};
   const auto drawn = ViewerTestHooks::capture(driver->viewer()).pixel(int(shown.x), int(shown.y));
@@ -282,10 +282,10 @@ TEST_F(ViewerSelection, WhileAnAnimatedResizeRunsThePointerActsOnTheWordsDrawnUn
   EXPECT_NEAR(rects.front().midY(), shown.y, 1.5);
 
   driver->delegate().clear();
-  driver->clickNow(shown);
+  driver->click(shown);
   EXPECT_EQ(driver->delegate().events, std::vector<std::string>{"highlightSelected " + std::to_string(token.id())});
   driver->delegate().clear();
-  driver->dragNow({(word.origin.x + 1) * sx, word.midY() * sy}, {(word.maxX() - 1) * sx, word.midY() * sy});
+  driver->drag({(word.origin.x + 1) * sx, word.midY() * sy}, {(word.maxX() - 1) * sx, word.midY() * sy});
   ASSERT_TRUE(driver->delegate().lastSelection);
   EXPECT_EQ(driver->delegate().lastSelection->startLocation().offset(), anemones);
   EXPECT_EQ(driver->delegate().lastSelection->endLocation().offset(), anemones + 8);

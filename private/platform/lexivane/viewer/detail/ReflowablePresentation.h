@@ -154,9 +154,6 @@ public:
   void key(QKeyEvent& event);
   void mouse(QMouseEvent& event);
   void resized();
-  // How long an animated resize's size holds still before the page is laid out for it:
-  // longer than a frame of the slide, short enough to follow the slide's end.
-  static constexpr double resizeSettleDelay = 0.2;
   // The scroller's thumb was taken (true) or let go.
   void scrollDragging(bool began);
   // Wheel steps in continuous mode: reports scrolling faster than fastScrollSpeed, and
@@ -201,10 +198,6 @@ private:
   void updateScrollBar() const;
   void repaint() const;
   void reportPageSize();
-  // Lays the page out for the view's size when it differs from the size laid out for.
-  void layOutForView();
-  void animatedResizeGoesOn();
-  void settleAnimatedResize();
 
   Host& host_;
   std::shared_ptr<const BookText> text_;
@@ -215,8 +208,6 @@ private:
   bool started_ = false;
   bool animatedResize_ = false;
   QImage resizeSnapshot_;
-  // Lays the page out once the size of an animated resize has held still.
-  Cancellable resizeSettle_;
   double overscroll_ = 0;
   bool hideVerticalScroller_ = false;
   double bottomPadding_ = 0;

@@ -151,7 +151,6 @@ ReflowablePresentation::~ReflowablePresentation()
   growth_.cancel();
   fastScrollEnd_.cancel();
   springBack_.cancel();
-  resizeSettle_.cancel();
   if (widget_)
     widget_->detach();
 }
@@ -837,15 +836,7 @@ void ReflowablePresentation::setContinuousScroll(bool continuous)
 
 void ReflowablePresentation::viewDidResize()
 {
-  if (animatedResize_)
-    animatedResizeGoesOn();
-  else
-    layOutForView();
-}
-
-void ReflowablePresentation::layOutForView()
-{
-  if (!started_)
+  if (!started_ || animatedResize_)
     return;
   const auto size = geometry().view;
   if (size == laidOutFor_)
@@ -873,34 +864,10 @@ void ReflowablePresentation::scrollDragging(bool began)
 void ReflowablePresentation::resized()
 {
   if (animatedResize_) {
-    animatedResizeGoesOn();
     repaint();
     return;
   }
   viewDidResize();
-}
-
-// A new size while the slide goes on (or starts again): the page laid out last, stretched
-// to each size, until the size holds still.
-void ReflowablePresentation::animatedResizeGoesOn()
-{
-  if (!started_ || (geometry().view == laidOutFor_ && resizeSnapshot_.isNull()))
-    return;
-  if (resizeSnapshot_.isNull())
-    resizeSnapshot_ = render(laidOutFor_.toSize());
-  resizeSettle_.cancel();
-  resizeSettle_ = MainScheduler::main().schedule(resizeSettleDelay, [this] { settleAnimatedResize(); });
-}
-
-// The slide has stopped, though the resize is told to end only later: the page is laid out
-// for the size it came to now, instead of staying stretched and jumping when it ends.
-void ReflowablePresentation::settleAnimatedResize()
-{
-  if (!animatedResize_ || !started_)
-    return;
-  resizeSnapshot_ = QImage();
-  layOutForView();
-  repaint();
 }
 
 void ReflowablePresentation::beginAnimatedResize()
@@ -916,7 +883,6 @@ void ReflowablePresentation::endAnimatedResize()
   if (!animatedResize_)
     return;
   animatedResize_ = false;
-  resizeSettle_.cancel();
   resizeSnapshot_ = QImage();
   viewDidResize();
   repaint();

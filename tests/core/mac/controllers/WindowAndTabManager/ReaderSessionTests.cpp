@@ -331,9 +331,6 @@ TEST(ReaderSession, BookLinksGoToTheLibraryWebAndMailAddressesOutAndNothingElseL
 TEST(ReaderSession, SelectionsAndHighlightsAskForTheContextMenuAndNavigationCancelsAWaitingOne)
 {
   OpenReader reader;
-  // The page laid out again once the margin's opening slide has stopped tells of a
-  // navigation, which cancels a waiting menu.
-  ApplicationRun::advance(2.0);
   auto menus = std::make_shared<RecordedMenus>();
   reader.coordinator->lexivaneCoordinator->contextMenuCoordinator = menus;
   const JQBookTextRange range(JQBookLocation("978-1", 0, "chapter", 0), JQBookLocation("978-1", 0, "chapter", 4), 0);
@@ -348,7 +345,7 @@ TEST(ReaderSession, SelectionsAndHighlightsAskForTheContextMenuAndNavigationCanc
   menus->calls.clear();
   reader.delegate->highlightSelected(JQHighlightToken(404), reader.place(), false);
   ApplicationRun::advance(0.3);
-  EXPECT_TRUE(menus->calls.empty()) << "a highlight the annotations never learn of opens no menu, also after the retry" << ::testing::PrintToString(menus->calls);
+  EXPECT_TRUE(menus->calls.empty()) << "a highlight the annotations never learn of opens no menu, also after the retry";
 }
 
 TEST(ReaderSession, AMessageOfTheReaderBecomesANotificationAndStopEndsTheBindings)

@@ -35,7 +35,7 @@ protected:
   std::shared_ptr<RecordingReaderDelegate> delegate = std::make_shared<RecordingReaderDelegate>();
 };
 
-TEST_F(SplitViewOverABook, TheViewerLaysTheBookOutOnceForTheWidthAPanelLeavesItWhenTheSlideStops)
+TEST_F(SplitViewOverABook, TheViewerLaysTheBookOutAgainOneAndAHalfSecondsAfterAPanelHasSlid)
 {
   auto host = openHost(1200, 800, false, viewer);
   auto split = host->splitView();
@@ -51,12 +51,11 @@ TEST_F(SplitViewOverABook, TheViewerLaysTheBookOutOnceForTheWidthAPanelLeavesItW
   ASSERT_EQ(rightWidth(*split), 434) << "the slide is over";
   const int bookWidth = 1200 - 85 - 434 - 2 * 3;
   EXPECT_EQ(viewer->view()->frame().width(), bookWidth);
-  const std::vector<std::string> laidOut{"currentPageSizeUpdated " + std::to_string(bookWidth) + "x800"};
-  advance(0.25);
-  EXPECT_EQ(delegate->only("currentPageSizeUpdated"), laidOut) << "laid out a moment after the slide stopped";
-  // The resize is told to end a second and a half after the slide: nothing is left to redo.
-  advance(1.5);
-  EXPECT_EQ(delegate->only("currentPageSizeUpdated"), laidOut);
+  advance(1.45);
+  EXPECT_TRUE(delegate->only("currentPageSizeUpdated").empty()) << "the page keeps its size until the resize ends";
+  advance(0.1);
+  EXPECT_EQ(delegate->only("currentPageSizeUpdated"),
+            std::vector<std::string>{"currentPageSizeUpdated " + std::to_string(bookWidth) + "x800"});
 }
 
 } // namespace

@@ -75,12 +75,7 @@ std::shared_ptr<NSWindow> playerWindow()
 }
 
 struct Reading : OpenReader {
-  Reading()
-  {
-    readAloud = coordinator->readAloudCoordinator;
-    // The page is laid out again once the margin's opening slide has stopped.
-    ApplicationRun::advance(2.0);
-  }
+  Reading() { readAloud = coordinator->readAloudCoordinator; }
   ~Reading()
   {
     if (player())

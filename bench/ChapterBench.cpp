@@ -4,6 +4,7 @@
 // with Qt's XML reader, its character data kept as UTF-16 text with a break at each
 // block element.
 #include "platform/lexivane/content/BookText.h"
+#include "platform/lexivane/content/ChapterBuilder.h"
 
 #include "Baseline.h"
 
@@ -80,5 +81,29 @@ void openingTheLargeBooksChapters(benchmark::State& state)
   runBaseline(state, [&] { benchmark::DoNotOptimize(parseDocuments(file)); });
 }
 BENCHMARK(openingTheLargeBooksChapters)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A hostile chapter: elements never closed and declarations, each by the thousand. The
+// baseline reads a chapter of the same length and text whose elements are all closed.
+void readingAChapterLeftOpen(benchmark::State& state)
+{
+  constexpr int parts = 20000;
+  std::string open = "<html><body><p>";
+  std::string closed = open;
+  for (int i = 0; i < parts; ++i) {
+    open += "<b>x<a href='n.xhtml'>y<!x>z<?q?>w";
+    closed += "<b>x</b><a href='n.xhtml'>y</a>zw";
+  }
+  closed.append(open.size() - closed.size(), ' ');
+  std::int64_t characters = 0;
+  for (auto _ : state) {
+    characters = ChapterBuilder::build(open, 0, "a", "a.xhtml").length();
+    benchmark::DoNotOptimize(characters);
+  }
+  if (characters != 4 * parts)
+    state.SkipWithError("the chapter left open was not read");
+  state.counters["characters"] = static_cast<double>(characters);
+  runBaseline(state, [&] { benchmark::DoNotOptimize(ChapterBuilder::build(closed, 0, "a", "a.xhtml").length()); });
+}
+BENCHMARK(readingAChapterLeftOpen)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

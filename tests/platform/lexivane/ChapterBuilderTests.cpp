@@ -1,5 +1,6 @@
 #include "platform/lexivane/content/ChapterBuilder.h"
 #include "platform/lexivane/content/TextCoding.h"
+#include "platform/lexivane/content/detail/ReadingWork.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,24 @@ std::string shown(const ChapterText& chapter)
       readable += out[i];
   }
   return readable;
+}
+
+// Each block's text with its styled runs marked: [style href:text].
+std::string styled(const ChapterText& chapter)
+{
+  std::string out;
+  for (const auto& block : chapter.blocks) {
+    out += "|";
+    auto at = block.start;
+    for (const auto& run : block.runs) {
+      out += chapter.textBetween(at, run.start);
+      out += "[" + std::to_string(run.style) + (run.href.empty() ? "" : " " + run.href) + ":" +
+             chapter.textBetween(run.start, run.start + run.length) + "]";
+      at = run.start + run.length;
+    }
+    out += chapter.textBetween(at, block.start + block.length);
+  }
+  return out;
 }
 
 } // namespace
@@ -226,4 +245,53 @@ TEST(ChapterBuilder, DamagedOrHugeDocumentsAreReadWithoutFailing)
   EXPECT_EQ(chapter.blocks.size(), 20000u);
   EXPECT_EQ(chapter.textBetween(*chapter.anchor("p19999"), chapter.length()),
             "A paragraph of a very long chapter, number 19999.");
+}
+
+// Elements left open by the thousand and declarations by the thousand cost work in
+// proportion to the markup, not to its square: such a chapter opens at once.
+TEST(ChapterBuilder, HostileMarkupCostsWorkInProportionToIt)
+{
+  constexpr int count = 4000;
+  std::string nested = "<html><body><p>";
+  for (int i = 0; i < count; ++i)
+    nested += i % 2 ? "<b>x" : "<a href='n.xhtml'>y</span>";
+  ReadingWork::counts = {};
+  const auto deep = ChapterBuilder::build(nested, 0, "a", "a.xhtml");
+  EXPECT_EQ(deep.length(), count);
+  ASSERT_EQ(deep.blocks.size(), 1u);
+  EXPECT_EQ(deep.blocks[0].runs.back().style, ChapterText::bold | ChapterText::link);
+  EXPECT_EQ(deep.blocks[0].runs.back().href, "n.xhtml");
+  EXPECT_LT(ReadingWork::counts.framesStyled, 8u * count);
+
+  std::string declared = "<!DOCTYPE html><html><body><p>";
+  for (int i = 0; i < count; ++i)
+    declared += i % 2 ? "<!x>x" : "<?y?>y";
+  declared += "</p><p>[bracketed]</p></body></html>";
+  ReadingWork::counts = {};
+  EXPECT_EQ(TextCoding::utf8(ChapterBuilder::build(declared, 0, "a", "a.xhtml").text).size(), count + 12u);
+  EXPECT_LT(ReadingWork::counts.declarationCharacters, 2 * declared.size());
+}
+
+// Tricky nesting and declarations read as they always have: styles and links of elements
+// left open, closed out of order or closed by the next block; a '[' inside or after a
+// declaration, a DOCTYPE's internal subset, comments and CDATA holding brackets.
+TEST(ChapterBuilder, UnclosedElementsAndDeclarationsKeepTheirReading)
+{
+  struct Case {
+    const char* markup;
+    const char* styled;
+  } cases[] = {
+      {"<body><p>a <b>b <i>c <a href='x'>d</b> e</i> f</p></body>", "|a [1:b ][3:c ][131 x:d] e f"},
+      {"<body><p><a href='x'>one <a href='y'>two</a> three</p><p>four</body>", "|[128 x:one ][128 y:two][128 x: three]|four"},
+      {"<body><p><b>open<p>next <i>it</body>", "|[1:open]|next [2:it]"},
+      {"<body><ul><li><em>a<li>b</ul><p><code>c</span>d</code>e</p></body>", "|[2:a]|b|[64:cd]e"},
+      {"<!DOCTYPE html [<!ENTITY e \"v\">]><body><p>after</p></body>", "|after"},
+      {"<!DOCTYPE html><body><p>[x]</p><p>y]></p><p>z</p></body>", "|[x]|y]>|z"},
+      {"<?pi [ ?><body><p>a</p><!-- [ --><p>b]></p></body>", "|a|b]>"},
+      {"<body><p><![CDATA[ [c] ]]><!x>d<!y [ ]>e</p></body>", "|[c] de"},
+      {"<body><p>a<!weird [ no end", "|a"},
+      {"<body><p>a<!-- [ -->b<![CDATA[<b>]]>c<?q ] ?>d</p></body>", "|ab<b>cd"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(styled(ChapterBuilder::build(c.markup, 0, "a", "a.xhtml")), c.styled) << c.markup;
 }

@@ -4,6 +4,7 @@
 #include "platform/lexivane/content/PackageReader.h"
 #include "platform/lexivane/content/MarkupReader.h"
 #include "platform/lexivane/content/TextCoding.h"
+#include "platform/lexivane/content/detail/ReadingWork.h"
 
 #include <algorithm>
 #include <array>
@@ -97,6 +98,8 @@ bool isCitation(const Attributes& attributes)
          hasClass(role, "doc-biblioref");
 }
 
+constexpr auto noFrame = static_cast<std::size_t>(-1);
+
 // One open element.
 struct Frame {
   std::string name;
@@ -117,6 +120,9 @@ struct Frame {
   bool listItemMarked = false; // its first block has had the marker
   std::uint16_t style = 0;
   std::string href;
+  // The style of everything open down to here, and which frame's link is innermost.
+  std::uint16_t combinedStyle = 0;
+  std::size_t linkFrame = noFrame;
   std::int32_t listNumber = 0;
 };
 
@@ -338,6 +344,9 @@ private:
   {
     if (frame.skipped)
       ++skipDepth_;
+    const auto* outer = stack_.empty() ? nullptr : &stack_.back();
+    frame.combinedStyle = frame.style | (outer ? outer->combinedStyle : 0);
+    frame.linkFrame = !frame.href.empty() ? stack_.size() : outer ? outer->linkFrame : noFrame;
     stack_.push_back(std::move(frame));
     restyle();
   }
@@ -346,6 +355,8 @@ private:
   {
     auto frame = std::move(stack_.back());
     stack_.pop_back();
+    if (hrefFrame_ != noFrame && hrefFrame_ >= stack_.size())
+      hrefFrame_ = closedFrame;
     close(frame);
     restyle();
   }
@@ -380,15 +391,20 @@ private:
       closeFigure();
   }
 
+  // The text from here on takes the style of every element open and the innermost link,
+  // which the top frame holds: elements left open by the thousand cost no more.
   void restyle()
   {
-    style_ = 0;
-    href_.clear();
-    for (const auto& frame : stack_) {
-      style_ |= frame.style;
-      if (!frame.href.empty())
-        href_ = frame.href;
-    }
+    const auto link = stack_.empty() ? noFrame : stack_.back().linkFrame;
+    style_ = stack_.empty() ? 0 : stack_.back().combinedStyle;
+    ReadingWork::counts.framesStyled += stack_.empty() ? 0 : 1;
+    if (link == hrefFrame_)
+      return;
+    hrefFrame_ = link;
+    if (link == noFrame)
+      href_.clear();
+    else
+      href_ = stack_[link].href;
   }
 
   // A start tag that real HTML lets close an element left open: a paragraph ends at
@@ -778,6 +794,9 @@ private:
   Block block_;
   std::uint16_t style_ = 0;
   std::string href_;
+  // The frame href_ was taken from; a closed one's place may hold another link.
+  static constexpr auto closedFrame = noFrame - 1;
+  std::size_t hrefFrame_ = noFrame;
   std::uint16_t spaceStyle_ = 0;
   std::string spaceHref_;
   std::string svgQualified_;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/CaseMapping.h"
 #include "platform/lexivane/content/TextCoding.h"
+#include "platform/lexivane/content/detail/ReadingWork.h"
 
 #include <algorithm>
 #include <array>
@@ -277,9 +278,12 @@ private:
   {
     const View src(source_);
     const auto close = src.find(u'>', pos_);
-    const auto bracket = src.find(u'[', pos_);
-    if (bracket != View::npos && (close == View::npos || bracket < close) && src.substr(pos_).starts_with(u"<!"))
-      pos_ = skipPast(u"]>", bracket);
+    // A subset only opens before the declaration's own end: the search stops there.
+    const auto own = src.substr(pos_, close == View::npos ? View::npos : close - pos_);
+    const auto bracket = own.find(u'[');
+    ReadingWork::counts.declarationCharacters += own.size() + (bracket == View::npos ? own.size() : bracket);
+    if (bracket != View::npos && src.substr(pos_).starts_with(u"<!"))
+      pos_ = skipPast(u"]>", pos_ + bracket);
     else
       pos_ = close == View::npos ? src.size() : close + 1;
   }

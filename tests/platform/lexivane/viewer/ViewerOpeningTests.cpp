@@ -599,6 +599,73 @@ TEST_F(ViewerOpening, TheScrollBarDraggedFarIntoALongChapterShowsThatFarIntoItsT
   EXPECT_NEAR(ViewerTestHooks::scrollBarValue(driver.viewer()), 900, 10) << "let go, the thumb jumped";
 }
 
+// Dragged between the part laid out from the chapter's start and a stretch laid out
+// ahead for a far place, the bar's place was reached by laying that stretch out again
+// from further back, one stretch after another, up to it: all the text in between in
+// the one turn.
+TEST_F(ViewerOpening, TheScrollBarDraggedBetweenTheChaptersStartAndAStretchLaidOutAheadShowsThePlaceAtOnce)
+{
+  const auto opened = book(hugeChapter(), "between.epub");
+  const auto length = std::dynamic_pointer_cast<JQBook>(opened)->textNow()->chapters.front()->length();
+  constexpr auto most = ChapterLayout::sectionCharacters + ChapterLayout::sliceCharacters + 2 * ChapterDocument::longestBlock;
+  ViewerDriver whole(opened, 640, 480);
+  whole.show();
+  whole.setContinuous(true);
+  whole.navigate(JQBookLocation(opened->id(), 0, "huge", 0));
+
+  ViewerDriver driver(opened, 640, 480);
+  driver.setContinuous(true);
+  driver.viewer().viewWillAppear();
+  driver.viewer().viewDidAppear();
+  const auto opening = ViewerTestHooks::laidOutTo(driver.viewer());
+  driver.viewer().navigate(JQBookLocation(opened->id(), 0, "huge", length - 3000));
+  ASSERT_EQ(ViewerTestHooks::laidOutTo(driver.viewer()), opening);
+
+  ViewerTestHooks::holdScrollBar(driver.viewer(), true);
+  for (const int value : {500, 200}) {
+    SCOPED_TRACE(value);
+    const auto taken = ViewerTestHooks::charactersTaken(driver.viewer());
+    ViewerTestHooks::dragScrollBar(driver.viewer(), value);
+    EXPECT_LE(ViewerTestHooks::charactersTaken(driver.viewer()) - taken, most) << "the drag laid out the way to the place";
+    const auto shown = ViewerTestHooks::visibleRange(driver.viewer());
+    EXPECT_GT(shown.first, length * (value - 50) / 1000);
+    EXPECT_LT(shown.first, length * (value + 50) / 1000);
+  }
+  // Laid out whole under the held thumb, the same lines stay in view, where the chapter
+  // laid out whole shows them.
+  const auto shown = ViewerTestHooks::visibleRange(driver.viewer());
+  while (VirtualScheduler::current().runNext()) {
+    ASSERT_EQ(ViewerTestHooks::scrollBarValue(driver.viewer()), 200);
+    ASSERT_EQ(ViewerTestHooks::visibleRange(driver.viewer()), shown);
+  }
+  ASSERT_EQ(ViewerTestHooks::laidOutTo(driver.viewer()), length);
+  ViewerTestHooks::holdScrollBar(driver.viewer(), false);
+  ViewerTestHooks::scrollBy(whole.viewer(), ViewerTestHooks::scrollOffset(driver.viewer()) - ViewerTestHooks::scrollOffset(whole.viewer()));
+  EXPECT_NEAR(ViewerTestHooks::scrollOffset(whole.viewer()), ViewerTestHooks::scrollOffset(driver.viewer()), 0.5);
+  EXPECT_EQ(ViewerTestHooks::visibleRange(whole.viewer()), shown);
+}
+
+// Back near the start after a far place, the view is on lines laid out from the
+// chapter's start while the stretch laid out for the far place is kept: once the
+// chapter grew past that stretch, the view moved by as much as the stretch's lines did.
+TEST_F(ViewerOpening, APlaceNearALongChaptersStartReadAfterAFarOneStaysInViewOnceTheRestIsLaidOut)
+{
+  const auto opened = book(hugeChapter(), "return.epub");
+  const auto length = std::dynamic_pointer_cast<JQBook>(opened)->textNow()->chapters.front()->length();
+  ViewerDriver driver(opened, 640, 480);
+  driver.setContinuous(true);
+  driver.viewer().viewWillAppear();
+  driver.viewer().viewDidAppear();
+  driver.viewer().navigate(JQBookLocation(opened->id(), 0, "huge", length - 3000));
+  const JQBookLocation near(opened->id(), 0, "huge", ViewerTestHooks::laidOutTo(driver.viewer()) + 2000);
+  driver.viewer().navigate(near);
+  ASSERT_TRUE(driver.shows(near));
+  const auto shown = ViewerTestHooks::visibleRange(driver.viewer());
+  while (VirtualScheduler::current().runNext())
+    ASSERT_EQ(ViewerTestHooks::visibleRange(driver.viewer()), shown) << "the lines in view moved";
+  EXPECT_EQ(ViewerTestHooks::laidOutTo(driver.viewer()), length);
+}
+
 TEST_F(ViewerOpening, ALongChapterOpenedAtAPlaceFarInShowsThatPlace)
 {
   const auto opened = book(hugeChapter(), "far.epub");

@@ -79,6 +79,11 @@ public:
   // Of the whole chapter: its height once complete; until then the part laid out from
   // its start, as tall per character to the end (never less than height()).
   double estimatedHeight() const;
+  // Whether y falls in what is laid out: the part from the chapter's start, or the
+  // stretch laid out ahead; anywhere once the chapter is complete.
+  bool laidOutAt(double y) const;
+  // Whether y falls at or below the top of a stretch laid out ahead.
+  bool aheadAt(double y) const { return ahead_ && y >= ahead_->origin; }
   // Lays out until the height is at least y, or the chapter complete.
   void growToHeight(double y) const;
   // Whether the whole chapter is laid out.
@@ -87,6 +92,9 @@ public:
   bool growBySlice() const;
   // How much of the chapter is laid out.
   std::int64_t laidOutTo() const;
+  // How much text its documents have taken in so far, a stretch made again counted
+  // again: what laying it out has cost.
+  std::int64_t charactersTaken() const { return taken_; }
   // How many stretches hold their documents now (the growing one counted).
   std::size_t documentsKept() const;
 
@@ -174,6 +182,8 @@ private:
   // Lays the stretch out over what its builder holds, from its start to its end.
   void layOut(Section& section) const;
   void keep(std::size_t index) const;
+  // Adds the text up to `through` to a builder's document, counted in charactersTaken().
+  void add(ChapterDocument::Builder& builder, std::int64_t through) const;
   std::unique_ptr<ChapterDocument::Builder> builderFrom(std::int64_t from, double lead) const;
   void startGrowing() const;
   // Ends the growing stretch where the next can start, when it has grown long enough.
@@ -194,7 +204,6 @@ private:
   void growAheadThrough(std::int64_t offset) const;
   void growAheadToHeight(double y) const;
   bool ahead(std::int64_t offset) const { return ahead_ && offset >= ahead_->from; }
-  bool aheadAt(double y) const { return ahead_ && y >= ahead_->origin; }
 
   std::shared_ptr<const ChapterText> chapter_;
   ChapterDocument::Style style_;
@@ -209,4 +218,5 @@ private:
   mutable std::vector<Section> sections_;
   mutable std::vector<std::size_t> kept_; // stretches besides the last that hold documents, latest first
   mutable std::unique_ptr<Section> ahead_;
+  mutable std::int64_t taken_ = 0;
 };

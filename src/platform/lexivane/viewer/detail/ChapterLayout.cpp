@@ -49,6 +49,13 @@ std::unique_ptr<ChapterDocument::Builder> ChapterLayout::builderFrom(std::int64_
   return builder;
 }
 
+void ChapterLayout::add(ChapterDocument::Builder& builder, std::int64_t through) const
+{
+  const auto before = builder.addedTo();
+  builder.addThrough(through);
+  taken_ += builder.addedTo() - before;
+}
+
 void ChapterLayout::startGrowing() const
 {
   sections_.clear();
@@ -136,6 +143,11 @@ double ChapterLayout::estimatedHeight() const
   return std::max(height(), grownHeight() * static_cast<double>(length()) / static_cast<double>(grown));
 }
 
+bool ChapterLayout::laidOutAt(double y) const
+{
+  return complete() || y <= grownHeight() || (aheadAt(y) && y <= height());
+}
+
 void ChapterLayout::layOutAhead(std::int64_t from, std::int64_t through) const
 {
   // Its first page numbered as the pages laid out so far run, on an even page so that a
@@ -155,7 +167,7 @@ void ChapterLayout::layOutAhead(std::int64_t from, std::int64_t through) const
   }
   made->top = made->origin;
   made->builder = builderFrom(from, 0);
-  made->builder->addThrough(through);
+  add(*made->builder, through);
   made->to = made->builder->addedTo();
   layOut(*made);
   ahead_ = std::move(made);
@@ -195,7 +207,7 @@ void ChapterLayout::growAhead() const
   // As the growing stretch grows (see growBySlice).
   const auto end = ahead.builder->document().lastBlock();
   const int from = end.previous().isValid() ? end.previous().position() : 0;
-  ahead.builder->addThrough(ahead.builder->addedTo() + sliceCharacters);
+  add(*ahead.builder, ahead.builder->addedTo() + sliceCharacters);
   ahead.laid->added(from, ahead.builder->addedTo());
   ahead.to = ahead.builder->addedTo();
 }
@@ -238,7 +250,7 @@ bool ChapterLayout::growBySlice() const
   // The heading that ended the part before may now have its text after it.
   const auto end = document.lastBlock();
   const int from = end.previous().isValid() ? end.previous().position() : 0;
-  last.builder->addThrough(last.builder->addedTo() + sliceCharacters);
+  add(*last.builder, last.builder->addedTo() + sliceCharacters);
   last.laid->added(from, last.builder->addedTo());
   last.to = last.builder->addedTo();
   if (!complete() && last.to - last.from >= sectionCharacters)
@@ -277,7 +289,7 @@ void ChapterLayout::cutGrowing() const
   done.laid->endAt(done.to);
   const auto index = sections_.size() - 1;
   next.builder = builderFrom(next.from, next.lead);
-  next.builder->addThrough(grownTo);
+  add(*next.builder, grownTo);
   next.to = next.builder->addedTo();
   layOut(next);
   sections_.push_back(std::move(next));
@@ -303,7 +315,7 @@ const ChapterSection& ChapterLayout::laidOut(std::size_t index) const
   auto& section = sections_[index];
   if (!section.laid) {
     section.builder = builderFrom(section.from, section.lead);
-    section.builder->addThrough(section.endsAtRow ? section.to + 1 : section.to);
+    add(*section.builder, section.endsAtRow ? section.to + 1 : section.to);
     layOut(section);
   }
   keep(index);

@@ -164,11 +164,12 @@ std::shared_ptr<NSView> ReflowablePresentation::view()
       const auto spine = std::clamp(value / scrollBarSteps, 0, text_->spineCount() - 1);
       auto& layout = layoutFor(spine);
       spine_ = spine;
-      // Past the part laid out of a chapter still being laid out: the place that far into
-      // its text, laid out ahead when it is far.
+      // Off what is laid out of a chapter still being laid out (past it, or between its
+      // start and a stretch laid out ahead): the place that far into its text, laid out
+      // ahead when it is far.
       const double fraction = static_cast<double>(value % scrollBarSteps) / scrollBarSteps;
       y_ = layout.estimatedHeight() * fraction;
-      if (y_ > layout.height() && !layout.complete()) {
+      if (!layout.laidOutAt(y_)) {
         const auto offset = static_cast<std::int64_t>(fraction * static_cast<double>(layout.length()));
         layout.jumpTo(offset);
         y_ = layout.lineTop(offset);
@@ -326,7 +327,9 @@ void ReflowablePresentation::grow() const
   if (next->growBySlice())
     malloc_trim(0);
   // The chapter has grown past a stretch laid out ahead for a far place: its pages are
-  // now the chapter's own, and the reader's place is shown on them.
+  // now the chapter's own, and the reader's place is shown on them. Scrolled above the
+  // stretch, the view shows lines laid out from the chapter's start, which stay put.
+  const bool viewAhead = next->aheadAt(y_);
   if (const auto moved = next->settle()) {
     if (next->complete())
       malloc_trim(0);
@@ -336,7 +339,7 @@ void ReflowablePresentation::grow() const
       if (back && *back == anchor_ && settings_.paginated)
         self.turnBackBefore(back->offset());
       else
-        self.replace(*moved);
+        self.replace(viewAhead ? *moved : 0.0);
     }
   }
   if (!settings_.paginated)

@@ -77,6 +77,12 @@ std::int64_t laidOutTo(const ViewerBookViewController& viewer)
   return presentation.chapterLayout(presentation.spineIndex()).laidOutTo();
 }
 
+std::int64_t charactersTaken(const ViewerBookViewController& viewer)
+{
+  const auto& presentation = reflowable(viewer);
+  return presentation.chapterLayout(presentation.spineIndex()).charactersTaken();
+}
+
 std::pair<std::int64_t, std::int64_t> visibleRange(const ViewerBookViewController& viewer)
 {
   return reflowable(viewer).visibleRange();

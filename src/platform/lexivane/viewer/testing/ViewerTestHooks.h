@@ -26,6 +26,9 @@ int pageIndex(const ViewerBookViewController& viewer);
 int chapterPageCount(const ViewerBookViewController& viewer);
 // How far the shown chapter is laid out (its length once it all is).
 std::int64_t laidOutTo(const ViewerBookViewController& viewer);
+// How much text the shown chapter's layout has taken in so far, whatever it was laid out
+// for (the stretches laid out ahead, and those made again, counted too).
+std::int64_t charactersTaken(const ViewerBookViewController& viewer);
 // Offsets [first, end) of the shown chapter on the page, spread or view.
 std::pair<std::int64_t, std::int64_t> visibleRange(const ViewerBookViewController& viewer);
 // The text column of each page shown (paginated), or the one column (continuous).

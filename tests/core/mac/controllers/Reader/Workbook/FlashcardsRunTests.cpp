@@ -220,6 +220,27 @@ TEST(FlashcardsRun, ANewDeckNamedAfterAFailedAddKeepsEveryLetter)
   EXPECT_EQ(editor->selectedRange(), NSMakeRange(long(name.size()), 0)) << "the caret after the last letter";
 }
 
+// The workbook asks for the keyboard for its close button a few seconds after it opens,
+// unless text is being written in it: a new deck's name being typed slowly then counts.
+TEST(FlashcardsRun, ANameTypedSlowlyAsTheWorkbookOpensKeepsEveryLetter)
+{
+  FlashcardsReader reader;
+  reader.openTab();
+  const auto window = reader.window();
+  const auto add = reader.tab().headerButton();
+  TestEvents::click(*add, {add->bounds().midX(), add->bounds().midY()}, 1);
+  const std::string name = "Rock pool words 1";
+  for (const char letter : name) {
+    TestEvents::keyDown(*window, 0, {}, false, std::string(1, letter));
+    ApplicationRun::advance(0.25); // across the workbook's later requests
+  }
+  const auto entry = reader.row(0);
+  ASSERT_TRUE(entry);
+  ASSERT_TRUE(entry->isEditing());
+  EXPECT_EQ(entry->deckNameTextField()->stringValue(), name);
+  EXPECT_EQ(window->firstResponder(), entry->deckNameTextField()) << "the name keeps the keyboard";
+}
+
 TEST(FlashcardsRun, RenamingRestoresOnEscapeAndSavesOnReturn)
 {
   FlashcardsReader reader;

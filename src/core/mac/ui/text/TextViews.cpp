@@ -6,6 +6,7 @@
 #include "core/mac/ui/views/ClickRule.h"
 #include "core/mac/ui/views/FocusBorder.h"
 #include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/text/NSAttributedString.h"
@@ -15,8 +16,12 @@
 
 bool isWritingText(NSWindow& window, const NSView& area)
 {
-  const auto text = std::dynamic_pointer_cast<NSText>(window.firstResponder());
-  for (auto view = std::static_pointer_cast<NSView>(text); view; view = view->superview())
+  const auto responder = window.firstResponder();
+  std::shared_ptr<NSView> text = std::dynamic_pointer_cast<NSText>(responder);
+  // A field being edited holds the keys itself, its editor inside it.
+  if (const auto field = std::dynamic_pointer_cast<NSTextField>(responder); !text && field && field->currentEditor())
+    text = field;
+  for (auto view = text; view; view = view->superview())
     if (view.get() == &area)
       return true;
   return false;

@@ -64,6 +64,7 @@ void FlashcardDecksViewController::loadRows()
 void FlashcardDecksViewController::startAddingDeck()
 {
   addingNewDeck_ = true;
+  ++addingRound_;
   loadRows();
   announce(NSLocalizedString("New deck added"));
 }
@@ -77,7 +78,12 @@ void FlashcardDecksViewController::updateDecks(const Decks& decks)
     return;
   weCausedTheUpdate_ = false;
   const auto self = std::static_pointer_cast<FlashcardDecksViewController>(shared_from_this());
-  DispatchQueue::main().asyncAfter(1.0, [self] {
+  // A new deck asked for meanwhile keeps the keyboard for its name: taking it back
+  // would drop the letters typed then, and the field, given the keys again, would have
+  // the rest of its letters replace the ones it held.
+  DispatchQueue::main().asyncAfter(1.0, [self, round = addingRound_] {
+    if (self->addingRound_ != round)
+      return;
     const auto list = self->table();
     const auto window = self->theView() ? self->theView()->window() : nullptr;
     if (list && window)

@@ -44,4 +44,6 @@ private:
   Decks decks_;
   bool addingNewDeck_ = false;
   bool weCausedTheUpdate_ = false;
+  // Counts the new decks asked for, so that a later step can tell one was asked for since.
+  unsigned addingRound_ = 0;
 };

@@ -545,7 +545,9 @@ void SearchBoxViewController::showTypeAheadResults()
   } else {
     for (const auto& row : typeAheadViews_)
       row->setHidden(true);
-    h += 5;
+    // The first show-all button, held at the list's foot, keeps below the second the
+    // gap it keeps below the rows.
+    h += 29;
   }
   typeAheadViewHeightConstraint()->setConstant(h);
   setHeight(h + hostMargin);

@@ -95,8 +95,18 @@ TEST(SearchBoxRun, HeightsFollowTheListShownInEachMode)
 
     recorded.box->requestTypeAhead("tid");
     recorded.box->showTypeAheadItems({});
-    EXPECT_EQ(recorded.lastHeight(), twoKinds ? 124 : SearchBoxViewController::collapsedHeight) << twoKinds;
+    EXPECT_EQ(recorded.lastHeight(), twoKinds ? 148 : SearchBoxViewController::collapsedHeight) << twoKinds;
     if (twoKinds) {
+      // The two show-all rows, with no match between them, lie one under the other.
+      recorded.box->view()->layoutSubtreeIfNeeded();
+      const auto first = recorded.box->showAllType1ResultsButton()->frame();
+      const auto second = recorded.box->showAllType2ResultsButton()->frame();
+      EXPECT_FALSE(first.intersects(second))
+          << "first at y " << first.origin.y << ", second at y " << second.origin.y << ", both " << first.size.height
+          << " high";
+      const auto list = recorded.box->typeAheadView()->frame();
+      EXPECT_LE(first.origin.y + first.size.height, list.size.height) << "the first row runs past the list";
+      EXPECT_GE(first.origin.y, 0);
       EXPECT_EQ(recorded.box->showAllType1ResultsButton()->title(), "tid - in all titles");
       EXPECT_EQ(recorded.box->showAllType2ResultsButton()->title(), "tid - inside my books");
       EXPECT_EQ(recorded.box->showAllType2ResultsButton()->toolTip(), "View all content search results for “tid”");

@@ -228,6 +228,21 @@ TEST(LibraryWindow, EachTabShowsItsPageAndTitleAndClearsTheSelectedBook)
   robin.harness.quit();
 }
 
+TEST(LibraryWindow, TheSearchPagesFieldTakesTheKeysEachTimeThePageShows)
+{
+  SignedIn robin("robin");
+  const auto window = SignedIn::manager()->NSWindowController::window();
+  for (int showing = 0; showing < 2; ++showing) {
+    SignedIn::show(Tab::search);
+    const auto field = std::dynamic_pointer_cast<NSView>(window->firstResponder());
+    ASSERT_TRUE(field) << "showing " << showing;
+    EXPECT_EQ(field->accessibilityPlaceholderValue().value_or(""), "Search by ISBN, title, author or publisher...")
+        << "showing " << showing;
+    SignedIn::show(Tab::home);
+  }
+  robin.harness.quit();
+}
+
 TEST(LibraryWindow, SearchingTheLibraryShowsTheSearchPageAndRunsATitleSearch)
 {
   SignedIn robin("robin");

@@ -158,6 +158,9 @@ void LibrarySearchCoordinator::showSearchView()
   }
   showNoSearchNullView();
   currentSubViewController_ = embedChildViewController(homeSearchViewController_, parent, mainView_, current);
+  // The field takes the keys once its page is in the window: the page loads before it is
+  // placed, and a later showing does not load it again.
+  homeSearchViewController_->focusSearchField();
 }
 
 void LibrarySearchCoordinator::showNoSearchNullView()

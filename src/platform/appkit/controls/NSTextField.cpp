@@ -7,7 +7,6 @@
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSMenuItem.h"
 #include "platform/appkit/views/NSWindow.h"
-#include "platform/appkit/views/detail/KeyViewRank.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -41,20 +40,9 @@ const char* const editActions[] = {"copy:", "cut:", "paste:", "selectAll:"};
 
 NSTextField::NSTextField(NSRect frame) : NSTextField(frame, std::make_shared<NSTextFieldCell>()) {}
 
-namespace {
-// A label that can be selected takes the keys only when nothing else in the window can.
-bool isSelectableLabel(const NSView& view)
-{
-  const auto* field = dynamic_cast<const NSTextField*>(&view);
-  return field && !field->isEditable();
-}
-} // namespace
-
 NSTextField::NSTextField(NSRect frame, std::shared_ptr<NSTextFieldCell> textCell)
     : NSControl(frame, std::move(textCell))
 {
-  static const bool ranked = (detail::KeyViewRank::installLastResort(isSelectableLabel), true);
-  (void)ranked;
   textCell_ = std::static_pointer_cast<NSTextFieldCell>(cell());
   textCell_->setEditable(true);
   textCell_->setSelectable(true);

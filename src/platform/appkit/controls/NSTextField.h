@@ -98,6 +98,8 @@ public:
   // Disabling the field while it edits gives up first responder, which ends the edit.
   void setEnabled(bool enabled) override;
   bool acceptsFirstResponder() const override;
+  // A label that can be selected, not typed in.
+  bool takesKeysOnlyToSelect() const override { return !isEditable(); }
   bool becomeFirstResponder() override;
   bool resignFirstResponder() override;
   void keyDown(const NSEvent& event) override;

@@ -239,6 +239,10 @@ public:
   virtual bool canBecomeKeyView() const;
   // Views that a click makes first responder when they accept it.
   virtual bool takesFocusOnClick() const { return acceptsFirstResponder(); }
+  // Views that take the keys only so that their text can be selected (a selectable
+  // label): the first key view a window chooses as it opens passes over them for any
+  // other, and takes one only when it finds none.
+  virtual bool takesKeysOnlyToSelect() const { return false; }
   std::shared_ptr<NSView> nextKeyView() const;
   void setNextKeyView(const std::shared_ptr<NSView>& view);
   std::shared_ptr<NSView> previousKeyView() const;

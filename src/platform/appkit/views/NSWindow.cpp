@@ -1,6 +1,5 @@
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/detail/FocusRing.h"
-#include "platform/appkit/views/detail/KeyViewRank.h"
 
 #include "platform/appkit/graphics/ApplicationAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
@@ -1569,7 +1568,7 @@ void NSWindow::selectKeyView(const std::shared_ptr<NSView>& from, bool forward, 
   std::shared_ptr<NSView> candidate = includeFrom && from ? from : step(from);
   for (std::size_t tries = 0; candidate && tries <= loop.size() * 2; ++tries) {
     if (isSelectable(*candidate)) {
-      if (!firstChoice || !detail::KeyViewRank::isLastResort(*candidate)) {
+      if (!firstChoice || !candidate->takesKeysOnlyToSelect()) {
         choose(candidate);
         return;
       }

@@ -1568,6 +1568,32 @@ class PageLines:
             return first if first == self.shown(box) and self.page_box() == box else None
         return wait_until(steady, "the page to settle", app=self.app)
 
+def near(pixel, colour, within=8):
+    """Whether each channel of the pixel lies within `within` of the colour's."""
+    return all(abs(a - b) <= within for a, b in zip(pixel, colour))
+
+
+def spots(image, box, wanted, step=2):
+    """The points of box (x, y, w, h), cut to the image, every `step` pixels, whose
+    pixel `wanted` (r, g, b) accepts."""
+    x, y, w, h = box
+    x, y = max(0, x), max(0, y)
+    w, h = min(w, image.width - x), min(h, image.height - y)
+    region = image.crop((x, y, x + w, y + h)).convert("RGB").load()
+    return [(x + i, y + j) for j in range(0, h, step) for i in range(0, w, step) if wanted(*region[i, j])]
+
+
+def colour_spots(image, box, colour, step=2, within=8):
+    """The points of box drawn in about that colour."""
+    return spots(image, box, lambda *pixel: near(pixel, colour, within), step)
+
+
+def bounds(points):
+    """The box (left, top, right, bottom) round the points."""
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
 def black_share(image, box):
     """The share of a window's pixels that are black: a see-through window drawn on a
     desktop without a compositor shows black where it is clear."""

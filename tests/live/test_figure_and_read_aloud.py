@@ -9,7 +9,7 @@ import os
 import time
 
 import live
-from live import LiveTestCase, wait_until
+from live import LiveTestCase, bounds, near, spots, wait_until
 
 BOOK = r"^Book card for (?:downloaded book: )?A Field Guide"
 FIGURE = "Figure 1. Tide height over one day"
@@ -21,24 +21,6 @@ def teal(r, g, b):
     """The ink of the tide chart's bars (31, 95, 115), not the lighter low zone of the
     chart of the shore's zones."""
     return r < 50 and 80 < g < 110 and 100 < b < 130
-
-
-def near(pixel, colour, within=8):
-    return all(abs(a - b) <= within for a, b in zip(pixel, colour))
-
-
-def spots(image, box, wanted, step=2):
-    """The points of box (x, y, w, h) whose pixel `wanted` accepts."""
-    x, y, w, h = box
-    x, y = max(0, x), max(0, y)
-    w, h = min(w, image.width - x), min(h, image.height - y)
-    region = image.crop((x, y, x + w, y + h)).load()
-    return [(x + i, y + j) for j in range(0, h, step) for i in range(0, w, step) if wanted(*region[i, j][:3])]
-
-
-def bounds(points):
-    xs, ys = [p[0] for p in points], [p[1] for p in points]
-    return min(xs), min(ys), max(xs), max(ys)
 
 
 class FigureAndReadAloud(LiveTestCase):

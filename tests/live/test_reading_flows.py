@@ -9,7 +9,7 @@ import re
 import time
 
 import live
-from live import LiveTestCase, wait_until
+from live import LiveTestCase, bounds, colour_spots, wait_until
 from test_pages import ink_runs
 
 GUIDE = r"^Book card for (?:downloaded book: )?A Field Guide"
@@ -24,22 +24,6 @@ ENTRIES = ("Title Page", "Part One: Reading the Shore", "Chapter 1: The Rhythm o
            "Part Two: The Residents", "Chapter 3: Anemones and Their Kin", "Feeding", "Living Together",
            "Chapter 4: Grazers and Hunters", "Limpets", "Sea Stars", "Part Three: Leaving It as You Found It",
            "Chapter 5: Good Manners on the Shore", "A Short Checklist", "Glossary")
-
-
-def near(pixel, colour, within=40):
-    return all(abs(a - b) <= within for a, b in zip(pixel, colour))
-
-
-def spots(image, box, colour, step=2, within=40):
-    """The points of box (x, y, w, h) drawn in about that colour."""
-    x, y, w, h = box
-    region = image.crop((x, y, x + w, y + h)).convert("RGB").load()
-    return [(x + i, y + j) for j in range(0, h, step) for i in range(0, w, step) if near(region[i, j], colour, within)]
-
-
-def bounds(points):
-    xs, ys = [p[0] for p in points], [p[1] for p in points]
-    return min(xs), min(ys), max(xs), max(ys)
 
 
 # The book's page labels, in reading order: one a chapter or part.
@@ -160,7 +144,7 @@ class ReadingFlows(LiveTestCase):
         middle of the link."""
         x, y, w, h = self.page_box()
         for _ in range(30):
-            found = spots(self.desktop.screenshot((x, y, w, h)), (x, y, w, h - 100), LINK, within=30)
+            found = colour_spots(self.desktop.screenshot((x, y, w, h)), (x, y, w, h - 100), LINK, within=30)
             if len(found) > 20:
                 left, top, right, bottom = bounds(found)
                 if top > y + 30 and bottom < y + h - 140 and bottom - top < 30:
@@ -171,7 +155,7 @@ class ReadingFlows(LiveTestCase):
 
     def figure_on_page(self):
         x, y, w, h = self.page_box()
-        return spots(self.desktop.screenshot((x, y, w, h)), (x, y, w, h), GREEN, 4, 12)
+        return colour_spots(self.desktop.screenshot((x, y, w, h)), (x, y, w, h), GREEN, 4, 12)
 
     def viewer_frame(self, title):
         return next(node for node in self.app.root().children() if node.role == "frame" and node.name == title)
@@ -206,7 +190,7 @@ class ReadingFlows(LiveTestCase):
                             "the figure viewer at Figure 4 (windows: %r)" % [w[1] for w in app.windows()], app=app)
         title = window[1]
         box = app.settled_extents(app.wait(role="image", name=title))
-        wait_until(lambda: len(spots(self.desktop.screenshot(box), box, GREEN, 4, 12)) > 50,
+        wait_until(lambda: len(colour_spots(self.desktop.screenshot(box), box, GREEN, 4, 12)) > 50,
                    "the species chart drawn in the viewer", app=app)
         frame = self.viewer_frame(title)
         caption = app.wait(role="label", pattern=r"^" + re.escape(FIGURE), within=frame)

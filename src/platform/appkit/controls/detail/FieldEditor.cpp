@@ -85,26 +85,16 @@ FieldEditor::FieldEditor(const std::shared_ptr<NSTextField>& field) : field_(fie
     textEdit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     textEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     textEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    textEdit_->setAutoFillBackground(false);
     textEdit_->viewport()->setAutoFillBackground(false);
-    textEdit_->setContextMenuPolicy(Qt::NoContextMenu);
     textEdit_->setAcceptDrops(false);
-    textEdit_->installEventFilter(new LiveInput(*this, textEdit_));
-    textEdit_->show();
-    QObject::connect(textEdit_, &QPlainTextEdit::selectionChanged, [this] { copySelectionFromLineEdit(); });
-    QObject::connect(textEdit_, &QPlainTextEdit::cursorPositionChanged, [this] { copySelectionFromLineEdit(); });
+    wire(*textEdit_);
   } else {
     lineEdit_ = new QLineEdit(&widget());
     lineEdit_->setFrame(false);
     lineEdit_->setTextMargins(0, 0, 0, 0);
     lineEdit_->setContentsMargins(0, 0, 0, 0);
-    lineEdit_->setAutoFillBackground(false);
     lineEdit_->setDragEnabled(false);
-    lineEdit_->setContextMenuPolicy(Qt::NoContextMenu);
-    lineEdit_->installEventFilter(new LiveInput(*this, lineEdit_));
-    lineEdit_->show();
-    QObject::connect(lineEdit_, &QLineEdit::selectionChanged, [this] { copySelectionFromLineEdit(); });
-    QObject::connect(lineEdit_, &QLineEdit::cursorPositionChanged, [this] { copySelectionFromLineEdit(); });
+    wire(*lineEdit_);
   }
   setFont(field->font());
   setAlignment(field->alignment());
@@ -144,15 +134,29 @@ FieldEditor::~FieldEditor()
   // Only our own connections: Qt's accessibility cache forgets the line edit's
   // interface through its destroyed signal, or a later object at the same address is
   // answered with the dead one.
-  if (textEdit_) {
-    QObject::disconnect(textEdit_, &QPlainTextEdit::selectionChanged, nullptr, nullptr);
-    QObject::disconnect(textEdit_, &QPlainTextEdit::cursorPositionChanged, nullptr, nullptr);
-    delete textEdit_;
-    return;
-  }
-  QObject::disconnect(lineEdit_, &QLineEdit::selectionChanged, nullptr, nullptr);
-  QObject::disconnect(lineEdit_, &QLineEdit::cursorPositionChanged, nullptr, nullptr);
-  delete lineEdit_;
+  if (textEdit_)
+    unwire(textEdit_);
+  else
+    unwire(lineEdit_);
+}
+
+// Either edit: transparent, no menu of its own, its live input through the window's
+// event path and its selection copied back.
+template <class Edit> void FieldEditor::wire(Edit& edit)
+{
+  edit.setAutoFillBackground(false);
+  edit.setContextMenuPolicy(Qt::NoContextMenu);
+  edit.installEventFilter(new LiveInput(*this, &edit));
+  edit.show();
+  QObject::connect(&edit, &Edit::selectionChanged, [this] { copySelectionFromLineEdit(); });
+  QObject::connect(&edit, &Edit::cursorPositionChanged, [this] { copySelectionFromLineEdit(); });
+}
+
+template <class Edit> void FieldEditor::unwire(Edit* edit)
+{
+  QObject::disconnect(edit, &Edit::selectionChanged, nullptr, nullptr);
+  QObject::disconnect(edit, &Edit::cursorPositionChanged, nullptr, nullptr);
+  delete edit;
 }
 
 void FieldEditor::setPlaceholder(const std::string& placeholder, std::shared_ptr<NSColor> color)

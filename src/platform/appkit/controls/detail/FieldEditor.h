@@ -58,6 +58,8 @@ private:
 
   std::weak_ptr<NSTextField> field_;
   QWidget& edit() const;
+  template <class Edit> void wire(Edit& edit);
+  template <class Edit> static void unwire(Edit* edit);
   QString shownText() const;
   void selectInEdit(int start, int end);
 

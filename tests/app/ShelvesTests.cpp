@@ -8,9 +8,12 @@
 #include "core/mac/controllers/Home Redesign/Shelfs/AppkitLibraryViewController.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookCardViewItem.h"
 #include "core/mac/controllers/Home Redesign/Shelfs/BookListViewController.h"
+#include "core/mac/controllers/WindowAndTabManager/MyWindow.h"
 #include "core/mac/controllers/WindowAndTabManager/WindowController.h"
 #include "core/mac/coordinators/ContainerCoordinator.h"
+#include "core/mac/coordinators/Library/BookOptionsMenuCoordinator.h"
 #include "core/mac/coordinators/Library/LibraryCoordinator.h"
+#include "core/mac/ui/controllers/NoScrollStackViewController.h"
 #include "core/mac/ui/tables/JQCollectionView.h"
 #include "core/mac/controllers/Home Redesign/Home/OnBoarding/OnBoardingViewController.h"
 #include "core/mac/ui/buttons/BigButton.h"
@@ -22,6 +25,7 @@
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/make.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/lexivane/demo/DemoSignInPage.h"
 
@@ -98,6 +102,83 @@ TEST(Shelves, RobinSignsInAndMyLibraryShowsTheAccountsSevenBooksAsCards)
       titles.insert(card->titleLabel()->stringValue());
   EXPECT_TRUE(titles.contains("A Field Guide to Tidepools")) << titles.size() << " cards seen";
   harness.quit();
+}
+
+// Robin's library the first moment the field guide's card shows in the window, before
+// the window's delayed steps (the reopening of the last run's books) have run.
+struct FillingShelf {
+  FillingShelf()
+  {
+    std::filesystem::copy(LEXISHELF_RESOURCES_DIR "/demo-service", harness.framework().demoDirectory(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    DemoSignInPage::queueAccount("robin");
+    harness.launch();
+    for (int step = 0; step < 250 && !card; ++step) {
+      advance(0.02);
+      card = tidepools();
+    }
+  }
+  ~FillingShelf() { harness.quit(); }
+
+  static std::shared_ptr<BookCardViewItem> tidepools()
+  {
+    const auto top = RobinsLibrary::top();
+    const auto grid = top && top->libraryVC ? top->libraryVC->appkitLibraryVC() : nullptr;
+    if (!grid)
+      return nullptr;
+    for (const auto& item : grid->cardsCollectionView()->visibleItems())
+      if (const auto card = std::dynamic_pointer_cast<BookCardViewItem>(item))
+        if (card->titleLabel()->stringValue() == "A Field Guide to Tidepools" && card->menuButton()->window())
+          return card;
+    return nullptr;
+  }
+
+  DependencyScope clients{liveClients()};
+  ApplicationHarness harness{[] { prepareApplication(); }};
+  std::shared_ptr<BookCardViewItem> card;
+};
+
+// A person who opens a card's options as the shelf first fills keeps the menu: the
+// step that reopens the last run's books a moment later leaves the keyboard with it.
+TEST(Shelves, OptionsOpenedAsTheShelfFillsStayOpenWhenTheLastRunsBooksAreReopened)
+{
+  FillingShelf shelf;
+  ASSERT_TRUE(shelf.card) << "the shelf fills";
+  const auto manager = WindowController::shared();
+  ASSERT_FALSE(manager->reopenedBooksFromLastSession) << "in time, before the last run's books are reopened";
+  const auto menu = manager->libraryCoordinator->bookOptionsMenuCoordinator;
+  const auto menuHasTheKeyboard = [&] {
+    const auto window = menu->stackViewController().view()->window();
+    return window && window->isVisible() && window->isKeyWindow();
+  };
+  ASSERT_TRUE(shelf.card->menuButton()->accessibilityPerformPress());
+  advance(0.1);
+  ASSERT_TRUE(menuHasTheKeyboard()) << "the menu opens";
+  advance(LibraryCoordinator::reopenDelay + 1.0);
+  ASSERT_TRUE(manager->reopenedBooksFromLastSession);
+  EXPECT_TRUE(menuHasTheKeyboard()) << "the menu stays open with the keyboard";
+  ASSERT_FALSE(menu->rowTitles().empty());
+  EXPECT_EQ(menu->rowTitles().front(), "Download Book");
+}
+
+// With a document window in front instead of a popup, that step still brings the
+// library forward.
+TEST(Shelves, ReopeningTheLastRunsBooksBringsTheLibraryInFrontOfAnotherDocumentWindow)
+{
+  FillingShelf shelf;
+  ASSERT_TRUE(shelf.card) << "the shelf fills";
+  const auto manager = WindowController::shared();
+  ASSERT_FALSE(manager->reopenedBooksFromLastSession) << "in time, before the last run's books are reopened";
+  const auto library = shelf.card->menuButton()->window();
+  const auto other = make<MyWindow>(NSRect{40, 40, 400, 300});
+  other->makeKeyAndOrderFront({});
+  advance(0.1);
+  ASSERT_TRUE(other->isKeyWindow());
+  advance(LibraryCoordinator::reopenDelay + 1.0);
+  ASSERT_TRUE(manager->reopenedBooksFromLastSession);
+  EXPECT_TRUE(library->isKeyWindow()) << "the library comes forward";
+  other->orderOut({});
 }
 
 TEST(Shelves, AnUnfavouritedBookLeavesFavoritesAndTheCardBeforeItIsSelected)

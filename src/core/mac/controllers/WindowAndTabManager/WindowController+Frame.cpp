@@ -210,7 +210,11 @@ void WindowController::reopenBooks(const std::vector<std::shared_ptr<BookViewMod
     for (const auto& book : bookRecentHistory->orderedBooks())
       addToRecentMenu(book);
   }
-  if (focusedID.empty())
+  // Nothing reopened in front: the library comes forward, unless a popup or dialog
+  // already has the keyboard (a card's options opened as the shelf filled), which
+  // losing it would close under the person's pointer.
+  const auto key = NSApp->keyWindow();
+  if (focusedID.empty() && (!key || std::dynamic_pointer_cast<MyWindow>(key)))
     showLibraryWindow();
   reopenedBooksFromLastSession = true;
   openPendingUrls();

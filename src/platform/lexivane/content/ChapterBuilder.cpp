@@ -154,6 +154,7 @@ struct OpenFigure {
 struct OpenList {
   bool ordered = false;
   std::int32_t next = 1;
+  std::int32_t id = 0; // 1.. in the chapter, in the order the lists open
 };
 
 // Caption texts are shown on one line: separators become spaces, pictures go.
@@ -307,7 +308,7 @@ private:
     }
     if (local == "ol" || local == "ul") {
       frame.list = true;
-      lists_.push_back({local == "ol", leadingNumber(attributes.text("start"), 1)});
+      lists_.push_back({local == "ol", leadingNumber(attributes.text("start"), 1), ++listsOpened_});
     } else if (local == "li" && !lists_.empty()) {
       auto& list = lists_.back();
       list.next = leadingNumber(attributes.text("value"), list.next);
@@ -613,6 +614,7 @@ private:
           block.kind = BlockKind::listItem;
           block.orderedList = !lists_.empty() && lists_.back().ordered;
           block.listNumber = frame.listNumber;
+          block.list = lists_.empty() ? 0 : lists_.back().id;
         }
       } else if (name == "pre") {
         block.kind = BlockKind::preformatted;
@@ -777,6 +779,7 @@ private:
   std::size_t tagEnd_ = 0;
   std::vector<Frame> stack_;
   std::vector<OpenList> lists_;
+  std::int32_t listsOpened_ = 0;
   std::vector<OpenFigure> figures_;
   std::vector<ChapterText::Figure> pendingFigures_;
   int skipDepth_ = 0;

@@ -65,6 +65,7 @@ struct ChapterText {
     bool centered = false;         // captions and figures
     bool inTable = false;          // inside a <table>
     bool inFigure = false;         // inside a <figure>, its caption too
+    std::int32_t list = 0;         // a list item's list element, 1.. in the chapter
     std::vector<Run> runs;
     // A table row: its table (1.. in the chapter) and cells. What the cells hold, block
     // content too, stays in them, lines apart; a table inside a cell is read into it.

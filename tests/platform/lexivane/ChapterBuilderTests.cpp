@@ -272,6 +272,33 @@ TEST(ChapterBuilder, HostileMarkupCostsWorkInProportionToIt)
   EXPECT_LT(ReadingWork::counts.declarationCharacters, 2 * declared.size());
 }
 
+// End tags that close nothing among thousands of elements left open cost work in proportion to the markup (each used to look at every element open), and
+// so does text in a link whose target is long (each character compared it whole).
+TEST(ChapterBuilder, StrayEndTagsAndLongLinksCostWorkInProportionToTheMarkup)
+{
+  constexpr int count = 4000;
+  std::string stray = "<html><body><p>";
+  for (int i = 0; i < count; ++i)
+    stray += i % 2 ? "<b>x</i>" : "<em>y</span>";
+  ReadingWork::counts = {};
+  const auto open = ChapterBuilder::build(stray, 0, "a", "a.xhtml");
+  EXPECT_EQ(open.length(), count);
+  EXPECT_EQ(open.blocks.back().runs.back().style, ChapterText::bold | ChapterText::italic);
+  EXPECT_LT(ReadingWork::counts.elementsSearched, 16u * count);
+
+  const std::string target = "n.xhtml#" + std::string(20000, 'q');
+  std::string linked = "<html><body><p><a href='" + target + "'>";
+  for (int i = 0; i < count; ++i)
+    linked += i % 3 ? "word " : "<a href='" + target + "'>word</a> ";
+  ReadingWork::counts = {};
+  const auto link = ChapterBuilder::build(linked, 0, "a", "a.xhtml");
+  ASSERT_EQ(link.blocks.size(), 1u);
+  ASSERT_EQ(link.blocks[0].runs.size(), 1u);
+  EXPECT_EQ(link.blocks[0].runs[0].href, target);
+  EXPECT_EQ(link.blocks[0].runs[0].length, link.length());
+  EXPECT_LT(ReadingWork::counts.linkCharactersCompared, 2 * count * target.size() / 3 + target.size());
+}
+
 // Tricky nesting and declarations read as they always have: styles and links of elements
 // left open, closed out of order or closed by the next block; a '[' inside or after a
 // declaration, a DOCTYPE's internal subset, comments and CDATA holding brackets.
@@ -291,6 +318,10 @@ TEST(ChapterBuilder, UnclosedElementsAndDeclarationsKeepTheirReading)
       {"<body><p><![CDATA[ [c] ]]><!x>d<!y [ ]>e</p></body>", "|[c] de"},
       {"<body><p>a<!weird [ no end", "|a"},
       {"<body><p>a<!-- [ -->b<![CDATA[<b>]]>c<?q ] ?>d</p></body>", "|ab<b>cd"},
+      {"<body><p><a href='x'>a</a><a href='x'>b</a> <a href='y'>c </a>d</p></body>", "|[128 x:ab] [128 y:c ]d"},
+      {"<body><p><a href='x'>a <b>b</b></a><a href='x'> c</a></p></body>", "|[128 x:a ][129 x:b][128 x: c]"},
+      {"<body><p><b>a<svg><g></b></g></svg>c</b>d</p></body>", "|[1:a\uFFFCc]d"},
+      {"<body><ul><li>a<b>b<li>c</b><table><tr><td>d<i>e<td>f</table></ul>", "|a[1:b]|c|d[2:e]\tf|"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(styled(ChapterBuilder::build(c.markup, 0, "a", "a.xhtml")), c.styled) << c.markup;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -49,7 +50,7 @@ std::string styled(const ChapterText& chapter)
     auto at = block.start;
     for (const auto& run : block.runs) {
       out += chapter.textBetween(at, run.start);
-      out += "[" + std::to_string(run.style) + (run.href.empty() ? "" : " " + run.href) + ":" +
+      out += "[" + std::to_string(run.style) + (run.href().empty() ? "" : " " + run.href()) + ":" +
              chapter.textBetween(run.start, run.start + run.length) + "]";
       at = run.start + run.length;
     }
@@ -114,7 +115,7 @@ TEST(ChapterBuilder, BlocksRecordTheirKindRangeAndRuns)
   EXPECT_EQ(chapter.textBetween(paragraph.runs[0].start, paragraph.runs[0].start + paragraph.runs[0].length), "it");
   EXPECT_EQ(paragraph.runs[0].style, ChapterText::italic);
   EXPECT_EQ(paragraph.runs[1].style, ChapterText::link);
-  EXPECT_EQ(paragraph.runs[1].href, "ch2.xhtml#x");
+  EXPECT_EQ(paragraph.runs[1].href(), "ch2.xhtml#x");
   // Every block lies inside the text and the separators lie between them.
   for (std::size_t i = 1; i < chapter.blocks.size(); ++i)
     EXPECT_EQ(chapter.blocks[i].start, chapter.blocks[i - 1].start + chapter.blocks[i - 1].length + 1);
@@ -260,7 +261,7 @@ TEST(ChapterBuilder, HostileMarkupCostsWorkInProportionToIt)
   EXPECT_EQ(deep.length(), count);
   ASSERT_EQ(deep.blocks.size(), 1u);
   EXPECT_EQ(deep.blocks[0].runs.back().style, ChapterText::bold | ChapterText::link);
-  EXPECT_EQ(deep.blocks[0].runs.back().href, "n.xhtml");
+  EXPECT_EQ(deep.blocks[0].runs.back().href(), "n.xhtml");
   EXPECT_LT(ReadingWork::counts.framesStyled, 8u * count);
 
   std::string declared = "<!DOCTYPE html><html><body><p>";
@@ -294,9 +295,18 @@ TEST(ChapterBuilder, StrayEndTagsAndLongLinksCostWorkInProportionToTheMarkup)
   const auto link = ChapterBuilder::build(linked, 0, "a", "a.xhtml");
   ASSERT_EQ(link.blocks.size(), 1u);
   ASSERT_EQ(link.blocks[0].runs.size(), 1u);
-  EXPECT_EQ(link.blocks[0].runs[0].href, target);
+  EXPECT_EQ(link.blocks[0].runs[0].href(), target);
   EXPECT_EQ(link.blocks[0].runs[0].length, link.length());
   EXPECT_LT(ReadingWork::counts.linkCharactersCompared, 2 * count * target.size() / 3 + target.size());
+
+  // Its runs of other styles hold the one target, which a copy each made gigabytes of.
+  std::string styledLink = "<html><body><p><a href='" + target + "'>";
+  for (int i = 0; i < count; ++i)
+    styledLink += "<b>x</b>y";
+  const auto runs = ChapterBuilder::build(styledLink, 0, "a", "a.xhtml").blocks.at(0).runs;
+  ASSERT_EQ(runs.size(), 2u * count);
+  EXPECT_EQ(runs.back().href(), target);
+  EXPECT_TRUE(std::ranges::all_of(runs, [&](const auto& run) { return run.target == runs[0].target; }));
 }
 
 // Tricky nesting and declarations read as they always have: styles and links of elements

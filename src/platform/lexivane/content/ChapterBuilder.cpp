@@ -563,7 +563,7 @@ private:
       ++runs.back().length;
       return;
     }
-    runs.push_back({at, 1, style, href ? *href : std::string()});
+    runs.push_back({at, 1, style, href});
     lastRunHref_ = href;
   }
 
@@ -574,7 +574,7 @@ private:
     if (href == lastRunHref_)
       return true;
     ReadingWork::counts.linkCharactersCompared += href ? href->size() : 0;
-    if ((href ? std::string_view(*href) : std::string_view()) != block_.runs.back().href)
+    if ((href ? std::string_view(*href) : std::string_view()) != block_.runs.back().href())
       return false;
     lastRunHref_ = href;
     return true;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,14 @@ struct ChapterText {
     std::int64_t start = 0;
     std::int64_t length = 0;
     std::uint16_t style = 0;
-    std::string href; // as written in the document, for a link
+    // A link's target as written in the document, shared by the link's runs: a long one
+    // is held once, not once for each run.
+    std::shared_ptr<const std::string> target;
+    const std::string& href() const
+    {
+      static const std::string none;
+      return target ? *target : none;
+    }
   };
 
   enum class BlockKind : std::uint8_t { paragraph, heading, listItem, preformatted, caption, tableRow };

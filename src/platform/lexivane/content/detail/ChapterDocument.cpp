@@ -243,7 +243,7 @@ private:
       format.setFontFamilies({QStringLiteral("monospace")});
     if (run.style & ChapterText::link) {
       format.setAnchor(true);
-      format.setAnchorHref(QString::fromStdString(run.href));
+      format.setAnchorHref(QString::fromStdString(run.href()));
       format.setForeground(QColor(QString::fromStdString(style_.linkColor)));
       format.setFontUnderline(true);
     }

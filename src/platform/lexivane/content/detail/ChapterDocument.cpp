@@ -685,8 +685,8 @@ private:
     }
   }
 
-  // Qt's list marks all its items changed at each one added, so that one list of many
-  // items took quadratic time to build and to lay out as it grew. A bulleted item draws
+  // Qt's list marks all its items changed at each one added: one list of many items
+  // would take quadratic time to build and to lay out as it grows. A bulleted item draws
   // alike in a list of its own, so a list takes so many items, then another goes on. A
   // numbered one counts its items: past the first ones each goes into a list of at most
   // nine, by its number's digits (see numberedList). Lists nested deeper than a block can

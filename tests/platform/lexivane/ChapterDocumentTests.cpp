@@ -506,15 +506,18 @@ std::unique_ptr<QTextDocument> inOneListADepth(const ChapterText& chapter)
   return document;
 }
 
+// The document drawn from a block down, with the room left of the column that markers
+// of long numbers reach into.
 QImage band(QTextDocument& document, const QTextBlock& from, int height)
 {
+  constexpr int left = 60;
   document.setTextWidth(400);
   const auto top = document.documentLayout()->blockBoundingRect(from).top();
-  QImage image(400, height, QImage::Format_RGB32);
+  QImage image(left + 400, height, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
-  painter.translate(0, -top);
-  document.drawContents(&painter, QRectF(0, top, 400, height));
+  painter.translate(left, -top);
+  document.drawContents(&painter, QRectF(-left, top, left + 400, height));
   painter.end();
   return image;
 }
@@ -568,10 +571,12 @@ TEST(ChapterDocument, ALongListNumbersAndDrawsAsOneList)
 
   const auto plain = inOneListADepth(chapter);
   ASSERT_EQ(plain->findBlock(numberedBlock[items].position()).textList()->count(), items);
+  std::filesystem::create_directories("screens");
   for (const int from : {90, 995, 1195}) {
     const auto block = numberedBlock[from];
-    EXPECT_EQ(band(*document, block, 600), band(*plain, plain->findBlock(block.position()), 600))
-        << "items from " << from;
+    const auto drawn = band(*document, block, 600);
+    drawn.save(QString("screens/long-list-from-%1.png").arg(from));
+    EXPECT_EQ(drawn, band(*plain, plain->findBlock(block.position()), 600)) << "items from " << from;
   }
   const auto bullets = plain->findBlock(firstBullet.position());
   EXPECT_EQ(band(*document, firstBullet, 2400), band(*plain, bullets, 2400));

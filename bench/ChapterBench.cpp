@@ -5,14 +5,18 @@
 // block element.
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/ChapterBuilder.h"
+#include "platform/lexivane/viewer/detail/ChapterLayout.h"
 
 #include "Baseline.h"
 
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QString>
 #include <QStringList>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QXmlStreamReader>
 
 #include <cstdlib>
@@ -105,5 +109,96 @@ void readingAChapterLeftOpen(benchmark::State& state)
   runBaseline(state, [&] { benchmark::DoNotOptimize(ChapterBuilder::build(closed, 0, "a", "a.xhtml").length()); });
 }
 BENCHMARK(readingAChapterLeftOpen)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Long and deep lists: one numbered list of 5,000 items, and 5,000 lists each opened in
+// the item before and never closed (some 250,000 characters each), laid out as the
+// viewer lays out a chapter too long for one stretch: its first slice, then the rest a
+// slice at a time. The baseline lays the same items out the plainest way: one paragraph
+// each in a text document of Qt's, laid out by Qt alone.
+double plainParagraphs(int count, const QString& text)
+{
+  QTextDocument document;
+  document.setUndoRedoEnabled(false);
+  QTextCursor cursor(&document);
+  cursor.beginEditBlock();
+  for (int i = 0; i < count; ++i) {
+    if (i > 0)
+      cursor.insertBlock();
+    cursor.insertText(text);
+  }
+  cursor.endEditBlock();
+  document.setTextWidth(480);
+  return document.documentLayout()->documentSize().height();
+}
+
+const std::string text = "An item of a long list, laid out a slice at a time";
+
+void layingOutListItems(benchmark::State& state, const std::string& before, const std::string& item,
+                        const std::string& after)
+{
+  constexpr int items = 5000;
+  std::string markup = "<html><body>" + before;
+  for (int i = 0; i < items; ++i)
+    markup += item + text;
+  markup += after;
+  const auto chapter = std::make_shared<const ChapterText>(ChapterBuilder::build(markup, 0, "a", "a.xhtml"));
+  double height = 0;
+  for (auto _ : state) {
+    ChapterLayout layout(chapter, {}, nullptr);
+    layout.layout(480, 0);
+    while (!layout.complete())
+      layout.growBySlice();
+    height = layout.height();
+    benchmark::DoNotOptimize(height);
+  }
+  if (height < items * 10)
+    state.SkipWithError("the list's items were not laid out");
+  state.counters["items"] = items;
+  runBaseline(state, [&] { benchmark::DoNotOptimize(plainParagraphs(items, QString::fromStdString(text))); });
+}
+
+void layingOutANumberedListOfManyItems(benchmark::State& state)
+{
+  layingOutListItems(state, "<ol>", "<li>", "</ol>");
+}
+BENCHMARK(layingOutANumberedListOfManyItems)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void layingOutListsNestedByTheThousand(benchmark::State& state)
+{
+  layingOutListItems(state, "", "<ol><li>", "");
+}
+BENCHMARK(layingOutListsNestedByTheThousand)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A hostile chapter: its text in a link to a target of 20,000 characters, then end tags
+// that close nothing among elements left open, each by the thousand. The baseline reads a
+// chapter of the same length and text whose link has a short target and whose elements
+// are all closed.
+void readingLongLinksAndStrayEndTags(benchmark::State& state)
+{
+  constexpr int parts = 20000;
+  std::string hostile = "<html><body><p><a href='" + std::string(20000, 'q') + "'>";
+  std::string plain = "<html><body><p><a href='n.xhtml'>";
+  for (int i = 0; i < parts; ++i) {
+    hostile += "x y ";
+    plain += "x y ";
+  }
+  hostile += "</a>";
+  plain += "</a>";
+  for (int i = 0; i < parts; ++i) {
+    hostile += "<b>z</i>";
+    plain += "<b>z</b>";
+  }
+  plain.append(hostile.size() - plain.size(), ' ');
+  std::int64_t characters = 0;
+  for (auto _ : state) {
+    characters = ChapterBuilder::build(hostile, 0, "a", "a.xhtml").length();
+    benchmark::DoNotOptimize(characters);
+  }
+  if (characters != 5 * parts)
+    state.SkipWithError("the hostile chapter was not read");
+  state.counters["characters"] = static_cast<double>(characters);
+  runBaseline(state, [&] { benchmark::DoNotOptimize(ChapterBuilder::build(plain, 0, "a", "a.xhtml").length()); });
+}
+BENCHMARK(readingLongLinksAndStrayEndTags)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

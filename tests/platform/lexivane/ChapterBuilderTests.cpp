@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -49,7 +50,7 @@ std::string styled(const ChapterText& chapter)
     auto at = block.start;
     for (const auto& run : block.runs) {
       out += chapter.textBetween(at, run.start);
-      out += "[" + std::to_string(run.style) + (run.href.empty() ? "" : " " + run.href) + ":" +
+      out += "[" + std::to_string(run.style) + (run.href().empty() ? "" : " " + run.href()) + ":" +
              chapter.textBetween(run.start, run.start + run.length) + "]";
       at = run.start + run.length;
     }
@@ -114,7 +115,7 @@ TEST(ChapterBuilder, BlocksRecordTheirKindRangeAndRuns)
   EXPECT_EQ(chapter.textBetween(paragraph.runs[0].start, paragraph.runs[0].start + paragraph.runs[0].length), "it");
   EXPECT_EQ(paragraph.runs[0].style, ChapterText::italic);
   EXPECT_EQ(paragraph.runs[1].style, ChapterText::link);
-  EXPECT_EQ(paragraph.runs[1].href, "ch2.xhtml#x");
+  EXPECT_EQ(paragraph.runs[1].href(), "ch2.xhtml#x");
   // Every block lies inside the text and the separators lie between them.
   for (std::size_t i = 1; i < chapter.blocks.size(); ++i)
     EXPECT_EQ(chapter.blocks[i].start, chapter.blocks[i - 1].start + chapter.blocks[i - 1].length + 1);
@@ -260,7 +261,7 @@ TEST(ChapterBuilder, HostileMarkupCostsWorkInProportionToIt)
   EXPECT_EQ(deep.length(), count);
   ASSERT_EQ(deep.blocks.size(), 1u);
   EXPECT_EQ(deep.blocks[0].runs.back().style, ChapterText::bold | ChapterText::link);
-  EXPECT_EQ(deep.blocks[0].runs.back().href, "n.xhtml");
+  EXPECT_EQ(deep.blocks[0].runs.back().href(), "n.xhtml");
   EXPECT_LT(ReadingWork::counts.framesStyled, 8u * count);
 
   std::string declared = "<!DOCTYPE html><html><body><p>";
@@ -270,6 +271,42 @@ TEST(ChapterBuilder, HostileMarkupCostsWorkInProportionToIt)
   ReadingWork::counts = {};
   EXPECT_EQ(TextCoding::utf8(ChapterBuilder::build(declared, 0, "a", "a.xhtml").text).size(), count + 12u);
   EXPECT_LT(ReadingWork::counts.declarationCharacters, 2 * declared.size());
+}
+
+// End tags that close nothing among thousands of elements left open cost work in proportion to the markup (each used to look at every element open), and
+// so does text in a link whose target is long (each character compared it whole).
+TEST(ChapterBuilder, StrayEndTagsAndLongLinksCostWorkInProportionToTheMarkup)
+{
+  constexpr int count = 4000;
+  std::string stray = "<html><body><p>";
+  for (int i = 0; i < count; ++i)
+    stray += i % 2 ? "<b>x</i>" : "<em>y</span>";
+  ReadingWork::counts = {};
+  const auto open = ChapterBuilder::build(stray, 0, "a", "a.xhtml");
+  EXPECT_EQ(open.length(), count);
+  EXPECT_EQ(open.blocks.back().runs.back().style, ChapterText::bold | ChapterText::italic);
+  EXPECT_LT(ReadingWork::counts.elementsSearched, 16u * count);
+
+  const std::string target = "n.xhtml#" + std::string(20000, 'q');
+  std::string linked = "<html><body><p><a href='" + target + "'>";
+  for (int i = 0; i < count; ++i)
+    linked += i % 3 ? "word " : "<a href='" + target + "'>word</a> ";
+  ReadingWork::counts = {};
+  const auto link = ChapterBuilder::build(linked, 0, "a", "a.xhtml");
+  ASSERT_EQ(link.blocks.size(), 1u);
+  ASSERT_EQ(link.blocks[0].runs.size(), 1u);
+  EXPECT_EQ(link.blocks[0].runs[0].href(), target);
+  EXPECT_EQ(link.blocks[0].runs[0].length, link.length());
+  EXPECT_LT(ReadingWork::counts.linkCharactersCompared, 2 * count * target.size() / 3 + target.size());
+
+  // Its runs of other styles hold the one target, which a copy each made gigabytes of.
+  std::string styledLink = "<html><body><p><a href='" + target + "'>";
+  for (int i = 0; i < count; ++i)
+    styledLink += "<b>x</b>y";
+  const auto runs = ChapterBuilder::build(styledLink, 0, "a", "a.xhtml").blocks.at(0).runs;
+  ASSERT_EQ(runs.size(), 2u * count);
+  EXPECT_EQ(runs.back().href(), target);
+  EXPECT_TRUE(std::ranges::all_of(runs, [&](const auto& run) { return run.target == runs[0].target; }));
 }
 
 // Tricky nesting and declarations read as they always have: styles and links of elements
@@ -291,6 +328,10 @@ TEST(ChapterBuilder, UnclosedElementsAndDeclarationsKeepTheirReading)
       {"<body><p><![CDATA[ [c] ]]><!x>d<!y [ ]>e</p></body>", "|[c] de"},
       {"<body><p>a<!weird [ no end", "|a"},
       {"<body><p>a<!-- [ -->b<![CDATA[<b>]]>c<?q ] ?>d</p></body>", "|ab<b>cd"},
+      {"<body><p><a href='x'>a</a><a href='x'>b</a> <a href='y'>c </a>d</p></body>", "|[128 x:ab] [128 y:c ]d"},
+      {"<body><p><a href='x'>a <b>b</b></a><a href='x'> c</a></p></body>", "|[128 x:a ][129 x:b][128 x: c]"},
+      {"<body><p><b>a<svg><g></b></g></svg>c</b>d</p></body>", "|[1:a\uFFFCc]d"},
+      {"<body><ul><li>a<b>b<li>c</b><table><tr><td>d<i>e<td>f</table></ul>", "|a[1:b]|c|d[2:e]\tf|"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(styled(ChapterBuilder::build(c.markup, 0, "a", "a.xhtml")), c.styled) << c.markup;

@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextTable>
 
 #include <filesystem>
@@ -478,3 +479,123 @@ TEST(ChapterDocument, TakesTheStylesFontMadeWholeOrAStretchAtATime)
 }
 
 } // namespace
+
+namespace {
+
+// The document with every item of each depth's list in one list of Qt's, as it was made
+// before long lists were split: the marker and place each item had then.
+std::unique_ptr<QTextDocument> inOneListADepth(const ChapterText& chapter)
+{
+  auto document = ChapterDocument::make(chapter, {}, nullptr);
+  std::map<std::pair<int, int>, QTextList*> lists; // by indent and style
+  for (auto block = document->begin(); block.isValid(); block = block.next()) {
+    const auto* list = block.textList();
+    if (!list)
+      continue;
+    const auto key = std::pair(list->format().indent(), static_cast<int>(list->format().style()));
+    if (const auto found = lists.find(key); found != lists.end()) {
+      found->second->add(block);
+    } else {
+      QTextCursor cursor(block);
+      QTextListFormat format;
+      format.setStyle(list->format().style());
+      format.setIndent(list->format().indent());
+      lists[key] = cursor.createList(format);
+    }
+  }
+  return document;
+}
+
+// The document drawn from a block down, with the room left of the column that markers
+// of long numbers reach into.
+QImage band(QTextDocument& document, const QTextBlock& from, int height)
+{
+  constexpr int left = 60;
+  document.setTextWidth(400);
+  const auto top = document.documentLayout()->blockBoundingRect(from).top();
+  QImage image(left + 400, height, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.translate(left, -top);
+  document.drawContents(&painter, QRectF(-left, top, left + 400, height));
+  painter.end();
+  return image;
+}
+
+} // namespace
+
+// A list of hundreds of items is made of lists of Qt's that hold few (Qt marks all of a
+// list's items changed at each one added, which made a long list take quadratic time),
+// and it reads and draws as one list: numbered items keep their numbers, bulleted ones
+// their bullets and places.
+TEST(ChapterDocument, ALongListNumbersAndDrawsAsOneList)
+{
+  constexpr int items = 1234;
+  std::string markup = "<html><body><ol>";
+  for (int i = 1; i <= items; ++i)
+    markup += "<li>Item " + std::to_string(i) + (i % 7 == 0 ? "<ul><li>a</li><li>b</li></ul>" : "") + "</li>";
+  markup += "</ol><ul>";
+  for (int i = 1; i <= 300; ++i)
+    markup += "<li>Bullet " + std::to_string(i) + "</li>";
+  markup += "</ul></body></html>";
+  const auto chapter = ChapterBuilder::build(markup, 0, "c", "c.xhtml");
+  const auto document = ChapterDocument::make(chapter, {}, nullptr);
+  int numbered = 0;
+  int bulleted = 0;
+  std::map<int, QTextBlock> numberedBlock;
+  QTextBlock firstBullet;
+  for (auto block = document->begin(); block.isValid(); block = block.next()) {
+    const auto* list = block.textList();
+    if (!list)
+      continue;
+    EXPECT_LE(list->count(), 99) << block.text().toStdString();
+    if (list->format().style() == QTextListFormat::ListDecimal) {
+      ++numbered;
+      ASSERT_EQ(list->itemText(block), QString::number(numbered) + ".") << block.text().toStdString();
+      EXPECT_EQ(block.text(), "Item " + QString::number(numbered));
+      EXPECT_EQ(list->format().indent(), 1);
+      numberedBlock[numbered] = block;
+    } else if (block.text().startsWith(u"Bullet")) {
+      ++bulleted;
+      EXPECT_EQ(list->format().style(), QTextListFormat::ListDisc);
+      EXPECT_EQ(list->format().indent(), 1);
+      if (!firstBullet.isValid())
+        firstBullet = block;
+    } else {
+      EXPECT_EQ(list->format().style(), QTextListFormat::ListCircle) << block.text().toStdString();
+      EXPECT_EQ(list->format().indent(), 2);
+    }
+  }
+  EXPECT_EQ(numbered, items);
+  EXPECT_EQ(bulleted, 300);
+
+  const auto plain = inOneListADepth(chapter);
+  ASSERT_EQ(plain->findBlock(numberedBlock[items].position()).textList()->count(), items);
+  std::filesystem::create_directories("screens");
+  for (const int from : {90, 995, 1195}) {
+    const auto block = numberedBlock[from];
+    const auto drawn = band(*document, block, 600);
+    drawn.save(QString("screens/long-list-from-%1.png").arg(from));
+    EXPECT_EQ(drawn, band(*plain, plain->findBlock(block.position()), 600)) << "items from " << from;
+  }
+  const auto bullets = plain->findBlock(firstBullet.position());
+  EXPECT_EQ(band(*document, firstBullet, 2400), band(*plain, bullets, 2400));
+}
+
+// Lists nested deeper than a block can tell (some never-closed markup nests them by the
+// thousand) are told apart by their element: each numbers its items from one, as the
+// markup does, where they fell into one list counting through all of them.
+TEST(ChapterDocument, ListsNestedPastTheDeepestCountTheirOwnItems)
+{
+  std::string markup = "<html><body>";
+  for (int i = 0; i < 300; ++i)
+    markup += "<ol><li>item";
+  const auto chapter = ChapterBuilder::build(markup, 0, "c", "c.xhtml");
+  const auto document = ChapterDocument::make(chapter, {}, nullptr);
+  std::vector<QString> markers;
+  for (auto block = document->begin(); block.isValid(); block = block.next()) {
+    ASSERT_TRUE(block.textList());
+    markers.push_back(block.textList()->itemText(block));
+  }
+  EXPECT_EQ(markers, std::vector<QString>(300, "1."));
+}

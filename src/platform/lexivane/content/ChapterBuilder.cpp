@@ -100,6 +100,12 @@ bool isCitation(const Attributes& attributes)
 
 constexpr auto noFrame = static_cast<std::size_t>(-1);
 
+// Looks element names up by a view, without a string made for each.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 // One open element.
 struct Frame {
   std::string name;
@@ -119,7 +125,8 @@ struct Frame {
   bool captionTitle = false;
   bool listItemMarked = false; // its first block has had the marker
   std::uint16_t style = 0;
-  std::string href;
+  // A link's target, shared by the text it holds: a long one is compared once per run.
+  std::shared_ptr<const std::string> href;
   // The style of everything open down to here, and which frame's link is innermost.
   std::uint16_t combinedStyle = 0;
   std::size_t linkFrame = noFrame;
@@ -154,6 +161,7 @@ struct OpenFigure {
 struct OpenList {
   bool ordered = false;
   std::int32_t next = 1;
+  std::int32_t id = 0; // 1.. in the chapter, in the order the lists open
 };
 
 // Caption texts are shown on one line: separators become spaces, pictures go.
@@ -201,16 +209,11 @@ public:
   {
     tagStart_ = tagStart;
     tagEnd_ = tagEnd;
-    for (auto i = stack_.size(); i-- > 0;) {
-      if (stack_[i].name == local) {
-        while (stack_.size() > i)
-          pop();
-        return;
-      }
-      // Inside a picture, a stray end tag does not close the text around it.
-      if (stack_[i].svgRoot)
-        return;
-    }
+    // Inside a picture, a stray end tag does not close the text around it.
+    const auto i = topmost(local);
+    if (i == noFrame || (!svgRoots_.empty() && svgRoots_.back() > i))
+      return;
+    closeDownTo(i);
   }
 
   void endOfDocument(std::size_t end) override
@@ -303,11 +306,12 @@ private:
       frame.style |= ChapterText::citation;
     if (local == "a" && attributes.find("href")) {
       frame.style |= ChapterText::link;
-      frame.href = attributes.text("href");
+      if (auto href = attributes.text("href"); !href.empty())
+        frame.href = std::make_shared<const std::string>(std::move(href));
     }
     if (local == "ol" || local == "ul") {
       frame.list = true;
-      lists_.push_back({local == "ol", leadingNumber(attributes.text("start"), 1)});
+      lists_.push_back({local == "ol", leadingNumber(attributes.text("start"), 1), ++listsOpened_});
     } else if (local == "li" && !lists_.empty()) {
       auto& list = lists_.back();
       list.next = leadingNumber(attributes.text("value"), list.next);
@@ -346,7 +350,13 @@ private:
       ++skipDepth_;
     const auto* outer = stack_.empty() ? nullptr : &stack_.back();
     frame.combinedStyle = frame.style | (outer ? outer->combinedStyle : 0);
-    frame.linkFrame = !frame.href.empty() ? stack_.size() : outer ? outer->linkFrame : noFrame;
+    frame.linkFrame = frame.href ? stack_.size() : outer ? outer->linkFrame : noFrame;
+    const auto at = stack_.size();
+    openByName_[frame.name].push_back(at);
+    if (frame.svgRoot)
+      svgRoots_.push_back(at);
+    if (frame.block)
+      blockFrames_.push_back(at);
     stack_.push_back(std::move(frame));
     restyle();
   }
@@ -355,6 +365,11 @@ private:
   {
     auto frame = std::move(stack_.back());
     stack_.pop_back();
+    openByName_[frame.name].pop_back();
+    if (frame.svgRoot)
+      svgRoots_.pop_back();
+    if (frame.block)
+      blockFrames_.pop_back();
     if (hrefFrame_ != noFrame && hrefFrame_ >= stack_.size())
       hrefFrame_ = closedFrame;
     close(frame);
@@ -391,6 +406,30 @@ private:
       closeFigure();
   }
 
+  // The innermost open element of that name, or noFrame: found without walking the open
+  // elements, which markup that never closes them leaves by the thousand.
+  std::size_t topmost(std::string_view name) const
+  {
+    ++ReadingWork::counts.elementsSearched;
+    const auto found = openByName_.find(name);
+    return found == openByName_.end() || found->second.empty() ? noFrame : found->second.back();
+  }
+
+  std::size_t topmostOf(std::initializer_list<std::string_view> names) const
+  {
+    std::size_t at = noFrame;
+    for (const auto name : names)
+      if (const auto i = topmost(name); i != noFrame && (at == noFrame || i > at))
+        at = i;
+    return at;
+  }
+
+  void closeDownTo(std::size_t i)
+  {
+    while (stack_.size() > i)
+      pop();
+  }
+
   // The text from here on takes the style of every element open and the innermost link,
   // which the top frame holds: elements left open by the thousand cost no more.
   void restyle()
@@ -402,7 +441,7 @@ private:
       return;
     hrefFrame_ = link;
     if (link == noFrame)
-      href_.clear();
+      href_.reset();
     else
       href_ = stack_[link].href;
   }
@@ -411,18 +450,17 @@ private:
   // the next block, an item at the next item, a cell at the next cell.
   void autoClose(const std::string& local)
   {
+    // The innermost target, unless a boundary (or, for inline only, a block) lies within it.
     auto closeUpTo = [this](std::initializer_list<std::string_view> targets,
                             std::initializer_list<std::string_view> boundaries, bool inlineOnly) {
-      for (auto i = stack_.size(); i-- > 0;) {
-        const auto& name = stack_[i].name;
-        if (std::ranges::find(targets, name) != targets.end()) {
-          while (stack_.size() > i)
-            pop();
-          return;
-        }
-        if (std::ranges::find(boundaries, name) != boundaries.end() || (inlineOnly && stack_[i].block))
-          return;
-      }
+      const auto target = topmostOf(targets);
+      if (target == noFrame)
+        return;
+      auto boundary = topmostOf(boundaries);
+      if (inlineOnly && !blockFrames_.empty() && (boundary == noFrame || blockFrames_.back() > boundary))
+        boundary = blockFrames_.back();
+      if (boundary == noFrame || boundary <= target)
+        closeDownTo(target);
     };
     if (local == "li")
       closeUpTo({"li"}, {"ol", "ul", "menu", "dir"}, false);
@@ -500,7 +538,7 @@ private:
     if (std::exchange(cellBreak_, false) && cellDepth_ > 0 && !block_.cells.empty() &&
         static_cast<std::int64_t>(text().size()) > block_.cells.back().start && c != ChapterText::lineSeparator) {
       pendingSpace_ = false;
-      append(ChapterText::lineSeparator, 0, {});
+      append(ChapterText::lineSeparator, 0, nullptr);
     }
     // A collapsed space keeps the style of the text it was written in.
     if (pendingSpace_ && c != ChapterText::lineSeparator)
@@ -512,20 +550,34 @@ private:
 
   void append(char16_t c) { append(c, style_, href_); }
 
-  void append(char16_t c, std::uint16_t style, const std::string& href)
+  void append(char16_t c, std::uint16_t style, const std::shared_ptr<const std::string>& href)
   {
     auto& content = text();
     content.push_back(c);
-    if (style == 0 && href.empty())
+    if (style == 0 && !href)
       return;
     const auto at = static_cast<std::int64_t>(content.size()) - 1;
     auto& runs = block_.runs;
     if (!runs.empty() && runs.back().start + runs.back().length == at && runs.back().style == style &&
-        runs.back().href == href) {
+        sameHrefAsLastRun(href)) {
       ++runs.back().length;
       return;
     }
     runs.push_back({at, 1, style, href});
+    lastRunHref_ = href;
+  }
+
+  // The last run's link, by the text it was taken from; another link's text of the same
+  // target is compared once, then taken for the run's.
+  bool sameHrefAsLastRun(const std::shared_ptr<const std::string>& href)
+  {
+    if (href == lastRunHref_)
+      return true;
+    ReadingWork::counts.linkCharactersCompared += href ? href->size() : 0;
+    if ((href ? std::string_view(*href) : std::string_view()) != block_.runs.back().href())
+      return false;
+    lastRunHref_ = href;
+    return true;
   }
 
   void ensureBlock()
@@ -568,14 +620,9 @@ private:
   {
     if (tableDepth_ != 1 || gridTable_ == 0)
       return false;
-    for (auto i = stack_.size(); i-- > 0;) {
-      const auto& name = stack_[i].name;
-      if (name == "tr")
-        return true;
-      if (name == "table" || name == "tbody" || name == "thead" || name == "tfoot")
-        return false;
-    }
-    return false;
+    const auto row = topmost("tr");
+    const auto table = topmostOf({"table", "tbody", "thead", "tfoot"});
+    return row != noFrame && (table == noFrame || row > table);
   }
 
   bool startGridCell(const Attributes& attributes, bool header)
@@ -586,7 +633,7 @@ private:
     if (block_.cells.empty() && static_cast<std::int64_t>(text().size()) > block_.start)
       block_.cells.push_back({block_.start, 1, false});
     if (!block_.cells.empty())
-      append(u'\t', 0, {});
+      append(u'\t', 0, nullptr);
     block_.cells.push_back({static_cast<std::int64_t>(text().size()),
                             std::clamp(leadingNumber(attributes.text("colspan"), 1), 1, 64), header});
     suppressSpace_ = true;
@@ -602,8 +649,10 @@ private:
     block.centered = !figures_.empty();
     block.inFigure = !figures_.empty();
     block.inTable = tableDepth_ > 0;
-    for (auto i = stack_.size(); i-- > 0;) {
-      auto& frame = stack_[i];
+    // Only the innermost block element: those inside pictures and skipped elements, which
+    // are not blocks, hold no text.
+    if (!blockFrames_.empty()) {
+      auto& frame = stack_[blockFrames_.back()];
       const auto& name = frame.name;
       if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6') {
         block.kind = BlockKind::heading;
@@ -613,6 +662,7 @@ private:
           block.kind = BlockKind::listItem;
           block.orderedList = !lists_.empty() && lists_.back().ordered;
           block.listNumber = frame.listNumber;
+          block.list = lists_.empty() ? 0 : lists_.back().id;
         }
       } else if (name == "pre") {
         block.kind = BlockKind::preformatted;
@@ -621,10 +671,7 @@ private:
       } else if (name == "tr") {
         block.kind = BlockKind::tableRow;
         block.table = gridTable_;
-      } else if (!frame.block) {
-        continue;
       }
-      return;
     }
   }
 
@@ -777,6 +824,11 @@ private:
   std::size_t tagEnd_ = 0;
   std::vector<Frame> stack_;
   std::vector<OpenList> lists_;
+  std::int32_t listsOpened_ = 0;
+  // Where the open elements of each name, the pictures' roots and the blocks lie in stack_.
+  std::unordered_map<std::string, std::vector<std::size_t>, NameHash, std::equal_to<>> openByName_;
+  std::vector<std::size_t> svgRoots_;
+  std::vector<std::size_t> blockFrames_;
   std::vector<OpenFigure> figures_;
   std::vector<ChapterText::Figure> pendingFigures_;
   int skipDepth_ = 0;
@@ -793,12 +845,13 @@ private:
   bool suppressSpace_ = false;
   Block block_;
   std::uint16_t style_ = 0;
-  std::string href_;
+  std::shared_ptr<const std::string> href_;
+  std::shared_ptr<const std::string> lastRunHref_; // the link the block's last run was written with
   // The frame href_ was taken from; a closed one's place may hold another link.
   static constexpr auto closedFrame = noFrame - 1;
   std::size_t hrefFrame_ = noFrame;
   std::uint16_t spaceStyle_ = 0;
-  std::string spaceHref_;
+  std::shared_ptr<const std::string> spaceHref_;
   std::string svgQualified_;
   std::size_t svgStart_ = 0;
   std::u16string svgAlt_;

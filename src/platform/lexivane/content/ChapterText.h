@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,14 @@ struct ChapterText {
     std::int64_t start = 0;
     std::int64_t length = 0;
     std::uint16_t style = 0;
-    std::string href; // as written in the document, for a link
+    // A link's target as written in the document, shared by the link's runs: a long one
+    // is held once, not once for each run.
+    std::shared_ptr<const std::string> target;
+    const std::string& href() const
+    {
+      static const std::string none;
+      return target ? *target : none;
+    }
   };
 
   enum class BlockKind : std::uint8_t { paragraph, heading, listItem, preformatted, caption, tableRow };
@@ -65,6 +73,7 @@ struct ChapterText {
     bool centered = false;         // captions and figures
     bool inTable = false;          // inside a <table>
     bool inFigure = false;         // inside a <figure>, its caption too
+    std::int32_t list = 0;         // a list item's list element, 1.. in the chapter
     std::vector<Run> runs;
     // A table row: its table (1.. in the chapter) and cells. What the cells hold, block
     // content too, stays in them, lines apart; a table inside a cell is read into it.

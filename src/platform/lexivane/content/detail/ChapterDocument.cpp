@@ -67,6 +67,16 @@ std::vector<std::int64_t> splitPointsOf(const ChapterText& chapter, const Block&
   return points;
 }
 
+// The list open at one depth of a document being made.
+struct OpenList {
+  QTextListFormat format;
+  QTextList* first = nullptr; // its first items
+  bool ordered = false;
+  std::int32_t element = 0; // the chapter's list element its first item lies in
+  std::int64_t items = 0;
+  std::map<std::pair<std::int64_t, int>, QTextList*> byDigits; // those still filling
+};
+
 class Maker {
 public:
   // Only the text from `from` to `to`: the blocks (table rows) that hold it, cut to it.
@@ -233,7 +243,7 @@ private:
       format.setFontFamilies({QStringLiteral("monospace")});
     if (run.style & ChapterText::link) {
       format.setAnchor(true);
-      format.setAnchorHref(QString::fromStdString(run.href));
+      format.setAnchorHref(QString::fromStdString(run.href()));
       format.setForeground(QColor(QString::fromStdString(style_.linkColor)));
       format.setFontUnderline(true);
     }
@@ -675,26 +685,68 @@ private:
     }
   }
 
+  // Qt's list marks all its items changed at each one added: one list of many items
+  // would take quadratic time to build and to lay out as it grows. A bulleted item draws
+  // alike in a list of its own, so a list takes so many items, then another goes on. A
+  // numbered one counts its items: past the first ones each goes into a list of at most
+  // nine, by its number's digits (see numberedList). Lists nested deeper than a block can
+  // tell apart are told apart by their element: each counts from one, as in the markup.
   void placeInList(const Block& block)
   {
     if (block.listDepth == 0) {
       lists_.clear();
       return;
     }
-    std::erase_if(lists_, [&](const auto& entry) { return entry.first > block.listDepth; });
+    lists_.erase(lists_.upper_bound(block.listDepth), lists_.end());
     if (block.kind != BlockKind::listItem)
       return;
     auto found = lists_.find(block.listDepth);
-    if (found != lists_.end() && found->second.second == block.orderedList) {
-      found->second.first->add(cursor_.block());
+    if (found == lists_.end() || found->second.ordered != block.orderedList ||
+        (block.listDepth == deepestList && found->second.element != block.list)) {
+      QTextListFormat format;
+      format.setStyle(block.orderedList ? QTextListFormat::ListDecimal
+                      : block.listDepth % 2 == 1 ? QTextListFormat::ListDisc
+                                                : QTextListFormat::ListCircle);
+      format.setIndent(block.listDepth + 2 * block.quoteDepth);
+      lists_[block.listDepth] = {format, cursor_.createList(format), block.orderedList, block.list, 1, {}};
       return;
     }
-    QTextListFormat format;
-    format.setStyle(block.orderedList ? QTextListFormat::ListDecimal
-                    : block.listDepth % 2 == 1 ? QTextListFormat::ListDisc
-                                              : QTextListFormat::ListCircle);
-    format.setIndent(block.listDepth + 2 * block.quoteDepth);
-    lists_[block.listDepth] = {cursor_.createList(format), block.orderedList};
+    auto& open = found->second;
+    const auto number = ++open.items;
+    if (!open.ordered) {
+      if ((number - 1) % ChapterDocument::mostBulletedItems == 0)
+        open.first = cursor_.createList(open.format);
+      else
+        open.first->add(cursor_.block());
+    } else if (number < firstCountedByDigits) {
+      open.first->add(cursor_.block());
+    } else {
+      numberedList(open, number);
+    }
+  }
+
+  // Qt numbers a list's items from one, and its format can put text before and after
+  // the number. Item n = P·10^(k+1) + j·10^k (j from 1 to 9) is item j of the list whose
+  // number has P before it and k zeros after: 110, 120, ... 190 are "1" with 1 to 9 and "0".
+  void numberedList(OpenList& open, std::int64_t number)
+  {
+    int zeros = 0;
+    auto rest = number;
+    for (; rest % 10 == 0; rest /= 10)
+      ++zeros;
+    const auto key = std::pair(rest / 10, zeros);
+    const auto list = open.byDigits.find(key);
+    // Its items come in order, the first (j = 1) opening it.
+    if (rest % 10 == 1 || list == open.byDigits.end()) {
+      auto format = open.format;
+      format.setNumberPrefix(key.first > 0 ? QString::number(key.first) : QString());
+      format.setNumberSuffix(QString(zeros, u'0') + u'.');
+      open.byDigits[key] = cursor_.createList(format);
+      return;
+    }
+    list->second->add(cursor_.block());
+    if (rest % 10 == 9)
+      open.byDigits.erase(list);
   }
 
   // Text of the chapter between two offsets, pictures as images.
@@ -783,7 +835,9 @@ private:
   const std::shared_ptr<ChapterDocument::TableGrids> grids_;
   std::unique_ptr<QTextDocument> document_;
   QTextCursor cursor_;
-  std::map<int, std::pair<QTextList*, bool>> lists_; // by depth: the list and whether it is ordered
+  static constexpr int deepestList = std::numeric_limits<decltype(Block::listDepth)>::max();
+  static constexpr std::int64_t firstCountedByDigits = 100;
+  std::map<int, OpenList> lists_; // by depth
   bool afterTable_ = false;
   bool first_ = true;
   std::size_t next_ = 0; // the next block to add

@@ -41,6 +41,9 @@ std::unique_ptr<QTextDocument> make(const ChapterText& chapter, const Style& sty
 // A paragraph longer than this is made of several blocks (see Maker::splitPoints).
 inline constexpr std::int64_t longestBlock = 32768;
 
+// A bulleted list of more items is made of several lists, which draw alike.
+inline constexpr std::int64_t mostBulletedItems = 64;
+
 // A table holding more text than this whose rows each have one cell per column can be
 // laid out a stretch of rows at a time (see TableGrids).
 inline constexpr std::int64_t longestTable = 65536;

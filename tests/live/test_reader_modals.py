@@ -7,6 +7,18 @@ import live
 from live import LiveTestCase, wait_until
 
 BOOK = r"^Book card for (?:downloaded book: )?A Field Guide"
+SURVEY = r"^Book card for (?:downloaded book: )?The Long Survey"
+# How each citation format begins, with its authors, for a book with two authors (the
+# Field Guide: Marta Lindgren and Owen Achebe) and one with one (The Long Survey: Edwin
+# Marlowe). The year or "(n.d.)" follows an APA or Harvard author part.
+AUTHORS = {
+    "A Field Guide to Tidepools": {"MLA": "Lindgren, Marta, and Owen Achebe. ",
+                                   "APA": "Lindgren, M., & Achebe, O. (",
+                                   "HARVARD": "Lindgren, M. and Achebe, O. (",
+                                   "VANCOUVER": "Lindgren M, Achebe O. "},
+    "The Long Survey": {"MLA": "Marlowe, Edwin. ", "APA": "Marlowe, E. (", "HARVARD": "Marlowe, E. (",
+                        "VANCOUVER": "Marlowe E. "},
+}
 
 
 class ReaderModals(LiveTestCase):
@@ -67,7 +79,7 @@ class ReaderModals(LiveTestCase):
         self.reader_answers()
         for step in (self.reader_preferences, self.escape_before_the_keyboard_moves, self.book_menu_after_a_popup,
                      self.bookmark_question,
-                     self.print_dialog, self.citations_and_links):
+                     self.print_dialog, self.citations_and_links, self.citation_of_a_book_with_one_author):
             step()
             self.reader_answers()
         self.quit()
@@ -202,6 +214,46 @@ class ReaderModals(LiveTestCase):
         app.wait_gone(role="dialog", name="Print")
         app.wait_gone(role="frame", name="Print")
 
+    def citation_shown(self, window):
+        labels = self.app.find_all(role="label", within=window)
+        return labels[0].name if labels else None
+
+    def citations_by_format(self, window, title):
+        """The citation of each format tab of the open Citation popup, MLA (shown first)
+        last again: each names the book and begins with its authors as that format names
+        them."""
+        app = self.app
+        seen = {"MLA": wait_until(lambda: self.citation_shown(window), "the MLA citation", app=app)}
+        for tab in ("APA", "HARVARD", "VANCOUVER", "MLA"):
+            app.click_named(tab, role="page tab", within=window)
+            if tab != "MLA":
+                seen[tab] = wait_until(lambda: self.citation_shown(window) not in seen.values() and
+                                       self.citation_shown(window), "the %s citation" % tab, app=app)
+        wait_until(lambda: self.citation_shown(window) == seen["MLA"], "the first format back", app=app)
+        for tab, text in seen.items():
+            self.assertIn(title, text, tab)
+            self.assertTrue(text.startswith(AUTHORS[title][tab]),
+                            "%s begins %r: %r" % (tab, AUTHORS[title][tab], text))
+        return seen
+
+    def citation_of_a_book_with_one_author(self):
+        """Another book, with one author, from the library: its citations name him alone."""
+        app = self.app
+        library = r"^(Home|My Library|Favorites)$"
+        app.click_named(role="page tab", pattern=library)
+        wait_until(lambda: app.find(role="page tab", pattern=library).has_state("selected"), "the library tab",
+                   app=app)
+        self.open_demo_book(SURVEY, launch=False)
+        app.click_named("More book options", role="push button")
+        app.click_named("Citation", role="push button")
+        window = self.popup("Citation")
+        self.picture("citation-one-author")
+        self.citations_by_format(window, "The Long Survey")
+        app.click_named("Copy", role="push button", within=window)
+        app.wait_gone(role="frame", name="Citation")
+        wait_until(lambda: self.desktop.clipboard_text().startswith(AUTHORS["The Long Survey"]["MLA"]),
+                   "the one author's citation on the clipboard", app=app)
+
     def citations_and_links(self):
         app = self.app
         # From the table of contents' menu: the citation in each format, then Cancel.
@@ -210,30 +262,23 @@ class ReaderModals(LiveTestCase):
         window = self.popup("Citation")
         self.picture("citation")
 
-        def citation():
-            labels = app.find_all(role="label", within=window)
-            return labels[0].name if labels else None
-        seen = {citation()}
-        for tab in ("APA", "HARVARD", "VANCOUVER", "MLA"):
-            app.click_named(tab, role="page tab", within=window)
-            if tab != "MLA":
-                text = wait_until(lambda: citation() not in seen and citation(), "the %s citation" % tab, app=app)
-                seen.add(text)
-        wait_until(lambda: citation() in seen, "the first format back", app=app)
-        self.assertEqual(len(seen), 4, "four formats, four citations")
-        self.assertTrue(all("A Field Guide to Tidepools" in text for text in seen), seen)
+        seen = self.citations_by_format(window, "A Field Guide to Tidepools")
+        self.assertEqual(len(set(seen.values())), 4, "four formats, four citations")
         app.click_named("Cancel", role="push button", within=window)
         app.wait_gone(role="frame", name="Citation")
         self.reader_answers()
 
-        # From the Book menu: Copy puts the citation shown on the clipboard.
+        # From the Book menu: Copy puts the citation shown on the clipboard, its authors
+        # as the format names them.
         app.click_named("Book", role="menu item")
         app.click_named("Citation", role="menu item")
         window = self.popup("Citation")
-        shown = wait_until(lambda: app.find_all(role="label", within=window), "the citation", app=app)[0].name
+        shown = wait_until(lambda: self.citation_shown(window), "the citation", app=app)
         app.click_named("Copy", role="push button", within=window)
         app.wait_gone(role="frame", name="Citation")
         wait_until(lambda: self.desktop.clipboard_text() == shown, "the citation on the clipboard", app=app)
+        self.assertTrue(self.desktop.clipboard_text().startswith(AUTHORS["A Field Guide to Tidepools"]["MLA"]),
+                        self.desktop.clipboard_text())
         self.reader_answers()
 
         # The link to the page, from the table of contents' menu: Copy.

@@ -72,7 +72,12 @@ class StudyFlows(LiveTestCase):
         with contextlib.closing(self.app.data_store()) as store:
             return [row[0] for row in store.execute("SELECT title FROM flashcard_deck")]
 
-    def open_flashcards(self):
+    def page_label(self):
+        return self.app.wait(role="text", pattern=r"^Page ").name[len("Page "):]
+
+    def open_flashcards(self, pages_turned=0):
+        """The Field Guide's flashcards in the workbook, after turning as many pages with
+        the bar's Next Page button."""
         app = self.app
         app.launch()
         self.sign_in()
@@ -80,8 +85,25 @@ class StudyFlows(LiveTestCase):
         # The tips come with the book's study questions, whose toolbar button moves the
         # workbook's along: the toolbar is whole once they show.
         self.close_feature_tips()
+        for _ in range(pages_turned):
+            label = self.page_label()
+            app.click_named("Next Page", role="push button")
+            wait_until(lambda: self.page_label() != label, "the page turned from %s" % label, app=app)
+        if pages_turned:
+            # A moment's reading, past the second after a turn in which the bar keeps
+            # Back to Page hidden whatever happens.
+            time.sleep(1.5)
         app.click_named("Open Workbook Panel", role="push button")
-        app.wait(role="push button", name="Close Workbook Panel")
+        close = app.wait(role="push button", name="Close Workbook Panel")
+        if pages_turned:
+            # The page is laid out again for the width the workbook leaves it once the
+            # panel has slid in; turns are no jump, so that offers no way back.
+            app.settled_extents(close)
+            ends = time.monotonic() + 2.0
+            while time.monotonic() < ends:
+                self.assertIsNone(app.find(role="push button", name="Back to Page"),
+                                  "Back to Page after turning pages and opening the workbook")
+                time.sleep(0.1)
         app.click_named("Flashcards", role="page tab")
         app.wait(role="push button", name="Deck title " + DECK)
 
@@ -142,7 +164,7 @@ class StudyFlows(LiveTestCase):
 
     def test_a_new_decks_name_typed_at_once_keeps_every_letter(self):
         app = self.app
-        self.open_flashcards()
+        self.open_flashcards(pages_turned=2)
         self.named_at_once(CLICKED_DECK, lambda: app.click_named("Add New Deck", role="push button"), card=True)
 
         def by_keyboard():

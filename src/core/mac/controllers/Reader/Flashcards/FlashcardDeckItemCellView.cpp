@@ -539,20 +539,60 @@ void FlashcardDeckItemCellView::beginEditingName()
   updateItemResponders();
   const auto self = std::static_pointer_cast<FlashcardDeckItemCellView>(shared_from_this());
   DispatchQueue::main().asyncAfter(1.0, [self, round] {
-    if (self->editingRound_ == round)
-      self->nameAsksForKeys_ = false;
+    if (self->editingRound_ != round)
+      return;
+    self->nameAsksForKeys_ = false;
+    // A row the table has given another deck since (a list that came meanwhile) asks
+    // nothing: its name is no longer edited, and taking the keys would take them from
+    // the name being typed.
+    if (!self->isEditing())
+      return;
     const auto root = self->theView();
     if (const auto window = root ? root->window() : nullptr)
       window->makeFirstResponder(self->deckNameTextField());
   });
 }
 
+std::optional<FlashcardDeckItemCellView::TypedName> FlashcardDeckItemCellView::typedName() const
+{
+  if (!isEditing())
+    return std::nullopt;
+  const auto name = deckNameTextField();
+  const auto editor = name->currentEditor();
+  return TypedName{name->stringValue(), editor ? std::optional(editor->selectedRange()) : std::nullopt};
+}
+
+void FlashcardDeckItemCellView::resumeTypedName(const TypedName& typed)
+{
+  if (!isEditing())
+    return;
+  const auto name = deckNameTextField();
+  name->setStringValue(typed.text);
+  // A blank name is told only when the person tries to save it.
+  if (!trimmed(typed.text).empty())
+    validateName();
+  if (!typed.selection)
+    return;
+  const auto window = this->window();
+  if (!window || !window->makeFirstResponder(name))
+    return;
+  if (const auto editor = name->currentEditor())
+    editor->setSelectedRange(*typed.selection);
+}
+
 void FlashcardDeckItemCellView::viewDidMoveToWindow()
 {
   BasicTableCellView::viewDidMoveToWindow();
   const auto window = this->window();
-  if (window && nameAsksForKeys_ && isEditing())
-    window->makeFirstResponder(deckNameTextField());
+  if (!window || !nameAsksForKeys_ || !isEditing())
+    return;
+  const auto name = deckNameTextField();
+  if (window->firstResponder() == name || !window->makeFirstResponder(name))
+    return;
+  // Placed anew by its list, the name goes on after the letters typed so far: selected
+  // whole, as a field takes the keys, the next letter would replace them.
+  if (const auto editor = name->currentEditor())
+    editor->setSelectedRange(NSMakeRange(long(name->stringValue().size()), 0));
 }
 
 void FlashcardDeckItemCellView::prepareEditingLayout()

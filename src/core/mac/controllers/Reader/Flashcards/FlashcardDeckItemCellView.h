@@ -59,6 +59,14 @@ public:
 
   // Editing while Save shows.
   bool isEditing() const;
+  // A name being typed, with the caret or selection while the name has the keyboard: a
+  // row made anew for the same entry goes on from there with resumeTypedName.
+  struct TypedName {
+    std::string text;
+    std::optional<NSRange> selection;
+  };
+  std::optional<TypedName> typedName() const;
+  void resumeTypedName(const TypedName& typed);
   bool haveCards() const { return haveCards_; }
   const std::optional<NSAttributedString>& savedAttributedTitle() const { return savedAttributedTitle_; }
 

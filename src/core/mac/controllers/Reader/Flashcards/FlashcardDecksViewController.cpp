@@ -71,18 +71,28 @@ void FlashcardDecksViewController::startAddingDeck()
 
 void FlashcardDecksViewController::updateDecks(const Decks& decks)
 {
-  addingNewDeck_ = false;
+  // An entry row whose name is not saved yet is still being typed in (a new deck asked
+  // for just after a failed add, before the list that follows the failure): the row stays,
+  // with its letters and its caret.
+  std::optional<FlashcardDeckItemCellView::TypedName> typed;
+  if (namingNewDeck())
+    if (const auto entry = std::dynamic_pointer_cast<FlashcardDeckItemCellView>(table()->view(0, 0, false)))
+      typed = entry->typedName();
+  addingNewDeck_ = typed.has_value();
   decks_ = decks;
   loadRows();
+  if (typed)
+    if (const auto entry = std::dynamic_pointer_cast<FlashcardDeckItemCellView>(table()->view(0, 0, true)))
+      entry->resumeTypedName(*typed);
   if (!weCausedTheUpdate_)
     return;
   weCausedTheUpdate_ = false;
   const auto self = std::static_pointer_cast<FlashcardDecksViewController>(shared_from_this());
-  // A new deck asked for meanwhile keeps the keyboard for its name: taking it back
-  // would drop the letters typed then, and the field, given the keys again, would have
-  // the rest of its letters replace the ones it held.
+  // A new deck asked for meanwhile, or before this list came, keeps the keyboard for its
+  // name: taking it back would drop the letters typed then, and the field, given the keys
+  // again, would have the rest of its letters replace the ones it held.
   DispatchQueue::main().asyncAfter(1.0, [self, round = addingRound_] {
-    if (self->addingRound_ != round)
+    if (self->addingRound_ != round || self->namingNewDeck())
       return;
     const auto list = self->table();
     const auto window = self->theView() ? self->theView()->window() : nullptr;
@@ -124,6 +134,7 @@ std::shared_ptr<NSView> FlashcardDecksViewController::tableView(BasicTableView& 
           if (!controller)
             return;
           controller->weCausedTheUpdate_ = true;
+          controller->savedRound_ = controller->addingRound_;
           if (const auto coordinator = controller->flashcardPanelCoordinator_.lock())
             coordinator->saveDeckName(nullptr, name);
         },

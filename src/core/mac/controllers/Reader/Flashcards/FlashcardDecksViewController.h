@@ -40,10 +40,14 @@ public:
 private:
   std::weak_ptr<FlashcardDecksViewController> weakSelf();
   void loadRows();
+  // The entry row shows and its name is not saved yet.
+  bool namingNewDeck() const { return addingNewDeck_ && savedRound_ != addingRound_; }
   std::weak_ptr<FlashcardPanelCoordinator> flashcardPanelCoordinator_;
   Decks decks_;
   bool addingNewDeck_ = false;
   bool weCausedTheUpdate_ = false;
   // Counts the new decks asked for, so that a later step can tell one was asked for since.
   unsigned addingRound_ = 0;
+  // The round of the last entry row whose name was saved.
+  unsigned savedRound_ = 0;
 };

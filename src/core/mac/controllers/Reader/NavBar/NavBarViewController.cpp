@@ -507,8 +507,13 @@ void NavBarViewController::jumpToLabel(std::size_t index)
   pageLabelIndex_ = index;
   NSObject::perform(shared_from_this(), resetPageLabelChangeSelector, pageLabelChangeMark);
   sendUserChangedPage();
-  if (auto viewer = lexivaneBookVC_.lock())
+  if (auto viewer = lexivaneBookVC_.lock()) {
     viewer->navigate(*cachedPageLabels_[index].second);
+    // A step to the next or previous page label turns the page: like a turn of the
+    // viewer's own, it leaves no way back. Kept, the step's record would offer Back to Page
+    // at the next arrival, such as the new layout when a panel opens beside the page.
+    viewer->clearNavigationHistory();
+  }
 }
 
 void NavBarViewController::nextPage(bool viewerPageOnly)

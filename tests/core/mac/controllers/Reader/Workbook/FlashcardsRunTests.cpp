@@ -220,6 +220,49 @@ TEST(FlashcardsRun, ANewDeckNamedAfterAFailedAddKeepsEveryLetter)
   EXPECT_EQ(editor->selectedRange(), NSMakeRange(long(name.size()), 0)) << "the caret after the last letter";
 }
 
+// The person asks for another deck at once after a failed add, before the list that
+// follows the failure arrives: that list leaves the new entry row, and the letters typed
+// into it, in place, and the name is saved with Return.
+TEST(FlashcardsRun, ANewDeckAskedForJustAfterAFailedAddKeepsItsRowThroughTheReload)
+{
+  for (const double wait : {0.1, 0.5, 0.9, 1.2}) {
+    SCOPED_TRACE(wait);
+    FlashcardsReader reader;
+    reader.openTab();
+    ApplicationRun::advance(5.0); // past the workbook's own requests for the keyboard
+    const auto window = reader.window();
+    const auto add = reader.tab().headerButton();
+    TestEvents::click(*add, {add->bounds().midX(), add->bounds().midY()}, 1);
+    ApplicationRun::advance(0.5);
+    const auto failed = reader.row(0);
+    ASSERT_TRUE(failed);
+    ModalScripts::push([](NSWindow&) { NSModalSession::abortModal(); });
+    DemoService::failNextFlashcardCall("The service is down");
+    reader.typeName(*failed, "Lost words");
+    ApplicationRun::advance(wait);
+    TestEvents::click(*add, {add->bounds().midX(), add->bounds().midY()}, 1);
+    const std::string name = "Rock pool words 3";
+    for (const char letter : name) {
+      TestEvents::keyDown(*window, 0, {}, false, std::string(1, letter));
+      ApplicationRun::advance(0.15);
+    }
+    ASSERT_FALSE(DemoService::takeFlashcardFailure()) << "the add took the failure";
+    EXPECT_TRUE(reader.decks().addingNewDeck()) << "the entry row stays";
+    const auto entry = reader.row(0);
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(entry->isEditing());
+    EXPECT_EQ(entry->deckNameTextField()->stringValue(), name);
+    const auto editor = entry->deckNameTextField()->currentEditor();
+    ASSERT_TRUE(editor) << "the name still has the keyboard";
+    EXPECT_EQ(editor->selectedRange(), NSMakeRange(long(name.size()), 0)) << "the caret after the last letter";
+    TestEvents::pressKey(*window, NSKeyCode::returnKey);
+    ApplicationRun::advance(2.0);
+    const auto titles = reader.titles();
+    EXPECT_NE(std::find(titles.begin(), titles.end(), name), titles.end()) << ::testing::PrintToString(titles);
+    EXPECT_EQ(std::find(titles.begin(), titles.end(), "Lost words"), titles.end()) << "the failed name is no deck";
+  }
+}
+
 // The workbook asks for the keyboard for its close button a few seconds after it opens,
 // unless text is being written in it: a new deck's name being typed slowly then counts.
 TEST(FlashcardsRun, ANameTypedSlowlyAsTheWorkbookOpensKeepsEveryLetter)

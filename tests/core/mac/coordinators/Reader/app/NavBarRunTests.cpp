@@ -12,6 +12,8 @@
 #include "core/mac/controllers/Reader/NavBar/NavBarSlider.h"
 #include "core/mac/controllers/Reader/NavBar/NavBarViewController.h"
 #include "core/mac/coordinators/Reader/BookNavBarCoordinator.h"
+#include "core/mac/coordinators/Reader/BookPanelsCoordinator.h"
+#include "core/mac/coordinators/Reader/ReaderCoordinator.h"
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/mac/ui/buttons/ButtonWithImageSpace.h"
 #include "core/mac/ui/buttons/TintedImageButton.h"
@@ -348,6 +350,53 @@ TEST(NavBarRun, BackToPageShowsAfterALinkGoesBackAndStaysHiddenForASecondAfterAT
   b.viewer->navigate(*b.placeOf("2"));
   advance(0);
   EXPECT_TRUE(b.bar->isBackToPageButtonVisible()) << "the next navigation after the second shows it again";
+}
+
+// The workbook opening lays the page out again, which the bar hears as an arrival: Back
+// to Page then shows exactly when a jump left a way back. Pages turned with the bar, from
+// page label to page label, are turns and leave none, as turns through the viewer do.
+TEST(NavBarRun, OpeningTheWorkbookOffersBackToPageOnlyAfterAJump)
+{
+  struct Case {
+    const char* name;
+    std::function<void(Bar&)> before;
+    bool shown;
+  };
+  const auto next = [](Bar& b) { b.click(*b.bar->nextPageButton()); advance(1.5); };
+  const auto previous = [](Bar& b) { b.click(*b.bar->prevPageButton()); advance(1.5); };
+  const auto link = [](const std::string& label) {
+    return [label](Bar& b) {
+      b.viewer->navigate(*b.placeOf(label));
+      advance(1.5);
+    };
+  };
+  const Case cases[] = {
+      {"pages turned", [&](Bar& b) { next(b); next(b); previous(b); }, false},
+      {"a link", link("8"), true},
+      {"a link, then pages turned", [&](Bar& b) { link("8")(b); next(b); next(b); }, false},
+      {"pages turned, then a link", [&](Bar& b) { next(b); next(b); link("3")(b); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bar b;
+    b.coordinator->applyPaginated(false); // scrolled, as a book opens at first
+    // From a page with no way back.
+    b.typePage("5");
+    advance(1.5);
+    b.viewer->clearNavigationHistory();
+    advance(0);
+    const auto logged = turns().size();
+    c.before(b);
+    ASSERT_EQ(turns().size(), logged) << "the bar turned from label to label";
+    const auto panels = b.coordinator->bookPanelsCoordinator;
+    const auto wide = b.viewer->view()->frame().size.width;
+    panels->toggleWorkbookPanel();
+    advance(3.0); // past the panel's slide, after which the page is laid out anew
+    ASSERT_LT(b.viewer->view()->frame().size.width, wide) << "the page narrowed beside the workbook";
+    ASSERT_EQ(panels->trailingPanelType(), TrailingPanelType::workbook);
+    EXPECT_EQ(b.bar->isBackToPageButtonVisible(), c.shown);
+    EXPECT_EQ(b.viewer->backNavigationList().empty(), !c.shown);
+  }
 }
 
 TEST(NavBarRun, ArrowKeysOnTheSliderMoveTheViewerAtOnceAndFocusItAgainASecondLater)

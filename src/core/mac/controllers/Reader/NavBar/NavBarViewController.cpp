@@ -509,6 +509,10 @@ void NavBarViewController::jumpToLabel(std::size_t index)
   sendUserChangedPage();
   if (auto viewer = lexivaneBookVC_.lock())
     viewer->navigate(*cachedPageLabels_[index].second);
+  // The viewer is at the new place at once and tells so on a later turn: the buttons
+  // follow it now, or a press before it tells (Next right after Previous at the book's
+  // end) is lost on a button still off.
+  updatePageButtons();
 }
 
 void NavBarViewController::nextPage(bool viewerPageOnly)
@@ -529,6 +533,7 @@ void NavBarViewController::nextPage(bool viewerPageOnly)
   sendUserChangedPage();
   logEvent(AnalyticsEvent::jump_next, {{"zpid", book->book()->id()}});
   viewer->nextPage();
+  updatePageButtons();
 }
 
 void NavBarViewController::previousPage()
@@ -549,6 +554,7 @@ void NavBarViewController::previousPage()
   sendUserChangedPage();
   logEvent(AnalyticsEvent::jump_previous, {{"zpid", book->book()->id()}});
   viewer->previousPage();
+  updatePageButtons();
 }
 
 void NavBarViewController::resetPageLabelChange()

@@ -167,6 +167,17 @@ class MarginCards(LiveTestCase):
             return again if not live.changed(first, again, (x, y, w, h)) else None
         return wait_until(steady, "the page to settle", app=self.app)
 
+    def turn(self, name):
+        """Clicks a control that takes the page elsewhere (a contents entry, Previous or
+        Next Page) and returns the page's picture once it has moved and is still: on a busy
+        machine the click may wait its turn, and a still picture of the old page would
+        place the passages there."""
+        box = self.page_box()
+        before = self.desktop.screenshot()
+        self.app.click_named(name, role="push button")
+        wait_until(lambda: live.changed(before, self.desktop.screenshot(), box), "the page to move", app=self.app)
+        return self.settled()
+
     def assert_symbol_button(self, image, button):
         """A card's Save or Cancel: a coloured square with a white symbol on it, not an
         empty box on the card's white."""
@@ -239,10 +250,12 @@ class MarginCards(LiveTestCase):
 
         # The page scrolled until the note has gone up past the help card's place: the
         # help card is back at the column's top, under the disclosure button.
+        scrolled = False
         for _ in range(12):
             if self.help_card() is not None:
                 break
             self.desktop.wheel(x + w // 2, y + h // 2, 2)
+            scrolled = True
             self.settled()
         card = self.help_card()
         self.assertIsNotNone(card, "the help card back once the note is clear of it")
@@ -256,9 +269,13 @@ class MarginCards(LiveTestCase):
         # Closed, as a reader does once it is read.
         app.click_named("Close Libravo Askwyn Help", role="push button")
         app.wait_gone(role="panel", name="Libravo Askwyn Help")
-        # Back to the part's start for the notes that follow.
-        app.click_named("Part Three: Leaving It as You Found It", role="push button")
-        self.settled()
+        # Back to the part's start for the notes that follow (where the page stayed when
+        # the help card came back without a scroll).
+        if scrolled:
+            self.turn("Part Three: Leaving It as You Found It")
+        else:
+            app.click_named("Part Three: Leaving It as You Found It", role="push button")
+            self.settled()
 
     def test_note_cards_stay_level_with_their_passages(self):
         app = self.app
@@ -266,20 +283,18 @@ class MarginCards(LiveTestCase):
         self.sign_in()
         self.open_card(GUIDE_TITLE, GUIDE_ID)
         self.close_feature_tips()
-        app.click_named("Part Three: Leaving It as You Found It", role="push button")
+        self.turn("Part Three: Leaving It as You Found It")
         self.first_note_opens_the_margin()
         # A few pages on first: a note added after the page has moved on (the margin's
         # own scroll then brings a report of other content while it lays out).
         for _ in range(2):
-            app.click_named("Next Page", role="push button")
-            self.settled()
+            self.turn("Next Page")
         # A page with room for the passages, clear of the book's own note and questions.
         for _ in range(6):
             chosen = self.passages()
             if chosen:
                 break
-            app.click_named("Next Page", role="push button")
-            self.settled()
+            self.turn("Next Page")
         self.assertTrue(chosen, "a page with room for the notes")
         for (top, column, middle), text in zip(chosen, NOTES):
             self.add_note(column, middle, text)
@@ -298,10 +313,8 @@ class MarginCards(LiveTestCase):
 
         # A page back and on again (the notes may stand on the book's last screen, past
         # which no page turns).
-        app.click_named("Previous Page", role="push button")
-        self.settled()
-        app.click_named("Next Page", role="push button")
-        self.settled()
+        self.turn("Previous Page")
+        self.turn("Next Page")
         self.assert_level("after the pages turned")
         self.picture("margin-pages-turned")
 

@@ -323,6 +323,13 @@ void BookContainerViewController::bindPageLoading(const std::shared_ptr<BookRead
   const auto weak = weakSelf();
   delegate->didNavigate()
       .subscribe(weak, [](BookContainerViewController& self, const JQBookLocation&) {
+        // The viewer tells where it arrived before it tells whether that is an end: an end
+        // it now has pages past is one the reader has left (Previous at the book's end),
+        // and its button would show over the text until that report.
+        if (const auto viewer = self.lexivaneBookVC_.lock()) {
+          self.pageIsAtTop_ = self.pageIsAtTop_ && !viewer->hasPreviousPage();
+          self.pageIsAtBottom_ = self.pageIsAtBottom_ && !viewer->hasNextPage();
+        }
         self.refreshNavigationButtons(false);
       })
       .disposed(disposeBag_);

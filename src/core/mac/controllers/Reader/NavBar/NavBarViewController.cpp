@@ -514,6 +514,10 @@ void NavBarViewController::jumpToLabel(std::size_t index)
     // at the next arrival, such as the new layout when a panel opens beside the page.
     viewer->clearNavigationHistory();
   }
+  // The viewer is at the new place at once and tells so on a later turn: the buttons
+  // follow it now, or a press before it tells (Next right after Previous at the book's
+  // end) is lost on a button still off.
+  updatePageButtons();
 }
 
 void NavBarViewController::nextPage(bool viewerPageOnly)
@@ -534,6 +538,7 @@ void NavBarViewController::nextPage(bool viewerPageOnly)
   sendUserChangedPage();
   logEvent(AnalyticsEvent::jump_next, {{"zpid", book->book()->id()}});
   viewer->nextPage();
+  updatePageButtons();
 }
 
 void NavBarViewController::previousPage()
@@ -554,6 +559,7 @@ void NavBarViewController::previousPage()
   sendUserChangedPage();
   logEvent(AnalyticsEvent::jump_previous, {{"zpid", book->book()->id()}});
   viewer->previousPage();
+  updatePageButtons();
 }
 
 void NavBarViewController::resetPageLabelChange()

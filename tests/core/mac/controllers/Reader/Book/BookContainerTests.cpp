@@ -89,6 +89,31 @@ TEST_F(BookContainerTest, LeavingTheStartHidesThePageButtonsThatItsArrivalShowed
   EXPECT_FALSE(forwardShown()) << "no Next before the end";
 }
 
+// Back from the book's end to the start of its last chapter, shown with it (Previous in the
+// bar, by page label): the viewer tells where it landed a moment before it tells that this
+// is no longer the end, and no Next shows at the page's foot meanwhile (it flashed over the
+// text, where a click meant for the bar's Next fell on the page).
+TEST_F(BookContainerTest, BackFromTheEndShowsNoNextOnItsWay)
+{
+  populate();
+  container->updateNavigationButtons(false);
+  viewer->setContinuousScroll(true);
+  settle();
+  viewer->navigate(*book->createLocation("epubcfi(/6/22[glossary]!/4:0)"));
+  advance(1);
+  ASSERT_FALSE(viewer->hasNextPage()) << "at the book's end";
+  ASSERT_FALSE(forwardShown());
+
+  viewer->navigate(*book->createLocation("epubcfi(/6/20[ch05]!/4:0)"));
+  ASSERT_TRUE(viewer->hasNextPage());
+  bool flashed = false;
+  for (int step = 0; step < 100 && VirtualScheduler::current().runNext(); ++step)
+    flashed = flashed || forwardShown();
+  advance(0.6);
+  EXPECT_FALSE(flashed || forwardShown());
+  EXPECT_FALSE(backShown());
+}
+
 TEST_F(BookContainerTest, ABookThatIsNoEpubNeverShowsPageButtons)
 {
   auto pdf = std::make_shared<PagedBook>(std::vector<PagedBook::Page>{});

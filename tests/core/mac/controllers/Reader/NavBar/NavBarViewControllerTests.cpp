@@ -164,6 +164,35 @@ TEST_F(NavBarTest, PressesFasterThanTheViewerReportsEachGoOneLabelOn)
   EXPECT_EQ(field(), labels[2].first) << "once the presses are over, the reader's place counts again";
 }
 
+// At the book's end Next is off. Previous and then Next pressed before the viewer has
+// told where the first turn landed (the application busy, both presses waiting) come
+// back to where the reader was: the turn back turns Next on at once.
+class NavBarTurnsAtTheEnd : public NavBarTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(NavBarTurnsAtTheEnd, PreviousThenNextComeBackBeforeTheViewerReports)
+{
+  const bool paginated = GetParam();
+  open(labelledDemoBook(), paginated);
+  viewer->setContinuousScroll(!paginated);
+  deliverBookLabels();
+  settle();
+  goTo(*bookPageLabels().back().second);
+  const auto next = bar->nextPageButton();
+  ASSERT_FALSE(next->isEnabled()) << "no page after the book's end";
+  const auto end = viewer->currentLocation()->getCFI();
+
+  bar->prevPageButton()->performClick({});
+  ASSERT_NE(viewer->currentLocation()->getCFI(), end) << "the turn back moved the viewer";
+  EXPECT_TRUE(next->isEnabled()) << "a page after the one turned back to";
+  next->performClick({});
+  settle();
+  EXPECT_EQ(viewer->currentLocation()->getCFI(), end);
+  EXPECT_FALSE(next->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(ScrolledAndInPages, NavBarTurnsAtTheEnd, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "InPages" : "Scrolled"; });
+
 TEST_F(NavBarTest, PaginatedPagesTurnThroughTheViewer)
 {
   auto& analytics = RecordingAnalyticsLogger::installed();

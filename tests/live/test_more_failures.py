@@ -5,7 +5,6 @@ front, whole and drawn, says what happened in the person's words (no path, no re
 the store's), goes with the mouse and with the keys, and leaves a window that takes
 input."""
 
-import json
 import os
 import subprocess
 import unittest
@@ -20,6 +19,7 @@ GUIDE_ID = "9780000000019"
 STRIP = r"^\d+ downloads? in progress"
 NOT_ACCEPTED = "This sign-in link could not be accepted. Sign in again, or ask for a new link."
 DISK_FAILED = "The disk could not be read or written."
+LINKED_TITLE = "Tides Through a Link"
 
 
 def immutable(path, on):
@@ -150,7 +150,8 @@ class MoreFailures(LiveTestCase):
         """A pipe named as a book: File > Open... does not offer it (its Open button stays
         off for the typed name, and Escape closes the panel); handed to the application
         from outside, it is told at once as a book that could not be imported (nothing
-        waits on the pipe), nothing is kept and the library stays as it was."""
+        waits on the pipe), nothing is kept and the library stays as it was. A book
+        reached through a relative link is taken whole and opens."""
         app = self.app
         pipe = os.path.join(self.work, "Piped Tides.epub")
         os.mkfifo(pipe)
@@ -184,6 +185,31 @@ class MoreFailures(LiveTestCase):
             self.assertEqual(self.side_loaded_files(), [], "nothing kept of the pipe")
         self.assertEqual(sorted(node.name for node in app.find_all(role="panel", pattern=r"^Book card for ",
                                                                   showing=False)), cards, "the library as it was")
+
+        # A book reached through a relative link, chosen in the panel, is taken whole and
+        # opens; the folder keeps the book, not the link.
+        os.makedirs(os.path.join(self.work, "shelf"))
+        live.write_epub(os.path.join(self.work, "shelf", "Real Tides.epub"), LINKED_TITLE, "Ada Tester",
+                        [("One", ["A chapter reached through a link."])], book_id="urn:uuid:linked-tides")
+        os.symlink(os.path.join("shelf", "Real Tides.epub"), os.path.join(self.work, "Linked Tides.epub"))
+        app.click_named("File", role="menu item")
+        app.click_named(role="menu item", pattern=r"^Open\.\.\.")
+        panel = app.wait(role="dialog", name="Open")
+        app.wait_quiet(role="table cell", name="Linked Tides.epub", within=panel)
+        self.shown_in_front("Open", [app.wait(role="table cell", name="Linked Tides.epub", within=panel)])
+        app.click_named("Linked Tides.epub", role="table cell", within=panel)
+        field = app.wait(role="text", name="File name:", within=panel)
+        wait_until(lambda: field.text() == "Linked Tides.epub", "the book chosen", app=app)
+        app.click_named("Open", role="push button", within=panel)
+        wait_until(lambda: app.find(role="frame", name=LINKED_TITLE), "the linked book open", app=app)
+        self.assertFalse({"Import Book", "Import book"} & set(self.dialogs()), "no import failure told")
+        self.picture("linked-book-opened")
+        copied = os.path.join(self.app.home, ".local", "share", "Books", "Lexishelf", "Sideloaded",
+                              "Linked Tides.epub")
+        self.assertTrue(os.path.isfile(copied) and not os.path.islink(copied), "the book itself kept")
+        # The first book read from a file says what such books lack.
+        app.click_named("Get Started!", role="push button")
+        app.wait_gone(role="push button", name="Get Started!")
         self.quit()
 
     # -- a store that cannot be written

@@ -10,6 +10,8 @@
 #include <QAbstractProxyModel>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -190,4 +192,18 @@ TEST(OpenPanel, TheLiveDialogGreysOutWhatCannotBeChosen)
   EXPECT_FALSE(flagsOf(root / "notes.txt").testFlag(Qt::ItemIsEnabled));
   EXPECT_FALSE(flagsOf(root / "notes.txt").testFlag(Qt::ItemIsSelectable));
   EXPECT_TRUE(flagsOf(root / "Shelf").testFlag(Qt::ItemIsEnabled)) << "folders stay open to browse";
+}
+
+// Opened over a window, the dialog is that window's transient, which the window manager
+// keeps above it: untied, the window raised over it and hid it.
+TEST(OpenPanel, TheLiveDialogIsTiedToTheWindowItOpensOver)
+{
+  auto panel = make<NSOpenPanel>();
+  QWidget owner;
+  detail::OpenDialog over(*panel, &owner);
+  ASSERT_NE(over.fileDialog().windowHandle(), nullptr);
+  ASSERT_NE(owner.windowHandle(), nullptr);
+  EXPECT_EQ(over.fileDialog().windowHandle()->transientParent(), owner.windowHandle());
+  detail::OpenDialog alone(*panel);
+  EXPECT_TRUE(alone.fileDialog().windowHandle() == nullptr || !alone.fileDialog().windowHandle()->transientParent());
 }

@@ -238,6 +238,44 @@ TEST_F(DownloadTest, TheEnvironmentBreaksOffTheFirstDownloadsHalfway)
   }
 }
 
+// The demo's other switch has the service close the first downloads halfway without an
+// error: each returns without the book and leaves nothing; a download that breaks off
+// by the first switch takes up no drop.
+TEST_F(DownloadTest, TheEnvironmentEndsTheFirstDownloadsHalfwayWithoutAWord)
+{
+  struct Switch {
+    Switch()
+    {
+      ::setenv("LEXIVANE_DEMO_DOWNLOAD_FAILURES", "1", 1);
+      ::setenv("LEXIVANE_DEMO_DOWNLOAD_DROPS", "2", 1);
+    }
+    ~Switch()
+    {
+      ::unsetenv("LEXIVANE_DEMO_DOWNLOAD_FAILURES");
+      ::unsetenv("LEXIVANE_DEMO_DOWNLOAD_DROPS");
+    }
+  } on;
+  EXPECT_EQ(downloadFailure().message(), "Download interrupted");
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    SCOPED_TRACE(attempt);
+    std::vector<double> progress;
+    EXPECT_NO_THROW(awaitTask(book->download(
+        [&](const ProgressEvent& event) { progress.push_back(std::get<ProgressUpdate>(event).fraction); })));
+    ASSERT_FALSE(progress.empty());
+    if (attempt < 2) {
+      EXPECT_GT(progress.back(), 0.2) << "some of the book had arrived";
+      EXPECT_LT(progress.back(), 0.6);
+      EXPECT_FALSE(book->isDownloaded());
+      EXPECT_TRUE(libraryFiles().empty()) << "no part of it kept";
+      EXPECT_TRUE(journal.empty()) << "nothing installed";
+    } else {
+      EXPECT_EQ(progress.back(), 1.0) << "the third download goes through";
+      EXPECT_TRUE(book->isDownloaded());
+      EXPECT_EQ(readFile(libraryFolder() / "978-1.epub"), bytes);
+    }
+  }
+}
+
 // A book copied whole that the store has no room to record is no book on the device:
 // the failure names the cause, and the copy goes.
 TEST_F(DownloadTest, AFullStoreFailsTheDownloadWithItsCauseAndLeavesNoFile)

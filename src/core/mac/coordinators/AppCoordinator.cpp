@@ -287,6 +287,9 @@ void AppCoordinator::handleNotSignedIn()
 void AppCoordinator::bindViewModel()
 {
   assertMainThread();
+  // Told before the first screen starts: a sign-in page that comes up while the alert
+  // waits would take the keyboard from it.
+  storageFailures_->tellIfSettingsAreNotSaved(UserDefaults::standard());
   std::weak_ptr<AppCoordinator> weak = std::static_pointer_cast<AppCoordinator>(shared_from_this());
   subscriptions_.push_back(userViewModel_->signedIn.publisher().removeDuplicates().sink([weak](bool value) {
     const auto self = weak.lock();
@@ -302,7 +305,6 @@ void AppCoordinator::bindViewModel()
   }));
   setUpSoftwareUpdate();
   bindAlerts();
-  storageFailures_->tellIfSettingsAreNotSaved(UserDefaults::standard());
   userViewModel_->onUserDidRequestQuitApp = [weak] {
     if (const auto self = weak.lock())
       if (auto manager = self->windowController_.lock())

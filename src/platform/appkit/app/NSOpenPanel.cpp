@@ -1,8 +1,11 @@
 #include "platform/appkit/app/NSOpenPanel.h"
 
+#include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/app/detail/OpenDialog.h"
 #include "platform/appkit/app/detail/OpenPanelAnswers.h"
 #include "platform/appkit/views/NSPasteboard.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/detail/WindowHost.h"
 #include "platform/foundation/FatalError.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/MainScheduler.h"
@@ -13,6 +16,20 @@
 #include <QFileDialog>
 
 #include <algorithm>
+
+namespace {
+
+// The window the panel opens over: the key window, else the main one.
+QWidget* ownerWindow()
+{
+  const auto application = NSApplication::shared();
+  auto window = application ? application->keyWindow() : nullptr;
+  if (!window && application)
+    window = application->mainWindow();
+  return window ? window->host().QWidget::window() : nullptr;
+}
+
+} // namespace
 
 NSOpenPanel::NSOpenPanel() = default;
 
@@ -85,7 +102,7 @@ NSModalResponse NSOpenPanel::runModal()
       fatalError("open panel without a script");
     return finish(std::move(*answer));
   }
-  dialog_ = std::make_unique<detail::OpenDialog>(*this);
+  dialog_ = std::make_unique<detail::OpenDialog>(*this, ownerWindow());
   const NSModalResponse response = dialog_->exec();
   dialog_.reset();
   return response;
@@ -113,7 +130,7 @@ void NSOpenPanel::begin(std::function<void(NSModalResponse)> completionHandler)
     });
     return;
   }
-  dialog_ = std::make_unique<detail::OpenDialog>(*this);
+  dialog_ = std::make_unique<detail::OpenDialog>(*this, ownerWindow());
   // A panel still up when the application quits goes before Qt does.
   QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &dialog_->fileDialog(),
                    [this] { running_.reset(); });

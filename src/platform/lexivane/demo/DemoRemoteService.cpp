@@ -145,6 +145,8 @@ std::optional<RemoteBook> DemoRemoteService::bookToDownload(const std::string& b
     found->simulateFailureAt = 0.5;
     found->failureCode = 503;
   }
+  if (found && !found->simulateFailureAt && DemoService::takeDownloadDrop())
+    found->simulateDropAt = 0.5;
   return found;
 }
 
@@ -225,7 +227,8 @@ void DemoRemoteService::publish(const DemoService& current)
                     .contentControls = found->contentControls,
                     .downloadRate = found->downloadRate.value_or(service->downloadRate()),
                     .simulateFailureAt = found->simulateFailureAt,
-                    .failureCode = found->failureCode});
+                    .failureCode = found->failureCode,
+                    .simulateDropAt = std::nullopt});
   }
   service_ = std::move(service);
   books_ = std::move(books);

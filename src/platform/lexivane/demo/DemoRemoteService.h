@@ -43,7 +43,8 @@ public:
   std::optional<RemoteBook> book(const std::string& bookId) const override;
   // Reads a changed description as fetchAccount does.
   std::optional<RemoteBook> fetchBook(const std::string& bookId) override;
-  // The book, broken off halfway while DemoService::takeDownloadFailure has failures.
+  // The book, broken off halfway while DemoService::takeDownloadFailure has failures,
+  // else ended halfway without a word while DemoService::takeDownloadDrop has drops.
   std::optional<RemoteBook> bookToDownload(const std::string& bookId) override;
 
   // In-run changes, as the service's operators would make them. They stay on top of

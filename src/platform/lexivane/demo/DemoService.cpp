@@ -610,6 +610,7 @@ int countInEnvironment(const char* variable)
 // The failures of each switch taken up so far in this run.
 struct SwitchedFailures {
   int downloads = 0;
+  int downloadDrops = 0;
   int signIns = 0;
   int flashcardChanges = 0;
 };
@@ -633,6 +634,11 @@ bool takeSwitchedFailure(const char* variable, int& taken)
 bool DemoService::takeDownloadFailure()
 {
   return takeSwitchedFailure("LEXIVANE_DEMO_DOWNLOAD_FAILURES", switchedFailures().downloads);
+}
+
+bool DemoService::takeDownloadDrop()
+{
+  return takeSwitchedFailure("LEXIVANE_DEMO_DOWNLOAD_DROPS", switchedFailures().downloadDrops);
 }
 
 bool DemoService::takeSignInFailure()

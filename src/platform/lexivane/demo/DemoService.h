@@ -66,6 +66,9 @@ public:
   //   LEXIVANE_DEMO_DOWNLOAD_FAILURES=N  the first N book downloads break off halfway,
   //                                      as a book with simulateFailureAt 0.5 and
   //                                      failureCode 503 in service.json does;
+  //   LEXIVANE_DEMO_DOWNLOAD_DROPS=N     the first N book downloads end halfway without
+  //                                      the book and without an error, as a transfer
+  //                                      the service closes early;
   //   LEXIVANE_DEMO_SIGNIN_FAILURES=N    the sign-in page cannot be shown the first N
   //                                      times it is opened;
   //   LEXIVANE_DEMO_FLASHCARD_FAILURES=N the first N changes to flashcards (decks and
@@ -74,6 +77,7 @@ public:
   // N is a whole number; anything else leaves the switch off. Each call takes up one
   // failure: true while there was one left.
   static bool takeDownloadFailure();
+  static bool takeDownloadDrop();
   static bool takeSignInFailure();
   static bool takeFlashcardChangeFailure();
 

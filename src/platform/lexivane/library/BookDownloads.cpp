@@ -220,6 +220,7 @@ Task<> BookDownloads::run(std::shared_ptr<BookDownloads> self, std::shared_ptr<J
   try {
     job->report(ProgressUpdate{0.0});
     auto copy = std::make_shared<Copy>(book.filePath, part);
+    bool dropped = false;
     for (;;) {
       // Named tasks: g++ 12 destroys a lambda temporary inside co_await twice.
       auto chunk = runOnWorker([copy] { return copy->next(chunkSize); });
@@ -230,15 +231,24 @@ Task<> BookDownloads::run(std::shared_ptr<BookDownloads> self, std::shared_ptr<J
       co_await pace;
       if (book.simulateFailureAt && static_cast<double>(copy->copied()) >= *book.simulateFailureAt * size)
         throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::network, book.failureCode, "Download interrupted");
+      if (book.simulateDropAt && static_cast<double>(copy->copied()) >= *book.simulateDropAt * size) {
+        dropped = true;
+        break;
+      }
       job->report(ProgressUpdate{std::min(1.0, static_cast<double>(copy->copied()) / size)});
       Task<>::checkCancellation();
     }
-    auto finishing = runOnWorker([copy] { return copy->finish(); });
-    const auto digest = co_await std::move(finishing);
-    Task<>::checkCancellation();
-    if (copy->copied() != book.sizeBytes || digest != book.sha256)
-      throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::content, 422, "Downloaded file is damaged");
-    self->install(book, part, MainScheduler::main().now() - started);
+    if (dropped) {
+      // Nothing to install and nothing to report: the waiters find the book still missing.
+      os_log(OSLogType::info, lexivaneLog(), "The service ended the download of %s early", book.id);
+    } else {
+      auto finishing = runOnWorker([copy] { return copy->finish(); });
+      const auto digest = co_await std::move(finishing);
+      Task<>::checkCancellation();
+      if (copy->copied() != book.sizeBytes || digest != book.sha256)
+        throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::content, 422, "Downloaded file is damaged");
+      self->install(book, part, MainScheduler::main().now() - started);
+    }
   } catch (const CancellationError&) {
     os_log(OSLogType::info, lexivaneLog(), "Download of %s cancelled", book.id);
   } catch (...) {

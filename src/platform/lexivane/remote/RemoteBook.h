@@ -34,6 +34,9 @@ struct RemoteBook {
   // A download of this book fails once this fraction of it has arrived, with this code.
   std::optional<double> simulateFailureAt;
   int failureCode = 0;
+  // A download of this book ends once this fraction of it has arrived, without the book
+  // and without an error, as a transfer the service closes early.
+  std::optional<double> simulateDropAt;
   // The book's study questions (RemoteService::askwyn).
   struct AskwynSet {
     std::string id; // [A-Za-z0-9][A-Za-z0-9._-]*

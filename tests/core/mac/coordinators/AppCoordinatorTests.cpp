@@ -13,6 +13,7 @@
 #include "platform/analytics/RecordingAnalyticsSDK.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/testing/ModalScripts.h"
+#include "platform/appkit/views/NSModalSession.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/dependencies/WithDependencies.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -234,6 +236,40 @@ TEST_F(AppCoordinatorTest, TheSoftwareUpdateLocationIsThePrimaryOneElseTheFallba
     EXPECT_EQ(coordinator->softwareUpdateWrangler()->updaterController() != nullptr, test.setUp)
         << test.primary.value_or("none") << " / " << test.fallback.value_or("none");
   }
+}
+
+// A damaged settings file whose copy cannot be made (its name would be too long) turns
+// saving off: that is told before the sign-in screen starts, whose page would otherwise
+// come up over the alert and take the keyboard from it.
+TEST_F(AppCoordinatorTest, SettingsThatCannotBeSavedAreToldBeforeTheSignInStarts)
+{
+  const auto folder = framework.root() / "settings-off";
+  std::filesystem::create_directories(folder);
+  const auto file = folder / (std::string(240, 's') + ".json");
+  std::ofstream(file) << "{\"damaged\": ";
+  UserDefaults::loadStandardFromFileForTesting(file.string());
+  ASSERT_TRUE(UserDefaults::standard().isSavingOff());
+  auto coordinator = makeCoordinator();
+  manager.reset(); // no screens: the coordinator's own log says when the sign-in starts
+  LogCapture log;
+  const auto signInShown = [&log] {
+    return std::ranges::any_of(log.lines(),
+                               [](const auto& line) { return line.message.find("showSignIn") != std::string::npos; });
+  };
+  std::optional<bool> shownBeforeTheAlert;
+  ModalScripts::push([&](NSWindow&) {
+    shownBeforeTheAlert = signInShown();
+    NSModalSession::stopModal(NSModalResponseOK);
+  });
+  try {
+    coordinator->bindViewModel();
+    VirtualScheduler::current().runUntilIdle();
+  } catch (const FatalErrorRaised& raised) {
+    FAIL() << raised.message;
+  }
+  EXPECT_EQ(ModalScripts::records().size(), 1u) << "the settings alert, once";
+  EXPECT_EQ(shownBeforeTheAlert, false) << "the alert comes before the sign-in screen";
+  EXPECT_TRUE(signInShown()) << "the sign-in screen comes once the alert is answered";
 }
 
 TEST_F(AppCoordinatorTest, TheDefaultReaderQuestionIsAskedOnceAndNotWhenAlreadyTheDefault)

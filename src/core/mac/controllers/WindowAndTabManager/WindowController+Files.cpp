@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <regex>
 
 namespace {
@@ -163,9 +164,14 @@ Task<std::string> WindowController::addSideLoadedBooks(const URL& at, const URL&
     }
   }
   if (!failure) {
+    // A link is followed: the folder keeps the book itself, never a link that a relative
+    // target or a move of the book would break.
+    std::error_code unresolved;
+    const auto target = std::filesystem::canonical(at.path(), unresolved);
+    const URL source = unresolved ? at : URL::fileURL(target.string());
     // Named, not a temporary: g++ 12 destroys a temporary's captures twice across the
     // suspension.
-    auto copy = [source = at, destination] { FileManager::default_().copyItem(source, destination); };
+    auto copy = [source, destination] { FileManager::default_().copyItem(source, destination); };
     try {
       co_await runOnWorker(std::move(copy));
       result = name;

@@ -7,6 +7,7 @@
 #include <QFileSystemModel>
 #include <QHash>
 #include <QSortFilterProxyModel>
+#include <QWindow>
 
 namespace detail {
 
@@ -48,10 +49,18 @@ private:
 
 } // namespace
 
-OpenDialog::OpenDialog(NSOpenPanel& panel) : panel_(panel), dialog_(std::make_unique<QFileDialog>())
+OpenDialog::OpenDialog(NSOpenPanel& panel, QWidget* owner) : panel_(panel), dialog_(std::make_unique<QFileDialog>())
 {
   QFileDialog& dialog = *dialog_;
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // Tied to its window as a transient: untied, the window raised over it as it took
+  // back the click that chose the menu item, and the dialog opened out of sight.
+  if (owner) {
+    owner->winId();
+    dialog.winId();
+    if (QWindow* handle = dialog.windowHandle())
+      handle->setTransientParent(owner->windowHandle());
+  }
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   if (panel.canChooseFiles())
     dialog.setFileMode(panel.allowsMultipleSelection() ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);

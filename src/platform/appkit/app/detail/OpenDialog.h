@@ -7,6 +7,7 @@
 
 class NSOpenPanel;
 class QFileDialog;
+class QWidget;
 
 namespace detail {
 
@@ -14,7 +15,8 @@ namespace detail {
 // every item it shows and greys out those that cannot be chosen.
 class OpenDialog {
 public:
-  explicit OpenDialog(NSOpenPanel& panel);
+  // Over `owner` (a window), when given: the window manager keeps the dialog above it.
+  explicit OpenDialog(NSOpenPanel& panel, QWidget* owner = nullptr);
   ~OpenDialog();
 
   // Shows the dialog without blocking; `finished` gets the panel's answer.

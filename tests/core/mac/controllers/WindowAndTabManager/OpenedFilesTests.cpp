@@ -221,6 +221,24 @@ TEST(OpenedFiles, AMissingFileIsReportedOnceTheRestArrivesAndADamagedBookIsNotTa
   EXPECT_TRUE(service.getBook("Garden-Notes.epub"));
 }
 
+// A book chosen through a symbolic link, here a relative one, is copied as the book
+// itself: a copied link would point nowhere from the folder, and the book was refused.
+TEST(OpenedFiles, ABookChosenThroughALinkIsCopiedItself)
+{
+  FilesRun files;
+  fs::create_symlink("Garden-Notes.epub", files.downloads / "Linked-Notes.epub");
+  files.run.harness.launch();
+  ApplicationRun::advance(1.0);
+  FilesRun::signIn();
+  FilesRun::manager()->openFiles({FilesRun::file(files.downloads / "Linked-Notes.epub")});
+  ApplicationRun::advance(2.0);
+  EXPECT_TRUE(FilesRun::sheets().empty()) << "one new book opens without a summary";
+  const auto copied = files.sideLoaded() / "Linked-Notes.epub";
+  EXPECT_FALSE(fs::is_symlink(copied));
+  EXPECT_EQ(contents(copied), contents(files.downloads / "Garden-Notes.epub"));
+  EXPECT_TRUE(FilesRun::manager()->libraryViewModel.lock()->libraryService().getBook("Linked-Notes.epub"));
+}
+
 TEST(OpenedFiles, OnlyTheFirstReadableLinkCountsAndTokensStayOutOfTheLog)
 {
   FilesRun files;

@@ -179,6 +179,25 @@ class MoreModals(LiveTestCase):
         self.assert_in_front(window, "the figure picker")
         return window, figure
 
+    def picker_inside_the_reader(self, window):
+        """The picker opens wholly inside the reader's window, over its workbook panel,
+        and each figure is named by its caption: no empty name."""
+        app = self.app
+        add = app.wait(role="push button", name="Add to Card", within=window)
+        picker = app.window_of(add)[3]
+        reader = app.main_window()[3]
+        self.assertNotEqual(picker, reader, "the picker in a window of its own")
+        px, py, pw, ph = picker
+        rx, ry, rw, rh = reader
+        self.assertTrue(rx <= px and px + pw <= rx + rw and ry <= py and py + ph <= ry + rh,
+                        "the picker %r inside the reader's window %r" % (picker, reader))
+        tiles = app.find_all(role="push button", pattern=r"^Figure", within=window)
+        self.assertTrue(tiles, "the figures")
+        for tile in tiles:
+            self.assertRegex(tile.name, r"^Figure(: \S.*| \d+), not selected$", "a figure's name says which it is")
+        self.assertIn("Figure: Figure 1. Tide height over one day at a typical shore, with two highs and two lows.,"
+                      " not selected", [tile.name for tile in tiles], "a figure named by its caption")
+
     def cards(self):
         return self.store("SELECT c.uuid, c.front_kind, c.back_kind FROM flashcard_card c JOIN flashcard_deck d "
                           "ON d.uuid = c.deck_uuid WHERE d.title = ?", DECK)
@@ -192,6 +211,7 @@ class MoreModals(LiveTestCase):
         # Cancel, clicked, adds nothing.
         window, _ = self.picker(opening="select-a-figure-opening")
         self.picture("select-a-figure")
+        self.picker_inside_the_reader(window)
         app.click_named("Cancel", role="push button", within=window)
         app.wait_gone(role="frame", name="Select a Figure")
         self.assertIsNone(self.card_figure(), "Cancel leaves the card without a figure")

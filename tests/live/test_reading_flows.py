@@ -5,6 +5,7 @@ keeps its text; an EPUB 3 book read in pages turns with the keys and the bar's b
 page label and the contents' current entry following; and two pages side by side are laid
 out for the width a side panel leaves them as soon as its slide stops."""
 
+import os
 import re
 import time
 
@@ -225,6 +226,7 @@ class ReadingFlows(LiveTestCase):
         list_box = (box[0], box[1], box[2], box[3])
         wait_until(lambda: live.text_lines(self.desktop.screenshot(list_box), list_box),
                    "the suggestions drawn at %r" % (list_box,), app=app)
+        self.suggestions_stand_out(rows)
         self.picture("suggestions")
 
         # Escape closes the list; the field keeps its text and the keyboard.
@@ -255,6 +257,53 @@ class ReadingFlows(LiveTestCase):
         self.assertEqual(len(app.windows()), windows, "no popup left on screen: %r" % [w[1] for w in app.windows()])
         app.assert_idle()
         self.quit()
+
+    def suggestions_stand_out(self, show_all):
+        """The list under the field lies over the panel's intro as a card of its own: a
+        shadow beside and below its edges, rounded corners that show it, and nothing of
+        the intro through it."""
+        app = self.app
+        entries = app.find_all(role="push button", pattern=r"^Chapter \d+: .*, Page \d+$")
+        self.assertTrue(entries, "suggested entries")
+        left, first, w, _ = app.settled_extents(entries[0])
+        right = left + w
+        sx, sy, sw, sh = app.settled_extents(show_all)
+        # Drawn once its box has grown to it: two looks a moment apart agree.
+        box = (left - 16, first - 16, w + 32, sy + sh + 60 - first)
+
+        def settled():
+            before = self.desktop.screenshot()
+            time.sleep(0.15)
+            again = self.desktop.screenshot()
+            return again if not live.changed(before, again, box) else None
+        image = wait_until(settled, "the suggestion list to stop growing", app=app).convert("RGB")
+        image.save(os.path.join(self.pictures, "suggestions-settled.png"), compress_level=1)
+        grey = lambda point: sum(image.getpixel(point)) / 3
+        # Above the first row and below the show-all button the list is blank up to its
+        # edges: the first pixels up and down that are not its white lie outside it.
+        middle = (left + right) // 2
+        above = next((y for y in range(first, first - 30, -1) if grey((middle, y)) < 254), None)
+        bottom = next((y for y in range(sy + sh, sy + sh + 60) if grey((middle, y)) < 254), None)
+        self.assertIsNotNone(above, "the list's top edge stands out above its first row")
+        self.assertIsNotNone(bottom, "the list's foot stands out below the show-all button")
+        top = above + 1
+        self.assertGreater(bottom - (sy + sh), 20, "the list's blank foot below the show-all button")
+        inside = grey((left + 40, bottom - 8))
+        self.assertGreater(inside, 250, "the list's own ground at its foot")
+        half = (top + bottom) // 2
+        for what, point in (("left", (left - 2, half)), ("right", (right + 1, half)),
+                            ("bottom", (middle, bottom + 2))):
+            self.assertLess(grey(point), inside - 6, "a shadow beside the list's %s edge at %r" % (what, point))
+        for what, point in (("left", (left - 13, half)), ("right", (right + 12, half))):
+            self.assertGreater(grey(point), inside - 3, "the shadow fades out %s of the list at %r" % (what, point))
+        for what, point in (("top left", (left + 2, top + 1)), ("top right", (right - 3, top + 1)),
+                            ("bottom left", (left + 2, bottom - 2)), ("bottom right", (right - 3, bottom - 2))):
+            self.assertLess(grey(point), inside - 6, "the %s corner is rounded off, the shadow round it at %r"
+                            % (what, point))
+        # The intro's coloured icons stand right under the list: none of them shows through.
+        icons = live.spots(image, (left + 4, top + 4, w - 8, bottom - top - 8),
+                           lambda r, g, b: b > 120 and b - r > 60 and g > 70)
+        self.assertEqual(icons, [], "the intro's icons show through the list")
 
     # -- an EPUB 3 book in pages
 

@@ -302,6 +302,127 @@ TEST(Painting, AViewsOwnShadowFallsOutsideItInTheUnflippedSenseOfItsOffset)
   }
 }
 
+TEST(Painting, ALayerBackedViewCastsTheShadowSetOnItsLayerAfterItsOwnShadowObject)
+{
+  // A plain shadow object first, then the layer's shadow: the layer's is the one cast,
+  // 10 points below the card (rows 70 to 80); the plain object alone casts none outside.
+  for (bool layerShadow : {true, false}) {
+    SCOPED_TRACE(layerShadow ? "the layer's shadow set after" : "the shadow object alone");
+    auto window = makeTestWindow({100, 100});
+    auto root = whiteRoot(window, false);
+    auto card = backedView({30, 30, 40, 40}, blue);
+    card->setShadow(std::make_shared<NSShadow>());
+    if (layerShadow) {
+      card->layer()->setShadowColor(black);
+      card->layer()->setShadowOpacity(1);
+      card->layer()->setShadowRadius(0);
+      card->layer()->setShadowOffset({0, -10});
+    }
+    root->addSubview(card);
+    auto frame = FrameCapture::of(*window);
+    EXPECT_TRUE(paintedNear(frame.pixel(50, 75), layerShadow ? black : white));
+    EXPECT_TRUE(paintedNear(frame.pixel(50, 25), white));
+  }
+}
+
+TEST(Painting, AShadowWiderThanItsSuperviewSpreadsBesideItUnlessAnAncestorClips)
+{
+  // A list as wide as the two clear boxes that hold it (x 20 to 80) over a blue page;
+  // its shadow falls 6 points to the right, past both boxes, onto the page.
+  struct Case {
+    const char* what;
+    bool masks; // the outer box clips its subviews to its bounds
+    int shadowX, pageX;
+  };
+  const Case cases[] = {{"spread past the boxes", false, 83, 88}, {"clipped by the outer box", true, -1, 83}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto window = makeTestWindow({100, 100});
+    auto root = whiteRoot(window, false);
+    root->addSubview(backedView({0, 0, 100, 100}, blue));
+    auto outer = make<NSView>(NSRect{20, 20, 60, 60});
+    if (c.masks) {
+      outer->setWantsLayer(true);
+      outer->layer()->setMasksToBounds(true);
+    }
+    auto inner = make<NSView>(NSRect{0, 0, 60, 60});
+    auto list = backedView({0, 0, 60, 60}, red);
+    list->layer()->setShadowColor(black);
+    list->layer()->setShadowOpacity(1);
+    list->layer()->setShadowRadius(0);
+    list->layer()->setShadowOffset({6, 0});
+    root->addSubview(outer);
+    outer->addSubview(inner);
+    inner->addSubview(list);
+    auto frame = FrameCapture::of(*window);
+    if (c.shadowX >= 0) {
+      EXPECT_TRUE(paintedNear(frame.pixel(c.shadowX, 50), black)) << "the shadow beside the boxes";
+    }
+    EXPECT_TRUE(paintedNear(frame.pixel(c.pageX, 50), blue)) << "the page beyond it";
+    EXPECT_TRUE(paintedNear(frame.pixel(50, 50), red)) << "the list over its shadow";
+    if (c.masks)
+      continue;
+    // The boxes move: the shadow goes with them, none left behind.
+    outer->setFrame({10, 20, 60, 60});
+    frame = FrameCapture::of(*window);
+    EXPECT_TRUE(paintedNear(frame.pixel(73, 50), black)) << "the shadow beside the moved boxes";
+    EXPECT_TRUE(paintedNear(frame.pixel(80, 50), blue)) << "no shadow where it was";
+    // A hidden box hides it; a view laid over the boxes covers it.
+    inner->setHidden(true);
+    EXPECT_TRUE(paintedNear(FrameCapture::of(*window).pixel(73, 50), blue)) << "hidden with the box";
+    inner->setHidden(false);
+    EXPECT_TRUE(paintedNear(FrameCapture::of(*window).pixel(73, 50), black)) << "shown again";
+    // The outer box cuts the list off above row 30 (a box still growing to its list):
+    // the shadow lies beside the part that shows, and nowhere over the page where the
+    // list is cut off.
+    outer->setFrame({10, 40, 60, 30});
+    frame = FrameCapture::of(*window);
+    EXPECT_TRUE(paintedNear(frame.pixel(73, 50), black)) << "beside the part that shows";
+    EXPECT_TRUE(paintedNear(frame.pixel(73, 20), blue)) << "none beside the part cut off";
+    EXPECT_TRUE(paintedNear(frame.pixel(50, 20), blue)) << "none where the list is cut off";
+    EXPECT_TRUE(paintedNear(frame.pixel(50, 50), red)) << "the part of the list that shows";
+    root->addSubview(backedView({70, 0, 30, 100}, white));
+    EXPECT_TRUE(paintedNear(FrameCapture::of(*window).pixel(73, 50), white)) << "under a view above the boxes";
+    // Taken out of the boxes, the list takes its shadow along.
+    list->removeFromSuperview();
+    EXPECT_TRUE(paintedNear(FrameCapture::of(*window).pixel(50, 50), blue));
+    EXPECT_TRUE(paintedNear(FrameCapture::of(*window).pixel(65, 50), blue));
+  }
+}
+
+TEST(Painting, AShadowHeldAboveItsBoxesGoesWithThemWhateverGoesFirst)
+{
+  // The list's shadow is held by the window's root, above the two boxes; the list is
+  // hidden, shown, hidden again, then the window and the boxes go while the list lives
+  // on, and the list goes last.
+  for (bool hiddenAtTheEnd : {true, false}) {
+    SCOPED_TRACE(hiddenAtTheEnd ? "hidden at the end" : "shown at the end");
+    std::shared_ptr<NSView> list = backedView({0, 0, 60, 60}, red);
+    {
+      auto window = makeTestWindow({100, 100});
+      auto root = whiteRoot(window, false);
+      auto outer = make<NSView>(NSRect{20, 20, 60, 60});
+      auto inner = make<NSView>(NSRect{0, 0, 60, 60});
+      list->layer()->setShadowColor(black);
+      list->layer()->setShadowOpacity(1);
+      list->layer()->setShadowRadius(0);
+      list->layer()->setShadowOffset({6, 0});
+      root->addSubview(outer);
+      outer->addSubview(inner);
+      inner->addSubview(list);
+      EXPECT_TRUE(paintedNear(FrameCapture::of(*window).pixel(83, 50), black));
+      list->setHidden(true);
+      EXPECT_TRUE(paintedNear(FrameCapture::of(*window).pixel(83, 50), white)) << "hidden with its shadow";
+      list->setHidden(false);
+      EXPECT_TRUE(paintedNear(FrameCapture::of(*window).pixel(83, 50), black)) << "shown with its shadow";
+      list->setHidden(hiddenAtTheEnd);
+      window->setContentView(nullptr);
+    }
+    EXPECT_EQ(list->superview(), nullptr) << "the boxes gone";
+    list.reset();
+  }
+}
+
 TEST(Painting, SublayersReachingPastTheBoundsShowOutsideAndPaintOnceInside)
 {
   // The view, transparent itself, covers screen rows 30 to 70. A half-transparent red

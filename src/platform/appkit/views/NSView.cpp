@@ -37,6 +37,40 @@ static_assert(NSViewLargestFrameDimension == QWIDGETSIZE_MAX, "a view is as larg
 
 namespace {
 
+// The views whose overhang an ancestor above their superview holds: that overhang
+// follows the views between them, which move, hide and leave without telling it.
+std::vector<NSView*>& farOverhangs()
+{
+  // Never destroyed: views outlive the statics at exit.
+  static auto* casters = new std::vector<NSView*>();
+  return *casters;
+}
+
+// Whether a shadow may spread past the view's rectangle, held by its superview: not
+// past what clips its subviews on the platform too (a clip view, a layer that masks to
+// its bounds), a view that paints its subtree as one picture, or one with a ground of
+// its own, which would cover the shadow held under it.
+bool letsOverhangPast(const NSView& view, bool showsSnapshot)
+{
+  if (!view.superview() || view.isClipView() || showsSnapshot)
+    return false;
+  const auto layer = view.layer();
+  if (!layer)
+    return true;
+  const auto ground = layer->backgroundColor();
+  return !layer->masksToBounds() && !(ground && ground->alpha > 0);
+}
+
+// What of a shadow's `area` lies round the part of its view that shows, `shown` of
+// `own`, all in one view's coordinates.
+QRect roundShown(const QRect& area, const QRect& own, const QRect& shown)
+{
+  if (shown == own)
+    return area;
+  return area & shown.adjusted(area.left() - own.left(), area.top() - own.top(), area.right() - own.right(),
+                               area.bottom() - own.bottom());
+}
+
 Qt::CursorShape qtShape(NSCursor::Kind kind)
 {
   switch (kind) {
@@ -77,6 +111,7 @@ NSView::NSView(NSRect frame, std::unique_ptr<detail::ViewWidget> widget) : impl_
 NSView::~NSView()
 {
   // Qt deletes child widgets with their parent; the views own them, so let go first.
+  refreshFarOverhangsWithin(true);
   for (auto& subview : impl_->subviews) {
     subview->dropOverhang();
     subview->impl_->superview = nullptr;
@@ -170,6 +205,7 @@ void NSView::detach()
     viewWillMove(nullptr);
   std::erase(parent->impl_->subviews, self);
   dropOverhang();
+  refreshFarOverhangsWithin(true);
   impl_->superview = nullptr;
   impl_->widget->hide();
   detail::ViewWidget::detach(*impl_->widget);
@@ -349,15 +385,23 @@ void NSView::placeWidget()
     rect = QRectF(rect.x() * scale, rect.y() * scale, rect.width() * scale, rect.height() * scale);
   impl_->widget->setGeometry(detail::Geometry::pixelRect(rect));
   refreshOverhang();
+  refreshFarOverhangsWithin(false);
 }
 
 // Qt stacks later siblings on top: restack to match the list, each view's overhang
 // right under it.
 void NSView::restackSubviewWidgets()
 {
+  // The overhangs this view holds: its subviews' own, and those of views further down
+  // whose shadow needs more room than their superviews have.
+  std::vector<detail::OverhangWidget*> overhangs;
+  for (QObject* child : impl_->widget->children())
+    if (auto* overhang = dynamic_cast<detail::OverhangWidget*>(child))
+      overhangs.push_back(overhang);
   for (auto& subview : impl_->subviews) {
-    if (subview->impl_->overhang)
-      subview->impl_->overhang->raise();
+    for (auto* overhang : overhangs)
+      if (overhang->carrier() == subview->impl_->widget.get())
+        overhang->raise();
     subview->impl_->widget->raise();
   }
 }
@@ -371,27 +415,101 @@ void NSView::refreshOverhang()
                            detail::FocusRing::isShown(*this);
   if (!mayOverhang && !impl_->overhang)
     return;
-  const QRect area = impl_->superview ? detail::LayerPainter::overhangRect(*this) : QRect();
-  if (area.isEmpty()) {
-    if (impl_->overhang)
+  QRect area = impl_->superview ? detail::LayerPainter::overhangRect(*this) : QRect();
+  // Held by the nearest ancestor with room for all of it, as far up as nothing clips;
+  // the ancestor's subview on the way is the carrier it lies under.
+  NSView* holder = impl_->superview;
+  NSView* carrier = this;
+  bool hidden = false;
+  QRect own = impl_->widget->geometry();
+  QRect shown = own; // the part of the view its ancestors on the way show
+  while (holder && !area.isEmpty() &&
+         !holder->impl_->widget->rect().contains(roundShown(area, own, shown & holder->impl_->widget->rect())) &&
+         letsOverhangPast(*holder, holder->impl_->showsSnapshot) &&
+         holder->impl_->widget->parentWidget() == holder->impl_->superview->impl_->widget.get()) {
+    shown &= holder->impl_->widget->rect();
+    const QPoint step = holder->impl_->widget->pos();
+    area.translate(step);
+    own.translate(step);
+    shown.translate(step);
+    carrier = holder;
+    holder = holder->impl_->superview;
+    hidden = hidden || carrier->impl_->hidden;
+  }
+  if (holder) {
+    area &= holder->impl_->widget->rect();
+    shown &= holder->impl_->widget->rect();
+  }
+  // Held further up, it paints only round the part of the view that shows: none where
+  // an ancestor cuts the view off (a box still growing to the list it holds), nor
+  // beside that part.
+  QRegion painted(area);
+  if (holder != impl_->superview && shown != own)
+    painted = QRegion(roundShown(area, own, shown)) - (QRegion(own) - QRegion(shown));
+  // Followed while held further up, shown or not: the box that cuts it off may grow.
+  const auto follow = [this, far = holder != impl_->superview] {
+    auto& casters = farOverhangs();
+    if (far != (std::find(casters.begin(), casters.end(), this) != casters.end())) {
+      if (far)
+        casters.push_back(this);
+      else
+        std::erase(casters, this);
+    }
+  };
+  if (area.isEmpty() || hidden || painted.isEmpty()) {
+    // Kept hidden only where it would show again: one held elsewhere goes, so that no
+    // ancestor it is no longer followed under takes it along when Qt deletes its widget.
+    if (impl_->overhang && (!holder || impl_->overhang->parentWidget() != holder->impl_->widget.get()))
+      dropOverhang();
+    else if (impl_->overhang)
       impl_->overhang->hide();
+    follow();
     return;
   }
-  if (!impl_->overhang || impl_->overhang->parentWidget() != impl_->superview->impl_->widget.get()) {
+  QWidget* parent = holder->impl_->widget.get();
+  QWidget& under = *carrier->impl_->widget;
+  if (!impl_->overhang || impl_->overhang->parentWidget() != parent) {
     dropOverhang();
-    impl_->overhang = new detail::OverhangWidget(*this);
-    impl_->overhang->setParent(impl_->superview->impl_->widget.get());
-    impl_->overhang->stackUnder(impl_->widget.get());
+    impl_->overhang = new detail::OverhangWidget(*this, under);
+    impl_->overhang->setParent(parent);
+    impl_->overhang->stackUnder(&under);
+  } else if (impl_->overhang->carrier() != &under) {
+    impl_->overhang->setCarrier(under);
+    impl_->overhang->stackUnder(&under);
   }
   impl_->overhang->setGeometry(area);
+  if (painted == QRegion(area))
+    impl_->overhang->clearMask();
+  else
+    impl_->overhang->setMask(painted.translated(-area.topLeft()));
   impl_->overhang->setVisible(!impl_->superview->impl_->showsSnapshot);
   impl_->overhang->update();
+  follow();
 }
 
 void NSView::dropOverhang()
 {
   delete impl_->overhang;
   impl_->overhang = nullptr;
+  std::erase(farOverhangs(), this);
+}
+
+// Each overhang held above the superview of its caster inside `view` (or `view`'s
+// own) measured again, or let go when `view` leaves its place, as the tree, sizes or
+// visibility change.
+void NSView::refreshFarOverhangsWithin(bool drop)
+{
+  if (farOverhangs().empty())
+    return;
+  const auto casters = farOverhangs(); // refreshing changes the list
+  for (NSView* caster : casters) {
+    if ((caster == this && !drop) || !caster->isDescendant(this))
+      continue;
+    if (drop)
+      caster->dropOverhang();
+    else
+      caster->refreshOverhang();
+  }
 }
 
 void NSView::placeSubviewWidgets()
@@ -784,6 +902,7 @@ void NSView::updateCompositing()
     subview->impl_->widget->setVisible(!subview->impl_->hidden && !impl_->showsSnapshot);
     subview->refreshOverhang();
   }
+  refreshFarOverhangsWithin(false);
 }
 
 void NSView::setShadow(std::shared_ptr<NSShadow> shadow)
@@ -816,6 +935,7 @@ void NSView::setHidden(bool hidden)
   impl_->hidden = hidden;
   impl_->widget->setVisible(!hidden && impl_->superview && !impl_->superview->impl_->showsSnapshot);
   refreshOverhang();
+  refreshFarOverhangsWithin(false);
   if (impl_->superview)
     detail::ViewWidget::contentChanged(*impl_->superview);
   if (hidden && impl_->window) {

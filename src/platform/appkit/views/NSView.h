@@ -349,6 +349,7 @@ private:
   void updateCompositing();
   void refreshOverhang();
   void dropOverhang();
+  void refreshFarOverhangsWithin(bool drop);
   void restackSubviewWidgets();
   void layerChanged();
   void deliverAppearanceChange(const NSAppearance* inherited);

@@ -29,7 +29,9 @@ public:
   // parts of their sublayers that reach past their bounds. On a painter whose origin is
   // `view`'s top left, before the subviews' own widgets, which Qt clips.
   static void paintSubviewOverhangs(QPainter& painter, const NSView& view);
-  // The same for one subview, and the part of its superview's widget it may reach.
+  // The same for one subview, and what it may reach, in its superview's widget
+  // coordinates: a shadow as far as it spreads, even past the superview's rectangle;
+  // sublayers that may reach anywhere, the superview's rectangle.
   static void paintOverhangOf(QPainter& painter, NSView& subview);
   static QRect overhangRect(NSView& subview);
 };

@@ -37,6 +37,7 @@
 #include "core/shared/viewmodels/WorkbookViewModel.h"
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/controls/NSSearchField.h"
+#include "platform/appkit/views/NSScreen.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -708,7 +709,16 @@ std::optional<NSPoint> BookPanelsCoordinator::detailsPanelPointInWindow(NSSize p
     return std::nullopt;
   // The panel's own rectangle: its frame lies in the split view's coordinates.
   const auto onScreen = window->convertToScreen(panel->convertTo(panel->bounds(), nullptr));
-  return NSPoint{onScreen.maxX() + popupLeftOffset, onScreen.maxY() - popupSize.height - popupTopOffset};
+  const CGFloat y = onScreen.maxY() - popupSize.height - popupTopOffset;
+  const CGFloat beside = onScreen.maxX() + popupLeftOffset;
+  const auto screen = NSScreen::main();
+  if (!screen || beside + popupSize.width <= screen->frame().maxX())
+    return NSPoint{beside, y};
+  // No room beside the window: the screen's edge would push the popup back over the
+  // window's edge. It goes inside the window instead, over the panel, as far in from
+  // the panel's right edge as it would have stood out from it.
+  const CGFloat inside = onScreen.maxX() - popupLeftOffset - popupSize.width;
+  return NSPoint{std::max(inside, window->frame().minX()), y};
 }
 
 bool BookPanelsCoordinator::resizePanel(bool leading, bool leftArrow, CGFloat step)

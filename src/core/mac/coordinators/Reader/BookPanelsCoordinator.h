@@ -82,7 +82,8 @@ public:
   // The margin's note editor opens for a highlight made with this context.
   static constexpr const char* noteEditContext = "Note2Edit";
   static constexpr const char* fastHighlightContext = "fasthighlight";
-  // Where a popup beside the details panel goes: right of it, below its top.
+  // Where a popup beside the details panel goes: right of it (or in from its right
+  // edge), below its top.
   static constexpr CGFloat popupLeftOffset = 10;
   static constexpr CGFloat popupTopOffset = 125;
   static constexpr double askwynPopoverDelay = 1.0;
@@ -159,8 +160,9 @@ public:
   // While an overlay covers the reader, the panels carry no accessibility roles.
   virtual void setPanelsAccessibilityRolesHidden(bool hidden);
   std::vector<std::shared_ptr<FlashcardDeckViewModel>> flashcardDecks() const;
-  // Screen coordinates of a popup of that size beside the details panel; none without
-  // a panel in a window.
+  // Screen coordinates of a popup of that size beside the details panel, or over it
+  // inside the window when the screen leaves no room beside it; none without a panel
+  // in a window.
   virtual std::optional<NSPoint> detailsPanelPointInWindow(NSSize popupSize);
   // Keyboard resizing: whether the split view took the step.
   virtual bool resizePanel(bool leading, bool leftArrow, CGFloat step);

@@ -228,6 +228,15 @@ const CALayer& shownLayer(const CALayer& model, std::shared_ptr<CALayer>& presen
 // The view's own shadow, else its layer's.
 std::optional<ShadowLook> shadowOf(const NSView& view, const CALayer* layer)
 {
+  // A layer-backed view casts its layer's shadow: the view's own shadow object sets
+  // the layer's, and what is set on the layer after it counts. A layer that casts none
+  // leaves the view's own shadow.
+  if (layer) {
+    auto color = layer->shadowColor();
+    if (color && color->alpha * layer->shadowOpacity() > 0)
+      return ShadowLook{color->copy(color->alpha * layer->shadowOpacity()), layer->shadowOffset(),
+                        layer->shadowRadius()};
+  }
   if (auto shadow = view.shadow()) {
     if (!shadow->shadowColor())
       return std::nullopt;
@@ -237,12 +246,7 @@ std::optional<ShadowLook> shadowOf(const NSView& view, const CALayer* layer)
       return std::nullopt;
     return ShadowLook{color, shadow->shadowOffset(), shadow->shadowBlurRadius()};
   }
-  if (!layer)
-    return std::nullopt;
-  auto color = layer->shadowColor();
-  if (!color || color->alpha * layer->shadowOpacity() <= 0)
-    return std::nullopt;
-  return ShadowLook{color->copy(color->alpha * layer->shadowOpacity()), layer->shadowOffset(), layer->shadowRadius()};
+  return std::nullopt;
 }
 
 // What casts the shadow: the layer's outline when it has a background, else
@@ -433,8 +437,8 @@ QRect LayerPainter::overhangRect(NSView& subview)
   }
   if (model && !shown->masksToBounds() &&
       (!CATransform3DIsIdentity(shown->transform()) || sublayersReachPast(*model, subview.bounds())))
-    area = within; // sublayers may reach anywhere
-  return area.intersected(within);
+    area |= within; // sublayers may reach anywhere
+  return area;
 }
 
 } // namespace detail

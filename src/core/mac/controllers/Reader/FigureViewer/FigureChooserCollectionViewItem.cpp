@@ -100,8 +100,16 @@ void FigureChooserCollectionViewItem::configure(const std::shared_ptr<FigureView
 
 void FigureChooserCollectionViewItem::describe(bool selected)
 {
-  const std::string text = String::format(
-      NSLocalizedString(selected ? "Figure: %@, selected" : "Figure: %@, not selected"), captionTitle_);
+  // A caption without a title still names the figure by its text, a figure without a
+  // caption by its alt text, and one with neither by its place in its chapter.
+  std::string name = captionTitle_;
+  if (name.empty() && figureViewModel_)
+    name = !figureViewModel_->captionBody.empty() ? figureViewModel_->captionBody : figureViewModel_->altText;
+  const std::string text =
+      !name.empty() ? String::format(NSLocalizedString(selected ? "Figure: %@, selected" : "Figure: %@, not selected"),
+                                     name)
+                    : String::format(NSLocalizedString(selected ? "Figure %d, selected" : "Figure %d, not selected"),
+                                     int(indexPath_.item() + 1));
   figureButton()->setToolTip(text);
   figureButton()->setAccessibilityLabel(text);
   figureButton()->setAccessibilityHelp(std::nullopt);

@@ -88,6 +88,34 @@ TEST(FigureChooserTile, NamesTheFigureAndWhetherItIsChosen)
   EXPECT_FALSE(run.tile->figureButton()->acceptsFirst()) << "the grid keeps the focus";
 }
 
+TEST(FigureChooserTile, AFigureWithoutACaptionTitleIsNamedByItsCaptionItsAltTextOrItsPlace)
+{
+  struct Case {
+    FakeFigureCollection::Figure figure;
+    std::size_t item;
+    const char* named;
+  } cases[] = {
+      {{"", "Number of species counted in each zone", "Bar chart", figureAt(1, 0), "a.png"}, 0,
+       "Figure: Number of species counted in each zone, not selected"},
+      {{"", "", "Bar chart of species", figureAt(1, 0), "a.png"}, 1, "Figure: Bar chart of species, not selected"},
+      {{"", "", "", figureAt(1, 0), "a.png"}, 2, "Figure 3, not selected"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    const auto collection = std::make_shared<FakeFigureCollection>(std::vector<FakeFigureCollection::Figure>{c.figure});
+    const auto figure = std::make_shared<FigureViewModel>(collection, collection->tokens().at(0));
+    const auto tile = make<FigureChooserCollectionViewItem>();
+    tile->loadViewIfNeeded();
+    tile->configure(figure, IndexPath(c.item, 0), nullptr);
+    EXPECT_EQ(tile->figureButton()->accessibilityLabel(), c.named);
+    EXPECT_EQ(tile->figureButton()->toolTip(), c.named);
+    tile->setFigureSelected(true);
+    const std::string chosen = std::string(c.named, std::string(c.named).size() - std::string(", not selected").size());
+    EXPECT_EQ(tile->figureButton()->accessibilityLabel(), chosen + ", selected");
+  }
+  settleChooser();
+}
+
 TEST(FigureChooserTile, ChoosingByClickOrKeyCallsTheParentOnce)
 {
   Tiles run;

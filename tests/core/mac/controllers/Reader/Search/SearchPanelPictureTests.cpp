@@ -173,7 +173,8 @@ TEST(SearchPanelPictures, IntroRecentsRowsSearchingTabsAndTheLibraryFormLightAnd
 
     // The intro's last line lies partly under the open list, and the list hides it: the
     // list's ground is whole from the show-all button down to its rounded bottom. Below
-    // the list the panel shows as it is, with no grey band or rule of the box around it.
+    // the list only its shadow shows, fading out a few points down (black, it shows on
+    // the light ground only), with no grey band or rule of the box around it.
     const auto rows = picture("rows", dark);
     const QRect list = places.at("list");
     const QRect line = places.at("intro-workbook").united(places.at("intro-workbook-image"));
@@ -184,10 +185,17 @@ TEST(SearchPanelPictures, IntroRecentsRowsSearchingTabsAndTheLibraryFormLightAnd
     const auto through = firstOther(rows, belowButton, white, 3);
     EXPECT_FALSE(through.has_value()) << "something shows through the list at (" << through->x() << ", "
                                       << through->y() << "): " << name(rows, *through);
-    const QRect belowList(list.center().x() + 60, list.bottom() + 1, list.right() - 4 - list.center().x() - 60, 10);
-    const auto band = firstOther(rows, belowList, white, 3);
-    EXPECT_FALSE(band.has_value()) << "the box paints below the list at (" << band->x() << ", " << band->y()
-                                   << "): " << name(rows, *band);
+    for (int x = list.center().x() + 60; x < list.right() - 12; x += 7) {
+      const auto off = [&](int below) { return distance(QColor(rows.pixel(x, list.bottom() + below)), white); };
+      const bool fades = dark ? off(1) >= off(4) && off(4) >= off(7) : off(1) > off(4) && off(4) > off(7);
+      EXPECT_TRUE(fades && off(7) >= off(10))
+          << "the shadow fades below the list at x " << x << ": " << off(1) << ", " << off(4) << ", " << off(7)
+          << ", " << off(10);
+      const QRect beyond(x, list.bottom() + 13, 1, 6);
+      const auto band = firstOther(rows, beyond, white, 3);
+      EXPECT_FALSE(band.has_value()) << "the box paints below the list at (" << band->x() << ", " << band->y()
+                                     << "): " << name(rows, *band);
+    }
 
     // The row under the pointer turns the hover colour; the others keep the list's.
     const QPoint hovered(places.at("row-1").right() - 8, places.at("row-1").center().y());

@@ -28,6 +28,7 @@
 #include "core/shared/viewmodels/ReaderViewModel.h"
 #include "core/shared/viewmodels/WorkbookAnnotationsViewModel_V2.h"
 #include "core/shared/viewmodels/WorkbookViewModel.h"
+#include "platform/appkit/views/NSScreen.h"
 #include "platform/analytics/RecordingAnalyticsSDK.h"
 #include "platform/appkit/controls/NSSearchField.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
@@ -468,7 +469,7 @@ TEST(ReaderPanelsRun, TheMarginShowsAButtonForANoteAndItsClickExpandsIt)
   EXPECT_FALSE(entry->second.cardVC->view()->isHidden()) << "expanded, the card shows beside its button";
 }
 
-TEST(ReaderPanelsRun, APopupBesideTheDetailsPanelGoesRightOfItAndBelowItsTop)
+TEST(ReaderPanelsRun, APopupBesideTheDetailsPanelGoesRightOfItAndBelowItsTopOrInsideTheWindowWithoutRoom)
 {
   SignedIn app;
   OpenBook reader;
@@ -478,11 +479,34 @@ TEST(ReaderPanelsRun, APopupBesideTheDetailsPanelGoesRightOfItAndBelowItsTop)
   const auto split = reader.split();
   // The details panel is the split view's right-hand pane, as tall as the split view.
   const auto window = split->window();
-  const NSRect splitOnScreen = window->convertToScreen(split->convertTo(split->bounds(), nullptr));
-  const auto point = reader.panels->detailsPanelPointInWindow({300, 200});
-  ASSERT_TRUE(point);
-  EXPECT_DOUBLE_EQ(point->x, splitOnScreen.maxX() + 10);
-  EXPECT_DOUBLE_EQ(point->y, splitOnScreen.maxY() - 200 - 125);
+  const NSRect screen = NSScreen::main()->frame();
+  struct Case {
+    const char* what;
+    CGFloat roomRight; // between the window's right edge and the screen's
+    bool beside;
+  } cases[] = {
+      {"room for the popup right of the window", 400, true},
+      {"just room", 310, true},
+      {"a little room", 100, false},
+      {"the window at the screen's edge", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    window->setFrameOrigin({screen.maxX() - c.roomRight - window->frame().size.width, window->frame().origin.y});
+    ApplicationRun::advance(1);
+    const NSRect splitOnScreen = window->convertToScreen(split->convertTo(split->bounds(), nullptr));
+    const auto point = reader.panels->detailsPanelPointInWindow({300, 200});
+    ASSERT_TRUE(point);
+    EXPECT_DOUBLE_EQ(point->y, splitOnScreen.maxY() - 200 - 125);
+    if (c.beside) {
+      EXPECT_DOUBLE_EQ(point->x, splitOnScreen.maxX() + 10);
+    } else {
+      // Never across the window's edge: inside it, 10 points in from the panel's edge.
+      EXPECT_DOUBLE_EQ(point->x, splitOnScreen.maxX() - 10 - 300);
+      EXPECT_GE(point->x, window->frame().minX());
+      EXPECT_LE(point->x + 300, window->frame().maxX());
+    }
+  }
 }
 
 TEST(ReaderPanelsRun, TabAndShiftTabWalkThroughTheContentsTheBookAndTheTrailingPanel)

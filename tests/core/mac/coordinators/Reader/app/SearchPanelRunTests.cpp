@@ -37,6 +37,7 @@
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSFont.h"
 #include "platform/appkit/testing/AnnouncementLog.h"
+#include "platform/appkit/testing/FrameCapture.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
@@ -344,6 +345,43 @@ TEST(SearchPanelRun, GoToLibrarySearchesTheLibraryForTheTermThatFoundNothing)
   const auto library = manager ? manager->libraryCoordinator : nullptr;
   ASSERT_TRUE(library && library->containerCoordinator && library->containerCoordinator->topViewController);
   EXPECT_EQ(library->containerCoordinator->topViewController->librarySearchCoordinator->currentQuery(), "qqxzvw");
+}
+
+TEST(SearchPanelRun, TheTypeAheadListStandsOutOverTheIntroByItsShadowAndRoundedCorners)
+{
+  SearchPanel app;
+  ApplicationRun::advance(1.0);
+  app.box->requestTypeAhead("Ch");
+  ApplicationRun::advance(1.0); // the box has grown to the list
+  const auto list = app.box->typeAheadView();
+  ASSERT_FALSE(list->isHidden());
+  const auto window = app.panel->view()->window();
+  window->layoutIfNeeded();
+  const auto frame = FrameCapture::of(*window);
+  // The list in the picture, top-left origin.
+  const NSRect inWindow = list->convertTo(list->bounds(), nullptr);
+  const CGFloat height = window->contentView()->bounds().height();
+  const int left = int(inWindow.minX()), right = int(inWindow.maxX()) - 1;
+  const int top = int(height - inWindow.maxY()), bottom = int(height - inWindow.minY()) - 1;
+  const auto grey = [&](int x, int y) {
+    const auto pixel = frame.pixel(x, y);
+    return (pixel.red + pixel.green + pixel.blue) / 3;
+  };
+  const int middle = (top + bottom) / 2;
+  const double ground = grey(left + 40, bottom - 8);
+  ASSERT_GT(ground, 0.97) << "the list's white foot";
+  struct Point {
+    const char* what;
+    int x, y;
+  } shaded[] = {
+      {"beside the left edge", left - 2, middle},         {"beside the right edge", right + 2, middle},
+      {"below the foot", (left + right) / 2, bottom + 3}, {"the top left corner", left + 2, top + 1},
+      {"the top right corner", right - 2, top + 1},        {"the bottom left corner", left + 2, bottom - 1},
+      {"the bottom right corner", right - 2, bottom - 1},
+  };
+  for (const auto& point : shaded)
+    EXPECT_LT(grey(point.x, point.y), ground - 0.02) << point.what << " at " << point.x << ", " << point.y;
+  EXPECT_GT(grey(left - 14, middle), ground - 0.01) << "the shadow fades out";
 }
 
 TEST(SearchPanelRun, TheKeyboardWalksFromTheFieldThroughTheListAndBackToTheField)

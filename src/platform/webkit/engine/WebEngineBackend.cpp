@@ -34,6 +34,7 @@
 #include <QQuickWidget>
 #include <QWindow>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -385,6 +386,39 @@ public:
   WebViewSurface& surface() const { return *surface_; }
 
 protected:
+  // While the frame is hidden the container waits in a window of its own that never
+  // shows. Else it would follow the frame out of its window: a view taken out of its
+  // window (a page whose shelf is left) would make the views round it a hidden window
+  // of their own, and assistive technologies would find the page there, placed from
+  // the screen's corner, as well as where it shows again.
+  void hideEvent(QHideEvent* event) override
+  {
+    QWidget::hideEvent(event);
+    if (event->spontaneous() || container_->parentWidget() != this)
+      return;
+    if (!parking_) {
+      parking_ = std::make_unique<QWidget>();
+      parking_->winId();
+    }
+    // Where the frame stood: the engine reads its place again as its window moves, and
+    // keeps telling that place while hidden.
+    // (A hidden widget passes its geometry to its window only as it shows.)
+    const QRect place(mapToGlobal(QPoint()), size());
+    parking_->setGeometry(place);
+    parking_->windowHandle()->setGeometry(place);
+    container_->setParent(parking_.get());
+  }
+
+  void showEvent(QShowEvent* event) override
+  {
+    QWidget::showEvent(event);
+    if (event->spontaneous() || container_->parentWidget() == this)
+      return;
+    container_->setParent(this);
+    container_->setGeometry(rect());
+    container_->show();
+  }
+
   void resizeEvent(QResizeEvent* event) override
   {
     QWidget::resizeEvent(event);
@@ -397,6 +431,7 @@ private:
   WebViewSurface* surface_;
   QWebEngineView* view_;
   QWidget* container_ = nullptr;
+  std::unique_ptr<QWidget> parking_;
 };
 
 // For assistive technologies the view stands where it is shown: the frame's child is

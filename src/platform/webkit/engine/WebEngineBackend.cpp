@@ -378,6 +378,16 @@ public:
     container_ = QWidget::createWindowContainer(surface_->windowHandle(), this);
     container_->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(container_);
+    // The application's end destroys every window left over, each window's child windows
+    // with it: the surface's, a child of another window, would go with that one and then
+    // again with the surface, and the program would crash as it quits.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+      QWindow* window = surface_->windowHandle();
+      if (!window || !window->parent())
+        return;
+      window->hide();
+      window->setParent(nullptr);
+    });
   }
   // The surface, and with it its window, goes before the container that holds it.
   ~WebViewFrame() override { delete surface_; }

@@ -308,6 +308,37 @@ class WebViews(LiveTestCase):
         self.screen_still()
         app.assert_idle()
 
+    def shelf_switches_cost(self):
+        """The processor time of the library switching between two shelves and back,
+        twice, from a still window to a still window."""
+        app = self.app
+        app.assert_idle(seconds=live.STEP_SECONDS)
+        start = app.cpu_seconds()
+        for shelf in ("Favorites", "My Library") * 2:
+            app.click_named(shelf, role="push button")
+            app.wait(role="heading", name=shelf)
+        app.assert_idle(seconds=live.STEP_SECONDS)
+        return app.cpu_seconds() - start
+
+    def test_shelves_switch_as_cheaply_after_a_web_page(self):
+        """A web page shown once in the library window leaves the window's drawing as it
+        was: switching shelves afterwards takes about the processor time it took before."""
+        app = self.app
+        app.launch()
+        self.sign_in()
+        app.click_named("My Library", role="push button")
+        app.wait(role="heading", name="My Library")
+        before = self.shelf_switches_cost()
+        app.click_named("Explore", role="push button")
+        self.page(r"^Explore$")
+        app.click_named("My Library", role="push button")
+        app.wait(role="heading", name="My Library")
+        after = self.shelf_switches_cost()
+        print("shelf switches: %.2f s of processor time before the web page, %.2f s after" % (before, after))
+        self.assertLess(after, before * 2 + 0.2,
+                        "switching shelves after the Explore page took %.2f s of processor time, "
+                        "before it %.2f s" % (after, before))
+
     def screen_still(self):
         """Waits until the main window shows the same picture twice a moment apart."""
         def still():

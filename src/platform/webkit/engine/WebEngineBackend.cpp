@@ -29,7 +29,12 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 #include <QResizeEvent>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QQuickWidget>
+#include <QWindow>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -235,6 +240,12 @@ QString relaySource()
   return QString::fromUtf8(channelScript.readAll()) + relay;
 }
 
+// The widget a window is embedded in (see WebViewSurface), if it is.
+QWidget* embeddingWidget(const QWidget& window)
+{
+  return qobject_cast<QWidget*>(window.property("embeddingWidget").value<QObject*>());
+}
+
 // The engine reads where its view stands on screen when the view is shown or resized
 // and when its window moves, but not when a view round it moves inside the window (a
 // side panel laid out or slid in): the places it gives assistive technologies would
@@ -244,14 +255,27 @@ class PlaceWatcher : public QObject {
 public:
   explicit PlaceWatcher(QWebEngineView& view) : QObject(&view), view_(view) { follow(); }
 
-  bool eventFilter(QObject*, QEvent* event) override
+  bool eventFilter(QObject* watched, QEvent* event) override
   {
+    // The view's own window, embedded in the frame, shown, moved or exposed: the engine
+    // may have read its place meanwhile, and is told it again even where the view stands
+    // as before.
+    if (watched == viewWindow_) {
+      if (event->type() == QEvent::Expose || event->type() == QEvent::Move || event->type() == QEvent::Show) {
+        told_.reset();
+        schedule();
+      }
+      return false;
+    }
     switch (event->type()) {
     case QEvent::ParentChange:
       follow();
       [[fallthrough]];
     case QEvent::Move:
+      schedule();
+      break;
     case QEvent::Show:
+      told_.reset();
       schedule();
       break;
     default:
@@ -267,7 +291,13 @@ private:
       if (widget)
         widget->removeEventFilter(this);
     watched_.clear();
-    for (QWidget* widget = &view_; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+    if (viewWindow_)
+      viewWindow_->removeEventFilter(this);
+    viewWindow_ = view_.window()->windowHandle();
+    if (viewWindow_)
+      viewWindow_->installEventFilter(this);
+    // Past the view's own window (see WebViewSurface) up to the window it is embedded in.
+    for (QWidget* widget = &view_; widget; widget = widget->parentWidget() ? widget->parentWidget() : embeddingWidget(*widget)) {
       widget->installEventFilter(this);
       watched_.emplace_back(widget);
     }
@@ -305,9 +335,151 @@ private:
 
   QWebEngineView& view_;
   std::vector<QPointer<QWidget>> watched_;
+  QPointer<QWindow> viewWindow_;
   std::optional<QPoint> told_;
   bool pending_ = false;
 };
+
+// The engine's view draws through OpenGL, and a window that has held such a view once
+// composes every later frame through OpenGL too, for good: with software GL each repaint
+// of the library window cost several times its plain drawing. The view therefore lives
+// in a window of its own, embedded in the frame's place, and the window round it stays
+// on plain drawing. The surface is no widget child of the frame (a child window would
+// carry the OpenGL drawing over to the frame's window); the two name each other in the
+// properties the window kit follows (embeddedWindow, embeddingWidget), so that input,
+// focus and places cross between them.
+class WebViewSurface : public QWidget {
+  Q_OBJECT
+public:
+  explicit WebViewSurface(QWidget& frame) : frame_(frame)
+  {
+    setWindowFlag(Qt::FramelessWindowHint);
+    setProperty("embeddingWidget", QVariant::fromValue<QObject*>(&frame));
+    // A window learns that it composes through OpenGL when it is made; the engine's
+    // drawing widget comes later, with the first page. This one, never shown, has the
+    // window made for it from the start.
+    (new QQuickWidget(this))->hide();
+  }
+  QWidget& frame() const { return frame_; }
+
+private:
+  QWidget& frame_;
+};
+
+class WebViewFrame : public QWidget {
+  Q_OBJECT
+public:
+  WebViewFrame() : surface_(new WebViewSurface(*this)), view_(new QWebEngineView(surface_))
+  {
+    setProperty("embeddedWindow", QVariant::fromValue<QObject*>(surface_));
+    view_->setGeometry(surface_->rect());
+    surface_->setFocusProxy(view_);
+    surface_->winId();
+    container_ = QWidget::createWindowContainer(surface_->windowHandle(), this);
+    container_->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(container_);
+    // The application's end destroys every window left over, each window's child windows
+    // with it: the surface's, a child of another window, would go with that one and then
+    // again with the surface, and the program would crash as it quits.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+      QWindow* window = surface_->windowHandle();
+      if (!window || !window->parent())
+        return;
+      window->hide();
+      window->setParent(nullptr);
+    });
+  }
+  // The surface, and with it its window, goes before the container that holds it.
+  ~WebViewFrame() override { delete surface_; }
+
+  QWebEngineView& view() const { return *view_; }
+  WebViewSurface& surface() const { return *surface_; }
+
+protected:
+  // While the frame is hidden the container waits in a window of its own that never
+  // shows. Else it would follow the frame out of its window: a view taken out of its
+  // window (a page whose shelf is left) would make the views round it a hidden window
+  // of their own, and assistive technologies would find the page there, placed from
+  // the screen's corner, as well as where it shows again.
+  void hideEvent(QHideEvent* event) override
+  {
+    QWidget::hideEvent(event);
+    if (event->spontaneous() || container_->parentWidget() != this)
+      return;
+    if (!parking_) {
+      parking_ = std::make_unique<QWidget>();
+      parking_->winId();
+    }
+    // Where the frame stood: the engine reads its place again as its window moves, and
+    // keeps telling that place while hidden.
+    // (A hidden widget passes its geometry to its window only as it shows.)
+    const QRect place(mapToGlobal(QPoint()), size());
+    parking_->setGeometry(place);
+    parking_->windowHandle()->setGeometry(place);
+    container_->setParent(parking_.get());
+  }
+
+  void showEvent(QShowEvent* event) override
+  {
+    QWidget::showEvent(event);
+    if (event->spontaneous() || container_->parentWidget() == this)
+      return;
+    container_->setParent(this);
+    container_->setGeometry(rect());
+    container_->show();
+  }
+
+  void resizeEvent(QResizeEvent* event) override
+  {
+    QWidget::resizeEvent(event);
+    container_->setGeometry(rect());
+    surface_->resize(size());
+    view_->setGeometry(QRect(QPoint(), size()));
+  }
+
+private:
+  WebViewSurface* surface_;
+  QWebEngineView* view_;
+  QWidget* container_ = nullptr;
+  std::unique_ptr<QWidget> parking_;
+};
+
+// For assistive technologies the view stands where it is shown: the frame's child is
+// the surface (not the container), and the surface's parent is the frame.
+class AccessibleWebViewFrame : public QAccessibleWidget {
+public:
+  explicit AccessibleWebViewFrame(WebViewFrame* frame) : QAccessibleWidget(frame, QAccessible::Client) {}
+  int childCount() const override { return 1; }
+  QAccessibleInterface* child(int index) const override
+  {
+    return index == 0 ? QAccessible::queryAccessibleInterface(&frame().surface()) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override
+  {
+    return child && child->object() == &frame().surface() ? 0 : -1;
+  }
+
+private:
+  WebViewFrame& frame() const { return *static_cast<WebViewFrame*>(widget()); }
+};
+
+class AccessibleWebViewSurface : public QAccessibleWidget {
+public:
+  explicit AccessibleWebViewSurface(WebViewSurface* surface) : QAccessibleWidget(surface, QAccessible::Client) {}
+  QAccessibleInterface* parent() const override
+  {
+    return QAccessible::queryAccessibleInterface(&static_cast<WebViewSurface*>(widget())->frame());
+  }
+};
+
+QAccessibleInterface* webViewAccessibility(const QString& className, QObject* object)
+{
+  if (className == QLatin1String("WebViewFrame"))
+    return new AccessibleWebViewFrame(static_cast<WebViewFrame*>(object));
+  if (className == QLatin1String("WebViewSurface"))
+    return new AccessibleWebViewSurface(static_cast<WebViewSurface*>(object));
+  return nullptr;
+}
 
 class WebEngineBackend : public WebBackend {
 public:
@@ -322,15 +494,18 @@ public:
 
   std::unique_ptr<QWidget> makeWidget() override
   {
-    auto widget = std::make_unique<QWebEngineView>();
-    page_ = new Page(widget.get());
+    static const bool accessible = (QAccessible::installFactory(webViewAccessibility), true);
+    (void)accessible;
+    auto frame = std::make_unique<WebViewFrame>();
+    QWebEngineView* widget = &frame->view();
+    page_ = new Page(widget);
     channel_ = new QWebChannel(page_);
     bridge_.page = page_;
     channel_->registerObject(QLatin1String(bridgeName), &bridge_);
     page_->setWebChannel(channel_, QWebEngineScript::ApplicationWorld);
     widget->setPage(page_);
     new PlaceWatcher(*widget);
-    return widget;
+    return frame;
   }
 
   void attach(WKWebView& view) override

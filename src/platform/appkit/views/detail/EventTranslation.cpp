@@ -88,7 +88,10 @@ std::optional<NSEvent> EventTranslation::keyEvent(const QKeyEvent& event, const 
 
 NSPoint EventTranslation::windowPoint(QPointF position, QWidget& widget, const NSWindow& window)
 {
-  const QPointF inHost = widget.mapTo(&window.host(), position);
+  QWidget& host = window.host();
+  // A widget in a window embedded in the host's (a web view's) maps through the screen.
+  const QPointF inHost = &widget == &host || host.isAncestorOf(&widget) ? widget.mapTo(&host, position)
+                                                                       : host.mapFromGlobal(widget.mapToGlobal(position));
   return Geometry::pointerPoint(inHost, window.host().height(), window.host().devicePixelRatioF());
 }
 

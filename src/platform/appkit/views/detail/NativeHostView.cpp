@@ -25,6 +25,51 @@
 
 namespace detail {
 
+namespace {
+
+// A native widget may draw in a window of its own embedded in its place (a web view's):
+// the widget that holds the window names it as "embeddedWindow", and the window names
+// that widget as "embeddingWidget".
+QWidget* embeddedWindow(const QObject& object)
+{
+  return qobject_cast<QWidget*>(object.property("embeddedWindow").value<QObject*>());
+}
+
+QWidget* embeddingWidget(const QWidget& window)
+{
+  return qobject_cast<QWidget*>(window.property("embeddingWidget").value<QObject*>());
+}
+
+// Whether `widget` is `root` or inside it, embedded windows included.
+bool holds(const QWidget& root, const QWidget* widget)
+{
+  for (; widget; widget = widget->parentWidget() ? widget->parentWidget() : embeddingWidget(*widget))
+    if (widget == &root)
+      return true;
+  return false;
+}
+
+// The innermost widget of `root` at a point on screen, inside an embedded window too.
+QWidget* widgetAt(QWidget& root, QPoint global)
+{
+  auto holders = root.findChildren<QWidget*>();
+  holders.prepend(&root);
+  for (QWidget* holder : holders) {
+    QWidget* embedded = embeddedWindow(*holder);
+    if (!embedded || !embedded->isVisible())
+      continue;
+    const QPoint inside = embedded->mapFromGlobal(global);
+    if (embedded->rect().contains(inside)) {
+      QWidget* child = embedded->childAt(inside);
+      return child ? child : embedded;
+    }
+  }
+  QWidget* child = root.childAt(root.mapFromGlobal(global));
+  return child ? child : &root;
+}
+
+} // namespace
+
 // Watches the native widget and its descendants for focus and wheel events.
 class NativeHostFilter : public QObject {
 public:
@@ -35,6 +80,8 @@ public:
     object.installEventFilter(this);
     for (QObject* child : object.children())
       watch(*child);
+    if (QWidget* embedded = embeddedWindow(object))
+      watch(*embedded);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override
@@ -145,7 +192,7 @@ void NativeHostView::contentFocusOut(bool byClick)
   if (!window || window->firstResponder().get() != this)
     return;
   QWidget* next = QApplication::focusWidget();
-  if (next && content_->isAncestorOf(next))
+  if (next && holds(*content_, next))
     return;
   // Qt focuses whatever view is clicked; the window's mouse dispatch decides whether the
   // click moves the first responder (a button that takes no focus leaves it here) and
@@ -235,11 +282,9 @@ bool NativeHostView::sendWheelToContent(const NSEvent& event)
     return false;
   const NSPoint at = event.locationInWindow();
   const QPointF inHost = Geometry::pointerPosition(at, window->host().height(), window->host().devicePixelRatioF());
-  const QPointF inContent = content_->mapFrom(&window->host(), inHost);
-  QWidget* target = content_->childAt(inContent.toPoint());
-  if (!target)
-    target = content_;
-  const QPointF position = target->mapFrom(content_, inContent);
+  const QPointF global = window->host().mapToGlobal(inHost);
+  QWidget* target = widgetAt(*content_, global.toPoint());
+  const QPointF position = target->mapFromGlobal(global);
   const QPoint deltas(int(event.scrollingDeltaX()), int(event.scrollingDeltaY()));
   const int lines = std::max(1, QGuiApplication::styleHints()->wheelScrollLines());
   const QPoint pixelDelta = event.hasPreciseScrollingDeltas() ? deltas : QPoint();

@@ -1393,16 +1393,26 @@ class LiveTestCase(unittest.TestCase):
         app.wait(role="push button", name="More book options", seconds=STEP_SECONDS * 2)
         return self.settled_window()
 
+    def press_card(self, card):
+        """A click on the upper part of a card, its cover, once the card holds still."""
+        app = self.app
+        app.scroll_into_view(card)
+        x, y, w, h = app.settled_extents(card)
+        app.click(card, offset=(w // 2, min(120, h // 3)))
+
+    def press_cover(self, title):
+        """The cover of the card named for `title` pressed, once the shelf is still."""
+        app = self.app
+        app.wait_quiet(role="panel", pattern=r"^Book card for ")
+        self.press_card(app.wait(role="panel", name="Book card for " + title, showing=False))
+
     def open_card(self, title, book_id):
         """Opens a book by its card from the shelf shown, pressing the card's upper part as
         a person does: the first press downloads a book in the cloud, the second opens it."""
         app = self.app
         for _ in range(2):
             # The card says so once its book is on the device.
-            card = app.wait(role="panel", pattern=r"^Book card for (downloaded book: )?%s$" % re.escape(title))
-            app.scroll_into_view(card)
-            x, y, w, h = app.settled_extents(card)
-            app.click(card, offset=(w // 2, min(120, h // 3)))
+            self.press_card(app.wait(role="panel", pattern=r"^Book card for (downloaded book: )?%s$" % re.escape(title)))
             if not self.installed(book_id):
                 wait_until(lambda: self.installed(book_id), "the book downloaded", app=app)
                 app.wait_gone(role="push button", pattern=r"downloads? in progress")

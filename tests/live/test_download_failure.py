@@ -18,15 +18,6 @@ class DownloadFailure(LiveTestCase):
     def card(self, title):
         return self.app.wait(role="panel", name="Book card for " + title, showing=False)
 
-    def press_cover(self, title):
-        """A click on the upper part of a card, its cover."""
-        app = self.app
-        app.wait_quiet(role="panel", pattern=r"^Book card for ")
-        card = self.card(title)
-        app.scroll_into_view(card)
-        x, y, w, h = app.settled_extents(card)
-        app.click(card, offset=(w // 2, min(120, h // 3)))
-
     def card_picture(self, title):
         """The card as drawn with the pointer resting away from every card."""
         card = self.card(title)

@@ -23,15 +23,6 @@ SIGN_IN_ERROR = "The sign-in page could not be loaded."
 
 
 class FailureAlerts(LiveTestCase):
-    def press_cover(self, title):
-        """A click on the upper part of a card, its cover."""
-        app = self.app
-        app.wait_quiet(role="panel", pattern=r"^Book card for ")
-        card = app.wait(role="panel", name="Book card for " + title, showing=False)
-        app.scroll_into_view(card)
-        x, y, w, h = app.settled_extents(card)
-        app.click(card, offset=(w // 2, min(120, h // 3)))
-
     def test_a_download_broken_off_halfway_is_told_and_tried_again(self):
         """The first two downloads break off halfway: the progress strip shows each
         running, the notice comes in front of a library that no longer shows the download,

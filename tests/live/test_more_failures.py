@@ -57,14 +57,6 @@ class MoreFailures(LiveTestCase):
 
     # -- a download the service closes early
 
-    def press_cover(self, title):
-        app = self.app
-        app.wait_quiet(role="panel", pattern=r"^Book card for ")
-        card = app.wait(role="panel", name="Book card for " + title, showing=False)
-        app.scroll_into_view(card)
-        x, y, w, h = app.settled_extents(card)
-        app.click(card, offset=(w // 2, min(120, h // 3)))
-
     def test_a_download_the_service_closes_early(self):
         """The first two downloads end halfway without a word from the service: the
         alert names the book, goes with the mouse and with Return, the card is back in

@@ -38,6 +38,15 @@ std::shared_ptr<NSView> backedView(NSRect frame, CGColor background)
   return view;
 }
 
+// A black shadow with hard edges, `offset` from the view.
+void castsHardShadow(NSView& view, NSSize offset)
+{
+  view.layer()->setShadowColor(black);
+  view.layer()->setShadowOpacity(1);
+  view.layer()->setShadowRadius(0);
+  view.layer()->setShadowOffset(offset);
+}
+
 TEST(Painting, BackgroundBorderAndCornerRadius)
 {
   auto window = makeTestWindow({100, 100});
@@ -221,10 +230,7 @@ TEST(Painting, LayerShadowFallsOutsideTheViewInTheUnflippedSenseOfItsOffset)
     auto root = whiteRoot(window, c.flipped);
     auto card = backedView({30, 30, 40, 40}, blue);
     card->layer()->setCornerRadius(4);
-    card->layer()->setShadowColor(black);
-    card->layer()->setShadowOpacity(1);
-    card->layer()->setShadowRadius(0);
-    card->layer()->setShadowOffset({0, c.offsetHeight});
+    castsHardShadow(*card, {0, c.offsetHeight});
     root->addSubview(card);
     auto frame = FrameCapture::of(*window);
     EXPECT_TRUE(paintedNear(frame.pixel(50, c.shadowRow), black));
@@ -313,10 +319,7 @@ TEST(Painting, ALayerBackedViewCastsTheShadowSetOnItsLayerAfterItsOwnShadowObjec
     auto card = backedView({30, 30, 40, 40}, blue);
     card->setShadow(std::make_shared<NSShadow>());
     if (layerShadow) {
-      card->layer()->setShadowColor(black);
-      card->layer()->setShadowOpacity(1);
-      card->layer()->setShadowRadius(0);
-      card->layer()->setShadowOffset({0, -10});
+      castsHardShadow(*card, {0, -10});
     }
     root->addSubview(card);
     auto frame = FrameCapture::of(*window);
@@ -347,10 +350,7 @@ TEST(Painting, AShadowWiderThanItsSuperviewSpreadsBesideItUnlessAnAncestorClips)
     }
     auto inner = make<NSView>(NSRect{0, 0, 60, 60});
     auto list = backedView({0, 0, 60, 60}, red);
-    list->layer()->setShadowColor(black);
-    list->layer()->setShadowOpacity(1);
-    list->layer()->setShadowRadius(0);
-    list->layer()->setShadowOffset({6, 0});
+    castsHardShadow(*list, {6, 0});
     root->addSubview(outer);
     outer->addSubview(inner);
     inner->addSubview(list);
@@ -403,10 +403,7 @@ TEST(Painting, AShadowHeldAboveItsBoxesGoesWithThemWhateverGoesFirst)
       auto root = whiteRoot(window, false);
       auto outer = make<NSView>(NSRect{20, 20, 60, 60});
       auto inner = make<NSView>(NSRect{0, 0, 60, 60});
-      list->layer()->setShadowColor(black);
-      list->layer()->setShadowOpacity(1);
-      list->layer()->setShadowRadius(0);
-      list->layer()->setShadowOffset({6, 0});
+      castsHardShadow(*list, {6, 0});
       root->addSubview(outer);
       outer->addSubview(inner);
       inner->addSubview(list);
@@ -706,10 +703,7 @@ TEST(Painting, AShadowFallsOverTheSiblingsBelowTheViewNativeWidgetsIncluded)
     }
     root->addSubview(below);
     auto card = backedView({30, 50, 40, 30}, red);
-    card->layer()->setShadowColor(black);
-    card->layer()->setShadowOpacity(1);
-    card->layer()->setShadowRadius(0);
-    card->layer()->setShadowOffset({0, -10});
+    castsHardShadow(*card, {0, -10});
     root->addSubview(card);
     auto frame = FrameCapture::of(*window);
     EXPECT_TRUE(paintedNear(frame.pixel(50, 55), black)) << "the shadow over the view below";

@@ -186,46 +186,14 @@ TEST(FlashcardsRun, ANameTypedAtOnceAfterTheAddButtonKeepsEveryLetter)
   }
 }
 
-// After a failed add the person asks for another deck and types its name slowly: the
-// list that followed the failed name hands the keyboard back to itself a little later,
-// which must not take it from the new name, nor give it back with the letters selected.
-TEST(FlashcardsRun, ANewDeckNamedAfterAFailedAddKeepsEveryLetter)
-{
-  FlashcardsReader reader;
-  reader.openTab();
-  ApplicationRun::advance(5.0); // past the workbook's own requests for the keyboard
-  const auto window = reader.window();
-  const auto add = reader.tab().headerButton();
-  TestEvents::click(*add, {add->bounds().midX(), add->bounds().midY()}, 1);
-  ApplicationRun::advance(0.5);
-  const auto failed = reader.row(0);
-  ASSERT_TRUE(failed);
-  ModalScripts::push([](NSWindow&) { NSModalSession::abortModal(); });
-  DemoService::failNextFlashcardCall("The service is down");
-  reader.typeName(*failed, "Lost words");
-  ApplicationRun::advance(1.5);
-  ASSERT_FALSE(DemoService::takeFlashcardFailure()) << "the add took the failure";
-  TestEvents::click(*add, {add->bounds().midX(), add->bounds().midY()}, 1);
-  const std::string name = "Rock pool words 2";
-  for (const char letter : name) {
-    TestEvents::keyDown(*window, 0, {}, false, std::string(1, letter));
-    ApplicationRun::advance(0.15);
-  }
-  const auto entry = reader.row(0);
-  ASSERT_TRUE(entry);
-  ASSERT_TRUE(entry->isEditing());
-  EXPECT_EQ(entry->deckNameTextField()->stringValue(), name);
-  const auto editor = entry->deckNameTextField()->currentEditor();
-  ASSERT_TRUE(editor) << "the name still has the keyboard";
-  EXPECT_EQ(editor->selectedRange(), NSMakeRange(long(name.size()), 0)) << "the caret after the last letter";
-}
-
-// The person asks for another deck at once after a failed add, before the list that
-// follows the failure arrives: that list leaves the new entry row, and the letters typed
-// into it, in place, and the name is saved with Return.
+// The person asks for another deck after a failed add and types its name slowly, before
+// or after the list that follows the failure arrives: that list leaves the new entry row,
+// and the letters typed into it, in place; the list's later return of the keyboard takes
+// them from the name neither, nor gives them back with the letters selected; the name is
+// saved with Return.
 TEST(FlashcardsRun, ANewDeckAskedForJustAfterAFailedAddKeepsItsRowThroughTheReload)
 {
-  for (const double wait : {0.1, 0.5, 0.9, 1.2}) {
+  for (const double wait : {0.1, 0.5, 0.9, 1.2, 1.5}) {
     SCOPED_TRACE(wait);
     FlashcardsReader reader;
     reader.openTab();

@@ -1393,6 +1393,21 @@ class LiveTestCase(unittest.TestCase):
         app.wait(role="push button", name="More book options", seconds=STEP_SECONDS * 2)
         return self.settled_window()
 
+    def name_new_deck(self, add, name):
+        """A new deck by its button, named by the keys and Return."""
+        app = self.app
+        ax, ay, aw, ah = add.extents()
+        app.click(add)
+
+        def name_field():
+            # Below the add button, in the tab's column: the new deck's row.
+            return next((node for node in app.find_all(role="text") if node.has_state("focused") and
+                         node.extents()[1] > ay + ah and ax - 400 < node.extents()[0] < ax), None)
+        field = wait_until(name_field, "the deck's name field to take the keyboard", app=app)
+        self.desktop.type(name)
+        wait_until(lambda: field.text() == name, "the name field to hold %r" % name, app=app)
+        self.desktop.key("Return")
+
     def press_card(self, card):
         """A click on the upper part of a card, its cover, once the card holds still."""
         app = self.app

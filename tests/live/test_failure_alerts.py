@@ -144,18 +144,8 @@ class FailureAlerts(LiveTestCase):
         app.wait_quiet(role="push button", pattern=r"^Deck title ")
         decks = sorted(node.name for node in app.find_all(role="push button", pattern=r"^Deck title "))
         for attempt, answer in enumerate(("OK", "Return", None)):
-            ax, ay, aw, ah = add.extents()
-            app.click(add)
-
-            def name_field():
-                # Below the add button, in the tab's column: the new deck's row.
-                return next((node for node in app.find_all(role="text") if node.has_state("focused") and
-                             node.extents()[1] > ay + ah and ax - 400 < node.extents()[0] < ax), None)
-            field = wait_until(name_field, "the deck's name field to take the keyboard", app=app)
             name = "Rock pool words %d" % attempt
-            self.desktop.type(name)
-            wait_until(lambda: field.text() == name, "the name field to hold %r" % name, app=app)
-            self.desktop.key("Return")
+            self.name_new_deck(add, name)
             if answer is None:
                 break
             dialog = self.alert("The deck could not be added.", "The flashcard service did not answer.", ["OK"])

@@ -209,21 +209,6 @@ class MoreFailures(LiveTestCase):
     def store_file(self, suffix=""):
         return os.path.join(self.app.home, ".local", "share", "Lexishelf", "lexivane", "lexivane.sqlite" + suffix)
 
-    def add_deck(self, add, name):
-        """A new deck by its button, named by the keys and Return."""
-        app = self.app
-        ax, ay, aw, ah = add.extents()
-        app.click(add)
-
-        def name_field():
-            # Below the add button, in the tab's column: the new deck's row.
-            return next((node for node in app.find_all(role="text") if node.has_state("focused") and
-                         node.extents()[1] > ay + ah and ax - 400 < node.extents()[0] < ax), None)
-        field = wait_until(name_field, "the deck's name field to take the keyboard", app=app)
-        self.desktop.type(name)
-        wait_until(lambda: field.text() == name, "the name field to hold %r" % name, app=app)
-        self.desktop.key("Return")
-
     def deck_names(self):
         return sorted(node.name for node in self.app.find_all(role="push button", pattern=r"^Deck title "))
 
@@ -259,7 +244,7 @@ class MoreFailures(LiveTestCase):
         self.addCleanup(immutable, journal, False)
 
         for attempt, answer in enumerate(("OK", "Return")):
-            self.add_deck(add, "Rock pool words %d" % attempt)
+            self.name_new_deck(add, "Rock pool words %d" % attempt)
             dialog = self.alert("The deck could not be added.", DISK_FAILED, ["OK"])
             self.assert_told_in_words(dialog)
             self.picture("deck-not-saved-%d" % attempt)
@@ -280,7 +265,7 @@ class MoreFailures(LiveTestCase):
         wait_until(lambda: self.bookmarks(panel) == marks + 1, "the bookmark kept", app=app)
         app.click_named("Flashcards", role="page tab", within=panel)
         add = app.wait(role="push button", name="Add New Deck")
-        self.add_deck(add, "Rock pool words 2")
+        self.name_new_deck(add, "Rock pool words 2")
         app.wait(role="heading", name="Rock pool words 2")
         app.assert_idle()
         self.assertEqual(self.dialogs(), [], "no alert once the disk takes writes")

@@ -42,15 +42,21 @@ namespace {
 
 void advance(double seconds) { VirtualScheduler::current().advance(seconds); }
 
+// The application launched over a copy of the shipped demo service, Robin chosen at its
+// sign-in; the clock not moved.
+void launchAsRobin(ApplicationHarness& harness)
+{
+  std::filesystem::copy(LEXISHELF_RESOURCES_DIR "/demo-service", harness.framework().demoDirectory(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  DemoSignInPage::queueAccount("robin");
+  harness.launch();
+}
+
 // Robin signed in to the shipped demo service, the library showing.
 struct RobinsLibrary {
   RobinsLibrary()
   {
-    std::filesystem::copy(LEXISHELF_RESOURCES_DIR "/demo-service", harness.framework().demoDirectory(),
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
-    DemoSignInPage::queueAccount("robin");
-    harness.launch();
+    launchAsRobin(harness);
     advance(5.0);
   }
   ~RobinsLibrary() { harness.quit(); }
@@ -76,10 +82,7 @@ TEST(Shelves, RobinSignsInAndMyLibraryShowsTheAccountsSevenBooksAsCards)
 {
   DependencyScope clients{liveClients()};
   ApplicationHarness harness{[] { prepareApplication(); }};
-  std::filesystem::copy(LEXISHELF_RESOURCES_DIR "/demo-service", harness.framework().demoDirectory(),
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-  DemoSignInPage::queueAccount("robin");
-  harness.launch();
+  launchAsRobin(harness);
   advance(5.0);
 
   const auto library = WindowController::shared()->libraryCoordinator;
@@ -109,11 +112,7 @@ TEST(Shelves, RobinSignsInAndMyLibraryShowsTheAccountsSevenBooksAsCards)
 struct FillingShelf {
   FillingShelf()
   {
-    std::filesystem::copy(LEXISHELF_RESOURCES_DIR "/demo-service", harness.framework().demoDirectory(),
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
-    DemoSignInPage::queueAccount("robin");
-    harness.launch();
+    launchAsRobin(harness);
     for (int step = 0; step < 250 && !card; ++step) {
       advance(0.02);
       card = tidepools();

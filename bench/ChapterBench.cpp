@@ -86,6 +86,22 @@ void openingTheLargeBooksChapters(benchmark::State& state)
 }
 BENCHMARK(openingTheLargeBooksChapters)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Reads `markup` as the measured work and `plain` (as long, the same text in markup as
+// plain as it gets) as its baseline; `characters` is what the chapter must come to.
+void readBesidePlainMarkup(benchmark::State& state, const std::string& markup, const std::string& plain,
+                           std::int64_t characters, const char* unread)
+{
+  std::int64_t read = 0;
+  for (auto _ : state) {
+    read = ChapterBuilder::build(markup, 0, "a", "a.xhtml").length();
+    benchmark::DoNotOptimize(read);
+  }
+  if (read != characters)
+    state.SkipWithError(unread);
+  state.counters["characters"] = static_cast<double>(read);
+  runBaseline(state, [&] { benchmark::DoNotOptimize(ChapterBuilder::build(plain, 0, "a", "a.xhtml").length()); });
+}
+
 // A hostile chapter: elements never closed and declarations, each by the thousand. The
 // baseline reads a chapter of the same length and text whose elements are all closed.
 void readingAChapterLeftOpen(benchmark::State& state)
@@ -98,15 +114,7 @@ void readingAChapterLeftOpen(benchmark::State& state)
     closed += "<b>x</b><a href='n.xhtml'>y</a>zw";
   }
   closed.append(open.size() - closed.size(), ' ');
-  std::int64_t characters = 0;
-  for (auto _ : state) {
-    characters = ChapterBuilder::build(open, 0, "a", "a.xhtml").length();
-    benchmark::DoNotOptimize(characters);
-  }
-  if (characters != 4 * parts)
-    state.SkipWithError("the chapter left open was not read");
-  state.counters["characters"] = static_cast<double>(characters);
-  runBaseline(state, [&] { benchmark::DoNotOptimize(ChapterBuilder::build(closed, 0, "a", "a.xhtml").length()); });
+  readBesidePlainMarkup(state, open, closed, 4 * parts, "the chapter left open was not read");
 }
 BENCHMARK(readingAChapterLeftOpen)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -189,15 +197,7 @@ void readingLongLinksAndStrayEndTags(benchmark::State& state)
     plain += "<b>z</b>";
   }
   plain.append(hostile.size() - plain.size(), ' ');
-  std::int64_t characters = 0;
-  for (auto _ : state) {
-    characters = ChapterBuilder::build(hostile, 0, "a", "a.xhtml").length();
-    benchmark::DoNotOptimize(characters);
-  }
-  if (characters != 5 * parts)
-    state.SkipWithError("the hostile chapter was not read");
-  state.counters["characters"] = static_cast<double>(characters);
-  runBaseline(state, [&] { benchmark::DoNotOptimize(ChapterBuilder::build(plain, 0, "a", "a.xhtml").length()); });
+  readBesidePlainMarkup(state, hostile, plain, 5 * parts, "the hostile chapter was not read");
 }
 BENCHMARK(readingLongLinksAndStrayEndTags)->UseRealTime()->Unit(benchmark::kMillisecond);
 

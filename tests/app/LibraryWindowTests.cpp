@@ -34,6 +34,7 @@
 #include "core/mac/ui/views/DragAndDropView.h"
 #include "core/mac/util/UserState.h"
 #include "core/shared/viewmodels/BookViewModel.h"
+#include "core/shared/viewmodels/UserViewModel.h"
 #include "core/shared/viewmodels/library_v2/LibraryViewModel_V2.h"
 #include "platform/appkit/app/NSHostingController.h"
 #include "platform/appkit/app/NSHostingView.h"
@@ -239,6 +240,48 @@ TEST(LibraryWindow, TheSearchPagesFieldTakesTheKeysEachTimeThePageShows)
     EXPECT_EQ(field->accessibilityPlaceholderValue().value_or(""), "Search by ISBN, title, author or publisher...")
         << "showing " << showing;
     SignedIn::show(Tab::home);
+  }
+  robin.harness.quit();
+}
+
+// The account's flags come a moment after the library shows, and again unchanged; the
+// page chosen meanwhile keeps its field, the letters typed into it and the keys.
+TEST(LibraryWindow, TheAccountsFlagsComingLateLeaveTheSearchPageWithWhatIsTyped)
+{
+  SignedIn robin("robin");
+  const auto window = SignedIn::manager()->NSWindowController::window();
+  const auto user = SignedIn::library()->userViewModel.lock();
+  ASSERT_TRUE(user);
+  const bool enabled = user->askwynIsEnabled.value();
+  SignedIn::show(Tab::search);
+  const auto page = SignedIn::top()->currentSubViewController;
+  const auto field = std::dynamic_pointer_cast<NSView>(window->firstResponder());
+  ASSERT_TRUE(field);
+  for (const bool told : {enabled, !enabled, enabled}) {
+    TestEvents::keyDown(*window, 8, {}, false, "c");
+    user->askwynIsEnabled = told;
+    // Past the sidebar's delayed focus of Home, had it been built again.
+    advance(AppKitSidebarViewController::homeFocusDelay + 0.5);
+    TestEvents::keyDown(*window, 4, {}, false, "h");
+    EXPECT_EQ(SignedIn::model()->selectedTab.value(), Tab::search) << "told " << told;
+    EXPECT_EQ(SignedIn::top()->currentSubViewController, page) << "told " << told;
+    EXPECT_EQ(SignedIn::title(), "Search") << "told " << told;
+  }
+  EXPECT_EQ(window->firstResponder(), field);
+  const auto typed = std::dynamic_pointer_cast<NSTextField>(field);
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->stringValue(), "chchch");
+
+  // Home, shown next, follows the flag last told: its study-question block comes and goes.
+  for (const bool told : {!enabled, enabled}) {
+    user->askwynIsEnabled = told;
+    SignedIn::show(Tab::home);
+    const auto sections = SignedIn::homeSections();
+    const auto& block = SignedIn::top()->homeViewController().featureSideBlockVC();
+    EXPECT_EQ(std::find_if(sections.begin(), sections.end(), [&](const auto& each) { return each.get() == &block; }) !=
+                  sections.end(),
+              told);
+    SignedIn::show(Tab::myLibrary);
   }
   robin.harness.quit();
 }

@@ -34,6 +34,12 @@ void replaceAll(const std::shared_ptr<NSView>& childView, const std::shared_ptr<
                 const std::shared_ptr<NSViewController>& previous, bool replaces)
 {
   const auto subviews = container->subviews();
+  // The same controller again, its view alone in the container: taking the view out and
+  // back would only cost the window its first responder (the field being typed in).
+  if (!replaces && subviews.size() == 1 && subviews.front() == childView) {
+    childView->setAlphaValue(1.0);
+    return;
+  }
   for (const auto& subview : subviews)
     subview->removeFromSuperview();
   childView->setAlphaValue(1.0);

@@ -12,6 +12,7 @@
 #include "core/mac/ui/scroll/ClipViews.h"
 #include "core/mac/ui/text/BasicTextField.h"
 #include "core/mac/ui/text/NoBorderVerticallyCenteredTextFieldCell.h"
+#include "core/mac/ui/text/TextViews.h"
 #include "core/mac/ui/views/BasicView.h"
 #include "core/mac/ui/views/FlippedBasicView.h"
 #include "core/mac/ui/views/Placed.h"
@@ -434,7 +435,8 @@ void AppKitSidebarViewController::scrollButtonsTo(const std::shared_ptr<NSView>&
 void AppKitSidebarViewController::focusHomeButton()
 {
   const auto window = theView_->window();
-  if (!window)
+  // Letters typed meanwhile (the search field) keep going where the person put them.
+  if (!window || (window->contentView() && isWritingText(*window, *window->contentView())))
     return;
   const auto home = homeButton();
   window->makeFirstResponder(home);

@@ -113,8 +113,11 @@ void LibraryCoordinator::bindViewModels()
       if (!self)
         return;
       self->askwynEnabled = enabled;
-      if (self->containerCoordinator)
-        self->containerCoordinator->placeLibrary(enabled, self->shopNowEnabled);
+      // The flag is told again unchanged now and then; placing the library again then would
+      // only close the info panel and rebuild the sidebar under the person's hands.
+      const auto& container = self->containerCoordinator;
+      if (container && (container->askwynEnabled != enabled || container->shopNowEnabled != self->shopNowEnabled))
+        container->placeLibrary(enabled, self->shopNowEnabled);
     }));
   const auto library = libraryViewModel.lock();
   if (!library)

@@ -216,9 +216,14 @@ void TopViewController::populate(const std::shared_ptr<LibraryCoordinator>& libr
 void TopViewController::setUpSearch(bool declarative)
 {
   assertMainThread("TopViewController.setUpSearch");
+  const bool switching = declarative != preferDeclarativeUI;
   preferDeclarativeUI = declarative;
   librarySearchCoordinator->preferDeclarativeUI = declarative;
   installSidebar();
+  // Placed again in the same technology (a flag of the account came), the page the person
+  // chose stays, with what is typed in it; home reads the flags each time it shows.
+  if (!switching && currentSubViewController)
+    return;
   // The switch ends on the home page, and the selection says so: the sidebar lights Home
   // and the window takes its title, instead of the page shown before staying selected.
   // Whoever follows the selection (the container coordinator) then places the page.

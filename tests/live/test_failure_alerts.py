@@ -1,11 +1,14 @@
 """Failures the demo service makes on request, as a person meets them: a download broken
-off halfway, a sign-in page that cannot be shown, books that cannot be imported. Each
+off halfway, a sign-in page that cannot be shown, books that cannot be imported, a web
+page that cannot be loaded, a damaged brand file that stops the start. Each
 alert comes in front, whole and drawn, answers the mouse and the keys alone, and once it
 has gone the window behind takes input, nothing is lost and the application rests."""
 
 import json
 import os
 import shutil
+import signal
+import socket
 import subprocess
 
 import live
@@ -89,12 +92,39 @@ class FailureAlerts(LiveTestCase):
             code = app.wait_exit()
             self.assertEqual(code, 0, "a clean exit; the log ends:\n" + app.log_tail())
 
-    def hand_over(self, path):
-        """A second launch with the file, which hands it to the running application."""
+    def hand_over(self, *paths):
+        """A second launch with the files, which hands them to the running application
+        together."""
         app = self.app
-        handed = subprocess.run([app.binary, path], env=app.environment(), timeout=60,
+        handed = subprocess.run([app.binary, *paths], env=app.environment(), timeout=60,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.assertEqual(handed.returncode, 0, "the second process hands %s over and ends" % path)
+        self.assertEqual(handed.returncode, 0, "the second process hands %s over and ends" % (paths,))
+
+    def damaged(self, name):
+        path = os.path.join(self.work, name)
+        with open(path, "w") as damaged:
+            damaged.write("Not a book at all.\n")
+        return path
+
+    def copied_summary(self, dialog, button):
+        """Clicks the summary's copy button: the summary goes and the clipboard holds a
+        new text, which is given."""
+        app = self.app
+        before = self.desktop.clipboard_text()
+        app.click_named(button, role="push button", within=dialog)
+        app.wait_gone(role="dialog", name="Import Book")
+
+        def new_text():
+            text = self.desktop.clipboard_text()
+            return text if text and text != before else None
+        return wait_until(new_text, "the summary on the clipboard", app=app)
+
+    def resources_copy(self):
+        """A copy of the application's resources for a test to damage; the environment
+        that runs the application on it."""
+        resources = os.path.join(self.work, "resources")
+        shutil.copytree(os.path.join(live.SOURCE_DIR, "resources"), resources)
+        return resources, {"LEXISHELF_RESOURCES": resources}
 
     def test_books_that_cannot_be_imported(self):
         """A damaged file is named with its cause in the import's summary and not kept; a
@@ -104,9 +134,7 @@ class FailureAlerts(LiveTestCase):
         app.launch()
         self.sign_in()
         cards = sorted(node.name for node in app.find_all(role="panel", pattern=r"^Book card for ", showing=False))
-        broken = os.path.join(self.work, "Broken Tides.epub")
-        with open(broken, "w") as damaged:
-            damaged.write("Not a book at all.\n")
+        broken = self.damaged("Broken Tides.epub")
         for answer in ("Return", "OK"):
             self.hand_over(broken)
             dialog = self.alert("Import Book", buttons=["OK", "Copy"])
@@ -126,7 +154,87 @@ class FailureAlerts(LiveTestCase):
 
         self.assertEqual(sorted(node.name for node in app.find_all(role="panel", pattern=r"^Book card for ",
                                                                   showing=False)), cards, "the library as it was")
+
+        # A book and a damaged file together: the summary lists both, and its Copy puts
+        # that text on the clipboard.
+        good = live.write_epub(os.path.join(self.work, "Copied Tides.epub"), "Copied Tides", "Ada Tester",
+                               [("One", ["A chapter about copied tides."])], book_id="urn:uuid:copied-tides")
+        self.hand_over(good, self.damaged("Broken Tides 2.epub"))
+        dialog = self.alert("Import Book", buttons=["OK", "Copy"])
+        shown = app.wait(role="label", pattern=r"^Successfully imported 1:", within=dialog).name
+        self.assertIn("'Copied Tides' - 'Copied Tides.epub'", shown)
+        self.assertIn("Failed importing 1:\n'Broken Tides 2.epub' - ", shown)
+        self.picture("summary-to-copy")
+        copied = self.copied_summary(dialog, "Copy")
+        self.assertEqual(copied.strip(), shown.strip(), "the summary as shown")
+        self.library_takes_input()
+
+        # Three damaged files are only counted; the copy holds their names, and the
+        # earlier book's.
+        names = ["Broken Tides %d.epub" % number for number in (3, 4, 5)]
+        self.hand_over(*(self.damaged(name) for name in names))
+        button = "Copy details to clipboard"
+        dialog = self.alert("Import Book", buttons=["OK", button])
+        shown = app.wait(role="label", pattern=r"^Failed importing 3:", within=dialog).name
+        for name in names:
+            self.assertNotIn(name, shown, "a long list only counted")
+        self.picture("summary-details-to-copy")
+        copied = self.copied_summary(dialog, button)
+        self.assertTrue(copied.startswith("Failed importing 3:\n"), copied)
+        for name in names:
+            self.assertIn("'%s' - " % name, copied)
+        self.assertIn("Previous successful imports 1:\n'Copied Tides' - 'Copied Tides.epub'", copied)
+        self.assertNotIn(self.work, copied, "no path copied")
+        self.library_takes_input()
         self.quit()
+
+    def test_an_explore_page_the_service_does_not_serve(self):
+        """With the Explore page at an address where nothing answers, showing Explore
+        tells that the page could not be loaded, once; OK with the mouse closes the
+        alert and the window takes clicks."""
+        app = self.app
+        resources, environment = self.resources_copy()
+        path = os.path.join(resources, "demo-service", "service.json")
+        with open(path) as service:
+            description = json.load(service)
+        # A port of this machine that was free a moment ago: nothing listens there.
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        description["service"]["locations"]["getExploreUrl"] = "http://127.0.0.1:%d/explore.html" % port
+        with open(path, "w") as service:
+            json.dump(description, service)
+        app.launch(environment=environment)
+        self.sign_in()
+        app.click_named("Explore", role="push button")
+        dialog = self.alert("Navigation failed", buttons=["OK"])
+        self.assertRegex(dialog.description or "",
+                         r"^Navigation failed with error \u201c.*CONNECTION_REFUSED\u201d \(-?\d+\)$")
+        self.assertNotIn(resources, dialog.description, "no path shown")
+        self.picture("explore-not-loaded")
+        self.closed_by(dialog, "OK")
+        app.assert_idle()
+        self.assertEqual([node.name for node in app.find_all(role="dialog")], [], "the alert comes once")
+        self.library_takes_input()
+        self.quit()
+
+    def test_a_damaged_brand_file_stops_the_start(self):
+        """A brand file that does not parse stops the start with a critical alert that
+        says so and waits for its answer; OK, with the mouse and with Return, ends the
+        application."""
+        app = self.app
+        resources, environment = self.resources_copy()
+        with open(os.path.join(resources, "brand.json"), "w") as brand:
+            brand.write('{"brand": "Lexi')
+        for launch, answer in enumerate(("OK", "Return")):
+            app.launch(environment=environment)
+            dialog = self.alert("Fatal Error", "Unable to parse brand.json", ["OK"])
+            self.picture("fatal-error-%d" % launch)
+            self.assertTrue(app.running(), "the alert waits for its answer")
+            self.answer_by(answer, dialog)
+            code = app.wait_exit()
+            self.assertEqual(code, -signal.SIGABRT, "stopped as a fatal error; the log ends:\n" + app.log_tail())
+            self.assertIn("Fatal error: Unable to parse brand.json", app.log_tail(100000))
 
     def test_a_deck_the_flashcard_service_fails_to_add(self):
         """The first two new decks fail: the alert says so and why, and goes with the
@@ -200,15 +308,13 @@ class FailureAlerts(LiveTestCase):
         ends the application cleanly."""
         app = self.app
         # A copy of the resources whose long book downloads slowly.
-        resources = os.path.join(self.work, "resources")
-        shutil.copytree(os.path.join(live.SOURCE_DIR, "resources"), resources)
+        resources, environment = self.resources_copy()
         path = os.path.join(resources, "demo-service", "service.json")
         with open(path) as service:
             description = json.load(service)
         next(book for book in description["books"] if book["id"] == SURVEY_ID)["downloadRate"] = 40000
         with open(path, "w") as service:
             json.dump(description, service)
-        environment = {"LEXISHELF_RESOURCES": resources}
         app.launch(environment=environment)
         self.sign_in()
         self.press_cover(SURVEY_TITLE)

@@ -10,6 +10,9 @@ from live import LiveTestCase, wait_until
 
 SIDE_LOADED = "Side Loaded Tides"
 REOPENED = "Tides to Come Back To"
+GUIDE_TITLE = "A Field Guide to Tidepools"
+GUIDE_ID = "9780000000019"
+LINKED_QUESTION = "You've linked to a book that hasn't been saved to the device, download now?"
 
 
 class LibraryModals(LiveTestCase):
@@ -162,6 +165,25 @@ class LibraryModals(LiveTestCase):
             self.answer("Cancel", name="Are you sure you want to Sign Out?")
             self.library_takes_input()
 
+    def explore_link_not_downloaded(self):
+        """The Explore page's link to a book in the cloud asks to download it first; No
+        downloads nothing: the card stays in the cloud and the window takes clicks."""
+        app = self.app
+        app.click_named("Explore", role="push button")
+        page = app.wait(role="document web", name="Explore", seconds=live.STEP_SECONDS * 2)
+        app.click_named(role="link", name="Open a book of your library", within=page)
+        dialog = self.alert("Download Book", LINKED_QUESTION, ["Yes", "No"])
+        self.picture("download-book-question")
+        self.closed_by(dialog, "No")
+        app.click_named("My Library", role="push button")
+        app.wait_quiet(role="panel", pattern=r"^Book card for ")
+        app.wait(role="panel", name="Book card for " + GUIDE_TITLE, showing=False)
+        self.assertIsNone(app.find(role="panel", name="Book card for downloaded book: " + GUIDE_TITLE,
+                                   showing=False), "the card not on the device")
+        self.assertIsNone(app.find(role="push button", pattern=r"downloads? in progress"), "no download running")
+        self.assertFalse(self.installed(GUIDE_ID), "No downloads nothing")
+        self.library_takes_input()
+
     def failed_download_and_the_quit_question(self):
         app = self.app
         # The demo service breaks this book's download halfway; the notice closes by its
@@ -217,6 +239,7 @@ class LibraryModals(LiveTestCase):
         self.reopen_after_a_crash()
         self.import_and_the_overwrite_question(side_loaded)
         self.update_about_and_sign_out_kept()
+        self.explore_link_not_downloaded()
         self.failed_download_and_the_quit_question()
         self.sign_out()
 

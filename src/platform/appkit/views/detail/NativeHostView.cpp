@@ -107,9 +107,8 @@ public:
         return true;
       // Once, at the widget that gets it first: a press a widget leaves goes on to its
       // parent, watched too.
-      if (auto* widget = qobject_cast<QWidget*>(watched); widget && !told(*static_cast<QMouseEvent*>(event))) {
-        host_.showPressToMonitors(*widget, *static_cast<QMouseEvent*>(event));
-      }
+      if (auto* widget = qobject_cast<QWidget*>(watched); widget && !told(*static_cast<QMouseEvent*>(event)))
+        return host_.screenPress(*widget, *static_cast<QMouseEvent*>(event));
       return false;
     case QEvent::MouseButtonRelease:
       return host_.blockedByModal();
@@ -216,20 +215,20 @@ bool NativeHostView::interceptWheel(QWidget& target, const QWheelEvent& event)
   return true;
 }
 
-void NativeHostView::showPressToMonitors(QWidget& target, const QMouseEvent& event)
+bool NativeHostView::screenPress(QWidget& target, const QMouseEvent& event)
 {
   auto window = this->window();
   if (!window)
-    return;
+    return false;
   const long button = EventTranslation::buttonNumber(event.button());
   const NSEventType type = button == 0   ? NSEventType::leftMouseDown
                            : button == 1 ? NSEventType::rightMouseDown
                                          : NSEventType::otherMouseDown;
-  // Monitors see where the press was, not a click for any view: the widget keeps it.
-  tellEventMonitors(NSEvent::mouseEvent(type, EventTranslation::windowPoint(event.position(), target, *window),
-                                        EventTranslation::modifierFlags(event.modifiers()),
-                                        MainScheduler::main().now(), window,
-                                        event.type() == QEvent::MouseButtonDblClick ? 2 : 1, button));
+  // Where the press was, not a click for any view: the widget keeps it.
+  return screenHostedEvent(*window, NSEvent::mouseEvent(type, EventTranslation::windowPoint(event.position(), target, *window),
+                                                        EventTranslation::modifierFlags(event.modifiers()),
+                                                        MainScheduler::main().now(), window,
+                                                        event.type() == QEvent::MouseButtonDblClick ? 2 : 1, button));
 }
 
 bool NativeHostView::blockedByModal() const

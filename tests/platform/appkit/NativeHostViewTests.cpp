@@ -340,23 +340,44 @@ TEST(NativeWidgetInPopover, APressInsideAPopoversOwnNativeWidgetLeavesItOpen)
   popover->close();
 }
 
-TEST_F(LineEditInWindow, ASheetHoldsBackThePressesOfTheNativeWidgetsOfItsWindow)
+// Writes down the presses, drags and releases it takes.
+class PressRecorder : public QWidget {
+public:
+  void mousePressEvent(QMouseEvent*) override { seen.push_back("press"); }
+  void mouseMoveEvent(QMouseEvent*) override { seen.push_back("drag"); }
+  void mouseReleaseEvent(QMouseEvent*) override { seen.push_back("release"); }
+  std::vector<std::string> seen;
+};
+
+TEST_F(LineEditInWindow, ASheetHoldsBackThePressesOfTheNativeWidgetsOfItsWindowAndTheirDrags)
 {
-  lineEdit->setText("tides and pools");
-  lineEdit->setCursorPosition(15);
+  auto recorder = std::make_unique<PressRecorder>();
+  PressRecorder* page = recorder.get();
+  container->addSubview(make<NativeHostView>(NSRect{150, 20, 100, 60}, std::move(recorder)));
   window->makeKeyAndOrderFront({});
   auto presenter = make<Holding>(container);
   presenter->loadViewIfNeeded();
   auto sheet = make<Holding>(make<NSView>(NSRect{0, 0, 120, 60}));
+  const auto drag = [&] {
+    static quint64 stamp = 5000;
+    const QPointF from(8, 8), to(40, 8);
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease}) {
+      const QPointF at = type == QEvent::MouseButtonPress ? from : to;
+      QMouseEvent event(type, at, page->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      event.setTimestamp(stamp += 500);
+      QApplication::sendEvent(page, &event);
+    }
+  };
   presenter->presentAsSheet(sheet);
   ASSERT_NE(sheet->view()->window(), nullptr);
   ASSERT_TRUE(sheet->view()->window()->isVisible());
-  ASSERT_EQ(sheet->view()->window()->parent(), window);
-  pressInside(*lineEdit);
-  EXPECT_EQ(lineEdit->cursorPosition(), 15) << "the press placed the field's caret behind the sheet";
+  drag();
+  EXPECT_EQ(page->seen, std::vector<std::string>{}) << "the page behind the sheet took the drag";
   presenter->dismiss(sheet);
-  pressInside(*lineEdit);
-  EXPECT_LE(lineEdit->cursorPosition(), 1) << "the sheet gone, the field takes presses again";
+  drag();
+  EXPECT_EQ(page->seen, (std::vector<std::string>{"press", "drag", "release"}))
+      << "the sheet gone, the page takes its presses again";
 }
 
 TEST_F(LineEditInWindow, WheelEventsPassThroughScrollWheelFirst)

@@ -4,7 +4,8 @@ its anchor in the accessibility tree, and its pixels looked at (a panel is drawn
 A menu hangs under its button, wholly inside the reader's window; a modal popup without
 an anchor opens centred near the top of the screen; every one lies wholly on the screen.
 A book opened in a window of its own opens wide enough for its panels and a page.
-The feature tip leaving the keys with the reader as it comes up; the book's first tips,
+The feature tip leaving the keys with the reader as it comes up, and going with a press
+in the page's text, which the page still takes; the book's first tips,
 its selection menu, note editor and review bar as a person sees them: each close button
 a cross alone, the tips gone once the search is typed into, the menu's rows starting
 together, the editor's and the bar's pictures standing out."""
@@ -274,6 +275,40 @@ class PopupPlacement(LiveTestCase):
         self.assertNotEqual(went, "the tip", "the tip took the keys from the page it points into")
         self.assertEqual(app.window_of(went)[0].id, reader[0].id,
                          "Tab moved on in the reader (to %s %r)" % (went.role, went.name))
+
+    def test_a_press_in_the_page_closes_the_feature_tip(self):
+        app = self.app
+        app.launch()
+        self.sign_in()
+        self.open_book()
+        self.press_in_the_page_closes_the_feature_tip()
+        self.quit()
+
+    def press_in_the_page_closes_the_feature_tip(self):
+        """The one-time feature tip floats over the page as the book opens: a drag across
+        the page's text, the tip still up, closes it with its press as a press anywhere
+        else in the window does, and the page still takes the press: the words are
+        selected, their menu showing."""
+        app, desktop = self.app, self.desktop
+        text = app.wait(role="label", pattern=FEATURE_TIP, seconds=live.STEP_SECONDS * 2)
+        tip = wait_until(lambda: app.window_of(text), "the tip's window", app=app)[3]
+        x, y, w, h = app.settled_extents(app.wait(role="panel", name="Book"))
+        toc = app.wait(role="panel", name="Table of Contents Panel").extents()
+        left = toc[0] + toc[2] + 150
+        box = (left, y + 40, 240, h - 120)
+        def clear_of_the_tip(line):
+            beside = tip[0] + tip[2] < left - 10 or left + 210 < tip[0]
+            return beside or line[1] < tip[1] - 4 or tip[1] + tip[3] + 4 < line[0]
+        lines = [line for line in live.text_lines(desktop.screenshot(), box)
+                 if 8 <= line[1] - line[0] <= 40 and clear_of_the_tip(line)]
+        self.assertTrue(lines, "the page shows lines of text clear of the tip (%s)" % (tip,))
+        line = (lines[len(lines) // 2][0] + lines[len(lines) // 2][1]) // 2
+        self.assertIsNotNone(app.find(role="label", pattern=FEATURE_TIP), "the tip still up before the press")
+        desktop.drag((left, line), (left + 200, line))
+        app.wait_gone(role="label", pattern=FEATURE_TIP)
+        app.wait(role="push button", name="Copy")
+        self.picture("tip-gone-text-selected")
+        app.assert_idle()
 
     def tips_close_with_their_cross_alone(self):
         """The book's first tips: each one's close button is its cross on the tip's ground,

@@ -3,6 +3,8 @@
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSEventMonitor.h"
 #include "platform/appkit/views/NSModalSession.h"
+#include "platform/appkit/views/NSPopover.h"
+#include "platform/appkit/views/NSViewController.h"
 #include "platform/appkit/views/detail/NativeHostView.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/views/detail/WindowHost.h"
@@ -240,6 +242,142 @@ TEST_F(LineEditInWindow, ThePressesTheNativeWidgetTakesAreSeenByTheApplicationsM
   const std::string down = std::to_string(int(NSEventType::leftMouseDown));
   EXPECT_EQ(seen, (std::vector<std::string>{down + " @28,171 x1", down + " @28,171 x2"}));
   EXPECT_TRUE(lineEdit->hasSelectedText() || lineEdit->hasFocus()) << "the field still takes its presses";
+}
+
+// A controller whose view is given.
+class Holding : public NSViewController {
+public:
+  explicit Holding(std::shared_ptr<NSView> view) : view_(std::move(view)) {}
+  void loadView() override { setView(view_); }
+
+private:
+  std::shared_ptr<NSView> view_;
+};
+
+// A press at (8, 8) of a widget, as Qt delivers one the desktop sent there (stamped with
+// its own time), and its release.
+void pressInside(QWidget& widget)
+{
+  static quint64 stamp = 1000;
+  const QPointF at(8, 8);
+  for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    event.setTimestamp(stamp += 500);
+    QApplication::sendEvent(&widget, &event);
+  }
+}
+
+TEST_F(LineEditInWindow, APressTheNativeWidgetTakesClosesThePopoversAPressElsewhereWould)
+{
+  struct Case {
+    NSPopoverBehavior behavior;
+    bool closes;
+  };
+  for (const auto& c : {Case{NSPopoverBehavior::transient, true}, Case{NSPopoverBehavior::semitransient, true},
+                        Case{NSPopoverBehavior::applicationDefined, false}}) {
+    SCOPED_TRACE(int(c.behavior));
+    lineEdit->setText("tides and pools");
+    lineEdit->setCursorPosition(15);
+    auto popover = make<NSPopover>();
+    popover->setAnimates(false);
+    popover->setBehavior(c.behavior);
+    popover->setContentViewController(make<Holding>(make<NSView>(NSRect{0, 0, 120, 60})));
+    popover->show(NSZeroRect, other, NSRectEdge::maxY);
+    ASSERT_TRUE(popover->isShown());
+    pressInside(*lineEdit);
+    EXPECT_EQ(popover->isShown(), !c.closes);
+    EXPECT_LE(lineEdit->cursorPosition(), 1) << "the field still takes the press";
+    popover->close();
+  }
+}
+
+TEST(NativeWidgetInEmbeddedWindow, APressInTheEmbeddedWindowClosesATransientPopover)
+{
+  // As a web view draws: the frame widget names a window of its own, placed over it,
+  // that holds the widget taking the presses.
+  auto window = makeTestWindow({300, 200});
+  auto anchor = make<NSView>(NSRect{20, 20, 100, 30});
+  window->contentView()->addSubview(anchor);
+  auto frame = std::make_unique<QWidget>();
+  auto surface = std::make_unique<QWidget>();
+  auto* field = new QLineEdit(surface.get());
+  field->setText("tides and pools");
+  field->setCursorPosition(15);
+  surface->setProperty("embeddingWidget", QVariant::fromValue<QObject*>(frame.get()));
+  frame->setProperty("embeddedWindow", QVariant::fromValue<QObject*>(surface.get()));
+  window->contentView()->addSubview(make<NativeHostView>(NSRect{20, 100, 200, 40}, std::move(frame)));
+  window->makeKeyAndOrderFront({});
+  auto popover = make<NSPopover>();
+  popover->setAnimates(false);
+  popover->setBehavior(NSPopoverBehavior::transient);
+  popover->setContentViewController(make<Holding>(make<NSView>(NSRect{0, 0, 120, 60})));
+  popover->show(NSZeroRect, anchor, NSRectEdge::maxY);
+  ASSERT_TRUE(popover->isShown());
+  pressInside(*field);
+  EXPECT_FALSE(popover->isShown());
+  EXPECT_LE(field->cursorPosition(), 1) << "the field still takes the press";
+}
+
+TEST(NativeWidgetInPopover, APressInsideAPopoversOwnNativeWidgetLeavesItOpen)
+{
+  auto window = makeTestWindow({300, 200});
+  auto anchor = make<NSView>(NSRect{20, 20, 100, 30});
+  window->contentView()->addSubview(anchor);
+  window->makeKeyAndOrderFront({});
+  auto edit = std::make_unique<QLineEdit>();
+  QLineEdit* field = edit.get();
+  auto content = make<NSView>(NSRect{0, 0, 200, 60});
+  content->addSubview(make<NativeHostView>(NSRect{10, 10, 180, 30}, std::move(edit)));
+  auto popover = make<NSPopover>();
+  popover->setAnimates(false);
+  popover->setBehavior(NSPopoverBehavior::transient);
+  popover->setContentViewController(make<Holding>(content));
+  popover->show(NSZeroRect, anchor, NSRectEdge::maxY);
+  ASSERT_TRUE(popover->isShown());
+  pressInside(*field);
+  EXPECT_TRUE(popover->isShown());
+  popover->close();
+}
+
+// Writes down the presses, drags and releases it takes.
+class PressRecorder : public QWidget {
+public:
+  void mousePressEvent(QMouseEvent*) override { seen.push_back("press"); }
+  void mouseMoveEvent(QMouseEvent*) override { seen.push_back("drag"); }
+  void mouseReleaseEvent(QMouseEvent*) override { seen.push_back("release"); }
+  std::vector<std::string> seen;
+};
+
+TEST_F(LineEditInWindow, ASheetHoldsBackThePressesOfTheNativeWidgetsOfItsWindowAndTheirDrags)
+{
+  auto recorder = std::make_unique<PressRecorder>();
+  PressRecorder* page = recorder.get();
+  container->addSubview(make<NativeHostView>(NSRect{150, 20, 100, 60}, std::move(recorder)));
+  window->makeKeyAndOrderFront({});
+  auto presenter = make<Holding>(container);
+  presenter->loadViewIfNeeded();
+  auto sheet = make<Holding>(make<NSView>(NSRect{0, 0, 120, 60}));
+  const auto drag = [&] {
+    static quint64 stamp = 5000;
+    const QPointF from(8, 8), to(40, 8);
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease}) {
+      const QPointF at = type == QEvent::MouseButtonPress ? from : to;
+      QMouseEvent event(type, at, page->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      event.setTimestamp(stamp += 500);
+      QApplication::sendEvent(page, &event);
+    }
+  };
+  presenter->presentAsSheet(sheet);
+  ASSERT_NE(sheet->view()->window(), nullptr);
+  ASSERT_TRUE(sheet->view()->window()->isVisible());
+  drag();
+  EXPECT_EQ(page->seen, std::vector<std::string>{}) << "the page behind the sheet took the drag";
+  presenter->dismiss(sheet);
+  drag();
+  EXPECT_EQ(page->seen, (std::vector<std::string>{"press", "drag", "release"}))
+      << "the sheet gone, the page takes its presses again";
 }
 
 TEST_F(LineEditInWindow, WheelEventsPassThroughScrollWheelFirst)

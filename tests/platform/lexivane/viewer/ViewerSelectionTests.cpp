@@ -1,4 +1,9 @@
 #include "platform/appkit/views/NSPasteboard.h"
+#include "platform/appkit/views/NSPopover.h"
+#include "platform/appkit/views/NSViewController.h"
+#include "platform/appkit/views/NSWindow.h"
+#include "platform/appkit/views/detail/NativeHostView.h"
+#include "platform/appkit/views/make.h"
 #include "platform/lexivane/books/JQHighlightCollection.h"
 #include "platform/lexivane/books/JQHighlightEventsDelegate.h"
 #include "platform/lexivane/base/JQObserverConnection.h"
@@ -9,6 +14,10 @@
 #include "ViewerEpub.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
 
 #include <algorithm>
 #include <cctype>
@@ -361,6 +370,91 @@ TEST_F(ViewerSelection, ClicksCountByWhenTheyWereMadeNotWhenTheyAreHandled)
     VirtualScheduler::current().advance(2);
     driver->click({5, 590});
   }
+}
+
+// The page in a window, a transient popover (a tip) open over it from a button beside it.
+class PageUnderATip : public ViewerSelection {
+protected:
+  class Tip : public NSViewController {
+  public:
+    void loadView() override { setView(make<NSView>(NSRect{0, 0, 200, 80})); }
+  };
+
+  void SetUp() override
+  {
+    ViewerSelection::SetUp();
+    window = make<NSWindow>(NSRect{100, 100, 800, 640});
+    window->contentView()->addSubview(driver->viewer().view());
+    button = make<NSView>(NSRect{10, 605, 30, 30});
+    window->contentView()->addSubview(button);
+    window->makeKeyAndOrderFront({});
+    driver->resize(800, 600);
+    tip = make<NSPopover>();
+    tip->setAnimates(false);
+    tip->setBehavior(NSPopoverBehavior::transient);
+    tip->setContentViewController(make<Tip>());
+    tip->show(NSZeroRect, button, NSRectEdge::minY);
+    driver->settle();
+  }
+  void TearDown() override
+  {
+    tip->close();
+    driver->viewer().view()->removeFromSuperview();
+    window->close();
+  }
+
+  // The widget Qt hands the desktop's presses in the page to.
+  QWidget& page() const
+  {
+    return std::static_pointer_cast<detail::NativeHostView>(driver->viewer().presentation().view())->content();
+  }
+  void send(QEvent::Type type, NSPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+  {
+    const QPointF point(at.x, at.y);
+    QMouseEvent event(type, point, page().mapToGlobal(point), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&page(), &event);
+  }
+
+  std::shared_ptr<NSWindow> window;
+  std::shared_ptr<NSView> button;
+  std::shared_ptr<NSPopover> tip;
+};
+
+TEST_F(PageUnderATip, APressInThePageClosesTheTipAndTheDragStillSelects)
+{
+  ASSERT_TRUE(tip->isShown());
+  const auto start = offsetOf("climbs");
+  const auto end = offsetOf(" twice");
+  const auto first = driver->viewer().rectsForRange(range(start, start + 1));
+  const auto last = driver->viewer().rectsForRange(range(end - 1, end));
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(last.empty());
+  const NSPoint from{first.front().origin.x + 1, first.front().midY()};
+  const NSPoint to{last.back().maxX() - 1, last.back().midY()};
+  driver->delegate().clear();
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_FALSE(tip->isShown()) << "the press in the page's text left the tip open";
+  for (int step = 1; step <= 4; ++step)
+    send(QEvent::MouseMove, {from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4}, Qt::NoButton,
+         Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  driver->settle();
+  ASSERT_EQ(driver->delegate().events, std::vector<std::string>{"selectionChanged text highlightable"});
+  EXPECT_EQ(driver->delegate().lastSelection->startLocation().offset(), start);
+  EXPECT_EQ(driver->delegate().lastSelection->endLocation().offset(), end);
+}
+
+TEST_F(PageUnderATip, AClickOnALinkClosesTheTipAndStillFollowsIt)
+{
+  const auto at = middleOf(offsetOf("inside"), offsetOf("inside") + 6);
+  driver->delegate().clear();
+  send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_FALSE(tip->isShown());
+  send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  driver->settle();
+  EXPECT_TRUE(driver->viewer().canGoBack()) << "the link went nowhere";
+  ASSERT_FALSE(driver->delegate().navigations.empty());
+  EXPECT_EQ(driver->delegate().navigations.back().spineIndex(), 1);
 }
 
 } // namespace

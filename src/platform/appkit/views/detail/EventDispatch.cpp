@@ -67,7 +67,35 @@ void addEventMonitor(const std::shared_ptr<std::function<void(const NSEvent&)>>&
   monitors().push_back(observer);
 }
 
-void tellEventMonitors(const NSEvent& event) { tellMonitors(event); }
+namespace {
+// The event as the current one while it is on its way, the pointer's place noted.
+struct Dispatching {
+  Dispatching(NSWindow& window, const NSEvent& event) : outer(NSEvent::currentEvent())
+  {
+    noteDispatched(event, window);
+    setCurrentEvent(&event);
+  }
+  ~Dispatching() { setCurrentEvent(outer); }
+  const NSEvent* outer;
+};
+} // namespace
+
+bool screenHostedEvent(NSWindow& window, const NSEvent& event)
+{
+  assertMainThread("NSWindow hosted event");
+  bool consumed = false;
+  const NSEvent* outer = nullptr;
+  {
+    Dispatching dispatching(window, event);
+    outer = dispatching.outer;
+    AccessibleBridge::ChangeWatch watch(window);
+    tellMonitors(event);
+    consumed = filtered(window, event);
+  }
+  if (!outer)
+    MainScheduler::main().endTurn();
+  return consumed;
+}
 
 void dispatchEvent(NSWindow& window, const NSEvent& event)
 {
@@ -76,14 +104,10 @@ void dispatchEvent(NSWindow& window, const NSEvent& event)
     dispatchEvent(*modal, event);
     return;
   }
-  const NSEvent* outer = NSEvent::currentEvent();
-  noteDispatched(event, window);
-  setCurrentEvent(&event);
+  const NSEvent* outer = nullptr;
   {
-    struct Restore {
-      const NSEvent* outer;
-      ~Restore() { setCurrentEvent(outer); }
-    } restore{outer};
+    Dispatching dispatching(window, event);
+    outer = dispatching.outer;
     // Every event passes the filters, then the application, on its way to the window;
     // what it changed is told to assistive technologies once it is over.
     AccessibleBridge::ChangeWatch watch(window);

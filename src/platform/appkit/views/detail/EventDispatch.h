@@ -22,8 +22,11 @@ void addEventFilter(EventFilter filter);
 
 // Sees every event before the filters, while the observer is kept elsewhere.
 void addEventMonitor(const std::shared_ptr<std::function<void(const NSEvent&)>>& observer);
-// Shows the monitors an event that Qt delivers straight to a native widget a view hosts
-// (a press in a web page or the book's page), which no window dispatches.
-void tellEventMonitors(const NSEvent& event);
+// An event that Qt delivers straight to a native widget a view hosts (a press in a web
+// page or the book's page), which no window dispatches: the monitors and the filters see
+// it as they see the window's own, so a press there closes the transient popovers as a
+// press anywhere else in the window. True when a filter consumed it: the widget is then
+// not to take it.
+bool screenHostedEvent(NSWindow& window, const NSEvent& event);
 
 } // namespace detail

@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace detail {
 
@@ -108,10 +109,17 @@ public:
       // Once, at the widget that gets it first: a press a widget leaves goes on to its
       // parent, watched too.
       if (auto* widget = qobject_cast<QWidget*>(watched); widget && !told(*static_cast<QMouseEvent*>(event))) {
-        host_.showPressToMonitors(*widget, *static_cast<QMouseEvent*>(event));
+        held_ = host_.screenPress(*widget, *static_cast<QMouseEvent*>(event));
+        return held_;
       }
       return false;
+    case QEvent::MouseMove:
+      // A press held back takes its drag with it: the widget would drag from a press it
+      // never had.
+      return held_ && (static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton);
     case QEvent::MouseButtonRelease:
+      if (std::exchange(held_, false))
+        return true;
       return host_.blockedByModal();
     case QEvent::Wheel:
       if (auto* widget = qobject_cast<QWidget*>(watched))
@@ -137,6 +145,8 @@ private:
   }
 
   NativeHostView& host_;
+  // A filter (a sheet over the window) kept the last press from the widget.
+  bool held_ = false;
   struct Press {
     const QMouseEvent* event = nullptr;
     quint64 timestamp = 0;
@@ -216,20 +226,21 @@ bool NativeHostView::interceptWheel(QWidget& target, const QWheelEvent& event)
   return true;
 }
 
-void NativeHostView::showPressToMonitors(QWidget& target, const QMouseEvent& event)
+bool NativeHostView::screenPress(QWidget& target, const QMouseEvent& event)
 {
   auto window = this->window();
   if (!window)
-    return;
+    return false;
   const long button = EventTranslation::buttonNumber(event.button());
   const NSEventType type = button == 0   ? NSEventType::leftMouseDown
                            : button == 1 ? NSEventType::rightMouseDown
                                          : NSEventType::otherMouseDown;
-  // Monitors see where the press was, not a click for any view: the widget keeps it.
-  tellEventMonitors(NSEvent::mouseEvent(type, EventTranslation::windowPoint(event.position(), target, *window),
-                                        EventTranslation::modifierFlags(event.modifiers()),
-                                        MainScheduler::main().now(), window,
-                                        event.type() == QEvent::MouseButtonDblClick ? 2 : 1, button));
+  // Where the press was, not a click for any view: the widget keeps it.
+  const auto press = NSEvent::mouseEvent(type, EventTranslation::windowPoint(event.position(), target, *window),
+                                         EventTranslation::modifierFlags(event.modifiers()),
+                                         MainScheduler::main().now(), window,
+                                         event.type() == QEvent::MouseButtonDblClick ? 2 : 1, button);
+  return screenHostedEvent(*window, press);
 }
 
 bool NativeHostView::blockedByModal() const

@@ -43,8 +43,9 @@ private:
   // presses go nowhere.
   bool interceptKey(const QKeyEvent& event);
   bool blockedByModal() const;
-  // The application's event monitors see presses in the native widget as any other.
-  void showPressToMonitors(QWidget& target, const QMouseEvent& event);
+  // The application's event monitors and filters see presses in the native widget as any
+  // other (a transient popover closes); true when a filter keeps the press from it.
+  bool screenPress(QWidget& target, const QMouseEvent& event);
   void deliverWheel(const NSEvent& event);
   bool sendWheelToContent(const NSEvent& event);
   void refocusFirstResponder();

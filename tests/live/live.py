@@ -1516,20 +1516,24 @@ class LiveTestCase(unittest.TestCase):
                 return node
         self.fail("Tab never reached " + what)
 
-    def close_feature_tips(self):
+    def close_feature_tips(self, seen=False):
         """The reader's first tips float over the page once it opens: each closed as a
-        person closes it, by its own button (one close may take both)."""
+        person closes it, by its own button (one close may take both). Given a tip already
+        seen, the application may have hidden it meanwhile (opening the questions does)."""
         app = self.app
         tip = r"^Askwyn practice questions are enabled|^Answer Askwyn questions"
-        app.wait(role="label", pattern=tip)
+        if not seen:
+            app.wait(role="label", pattern=tip)
         while True:
             text = app.find(role="label", pattern=tip)
             if text is None:
                 return
             window = app.window_of(text)
-            button = next(node for node in app.find_all(role="push button", name="Close")
-                          if app.window_of(node) == window)
-            app.click(button)
+            button = next((node for node in app.find_all(role="push button", name="Close")
+                           if app.window_of(node) == window), None)
+            if button is not None:
+                app.click(button)
+            # Else gone with its tip between the two looks.
             wait_until(lambda: not any(app.window_of(node) == window
                                        for node in app.find_all(role="label", pattern=tip)),
                        "the tip closed", app=app)

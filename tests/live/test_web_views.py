@@ -221,7 +221,7 @@ class WebViews(LiveTestCase):
                                app.find(role="label", pattern=TIPS), "the questions or a tip", app=app)
             if shown.role == "document web":
                 return self.page(QUESTIONS)
-            self.close_feature_tips()
+            self.close_feature_tips(seen=True)
             # The click may have opened the questions behind the tip, the page loading
             # after it went; else the bar is there to be clicked again.
             back = wait_until(lambda: app.find(role="document web", pattern=QUESTIONS) or

@@ -16,8 +16,10 @@
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/testing/ModalScripts.h"
+#include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSViewController.h"
 #include "platform/appkit/views/NSWindow.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/URL.h"
 #include "platform/lexivane/accounts/LexivaneUserService.h"
@@ -31,6 +33,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,10 +43,13 @@ struct Person {
   DependencyScope clients{liveClients()};
   ApplicationHarness harness{[] { prepareApplication(); }};
 
-  Person()
+  // `only` leaves the second before the sign-in screen to the test.
+  enum class Launch { settled, only };
+  explicit Person(Launch launch = Launch::settled)
   {
     harness.launch();
-    advance(1.0);
+    if (launch == Launch::settled)
+      advance(1.0);
   }
   ~Person()
   {
@@ -178,21 +184,21 @@ TEST(SignIn, LinksWhileSignedInAndOut)
     std::string link;
     std::string sheet;
   };
+  // Each closes the chooser, is told, and leaves a new chooser open behind its screen.
   for (const auto& c : {Case{"zpx://library", "Unable to Open Link"},
                         Case{"zpx://sso?account=sam&token=oops", "This sign-in link is not valid."},
                         Case{"zpx://sso?account=sam&token=" + std::string(32, 'd'), "Unable to Open Link"}}) {
+    const auto calls = Person::browser().size();
     ModalScripts::pressButton("OK");
     EXPECT_TRUE(Person::open(c.link)) << c.link;
-    Person::advance(0.5);
+    Person::advance(1.0);
     EXPECT_TRUE(person.lastSheet().starts_with(c.sheet)) << c.link << ": " << person.lastSheet();
     EXPECT_FALSE(Person::user()->signedIn.value());
+    EXPECT_EQ(Person::screenSays(), "Log in with Browser") << c.link;
+    ASSERT_EQ(Person::browser().size(), calls + 2) << c.link;
+    EXPECT_EQ(Person::browser()[calls].kind, Call::Kind::cancel) << c.link;
+    EXPECT_EQ(Person::browser()[calls + 1].kind, Call::Kind::start) << c.link;
   }
-  // The failed sign-ins left the screen at its signing-in presentation; back brings it round.
-  EXPECT_EQ(Person::screenSays(), "Retrieving Library Information...");
-  ModalScripts::pressButton("No");
-  Person::signInScreen()->backButton()->performClick({});
-  Person::advance(0.5);
-  EXPECT_EQ(Person::screenSays(), "Log in with Browser");
   const auto sheets = ModalScripts::records().size();
 
   // A token of another scheme signs nobody in.
@@ -222,6 +228,61 @@ TEST(SignIn, LinksWhileSignedInAndOut)
   Person::advance(2.0);
   EXPECT_EQ(Person::email(), "sam@example.org");
   EXPECT_TRUE(Person::user()->signedIn.value());
+}
+
+// The person reads the alert for `seconds` before pressing Return; `atAnswer` gets the
+// browser calls made up to the answer.
+void answerAfter(double seconds, std::vector<Call>& atAnswer)
+{
+  ModalScripts::push([seconds, &atAnswer](NSWindow&) {
+    DispatchQueue::main().asyncAfter(seconds, [&atAnswer] {
+      atAnswer = Person::browser();
+      ASSERT_TRUE(NSApp->modalWindow());
+      TestEvents::pressKey(*NSApp->modalWindow(), NSKeyCode::returnKey);
+    });
+  });
+}
+
+TEST(SignIn, AfterALinkBeforeSignInThePersonSignsInWithTheChooserThatCameBack)
+{
+  Person person;
+  // The launch's chooser stays open; the person picks Robin in the next one.
+  DemoSignInPage::queueAccount("robin");
+  ASSERT_EQ(Person::browser().size(), 1u);
+  std::vector<Call> atAnswer;
+  answerAfter(2.0, atAnswer);
+  Person::open("lexishelf://book/9780000000001");
+  Person::advance(1.0);
+  ASSERT_TRUE(person.lastSheet().starts_with("Unable to Open Link")) << person.lastSheet();
+  EXPECT_EQ(Person::screenSays(), "Log in with Browser") << "the screen follows the status behind the alert";
+  ASSERT_EQ(Person::browser().size(), 2u);
+  EXPECT_EQ(Person::browser()[1].kind, Call::Kind::cancel) << "the link closed the chooser";
+  Person::advance(1.5);
+  EXPECT_EQ(atAnswer.size(), 2u) << "no chooser over the alert";
+  ASSERT_GE(Person::browser().size(), 3u);
+  EXPECT_EQ(Person::browser()[2].kind, Call::Kind::start) << "a new chooser once the alert is answered";
+  const auto calls = Person::browser().size();
+  Person::advance(1.5);
+  EXPECT_TRUE(Person::showsLibrary());
+  EXPECT_EQ(Person::email(), "robin@example.org");
+  EXPECT_EQ(Person::browser().size(), calls) << "no browser sign-in once signed in";
+}
+
+TEST(SignIn, ALinkAtLaunchIsToldBeforeTheChooserOpens)
+{
+  Person person(Person::Launch::only);
+  std::vector<Call> atAnswer;
+  answerAfter(2.0, atAnswer);
+  Person::advance(0.1);
+  EXPECT_TRUE(Person::open("lexishelf://book/9780000000001"));
+  Person::advance(1.5);
+  ASSERT_TRUE(person.lastSheet().starts_with("Unable to Open Link")) << person.lastSheet();
+  EXPECT_EQ(Person::screenSays(), "Log in with Browser");
+  Person::advance(1.5);
+  EXPECT_TRUE(atAnswer.empty()) << "no chooser over the alert";
+  ASSERT_EQ(Person::browser().size(), 1u);
+  EXPECT_EQ(Person::browser()[0].kind, Call::Kind::start) << "the chooser once the alert is answered";
+  EXPECT_FALSE(NSApp->modalWindow());
 }
 
 TEST(SignIn, TwoLinksAtOnceTheSecondIsLoggedAndDropped)

@@ -90,6 +90,29 @@ class LibraryAlerts(LiveTestCase):
 
     # -- alerts
 
+    def screen_text(self, text):
+        """The sign-in screen's text of that name (its heading shows as a label to the
+        accessibility tree), or None."""
+        app = self.app
+        return app.find(role="heading", name=text) or app.find(role="label", name=text)
+
+    def offers_sign_in(self, picture):
+        """The sign-in screen asks for the browser sign-in again, its heading drawn in
+        full (no veil of the alert left over it), and its chooser open."""
+        app = self.app
+        heading = wait_until(lambda: self.screen_text("Log in with Browser"), "the screen asks for the browser sign-in",
+                             app=app)
+        x, y, w, h = app.settled_extents(heading)
+
+        def drawn_dark():
+            text = self.desktop.screenshot().crop((x, y, x + w, y + h)).convert("L")
+            return min(text.getdata()) < 60
+        wait_until(drawn_dark, "the heading drawn in its own dark colour", app=app)
+        self._chooser_button()
+        self.assertIsNone(self.screen_text("Retrieving Library Information..."),
+                          "the screen no longer says it retrieves the library")
+        self.picture(picture)
+
     def library_takes_input(self):
         super().library_takes_input()
         self.assertIsNone(self.app.find(role="dialog", name="Error"), "no other alert came")
@@ -111,8 +134,8 @@ class LibraryAlerts(LiveTestCase):
 
     def test_links_the_library_cannot_follow(self):
         """Before sign-in a book link and a malformed sign-in link are each told, and
-        the sign-in can start again; signed in, a link to a book the account lacks is
-        told."""
+        each time the sign-in screen offers the browser sign-in again, through which
+        the person signs in; signed in, a link to a book the account lacks is told."""
         app = self.app
         self.launch()
         self._chooser_button()
@@ -121,18 +144,13 @@ class LibraryAlerts(LiveTestCase):
         dialog = self.alert("Unable to Open Link", "Sign in first, then open the link again.", ["OK"])
         self.picture("link-before-sign-in")
         self.closed_by(dialog, "OK")
+        self.offers_sign_in("sign-in-after-link")
 
         self.hand_over("lexishelf://sso?account=robin&token=not-a-token")
         dialog = self.alert("This sign-in link is not valid.", buttons=["OK"])
         self.picture("invalid-sign-in-link")
         self.closed_by(dialog, "Return")
-
-        # The screen behind says it signs in; its back button asks whether to quit,
-        # and No starts the sign-in again.
-        app.click_named("Previous Page", role="push button")
-        dialog = self.alert("Quit Lexishelf", "Are you sure you want to quit?", ["Yes", "No"])
-        self.picture("quit-instead-of-sign-in")
-        self.closed_by(dialog, "No")
+        self.offers_sign_in("sign-in-after-invalid-link")
         self.sign_in()
         self.library_takes_input()
 
@@ -140,6 +158,24 @@ class LibraryAlerts(LiveTestCase):
         dialog = self.alert("Unable to Open Book", "The book this link points to is not in your library.", ["OK"])
         self.picture("book-not-in-library")
         self.closed_by(dialog, "Escape")
+        self.library_takes_input()
+        self.quit()
+
+    def test_a_link_at_launch_before_sign_in(self):
+        """Started with a book link before anyone signed in, the application tells that it
+        cannot follow it; answered, the sign-in screen offers the browser sign-in again,
+        its back button asks whether to quit, and No offers it once more."""
+        app = self.app
+        self.app.launch(arguments=["lexishelf://book/" + GUIDE_ID], environment=self.extra)
+        dialog = self.alert("Unable to Open Link", "Sign in first, then open the link again.", ["OK"])
+        self.closed_by(dialog, "Return")
+        self.offers_sign_in("sign-in-after-link-at-launch")
+
+        app.click_named("Previous Page", role="push button")
+        dialog = self.alert("Quit Lexishelf", "Are you sure you want to quit?", ["Yes", "No"])
+        self.closed_by(dialog, "No")
+        self.offers_sign_in("sign-in-after-back")
+        self.sign_in()
         self.library_takes_input()
         self.quit()
 

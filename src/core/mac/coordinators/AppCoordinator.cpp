@@ -290,6 +290,9 @@ void AppCoordinator::bindViewModel()
   // Told before the first screen starts: a sign-in page that comes up while the alert
   // waits would take the keyboard from it.
   storageFailures_->tellIfSettingsAreNotSaved(UserDefaults::standard());
+  // An alert raised before this (a link handed over at launch) goes on the queue ahead
+  // of the first screen's tasks, so that its sign-in page waits for the answer.
+  bindAlerts();
   std::weak_ptr<AppCoordinator> weak = std::static_pointer_cast<AppCoordinator>(shared_from_this());
   subscriptions_.push_back(userViewModel_->signedIn.publisher().removeDuplicates().sink([weak](bool value) {
     const auto self = weak.lock();
@@ -304,7 +307,6 @@ void AppCoordinator::bindViewModel()
       self->handleNotSignedIn();
   }));
   setUpSoftwareUpdate();
-  bindAlerts();
   userViewModel_->onUserDidRequestQuitApp = [weak] {
     if (const auto self = weak.lock())
       if (auto manager = self->windowController_.lock())

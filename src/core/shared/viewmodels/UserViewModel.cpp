@@ -158,6 +158,11 @@ void UserViewModel::setStatus(Status value)
     cancelWebAuthSession();
 }
 
+bool UserViewModel::hasAccount() const
+{
+  return (*userService_)().isSignedIn();
+}
+
 void UserViewModel::finishSignIn()
 {
   setStatus((*networkMonitor_)().isOnline() ? Status::idle : Status::unavailable);

@@ -115,6 +115,11 @@ public:
   void webAuthSessionCompleted(const std::optional<URL>& callbackURL,
                                const std::optional<ASWebAuthenticationSessionError>& error);
   bool hasSignInTask() const { return signInTask_.has_value(); }
+  // The running token or link flow, which ends after its finishing step.
+  std::optional<TaskHandle<>> signInTask() const { return signInTask_; }
+  // Whether the user service holds an account now; `signedIn` follows on the framework's
+  // event, a main-queue turn or more later.
+  bool hasAccount() const;
 
 private:
   void bind();

@@ -29,10 +29,14 @@
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TaskHandle.h"
 #include "platform/reactive/operators/DistinctUntilChanged.h"
+#include "platform/reactive/NotificationCenterPublisher.h"
+#include "platform/reactive/operators/Take.h"
 
 namespace {
 
@@ -219,6 +223,7 @@ void WebLoginViewController::observeLoginStatus()
 {
   assertMainThread("WebLoginViewController.observeLoginStatus");
   loginStatusSubscriptions.clear();
+  ++followRound_;
   const auto user = userViewModel.lock();
   if (!user)
     return;
@@ -243,13 +248,7 @@ void WebLoginViewController::handle(UserViewModel::Status status)
     setUnavailableHidden(true);
     setBrowserLoginState(false, status);
     indicator->setProgressToolTip();
-    spawn(
-        [](std::weak_ptr<WebLoginViewController> weakSelf) -> Task<> {
-          const auto self = weakSelf.lock();
-          if (const auto user = self ? self->userViewModel.lock() : nullptr)
-            co_await user->startWebAuthSession();
-        },
-        weakSelf);
+    startBrowserSignIn();
     break;
   case UserViewModel::Status::signingIn:
     setUnavailableHidden(true);
@@ -264,8 +263,7 @@ void WebLoginViewController::handle(UserViewModel::Status status)
           co_return;
         },
         weakSelf);
-    // From here the library replaces the screen; only the back button follows again.
-    loginStatusSubscriptions.clear();
+    awaitSignInEnd();
     break;
   case UserViewModel::Status::unavailable:
     setBrowserLoginState(true, status);
@@ -273,6 +271,78 @@ void WebLoginViewController::handle(UserViewModel::Status status)
     indicator->setProgressToolTip(NSLocalizedString("Please connect to a network and try again."));
     break;
   }
+}
+
+void WebLoginViewController::awaitSignInEnd()
+{
+  loginStatusSubscriptions.clear();
+  const auto user = userViewModel.lock();
+  // A status delivered now is the one being replaced, so the end is the sign-in task's.
+  const auto task = user ? user->signInTask() : std::nullopt;
+  if (!task)
+    return;
+  const auto round = ++followRound_;
+  std::weak_ptr<WebLoginViewController> weakSelf =
+      std::static_pointer_cast<WebLoginViewController>(shared_from_this());
+  spawn(
+      [](std::weak_ptr<WebLoginViewController> weakSelf, TaskHandle<> task, std::uint64_t round) -> Task<> {
+        try {
+          co_await task.value();
+        } catch (...) {
+          // The flow tells its own failures; only its end matters here.
+        }
+        // Out of the flow's last step, on a turn of its own.
+        DispatchQueue::main().async([weakSelf, round] {
+          if (const auto self = weakSelf.lock())
+            self->resumeAfterSignIn(round);
+        });
+      },
+      weakSelf, *task, round);
+}
+
+void WebLoginViewController::resumeAfterSignIn(std::uint64_t round)
+{
+  if (round != followRound_)
+    return; // the screen follows the status again already
+  const auto user = userViewModel.lock();
+  if (!user || user->hasAccount())
+    return;
+  if (user->status.value() == UserViewModel::Status::signingIn) {
+    awaitSignInEnd(); // another sign-in began meanwhile
+    return;
+  }
+  observeLoginStatus();
+}
+
+void WebLoginViewController::startBrowserSignIn()
+{
+  std::weak_ptr<WebLoginViewController> weakSelf =
+      std::static_pointer_cast<WebLoginViewController>(shared_from_this());
+  spawn(
+      [](std::weak_ptr<WebLoginViewController> weakSelf) -> Task<> {
+        const auto self = weakSelf.lock();
+        const auto user = self ? self->userViewModel.lock() : nullptr;
+        if (!user)
+          co_return;
+        // The page would open over an alert that waits for an answer and take the
+        // keyboard from it: it opens once the alert has gone, if the status still asks.
+        if (const auto modal = NSApp->modalWindow()) {
+          publisher(NotificationCenter::defaultCenter(), NSWindow::willCloseNotification, modal.get())
+              .take(1)
+              .sink([weakSelf](const Notification&) {
+                DispatchQueue::main().async([weakSelf] {
+                  const auto self = weakSelf.lock();
+                  const auto user = self ? self->userViewModel.lock() : nullptr;
+                  if (user && user->status.value() == UserViewModel::Status::idle)
+                    self->startBrowserSignIn();
+                });
+              })
+              .store(self->loginStatusSubscriptions);
+          co_return;
+        }
+        co_await user->startWebAuthSession();
+      },
+      weakSelf);
 }
 
 NSAttributedString WebLoginViewController::styled(const std::string& text, const std::shared_ptr<NSFont>& font) const

@@ -5,6 +5,7 @@
 #include "platform/appkit/views/weak.h"
 #include "platform/reactive/AnyCancellable.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,8 +23,10 @@ class ProgressIndicatorViewController;
 
 // The sign-in screen while nobody is signed in: it follows the user model's sign-in
 // status and shows the browser sign-in under way (and starts it), the account's library
-// being retrieved, or the offline notice with its retry. Once signing in it stops
-// following the status; the back button makes it follow again. Main thread.
+// being retrieved, or the offline notice with its retry. While signing in it waits for
+// the sign-in's end: with an account the library replaces the screen and it follows no
+// more; without one (an alert, a failure) it follows the status again and so offers the
+// browser sign-in anew. The back button also makes it follow again. Main thread.
 class WebLoginViewController : public NSViewController {
 public:
   explicit WebLoginViewController(const NSCoder& coder);
@@ -57,6 +60,14 @@ public:
 
 private:
   void handle(UserViewModel::Status status);
+  // Waits for the running sign-in task to end; the screen follows no status meanwhile.
+  void awaitSignInEnd();
+  // Follows the status again unless an account signed in; nothing when the screen began
+  // to follow again since `round`.
+  void resumeAfterSignIn(std::uint64_t round);
+  // The browser sign-in, in a task; while an alert waits, once it has gone. Following
+  // the status anew (or waiting for a sign-in) drops the wait.
+  void startBrowserSignIn();
   void setTexts(UserViewModel::Status status);
   // Drawn again for the screen's appearance.
   void refreshBackButtonImage();
@@ -76,6 +87,8 @@ private:
   std::shared_ptr<NSMutableParagraphStyle> paragraphCenteredStyle_;
   Cancellables subscriptions;
   Cancellables loginStatusSubscriptions;
+  // Counts the starts of following and of waiting, so that a wait overtaken by one ends.
+  std::uint64_t followRound_ = 0;
   std::shared_ptr<NSStoryboard> commonStoryboard_;
   std::shared_ptr<ProgressIndicatorViewController> progressIndicatorVC_;
 };

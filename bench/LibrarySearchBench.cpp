@@ -41,6 +41,7 @@
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/library/LexivaneLibraryService.h"
 #include "platform/dependencies/DependencyScope.h"
+#include "platform/foundation/TestHooks.h"
 #include "platform/reactive/operators/Just.h"
 
 #include "Baseline.h"
@@ -416,15 +417,25 @@ std::size_t inflateTexts(const std::vector<std::string>& packages)
   return total;
 }
 
+// The offscreen kit runs worker jobs inline on the main queue, one after another; the
+// application runs them on its worker threads, side by side.
+struct OnWorkerThreads {
+  OnWorkerThreads() { setRunContext(RunContext::live); }
+  ~OnWorkerThreads() { setRunContext(previous); }
+  RunContext previous = runContext();
+};
+
 // Return in the field: from the search the field sends to the results container shown
-// and laid out. The first search after launch reads every book's text; again, the texts
-// are kept. Baselines: the packages' texts inflated with libzip alone (first); a plain
+// and laid out, with worker jobs on worker threads as in the application. The first
+// search after launch reads every book's text; again, the texts are kept. Baselines:
+// the packages' texts inflated with libzip alone on one thread (first); a plain
 // case-sensitive find of the word over the texts in memory (again).
 void returnToTheResultsContainer(benchmark::State& state, const std::string& word, bool first)
 {
   auto& library = downloadedLibrary();
   if (!library.ready())
     return state.SkipWithError("the downloaded library is missing");
+  const OnWorkerThreads workers;
   SearchPage shown(library.model);
   const auto page = shown.search->homeSearchViewController();
   // Again: the texts are kept from a search before.

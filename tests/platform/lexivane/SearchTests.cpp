@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 std::shared_ptr<BookText> searchBookOf(const std::vector<std::string>& bodies)
@@ -308,6 +310,50 @@ TEST_F(BookSearchTest, LibraryContentSearchLooksInTheBooksOnTheDevice)
   }
   const auto none = awaitTask(library.search("no such words", books(), JQSearchOptionEnum::content));
   EXPECT_FALSE(none[0]->hasTextHits());
+}
+
+// More books than are read at once, in the caller's order, with two asked twice, one
+// whose file is damaged and one not on the device: each result stays with its own book.
+TEST_F(LibraryTest, LibraryContentSearchKeepsEveryBooksHitsInTheListsOrder)
+{
+  const std::vector<std::pair<std::string, int>> shelf = {
+      {"one", 1}, {"none-a", 0}, {"three", 3}, {"two", 2}, {"none-b", 0}, {"four", 4}, {"one-more", 1}, {"five", 5}};
+  for (const auto& [name, heron] : shelf) {
+    TestEpub epub;
+    epub.title = name;
+    epub.chapters = 1;
+    epub.chapterBody.clear();
+    for (int i = 0; i < heron; ++i)
+      epub.chapterBody += "<p>A heron stood in the shallows, number " + std::to_string(i) + ".</p>";
+    epub.chapterBody += "<p>The water was still.</p>";
+    epub.write(sideLoaded() / (name + ".epub"));
+  }
+  signInAndRefresh();
+  library.scanForSideLoadedBooks();
+  // Damaged after it was taken in: its read fails, and it alone has no hits.
+  std::ofstream(sideLoaded() / "four.epub", std::ios::trunc) << "not a zip";
+  std::vector<std::shared_ptr<Book>> asked;
+  std::vector<int> expected;
+  const auto ask = [&](const std::string& id, int hits) {
+    asked.push_back(library.getBook(id));
+    ASSERT_TRUE(asked.back()) << id;
+    expected.push_back(hits);
+  };
+  ask("five.epub", 5);
+  ask("978-2", 0); // not downloaded
+  for (const auto& [name, heron] : shelf)
+    ask(name + ".epub", name == "four" ? 0 : heron);
+  ask("three.epub", 3);
+
+  for (int round = 0; round < 2; ++round) { // the texts read, then kept
+    const auto results = awaitTask(library.search("HERON", asked, JQSearchOptionEnum::content));
+    ASSERT_EQ(results.size(), asked.size());
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+      EXPECT_EQ(results[i]->getBookIdentifier(), asked[i]->id()) << i;
+      EXPECT_EQ(results[i]->hasTextHits(), expected[i] > 0) << asked[i]->id();
+      EXPECT_EQ(results[i]->getTextHits() ? results[i]->getTextHits()->count() : 0, expected[i]) << asked[i]->id();
+    }
+  }
 }
 
 } // namespace

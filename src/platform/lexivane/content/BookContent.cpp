@@ -24,18 +24,37 @@ std::string keyOf(const BookContent::Source& source)
 }
 
 // Reading a book holds its documents and their parse a while, tens of megabytes for a
-// long chapter: once the text is made, what the allocator keeps free goes back.
+// long chapter: once a long text is made, what the allocator keeps free goes back. A
+// short book's few hundred kilobytes stay for the next read: a trim walks every free
+// block of every arena, and after each book of a library it cost the first content
+// search more than reading the books did.
+constexpr std::size_t longText = 1 << 20; // UTF-16 units
+
 struct GiveBackFreeMemory {
-  ~GiveBackFreeMemory() { malloc_trim(0); }
+  bool wanted = true;
+  ~GiveBackFreeMemory()
+  {
+    if (wanted)
+      malloc_trim(0);
+  }
 };
+
+std::size_t lengthOf(const BookText& text)
+{
+  std::size_t length = 0;
+  for (const auto& chapter : text.chapters)
+    length += chapter->text.size();
+  return length;
+}
 
 std::shared_ptr<const BookText> readText(const BookContent::Source& source, const std::string& bookId)
 {
-  const GiveBackFreeMemory afterwards;
+  GiveBackFreeMemory afterwards;
   try {
-    if (source.pdf)
-      return PdfText::read(source.file, bookId);
-    return BookTextReader::read(source.file, bookId, source.package);
+    auto text =
+        source.pdf ? PdfText::read(source.file, bookId) : BookTextReader::read(source.file, bookId, source.package);
+    afterwards.wanted = lengthOf(*text) >= longText;
+    return text;
   } catch (const ZipContainer::Damaged& damaged) {
     throw LexivaneError::taskFailed(JQTaskErrorDomainEnum::content, 422,
                                     "The book " + bookId + " cannot be read: " + damaged.what());

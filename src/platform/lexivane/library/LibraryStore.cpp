@@ -1,6 +1,7 @@
 #include "platform/lexivane/library/LibraryStore.h"
 
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/TaskHandle.h"
 #include "platform/lexivane/accounts/AccountSession.h"
 #include "platform/lexivane/library/BookDownloads.h"
 #include "platform/lexivane/books/BookSource.h"
@@ -34,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -1006,6 +1008,34 @@ bool LibraryStore::applySync(LexivaneDatabase& database, const std::string& acco
 
 // Search
 
+namespace {
+
+// How many books' texts a content search reads side by side: as many as the worker pool
+// runs at once, so that other reads (a book being opened, covers) never queue behind
+// the whole library.
+constexpr std::size_t textsReadTogether = 4;
+
+// The hits of a book on the device; none when it cannot be read.
+Task<std::shared_ptr<JQBookTextCollection>> textHitsIn(std::shared_ptr<JQBook> book, std::string normalised)
+{
+  std::shared_ptr<const BookText> text;
+  try {
+    auto loading = book->loadText();
+    text = co_await loading;
+  } catch (const LexivaneError& error) {
+    os_log(OSLogType::error, lexivaneLog(), "%s", error.message());
+  }
+  if (!text)
+    co_return nullptr;
+  auto finding = runOnWorker([text, normalised] { return BookSearch::find(*text, normalised); });
+  auto hits = co_await std::move(finding);
+  if (hits.empty())
+    co_return nullptr;
+  co_return std::make_shared<JQBookTextCollection>(text, std::move(hits), normalised);
+}
+
+} // namespace
+
 Task<std::vector<std::shared_ptr<JQBookSearchResults>>>
 LibraryStore::search(std::string query, std::vector<std::shared_ptr<Book>> books, JQSearchOptionEnum option)
 {
@@ -1035,31 +1065,37 @@ LibraryStore::searchAfterTurn(std::shared_ptr<LibraryStore> self, std::string qu
                      folded(metadata->getAuthor()).find(wanted) != std::string::npos};
       }
     });
+  // The texts of the books on the device, a few read at once: one after another, the
+  // first search after launch waited on every book's read and every hop between the
+  // main thread and a worker in turn. A book that is not on the device has no hits.
+  std::vector<std::shared_ptr<JQBook>> searched(books.size());
+  if (byText)
+    for (std::size_t i = 0; i < books.size(); ++i) {
+      auto content = std::dynamic_pointer_cast<JQBook>(books[i]);
+      if (content && content->isDownloaded())
+        searched[i] = std::move(content);
+    }
+  std::vector<std::optional<TaskHandle<std::shared_ptr<JQBookTextCollection>>>> texts(books.size());
+  std::size_t started = 0;
+  std::size_t reading = 0;
   std::vector<std::shared_ptr<JQBookSearchResults>> results;
   for (std::size_t i = 0; i < books.size(); ++i) {
-    const auto& book = books[i];
-    if (!book)
+    for (; started < books.size() && reading < textsReadTogether; ++started)
+      if (searched[started]) {
+        texts[started].emplace(spawn(&textHitsIn, searched[started], normalised));
+        ++reading;
+      }
+    if (!books[i])
       continue;
     JQBookSearchResults::Fields fields;
-    fields.bookIdentifier = book->id();
+    fields.bookIdentifier = books[i]->id();
     std::tie(fields.titleHit, fields.authorHit) = hits[i];
     fields.searchTerms = normalised;
-    // The text of a book on the device; one that is not, or cannot be read, has no hits.
-    const auto content = std::dynamic_pointer_cast<JQBook>(book);
-    if (byText && content && content->isDownloaded()) {
-      std::shared_ptr<const BookText> text;
-      try {
-        auto loading = content->loadText();
-        text = co_await loading;
-      } catch (const LexivaneError& error) {
-        os_log(OSLogType::error, lexivaneLog(), "%s", error.message());
-      }
-      if (text) {
-        auto finding = runOnWorker([text, normalised] { return BookSearch::find(*text, normalised); });
-        auto hits = co_await std::move(finding);
-        if (!hits.empty())
-          fields.textHits = std::make_shared<JQBookTextCollection>(text, std::move(hits), normalised);
-      }
+    if (texts[i]) {
+      auto found = texts[i]->value();
+      fields.textHits = co_await found;
+      texts[i].reset();
+      --reading;
     }
     results.push_back(std::make_shared<JQBookSearchResults>(std::move(fields)));
   }

@@ -1554,8 +1554,18 @@ class LiveTestCase(unittest.TestCase):
         """Quits from the application menu with the mouse, answering the question when it
         comes, and waits for a clean exit."""
         app = self.app
-        app.click(app.wait(role="menu item", name="Lexishelf"))
-        app.click(app.wait(role="menu item", pattern=r"^Quit Lexishelf"))
+
+        def enabled_quit():
+            # A menu's items are checked as it opens: Quit stays disabled in one opened
+            # while the reader is still being set up, so it is closed and opened again.
+            app.click(app.wait(role="menu item", name="Lexishelf"))
+            item = app.wait(role="menu item", pattern=r"^Quit Lexishelf")
+            if item.has_state("enabled"):
+                return item
+            self.desktop.key("Escape")
+            app.wait_gone(role="menu item", pattern=r"^Quit Lexishelf")
+            return None
+        app.click(wait_until(enabled_quit, "Quit Lexishelf enabled in the application menu", app=app))
         question = wait_until(lambda: app.find(role="label", name="Are you sure you want to quit?") or
                               (not app.running() and "exited"), "the quit question or the exit", app=None)
         if question != "exited":

@@ -5,6 +5,7 @@
 #include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/views/NSWindowTabGroup.h"
 #include "platform/appkit/views/detail/ViewWidget.h"
 #include "platform/appkit/views/detail/WindowHost.h"
 #include "platform/foundation/MainScheduler.h"
@@ -227,6 +228,32 @@ TEST_F(BridgeFixture, FramesStatesAndFocusComeFromTheModel)
   window->orderOut({});
   EXPECT_TRUE(of(*open)->state().invisible);
   EXPECT_TRUE(of(*window)->state().invisible);
+}
+
+// Tabs share one frame, where only the chosen tab shows: the others' windows and views
+// are not on the screen, though each of them is visible as a window of the group.
+TEST_F(BridgeFixture, OnlyTheChosenTabIsShowing)
+{
+  auto reader = makeTestWindow();
+  reader->setTitle("Reader");
+  auto options = make<NSButton>(open->frame()); // where the library's button is
+  options->setTitle("More options");
+  reader->contentView()->addSubview(options);
+  window->addTabbedWindow(reader, NSWindowOrderingMode::above);
+  auto tabs = window->tabGroup();
+  ASSERT_NE(tabs, nullptr);
+
+  for (auto chosen : {reader, window, reader}) {
+    SCOPED_TRACE(chosen->title());
+    tabs->setSelectedWindow(chosen);
+    const bool readerChosen = chosen == reader;
+    ASSERT_TRUE(window->isVisible() && reader->isVisible()) << "both stay in the group as visible windows";
+    EXPECT_EQ(of(*reader)->state().invisible, !readerChosen);
+    EXPECT_EQ(of(*options)->state().invisible, !readerChosen);
+    EXPECT_EQ(of(*window)->state().invisible, readerChosen);
+    EXPECT_EQ(of(*open)->state().invisible, readerChosen);
+    EXPECT_EQ(of(*more)->state().invisible, readerChosen);
+  }
 }
 
 // Records what assistive technologies would hear.

@@ -213,6 +213,9 @@ public:
   // Order, key and main. A miniaturised window is not visible; the tabs of a group on
   // screen all are, though only the selected one shows its content.
   bool isVisible() const;
+  // The window shows its content: it is the selected tab of its group, or in a frame of
+  // its own.
+  bool isSelectedTab() const;
   void orderFront(const std::any& sender);
   // Also while the application is not active.
   void orderFrontRegardless();
@@ -396,7 +399,6 @@ private:
   bool canHoldTabs() const;
   void leaveTabGroup();
   void applyOwnContentRect(NSRect rect, bool fromHost, bool notify);
-  bool isSelectedTab() const;
   // A tab of a group on screen: visible, though only the selected tab shows.
   void showAsTab();
   void setChildrenShown(bool shown);

@@ -125,6 +125,10 @@ NSWindow* windowOf(NSObject* element)
   return nullptr;
 }
 
+// A window in a tab group shows only while its tab is chosen: the others' views are not
+// on the screen, whatever their own state, and what lies at their places is the chosen tab's.
+bool shownOnScreen(const NSWindow& window) { return window.isVisible() && window.isSelectedTab(); }
+
 bool isPressable(QAccessible::Role role)
 {
   switch (role) {
@@ -580,7 +584,7 @@ public:
     if (!self)
       return {};
     auto window = self->window();
-    QAccessible::State state = modelState(window && window->isVisible() && !self->isHiddenOrHasHiddenAncestor());
+    QAccessible::State state = modelState(window && shownOnScreen(*window) && !self->isHiddenOrHasHiddenAncestor());
     state.focusable = state.focusable || self->acceptsFirstResponder();
     return state;
   }
@@ -765,7 +769,7 @@ public:
     auto self = std::dynamic_pointer_cast<NSWindow>(modelObject());
     if (!self)
       return {};
-    QAccessible::State state = modelState(self->isVisible());
+    QAccessible::State state = modelState(shownOnScreen(*self));
     state.active = self->isKeyWindow();
     state.focused = false;
     state.modal = role() == QAccessible::Dialog;

@@ -110,23 +110,28 @@ void LibraryCoordinator::showLibraryError(const std::string& title, const std::s
   DispatchQueue::main().async([title, description] { presentError(title, description); });
 }
 
+void LibraryCoordinator::reopenBooksOnce(const std::optional<BookList>& books)
+{
+  if (reopenScheduled)
+    return;
+  reopenScheduled = true;
+  logDebug("first book list - reopenBooks in 1.0 s");
+  DispatchQueue::main().asyncAfter(reopenDelay, [weakSelf = weak_from_this(), weakManager = windowController,
+                                                 list = books.value_or(BookList{})] {
+    const auto coordinator = weakSelf.lock();
+    const auto manager = weakManager.lock();
+    if (coordinator && manager && manager->libraryCoordinator == coordinator)
+      manager->reopenBooks(list);
+  });
+}
+
 void LibraryCoordinator::onBookListUdate(const std::optional<BookList>& books)
 {
   record("onBookListUdate");
-  // The last run's books reopen a second after the first list arrives, once the library
-  // has had a moment to show itself: the second runs while the screens take the list in,
-  // not after. A library stopped meanwhile (sign-out, quit) reopens nothing.
   const bool first = !restoredBooks;
   if (first) {
     restoredBooks = true;
-    logDebug("first book list - reopenBooks in 1.0 s");
-    DispatchQueue::main().asyncAfter(reopenDelay, [weakSelf = weak_from_this(), weakManager = windowController,
-                                                   list = books.value_or(BookList{})] {
-      const auto coordinator = weakSelf.lock();
-      const auto manager = weakManager.lock();
-      if (coordinator && manager && manager->libraryCoordinator == coordinator)
-        manager->reopenBooks(list);
-    });
+    reopenBooksOnce(books);
   }
   const auto previous = unfilteredBooklist.value();
   unfilteredBooklist.onNext(books.value_or(BookList{}));

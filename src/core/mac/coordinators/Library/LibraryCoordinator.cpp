@@ -204,6 +204,10 @@ void LibraryCoordinator::bindBookList()
   library->_booksInLicense.skip(1)
       .distinctUntilChanged(sameBooks)
       .subscribe([weakSelf](const std::optional<BookList>& books) {
+        // The reopening's second counts from here: a paint of the window may come before
+        // the turn that takes the list in.
+        if (const auto coordinator = weakSelf.lock())
+          coordinator->reopenBooksOnce(books);
         DispatchQueue::main().async([weakSelf, books] {
           if (auto coordinator = weakSelf.lock())
             coordinator->onBookListUdate(books);

@@ -124,6 +124,12 @@ public:
   // callback, or else tells about new books and gives the focus back.
   void onBookListUdate(const std::optional<BookList>& books);
   bool restoredBooks = false;
+  // The last run's books reopen a second after the first list arrives, once the library
+  // has had a moment to show itself: the second runs while the window paints and the
+  // screens take the list in, not after. A library stopped meanwhile (sign-out, quit)
+  // reopens nothing. Later calls do nothing.
+  void reopenBooksOnce(const std::optional<BookList>& books);
+  bool reopenScheduled = false;
   static constexpr double reopenDelay = 1.0;
   static constexpr double focusRetryDelay = 1.0;
   // Side-loaded files just copied into the folder: the ones the library knows stay, the

@@ -54,9 +54,16 @@ def deadline_after(seconds):
     return time.monotonic() + (STEP_SECONDS if seconds is None else seconds)
 
 
+# A check of the tree costs the application, the bus and the test each a little: a wait
+# that has gone on a while looks less often, by a tenth of its time so far (a result seen
+# at most that much later), up to this.
+POLL_MOST_SECONDS = 0.2
+
+
 def wait_until(check, what, seconds=None, app=None):
     """Polls check() until it answers something true and returns that; fails after the
     limit, or as soon as the application is gone."""
+    started = time.monotonic()
     limit = deadline_after(seconds)
     while True:
         result = check()
@@ -64,9 +71,10 @@ def wait_until(check, what, seconds=None, app=None):
             return result
         if app is not None:
             app.assert_running()
-        if time.monotonic() > limit:
+        now = time.monotonic()
+        if now > limit:
             raise LiveFailure("timed out waiting for " + what)
-        time.sleep(POLL_SECONDS)
+        time.sleep(min(POLL_MOST_SECONDS, max(POLL_SECONDS, (now - started) / 10)))
 
 
 # ---------------------------------------------------------------------------------------
@@ -458,6 +466,8 @@ class Node:
         self.accessible = accessible
         # What it was when found: a list may hand the same object to another row later.
         self.found_as = found_as or (_safe(accessible.get_role_name, ""), _safe(accessible.get_name, "") or "")
+        # The latest run of looks at its place that agreed: (first, latest, extents).
+        self.still = None
 
     @property
     def role(self):
@@ -1223,15 +1233,35 @@ class Application:
         what = ", ".join("%s=%r" % item for item in criteria.items() if item[0] != "within")
         wait_until(lambda: not self.find(**criteria), "no more " + what, seconds, app=self)
 
+    # Looks at an object's place this far apart that agree say it holds still; a look
+    # this long after the one before starts a new run of looks.
+    STILL_SECONDS = 0.1
+    STALE_SECONDS = 0.5
+
     def settled_extents(self, node):
-        """Where an object shows once two looks a moment apart agree: a screen still
-        laying itself out moves its controls."""
+        """Where an object shows once looks a moment apart agree: a screen still laying
+        itself out moves its controls. The run of agreeing looks goes on from the last
+        call for the same object, as long as no look is long after the one before (a
+        click right after a look that found the object still waits no further)."""
         def steady():
-            first = node.extents()
-            if not first or first[2] <= 0 or first[3] <= 0:
+            box = node.extents()
+            now = time.monotonic()
+            if not box or box[2] <= 0 or box[3] <= 0:
+                node.still = None
                 return None
-            time.sleep(0.1)
-            return first if node.extents() == first else None
+            since, last, held = node.still or (now, now, None)
+            if held != box or now - last > self.STALE_SECONDS:
+                since = now
+            node.still = (since, now, box)
+            if now - since >= self.STILL_SECONDS:
+                return box
+            time.sleep(since + self.STILL_SECONDS - now)
+            again, now = node.extents(), time.monotonic()
+            if again != box:
+                node.still = None
+                return None
+            node.still = (since, now, box)
+            return box
         return wait_until(steady, "%r to stay in place" % (node,), app=self)
 
     def click(self, node, count=1, button=1, offset=None):

@@ -141,10 +141,6 @@ class BusMessages(unittest.TestCase):
         self.assertEqual((first, second, written_serial, serial), ("org.a11y.atspi.Accessible", "Name", 1, 1))
 
 
-if __name__ == "__main__":
-    unittest.main()
-
-
 class SettledPlaces(unittest.TestCase):
     """An object's place taken as settled only once looks a moment apart agree, the run of
     looks carried from one call to the next, on a clock of the test's own."""
@@ -235,3 +231,7 @@ class Polls(unittest.TestCase):
         with self.assertRaises(live.LiveFailure):
             live.wait_until(lambda: False, "nothing", seconds=5)
         self.assertLessEqual(self.clock.now - 100.0, 5.2 + 1e-9)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -771,6 +771,36 @@ class _Wire:
             return at + 1
         return at + 1
 
+    @staticmethod
+    def _header(data, base, length, order):
+        """The reply serial and body signature among the header fields of the message at
+        base, `length` bytes of them (each read by hand: the general reader costs a
+        search's core). Places align from the message's start."""
+        import struct
+        reply, signature = None, ""
+        at, end = base + 16, base + 16 + length
+        while at < end:
+            at += -(at - base) % 8
+            code, length = data[at], data[at + 1]
+            kind = data[at + 2:at + 2 + length]
+            at += 3 + length
+            if kind in (b"s", b"o"):
+                at += -(at - base) % 4
+                at += 5 + struct.unpack_from(order + "I", data, at)[0]
+            elif kind == b"g":
+                length = data[at]
+                if code == 8:
+                    signature = data[at + 1:at + 1 + length].decode()
+                at += 2 + length
+            elif kind == b"u":
+                at += -(at - base) % 4
+                if code == 5:
+                    reply = struct.unpack_from(order + "I", data, at)[0]
+                at += 4
+            else:
+                raise ValueError("cannot read a header field of type %r" % kind)
+        return reply, signature
+
     def _messages(self):
         """The complete messages received so far: (type, reply serial, signature, body, order)."""
         import struct
@@ -782,11 +812,10 @@ class _Wire:
                 start = offset + 16 + fields_length + (-(16 + fields_length) % 8)
                 if len(data) < start + body_length:
                     return
-                fields, _, _ = self._read(data[offset:start], 12, "a(yv)", 0, order)
-                values = dict(fields)
+                reply, signature = self._header(data, offset, fields_length, order)
                 kind = data[offset + 1]
                 offset = start + body_length
-                yield kind, values.get(5), values.get(8, ""), data[start:offset], order
+                yield kind, reply, signature, data[start:offset], order
         finally:
             self.buffer = data[offset:]
 

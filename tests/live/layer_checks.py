@@ -233,5 +233,39 @@ class Polls(unittest.TestCase):
         self.assertLessEqual(self.clock.now - 100.0, 5.2 + 1e-9)
 
 
+
+class Leftovers(unittest.TestCase):
+    """What a stopped file leaves running is stopped by its mark, and nothing else."""
+
+    def test_a_stopped_files_processes(self):
+        import os
+        import subprocess
+        import sys
+        import run_layer
+        value = "check-%d" % os.getpid()
+        # A file that starts a process in a session of its own and ends without stopping
+        # it, as a file killed mid-step leaves its display.
+        started = subprocess.run([sys.executable, "-c", "import subprocess; print(subprocess.Popen("
+                                  "['sleep', '60'], start_new_session=True, stdout=subprocess.DEVNULL, "
+                                  "stderr=subprocess.DEVNULL).pid)"],
+                                 env=dict(os.environ, **{run_layer.MARK: value}), capture_output=True, text=True,
+                                 timeout=20)
+        left = int(started.stdout)
+        other = subprocess.Popen(["sleep", "60"], env=dict(os.environ, **{run_layer.MARK: value + "-1"}))
+        self.addCleanup(other.wait)
+        self.addCleanup(other.kill)
+
+        def alive(pid):
+            try:
+                with open("/proc/%d/stat" % pid) as stat:
+                    return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+            except OSError:
+                return False
+        self.assertTrue(alive(left))
+        self.assertEqual(run_layer.stop_leftovers(value), 1)
+        live.wait_until(lambda: not alive(left), "the process left running stopped", seconds=10)
+        self.assertIsNone(other.poll(), "another file's process runs on")
+
+
 if __name__ == "__main__":
     unittest.main()

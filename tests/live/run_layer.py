@@ -33,8 +33,9 @@ def main(names):
     running, finished = {}, []
 
     def stop_all(signum, _frame):
-        for process, _, _ in running.values():
+        for name, (process, _, _) in running.items():
             with_group(process, signal.SIGKILL)
+            stop_leftovers(mark(name))
         sys.exit(128 + signum)
     signal.signal(signal.SIGTERM, stop_all)
     signal.signal(signal.SIGINT, stop_all)
@@ -45,6 +46,11 @@ def main(names):
         output.seek(0)
         text = output.read().decode(errors="replace")
         output.close()
+        # A file stopped, or one that ended before its own teardown, leaves its display,
+        # buses and application running on the cores the files after it need.
+        left = stop_leftovers(mark(name))
+        if left:
+            note += " (%d of its processes left running, stopped)" % left
         finished.append((name, code, seconds))
         print("=== %s: %s in %.1f s%s\n%s" % (name, "passed" if code == 0 else "FAILED", seconds, note, text),
               flush=True)
@@ -54,7 +60,8 @@ def main(names):
             name = waiting.pop(0)
             output = tempfile.TemporaryFile()
             process = subprocess.Popen([sys.executable, "-m", "unittest", "-v", name], stdout=output,
-                                       stderr=subprocess.STDOUT, start_new_session=True)
+                                       stderr=subprocess.STDOUT, start_new_session=True,
+                                       env=dict(os.environ, **{MARK: mark(name)}))
             running[name] = (process, output, time.monotonic())
         # The supervisor looks at its children a few times a second: a file's own steps
         # wait on the screen, this only notices that a file ended.
@@ -74,6 +81,33 @@ def main(names):
     failed = sum(1 for _, code, _ in finished if code != 0)
     print("%d passed, %d failed" % (len(finished) - failed, failed))
     return 1 if failed else 0
+
+
+# Every process a file starts (its display, window manager, buses and application, each
+# in a session of its own) inherits this mark in its environment.
+MARK = "LIVE_LAYER_FILE"
+
+
+def mark(name):
+    return "%d-%s" % (os.getpid(), name)
+
+
+def stop_leftovers(value):
+    """Kills the processes whose environment carries the mark `value`; how many."""
+    wanted = ("%s=%s" % (MARK, value)).encode()
+    killed = 0
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open("/proc/%s/environ" % entry, "rb") as environ:
+                if wanted not in environ.read().split(b"\0"):
+                    continue
+            os.kill(int(entry), signal.SIGKILL)
+            killed += 1
+        except (OSError, ProcessLookupError):
+            pass
+    return killed
 
 
 def with_group(process, signum):

@@ -141,5 +141,131 @@ class BusMessages(unittest.TestCase):
         self.assertEqual((first, second, written_serial, serial), ("org.a11y.atspi.Accessible", "Name", 1, 1))
 
 
+class SettledPlaces(unittest.TestCase):
+    """An object's place taken as settled only once looks a moment apart agree, the run of
+    looks carried from one call to the next, on a clock of the test's own."""
+
+    class Clock:
+        def __init__(self):
+            self.now = 100.0
+            self.slept = 0.0
+
+        def monotonic(self):
+            return self.now
+
+        def sleep(self, seconds):
+            self.now += seconds
+            self.slept += seconds
+
+    class Moving:
+        """An object whose place is boxes[i] from times[i] on."""
+        def __init__(self, clock, moves):
+            self.clock, self.moves, self.still = clock, moves, None
+
+        def extents(self):
+            return [box for since, box in self.moves if since <= self.clock.now][-1]
+
+    def setUp(self):
+        self.clock = self.Clock()
+        original = live.time
+        live.time = self.clock
+        self.addCleanup(setattr, live, "time", original)
+        self.app = live.Application.__new__(live.Application)
+        self.app.process = None
+
+    def test_runs_of_looks(self):
+        A, B = (10, 10, 50, 20), (10, 40, 50, 20)
+        # (the object's moves after the start, gap before the second call, what the calls
+        # give, least and most time slept by both)
+        cases = [
+            ("still: the second call right after waits no more", [(0, A)], 0.0, (A, A), 0.1, 0.1),
+            ("moved between the calls: the second waits anew", [(0, A), (100.12, B)], 0.05, (A, B), 0.2, 0.2),
+            ("a stale run: a look long after starts again", [(0, A)], 1.0, (A, A), 0.2, 0.2),
+            ("moving while looked at: waits for the end", [(0, A), (100.05, B), (100.12, A)], 0.0, (A, A), 0.25, 0.25),
+        ]
+        for what, moves, gap, expected, least, most in cases:
+            with self.subTest(what):
+                self.clock.now, self.clock.slept = 100.0, 0.0
+                node = self.Moving(self.clock, moves)
+                first = self.app.settled_extents(node)
+                self.clock.now += gap
+                second = self.app.settled_extents(node)
+                self.assertEqual((first, second), expected)
+                self.assertGreaterEqual(self.clock.slept + 1e-9, least)
+                self.assertLessEqual(self.clock.slept, most + 1e-9)
+
+    def test_a_place_never_still_fails(self):
+        self.clock.now = 100.0
+        node = self.Moving(self.clock, [(100.0 + 0.07 * step, (10, 10 + step, 50, 20)) for step in range(2000)])
+        with self.assertRaises(live.LiveFailure):
+            self.app.settled_extents(node)
+
+
+class Polls(unittest.TestCase):
+    """A wait looks less often the longer it goes on, and still sees a change soon after
+    it comes, on a clock of the test's own."""
+
+    def setUp(self):
+        self.clock = SettledPlaces.Clock()
+        original = live.time
+        live.time = self.clock
+        self.addCleanup(setattr, live, "time", original)
+
+    def test_looks_and_lateness(self):
+        # (when the change comes after the start, most looks, latest it may be seen)
+        for comes, most_looks, latest in [(0.3, 8, 0.05), (2.0, 30, 0.2), (20.0, 125, 0.2)]:
+            with self.subTest(comes=comes):
+                self.clock.now = start = 100.0
+                looks = []
+
+                def check():
+                    looks.append(self.clock.now)
+                    return self.clock.now >= start + comes
+                live.wait_until(check, "the change", seconds=30)
+                self.assertLessEqual(len(looks), most_looks)
+                self.assertLessEqual(looks[-1] - (start + comes), latest + 1e-9)
+                self.assertTrue(all(b - a <= 0.2 + 1e-9 for a, b in zip(looks, looks[1:])))
+
+    def test_the_limit_still_ends_a_wait(self):
+        self.clock.now = 100.0
+        with self.assertRaises(live.LiveFailure):
+            live.wait_until(lambda: False, "nothing", seconds=5)
+        self.assertLessEqual(self.clock.now - 100.0, 5.2 + 1e-9)
+
+
+
+class Leftovers(unittest.TestCase):
+    """What a stopped file leaves running is stopped by its mark, and nothing else."""
+
+    def test_a_stopped_files_processes(self):
+        import os
+        import subprocess
+        import sys
+        import run_layer
+        value = "check-%d" % os.getpid()
+        # A file that starts a process in a session of its own and ends without stopping
+        # it, as a file killed mid-step leaves its display.
+        started = subprocess.run([sys.executable, "-c", "import subprocess; print(subprocess.Popen("
+                                  "['sleep', '60'], start_new_session=True, stdout=subprocess.DEVNULL, "
+                                  "stderr=subprocess.DEVNULL).pid)"],
+                                 env=dict(os.environ, **{run_layer.MARK: value}), capture_output=True, text=True,
+                                 timeout=20)
+        left = int(started.stdout)
+        other = subprocess.Popen(["sleep", "60"], env=dict(os.environ, **{run_layer.MARK: value + "-1"}))
+        self.addCleanup(other.wait)
+        self.addCleanup(other.kill)
+
+        def alive(pid):
+            try:
+                with open("/proc/%d/stat" % pid) as stat:
+                    return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+            except OSError:
+                return False
+        self.assertTrue(alive(left))
+        self.assertEqual(run_layer.stop_leftovers(value), 1)
+        live.wait_until(lambda: not alive(left), "the process left running stopped", seconds=10)
+        self.assertIsNone(other.poll(), "another file's process runs on")
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -54,9 +54,16 @@ def deadline_after(seconds):
     return time.monotonic() + (STEP_SECONDS if seconds is None else seconds)
 
 
+# A check of the tree costs the application, the bus and the test each a little: a wait
+# that has gone on a while looks less often, by a tenth of its time so far (a result seen
+# at most that much later), up to this.
+POLL_MOST_SECONDS = 0.2
+
+
 def wait_until(check, what, seconds=None, app=None):
     """Polls check() until it answers something true and returns that; fails after the
     limit, or as soon as the application is gone."""
+    started = time.monotonic()
     limit = deadline_after(seconds)
     while True:
         result = check()
@@ -64,9 +71,10 @@ def wait_until(check, what, seconds=None, app=None):
             return result
         if app is not None:
             app.assert_running()
-        if time.monotonic() > limit:
+        now = time.monotonic()
+        if now > limit:
             raise LiveFailure("timed out waiting for " + what)
-        time.sleep(POLL_SECONDS)
+        time.sleep(min(POLL_MOST_SECONDS, max(POLL_SECONDS, (now - started) / 10)))
 
 
 # ---------------------------------------------------------------------------------------
@@ -458,6 +466,8 @@ class Node:
         self.accessible = accessible
         # What it was when found: a list may hand the same object to another row later.
         self.found_as = found_as or (_safe(accessible.get_role_name, ""), _safe(accessible.get_name, "") or "")
+        # The latest run of looks at its place that agreed: (first, latest, extents).
+        self.still = None
 
     @property
     def role(self):
@@ -761,6 +771,36 @@ class _Wire:
             return at + 1
         return at + 1
 
+    @staticmethod
+    def _header(data, base, length, order):
+        """The reply serial and body signature among the header fields of the message at
+        base, `length` bytes of them (each read by hand: the general reader costs a
+        search's core). Places align from the message's start."""
+        import struct
+        reply, signature = None, ""
+        at, end = base + 16, base + 16 + length
+        while at < end:
+            at += -(at - base) % 8
+            code, length = data[at], data[at + 1]
+            kind = data[at + 2:at + 2 + length]
+            at += 3 + length
+            if kind in (b"s", b"o"):
+                at += -(at - base) % 4
+                at += 5 + struct.unpack_from(order + "I", data, at)[0]
+            elif kind == b"g":
+                length = data[at]
+                if code == 8:
+                    signature = data[at + 1:at + 1 + length].decode()
+                at += 2 + length
+            elif kind == b"u":
+                at += -(at - base) % 4
+                if code == 5:
+                    reply = struct.unpack_from(order + "I", data, at)[0]
+                at += 4
+            else:
+                raise ValueError("cannot read a header field of type %r" % kind)
+        return reply, signature
+
     def _messages(self):
         """The complete messages received so far: (type, reply serial, signature, body, order)."""
         import struct
@@ -772,11 +812,10 @@ class _Wire:
                 start = offset + 16 + fields_length + (-(16 + fields_length) % 8)
                 if len(data) < start + body_length:
                     return
-                fields, _, _ = self._read(data[offset:start], 12, "a(yv)", 0, order)
-                values = dict(fields)
+                reply, signature = self._header(data, offset, fields_length, order)
                 kind = data[offset + 1]
                 offset = start + body_length
-                yield kind, values.get(5), values.get(8, ""), data[start:offset], order
+                yield kind, reply, signature, data[start:offset], order
         finally:
             self.buffer = data[offset:]
 
@@ -1223,15 +1262,35 @@ class Application:
         what = ", ".join("%s=%r" % item for item in criteria.items() if item[0] != "within")
         wait_until(lambda: not self.find(**criteria), "no more " + what, seconds, app=self)
 
+    # Looks at an object's place this far apart that agree say it holds still; a look
+    # this long after the one before starts a new run of looks.
+    STILL_SECONDS = 0.1
+    STALE_SECONDS = 0.5
+
     def settled_extents(self, node):
-        """Where an object shows once two looks a moment apart agree: a screen still
-        laying itself out moves its controls."""
+        """Where an object shows once looks a moment apart agree: a screen still laying
+        itself out moves its controls. The run of agreeing looks goes on from the last
+        call for the same object, as long as no look is long after the one before (a
+        click right after a look that found the object still waits no further)."""
         def steady():
-            first = node.extents()
-            if not first or first[2] <= 0 or first[3] <= 0:
+            box = node.extents()
+            now = time.monotonic()
+            if not box or box[2] <= 0 or box[3] <= 0:
+                node.still = None
                 return None
-            time.sleep(0.1)
-            return first if node.extents() == first else None
+            since, last, held = node.still or (now, now, None)
+            if held != box or now - last > self.STALE_SECONDS:
+                since = now
+            node.still = (since, now, box)
+            if now - since >= self.STILL_SECONDS:
+                return box
+            time.sleep(since + self.STILL_SECONDS - now)
+            again, now = node.extents(), time.monotonic()
+            if again != box:
+                node.still = None
+                return None
+            node.still = (since, now, box)
+            return box
         return wait_until(steady, "%r to stay in place" % (node,), app=self)
 
     def click(self, node, count=1, button=1, offset=None):

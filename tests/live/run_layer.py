@@ -1,12 +1,13 @@
 """Runs the live files side by side, a few at a time, each in a process of its own (with
 its own display, session bus and application), and ends with each file's time and
-whether it passed. A file mostly waits on what the screen shows, about half a core on
-average, so two share a core. The longest files start first, as the last run timed
-them (kept in the build folder).
+whether it passed. A file mostly waits on what the screen shows, under half a core on
+average, so five share two cores: four left a third of them idle, six kept both busy
+and steps waited on a crowded machine. The longest files start first, as the last run
+timed them (kept in the build folder).
 
     run_layer.py test_pages test_questions ...
 
-LIVE_AT_ONCE files run at once (two per core the runner may use, eight at most); a file
+LIVE_AT_ONCE files run at once (five per two cores the runner may use, eight at most); a file
 still running after LIVE_FILE_TIMEOUT seconds (600) is stopped and fails."""
 
 import json
@@ -19,7 +20,7 @@ import time
 
 
 def main(names):
-    at_once = int(os.environ.get("LIVE_AT_ONCE") or min(8, 2 * len(os.sched_getaffinity(0))))
+    at_once = int(os.environ.get("LIVE_AT_ONCE") or min(8, 5 * len(os.sched_getaffinity(0)) // 2))
     limit = float(os.environ.get("LIVE_FILE_TIMEOUT", "600"))
     times_path = os.path.join(os.environ.get("LIVE_BUILD_DIR", "."), "live-times.json")
     try:
@@ -32,8 +33,9 @@ def main(names):
     running, finished = {}, []
 
     def stop_all(signum, _frame):
-        for process, _, _ in running.values():
+        for name, (process, _, _) in running.items():
             with_group(process, signal.SIGKILL)
+            stop_leftovers(mark(name))
         sys.exit(128 + signum)
     signal.signal(signal.SIGTERM, stop_all)
     signal.signal(signal.SIGINT, stop_all)
@@ -44,6 +46,11 @@ def main(names):
         output.seek(0)
         text = output.read().decode(errors="replace")
         output.close()
+        # A file stopped, or one that ended before its own teardown, leaves its display,
+        # buses and application running on the cores the files after it need.
+        left = stop_leftovers(mark(name))
+        if left:
+            note += " (%d of its processes left running, stopped)" % left
         finished.append((name, code, seconds))
         print("=== %s: %s in %.1f s%s\n%s" % (name, "passed" if code == 0 else "FAILED", seconds, note, text),
               flush=True)
@@ -53,7 +60,8 @@ def main(names):
             name = waiting.pop(0)
             output = tempfile.TemporaryFile()
             process = subprocess.Popen([sys.executable, "-m", "unittest", "-v", name], stdout=output,
-                                       stderr=subprocess.STDOUT, start_new_session=True)
+                                       stderr=subprocess.STDOUT, start_new_session=True,
+                                       env=dict(os.environ, **{MARK: mark(name)}))
             running[name] = (process, output, time.monotonic())
         # The supervisor looks at its children a few times a second: a file's own steps
         # wait on the screen, this only notices that a file ended.
@@ -73,6 +81,33 @@ def main(names):
     failed = sum(1 for _, code, _ in finished if code != 0)
     print("%d passed, %d failed" % (len(finished) - failed, failed))
     return 1 if failed else 0
+
+
+# Every process a file starts (its display, window manager, buses and application, each
+# in a session of its own) inherits this mark in its environment.
+MARK = "LIVE_LAYER_FILE"
+
+
+def mark(name):
+    return "%d-%s" % (os.getpid(), name)
+
+
+def stop_leftovers(value):
+    """Kills the processes whose environment carries the mark `value`; how many."""
+    wanted = ("%s=%s" % (MARK, value)).encode()
+    killed = 0
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open("/proc/%s/environ" % entry, "rb") as environ:
+                if wanted not in environ.read().split(b"\0"):
+                    continue
+            os.kill(int(entry), signal.SIGKILL)
+            killed += 1
+        except (OSError, ProcessLookupError):
+            pass
+    return killed
 
 
 def with_group(process, signum):

@@ -3,6 +3,7 @@ the scrolled book into two pages side by side, turned with the navigation bar an
 keys; the margins and line heights change the drawn column and its lines; Double Page
 off brings the scrolled flow back."""
 
+import contextlib
 import time
 
 import live
@@ -138,6 +139,16 @@ class Pages(LiveTestCase):
                     for run in ink_runs(picture, box)]
         return text(first) == text(second)
 
+    def comes_to(self, turned, expected):
+        """Whether the page turned to shows the text of `expected`, at once or once what it
+        still draws (a figure decoded late on a busy machine) has come within a step's
+        limit."""
+        if self.same(turned, expected):
+            return True
+        with contextlib.suppress(live.LiveFailure):
+            return bool(wait_until(lambda: self.same(self.settled_page(), expected), "the page's text", app=self.app))
+        return False
+
     def edge_buttons_shown(self):
         """The page-edge buttons ("Next" and "Previous" at the page's foot and head), not the
         navigation bar's arrows."""
@@ -186,16 +197,16 @@ class Pages(LiveTestCase):
         self.assertGreaterEqual(len(self.columns()), 1, "the next spread shows text (its chapter's last page)")
         back = self.turned(lambda: app.click_named("Previous Page", role="push button"), "the bar's Previous Page")
         self.picture("double-page-back")
-        self.assertTrue(self.same(back, first), "previous leads back to the spread before")
+        self.assertTrue(self.comes_to(back, first), "previous leads back to the spread before")
         self.page_still_past_its_relayout()
         x, y, w, h = app.wait(role="panel", name="Book").extents()
         # Between the two pages, clear of the study-question bar that may come over the
         # page's foot: gives the page the keys.
         self.desktop.click(x + int(w * 0.5), y + int(h * 0.4))
         time.sleep(0.2)  # the pointer rests
-        self.assertTrue(self.same(self.turned(lambda: self.desktop.key("Right"), "the right arrow key"), second),
+        self.assertTrue(self.comes_to(self.turned(lambda: self.desktop.key("Right"), "the right arrow key"), second),
                         "the right arrow key shows the next spread")
-        self.assertTrue(self.same(self.turned(lambda: self.desktop.key("Left"), "the left arrow key"), first),
+        self.assertTrue(self.comes_to(self.turned(lambda: self.desktop.key("Left"), "the left arrow key"), first),
                         "the left arrow key shows the spread before")
 
         # Margins: the large one narrows both columns, the small one widens them again.

@@ -1426,9 +1426,14 @@ class LiveTestCase(unittest.TestCase):
         return wait_until(find, "the account chooser's Sign In button", STEP_SECONDS * 2, self.app)
 
     def library(self):
-        """The library window, once it shows its sidebar and stays where it is (it takes
-        its saved frame after it shows)."""
-        self.app.wait(role="push button", name="My Library", seconds=STEP_SECONDS * 2)
+        """The library window, once it shows its sidebar, or has it in a tab behind a book
+        the start reopened in front, and stays where it is (it takes its saved frame after
+        it shows)."""
+        app = self.app
+        sidebar = dict(role="push button", name="My Library")
+        wait_until(lambda: app.find(**sidebar) or
+                   (app.find(role="page tab") and app.find(showing=False, **sidebar)),
+                   "the library's sidebar", STEP_SECONDS * 2, app)
         return self.settled_window()
 
     def open_demo_book(self, card_pattern, launch=True):

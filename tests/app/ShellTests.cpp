@@ -16,13 +16,17 @@
 #include "core/shared/dependencies/StorageEntityDependency/AnonymousUserStorageEntityClient.h"
 #include "core/shared/dependencies/UserServiceClient.h"
 #include "core/shared/viewmodels/UserViewModel.h"
+#include "platform/appkit/app/NSAlert.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/testing/ModalScripts.h"
+#include "platform/appkit/testing/TestEvents.h"
+#include "platform/appkit/views/NSMenu.h"
 #include "platform/appkit/views/NSMenuItem.h"
 #include "platform/appkit/views/NSViewController.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/dependencies/DependencyScope.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/lexivane/accounts/LexivaneUserService.h"
@@ -135,6 +139,49 @@ TEST(Shell, TheAccountsQuitRequestQuitsWithoutAsking)
   EXPECT_TRUE(ModalScripts::records().empty()) << "the account's alert already asked";
   EXPECT_EQ(shell.harness.state(), ApplicationHarness::RunState::quit);
   EXPECT_FALSE(shell.dirtyExitFlag());
+}
+
+// The update notice (an alert of the kit) keeps the application from ending while it
+// waits: Quit is disabled under it, and Ctrl+Q there neither asks nor takes the library
+// down. Once the notice is answered, Quit asks and quits.
+TEST(Shell, QuitIsDisabledUnderAnAlertThatKeepsTheApplicationAndWorksOnceItIsAnswered)
+{
+  Shell shell;
+  shell.harness.launch();
+  (void)spawn([](std::string token) { return LexivaneUserService().signIn(token, nullptr); },
+              shell.harness.framework().tokens().issueSignInToken("robin"));
+  VirtualScheduler::current().advance(1.0);
+  ASSERT_TRUE(Shell::manager()->libraryCoordinator);
+  const auto quit = AppDelegate::shared()->quitProduct.lock();
+  ASSERT_TRUE(quit);
+  auto enabledQuit = [&quit] {
+    quit->menu()->update();
+    return quit->isEnabled();
+  };
+  constexpr std::uint16_t keyQ = 12;
+
+  const auto notice = std::make_shared<NSAlert>();
+  notice->setMessageText("Version 2.0 is available");
+  notice->addButton("OK");
+  bool enabledUnderTheNotice = true;
+  ModalScripts::push([&](NSWindow& window) {
+    enabledUnderTheNotice = enabledQuit();
+    TestEvents::keyDown(window, keyQ, NSEventModifierFlags::command, false, "q");
+    TestEvents::pressKey(window, NSKeyCode::returnKey);
+  });
+  DispatchQueue::main().async([notice] { notice->runModal(); });
+  VirtualScheduler::current().advance(1.0);
+  ASSERT_FALSE(ModalScripts::records().empty());
+  EXPECT_EQ(ModalScripts::records().back().title, "Version 2.0 is available") << "nothing asked over the notice";
+  EXPECT_FALSE(enabledUnderTheNotice);
+  EXPECT_EQ(shell.harness.state(), ApplicationHarness::RunState::running);
+  EXPECT_TRUE(Shell::manager()->libraryCoordinator) << "the library is still there";
+  EXPECT_EQ(Shell::mainWindow()->title(), "My Library");
+
+  EXPECT_TRUE(enabledQuit());
+  ModalScripts::pressButton("Yes"); // the quit question
+  TestEvents::keyDown(*Shell::mainWindow(), keyQ, NSEventModifierFlags::command, false, "q");
+  EXPECT_EQ(shell.harness.state(), ApplicationHarness::RunState::quit);
 }
 
 TEST(Shell, TheDefaultReaderQuestionComesTenSecondsAfterTheLibraryAndTheMoveOfferAsksNothing)

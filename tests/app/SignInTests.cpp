@@ -13,6 +13,7 @@
 #include "core/mac/ui/buttons/BasicButton.h"
 #include "core/shared/viewmodels/UserViewModel.h"
 #include "platform/analytics/RecordingAnalyticsSDK.h"
+#include "platform/appkit/app/NSAlert.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/testing/ModalScripts.h"
@@ -282,6 +283,29 @@ TEST(SignIn, ALinkAtLaunchIsToldBeforeTheChooserOpens)
   EXPECT_TRUE(atAnswer.empty()) << "no chooser over the alert";
   ASSERT_EQ(Person::browser().size(), 1u);
   EXPECT_EQ(Person::browser()[0].kind, Call::Kind::start) << "the chooser once the alert is answered";
+  EXPECT_FALSE(NSApp->modalWindow());
+}
+
+// An alert of the kit (an update notice, a link the desktop could not open) ends its
+// session and only orders its panel out: the chooser waits for that end, not for a
+// window to close.
+TEST(SignIn, TheChooserOpensOnceAnAlertThatIsOnlyOrderedOutIsAnswered)
+{
+  Person person(Person::Launch::only);
+  std::vector<Call> atAnswer;
+  answerAfter(2.0, atAnswer);
+  const auto alert = std::make_shared<NSAlert>();
+  alert->setMessageText("A new version of Lexishelf is available");
+  alert->addButton("OK");
+  DispatchQueue::main().async([alert] { alert->runModal(); });
+  Person::advance(1.5);
+  ASSERT_FALSE(ModalScripts::records().empty());
+  EXPECT_EQ(ModalScripts::records().back().title, "A new version of Lexishelf is available");
+  EXPECT_EQ(Person::screenSays(), "Log in with Browser");
+  Person::advance(1.5);
+  EXPECT_TRUE(atAnswer.empty()) << "no chooser over the alert";
+  ASSERT_EQ(Person::browser().size(), 1u) << "the chooser once the alert is answered";
+  EXPECT_EQ(Person::browser()[0].kind, Call::Kind::start);
   EXPECT_FALSE(NSApp->modalWindow());
 }
 

@@ -182,7 +182,8 @@ class LibraryAlerts(LiveTestCase):
     def test_update_checks_and_a_service_that_fails(self):
         """The application's update check with a newer release listed and with the feed
         gone; a book's update check and the book list's update while the service cannot
-        answer."""
+        answer. The notice keeps the application from ending while it waits: Ctrl+Q under
+        it asks nothing and leaves the notice to its own answer."""
         app = self.app
         self.offer_version("2.0")
         self.launch()
@@ -194,7 +195,10 @@ class LibraryAlerts(LiveTestCase):
             dialog = self.alert("Version 2.0 is available", "You have version 1.0. Your package manager installs the "
                                 "update.", ["More Info…", "Cancel"], pattern=True)
             self.picture("update-available")
+            if answer == "Escape":
+                self.desktop.key("ctrl+q")
             self.closed_by(dialog, answer)
+            self.assertIsNone(app.find(role="dialog", name="Quit Lexishelf"), "no quit question came with the notice")
             self.library_takes_input()
         wait_until(lambda: self.opened_pages() == [RELEASE_PAGE], "the release's page opened once", app=app)
 

@@ -9,6 +9,8 @@
 #include "platform/appkit/testing/ModalScripts.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSMenu.h"
+#include "platform/appkit/views/NSMenuItem.h"
 #include "platform/appkit/views/NSPanel.h"
 #include "platform/appkit/views/NSSound.h"
 #include "platform/appkit/views/NSViewController.h"
@@ -177,18 +179,37 @@ TEST(Application, TerminationAsksThenClosesEveryWindowAndIsRecorded)
 
 TEST(Application, AModalWindowThatPreventsTerminationRefusesIt)
 {
+  auto bar = std::make_shared<NSMenu>("Main");
+  auto application = std::make_shared<NSMenu>("Application");
+  bar->addItem("Application", "", "")->setSubmenu(application);
+  auto quit = application->addItem("Quit", "terminate:", "q");
+  NSApp->setMainMenu(bar);
+  auto enabledQuit = [&] {
+    application->update();
+    return quit->isEnabled();
+  };
+  EXPECT_TRUE(enabledQuit());
+
   auto dialog = titled("Dialog");
-  ModalScripts::push([](NSWindow&) {
+  bool enabledMeanwhile = true;
+  ModalScripts::push([&](NSWindow&) {
+    enabledMeanwhile = enabledQuit();
     NSApp->terminate({});
     NSApp->stopModal(5);
   });
   EXPECT_EQ(NSApp->runModal(dialog), 5);
   EXPECT_EQ(AppRecords::terminateRequests(), 0);
+  EXPECT_FALSE(enabledMeanwhile) << "Quit shows disabled while termination is refused";
+  EXPECT_TRUE(enabledQuit());
 
   dialog->setPreventsApplicationTerminationWhenModal(false);
-  ModalScripts::push([](NSWindow&) { NSApp->terminate({}); });
+  ModalScripts::push([&](NSWindow&) {
+    enabledMeanwhile = enabledQuit();
+    NSApp->terminate({});
+  });
   EXPECT_EQ(NSApp->runModal(dialog), NSModalResponseStop) << "closing the window ended its session";
   EXPECT_EQ(AppRecords::terminateRequests(), 1);
+  EXPECT_TRUE(enabledMeanwhile) << "a window that lets the application go leaves Quit enabled";
   EXPECT_EQ(ModalScripts::records().back().title, "Dialog");
 }
 

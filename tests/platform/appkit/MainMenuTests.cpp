@@ -223,6 +223,38 @@ TEST(MainMenuKeyEquivalents, ReachTheModalWindowsChain)
   EXPECT_EQ(documentBook->closed, 0);
 }
 
+// While a session runs, an item that only the window behind it answers is disabled: it
+// neither fires from the session's window nor shows enabled; once the session is over it
+// does both again. The session's own window still answers its items.
+TEST(MainMenuKeyEquivalents, AnItemOnlyAWindowBehindTheSessionAnswersIsDisabledMeanwhile)
+{
+  MainMenu menu;
+  auto document = makeTestWindow();
+  auto documentBook = showWithBook(document);
+  ASSERT_TRUE(document->isMainWindow());
+  auto modal = make<FramelessWindow>();
+  auto copied = 0;
+  modal->contentView()->addAction("copy:", [&copied](const std::any&) { ++copied; });
+  constexpr std::uint16_t keyC = 8;
+  bool closeEnabled = true;
+  ModalScripts::push([&](NSWindow& window) {
+    menu.file->update();
+    closeEnabled = menu.close->isEnabled();
+    TestEvents::keyDown(window, keyW, command, false, "w");
+    TestEvents::keyDown(window, keyC, command, false, "c");
+    NSApp->stopModal();
+  });
+  NSApp->runModal(modal);
+  EXPECT_FALSE(closeEnabled) << "shown disabled while the session runs";
+  EXPECT_EQ(documentBook->closed, 0) << "the window behind the session was not acted on";
+  EXPECT_EQ(copied, 1) << "the session's window answers its own items";
+
+  menu.file->update();
+  EXPECT_TRUE(menu.close->isEnabled());
+  TestEvents::keyDown(*document, keyW, command, false, "w");
+  EXPECT_EQ(documentBook->closed, 1) << "after the session the item works again";
+}
+
 TEST(MainMenuBar, EveryTitledFrameMirrorsTheMainMenuAndFollowsItsChanges)
 {
   auto window = makeTestWindow();

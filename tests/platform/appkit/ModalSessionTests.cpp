@@ -1,5 +1,6 @@
 #include "KitTestSupport.h"
 
+#include "platform/appkit/app/NSAlert.h"
 #include "platform/appkit/controls/NSButton.h"
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
@@ -8,6 +9,7 @@
 #include "platform/appkit/testing/ModalScripts.h"
 #include "platform/foundation/FatalError.h"
 #include "platform/foundation/MainScheduler.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,80 @@ TEST(ModalSession, ClosingTheWindowStopsItsSession)
   auto dialog = make<Dialog>(NSRect{0, 0, 200, 100});
   ModalScripts::closeWindow();
   EXPECT_EQ(NSModalSession::runModal(dialog, {"Close Me", {}, {}}), NSModalResponseStop);
+}
+
+// Notes each session end the stand-in tells: the window, and which session is modal
+// once it is told.
+struct EndsHeard {
+  struct End {
+    const void* window;
+    const void* modalThen;
+  };
+  EndsHeard()
+      : token(NotificationCenter::defaultCenter().addObserver(
+            std::string(NSModalSession::didEndNotification), {}, [this](const Notification& note) {
+              ends.push_back({note.objectIdentity, NSModalSession::modalWindow().get()});
+            }))
+  {
+  }
+  ~EndsHeard() { NotificationCenter::defaultCenter().removeObserver(token); }
+  std::vector<End> ends;
+  NotificationCenter::Token token;
+};
+
+TEST(ModalSession, ItsEndIsToldHoweverItEnds)
+{
+  struct Case {
+    const char* how;
+    std::function<void(NSWindow&)> end;
+    NSModalResponse response;
+  };
+  const Case cases[] = {
+      {"stopModal", [](NSWindow&) { NSModalSession::stopModal(); }, NSModalResponseStop},
+      {"stopModal with a code", [](NSWindow&) { NSModalSession::stopModal(NSModalResponseOK); }, NSModalResponseOK},
+      {"abortModal", [](NSWindow&) { NSModalSession::abortModal(); }, NSModalResponseAbort},
+      {"the window closed", [](NSWindow& window) { window.close(); }, NSModalResponseStop},
+      // As an alert ends: stopped from a turn of the main queue, its window left open.
+      {"stopped later, the window kept",
+       [](NSWindow&) { MainScheduler::main().post([] { NSModalSession::stopModal(NSAlertFirstButtonReturn); }); },
+       NSAlertFirstButtonReturn},
+  };
+  for (const auto& c : cases) {
+    auto dialog = make<Dialog>(NSRect{0, 0, 200, 100});
+    EndsHeard heard;
+    ModalScripts::push([&](NSWindow& window) {
+      c.end(window);
+      EXPECT_TRUE(heard.ends.empty()) << c.how << ": told before the session is over";
+    });
+    EXPECT_EQ(NSModalSession::runModal(dialog, {c.how, {}, {}}), c.response) << c.how;
+    ASSERT_EQ(heard.ends.size(), 1u) << c.how;
+    EXPECT_EQ(heard.ends[0].window, dialog.get()) << c.how;
+    EXPECT_EQ(heard.ends[0].modalThen, nullptr) << c.how << ": the session had gone when it was told";
+  }
+}
+
+TEST(ModalSession, AnInnerSessionsEndIsNotTheOuters)
+{
+  auto outer = make<Dialog>(NSRect{0, 0, 200, 100});
+  auto inner = make<Dialog>(NSRect{0, 0, 100, 50});
+  EndsHeard heard;
+  std::vector<std::string> seen;
+  ModalScripts::push([&](NSWindow&) {
+    ModalScripts::push([&](NSWindow&) {
+      // The outer window closes while the inner session runs: the outer session is over
+      // only once the inner one has returned to it.
+      outer->close();
+      NSModalSession::stopModal(NSModalResponseOK);
+    });
+    NSModalSession::runModal(inner, {"Inner", {}, {}});
+    seen.push_back(heard.ends.size() == 1 && heard.ends[0].window == inner.get() ? "inner told" : "wrong end");
+  });
+  EXPECT_EQ(NSModalSession::runModal(outer, {"Outer", {}, {}}), NSModalResponseStop);
+  EXPECT_EQ(seen, (std::vector<std::string>{"inner told"}));
+  ASSERT_EQ(heard.ends.size(), 2u);
+  EXPECT_EQ(heard.ends[0].modalThen, outer.get()) << "the outer session was modal again as the inner end was told";
+  EXPECT_EQ(heard.ends[1].window, outer.get());
+  EXPECT_EQ(heard.ends[1].modalThen, nullptr);
 }
 
 // A button placed only by constraints sits where they put it by the time the script

@@ -6,6 +6,7 @@
 #include "platform/appkit/graphics/ApplicationAppearance.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/views/NSEvent.h"
+#include "platform/appkit/views/NSMenuItem.h"
 #include "platform/appkit/views/NSPanel.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/NSWindowDelegate.h"
@@ -85,7 +86,7 @@ std::shared_ptr<NSApplication> NSApplication::makeShared()
   // Menus validate and send their actions through the same chain.
   detail::ActionChain::install([weak](const std::string& action, const std::shared_ptr<NSObject>& to) {
     auto app = weak.lock();
-    return app ? app->targetForAction(action, to) : nullptr;
+    return app ? app->chainTarget(action, to, true) : nullptr;
   });
   if (runContext() == RunContext::live)
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [weak](Qt::ApplicationState state) {
@@ -249,10 +250,17 @@ std::shared_ptr<NSObject> NSApplication::targetForAction(const std::string& acti
                                                          const std::any&) const
 {
   assertMainThread("NSApplication.targetForAction");
+  return chainTarget(action, to, false);
+}
+
+std::shared_ptr<NSObject> NSApplication::chainTarget(const std::string& action, const std::shared_ptr<NSObject>& to,
+                                                     bool forMenu) const
+{
   if (to)
     return to->respondsToSelector(action) ? to : nullptr;
   std::unordered_set<const NSObject*> seen;
-  if (auto found = detail::ActionChain::windowsTarget(action, seen))
+  const auto asker = forMenu ? detail::ActionChain::Asker::menu : detail::ActionChain::Asker::control;
+  if (auto found = detail::ActionChain::windowsTarget(action, seen, asker))
     return found;
   auto answers = [&](const std::shared_ptr<NSObject>& candidate) {
     return candidate && seen.insert(candidate.get()).second && candidate->respondsToSelector(action);
@@ -276,12 +284,25 @@ bool NSApplication::sendAction(const std::string& action, const std::shared_ptr<
 
 // Termination
 
+bool NSApplication::terminationPreventedByModalWindow()
+{
+  const auto modal = NSModalSession::modalWindow();
+  return modal && modal->preventsApplicationTerminationWhenModal();
+}
+
+std::optional<bool> NSApplication::validateMenuItem(NSMenuItem& item)
+{
+  if (item.action() == "terminate:")
+    return !terminationPreventedByModalWindow();
+  return NSResponder::validateMenuItem(item);
+}
+
 void NSApplication::terminate(const std::any&)
 {
   assertMainThread("NSApplication.terminate");
   if (terminating_ || awaitingTerminateReply_)
     return;
-  if (auto modal = NSModalSession::modalWindow(); modal && modal->preventsApplicationTerminationWhenModal())
+  if (terminationPreventedByModalWindow())
     return;
   auto d = delegate();
   const auto reply = d ? d->applicationShouldTerminate(*this) : NSApplicationTerminateReply::terminateNow;

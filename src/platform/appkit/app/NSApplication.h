@@ -7,6 +7,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,11 +84,13 @@ public:
 
   // Asks the delegate, then tells it and the observers that the application
   // terminates, closes every window without asking, and ends the event loop. A
-  // modal session whose window prevents termination refuses it. A delegate that
+  // modal session whose window prevents termination refuses it, and a terminate:
+  // item is disabled meanwhile. A delegate that
   // answers terminateLater decides with replyToApplicationShouldTerminate(_:);
   // meanwhile further requests are ignored.
   void terminate(const std::any& sender);
   void replyToApplicationShouldTerminate(bool shouldTerminate);
+  std::optional<bool> validateMenuItem(NSMenuItem& item) override;
 
   // Hiding miniaturises every window on screen (the desktop has no hidden
   // applications) until the application is activated or unhidden, which brings
@@ -108,6 +111,11 @@ public:
 
 private:
   static std::shared_ptr<NSApplication> makeShared();
+  static bool terminationPreventedByModalWindow();
+  // targetForAction as a control or (forMenu) a menu item asks it: a menu item reaches
+  // no window that a modal session blocks.
+  std::shared_ptr<NSObject> chainTarget(const std::string& action, const std::shared_ptr<NSObject>& to,
+                                        bool forMenu) const;
   void dispatch(NSWindow& window, const NSEvent& event);
   void windowDidClose(NSWindow& window);
   void finishTerminating();

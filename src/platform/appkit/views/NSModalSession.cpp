@@ -6,6 +6,7 @@
 #include "platform/foundation/FatalError.h"
 #include "platform/foundation/MainScheduler.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TestHooks.h"
 
 #include <QEventLoop>
@@ -75,10 +76,15 @@ NSModalResponse NSModalSession::runModal(const std::shared_ptr<NSWindow>& window
     fatalError("runModal without a window");
   Session session{window, std::nullopt, nullptr};
   sessions().push_back(&session);
-  struct Pop {
-    ~Pop() { sessions().pop_back(); }
-  } pop;
-  return runContext() == RunContext::live ? runLive(session) : runScripted(session, asked);
+  NSModalResponse response;
+  {
+    struct Pop {
+      ~Pop() { sessions().pop_back(); }
+    } pop;
+    response = runContext() == RunContext::live ? runLive(session) : runScripted(session, asked);
+  }
+  NotificationCenter::defaultCenter().post(didEndNotification, NotificationObject(window));
+  return response;
 }
 
 void NSModalSession::stopModal(NSModalResponse code)

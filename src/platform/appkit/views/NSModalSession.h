@@ -20,6 +20,12 @@ inline constexpr NSModalResponse NSModalResponseCancel = 0;
 // the session stops; a session nobody stops, or one with no script, fails the test.
 class NSModalSession {
 public:
+  // Posted as a session's runModal returns, however it ended (stopModal, abortModal, its
+  // window closed), with the session's window as the object. A window may outlive its
+  // session only ordered out (alerts): this, not the window's closing, tells that the
+  // session has gone. An outer session, if any, is the modal one again by then.
+  static constexpr const char* didEndNotification = "NSModalSessionDidEndNotification";
+
   // What a session asked, as tests read it.
   struct Record {
     Record(std::string title = {}, std::vector<std::string> texts = {}, std::vector<std::string> buttons = {},

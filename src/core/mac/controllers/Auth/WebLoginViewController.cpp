@@ -27,6 +27,7 @@
 #include "platform/appkit/text/NSTextAttachment.h"
 #include "platform/appkit/views/NSLayoutAnchor.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
+#include "platform/appkit/views/NSModalSession.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -325,9 +326,10 @@ void WebLoginViewController::startBrowserSignIn()
         if (!user)
           co_return;
         // The page would open over an alert that waits for an answer and take the
-        // keyboard from it: it opens once the alert has gone, if the status still asks.
+        // keyboard from it: it opens once the alert's session has ended, if the status
+        // still asks. An alert may end without closing its window.
         if (const auto modal = NSApp->modalWindow()) {
-          publisher(NotificationCenter::defaultCenter(), NSWindow::willCloseNotification, modal.get())
+          publisher(NotificationCenter::defaultCenter(), NSModalSession::didEndNotification, modal.get())
               .take(1)
               .sink([weakSelf](const Notification&) {
                 DispatchQueue::main().async([weakSelf] {

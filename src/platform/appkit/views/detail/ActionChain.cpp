@@ -1,5 +1,6 @@
 #include "platform/appkit/views/detail/ActionChain.h"
 
+#include "platform/appkit/views/NSModalSession.h"
 #include "platform/appkit/views/NSResponder.h"
 #include "platform/appkit/views/NSView.h"
 #include "platform/appkit/views/NSWindow.h"
@@ -17,7 +18,8 @@ Resolver& installed()
 
 } // namespace
 
-std::shared_ptr<NSObject> windowsTarget(const std::string& action, std::unordered_set<const NSObject*>& seen)
+std::shared_ptr<NSObject> windowsTarget(const std::string& action, std::unordered_set<const NSObject*>& seen,
+                                        Asker asker)
 {
   auto answers = [&](const std::shared_ptr<NSObject>& candidate) {
     return candidate && seen.insert(candidate.get()).second && candidate->respondsToSelector(action);
@@ -42,11 +44,14 @@ std::shared_ptr<NSObject> windowsTarget(const std::string& action, std::unordere
       return delegate;
     return nullptr;
   };
+  auto reached = [asker](NSWindow* window) {
+    return asker == Asker::menu && window && NSModalSession::blocks(*window) ? nullptr : window;
+  };
   NSWindow* key = NSWindow::keyWindow();
-  if (auto found = searchWindow(key))
+  if (auto found = searchWindow(reached(key)))
     return found;
   if (NSWindow* main = NSWindow::mainWindow(); main != key)
-    if (auto found = searchWindow(main))
+    if (auto found = searchWindow(reached(main)))
       return found;
   return nullptr;
 }
@@ -62,7 +67,7 @@ std::shared_ptr<NSObject> target(const std::string& action, const std::shared_pt
   if (to)
     return to->respondsToSelector(action) ? to : nullptr;
   std::unordered_set<const NSObject*> seen;
-  return windowsTarget(action, seen);
+  return windowsTarget(action, seen, Asker::menu);
 }
 
 bool send(const std::string& action, const std::shared_ptr<NSObject>& to, const std::any& from)

@@ -9,7 +9,9 @@
 #include "platform/appkit/app/NSStoryboard.h"
 #include "platform/appkit/controls/NSImageView.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
+#include "platform/appkit/views/NSViewController.h"
 #include "platform/appkit/views/make.h"
+#include "platform/foundation/MainScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -74,4 +76,25 @@ TEST(LoadingViewController, ShowsTheFiveDotIndicatorRunningWithOrWithoutSizeCons
   EXPECT_TRUE(scene->progressViewWidthConstraint());
   EXPECT_FALSE(unsized->progressViewWidthConstraint());
   EXPECT_NE(scene->progressIndicatorVC(), unsized->progressIndicatorVC()) << "instances share nothing";
+}
+
+TEST(LoadingViewController, ItsIndicatorRunsOnlyWhileTheScreenShows)
+{
+  auto loading = fromStoryboard<LoadingViewController>("Library");
+  auto window = make<MyWindow>(NSRect{10, 10, 1024, 720});
+  window->makeKeyAndOrderFront({});
+  window->setContentViewController(loading);
+  auto& clock = VirtualScheduler::current();
+  clock.advance(5);
+  EXPECT_FALSE(loading->progressView()->isHidden());
+  EXPECT_GT(clock.pendingCount(), 0u) << "the dots pulse while the screen shows";
+
+  // The library takes the window and keeps the loading screen.
+  window->setContentViewController(make<NSViewController>(NSCoder{}));
+  clock.advance(5);
+  EXPECT_EQ(clock.pendingCount(), 0u) << "nothing left to wake the application";
+
+  window->setContentViewController(loading);
+  clock.advance(5);
+  EXPECT_GT(clock.pendingCount(), 0u) << "shown again, the dots pulse again";
 }

@@ -128,6 +128,20 @@ void ProgressIndicatorViewController::viewDidLoad()
   stopAnimating();
 }
 
+void ProgressIndicatorViewController::viewWillAppear()
+{
+  NSViewController::viewWillAppear();
+  if (animating_ && !progressTimer_->isValid() && !progressCircleTimer_->isValid())
+    startAnimating();
+}
+
+void ProgressIndicatorViewController::viewDidDisappear()
+{
+  NSViewController::viewDidDisappear();
+  progressCircleTimer_->invalidate();
+  progressTimer_->invalidate();
+}
+
 std::vector<std::shared_ptr<NSView>> ProgressIndicatorViewController::formViews() const
 {
   switch (progressType_) {
@@ -272,6 +286,7 @@ void ProgressIndicatorViewController::setProgressMaxValue(double value)
 void ProgressIndicatorViewController::startAnimating()
 {
   stopAnimating();
+  animating_ = true;
   switch (progressType_) {
   case ProgressType::FiveDots: {
     auto self = weakSelf();
@@ -301,6 +316,7 @@ void ProgressIndicatorViewController::startAnimating()
 
 void ProgressIndicatorViewController::stopAnimating()
 {
+  animating_ = false;
   progressCircleTimer_->invalidate();
   progressTimer_->invalidate();
   standardProgressIndicator()->stopAnimation({});

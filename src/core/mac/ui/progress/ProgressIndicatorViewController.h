@@ -39,7 +39,9 @@ struct ImageAndColor {
 //   - Circle: "search_progress" turning clockwise one degree every 5 ms;
 //   - Bar: the system bar, fed values by the host;
 //   - Wheel: the system spinning wheel.
-// Its timers hold it weakly, and it stops them when it goes. Main thread only.
+// Its timers hold it weakly, and it stops them when it goes. Shown, it moves only while
+// its view is in a window on screen: a host that keeps it after its screen was replaced
+// leaves nothing waking the application. Main thread only.
 class ProgressIndicatorViewController : public NSViewController {
 public:
   explicit ProgressIndicatorViewController(const NSCoder& coder);
@@ -47,6 +49,8 @@ public:
 
   void loadView() override;
   void viewDidLoad() override;
+  void viewWillAppear() override;
+  void viewDidDisappear() override;
 
   // Fills the parent with the indicator and leaves it hidden and still. No type:
   // FiveDots; no maximum: 1.0.
@@ -106,6 +110,8 @@ private:
   std::shared_ptr<NSImage> atRestImage_;
   std::shared_ptr<Timer> progressCircleTimer_;
   CGFloat circleProgressDegrees_ = 0;
+  // Started and not stopped since: it moves again as its view comes back on screen.
+  bool animating_ = false;
   ProgressType progressType_ = ProgressType::FiveDots;
   weak<NSLayoutConstraint> progressViewWidthConstraint_;
   weak<NSLayoutConstraint> progressViewHeightConstraint_;

@@ -7,6 +7,7 @@ input."""
 
 import os
 import subprocess
+import time
 import unittest
 
 import live
@@ -209,6 +210,17 @@ class MoreFailures(LiveTestCase):
     def store_file(self, suffix=""):
         return os.path.join(self.app.home, ".local", "share", "Lexishelf", "lexivane", "lexivane.sqlite" + suffix)
 
+    def store_at_rest(self, journal):
+        """Waits until the store's journal has not changed for a second: the reader keeps
+        some of its settings a moment after its panels open, and such a write meeting the
+        locked journal is told ("A setting could not be saved.") before the deck's."""
+        def still():
+            first = os.stat(journal)
+            time.sleep(1.0)
+            again = os.stat(journal)
+            return (first.st_size, first.st_mtime_ns) == (again.st_size, again.st_mtime_ns)
+        wait_until(still, "the store to rest", app=self.app)
+
     def deck_names(self):
         return sorted(node.name for node in self.app.find_all(role="push button", pattern=r"^Deck title "))
 
@@ -240,6 +252,7 @@ class MoreFailures(LiveTestCase):
         decks = self.deck_names()
         journal = self.store_file("-wal")
         self.assertTrue(os.path.exists(journal), "the store keeps a journal")
+        self.store_at_rest(journal)
         immutable(journal, True)
         self.addCleanup(immutable, journal, False)
 

@@ -6,6 +6,7 @@ the store's), goes with the mouse and with the keys, and leaves a window that ta
 input."""
 
 import os
+import signal
 import subprocess
 import time
 import unittest
@@ -286,6 +287,26 @@ class MoreFailures(LiveTestCase):
         self.quit()
 
     # -- settings that cannot be saved
+
+    def test_a_data_folder_that_cannot_be_written(self):
+        """A data folder nothing can write stops the start with the fatal alert, which names
+        the folder and why, so that the person can mend it; OK ends the application and the
+        folder is left as it was."""
+        app = self.app
+        folder = os.path.join(app.home, ".local", "share", "Lexishelf", "lexivane")
+        os.makedirs(folder)
+        immutable(folder, True)
+        self.addCleanup(immutable, folder, False)
+        app.launch()
+        cause = "The data folder %s cannot be written." % folder
+        dialog = self.alert("Fatal Error", "Unable to create session\n\n" + cause, ["OK"])
+        self.picture("data-folder-not-written")
+        self.assertTrue(app.running(), "the alert waits for its answer")
+        self.answer_by("OK", dialog)
+        code = app.wait_exit()
+        self.assertEqual(code, -signal.SIGABRT, "stopped as a fatal error; the log ends:\n" + app.log_tail())
+        self.assertIn(cause, app.log_tail(100000))
+        self.assertEqual(os.listdir(folder), [], "nothing written into the folder")
 
     def test_a_damaged_settings_file_that_cannot_be_kept(self):
         """A damaged settings file in a folder nothing can write is told at each start,

@@ -1397,6 +1397,16 @@ class LiveTestCase(unittest.TestCase):
             self.app.kill()
             shutil.rmtree(self.work, ignore_errors=True)
 
+    def still_screenshot(self, box, apart=0.5):
+        """The screen once two looks `apart` seconds apart agree inside box (x, y, width,
+        height): a page shown from the sidebar, and the library as it first shows, fade in."""
+        def still():
+            first = self.desktop.screenshot()
+            time.sleep(apart)
+            again = self.desktop.screenshot()
+            return None if changed(first, again, box) else again
+        return wait_until(still, "the screen to hold still", app=self.app)
+
     def picture(self, name):
         image = self.desktop.screenshot()
         path = os.path.join(self.pictures, name + ".png")

@@ -2,8 +2,6 @@
 Escape, and the library as it was before the download began."""
 
 
-import time
-
 import live
 from PIL import ImageChops
 from live import LiveTestCase, wait_until
@@ -21,22 +19,13 @@ class DownloadFailure(LiveTestCase):
         return self.app.wait(role="panel", name="Book card for " + title, showing=False)
 
     def card_picture(self, title):
-        """The card as drawn with the pointer resting away from every card, once two looks
-        half a second apart agree: the library fades in as it first shows."""
+        """The card as drawn with the pointer resting away from every card, once it holds
+        still."""
         card = self.card(title)
         self.app.scroll_into_view(card)
         box = self.app.settled_extents(card)
         self.desktop.move(5, self.screen[1] - 5)
-
-        def look():
-            return self.desktop.screenshot().crop((box[0], box[1], box[0] + box[2], box[1] + box[3]))
-
-        def still():
-            first = look()
-            time.sleep(0.5)
-            again = look()
-            return again if ImageChops.difference(first, again).getbbox() is None else None
-        return wait_until(still, "the card to hold still", app=self.app)
+        return self.still_screenshot(box).crop((box[0], box[1], box[0] + box[2], box[1] + box[3]))
 
     def test_a_failed_download_leaves_the_strip_and_the_card_as_they_were(self):
         app = self.app

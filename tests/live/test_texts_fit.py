@@ -34,15 +34,8 @@ def ink_box(image, box, ink):
 
 
 def settled_picture(case, name, box):
-    """A picture taken once the box holds still: a page shown from the sidebar fades in."""
-    previous = [case.desktop.screenshot()]
-
-    def still():
-        image = case.desktop.screenshot()
-        same = not live.changed(previous[0], image, box)
-        previous[0] = image
-        return image if same else None
-    wait_until(still, "the screen to hold still", app=case.app)
+    """A picture taken once the box holds still."""
+    case.still_screenshot(box, apart=0.2)
     return case.picture(name)
 
 

@@ -84,7 +84,7 @@ def reply(serial, signature, body, order="<"):
 class BusMessages(unittest.TestCase):
     def wire(self):
         wire = live._Wire.__new__(live._Wire)
-        wire.buffer, wire.serial = b"", 0
+        wire.buffer, wire.serial, wire.made = b"", 0, {}
         return wire
 
     def test_children_names_and_states_read_back(self):
@@ -139,6 +139,14 @@ class BusMessages(unittest.TestCase):
         first, offset, _ = wire._read(body, 0, "s", 0, "<")
         second, _, _ = wire._read(body, offset, "s", 0, "<")
         self.assertEqual((first, second, written_serial, serial), ("org.a11y.atspi.Accessible", "Name", 1, 1))
+        # The same call again differs in its serial alone; another object's call is its own.
+        again, serial = wire._message(":1.7", "/org/a11y/atspi/accessible/12", "org.freedesktop.DBus.Properties",
+                                      "Get", ("org.a11y.atspi.Accessible", "Name"))
+        self.assertEqual((serial, struct.unpack_from("<I", again, 8)[0]), (2, 2))
+        self.assertEqual(again[:8] + again[12:], message[:8] + message[12:])
+        other, _ = wire._message(":1.7", "/org/a11y/atspi/accessible/3", "org.freedesktop.DBus.Properties",
+                                 "Get", ("org.a11y.atspi.Accessible", "Name"))
+        self.assertEqual(dict(wire._read(other, 12, "a(yv)", 0, "<")[0])[1], "/org/a11y/atspi/accessible/3")
 
 
 class SettledPlaces(unittest.TestCase):

@@ -691,6 +691,7 @@ class _Wire:
         self.sock.sendall(b"BEGIN\r\n")
         self.buffer = b""
         self.serial = 0
+        self.made = {}
         self.run([("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "Hello", None)])
 
     # -- the wire format (little-endian out; either in)
@@ -700,8 +701,24 @@ class _Wire:
         return data + b"\0" * (-len(data) % to)
 
     def _message(self, bus, path, interface, method, arguments):
+        """A method call's bytes and serial. A search asks the same few calls of the same
+        objects over and over: each call's bytes are made once, then only its serial
+        changes (bytes 8 to 12 of the header)."""
         import struct
         self.serial += 1
+        key = (bus, path, interface, method, tuple(arguments) if arguments else None)
+        made = self.made.get(key)
+        if made is None:
+            if len(self.made) > 50000:
+                self.made.clear()
+            made = self.made[key] = self._made_message(bus, path, interface, method, arguments)
+        message = bytearray(made)
+        struct.pack_into("<I", message, 8, self.serial)
+        return bytes(message), self.serial
+
+    def _made_message(self, bus, path, interface, method, arguments):
+        """The bytes of a method call with serial 0."""
+        import struct
         body = b""
         for text in arguments or ():
             raw = text.encode()
@@ -713,8 +730,8 @@ class _Wire:
         if arguments:
             signature = b"s" * len(arguments)
             fields = self._pad(fields, 8) + bytes((8, 1)) + b"g\0" + bytes((len(signature),)) + signature + b"\0"
-        header = b"l\1\0\1" + struct.pack("<III", len(body), self.serial, len(fields)) + fields
-        return self._pad(header, 8) + body, self.serial
+        header = b"l\1\0\1" + struct.pack("<III", len(body), 0, len(fields)) + fields
+        return self._pad(header, 8) + body
 
     @staticmethod
     def _read(data, offset, signature, at, order):
@@ -1550,7 +1567,13 @@ class LiveTestCase(unittest.TestCase):
         def in_front():
             windows = app.windows()
             return windows and windows[-1][0].id == window[0].id and self.desktop.active_window() == window[0].id
-        wait_until(in_front, "%r in front and active" % title, app=app)
+        try:
+            wait_until(in_front, "%r in front and active" % title, app=app)
+        except LiveFailure as failure:
+            active = self.desktop.active_window()
+            names = ["%s%s" % (name, " (active)" if w.id == active else "") for w, name, _, _ in app.windows()]
+            raise LiveFailure("%s; the application's windows, bottom to top: %s; the active window: %s"
+                              % (failure, names, active)) from None
         x, y, w, h = window[3]
         width, height = self.desktop.size
         self.assertTrue(0 <= x and 0 <= y and x + w <= width and y + h <= height,

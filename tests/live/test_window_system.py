@@ -145,6 +145,31 @@ class WindowFrame(LiveTestCase):
         app.click_named("No", role="push button")
         wait_until(lambda: app.find(role="frame", name="Waiting Book"), "the handed-over book opened", app=app)
 
+    def test_the_open_panel_keeps_the_keys_when_the_application_is_brought_forward(self):
+        """A second launch brings the application forward while File > Open...'s panel is
+        up: the panel stays in front with the keyboard (the window under it no longer
+        takes the keys from it), and the link it hands over is carried out beneath."""
+        app = self.app
+        app.launch()
+        self.sign_in()
+        app.click_named("File", role="menu item")
+        app.click_named(role="menu item", pattern=r"^Open\.\.\.")
+        panel = app.wait(role="dialog", name="Open")
+        field = app.wait(role="text", name="File name:", within=panel)
+        self.shown_in_front("Open", [field])
+        second = subprocess.run([app.binary, "lexishelf://library/search?q=tidepools"], env=app.environment(),
+                                timeout=60, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.assertEqual(second.returncode, 0, "the second process hands the link over and ends")
+        wait_until(lambda: any(node.text() == "tidepools" for node in app.find_all(role="text", showing=False)),
+                   "the link's terms in the library's search field", app=app)
+        self.shown_in_front("Open", [field])
+        self.desktop.type("typed-here")
+        wait_until(lambda: field.text() == "typed-here", "the letters typed into the panel's name field", app=app)
+        self.picture("panel-kept-the-keys")
+        self.desktop.key("Escape")
+        wait_until(lambda: not app.window_named("Open"), "the open panel closed", app=app)
+        self.library_takes_input()
+
     # -- steps
 
     def open_first_book(self):

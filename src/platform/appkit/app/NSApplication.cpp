@@ -176,11 +176,18 @@ void NSApplication::activate(bool)
   if (hidden_)
     unhide(std::any());
   setActive(true);
-  if (runContext() == RunContext::live)
-    if (NSWindow* key = NSWindow::keyWindow()) {
-      key->host().raise();
-      key->host().activateWindow();
-    }
+  if (runContext() != RunContext::live)
+    return;
+  // A panel of the kit stands for the key window while it has the keyboard, or while no
+  // window of the application has it.
+  QWidget* active = QApplication::activeWindow();
+  if (QWidget* panel = detail::shownKitPanel(); panel && (!active || active == panel)) {
+    panel->raise();
+    panel->activateWindow();
+  } else if (NSWindow* key = NSWindow::keyWindow()) {
+    key->host().raise();
+    key->host().activateWindow();
+  }
 }
 
 void NSApplication::setActive(bool active)

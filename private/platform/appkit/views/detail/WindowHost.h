@@ -30,6 +30,13 @@ std::optional<NSEdgeInsets> desktopDecorations(const QWidget& window);
 // exposure comes once the desktop has framed the window. Installed once per widget.
 void watchExposure(QWidget& window, std::function<void()> exposed);
 
+// The kit's panels that are Qt dialogs of their own (the open panel, the print panel) are
+// marked so: while one is up it stands for the application's key window on the desktop,
+// and a window of ours asked forward in code does not take the keyboard from it.
+void markAsKitPanel(QWidget& dialog);
+// The panel of the kit that has the keyboard, else one that is up, else none.
+QWidget* shownKitPanel();
+
 class WindowHost : public QWidget, public MenuBarFrame {
 public:
   // How the window's style maps onto the desktop's frame.

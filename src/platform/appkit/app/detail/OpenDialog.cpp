@@ -2,6 +2,7 @@
 
 #include "platform/appkit/app/NSOpenPanel.h"
 #include "platform/appkit/views/NSPasteboard.h"
+#include "platform/appkit/views/detail/WindowHost.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -53,6 +54,7 @@ OpenDialog::OpenDialog(NSOpenPanel& panel, QWidget* owner) : panel_(panel), dial
 {
   QFileDialog& dialog = *dialog_;
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  markAsKitPanel(dialog);
   // Tied to its window as a transient: untied, the window raised over it as it took
   // back the click that chose the menu item, and the dialog opened out of sight.
   if (owner) {

@@ -95,6 +95,7 @@ public:
     printer_.setDocName(QString::fromStdString(jobTitle));
     auto* key = NSWindow::keyWindow();
     QPrintDialog dialog(&printer_, key ? &key->host() : nullptr);
+    markAsKitPanel(dialog);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
                       QAbstractPrintDialog::PrintCollateCopies);
     if (dialog.exec() != QDialog::Accepted)

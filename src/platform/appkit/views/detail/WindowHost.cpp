@@ -14,6 +14,7 @@
 #include "platform/appkit/views/detail/WindowOutline.h"
 #include "platform/foundation/TestHooks.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QCursor>
@@ -28,6 +29,25 @@
 #include <unordered_set>
 
 namespace detail {
+
+namespace {
+constexpr char kitPanelProperty[] = "lexishelfKitPanel";
+}
+
+void markAsKitPanel(QWidget& dialog) { dialog.setProperty(kitPanelProperty, true); }
+
+QWidget* shownKitPanel()
+{
+  if (QWidget* active = QApplication::activeWindow(); active && active->property(kitPanelProperty).toBool())
+    return active;
+  // None has the keyboard (another program may have it): one that is up.
+  QWidget* shown = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible() && !top->isMinimized() && top->property(kitPanelProperty).toBool())
+      shown = top;
+  return shown;
+}
+
 
 namespace {
 

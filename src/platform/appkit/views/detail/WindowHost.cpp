@@ -48,7 +48,6 @@ QWidget* shownKitPanel()
   return shown;
 }
 
-
 namespace {
 
 class ExposureWatcher final : public QObject {

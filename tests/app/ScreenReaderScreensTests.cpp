@@ -13,7 +13,8 @@ void expectReadToTheEnd(const ScreenReaderRun& reading)
   ASSERT_TRUE(reading.result["error"].isNull())
       << reading.result["error"].toString().toStdString() << "\n"
       << QJsonDocument(reading.result["log"].toArray()).toJson().toStdString();
-  EXPECT_EQ(reading.result["exit"].toInt(-1), 0);
+  EXPECT_EQ(reading.result["exit"].toInt(-1), 0)
+      << "its last error output: " << QJsonDocument(reading.result["log"].toArray()).toJson().toStdString();
 }
 
 std::string lines(const std::vector<std::string>& heard) { return ::testing::PrintToString(heard); }

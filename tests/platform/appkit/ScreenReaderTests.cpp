@@ -150,7 +150,8 @@ TEST(ScreenReader, HearsTheKitsControlsTheirChangesAnnouncementsAndSheetsAndTheA
   EXPECT_EQ(sheet["description"].toString(), "Its highlights and notes stay in your library.");
 
   // Quitting with the bridge on ends cleanly.
-  EXPECT_EQ(run.result["exit"].toInt(-1), 0);
+  EXPECT_EQ(run.result["exit"].toInt(-1), 0)
+      << "its last error output: " << QJsonDocument(run.result["log"].toArray()).toJson().toStdString();
   const auto warnings = run.result["warnings"].toArray();
   EXPECT_TRUE(warnings.isEmpty()) << QJsonDocument(warnings).toJson().toStdString();
 }

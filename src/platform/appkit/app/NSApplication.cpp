@@ -178,10 +178,10 @@ void NSApplication::activate(bool)
   setActive(true);
   if (runContext() != RunContext::live)
     return;
-  // A panel of the kit stands for the key window while it has the keyboard, or while no
-  // window of the application has it.
-  QWidget* active = QApplication::activeWindow();
-  if (QWidget* panel = detail::shownKitPanel(); panel && (!active || active == panel)) {
+  // A panel of the kit stands for the key window while it has the keyboard or is being
+  // given it, or while no window of the application has it.
+  if (QWidget* panel = detail::shownKitPanel();
+      panel && (!QApplication::activeWindow() || detail::kitPanelHoldsTheKeys(*panel))) {
     panel->raise();
     panel->activateWindow();
   } else if (NSWindow* key = NSWindow::keyWindow()) {

@@ -683,10 +683,14 @@ void NSWindow::activateHost(bool again, bool renew)
   if (runContext() != RunContext::live)
     return;
   QWidget* top = impl_->host->QWidget::window();
-  // A panel of the kit that has the keyboard (File > Open's, the print panel) keeps it:
-  // the window still comes forward in the application, under the panel.
-  if (QWidget* panel = detail::shownKitPanel(); panel && panel != top && panel == QApplication::activeWindow())
+  // A panel of the kit that has the keyboard (File > Open's, the print panel), or is being
+  // given it, keeps it: the window still comes forward in the application, under the
+  // panel, which asks again in case this window's request came first.
+  if (QWidget* panel = detail::shownKitPanel(); panel && panel != top && detail::kitPanelHoldsTheKeys(*panel)) {
+    if (panel != QApplication::activeWindow())
+      panel->activateWindow();
     return;
+  }
   if (again || QApplication::activeWindow() != top) {
     if (renew)
       impl_->activationAsked = std::chrono::steady_clock::now();

@@ -36,6 +36,9 @@ void watchExposure(QWidget& window, std::function<void()> exposed);
 void markAsKitPanel(QWidget& dialog);
 // The panel of the kit that has the keyboard, else one that is up, else none.
 QWidget* shownKitPanel();
+// Whether the panel has the keyboard, or is on its way to it: shown, and not yet given
+// it by the desktop.
+bool kitPanelHoldsTheKeys(const QWidget& panel);
 
 class WindowHost : public QWidget, public MenuBarFrame {
 public:

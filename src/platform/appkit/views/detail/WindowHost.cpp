@@ -31,10 +31,39 @@
 namespace detail {
 
 namespace {
+
 constexpr char kitPanelProperty[] = "lexishelfKitPanel";
+// Shown, and not yet given the keyboard by the desktop.
+constexpr char kitPanelAwaitsKeysProperty[] = "lexishelfKitPanelAwaitsKeys";
+
+class KitPanelWatch final : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* object, QEvent* event) override
+  {
+    if (event->type() == QEvent::Show)
+      object->setProperty(kitPanelAwaitsKeysProperty, true);
+    else if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Hide)
+      object->setProperty(kitPanelAwaitsKeysProperty, false);
+    return false;
+  }
+};
+
+} // namespace
+
+void markAsKitPanel(QWidget& dialog)
+{
+  dialog.setProperty(kitPanelProperty, true);
+  dialog.installEventFilter(new KitPanelWatch(&dialog));
 }
 
-void markAsKitPanel(QWidget& dialog) { dialog.setProperty(kitPanelProperty, true); }
+bool kitPanelHoldsTheKeys(const QWidget& panel)
+{
+  return &panel == QApplication::activeWindow() ||
+         (panel.isVisible() && panel.property(kitPanelAwaitsKeysProperty).toBool());
+}
 
 QWidget* shownKitPanel()
 {

@@ -156,6 +156,9 @@ class WindowFrame(LiveTestCase):
         app.click_named(role="menu item", pattern=r"^Open\.\.\.")
         panel = app.wait(role="dialog", name="Open")
         field = app.wait(role="text", name="File name:", within=panel)
+        # The person's click into the panel: whether it takes the keys as it opens is
+        # another run's (test_more_failures).
+        app.click(field)
         self.shown_in_front("Open", [field])
         second = subprocess.run([app.binary, "lexishelf://library/search?q=tidepools"], env=app.environment(),
                                 timeout=60, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

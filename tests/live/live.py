@@ -1414,6 +1414,12 @@ class LiveTestCase(unittest.TestCase):
             self.app.kill()
             shutil.rmtree(self.work, ignore_errors=True)
 
+    def menu(self, menu, item):
+        """Clicks a menu of the menu bar, then its item whose name matches the pattern."""
+        app = self.app
+        app.click_named(menu, role="menu item")
+        app.click_named(role="menu item", pattern=item)
+
     def still_screenshot(self, box, apart=0.5):
         """The screen once two looks `apart` seconds apart agree inside box (x, y, width,
         height): a page shown from the sidebar, and the library as it first shows, fade in."""

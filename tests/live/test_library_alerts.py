@@ -117,11 +117,6 @@ class LibraryAlerts(LiveTestCase):
         super().library_takes_input()
         self.assertIsNone(self.app.find(role="dialog", name="Error"), "no other alert came")
 
-    def menu(self, menu, item):
-        app = self.app
-        app.click_named(menu, role="menu item")
-        app.click_named(role="menu item", pattern=item)
-
     def guide_card(self):
         app = self.app
         app.click_named("My Library", role="push button")

@@ -38,11 +38,6 @@ class LibraryModals(LiveTestCase):
         app.click(wait_until(lambda: app.find_all(role="page tab"), "the tabs", app=app)[0])
         wait_until(lambda: (app.main_window() or (None, book))[1] != book, "the library in front", app=app)
 
-    def menu(self, menu, item):
-        app = self.app
-        app.click_named(menu, role="menu item")
-        app.click_named(role="menu item", pattern=item)
-
     def card(self, title):
         app = self.app
         app.click_named("My Library", role="push button")

@@ -152,8 +152,7 @@ class WindowFrame(LiveTestCase):
         app = self.app
         app.launch()
         self.sign_in()
-        app.click_named("File", role="menu item")
-        app.click_named(role="menu item", pattern=r"^Open\.\.\.")
+        self.menu("File", r"^Open\.\.\.")
         panel = app.wait(role="dialog", name="Open")
         field = app.wait(role="text", name="File name:", within=panel)
         # The person's click into the panel: whether it takes the keys as it opens is

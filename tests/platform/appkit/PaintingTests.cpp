@@ -649,6 +649,52 @@ TEST(Painting, AFadeDrawsTheSubtreeOnceAndAgainOnlyWhenSomethingInItChanges)
   EXPECT_TRUE(paintedNear(FrameCapture::of(*window).pixel(70, 30), red)) << "opaque again, the live subviews show";
 }
 
+TEST(Painting, AFadeInsideAFadeDrawsOnlyWhatChangedAgain)
+{
+  // A screen fading in whose content cross-fades too: each frame of the inner fade
+  // changed what the outer one shows, and everything in the outer one was drawn again.
+  auto window = makeTestWindow({100, 100});
+  auto root = whiteRoot(window, false);
+  auto outer = make<CountingView>(NSRect{0, 0, 100, 100});
+  outer->color = white;
+  auto side = make<CountingView>(NSRect{0, 0, 30, 100});
+  side->color = red;
+  auto inner = backedView({30, 0, 70, 100}, white);
+  auto content = make<CountingView>(NSRect{10, 10, 50, 50});
+  inner->addSubview(content);
+  outer->addSubview(side);
+  outer->addSubview(inner);
+  root->addSubview(outer);
+  outer->setAlphaValue(0.5);
+  inner->setAlphaValue(0.5);
+  (void)FrameCapture::of(*window);
+  const int outerDraws = outer->draws, sideDraws = side->draws, contentDraws = content->draws;
+  ASSERT_GE(sideDraws, 1);
+  FrameCapture frame = FrameCapture::of(*window);
+  for (double alpha : {0.6, 0.7, 0.8}) {
+    inner->setAlphaValue(alpha);
+    frame = FrameCapture::of(*window);
+  }
+  EXPECT_EQ(side->draws, sideDraws) << "the sibling of the inner fade";
+  EXPECT_EQ(outer->draws, outerDraws) << "the outer view itself";
+  EXPECT_EQ(content->draws, contentDraws) << "what the inner fade shows";
+  // At 0.5 over white: red (1, 0.5, 0.5); blue at 0.8 over white, (0.2, 0.2, 1), halfway to white.
+  EXPECT_TRUE(paintedNear(frame.pixel(15, 50), CGColor{1, 0.5, 0.5, 1})) << "the sibling";
+  EXPECT_TRUE(paintedNear(frame.pixel(60, 70), CGColor{0.6, 0.6, 1, 1})) << "the inner fade at its latest alpha";
+
+  outer->setAlphaValue(0.5);
+  (void)FrameCapture::of(*window);
+  content->color = red;
+  content->setNeedsDisplay(true);
+  inner->setAlphaValue(1);
+  frame = FrameCapture::of(*window);
+  EXPECT_TRUE(paintedNear(frame.pixel(60, 70), CGColor{1, 0.5, 0.5, 1})) << "a change inside the inner fade shows";
+  outer->setAlphaValue(1);
+  frame = FrameCapture::of(*window);
+  EXPECT_TRUE(paintedNear(frame.pixel(60, 70), red)) << "opaque, the live views";
+  EXPECT_TRUE(paintedNear(frame.pixel(15, 50), red));
+}
+
 TEST(Painting, MasksToBoundsClipsSubviewsAndDrawingToTheRoundedCorners)
 {
   for (bool drawsItself : {false, true}) {

@@ -924,8 +924,12 @@ void NSView::setAlphaValue(CGFloat alpha)
   impl_->widget->update();
   if (impl_->overhang)
     impl_->overhang->update();
-  if (impl_->superview)
-    impl_->superview->setNeedsDisplay(true); // its shadow, painted by the superview
+  if (impl_->superview) {
+    detail::ViewWidget::compositingChanged(*this);
+    // Its shadow, or what else reaches past it, the superview paints.
+    if (!detail::LayerPainter::overhangRect(*this).isEmpty())
+      impl_->superview->setNeedsDisplay(true);
+  }
 }
 
 void NSView::setHidden(bool hidden)

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <unordered_map>
+
 class NSView;
 struct NSRect;
 class QPainter;
@@ -28,12 +30,15 @@ public:
   // What the view or one of its subviews shows changed: every snapshot that holds it
   // is painted again.
   static void contentChanged(NSView& view);
+  // The view's opacity or transform changed, not what it draws: the snapshots above it
+  // put it in again.
+  static void compositingChanged(NSView& view);
   // Takes a widget out of its window (to no parent, or a window of its own). Qt would
   // leave the window's remembered focus child on a widget inside it; once that widget
   // dies, the window's next key event reaches freed memory.
   static void detach(QWidget& widget, Qt::WindowFlags flags = {});
   // The snapshot is no longer shown; its memory goes.
-  void dropSnapshot() { snapshot_ = QImage(); }
+  void dropSnapshot();
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -52,8 +57,16 @@ private:
   // layer's transform.
   // Kept while only its opacity or transform changes (a fade paints it every frame).
   void paintSnapshot(QPainter& painter);
+  QImage composeSnapshot();
+  // What changed under `from` (a subview on the way up), or in the view itself when null.
+  static void snapshotsChanged(NSView& view, const NSView* from);
 
   NSView& view_;
+  // While it shows a snapshot: the view's own drawing (its subviews' shadows included),
+  // each subview's, and the two put together. A fade inside one subview, or a change in
+  // it, paints that subview alone again.
+  QImage snapshotBase_;
+  std::unordered_map<const NSView*, QImage> snapshotParts_;
   QImage snapshot_;
   bool paintingSnapshot_ = false;
   bool changedWhilePainting_ = false;

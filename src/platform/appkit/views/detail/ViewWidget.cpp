@@ -136,31 +136,79 @@ void ViewWidget::paintSnapshot(QPainter& painter)
     return;
   const qreal scale = devicePixelRatioF();
   QImage snapshot = snapshot_;
-  if (snapshot.size() != size() * scale || snapshot.devicePixelRatio() != scale) {
-    snapshot = QImage(size() * scale, QImage::Format_ARGB32_Premultiplied);
-    snapshot.setDevicePixelRatio(scale);
-    snapshot.fill(Qt::transparent);
-    changedWhilePainting_ = false;
-    paintingSnapshot_ = true;
-    {
-      QPainter snapshotPainter(&snapshot);
-      snapshotPainter.setRenderHint(QPainter::Antialiasing);
-      paintView(snapshotPainter, false);
-      LayerPainter::paintSubviewOverhangs(snapshotPainter, view_);
-      // The live subview widgets are hidden meanwhile; each still renders itself.
-      for (const auto& subview : view_.subviews())
-        if (!subview->isHidden())
-          subview->widget().render(&snapshotPainter, subview->widget().pos(), QRegion(), QWidget::DrawChildren);
-    }
-    paintingSnapshot_ = false;
-    // What changed while it was painted may be missing from it: the next frame paints
-    // it again.
-    snapshot_ = changedWhilePainting_ ? QImage() : snapshot;
-  }
+  if (snapshot.size() != size() * scale || snapshot.devicePixelRatio() != scale)
+    snapshot = composeSnapshot();
   if (shown && !CATransform3DIsIdentity(shown->transform()))
     painter.setTransform(layerTransform(shown->transform(), height()), true);
   painter.setOpacity(painter.opacity() * opacity);
   painter.drawImage(QPointF(0, 0), snapshot);
+}
+
+QImage ViewWidget::composeSnapshot()
+{
+  const qreal scale = devicePixelRatioF();
+  const auto blank = [scale](QSize size) {
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    return image;
+  };
+  const auto fits = [scale](const QImage& image, QSize size) {
+    return !image.isNull() && image.size() == size * scale && image.devicePixelRatio() == scale;
+  };
+  changedWhilePainting_ = false;
+  paintingSnapshot_ = true;
+  // Painted into images of its own: what it paints may drop the kept ones meanwhile.
+  QImage base = snapshotBase_;
+  if (!fits(base, size())) {
+    base = blank(size());
+    QPainter basePainter(&base);
+    basePainter.setRenderHint(QPainter::Antialiasing);
+    paintView(basePainter, false);
+    LayerPainter::paintSubviewOverhangs(basePainter, view_);
+  }
+  QImage snapshot = base.copy();
+  std::unordered_map<const NSView*, QImage> parts;
+  {
+    QPainter snapshotPainter(&snapshot);
+    // The live subview widgets are hidden meanwhile; each still renders itself.
+    for (const auto& subview : view_.subviews()) {
+      auto found = snapshotParts_.find(subview.get());
+      QImage part = found != snapshotParts_.end() ? std::move(found->second) : QImage();
+      QWidget& widget = subview->widget();
+      if (subview->isHidden()) {
+        if (!part.isNull())
+          parts[subview.get()] = std::move(part);
+        continue;
+      }
+      if (!fits(part, widget.size())) {
+        part = blank(widget.size());
+        QPainter partPainter(&part);
+        partPainter.setRenderHint(QPainter::Antialiasing);
+        widget.render(&partPainter, QPoint(), QRegion(), QWidget::DrawChildren);
+      }
+      snapshotPainter.drawImage(widget.pos(), part);
+      parts[subview.get()] = std::move(part);
+    }
+  }
+  paintingSnapshot_ = false;
+  // What changed while it was painted may be missing from it: the next frame paints
+  // it all again.
+  if (changedWhilePainting_) {
+    dropSnapshot();
+  } else {
+    snapshotBase_ = std::move(base);
+    snapshotParts_ = std::move(parts);
+    snapshot_ = snapshot;
+  }
+  return snapshot;
+}
+
+void ViewWidget::dropSnapshot()
+{
+  snapshot_ = QImage();
+  snapshotBase_ = QImage();
+  snapshotParts_.clear();
 }
 
 void ViewWidget::detach(QWidget& widget, Qt::WindowFlags flags)
@@ -171,15 +219,27 @@ void ViewWidget::detach(QWidget& widget, Qt::WindowFlags flags)
   widget.setParent(nullptr, flags);
 }
 
-void ViewWidget::contentChanged(NSView& view)
+void ViewWidget::contentChanged(NSView& view) { snapshotsChanged(view, nullptr); }
+
+void ViewWidget::compositingChanged(NSView& view)
 {
-  for (NSView* each = &view; each; each = each->impl_->superview) {
+  if (NSView* superview = view.impl_->superview)
+    snapshotsChanged(*superview, &view);
+}
+
+void ViewWidget::snapshotsChanged(NSView& view, const NSView* from)
+{
+  for (NSView* each = &view; each; from = each, each = each->impl_->superview) {
     if (!each->impl_->showsSnapshot)
       continue;
     auto& widget = *each->impl_->widget;
     widget.changedWhilePainting_ = widget.changedWhilePainting_ || widget.paintingSnapshot_;
+    if (from)
+      widget.snapshotParts_.erase(from);
+    else
+      widget.snapshotBase_ = QImage();
     if (!widget.snapshot_.isNull()) {
-      widget.dropSnapshot();
+      widget.snapshot_ = QImage();
       widget.update();
     }
   }

@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainterPath>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -43,11 +44,29 @@ public:
 protected:
   bool eventFilter(QObject* object, QEvent* event) override
   {
-    if (event->type() == QEvent::Show)
+    if (event->type() == QEvent::Show) {
       object->setProperty(kitPanelAwaitsKeysProperty, true);
-    else if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Hide)
+      if (runContext() == RunContext::live)
+        askAgainLater(static_cast<QWidget*>(object), 2);
+    } else if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Hide) {
       object->setProperty(kitPanelAwaitsKeysProperty, false);
+    }
     return false;
+  }
+
+private:
+  // The desktop now and then leaves the keys with the window under a panel that has
+  // just opened over it: while the application still has them, the panel asks again.
+  static void askAgainLater(QWidget* panel, int times)
+  {
+    QTimer::singleShot(std::chrono::milliseconds(300), panel, [panel, times] {
+      QWidget* active = QApplication::activeWindow();
+      if (!panel->isVisible() || !panel->property(kitPanelAwaitsKeysProperty).toBool() || !active || active == panel)
+        return;
+      panel->activateWindow();
+      if (times > 1)
+        askAgainLater(panel, times - 1);
+    });
   }
 };
 

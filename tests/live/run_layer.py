@@ -75,7 +75,10 @@ def main(names):
                 process.wait()
                 finish(name, -1, " (stopped after %.0f s)" % limit)
     with open(times_path, "w") as saved:
-        json.dump(dict(known, **{name: round(seconds, 1) for name, _, seconds in finished}), saved, indent=1)
+        # A file that failed early says nothing of how long it takes: started last on
+        # that word, a long file would run on alone after the others.
+        json.dump(dict(known, **{name: round(seconds, 1) for name, code, seconds in finished if code == 0}), saved,
+                  indent=1)
     for name, code, seconds in sorted(finished, key=lambda item: -item[2]):
         print("%-36s %-7s %6.1f s" % (name, "passed" if code == 0 else "FAILED", seconds))
     failed = sum(1 for _, code, _ in finished if code != 0)

@@ -206,6 +206,8 @@ void NSView::detach()
   std::erase(parent->impl_->subviews, self);
   dropOverhang();
   refreshFarOverhangsWithin(true);
+  // What the snapshots above kept of it goes: a view made later may take its address.
+  detail::ViewWidget::compositingChanged(*this);
   impl_->superview = nullptr;
   impl_->widget->hide();
   detail::ViewWidget::detach(*impl_->widget);

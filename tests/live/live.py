@@ -551,6 +551,7 @@ def _named(node_name, name, contains, pattern):
 
 
 _SHOWING_BIT = 25  # the accessibility protocol's number of the "showing" state
+_FOCUSED_BIT = 12  # and of "focused"
 
 
 class _Calls:
@@ -910,14 +911,14 @@ def _unescape(text):
     return re.sub(r"%([0-9a-fA-F]{2})", lambda m: chr(int(m.group(1), 16)), text)
 
 
-def _search(start, role=None, name=None, contains=None, pattern=None, showing=True, depth=40):
+def _search(start, role=None, name=None, contains=None, pattern=None, showing=True, focused=False, depth=40):
     """The objects under start (itself included) that match, in the order walk() gives."""
-    return _search_each(start, [dict(role=role, name=name, contains=contains, pattern=pattern, showing=showing)],
-                        depth)[0]
+    return _search_each(start, [dict(role=role, name=name, contains=contains, pattern=pattern, showing=showing,
+                                     focused=focused)], depth)[0]
 
 
 def _search_each(start, criteria, depth=40):
-    """For each of the criteria (role, name, contains, pattern, showing), the objects
+    """For each of the criteria (role, name, contains, pattern, showing, focused), the objects
     under start that match, over one reading of the tree. Every read is a call the
     application answers on its main thread, sent without waiting on the others: the
     tree's roles and children, then the names of the objects whose role matches, then
@@ -946,18 +947,21 @@ def _search_over(calls, start, bus, path, criteria, depth):
     named = [[(entry, answer[0] or "") for entry, answer in zip(candidates, names)
               if answer is not None and (c.get("role") is None or entry[3] == c["role"]) and
               _named(answer[0] or "", c.get("name"), c.get("contains"), c.get("pattern"))] for c in criteria]
-    # Each object's states asked once, whichever criteria want it showing.
-    wanted = sorted({item[0][0]: item for c, items in zip(criteria, named) if c.get("showing", True)
+    # Each object's states asked once, whichever criteria want it showing or focused.
+    wanted = sorted({item[0][0]: item for c, items in zip(criteria, named) if c.get("showing", True) or c.get("focused")
                      for item in items}.values(), key=lambda item: item[0][0])
     states = calls.run([(b, p, "org.a11y.atspi.Accessible", "GetState", None) for (_, b, p, _), _ in wanted])
-    shown = {item[0][0] for item, answer in zip(wanted, states)
-             if answer is not None and answer[0][_SHOWING_BIT // 32] & (1 << (_SHOWING_BIT % 32))}
+
+    def having(bit):
+        return {item[0][0] for item, answer in zip(wanted, states)
+                if answer is not None and answer[0][bit // 32] & (1 << (bit % 32))}
+    shown, focused = having(_SHOWING_BIT), having(_FOCUSED_BIT)
     reached = {(): start.accessible}
     results = []
     for c, items in zip(criteria, named):
         found = []
         for (place, _, p, role_name), node_name in sorted(items, key=lambda item: item[0][0]):
-            if c.get("showing", True) and place not in shown:
+            if (c.get("showing", True) and place not in shown) or (c.get("focused") and place not in focused):
                 continue
             accessible = _reach(reached, place)
             if accessible is None or _safe(lambda: accessible.path) != p:
@@ -979,7 +983,7 @@ def _reach(reached, place):
     return child
 
 
-def _search_by_calls(start, role=None, name=None, contains=None, pattern=None, showing=True, depth=40):
+def _search_by_calls(start, role=None, name=None, contains=None, pattern=None, showing=True, focused=False, depth=40):
     """_search through the accessibility library, one call after another: an object's
     role read only when asked for, its name only when its role matches, its states only
     when both do."""
@@ -993,7 +997,8 @@ def _search_by_calls(start, role=None, name=None, contains=None, pattern=None, s
                 if role_name is None:
                     role_name = _safe(accessible.get_role_name, "")
                 node = Node(accessible, (role_name, node_name))
-                if not showing or node.has_state("showing"):
+                states = node.states() if showing or focused else set()
+                if (not showing or "showing" in states) and (not focused or "focused" in states):
                     found.append(node)
         if depth > 0:
             for index in range(_safe(accessible.get_child_count, 0) or 0):
@@ -1611,9 +1616,18 @@ class LiveTestCase(unittest.TestCase):
         self.app.wait_gone(role="dialog", name=title)
 
     def tab_until(self, reached, what, presses=30):
-        """Presses Tab until `reached()` gives a node, the keyboard's new place; that node."""
+        """Presses Tab until `reached()` gives a node, the keyboard's new place; that node.
+        Each press waits (a moment at most) for the keyboard to move: a press sent while the
+        one before is still on its way takes the keyboard past what that one reached."""
+        app = self.app
+
+        def focus():
+            return [(node.found_as, node.extents()) for node in app.find_all(focused=True)]
         for _ in range(presses):
+            before = focus()
             self.desktop.key("Tab")
+            with contextlib.suppress(LiveFailure):
+                wait_until(lambda: focus() != before, "the keyboard to move on", seconds=1.0, app=app)
             node = reached()
             if node is not None:
                 return node

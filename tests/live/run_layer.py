@@ -1,13 +1,13 @@
 """Runs the live files side by side, a few at a time, each in a process of its own (with
 its own display, session bus and application), and ends with each file's time and
-whether it passed. A file mostly waits on what the screen shows, under half a core on
-average, so five share two cores: four left a third of them idle, six kept both busy
-and steps waited on a crowded machine. The longest files start first, as the last run
-timed them (kept in the build folder).
+whether it passed. A file mostly waits on what the screen shows (fades, delays), about a
+third of a core on average, so three share each core: with five per two cores a fifth of
+the cores stayed idle while every file waited. The longest files start first, as the last
+run timed them (kept in the build folder).
 
     run_layer.py test_pages test_questions ...
 
-LIVE_AT_ONCE files run at once (five per two cores the runner may use, eight at most); a file
+LIVE_AT_ONCE files run at once (three per core the runner may use, eight at most); a file
 still running after LIVE_FILE_TIMEOUT seconds (600) is stopped and fails."""
 
 import json
@@ -20,7 +20,7 @@ import time
 
 
 def main(names):
-    at_once = int(os.environ.get("LIVE_AT_ONCE") or min(8, 5 * len(os.sched_getaffinity(0)) // 2))
+    at_once = int(os.environ.get("LIVE_AT_ONCE") or min(8, 3 * len(os.sched_getaffinity(0))))
     limit = float(os.environ.get("LIVE_FILE_TIMEOUT", "600"))
     times_path = os.path.join(os.environ.get("LIVE_BUILD_DIR", "."), "live-times.json")
     try:

@@ -26,6 +26,9 @@ def teal(r, g, b):
 class FigureAndReadAloud(LiveTestCase):
     def open_book(self):
         self.open_demo_book(BOOK)
+        # As a person does: a tip that came up over the chart's menu would take the click
+        # meant for the menu.
+        self.close_feature_tips()
 
     def page_area(self):
         """The page's column, between the contents beside it and the margin's icons."""

@@ -191,7 +191,9 @@ class Pages(LiveTestCase):
         self.assertEqual(self.edge_buttons_shown(), [], "no page-edge buttons on pages")
 
         # Pages turn with the navigation bar's arrows and with the keys, and back again.
-        first = self.page_picture()
+        # The spread as it stays: a look while it is still drawn (the study-question bar
+        # sliding in lays the page out again) is not the spread that Previous comes back to.
+        first = self.settled_page()
         second = self.turned(lambda: app.click_named("Next Page", role="push button"), "the bar's Next Page")
         self.picture("double-page-turned")
         self.assertGreaterEqual(len(self.columns()), 1, "the next spread shows text (its chapter's last page)")

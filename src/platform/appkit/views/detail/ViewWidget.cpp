@@ -36,6 +36,21 @@ QTransform layerTransform(const CATransform3D& t, qreal height)
   return toAppKit * model * toAppKit;
 }
 
+// A snapshot's image of a widget of `size` at the screen's scale: transparent.
+QImage blankImage(QSize size, qreal scale)
+{
+  QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(scale);
+  image.fill(Qt::transparent);
+  return image;
+}
+
+// Whether a kept image still fits a widget of `size` at the screen's scale.
+bool fits(const QImage& image, QSize size, qreal scale)
+{
+  return !image.isNull() && image.size() == size * scale && image.devicePixelRatio() == scale;
+}
+
 } // namespace
 
 namespace {
@@ -134,10 +149,7 @@ void ViewWidget::paintSnapshot(QPainter& painter)
   const qreal opacity = view_.compositedOpacity();
   if (opacity <= 0)
     return;
-  const qreal scale = devicePixelRatioF();
-  QImage snapshot = snapshot_;
-  if (snapshot.size() != size() * scale || snapshot.devicePixelRatio() != scale)
-    snapshot = composeSnapshot();
+  const QImage snapshot = fits(snapshot_, size(), devicePixelRatioF()) ? snapshot_ : composeSnapshot();
   if (shown && !CATransform3DIsIdentity(shown->transform()))
     painter.setTransform(layerTransform(shown->transform(), height()), true);
   painter.setOpacity(painter.opacity() * opacity);
@@ -147,21 +159,12 @@ void ViewWidget::paintSnapshot(QPainter& painter)
 QImage ViewWidget::composeSnapshot()
 {
   const qreal scale = devicePixelRatioF();
-  const auto blank = [scale](QSize size) {
-    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::transparent);
-    return image;
-  };
-  const auto fits = [scale](const QImage& image, QSize size) {
-    return !image.isNull() && image.size() == size * scale && image.devicePixelRatio() == scale;
-  };
   changedWhilePainting_ = false;
   paintingSnapshot_ = true;
   // Painted into images of its own: what it paints may drop the kept ones meanwhile.
   QImage base = snapshotBase_;
-  if (!fits(base, size())) {
-    base = blank(size());
+  if (!fits(base, size(), scale)) {
+    base = blankImage(size(), scale);
     QPainter basePainter(&base);
     basePainter.setRenderHint(QPainter::Antialiasing);
     paintView(basePainter, false);
@@ -173,16 +176,13 @@ QImage ViewWidget::composeSnapshot()
     QPainter snapshotPainter(&snapshot);
     // The live subview widgets are hidden meanwhile; each still renders itself.
     for (const auto& subview : view_.subviews()) {
+      if (subview->isHidden())
+        continue;
       auto found = snapshotParts_.find(subview.get());
       QImage part = found != snapshotParts_.end() ? std::move(found->second) : QImage();
       QWidget& widget = subview->widget();
-      if (subview->isHidden()) {
-        if (!part.isNull())
-          parts[subview.get()] = std::move(part);
-        continue;
-      }
-      if (!fits(part, widget.size())) {
-        part = blank(widget.size());
+      if (!fits(part, widget.size(), scale)) {
+        part = blankImage(widget.size(), scale);
         QPainter partPainter(&part);
         partPainter.setRenderHint(QPainter::Antialiasing);
         widget.render(&partPainter, QPoint(), QRegion(), QWidget::DrawChildren);

@@ -61,7 +61,7 @@ private:
   {
     QTimer::singleShot(std::chrono::milliseconds(300), panel, [panel, times] {
       QWidget* active = QApplication::activeWindow();
-      if (!panel->isVisible() || !panel->property(kitPanelAwaitsKeysProperty).toBool() || !active || active == panel)
+      if (!active || active == panel || !kitPanelHoldsTheKeys(*panel))
         return;
       panel->activateWindow();
       if (times > 1)

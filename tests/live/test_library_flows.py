@@ -8,7 +8,7 @@ import re
 import subprocess
 
 import live
-from live import LiveTestCase, wait_until
+from live import LiveTestCase, PageLines, wait_until
 
 FAILING_TITLE = "Weather Signs for Sailors"
 FAILING_ID = "9780000000071"
@@ -25,7 +25,7 @@ STRIP = r"^\d+ downloads? in progress"
 LIBRARY_TAB = r"^(Home|My Library|Favorites)$"
 
 
-class LibraryFlows(LiveTestCase):
+class LibraryFlows(PageLines, LiveTestCase):
     def card(self, title):
         return self.app.wait(role="panel", pattern=r"^Book card for (downloaded book: )?%s$" % re.escape(title))
 
@@ -145,7 +145,8 @@ class LibraryFlows(LiveTestCase):
         self.quit()
 
     def test_a_page_the_desktop_cannot_open_is_told(self):
-        """A desktop without a browser: its opener finds no program for the page."""
+        """A desktop without a browser: its opener finds no program for the library's
+        Store page nor for a word looked up from the reader's selection."""
         app = self.app
         tools = os.path.join(self.work, "desktop-without-browser")
         os.makedirs(tools)
@@ -163,6 +164,26 @@ class LibraryFlows(LiveTestCase):
         app.wait_gone(role="dialog", pattern=r"^No application could open")
         app.assert_idle()
         self.library_takes_input()
+
+        # A word looked up from the page's selection menu goes to the desktop too.
+        self.open_card(GUIDE_TITLE, GUIDE_ID)
+        # The practice questions' tip comes last, over the page's lower lines: once it
+        # shows, both tips are closed.
+        app.wait(role="label", pattern=r"^Answer Askwyn questions", seconds=live.STEP_SECONDS * 2)
+        self.close_feature_tips(seen=True)
+        top, bottom, left, right = max(self.settled(), key=lambda line: line[3] - line[2])
+        # A double click selects the line's first word.
+        self.desktop.click(left + 8, (top + bottom) // 2, count=2)
+        app.click_named("Search with Wikipedia", role="push button")
+        message = app.wait(role="dialog", pattern=r"^No application could open ")
+        self.picture("word-not-looked-up")
+        self.assertNotIn("/", message.name, "the address itself is not shown")
+        self.desktop.key("Return")
+        app.wait_gone(role="dialog", pattern=r"^No application could open")
+        app.wait_gone(role="push button", name="Search with Wikipedia")
+        # The reader still answers: the contents take a click.
+        app.click_named("Part One: Reading the Shore", role="push button")
+        app.assert_idle()
         self.quit()
 
 

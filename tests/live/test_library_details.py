@@ -120,6 +120,28 @@ class LibraryDetails(LiveTestCase):
         # The cross's two strokes, not a stray pixel.
         self.assertGreater(len(ink), 12, "the close cross's %s ink on the %s card %s%s: %d pixels"
                            % ("light" if look == "dark" else "dark", look, back, when, len(ink)))
+        self.recent_card_options_inked(look, when)
+
+    def recent_card_options_inked(self, look, when):
+        """The options dots of each Recent Activity card, their own pixels against the
+        card's ground, as the close cross's: tinted for the look shown, not the one
+        before."""
+        app = self.app
+        buttons = app.find_all(role="push button", pattern=r"^Book options for")
+        self.assertTrue(buttons, "the recent books' options buttons")
+        for button in buttons:
+            x, y, w, h = box = app.settled_extents(button)
+            image = self.still_screenshot(box, apart=0.3)
+            # The card's ground left of the button, where its title's row ends.
+            back = ground(image, (x - 40, y, 40, h))
+            shades = [luminance(p) for p in image.crop((x, y, x + w, y + h)).convert("RGB").getdata()]
+            if look == "dark":
+                ink = [shade for shade in shades if shade - luminance(back) > 100]
+            else:
+                ink = [shade for shade in shades if luminance(back) - shade > 100]
+            # Three dots of a few pixels each.
+            self.assertGreater(len(ink), 6, "%s: its dots' %s ink on the %s card %s%s: %d pixels"
+                               % (button.name, "light" if look == "dark" else "dark", look, back, when, len(ink)))
 
     # -- the library search's intro
 

@@ -5,6 +5,7 @@
 #include "core/mac/ui/views/ClickRule.h"
 #include "core/mac/ui/views/FocusBorder.h"
 #include "core/mac/ui/views/ViewTreeHelpers.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSShadow.h"
 #include "platform/appkit/layers/CALayer.h"
@@ -368,7 +369,9 @@ void BasicView::setShadow(std::shared_ptr<NSShadow> shadow)
 void BasicView::viewDidChangeEffectiveAppearance()
 {
   // Subscribers re-assign their colours a turn later; the view stays alive until then.
+  // They resolve them in the view's own look: the current drawing look may not have
+  // followed the change yet by then.
   DispatchQueue::main().async([self = std::static_pointer_cast<BasicView>(shared_from_this())] {
-    self->didChangeEffectiveAppearance_.send();
+    self->effectiveAppearance()->performAsCurrentDrawingAppearance([&] { self->didChangeEffectiveAppearance_.send(); });
   });
 }

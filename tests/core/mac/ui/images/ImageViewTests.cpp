@@ -117,6 +117,30 @@ TEST(TintedImageView, TintsAgainATurnAfterTheAppearanceChanged)
   NSApp->setAppearance(nullptr);
 }
 
+TEST(TintedImageView, TintsInItsNewLookWhileTheDrawingLookStillLags)
+{
+  KitWindow kit;
+  auto icon = imageWithPatch({10, 10}, {0, 0, 10, 10}, fromHex("#000000"));
+  auto view = kit.add(make<TintedImageView>(NSRect{0, 0, 10, 10}));
+  view->setBaseImage({icon, paletteBrandHomeIconColor()});
+  const auto in = [](NSAppearance::Name name) {
+    CGColor colour{};
+    NSAppearance::named(name)->performAsCurrentDrawingAppearance([&] { colour = paletteBrandHomeIconColor()->cgColor(); });
+    return colour;
+  };
+  // The drawing look is set to the application's a turn after each change, after the
+  // view's own turn was asked for.
+  for (const auto& name : {NSAppearance::Name::darkAqua, NSAppearance::Name::aqua}) {
+    NSAppearance::setCurrent(NSApp->effectiveAppearance());
+    NSApp->setAppearance(NSAppearance::named(name));
+    VirtualScheduler::current().runUntilIdle();
+    NSAppearance::setCurrent(NSApp->effectiveAppearance());
+    EXPECT_TRUE(near(pixelsOf(*view->image()).pixel(5, 5), in(name))) << name.rawValue;
+  }
+  NSAppearance::setCurrent(nullptr);
+  NSApp->setAppearance(nullptr);
+}
+
 TEST(DragSourceImageView, DragsItsImageOutOnlyWhenAllowed)
 {
   KitWindow kit;

@@ -231,6 +231,33 @@ TEST(BasicView, TheAppearanceEventArrivesAfterTheChangeHasBeenDelivered)
   NSApp->setAppearance(nullptr);
 }
 
+TEST(BasicView, ColoursResolvedOnTheAppearanceEventFollowTheViewsNewLook)
+{
+  KitWindow kit;
+  auto view = kit.add(make<BasicView>(NSRect{0, 0, 50, 50}));
+  const auto in = [](NSAppearance::Name name) {
+    CGColor colour{};
+    NSAppearance::named(name)->performAsCurrentDrawingAppearance([&] { colour = paletteBrightText()->cgColor(); });
+    return colour;
+  };
+  ASSERT_FALSE(near(in(NSAppearance::Name::aqua), in(NSAppearance::Name::darkAqua)));
+  std::vector<CGColor> seen;
+  view->didChangeEffectiveAppearance().subscribe([&] { seen.push_back(paletteBrightText()->cgColor()); });
+  // The drawing look is set to the application's a turn after each change, after the
+  // view's event was asked for.
+  for (const auto& name : {NSAppearance::Name::darkAqua, NSAppearance::Name::aqua}) {
+    NSAppearance::setCurrent(NSApp->effectiveAppearance());
+    NSApp->setAppearance(NSAppearance::named(name));
+    VirtualScheduler::current().runUntilIdle();
+    NSAppearance::setCurrent(NSApp->effectiveAppearance());
+  }
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_TRUE(near(seen[0], in(NSAppearance::Name::darkAqua))) << "the dark look's colour after Dark";
+  EXPECT_TRUE(near(seen[1], in(NSAppearance::Name::aqua))) << "the light look's colour after Light again";
+  NSAppearance::setCurrent(nullptr);
+  NSApp->setAppearance(nullptr);
+}
+
 TEST(BasicView, RotorItemIsTheAccessibilityLabelWithoutAnElement)
 {
   auto view = make<BasicView>(NSRect{});

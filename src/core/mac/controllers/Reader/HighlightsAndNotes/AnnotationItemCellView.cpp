@@ -22,6 +22,7 @@
 #include "platform/appkit/controls/NSImageView.h"
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSBezierPath.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
@@ -543,9 +544,10 @@ void AnnotationItemCellView::viewDidChangeEffectiveAppearance()
   BasicTableCellView::viewDidChangeEffectiveAppearance();
   std::weak_ptr<AnnotationItemCellView> weakSelf =
       std::static_pointer_cast<AnnotationItemCellView>(shared_from_this());
+  // In the row's own look: the current drawing look may not have followed the change yet.
   DispatchQueue::main().async([weakSelf] {
     if (auto self = weakSelf.lock())
-      self->makeImages();
+      self->effectiveAppearance()->performAsCurrentDrawingAppearance([&] { self->makeImages(); });
   });
 }
 

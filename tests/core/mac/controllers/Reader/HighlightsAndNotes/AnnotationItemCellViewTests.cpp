@@ -7,6 +7,7 @@
 #include "core/mac/ui/UIKitScenes.h"
 #include "core/mac/ui/controllers/NoScrollStackViewController.h"
 #include "core/mac/ui/controllers/SingleButtonViewController.h"
+#include "core/mac/ui/images/NSImageHelpers.h"
 #include "core/mac/ui/buttons/ButtonWithImageSpace.h"
 #include "core/mac/ui/popups/PopupWindows.h"
 #include "core/mac/ui/PaletteColors.h"
@@ -21,7 +22,10 @@
 #include "platform/appkit/controls/NSImageView.h"
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/app/NSApplication.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
+#include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
 #include "platform/appkit/testing/TestEvents.h"
 #include "platform/appkit/views/NSLayoutConstraint.h"
@@ -259,6 +263,29 @@ TEST_F(HighlightRow, NotesAreWrittenSavedAndCancelledInPlace)
   ASSERT_TRUE(cell->inEditMode());
   cell->saveNote();
   EXPECT_EQ(take(), ItemCalls{"cancel"});
+}
+
+TEST_F(HighlightRow, ItsImagesAreTintedInTheNewLookWhileTheDrawingLookStillLags)
+{
+  configure({.text = "The tide rises", .note = std::string("twice a day")});
+  const auto in = [](NSAppearance::Name name) {
+    std::shared_ptr<NSImage> image;
+    NSAppearance::named(name)->performAsCurrentDrawingAppearance(
+        [&] { image = tinted(NSImage::imageNamed("check"), paletteAllOnes()); });
+    return image;
+  };
+  ASSERT_NE(in(NSAppearance::Name::aqua), in(NSAppearance::Name::darkAqua));
+  // The drawing look is set to the application's a turn after each change, after the
+  // row's own turn was asked for.
+  for (const auto& name : {NSAppearance::Name::darkAqua, NSAppearance::Name::aqua}) {
+    NSAppearance::setCurrent(NSApp->effectiveAppearance());
+    NSApp->setAppearance(NSAppearance::named(name));
+    VirtualScheduler::current().runUntilIdle();
+    NSAppearance::setCurrent(NSApp->effectiveAppearance());
+    EXPECT_EQ(cell->saveButton()->image(), in(name)) << name.rawValue;
+  }
+  NSAppearance::setCurrent(nullptr);
+  NSApp->setAppearance(nullptr);
 }
 
 TEST_F(HighlightRow, ReturnSavesShiftReturnBreaksTheLineAndEscapeCancels)

@@ -222,6 +222,10 @@ class ScreenPictures(LiveTestCase):
                                   ("reader", self.show_reader, self.toolbar_icons)):
             where = "%s %s%s" % (name, look, size)
             show()
+            if name != "reader":
+                # A page chosen in the sidebar cross-fades in: looked at once it holds
+                # still (the reader's search field keeps its caret blinking).
+                self.still_screenshot(self.app.main_window()[3])
             self.assert_icons_drawn(icons(), where)
             self.assert_controls_whole(where)
             if name == "reader" and look == "dark":

@@ -1,15 +1,18 @@
 """A figure opened from the page and read aloud followed on the page, with the mouse: the
 figure's own click and its secondary click bring its menu, whose "View image" opens the
-viewer with the figure drawn, zooming and its description shown; read aloud tells that it
+viewer whole on the screen, moved by its own title strip, with its zoom buttons' icons
+drawn, the figure drawn, zooming and its description shown; read aloud tells that it
 cannot play while there is no sound output, and once there is one it marks the word
 being spoken on the page, never hidden under the player, and moves the mark on; the
-speed dragged on its slider shows in the player."""
+speed dragged on its slider shows in the player, and "Faster" ends at the slider's fast
+end."""
 
 import os
 import time
 
 import live
 from live import LiveTestCase, bounds, near, spots, wait_until
+from test_screen_pictures import ink_share
 
 BOOK = r"^Book card for (?:downloaded book: )?A Field Guide"
 FIGURE = "Figure 1. Tide height over one day"
@@ -67,6 +70,42 @@ class FigureAndReadAloud(LiveTestCase):
         app.click_named("View image", role="push button")
         return self.viewer()
 
+    def viewer_placed(self, title):
+        """The viewer's window lies whole on the screen, and its own title strip (the
+        window has no frame of the desktop's) drags it, as a title bar does."""
+        app = self.app
+        screen = self.desktop.size
+
+        def frame():
+            window = app.window_named(title)
+            return window and self.desktop.frame_of(window[0])
+
+        def steady():
+            first = frame()
+            time.sleep(0.3)
+            return first if first and frame() == first else None
+        x, y, w, h = wait_until(steady, "the viewer to stay where it is", app=app)
+        self.assertTrue(0 <= x and 0 <= y and x + w <= screen[0] and y + h <= screen[1],
+                        "the viewer %r lies whole on the screen %r" % ((x, y, w, h), screen))
+        # Left of the title, clear of the close button at the strip's start.
+        strip = (x + 40, y + 10)
+        self.desktop.drag(strip, (strip[0] - 120, strip[1] + 90))
+        moved = wait_until(lambda: (lambda now: now if now and now[:2] != (x, y) else None)(steady()),
+                           "the viewer dragged by its title strip", app=app)
+        self.picture("figure-viewer-dragged")
+        self.assertTrue(abs(moved[0] - (x - 120)) <= 4 and abs(moved[1] - (y + 90)) <= 4,
+                        "the viewer %r follows the drag from %r" % (moved, (x, y)))
+
+    def zoom_icons_drawn(self, frame):
+        """Each zoom button shows its magnifier: the icon's own middle part of the button
+        holds ink that stands out from the button's ground."""
+        app = self.app
+        for name in ("Zoom In", "Zoom Out"):
+            x, y, w, h = app.settled_extents(app.wait(role="push button", name=name, within=frame))
+            icon = (x + w // 5, y + h // 5, w - 2 * (w // 5), h - 2 * (h // 5))
+            share = ink_share(self.desktop.screenshot(), icon, contrast=40)
+            self.assertGreater(share, 0.05, "%s's icon drawn in %r (%.3f of it ink)" % (name, icon, share))
+
     def figure_viewer(self):
         app = self.app
         window = self.open_viewer_with(1)
@@ -78,6 +117,11 @@ class FigureAndReadAloud(LiveTestCase):
         self.picture("figure-viewer")
         before = bounds(bars)
         frame = self.viewer_frame(title)
+        self.zoom_icons_drawn(frame)
+        self.viewer_placed(title)
+        box = app.settled_extents(image)
+        bars = wait_until(lambda: spots(self.desktop.screenshot(), box, teal), "the figure drawn where it moved",
+                          app=app)
 
         # Zoom in: the bars grow (their ink reaches past where it was); out twice: smaller.
         app.click_named("Zoom In", role="push button", within=frame)
@@ -140,12 +184,30 @@ class FigureAndReadAloud(LiveTestCase):
             time.sleep(0.02)
         self.desktop.release()
 
+    def faster_at_the_fast_end(self, settings, speed):
+        """"Faster" is written over the slider's fast end: its ink ends where the drawn
+        track does."""
+        app = self.app
+        x, y, w, h = app.settled_extents(speed)
+        label = app.settled_extents(app.wait(role="label", name="Faster", within=settings))
+        area = (x + w // 2, label[1] - 2, w // 2 + 20, label[3] + 4)
+        image = self.still_screenshot(area)
+        ink = live.text_lines(image, area)
+        self.assertTrue(ink, "\"Faster\" drawn over the slider's fast half %r" % (area,))
+        right = max(line[3] for line in ink)
+        track = spots(image, (x + w // 2, y, w // 2, h), lambda r, g, b: r + g + b < 600, 1)
+        self.assertTrue(track, "the slider's track drawn in %r" % ((x, y, w, h),))
+        end = bounds(track)[2]
+        self.picture("read-aloud-speed")
+        self.assertLessEqual(abs(right - end), 5, "\"Faster\" ends at %d, the slider's track at %d" % (right, end))
+
     def speed_dragged(self, player):
         app = self.app
         app.click_named("Read Aloud Settings", role="push button", within=player)
         settings = app.wait(role="frame", name="Read Aloud Settings").parent()
         speed = app.wait(role="slider", name="Reading speed", within=settings)
         self.assertAlmostEqual(speed.value(), 1.0, places=1)
+        self.faster_at_the_fast_end(settings, speed)
         # A freshly shown slider takes no input for its first two seconds.
         wait_until(lambda: speed.has_state("enabled") and settings.has_state("active"),
                    "the speed slider taking input", app=app)

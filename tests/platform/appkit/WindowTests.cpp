@@ -1,5 +1,7 @@
 #include "KitTestSupport.h"
 
+#include "platform/appkit/controls/NSButton.h"
+#include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSPlatformSettings.h"
@@ -382,6 +384,53 @@ TEST(WindowGeometry, AFrameSetBelowTheMinimumStandsAndTheMinimumBoundsDragsAbove
   window->setFrame({100, 100, 600, 400}, true);
   EXPECT_EQ(window->host().width(), 600);
   EXPECT_EQ(window->contentView()->frame().size, (NSSize{600, 400}));
+}
+
+// A window whose title is hidden over its content moves by the title bar's strip: on a
+// plain view that draws the bar (which swallows the press) or a plain label, not on a
+// button or a label that can be selected, and nowhere below the strip or in a window
+// with a frame of the desktop's.
+TEST(WindowLook, TheStripOfAHiddenTitleBarMovesTheWindowOverItsPlainViews)
+{
+  const auto standard = NSWindowStyleMask::titled | NSWindowStyleMask::closable | NSWindowStyleMask::resizable;
+  const auto window = [&](bool hidden) {
+    auto made = make<NSWindow>(NSRect{0, 0, 300, 200}, standard | NSWindowStyleMask::fullSizeContentView);
+    if (hidden) {
+      made->setTitleVisibility(NSWindowTitleVisibility::hidden);
+      made->setTitlebarAppearsTransparent(true);
+    }
+    // The bar drawn by the content: a plain view along the top holding its controls.
+    auto bar = make<NSView>(NSRect{0, 172, 300, 28});
+    auto button = make<NSButton>(NSRect{260, 4, 20, 20});
+    auto title = NSTextField::labelWithString("Title");
+    title->setFrame({80, 4, 100, 20});
+    auto selectable = NSTextField::labelWithString("Page 4");
+    selectable->setSelectable(true);
+    selectable->setFrame({190, 4, 60, 20});
+    bar->addSubview(button);
+    bar->addSubview(title);
+    bar->addSubview(selectable);
+    made->contentView()->addSubview(bar);
+    return made;
+  };
+  struct Case {
+    const char* where;
+    NSPoint point;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"the bar's plain ground", {40, 186}, true},
+      {"the plain title", {120, 186}, true},
+      {"a button", {270, 186}, false},
+      {"a label that can be selected", {220, 186}, false},
+      {"below the strip", {40, 160}, false},
+  };
+  const auto hidden = window(true);
+  for (const auto& c : cases)
+    EXPECT_EQ(hidden->pressMovesWindow(c.point), c.moves) << c.where;
+  EXPECT_FALSE(window(false)->pressMovesWindow({40, 186})) << "the desktop's title bar moves a framed window";
+  hidden->setMovable(false);
+  EXPECT_FALSE(hidden->pressMovesWindow({40, 186})) << "a window that may not move";
 }
 
 TEST(WindowLook, StylesMapToTheDesktopsFrame)

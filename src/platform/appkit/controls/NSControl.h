@@ -27,6 +27,9 @@ public:
   explicit NSControl(const NSCoder& coder);
   ~NSControl() override;
 
+  // A control keeps its presses.
+  bool mouseDownCanMoveWindow() const override { return false; }
+
   std::shared_ptr<NSCell> cell() const { return cell_; }
   virtual void setCell(std::shared_ptr<NSCell> cell);
 

@@ -100,6 +100,8 @@ public:
   bool acceptsFirstResponder() const override;
   // A label that can be selected, not typed in.
   bool takesKeysOnlyToSelect() const override { return !isEditable(); }
+  // A plain label is part of its window's ground.
+  bool mouseDownCanMoveWindow() const override { return !isEditable() && !isSelectable(); }
   bool becomeFirstResponder() override;
   bool resignFirstResponder() override;
   void keyDown(const NSEvent& event) override;

@@ -234,6 +234,9 @@ public:
   // The deepest visible view under a point in the superview's coordinates.
   virtual NSView* hitTest(NSPoint point);
   virtual bool acceptsFirstMouse(const NSEvent* event) const;
+  // Whether a press on the view may move its window (in the strip of a title bar hidden
+  // over the content): a view that is no control.
+  virtual bool mouseDownCanMoveWindow() const { return true; }
   // Whether the view takes the scroll events of a swipe along the axis itself.
   virtual bool wantsScrollEventsForSwipeTracking(NSEventGestureAxis) const { return false; }
   virtual bool canBecomeKeyView() const;

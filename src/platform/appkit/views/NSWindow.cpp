@@ -1695,6 +1695,16 @@ void NSWindow::dispatchMouse(const NSEvent& event)
   if (isMouseDown(event.type())) {
     NSView* hit = impl_->contentView ? impl_->contentView->hitTest(impl_->pointer) : nullptr;
     target = hit ? std::static_pointer_cast<NSView>(hit->shared_from_this()) : nullptr;
+    // The hidden title bar's strip moves the window as the bar would, over whatever plain
+    // view lies there (a view that draws the bar swallows the press).
+    if (event.type() == NSEventType::leftMouseDown && runContext() == RunContext::live &&
+        pressMovesWindow(impl_->pointer)) {
+      impl_->mouseDownView.reset();
+      if (QWindow* handle = impl_->host->QWidget::window()->windowHandle())
+        handle->startSystemMove();
+      updateTrackingAreas();
+      return;
+    }
     // A Control-click on a view with a context menu shows the menu instead.
     if (target && event.type() == NSEventType::leftMouseDown &&
         event.modifierFlags().contains(NSEventModifierFlags::control))
@@ -1798,14 +1808,27 @@ void NSWindow::cancelOperation(const std::any& sender)
   NSResponder::cancelOperation(sender);
 }
 
+bool NSWindow::pressMovesWindow(NSPoint point) const
+{
+  // The height of the title bar that a titled window hides over its content.
+  constexpr CGFloat hiddenTitlebarHeight = 28;
+  if (!impl_->movable || !isFrameless() || !impl_->styleMask.contains(NSWindowStyleMask::titled) ||
+      point.y < impl_->contentRect.height() - hiddenTitlebarHeight || point.y > impl_->contentRect.height())
+    return false;
+  if (!impl_->contentView)
+    return true;
+  for (const NSView* view = impl_->contentView->hitTest(point); view; view = view->superview().get())
+    if (!view->mouseDownCanMoveWindow())
+      return false;
+  return true;
+}
+
 void NSWindow::mouseDown(const NSEvent& event)
 {
-  // A titled window whose title bar is hidden over its content still moves by that bar's
-  // strip, where no view took the click.
-  constexpr CGFloat hiddenTitlebarHeight = 28;
-  const bool inHiddenTitlebar = isFrameless() && impl_->styleMask.contains(NSWindowStyleMask::titled) &&
-                                event.locationInWindow().y >= impl_->contentRect.height() - hiddenTitlebarHeight;
-  if ((impl_->movableByBackground || inHiddenTitlebar) && impl_->movable && runContext() == RunContext::live) {
+  // A press that no view took, in a window movable by its background or in the strip of
+  // its hidden title bar.
+  if ((impl_->movableByBackground || pressMovesWindow(event.locationInWindow())) && impl_->movable &&
+      runContext() == RunContext::live) {
     if (QWindow* handle = impl_->host->QWidget::window()->windowHandle())
       handle->startSystemMove();
     return;

@@ -164,6 +164,10 @@ public:
   void setExcludedFromWindowsMenu(bool excluded);
   bool isMovableByWindowBackground() const;
   void setMovableByWindowBackground(bool movable);
+  // Whether a press at a point of the content (window coordinates) moves the window: in
+  // the strip of a title bar hidden over the content, on a view that is no control nor
+  // inside one.
+  bool pressMovesWindow(NSPoint point) const;
   bool isMovable() const;
   void setMovable(bool movable);
   // Content sizes the user cannot resize beyond; zero means no limit.

@@ -3,6 +3,7 @@
 #include "core/mac/controllers/Reader/HighlightsAndNotes/AnnotationMenuCoordinator.h"
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/popups/PopupWindows.h"
+#include "core/mac/ui/tables/RowHeights.h"
 #include "core/mac/ui/StandardFonts.h"
 #include "core/mac/ui/boxes/BasicBox.h"
 #include "core/mac/ui/buttons/BasicButton.h"
@@ -515,8 +516,12 @@ void AnnotationItemCellView::updateHeights()
       note->setFrameSize({w, n});
     }
   }
-  if (contentViewHeightConstraint()->constant() != total)
+  if (contentViewHeightConstraint()->constant() != total) {
     contentViewHeightConstraint()->setConstant(total);
+    // The list measured the row when it made it: the note's editor opening or closing
+    // changes its height.
+    noteRowHeightLater(*this);
+  }
 }
 
 void AnnotationItemCellView::setFrame(NSRect newFrame)

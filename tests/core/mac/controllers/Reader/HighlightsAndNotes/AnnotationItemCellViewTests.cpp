@@ -21,6 +21,8 @@
 #include "core/shared/viewmodels/HighlightItem.h"
 #include "platform/appkit/controls/NSImageView.h"
 #include "platform/appkit/controls/NSScrollView.h"
+#include "platform/appkit/controls/NSTableColumn.h"
+#include "platform/appkit/controls/NSTableView.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/graphics/NSAppearance.h"
@@ -214,6 +216,50 @@ TEST_F(HighlightRow, ASharedHighlightShowsTheSharersInitialsAndCannotBeEdited)
   configure({});
   EXPECT_EQ(cell->highlightColorLineTopConstraint()->constant(), 15);
   EXPECT_TRUE(cell->sharedByTextField()->isHidden());
+}
+
+// The row in a list whose rows take their cells' heights: the table that holds it.
+class OneRowList : public NSTableViewDataSource, public NSTableViewDelegate, public NSObject {
+public:
+  long numberOfRows(NSTableView&) override { return 1; }
+  std::shared_ptr<NSView> tableView(NSTableView&, NSTableColumn*, long) override { return row; }
+  std::shared_ptr<NSView> row;
+};
+
+// Writing a note in the row grows the row of its list round the editor, and closing the
+// editor gives the row its height back: an editor the row did not grow for was cut off
+// below the passage.
+TEST_F(HighlightRow, TheListsRowGrowsRoundTheNoteEditorAndBack)
+{
+  configure({});
+  cell->removeFromSuperview();
+  auto scroll = make<NSScrollView>(NSRect{0, 0, 308, 300});
+  window->contentView()->addSubview(scroll);
+  auto table = make<NSTableView>(NSRect{0, 0, 308, 300});
+  table->addTableColumn(std::make_shared<NSTableColumn>("row"));
+  table->setUsesAutomaticRowHeights(true);
+  auto list = make<OneRowList>();
+  list->row = cell;
+  table->setDataSource(list);
+  table->setDelegate(list);
+  scroll->setDocumentView(table);
+  table->reloadData();
+  settleItem();
+  const CGFloat closed = table->rect(0).height();
+  ASSERT_GT(closed, 0);
+
+  cell->addNote();
+  settleItem();
+  ASSERT_TRUE(cell->inEditMode());
+  const auto editor = cell->noteEditScrollView();
+  const NSRect inList = table->convertFrom(editor->bounds(), editor.get());
+  EXPECT_GT(table->rect(0).height(), closed);
+  EXPECT_GE(inList.minY(), table->rect(0).minY()) << "the editor starts inside its row";
+  EXPECT_LE(inList.maxY(), table->rect(0).maxY()) << "the editor ends inside its row";
+
+  cell->cancelEdit();
+  settleItem();
+  EXPECT_EQ(table->rect(0).height(), closed);
 }
 
 TEST_F(HighlightRow, NotesAreWrittenSavedAndCancelledInPlace)

@@ -1435,6 +1435,19 @@ class LiveTestCase(unittest.TestCase):
             return None if changed(first, again, box) else again
         return wait_until(still, "the screen to hold still", app=self.app)
 
+    def web_page(self, pattern):
+        """The web document whose title matches, once its heading is drawn."""
+        app = self.app
+        document = app.wait(role="document web", pattern=pattern, seconds=STEP_SECONDS * 2)
+        heading = app.wait(role="heading", within=document)
+        x, y, w, h = app.settled_extents(heading)
+
+        def drawn():
+            image = self.desktop.screenshot((x, y, w, h)).crop((x, y, x + w, y + h)).convert("L")
+            return sum(1 for p in image.getdata() if p < 80) > 50
+        wait_until(drawn, "the heading of %r in dark letters" % document.name, app=app)
+        return document
+
     def picture(self, name):
         image = self.desktop.screenshot()
         path = os.path.join(self.pictures, name + ".png")

@@ -189,19 +189,6 @@ class LibraryDetails(LiveTestCase):
 
     # -- the web pages' busy dots
 
-    def loaded(self, pattern):
-        """The web document whose title matches, once its heading is drawn."""
-        app = self.app
-        document = app.wait(role="document web", pattern=pattern, seconds=live.STEP_SECONDS * 2)
-        heading = app.wait(role="heading", within=document)
-        x, y, w, h = app.settled_extents(heading)
-
-        def drawn():
-            image = self.desktop.screenshot((x, y, w, h)).crop((x, y, x + w, y + h)).convert("L")
-            return sum(1 for p in image.getdata() if p < 80) > 50
-        wait_until(drawn, "the heading of %r in dark letters" % document.name, app=app)
-        return document
-
     def busy_indicator(self, where):
         """The busy indicator as the page starts to load, once assistive technologies
         tell it showing: the box round its parts."""
@@ -256,7 +243,7 @@ class LibraryDetails(LiveTestCase):
         app = self.app
         app.click_named("Explore", role="push button")
         dots = self.busy_dots("the explore page")
-        self.loaded(r"^Explore$")
+        self.web_page(r"^Explore$")
         self.dots_gone("the explore page", dots)
         return dots
 
@@ -278,7 +265,7 @@ class LibraryDetails(LiveTestCase):
         left, top, right, bottom = self.busy_indicator("the progress page")
         (dl, dt, dr, db), colours = explore_dots
         x, y = (left + right - (dr - dl)) // 2, (top + bottom - (db - dt)) // 2
-        self.loaded(r"^Your Progress$")
+        self.web_page(r"^Your Progress$")
         self.dots_gone("the progress page", ((x, y, x + dr - dl, y + db - dt), colours))
 
 

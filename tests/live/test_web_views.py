@@ -78,19 +78,6 @@ def first_word(image, line):
 class WebViews(LiveTestCase):
     # -- inside a page
 
-    def page(self, pattern):
-        """The web document whose title matches, once its heading is drawn."""
-        app = self.app
-        document = app.wait(role="document web", pattern=pattern, seconds=live.STEP_SECONDS * 2)
-        heading = app.wait(role="heading", within=document)
-        x, y, w, h = app.settled_extents(heading)
-
-        def drawn():
-            image = self.desktop.screenshot().crop((x, y, x + w, y + h)).convert("L")
-            return sum(1 for p in image.getdata() if p < 80) > 50
-        wait_until(drawn, "the heading of %r in dark letters" % document.name, app=app)
-        return document
-
     def drawn_shift(self, document):
         """How far right of its accessible place the page draws its heading: the shift
         at which the heading's box holds the most black letters with clear page just
@@ -177,7 +164,7 @@ class WebViews(LiveTestCase):
         app.click_named("Book Details", role="push button")
         panel = app.wait(role="panel", name="Book Information")
         app.click_named("Accessibility", role="page tab", within=panel)
-        document = self.page(r"^Accessibility of this Book$")
+        document = self.web_page(r"^Accessibility of this Book$")
         self.picture("accessibility-page")
         band = self.select_a_word(document, r"^The publisher's accessibility", "the accessibility page")
         self.click_empty(document, band, "the accessibility page")
@@ -193,7 +180,7 @@ class WebViews(LiveTestCase):
         the library, which asks to download it first."""
         app = self.app
         app.click_named("Explore", role="push button")
-        document = self.page(r"^Explore$")
+        document = self.web_page(r"^Explore$")
         self.picture("explore")
         band = self.select_a_word(document, r"^Suggestions of books", "the explore page")
         self.click_empty(document, band, "the explore page")
@@ -201,7 +188,7 @@ class WebViews(LiveTestCase):
         app.click_named("My Library", role="push button")
         app.wait(role="heading", name="My Library")
         app.click_named("Explore", role="push button")
-        document = self.page(r"^Explore$")
+        document = self.web_page(r"^Explore$")
         app.click_named(role="link", name="Open a book of your library", within=document)
         app.wait(role="label", contains="download now?")
         app.click_named("Yes", role="push button")
@@ -220,7 +207,7 @@ class WebViews(LiveTestCase):
             shown = wait_until(lambda: app.find(role="document web", pattern=QUESTIONS) or
                                app.find(role="label", pattern=TIPS), "the questions or a tip", app=app)
             if shown.role == "document web":
-                return self.page(QUESTIONS)
+                return self.web_page(QUESTIONS)
             self.close_feature_tips(seen=True)
             # The click may have opened the questions behind the tip, the page loading
             # after it went; else the bar is there to be clicked again.
@@ -228,7 +215,7 @@ class WebViews(LiveTestCase):
                               app.find(role="push button", name="Close Practice Questions toast"),
                               "the questions or the bar again", app=app)
             if back.role == "document web":
-                return self.page(QUESTIONS)
+                return self.web_page(QUESTIONS)
         self.fail("the bar never opened the questions")
 
     def check_open_control(self, close):
@@ -330,7 +317,7 @@ class WebViews(LiveTestCase):
         app.wait(role="heading", name="My Library")
         before = self.shelf_switches_cost()
         app.click_named("Explore", role="push button")
-        self.page(r"^Explore$")
+        self.web_page(r"^Explore$")
         app.click_named("My Library", role="push button")
         app.wait(role="heading", name="My Library")
         after = self.shelf_switches_cost()

@@ -39,6 +39,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+#include <QWidget>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -209,6 +216,53 @@ struct PlainRows {
   std::shared_ptr<NSWindow> window;
 };
 
+// The same boxes in bare Qt: framed boxes in a column that follows the width, each with
+// its card's front as a wrapping label or a picture of the placeholder's size.
+struct BareRows {
+  explicit BareRows(long count)
+  {
+    window.resize(int(tabWidth), int(tabHeight));
+    rows = new QWidget(&window);
+    auto* column = new QVBoxLayout(rows);
+    column->setContentsMargins(6, 6, 6, 6);
+    column->setSpacing(int(2 * FlashcardCardItemCellView::rowMargin));
+    const NSSize size = FlashcardCardItemCellView::placeholderImage()->size();
+    QPixmap picture(int(size.width), int(size.height));
+    picture.fill(Qt::gray);
+    for (long i = 0; i < count; ++i) {
+      auto* box = new QFrame;
+      box->setFrameShape(QFrame::Box);
+      box->setFixedHeight(int(FlashcardCardItemCellView::viewingCardHeight));
+      auto* inside = new QVBoxLayout(box);
+      inside->setContentsMargins(20, 25, 12, 25);
+      auto* content = new QLabel;
+      if (i % figureEvery == 0) {
+        content->setPixmap(picture);
+        content->setAlignment(Qt::AlignCenter);
+      } else {
+        content->setText(QString::fromStdString(frontText(int(i))));
+        content->setWordWrap(true);
+      }
+      inside->addWidget(content);
+      column->addWidget(box);
+    }
+    column->addStretch();
+    rows->resize(window.size());
+    window.show();
+    // Exposed, or nothing is drawn.
+    QCoreApplication::processEvents();
+  }
+  // Laid out at the width and drawn.
+  void resize(CGFloat width)
+  {
+    rows->resize(int(width), int(tabHeight));
+    window.repaint();
+  }
+
+  QWidget window;
+  QWidget* rows;
+};
+
 void BM_CardListShown(benchmark::State& state)
 {
   OpenDeck open;
@@ -255,13 +309,11 @@ void BM_WidthChange(benchmark::State& state)
     state.SkipWithError("the rows did not follow the width");
     return;
   }
-  PlainRows plain(open.madeRows());
-  const auto rows = plain.build();
-  plain.window->contentView()->addSubview(rows);
+  BareRows plain(open.madeRows());
+  // The same boxes resized, laid out and drawn by bare widgets.
   runBaseline(state, [&] {
     wide = !wide;
-    rows->setFrameSize({wide ? wideTabWidth : tabWidth, tabHeight});
-    plain.draw();
+    plain.resize(wide ? wideTabWidth : tabWidth);
   });
 }
 BENCHMARK(BM_WidthChange)->UseRealTime()->Unit(benchmark::kMillisecond);

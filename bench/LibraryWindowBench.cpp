@@ -192,13 +192,11 @@ void switchToMyLibraryAndBack(benchmark::State& state, bool again)
     state.ResumeTiming();
   }
   // The first time, both pages are made: plainly, a screen of cards each (My Library's
-  // grid, the home page's rows); again, the kept pages are exchanged.
+  // grid, the home page's rows); again, the kept pages, cards and all, are exchanged.
   const auto first = make<NSView>(windowFrame);
   const auto second = make<NSView>(windowFrame);
-  if (!again) {
-    plainCards(*first, list.models, 15);
-    plainCards(*second, list.models, 10);
-  }
+  plainCards(*first, list.models, 15);
+  plainCards(*second, list.models, 10);
   first->addSubview(NSTextField::labelWithString("My Library"));
   second->addSubview(NSTextField::labelWithString("Home"));
   auto window = make<NSWindow>(windowFrame);

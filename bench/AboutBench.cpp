@@ -1,9 +1,9 @@
 // Opening the About window: "first" as each About command does it, a new coordinator
 // whose showing builds the scene, configures it, links its titles and shows it;
-// "again" the same coordinator showing its built content once more. A modal script
-// closes each showing at once. The baseline builds ("first") or shows again ("again")
-// a plain window with the same labels, image and four buttons, modally and closed by
-// the same script.
+// "again" the same coordinator showing its built content once more in a new window. A
+// modal script closes each showing at once. The baseline builds a plain window with the
+// same labels, image and four buttons ("first") or puts the kept plain content in a new
+// window ("again"), shown modally and closed by the same script.
 #include "Baseline.h"
 
 #include "core/mac/controllers/About/AboutScenes.h"
@@ -121,9 +121,15 @@ void BM_AboutAgain(benchmark::State& state)
   showAndClose(*coordinator);
   for (auto _ : state)
     showAndClose(*coordinator);
-  auto window = plainWindow();
-  showPlain(window);
-  runBaseline(state, [&window] { showPlain(window); });
+  const auto content = plainWindow()->contentView();
+  // A new titled window around the kept content, as each showing makes one.
+  runBaseline(state, [&content] {
+    auto window = make<NSWindow>(NSRect{0, 0, 400, 440});
+    window->setTitle("About Lexishelf");
+    window->setContentView(content);
+    showPlain(window);
+    window->setContentView(make<NSView>(NSRect{0, 0, 400, 440}));
+  });
 }
 BENCHMARK(BM_AboutAgain)->UseRealTime()->Unit(benchmark::kMillisecond);
 

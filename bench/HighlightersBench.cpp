@@ -2,8 +2,9 @@
 //  - 200 highlighters delivered by the framework, ordered (active, recent use, label)
 //    and their record saved. Baseline: the same list sorted by label.
 //  - The menu's swatch row built for 40 highlighters (a new list each time) and the
-//    menu placed on screen; then built again from the unchanged list. Baseline: the 40
-//    labels and colour texts read.
+//    menu placed on screen; then built again from the unchanged list. Baseline: a bare
+//    popup of 40 swatches built, placed and shown; unchanged, the 40 labels and colour
+//    texts read and the kept popup placed and shown again.
 #include "Baseline.h"
 #include "core/mac/controllers/Reader/ContextMenuViewController.h"
 #include "core/mac/controllers/Reader/ReaderScenes.h"
@@ -136,10 +137,14 @@ struct PlainSwatches {
     }
     place();
   }
+  // Sized, placed and shown with its first swatch focused, as the menu is.
   void place()
   {
     popup.adjustSize();
     popup.move(300, 400);
+    popup.show();
+    if (auto* first = popup.findChild<QToolButton*>())
+      first->setFocus();
   }
 };
 

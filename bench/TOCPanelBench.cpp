@@ -19,6 +19,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFont>
+#include <QTreeWidget>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -185,6 +188,39 @@ void expandAllPressed(benchmark::State& state)
 }
 BENCHMARK(expandAllPressed)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The same entries in a bare tree widget of the panel's size, shown, one entry marked
+// bold at a time.
+struct PlainTree {
+  explicit PlainTree(DeepBook& deep)
+  {
+    tree.setHeaderHidden(true);
+    tree.resize(342, int(panelHeight));
+    for (const auto& child : deep.root->children())
+      add(*child, tree.invisibleRootItem());
+    tree.show();
+  }
+  void add(TableOfContentsItemViewModel& entry, QTreeWidgetItem* parent)
+  {
+    auto* item = new QTreeWidgetItem(parent, {QString::fromStdString(entry.title())});
+    items.push_back(item);
+    for (const auto& child : entry.children())
+      add(*child, item);
+  }
+  void mark(std::size_t index)
+  {
+    QFont font = tree.font();
+    if (marked)
+      marked->setFont(0, font);
+    marked = items[index];
+    font.setBold(true);
+    marked->setFont(0, font);
+    tree.scrollToItem(marked);
+  }
+  QTreeWidget tree;
+  std::vector<QTreeWidgetItem*> items;
+  QTreeWidgetItem* marked = nullptr;
+};
+
 void scrollFollowed(benchmark::State& state)
 {
   installScheduler();
@@ -198,7 +234,13 @@ void scrollFollowed(benchmark::State& state)
   std::size_t turn = 0;
   for (auto _ : state)
     panel.controller->sync(places[++turn % 2], false);
-  runBaseline(state, [&] { benchmark::DoNotOptimize(plainFind(deep.places, places[++turn % 2])); });
+  PlainTree plain(deep);
+  if (plain.items.size() != deep.places.size())
+    return state.SkipWithError("the plain tree does not list every entry");
+  plain.mark(plainFind(deep.places, places[0]));
+  plain.mark(plainFind(deep.places, places[1]));
+  // The entry found, the old mark unset, the new one set and scrolled into view.
+  runBaseline(state, [&] { plain.mark(plainFind(deep.places, places[++turn % 2])); });
 }
 BENCHMARK(scrollFollowed)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

@@ -85,6 +85,39 @@ std::size_t plainFind(const std::vector<JQBookLocation>& places, const JQBookLoc
   return found;
 }
 
+// The same entries in a bare tree widget of the panel's size, shown, one entry marked
+// bold at a time.
+struct PlainTree {
+  explicit PlainTree(DeepBook& deep)
+  {
+    tree.setHeaderHidden(true);
+    tree.resize(342, int(panelHeight));
+    for (const auto& child : deep.root->children())
+      add(*child, tree.invisibleRootItem());
+    tree.show();
+  }
+  void add(TableOfContentsItemViewModel& entry, QTreeWidgetItem* parent)
+  {
+    auto* item = new QTreeWidgetItem(parent, {QString::fromStdString(entry.title())});
+    items.push_back(item);
+    for (const auto& child : entry.children())
+      add(*child, item);
+  }
+  void mark(std::size_t index)
+  {
+    QFont font = tree.font();
+    if (marked)
+      marked->setFont(0, font);
+    marked = items[index];
+    font.setBold(true);
+    marked->setFont(0, font);
+    tree.scrollToItem(marked);
+  }
+  QTreeWidget tree;
+  std::vector<QTreeWidgetItem*> items;
+  QTreeWidgetItem* marked = nullptr;
+};
+
 void panelBuiltAndMarked(benchmark::State& state)
 {
   installScheduler();
@@ -102,14 +135,18 @@ void panelBuiltAndMarked(benchmark::State& state)
     VirtualScheduler::current().runUntilIdle();
     state.ResumeTiming();
   }
+  // Kept until the end, as the panel's closing is not timed either.
+  std::vector<std::unique_ptr<PlainTree>> built;
+  built.reserve(std::size_t(state.iterations()));
+  // A bare tree of the entries built and shown, the deepest entry's branch opened and it
+  // marked and scrolled into view.
   runBaseline(state, [&] {
-    std::vector<std::pair<std::string, JQBookLocation>> entries;
-    entries.reserve(deep.places.size());
-    for (const auto& token : deep.collection->tokens(1))
-      if (auto location = deep.collection->getBookLocation(token))
-        entries.emplace_back(deep.collection->getTitle(token).value_or(""), *location);
-    benchmark::DoNotOptimize(plainFind(deep.places, deepest));
+    built.push_back(std::make_unique<PlainTree>(deep));
+    built.back()->mark(plainFind(deep.places, deepest));
   });
+  if (!built.empty() && (built.back()->items.size() != deep.places.size() || !built.back()->marked->parent() ||
+                         !built.back()->marked->parent()->isExpanded()))
+    state.SkipWithError("the plain tree did not open the deepest entry's branch");
 }
 BENCHMARK(panelBuiltAndMarked)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -187,39 +224,6 @@ void expandAllPressed(benchmark::State& state)
   });
 }
 BENCHMARK(expandAllPressed)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// The same entries in a bare tree widget of the panel's size, shown, one entry marked
-// bold at a time.
-struct PlainTree {
-  explicit PlainTree(DeepBook& deep)
-  {
-    tree.setHeaderHidden(true);
-    tree.resize(342, int(panelHeight));
-    for (const auto& child : deep.root->children())
-      add(*child, tree.invisibleRootItem());
-    tree.show();
-  }
-  void add(TableOfContentsItemViewModel& entry, QTreeWidgetItem* parent)
-  {
-    auto* item = new QTreeWidgetItem(parent, {QString::fromStdString(entry.title())});
-    items.push_back(item);
-    for (const auto& child : entry.children())
-      add(*child, item);
-  }
-  void mark(std::size_t index)
-  {
-    QFont font = tree.font();
-    if (marked)
-      marked->setFont(0, font);
-    marked = items[index];
-    font.setBold(true);
-    marked->setFont(0, font);
-    tree.scrollToItem(marked);
-  }
-  QTreeWidget tree;
-  std::vector<QTreeWidgetItem*> items;
-  QTreeWidgetItem* marked = nullptr;
-};
 
 void scrollFollowed(benchmark::State& state)
 {

@@ -3,7 +3,7 @@
 //    (goal: under 40 ms). Baseline: 800 plain views given new frames;
 //  - one page-scroll report (goal: under 0.5 ms). Baseline: the page found among the 40
 //    by a binary search and a plain clip view over 800 plain views, in a window of the
-//    margin's size, scrolled to it;
+//    margin's size, scrolled to it, and the buttons in view counted;
 //  - a width change, every card laid out again (goal: under 20 ms). Baseline: 400 plain
 //    wrapping labels of the same notes given the new width, measured and placed again.
 #include "Baseline.h"
@@ -161,6 +161,10 @@ void BM_OnePageScrollReport(benchmark::State& state)
   auto scroll = make<NSScrollView>(NSRect{0, 0, 434, 900});
   const auto document = make<NSView>(NSRect{0, 0, 434, 36000});
   const auto views = plainViews(document, 2 * pageCount * notesPerPage);
+  // The first 400 are the buttons, at their notes' places.
+  for (std::size_t index = 0; index < std::size_t(pageCount * notesPerPage); ++index)
+    views[index]->setFrame(
+        {22, double(index / notesPerPage) * pageHeight + double(index % notesPerPage) * 85.0, 36, 36});
   scroll->setDocumentView(document);
   const auto window = make<NSWindow>(NSRect{0, 0, 434, 900});
   window->setContentView(scroll);
@@ -175,6 +179,14 @@ void BM_OnePageScrollReport(benchmark::State& state)
     const double y = pageTops[std::size_t(std::max<long>(page, 0))] + std::fmod(plainY, pageHeight);
     scroll->contentView()->scrollTo({0, y});
     scroll->reflectScrolledClipView(*scroll->contentView());
+    // The buttons now in view counted, as the margin tells how many are.
+    const NSRect visible = scroll->documentVisibleRect();
+    int inView = 0;
+    for (std::size_t index = 0; index < std::size_t(pageCount * notesPerPage); ++index) {
+      const NSRect frame = views[index]->frame();
+      inView += frame.minY() < visible.maxY() && frame.maxY() > visible.minY() ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(inView);
   });
 }
 BENCHMARK(BM_OnePageScrollReport)->Unit(benchmark::kMicrosecond)->UseRealTime();

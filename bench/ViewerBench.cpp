@@ -9,6 +9,7 @@
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/TaskHandle.h"
 #include "platform/lexivane/books/Book.h"
+#include "platform/lexivane/books/BookSource.h"
 #include "platform/lexivane/base/JQAppConfig.h"
 #include "platform/lexivane/books/JQBook.h"
 #include "platform/lexivane/accounts/JQSession.h"
@@ -34,6 +35,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTextDocument>
+#include <QXmlStreamReader>
 
 #include <chrono>
 #include <cstdlib>
@@ -223,19 +225,57 @@ struct PlainPage {
   }
 };
 
+// The book's chapters read from its file the plainest way: each markup entry unzipped
+// and its text gathered by Qt's XML reader. Returns the characters read.
+std::size_t plainRead(const std::string& file)
+{
+  int code = 0;
+  zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY, &code);
+  if (!archive)
+    return 0;
+  std::size_t characters = 0;
+  for (zip_int64_t index = 0; index < zip_get_num_entries(archive, 0); ++index) {
+    zip_stat_t stat;
+    if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
+      continue;
+    const std::string name = stat.name;
+    if (!name.ends_with(".xhtml") && !name.ends_with(".html") && !name.ends_with(".htm"))
+      continue;
+    std::string bytes(stat.size, '\0');
+    zip_file_t* entry = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
+    if (!entry)
+      continue;
+    zip_fread(entry, bytes.data(), bytes.size());
+    zip_fclose(entry);
+    QXmlStreamReader reader(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    while (!reader.atEnd())
+      if (reader.readNext() == QXmlStreamReader::Characters)
+        characters += static_cast<std::size_t>(reader.text().size());
+  }
+  zip_close(archive);
+  return characters;
+}
+
 std::shared_ptr<const BookText> textOf(const std::shared_ptr<Book>& book)
 {
   return std::dynamic_pointer_cast<JQBook>(book)->textNow();
 }
 
 // Cold: the book's text is read again each time (as after a restart), then laid out
-// and its first page drawn.
+// and its first page drawn; plainly, the file's chapters unzipped and read by Qt's XML
+// reader, the first laid out and drawn by Qt's text document.
 void openAndDrawFirstPage(benchmark::State& state, bool generated)
 {
   auto& session = bench();
   const auto book = generated ? session.generated : session.large;
   const auto text = textOf(book);
   const auto first = book->defaultLocation()->spineIndex();
+  const auto file = std::dynamic_pointer_cast<JQBook>(book)->source()->packageFile;
+  std::size_t characters = 0;
+  for (const auto& chapter : text->chapters)
+    characters += chapter->text.size();
+  if (plainRead(file) < characters / 2)
+    return state.SkipWithError("the plain reading did not read the book's text");
   double baseline = 0;
   for (auto _ : state) {
     std::dynamic_pointer_cast<JQBook>(book)->dropContent();
@@ -244,6 +284,7 @@ void openAndDrawFirstPage(benchmark::State& state, bool generated)
     viewer->navigate(JQBookLocation(book->id(), first, text->chapters[static_cast<std::size_t>(first)]->idref, 0));
     draw(*viewer);
     const auto middle = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(plainRead(file));
     PlainPage plain(text->chapters[static_cast<std::size_t>(first)]->text);
     plain.drawPage(0);
     const auto end = std::chrono::steady_clock::now();

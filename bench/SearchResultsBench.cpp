@@ -67,6 +67,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFont>
+#include <QString>
+#include <QTextLayout>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -441,7 +445,25 @@ void passageShortenedAroundTheTermAtFiveLines(benchmark::State& state)
     state.SkipWithError("the passage was not shortened");
   state.counters["chars"] = double(passage.size());
   state.counters["kept_chars"] = double(length);
-  runBaseline(state, [&] { benchmark::DoNotOptimize(searchTermText("tide", passage, font, text, bold, term)); });
+  QFont plainFont(QString::fromStdString(font->familyName()));
+  plainFont.setPointSizeF(font->pointSize());
+  const QString whole = QString::fromStdString(passage);
+  // The passage laid out once at the width by Qt, five lines kept from the one before
+  // the term's, and those marked.
+  runBaseline(state, [&] {
+    QTextLayout layout(whole, plainFont);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+      line.setLineWidth(width);
+    layout.endLayout();
+    const int termLine = layout.lineForTextPosition(int(whole.indexOf("tide", 0, Qt::CaseInsensitive))).lineNumber();
+    const int first = std::max(0, std::min(termLine - 1, layout.lineCount() - 5));
+    const int last = std::min(layout.lineCount(), first + 5) - 1;
+    const int from = layout.lineAt(first).textStart();
+    const int to = layout.lineAt(last).textStart() + layout.lineAt(last).textLength();
+    const std::string kept = "..." + whole.mid(from, to - from).toStdString();
+    benchmark::DoNotOptimize(searchTermText("tide", kept, font, text, bold, term));
+  });
 }
 BENCHMARK(passageShortenedAroundTheTermAtFiveLines)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

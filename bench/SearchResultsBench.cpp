@@ -67,9 +67,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QLabel>
 #include <QString>
 #include <QTextLayout>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -573,14 +577,41 @@ void workbookTabOfTwoThousandMatchesToItsFirstScreen(benchmark::State& state)
     state.ResumeTiming();
   }
   state.counters["rows_made"] = double(made);
-  std::vector<JQBookLocation> places;
-  for (const auto& hit : matches.hits())
-    if (const auto at = hit->location())
-      places.push_back(*at);
+  // Each match's place and what its row reads: a highlight's text or a bookmark's name.
+  std::vector<std::pair<JQBookLocation, QString>> places;
+  const auto hits = matches.hits();
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    const int match = matches.order[i];
+    if (const auto at = hits[i]->location())
+      places.emplace_back(*at, match < WorkbookMatches::highlightCount
+                                   ? QString("The <b>tide</b> came in over the flats for reading %1.").arg(match + 1)
+                                   : QString("Bookmark %1").arg(match - WorkbookMatches::highlightCount + 1));
+  }
+  QWidget plain;
+  plain.resize(int(panelFrame.width()), int(panelFrame.height()));
+  plain.show();
+  QCoreApplication::processEvents();
+  // Kept until the end, as the tab's removal is not timed either.
+  std::vector<QWidget*> screens;
+  // The matches sorted by place and the first screen's rows made as bare labels in a
+  // column, laid out and drawn.
   runBaseline(state, [&] {
     auto sorted = places;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.compare(b) == 0; });
-    benchmark::DoNotOptimize(sorted);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.first.compare(b.first) == 0; });
+    auto* screen = new QWidget(&plain);
+    auto* column = new QVBoxLayout(screen);
+    for (long row = 0; row < made && row < long(sorted.size()); ++row) {
+      auto* label = new QLabel(sorted[std::size_t(row)].second);
+      label->setWordWrap(true);
+      column->addWidget(label);
+    }
+    column->addStretch();
+    screen->resize(plain.size());
+    screen->show();
+    plain.repaint();
+    screen->hide();
+    screens.push_back(screen);
   });
   window->close();
 }

@@ -1,13 +1,15 @@
 // Search in a book's text, from the smallest demo book to the large one, for a common
 // word and a rare one; and grouping 5,000 highlights under the large book's table of
 // contents. The text is read beforehand, as search finds it kept. Baselines: a plain
-// case-sensitive find of the same word over the same UTF-16 texts; for grouping, each
-// highlight compared with every entry in turn.
+// find of the same word without regard to case over the same UTF-16 texts, with
+// the first 20 hits' sentences; for grouping, each highlight compared with every entry
+// in turn.
 #include "platform/lexivane/books/JQBookTextCollection.h"
 #include "platform/lexivane/books/JQTableOfContentsCollection.h"
 #include "platform/lexivane/content/BookText.h"
 #include "platform/lexivane/content/Grouping.h"
 #include "platform/lexivane/content/Navigation.h"
+#include "platform/lexivane/content/TextCoding.h"
 #include "platform/lexivane/demo/DemoService.h"
 
 #include "Baseline.h"
@@ -15,8 +17,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -67,13 +71,39 @@ std::size_t searchOurWay(const std::shared_ptr<const BookText>& book, const std:
   return static_cast<std::size_t>(hits.count()) + shown;
 }
 
+// A hit's sentence the plainest way: from the full stop before it to the one after it,
+// at most 80 characters either side, its line breaks made spaces.
+std::string plainSnippet(std::u16string_view text, std::size_t at, std::size_t length)
+{
+  std::size_t from = at > 80 ? at - 80 : 0;
+  std::size_t to = std::min(text.size(), at + length + 80);
+  if (const auto stop = text.substr(from, at - from).rfind(u'.'); stop != std::u16string_view::npos)
+    from += stop + 1;
+  if (const auto stop = text.substr(at + length, to - at - length).find(u'.'); stop != std::u16string_view::npos)
+    to = at + length + stop + 1;
+  std::u16string sentence(text.substr(from, to - from));
+  std::ranges::replace(sentence, u'\n', u' ');
+  return TextCoding::utf8(sentence);
+}
+
+// Every occurrence found without regard to case by std::search, and the first 20 hits'
+// sentences.
 std::size_t searchPlainly(const BookText& book, const std::u16string& word)
 {
+  const auto lower = [](char16_t c) -> wint_t {
+    return c < 128 ? (c >= u'A' && c <= u'Z' ? c + 32 : c) : std::towlower(c);
+  };
+  const auto same = [&](char16_t a, char16_t b) { return a == b || lower(a) == lower(b); };
   std::size_t found = 0;
-  for (const auto& chapter : book.chapters)
-    for (auto at = chapter->text.find(word); at != std::u16string::npos; at = chapter->text.find(word, at + word.size()))
-      ++found;
-  return found;
+  std::size_t shown = 0;
+  for (const auto& chapter : book.chapters) {
+    const std::u16string_view text(chapter->text);
+    for (auto at = std::search(text.begin(), text.end(), word.begin(), word.end(), same); at != text.end();
+         at = std::search(at + std::ptrdiff_t(word.size()), text.end(), word.begin(), word.end(), same))
+      if (++found <= 20)
+        shown += plainSnippet(text, std::size_t(at - text.begin()), word.size()).size();
+  }
+  return found + shown;
 }
 
 void search(benchmark::State& state, const std::string& query, const std::u16string& plain)

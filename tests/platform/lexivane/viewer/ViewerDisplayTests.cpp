@@ -7,6 +7,7 @@
 
 #include "ViewerEpub.h"
 
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,6 +144,35 @@ TEST_F(ViewerDisplay, EveryDisplayChangeLetsTheDelegateCustomiseTheAppearanceAnd
       if (near(frame.pixel(x, y), 0xF4, 0xED, 0x75))
         ++marked;
   EXPECT_EQ(marked, 0) << "an empty search clears the marks";
+}
+
+TEST_F(ViewerDisplay, TheScrollBarStandsOnThePagesOwnGround)
+{
+  books.fixture.config->contentControls = true;
+  ViewerDriver driver(book(ViewerEpub::withChapters(3, 40)));
+  driver.show();
+  driver.settle();
+  // The page's shade, and the scroll bar's lightest along a row of its track.
+  const auto bar = [&] {
+    const auto frame = ViewerTestHooks::capture(driver.viewer());
+    const auto page = frame.pixel(frame.width() / 2, 5);
+    const auto shade = [](const CGColor& c) { return 0.299 * c.red + 0.587 * c.green + 0.114 * c.blue; };
+    const auto drawn = ViewerTestHooks::drawnScrollBar(driver.viewer());
+    EXPECT_TRUE(drawn) << "the scroll bar shows";
+    double lightest = 0;
+    for (int x = 0; drawn && x < drawn->width(); ++x)
+      lightest = std::max(lightest, shade(drawn->pixel(x, drawn->height() - 30)));
+    return std::pair{shade(page), lightest};
+  };
+  for (const int mode : {1, 2, 0}) {
+    driver.viewer().contentControls()->setMode(mode);
+    driver.settle();
+    const auto [page, lightest] = bar();
+    if (page < 0.5)
+      EXPECT_LT(lightest, 0.5) << "mode " << mode << ": no light band beside a night page";
+    else
+      EXPECT_GT(lightest, 0.5) << "mode " << mode << ": a light bar beside a light page";
+  }
 }
 
 TEST_F(ViewerDisplay, ContentControlsExistOnlyWhenTheConfigurationEnablesThemAndKeepThePlace)

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
@@ -89,6 +90,15 @@ public:
 
   void detach() { presentation_ = nullptr; }
   QScrollBar& scrollBar() { return *scrollBar_; }
+  // The scroll bar on the page's own ground: a light one would stand as a white band
+  // beside a night page.
+  void followPage(const QColor& page)
+  {
+    if (page == scrollBarGround_)
+      return;
+    scrollBarGround_ = page;
+    scrollBar_->setPalette(QPalette(page.lightnessF() < 0.5 ? page.lighter(180) : page.darker(115), page));
+  }
   std::function<void(int)> scrolledTo;
 
 protected:
@@ -138,6 +148,7 @@ private:
 
   ReflowablePresentation* presentation_;
   QScrollBar* scrollBar_;
+  QColor scrollBarGround_;
   bool drewPage_ = false;
 };
 
@@ -809,6 +820,7 @@ void ReflowablePresentation::setSettings(const ReaderSettings& settings)
   if (!relayout) {
     // Colours of marks and rules, the wheel's axis: drawn differently, laid out the same.
     repaint();
+    updateScrollBar();
     return;
   }
   if (!started_) {
@@ -1109,6 +1121,7 @@ void ReflowablePresentation::updateScrollBar() const
   bar.setVisible(show);
   if (!show)
     return;
+  widget_->followPage(color(settings_.pageColor()));
   // The thumb stays under the pointer that holds it; it follows the place once let go.
   if (bar.isSliderDown())
     return;

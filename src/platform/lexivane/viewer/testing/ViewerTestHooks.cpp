@@ -188,6 +188,14 @@ void dragScrollBar(ViewerBookViewController& viewer, int value)
   scrollBar(viewer).setSliderPosition(value);
 }
 
+std::optional<FrameCapture> drawnScrollBar(const ViewerBookViewController& viewer)
+{
+  auto& bar = scrollBar(viewer);
+  if (bar.isHidden())
+    return std::nullopt;
+  return FrameCapture::ofImage(bar.grab().toImage());
+}
+
 void click(ViewerBookViewController& viewer, NSPoint at, int count)
 {
   // As Qt delivers them: a press, then a double click for the second, a press again

@@ -5,6 +5,7 @@
 #include "platform/appkit/testing/FrameCapture.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +53,8 @@ void scrollBy(ViewerBookViewController& viewer, double dy);
 int scrollBarValue(const ViewerBookViewController& viewer);
 void holdScrollBar(ViewerBookViewController& viewer, bool held);
 void dragScrollBar(ViewerBookViewController& viewer, int value);
+// The scroll bar as drawn; none while it is hidden.
+std::optional<FrameCapture> drawnScrollBar(const ViewerBookViewController& viewer);
 // Input as the page receives it.
 void click(ViewerBookViewController& viewer, NSPoint at, int count = 1);
 // The nth click of a run at a point (a press as Qt delivers the nth, and its release),

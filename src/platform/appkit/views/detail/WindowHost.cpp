@@ -47,7 +47,7 @@ protected:
     if (event->type() == QEvent::Show) {
       object->setProperty(kitPanelAwaitsKeysProperty, true);
       if (runContext() == RunContext::live)
-        askAgainLater(static_cast<QWidget*>(object), 2);
+        askAgainLater(static_cast<QWidget*>(object), 10);
     } else if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Hide) {
       object->setProperty(kitPanelAwaitsKeysProperty, false);
     }
@@ -56,7 +56,8 @@ protected:
 
 private:
   // The desktop now and then leaves the keys with the window under a panel that has
-  // just opened over it: while the application still has them, the panel asks again.
+  // just opened over it: while the application still has them, the panel asks again,
+  // every 300 ms for up to three seconds (a busy desktop lets a few asks go by).
   static void askAgainLater(QWidget* panel, int times)
   {
     QTimer::singleShot(std::chrono::milliseconds(300), panel, [panel, times] {

@@ -3,10 +3,10 @@
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/StandardFonts.h"
 #include "core/mac/ui/views/FocusBorder.h"
+#include "core/mac/ui/views/InOwnLookLater.h"
 #include "platform/appkit/app/NSApplication.h"
 #include "platform/appkit/controls/NSTextField.h"
 #include "platform/appkit/graphics/NSBezierPath.h"
-#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/text/NSParagraphStyle.h"
@@ -346,11 +346,8 @@ void BasicButton::appearanceChanged()
 
 void BasicButton::viewDidChangeEffectiveAppearance()
 {
-  // Later in the turn the current drawing appearance may still be the last look (the
-  // application makes its new one current in a task of its own): re-tint in the button's.
-  DispatchQueue::main().async([self = std::static_pointer_cast<BasicButton>(shared_from_this())] {
-    self->effectiveAppearance()->performAsCurrentDrawingAppearance([&] { self->appearanceChanged(); });
-  });
+  inOwnLookLater(std::static_pointer_cast<BasicButton>(shared_from_this()),
+                 [](BasicButton& self) { self.appearanceChanged(); });
 }
 
 std::string BasicButton::rotorItemLabel() const { return title(); }

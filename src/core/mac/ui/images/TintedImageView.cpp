@@ -1,8 +1,7 @@
 #include "core/mac/ui/images/TintedImageView.h"
 
 #include "core/mac/ui/images/NSImageHelpers.h"
-#include "platform/appkit/graphics/NSAppearance.h"
-#include "platform/foundation/DispatchQueue.h"
+#include "core/mac/ui/views/InOwnLookLater.h"
 
 void TintedImageView::setBaseImage(BaseImage baseImage)
 {
@@ -31,10 +30,6 @@ void TintedImageView::refreshTint()
 
 void TintedImageView::viewDidChangeEffectiveAppearance()
 {
-  // A turn later, in the view's own look: the current drawing look may not have
-  // followed the change yet.
-  DispatchQueue::main().async([weakSelf = weak_from_this()] {
-    if (auto self = std::static_pointer_cast<TintedImageView>(weakSelf.lock()))
-      self->effectiveAppearance()->performAsCurrentDrawingAppearance([&] { self->refreshTint(); });
-  });
+  inOwnLookLater(std::weak_ptr<TintedImageView>(std::static_pointer_cast<TintedImageView>(shared_from_this())),
+                 [](TintedImageView& self) { self.refreshTint(); });
 }

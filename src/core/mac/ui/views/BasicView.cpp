@@ -4,15 +4,14 @@
 #include "core/mac/ui/PaletteColors.h"
 #include "core/mac/ui/views/ClickRule.h"
 #include "core/mac/ui/views/FocusBorder.h"
+#include "core/mac/ui/views/InOwnLookLater.h"
 #include "core/mac/ui/views/ViewTreeHelpers.h"
-#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSShadow.h"
 #include "platform/appkit/layers/CALayer.h"
 #include "platform/appkit/views/NSEvent.h"
 #include "platform/appkit/views/NSTrackingArea.h"
 #include "platform/appkit/views/NSWindow.h"
-#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/MainThread.h"
 
 #include <any>
@@ -368,10 +367,7 @@ void BasicView::setShadow(std::shared_ptr<NSShadow> shadow)
 
 void BasicView::viewDidChangeEffectiveAppearance()
 {
-  // Subscribers re-assign their colours a turn later; the view stays alive until then.
-  // They resolve them in the view's own look: the current drawing look may not have
-  // followed the change yet by then.
-  DispatchQueue::main().async([self = std::static_pointer_cast<BasicView>(shared_from_this())] {
-    self->effectiveAppearance()->performAsCurrentDrawingAppearance([&] { self->didChangeEffectiveAppearance_.send(); });
-  });
+  // Subscribers re-assign their colours then; the view stays alive until then.
+  inOwnLookLater(std::static_pointer_cast<BasicView>(shared_from_this()),
+                 [](BasicView& self) { self.didChangeEffectiveAppearance_.send(); });
 }

@@ -13,6 +13,7 @@
 #include "core/mac/ui/text/NSAttributedStringMeasuring.h"
 #include "core/mac/ui/text/TextViews.h"
 #include "core/mac/ui/views/BasicView.h"
+#include "core/mac/ui/views/InOwnLookLater.h"
 #include "core/mac/ui/views/LayoutConstraintHelpers.h"
 #include "core/shared/viewmodels/BookViewModel.h"
 #include "core/shared/viewmodels/HighlightItem.h"
@@ -23,7 +24,6 @@
 #include "platform/appkit/controls/NSImageView.h"
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSTextField.h"
-#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSBezierPath.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
@@ -37,7 +37,6 @@
 #include "platform/appkit/views/NSLayoutConstraint.h"
 #include "platform/appkit/views/NSWindow.h"
 #include "platform/appkit/views/make.h"
-#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/PersonNameComponentsFormatter.h"
@@ -547,13 +546,8 @@ bool AnnotationItemCellView::becomeFirstResponder()
 void AnnotationItemCellView::viewDidChangeEffectiveAppearance()
 {
   BasicTableCellView::viewDidChangeEffectiveAppearance();
-  std::weak_ptr<AnnotationItemCellView> weakSelf =
-      std::static_pointer_cast<AnnotationItemCellView>(shared_from_this());
-  // In the row's own look: the current drawing look may not have followed the change yet.
-  DispatchQueue::main().async([weakSelf] {
-    if (auto self = weakSelf.lock())
-      self->effectiveAppearance()->performAsCurrentDrawingAppearance([&] { self->makeImages(); });
-  });
+  inOwnLookLater(std::weak_ptr<AnnotationItemCellView>(std::static_pointer_cast<AnnotationItemCellView>(shared_from_this())),
+                 [](AnnotationItemCellView& self) { self.makeImages(); });
 }
 
 // Editing

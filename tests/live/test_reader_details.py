@@ -5,7 +5,6 @@ moment it first shows; a highlight's note edited in its row lies whole inside th
 its text and its line drawn; and a search hit whose snippet takes two lines shows both
 whole inside its row."""
 
-import time
 
 import live
 from live import LiveTestCase, wait_until

@@ -22,6 +22,7 @@
 #include "platform/appkit/controls/NSScrollView.h"
 #include "platform/appkit/controls/NSCell.h"
 #include "platform/appkit/controls/NSTextField.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSBezierPath.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSFont.h"
@@ -274,8 +275,11 @@ std::shared_ptr<NSImage> GutterViewController::cardButtonImage() const
   NSBezierPath::bezierPathWithOvalInRect(NSRect{6, 6, 28, 28}).fill();
   if (context)
     context->restoreGraphicsState();
+  // The star in the light look's ink on the disc, always white: in the dark look's it
+  // would be white on white.
   if (const auto star = NSImage::imageNamed("star fill"))
-    star->draw(NSRect{14, 14, 12, 12});
+    NSAppearance::named(NSAppearance::Name::aqua)->performAsCurrentDrawingAppearance(
+        [&] { star->draw(NSRect{14, 14, 12, 12}); });
   image->unlockFocus();
   return image;
 }

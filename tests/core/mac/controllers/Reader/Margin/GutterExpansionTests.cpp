@@ -15,6 +15,7 @@
 #include "platform/appkit/accessibility/NSAccessibilityConstants.h"
 #include "platform/appkit/controls/NSClipView.h"
 #include "platform/appkit/controls/NSScrollView.h"
+#include "platform/appkit/graphics/NSAppearance.h"
 #include "platform/appkit/graphics/NSColor.h"
 #include "platform/appkit/graphics/NSImage.h"
 #include "platform/appkit/views/NSEvent.h"
@@ -119,6 +120,21 @@ TEST_F(MarginTest, TheHelpCardShowsExpandedAndItsButtonCollapsed)
   EXPECT_TRUE(margin->cardView()->isHidden());
   EXPECT_TRUE(margin->cardButton()->isHidden());
   EXPECT_FALSE(margin->fakeButton2()->acceptsFirst());
+}
+
+TEST_F(MarginTest, TheHelpCardsButtonShowsItsStarInEitherLook)
+{
+  for (const auto& name : {NSAppearance::Name::aqua, NSAppearance::Name::darkAqua}) {
+    std::shared_ptr<GutterViewController> gutter;
+    NSAppearance::named(name)->performAsCurrentDrawingAppearance([&] {
+      gutter = std::dynamic_pointer_cast<GutterViewController>(
+          make<NSStoryboard>("Gutter")->instantiateController("GutterViewController"));
+      gutter->loadViewIfNeeded();
+    });
+    // The star's middle on the white disc: dark ink.
+    const auto star = pixelsOf(*gutter->cardButton()->image()).pixel(20, 20);
+    EXPECT_LT(star.red + star.green + star.blue, 1.5) << name.rawValue;
+  }
 }
 
 // The help card floats over the column's top. Hidden while a note is written, it comes
